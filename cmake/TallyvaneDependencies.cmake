@@ -1,0 +1,13 @@
+# Every library comes from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(fmt REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+include(GoogleTest)
+
+find_path(FBCLIENT_INCLUDE_DIR firebird/Interface.h REQUIRED)
+find_library(FBCLIENT_LIBRARY fbclient REQUIRED)
+add_library(tv_fbclient INTERFACE)
+target_include_directories(tv_fbclient SYSTEM INTERFACE ${FBCLIENT_INCLUDE_DIR})
+target_link_libraries(tv_fbclient INTERFACE ${FBCLIENT_LIBRARY})

@@ -1,0 +1,30 @@
+# tv_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+#
+# One library per folder: every *.cpp of the folder except *_test.cpp goes
+# into the library; every *_test.cpp goes into one test executable
+# NAME_tests registered with CTest. Files are picked up by glob so that a
+# new source file needs no edit here.
+function(tv_library name)
+  cmake_parse_arguments(TV "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(_srcs ${_all})
+  if(_tests)
+    list(REMOVE_ITEM _srcs ${_tests})
+  endif()
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${TV_DEPS} PRIVATE ${TV_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${TV_DEPS} ${TV_PRIVATE_DEPS})
+  endif()
+  if(_tests)
+    add_executable(${name}_tests ${_tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${TV_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
