@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "core/connection/failure_reason.h"
+
+namespace tallyvane::connection {
+
+//! Reduces any failure of a report, a connection attempt or a Saga Web import
+//! to one FailureReason, so that results, logs and telemetry can group
+//! failures without reading exception texts. Stateless; never throws.
+//!
+//! The chain of an exception is the exception itself followed by the
+//! exceptions nested in it with std::throw_with_nested, outermost first.
+class ConnectionFailureClassifier {
+public:
+    //! The reason of an exception and its nested chain: known exception types
+    //! anywhere in the chain first, then the message rules outermost first.
+    static FailureReason Classify(const std::exception& exception) noexcept;
+    //! As above for a captured exception; a null pointer gives Other.
+    static FailureReason Classify(const std::exception_ptr& exception) noexcept;
+
+    //! The stable lower-case token of a reason.
+    static std::string_view ToTelemetryToken(FailureReason reason) noexcept;
+
+    //! Windows Sockets error number -> reason; absent or unmapped codes give no value.
+    static std::optional<FailureReason> MapSocketError(std::optional<std::int32_t> code) noexcept;
+
+    //! The message rules for one exception alone (its nested chain ignored);
+    //! None means this exception decides nothing.
+    static FailureReason ClassifyByMessage(const std::exception& exception) noexcept;
+
+    //! Whether the host named after "host " in a Firebird network-request
+    //! message is this computer (blank, "localhost" or a loopback address).
+    static bool HostInMessageIsLoopback(std::string_view message) noexcept;
+};
+
+}  // namespace tallyvane::connection
