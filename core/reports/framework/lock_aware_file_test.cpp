@@ -1,0 +1,130 @@
+#include "core/reports/framework/lock_aware_file.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/reports/framework/replaceable_file.h"
+#include "platform/file_lock_probe.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using platform::FileLockProbe;
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tv-files-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static LockAwareFile::WriteProcedure Writes(std::string text) {
+        return [text](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; };
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(FileSafetyTest, SuffixedPathAndLockedMessage) {
+    EXPECT_EQ(LockAwareFile::SuffixedPath("/r/Jurnal.pdf"), std::filesystem::path("/r/Jurnal (2).pdf"));
+    EXPECT_EQ(LockAwareFile::SuffixedPath("Jurnal.pdf"), std::filesystem::path("Jurnal (2).pdf"));
+    EXPECT_EQ(LockAwareFile::SuffixedPath("/r/A.B_2024.xlsx"), std::filesystem::path("/r/A.B_2024 (2).xlsx"));
+    EXPECT_EQ(LockAwareFile::LockedMessage("/r/Jurnal.pdf"),
+              "Fișierul „Jurnal.pdf” este deschis în altă aplicație (de ex. vizualizatorul PDF/Excel) și nu a putut "
+              "fi suprascris. Închideți-l și rulați din nou.");
+}
+
+TEST_F(FileSafetyTest, HeldTargetIsWrittenUnderTheSuffixedNameAndBothHeldFails) {
+    const auto target = dir_ / "Jurnal.xlsx";
+    EXPECT_EQ(LockAwareFile::Write(target, Writes("one")), target);
+    EXPECT_EQ(ReadAll(target), "one");
+    EXPECT_FALSE(LockAwareFile::IsLocked(target));
+
+    auto viewer = FileLockProbe::TryHold(target);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(LockAwareFile::IsLocked(target));
+    EXPECT_EQ(LockAwareFile::Write(target, Writes("two")), dir_ / "Jurnal (2).xlsx");
+    EXPECT_EQ(ReadAll(target), "one");
+    EXPECT_EQ(ReadAll(dir_ / "Jurnal (2).xlsx"), "two");
+    // A " (2)" left from before is simply overwritten.
+    EXPECT_EQ(LockAwareFile::Write(target, Writes("three")), dir_ / "Jurnal (2).xlsx");
+    EXPECT_EQ(ReadAll(dir_ / "Jurnal (2).xlsx"), "three");
+
+    auto second_viewer = FileLockProbe::TryHold(dir_ / "Jurnal (2).xlsx");
+    ASSERT_TRUE(second_viewer);
+    try {
+        LockAwareFile::Write(target, Writes("four"));
+        FAIL() << "expected a locked-file failure";
+    } catch (const LockedFileException& e) {
+        EXPECT_EQ(std::string(e.what()), LockAwareFile::LockedMessage(target));
+        EXPECT_TRUE(LockAwareFile::IsFileLockedException(e));
+    }
+}
+
+TEST_F(FileSafetyTest, OtherFailuresPropagateWithoutTryingTheSuffixedName) {
+    int calls = 0;
+    EXPECT_THROW(LockAwareFile::Write(dir_ / "x.csv",
+                                      [&](const std::filesystem::path&) {
+                                          ++calls;
+                                          throw std::runtime_error("disk full");
+                                      }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x (2).csv"));
+    EXPECT_FALSE(LockAwareFile::IsFileLockedException(std::runtime_error("x")));
+}
+
+TEST_F(FileSafetyTest, ReplaceableFileReplacesWholeOrFallsBackOrReportsFailure) {
+    const auto target = dir_ / "_Stare-generare.xlsx";
+    std::filesystem::path seen;
+    auto notice = ReplaceableFile::Write(RunArtifactKind::StatusMatrix, target, [&](const std::filesystem::path& p) {
+        seen = p;
+        Writes("new")(p);
+    });
+    EXPECT_EQ(seen.parent_path(), dir_);
+    EXPECT_TRUE(seen.filename().string().starts_with("_Stare-generare.tmp-"));
+    EXPECT_EQ(seen.extension(), ".xlsx");
+    EXPECT_EQ(seen.stem().string().size(), std::string("_Stare-generare.tmp-").size() + 8);
+    EXPECT_FALSE(notice.IsProblem());
+    EXPECT_EQ(ReadAll(target), "new");
+
+    // A failing write leaves the old file and no temporary behind.
+    notice = ReplaceableFile::Write(RunArtifactKind::StatusMatrix, target, [&](const std::filesystem::path& p) {
+        Writes("half")(p);
+        throw std::runtime_error("boom");
+    });
+    EXPECT_FALSE(notice.written_path.has_value());
+    EXPECT_TRUE(notice.stale_file_remains);
+    EXPECT_EQ(notice.error, "boom");
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+
+    // A target held open stays; this run's content goes to the time-stamped name.
+    auto viewer = FileLockProbe::TryHold(target);
+    notice = ReplaceableFile::Write(RunArtifactKind::StatusMatrix, target, Writes("newer"));
+    ASSERT_TRUE(notice.written_path.has_value());
+    EXPECT_TRUE(notice.IsProblem());
+    EXPECT_TRUE(notice.stale_file_remains);
+    const std::filesystem::path fallback(*notice.written_path);
+    EXPECT_TRUE(fallback.filename().string().starts_with("_Stare-generare-"));
+    EXPECT_EQ(fallback.stem().string().size(), std::string("_Stare-generare-").size() + 6);
+    EXPECT_EQ(ReadAll(fallback), "newer");
+    EXPECT_EQ(ReadAll(target), "new");
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
