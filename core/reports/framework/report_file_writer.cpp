@@ -1,0 +1,355 @@
+#include "core/reports/framework/report_file_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "core/common/operation_canceled.h"
+#include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/reports/framework/lock_aware_file.h"
+#include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/xlsx_workbook.h"
+
+namespace tallyvane::reports {
+
+namespace {
+
+using namespace std::chrono;
+
+//! Excel's widest column.
+constexpr double kMaxColumnWidth = 255;
+
+std::string DateText(year_month_day date) {
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()));
+}
+
+std::string DateTimeText(local_time<nanoseconds> moment) {
+    const auto day = floor<days>(moment);
+    const hh_mm_ss time(floor<seconds>(moment - day));
+    return fmt::format("{} {:02}:{:02}:{:02}", DateText(year_month_day(day)), time.hours().count(),
+                       time.minutes().count(), time.seconds().count());
+}
+
+//! .NET's constant ("c") form of a time span: [-][d.]hh:mm:ss[.fffffff].
+std::string DurationText(nanoseconds span) {
+    const auto ticks = span.count() / 100;
+    const bool negative = ticks < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+    const std::uint64_t fraction = magnitude % kTicksPerSecond;
+    const std::uint64_t total_seconds = magnitude / kTicksPerSecond;
+    const std::uint64_t day_count = total_seconds / 86400;
+    std::string text = negative ? "-" : "";
+    if (day_count > 0) text += fmt::format("{}.", day_count);
+    text += fmt::format("{:02}:{:02}:{:02}", total_seconds / 3600 % 24, total_seconds / 60 % 60, total_seconds % 60);
+    if (fraction > 0) text += fmt::format(".{:07}", fraction);
+    return text;
+}
+
+//! The shortest text that reads back as the same double, written the way
+//! .NET's invariant culture writes it: plain digits for exponents -4 to 14,
+//! otherwise "E+XX"/"E-XX".
+std::string DoubleText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const std::string_view scientific(buffer, end - buffer);
+    const auto e = scientific.find('e');
+    std::string digits;
+    for (const char c : scientific.substr(0, e)) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    const bool negative = scientific.front() == '-';
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+                    exponent);
+    std::string text = negative ? "-" : "";
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+            text += digits + std::string(exponent + 1 - digits.size(), '0');
+        } else {
+            text += digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+        }
+        return text;
+    }
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    return text + fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+}
+
+//! A file opened for the CSV stream, closed (and flushed) however the write ends.
+class CsvFile {
+public:
+    explicit CsvFile(const std::filesystem::path& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+        if (file_ == nullptr) Fail(errno);
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    }
+    ~CsvFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    void Write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
+    }
+    void Close() {
+        const int result = std::fclose(file_);
+        file_ = nullptr;
+        if (result != 0) Fail(errno);
+    }
+
+private:
+    [[noreturn]] void Fail(int error) {
+        throw std::filesystem::filesystem_error("cannot write the CSV file", path_,
+                                                std::error_code(error, std::generic_category()));
+    }
+    std::filesystem::path path_;
+    std::FILE* file_;
+};
+
+void AppendLine(std::string& line, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += ';';
+        line += ReportFileWriter::EscapeCsvField(fields[i]);
+    }
+    line += "\r\n";
+}
+
+}  // namespace
+
+// ----- formats ------------------------------------------------------------------------------------------------
+
+bool ReportFileWriter::FormatSet::Has(std::string_view id) const {
+    return std::any_of(ids.begin(), ids.end(), [&](const std::string& x) { return common::EqualsOrdinalIgnoreCase(x, id); });
+}
+
+std::shared_ptr<const ReportFileWriter::FormatSet> ReportFileWriter::BuildSet(
+    const std::optional<std::vector<std::string>>& file_formats) {
+    auto set = std::make_shared<FormatSet>();
+    if (file_formats) {
+        for (const std::string& id : *file_formats) {
+            if (!set->Has(id)) set->ids.push_back(id);
+        }
+    }
+    if (set->ids.empty()) set->ids.emplace_back("Pdf");
+    return set;
+}
+
+ReportFileWriter::ReportFileWriter(const std::vector<std::string>& file_formats,
+                                   std::shared_ptr<ReportPdfWriter> pdf_writer)
+    : formats_(BuildSet(file_formats)), pdf_writer_(std::move(pdf_writer)) {}
+
+void ReportFileWriter::SetFormats(const std::optional<std::vector<std::string>>& file_formats) {
+    auto set = BuildSet(file_formats);
+    const std::lock_guard lock(formats_mutex_);
+    formats_ = std::move(set);
+}
+
+std::shared_ptr<const ReportFileWriter::FormatSet> ReportFileWriter::Formats() const {
+    const std::lock_guard lock(formats_mutex_);
+    return formats_;
+}
+
+std::vector<std::string> ReportFileWriter::EnabledFormats() const {
+    const auto set = Formats();
+    std::vector<std::string> listed;
+    for (const std::string_view known : kKnownFormats) {
+        if (set->Has(known)) listed.emplace_back(known);
+    }
+    for (const std::string& id : set->ids) {
+        const bool known = std::any_of(std::begin(kKnownFormats), std::end(kKnownFormats),
+                                       [&](std::string_view k) { return common::EqualsOrdinalIgnoreCase(k, id); });
+        if (!known) listed.push_back(id);
+    }
+    return listed;
+}
+
+// ----- the whole report -----------------------------------------------------------------------------------------
+
+ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const RowsView& rows,
+                                           const JsonPayloadWriter& json, const WorkbookLayout& workbook_layout,
+                                           const ReportPdfContent* pdf, std::stop_token stop) const {
+    const auto formats = Formats();
+    const std::string base(base_path);
+    ReportFiles written;
+    try {
+        if (formats->Has("Csv")) {
+            written.paths.push_back(
+                LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
+        }
+        if (formats->Has("Json") && json) {
+            written.paths.push_back(LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
+                                        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+                                        if (!out) throw std::filesystem::filesystem_error(
+                                            "cannot create the JSON file", p,
+                                            std::make_error_code(std::errc::io_error));
+                                        json(out, stop);
+                                        out.close();
+                                        if (!out) throw std::filesystem::filesystem_error(
+                                            "cannot write the JSON file", p,
+                                            std::make_error_code(std::errc::io_error));
+                                    }).string());
+        }
+        if (formats->Has("Xlsx")) {
+            written.paths.push_back(LockAwareFile::Write(base + ".xlsx", [&](const std::filesystem::path& p) {
+                                        if (workbook_layout) {
+                                            WriteXlsxWithLayout(p, workbook_layout);
+                                        } else {
+                                            WriteXlsx(p, rows);
+                                        }
+                                    }).string());
+        }
+        if (formats->Has("Pdf") && pdf != nullptr) {
+            if (!pdf_writer_) throw std::logic_error("PDF output is enabled but no PDF writer is configured");
+            std::optional<std::string> warning;
+            written.paths.push_back(LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {
+                                        warning = pdf_writer_->Write(p, *pdf, stop);
+                                    }).string());
+            if (warning && !warning->empty()) written.warnings.push_back(*warning);
+        }
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (written.paths.empty()) throw;
+        std::throw_with_nested(ReportFilesWriteError(e.what(), written.paths));
+    }
+    return written;
+}
+
+// ----- CSV ----------------------------------------------------------------------------------------------------
+
+void ReportFileWriter::WriteCsv(const std::filesystem::path& path, const RowsView& rows, std::stop_token stop) {
+    CsvFile file(path);
+    std::string line = "\xEF\xBB\xBF";
+    std::vector<std::string> fields(rows.columns.begin(), rows.columns.end());
+    AppendLine(line, fields);
+    file.Write(line);
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        common::ThrowIfStopRequested(stop);
+        const std::vector<ReportValue> values = rows.values(i);
+        fields.clear();
+        for (const ReportValue& value : values) fields.push_back(FormatCsvValue(value));
+        line.clear();
+        AppendLine(line, fields);
+        file.Write(line);
+    }
+    file.Close();
+}
+
+std::string ReportFileWriter::EscapeCsvField(std::string_view field) {
+    if (field.empty()) return {};
+    const bool edge_blank =
+        common::TrimStart(field).size() != field.size() || common::TrimEnd(field).size() != field.size();
+    if (!edge_blank && field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string ReportFileWriter::FormatCsvValue(const ReportValue& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(bool flag) const { return flag ? "True" : "False"; }
+        std::string operator()(const common::Decimal& amount) const { return amount.ToString(); }
+        std::string operator()(std::int64_t number) const { return std::to_string(number); }
+        std::string operator()(double number) const { return DoubleText(number); }
+        std::string operator()(year_month_day date) const { return DateText(date); }
+        std::string operator()(local_time<nanoseconds> moment) const { return DateTimeText(moment); }
+        std::string operator()(const DateTimeOffset& moment) const {
+            const auto offset = moment.offset.count();
+            const auto magnitude = std::abs(offset);
+            return DateTimeText(moment.clock) +
+                   fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+        }
+        std::string operator()(TimeOfDay time) const {
+            const hh_mm_ss t(floor<seconds>(time.since_midnight));
+            return fmt::format("{:02}:{:02}:{:02}", t.hours().count(), t.minutes().count(), t.seconds().count());
+        }
+        std::string operator()(nanoseconds span) const { return DurationText(span); }
+        std::string operator()(const ReportValueList& list) const {
+            std::string text;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (i > 0) text += '|';
+                text += FormatCsvValue(list[i]);
+            }
+            return text;
+        }
+    };
+    return std::visit(Visitor{}, value.value);
+}
+
+// ----- workbooks ----------------------------------------------------------------------------------------------
+
+void ReportFileWriter::ToCellValue(XlsxSheet& sheet, int row, int column, const ReportValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return;
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                sheet.SetText(row, column, v);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                sheet.SetBool(row, column, v);
+            } else if constexpr (std::is_same_v<V, common::Decimal>) {
+                sheet.SetNumber(row, column, v.ToDouble());
+            } else if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, double>) {
+                sheet.SetNumber(row, column, static_cast<double>(v));
+            } else if constexpr (std::is_same_v<V, year_month_day>) {
+                sheet.SetDate(row, column, v);
+            } else if constexpr (std::is_same_v<V, local_time<nanoseconds>>) {
+                sheet.SetDateTime(row, column, v);
+            } else if constexpr (std::is_same_v<V, DateTimeOffset>) {
+                sheet.SetDateTime(row, column, v.clock);
+            } else if constexpr (std::is_same_v<V, TimeOfDay>) {
+                sheet.SetTimeSpan(row, column, v.since_midnight);
+            } else if constexpr (std::is_same_v<V, nanoseconds>) {
+                sheet.SetTimeSpan(row, column, v);
+            } else {
+                sheet.SetText(row, column, FormatCsvValue(value));
+            }
+        },
+        value.value);
+}
+
+void ReportFileWriter::WriteXlsx(const std::filesystem::path& path, const RowsView& rows) {
+    XlsxWorkbook workbook;
+    ReportMetadata::Stamp(workbook);
+    XlsxSheet& sheet = workbook.AddSheet("Report");
+    const int columns = static_cast<int>(rows.columns.size());
+    for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, rows.columns[c]);
+    if (columns > 0) sheet.Style({1, 1, 1, columns}, XlsxStyle{.bold = true});
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        const std::vector<ReportValue> values = rows.values(i);
+        const int row = static_cast<int>(i) + 2;
+        for (std::size_t c = 0; c < values.size(); ++c) ToCellValue(sheet, row, static_cast<int>(c) + 1, values[c]);
+    }
+    const int last_row = sheet.LastRowUsed();
+    for (int c = 1; c <= sheet.LastColumnUsed(); ++c) {
+        const double width = sheet.ContentWidth(c, 1, last_row);
+        if (width > 0) sheet.SetColumnWidth(c, std::min(width, kMaxColumnWidth));
+    }
+    workbook.Save(path);
+}
+
+void ReportFileWriter::WriteXlsxWithLayout(const std::filesystem::path& path, const WorkbookLayout& layout) {
+    XlsxWorkbook workbook;
+    ReportMetadata::Stamp(workbook);
+    layout(workbook);
+    workbook.Save(path);
+}
+
+}  // namespace tallyvane::reports

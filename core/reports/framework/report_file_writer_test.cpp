@@ -1,0 +1,250 @@
+#include "core/reports/framework/report_file_writer.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/common/operation_canceled.h"
+#include "core/reports/framework/xlsx_test_reader.h"
+#include "core/reports/framework/xlsx_workbook.h"
+#include "platform/file_lock_probe.h"
+
+namespace tallyvane::reports {
+
+// The PDF kit's content type; a stand-in here, the writer only hands it on.
+class ReportPdfContent {
+public:
+    std::string bytes;
+};
+
+namespace {
+
+using namespace std::chrono;
+using common::Decimal;
+
+struct SaleRow {
+    std::string document;
+    year_month_day date;
+    Decimal amount;
+    bool paid;
+    std::optional<std::string> note;
+
+    static std::span<const std::string_view> ColumnNames() {
+        static constexpr std::string_view names[] = {"Document", "DocumentDate", "Amount", "Paid", "Note"};
+        return names;
+    }
+    std::vector<ReportValue> Values() const { return {document, date, amount, paid, note}; }
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PdfBytesWriter : public ReportPdfWriter {
+public:
+    std::optional<std::string> Write(const std::filesystem::path& path, const ReportPdfContent& content,
+                                     std::stop_token) override {
+        if (fail) throw std::runtime_error("fonturile lipsesc");
+        std::ofstream(path, std::ios::binary) << content.bytes;
+        return warning;
+    }
+    bool fail = false;
+    std::optional<std::string> warning;
+};
+
+class ReportFileWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tv-writer-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+    const std::vector<SaleRow> rows_{
+        {"F-1", year{2024} / 3 / 5, Decimal::Parse("1234.50"), true, std::nullopt},
+        {"a;b", year{2024} / 12 / 31, Decimal::Parse("-0.10"), false, std::string(" spaced")},
+        {"say \"hi\"", year{2024} / 1 / 1, Decimal::Parse("0"), false, std::string("two\nlines")},
+    };
+};
+
+TEST_F(ReportFileWriterTest, CsvMatchesTheGoldenBytes) {
+    const auto path = dir_ / "r.csv";
+    ReportFileWriter::WriteCsv(path, ReportFileWriter::ViewOf(std::span(rows_)), {});
+    EXPECT_EQ(ReadAll(path),
+              "\xEF\xBB\xBF"
+              "Document;DocumentDate;Amount;Paid;Note\r\n"
+              "F-1;2024-03-05;1234.50;True;\r\n"
+              "\"a;b\";2024-12-31;-0.10;False;\" spaced\"\r\n"
+              "\"say \"\"hi\"\"\";2024-01-01;0;False;\"two\nlines\"\r\n");
+
+    ReportFileWriter::WriteCsv(path, ReportFileWriter::ViewOf(std::span<const SaleRow>()), {});
+    EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF" "Document;DocumentDate;Amount;Paid;Note\r\n");
+}
+
+TEST_F(ReportFileWriterTest, CsvStopsOnCancellation) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(ReportFileWriter::WriteCsv(dir_ / "c.csv", ReportFileWriter::ViewOf(std::span(rows_)), stop.get_token()),
+                 common::OperationCanceled);
+}
+
+TEST(ReportFileWriterValues, CsvFieldsAndValues) {
+    struct Escape {
+        std::string_view field, expected;
+    };
+    for (const Escape& c : std::initializer_list<Escape>{{"", ""},
+                                                         {"plain", "plain"},
+                                                         {"a;b", "\"a;b\""},
+                                                         {"x\"y", "\"x\"\"y\""},
+                                                         {"a\rb", "\"a\rb\""},
+                                                         {" lead", "\" lead\""},
+                                                         {"trail\t", "\"trail\t\""},
+                                                         {"in side", "in side"},
+                                                         {"Ņ", "Ņ"}}) {
+        EXPECT_EQ(ReportFileWriter::EscapeCsvField(c.field), c.expected) << c.field;
+    }
+    struct Format {
+        ReportValue value;
+        std::string expected;
+    };
+    const Format formats[] = {
+        {ReportValue(), ""},
+        {ReportValue("text"), "text"},
+        {ReportValue(false), "False"},
+        {ReportValue(Decimal::Parse("12.50")), "12.50"},
+        {ReportValue(-42), "-42"},
+        {ReportValue(std::int16_t{7}), "7"},
+        {ReportValue(0.1), "0.1"},
+        {ReportValue(1e20), "1E+20"},
+        {ReportValue(0.0001), "0.0001"},
+        {ReportValue(0.00001), "1E-05"},
+        {ReportValue(123456789012345.0), "123456789012345"},
+        {ReportValue(2.5f), "2.5"},
+        {ReportValue(year{2024} / 3 / 5), "2024-03-05"},
+        {ReportValue(local_days(year{2024} / 3 / 5) + 13h + 4min + 5s + 600ms), "2024-03-05 13:04:05"},
+        {ReportValue(DateTimeOffset{local_days(year{2024} / 3 / 5) + 1h, minutes(-150)}), "2024-03-05 01:00:00-02:30"},
+        {ReportValue(DateTimeOffset{local_days(year{2024} / 3 / 5), minutes(120)}), "2024-03-05 00:00:00+02:00"},
+        {ReportValue(TimeOfDay{9h + 5min}), "09:05:00"},
+        {ReportValue(1h + 2min + 3s), "01:02:03"},
+        {ReportValue(-(days(2) + 3h + 1500ms)), "-2.03:00:01.5000000"},
+        {ReportValue(ReportValueList{ReportValue("a"), ReportValue(1), ReportValue(true)}), "a|1|True"},
+        {ReportValue(std::optional<int>()), ""},
+    };
+    for (const Format& c : formats) EXPECT_EQ(ReportFileWriter::FormatCsvValue(c.value), c.expected) << c.expected;
+}
+
+TEST(ReportFileWriterFormats, EnabledFormatsListKnownIdsInOrderThenUnknownOnes) {
+    struct Case {
+        std::vector<std::string> configured;
+        std::vector<std::string> enabled;
+    };
+    const Case cases[] = {
+        {{}, {"Pdf"}},
+        {{"CSV", "pdf"}, {"Pdf", "Csv"}},
+        {{"Html", "json", "Xlsx", "XLSX"}, {"Xlsx", "Json", "Html"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReportFileWriter(c.configured).EnabledFormats(), c.enabled);
+    ReportFileWriter writer({"Csv"});
+    writer.SetFormats(std::nullopt);
+    EXPECT_EQ(writer.EnabledFormats(), std::vector<std::string>{"Pdf"});
+}
+
+TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
+    auto pdf = std::make_shared<PdfBytesWriter>();
+    pdf->warning = "PDF-ul nu a fost semnat digital.";
+    const ReportFileWriter writer({"pdf", "json", "xlsx", "csv", "Html"}, pdf);
+    ReportPdfContent content{"%PDF-1.7"};
+    const ReportProducers<SaleRow> producers{
+        .json = [](std::ostream& out, std::stop_token) { out << "{}"; },
+        .workbook = [](XlsxWorkbook& wb, std::span<const SaleRow> rows) {
+            wb.AddSheet("Vânzări").SetText(1, 1, rows[0].document);
+        },
+        .pdf = &content,
+    };
+    const auto base = (dir_ / "Firma_Jurnal").string();
+    const ReportFiles files = writer.WriteAll(base, std::span(rows_), producers, {});
+    EXPECT_EQ(files.paths, (std::vector<std::string>{base + ".csv", base + ".json", base + ".xlsx", base + ".pdf"}));
+    EXPECT_EQ(files.warnings, std::vector<std::string>{"PDF-ul nu a fost semnat digital."});
+    EXPECT_EQ(ReadAll(base + ".json"), "{}");
+    EXPECT_EQ(ReadAll(base + ".pdf"), "%PDF-1.7");
+    const testing::XlsxPackage package(base + ".xlsx");
+    EXPECT_EQ(package.SheetNames(), std::vector<std::string>{"Vânzări"});
+    EXPECT_EQ(package.Text("Vânzări", "A1"), "F-1");
+    EXPECT_NE(package.CoreXml().find("Generat cu Tallyvane v"), std::string::npos);
+    EXPECT_NE(package.CoreXml().find("<dc:creator>Tallyvane v"), std::string::npos);
+
+    // No payload writer and no PDF content: no .json and no .pdf.
+    const ReportFiles fewer = writer.WriteAll(base + "2", std::span(rows_), ReportProducers<SaleRow>{}, {});
+    EXPECT_EQ(fewer.paths, (std::vector<std::string>{base + "2.csv", base + "2.xlsx"}));
+}
+
+TEST_F(ReportFileWriterTest, GenericWorkbookHoldsBoldNamesAndTypedCells) {
+    const auto path = dir_ / "g.xlsx";
+    ReportFileWriter::WriteXlsx(path, ReportFileWriter::ViewOf(std::span(rows_)));
+    const testing::XlsxPackage package(path);
+    EXPECT_EQ(package.SheetNames(), std::vector<std::string>{"Report"});
+    EXPECT_EQ(package.Text("Report", "B1"), "DocumentDate");
+    EXPECT_TRUE(package.CellStyle("Report", "B1").bold);
+    EXPECT_EQ(package.Text("Report", "B2"), "45356");
+    EXPECT_EQ(package.Text("Report", "C2"), "1234.5");
+    EXPECT_EQ(package.Cell("Report", "D2")->type, "b");
+    EXPECT_FALSE(package.Cell("Report", "E2").has_value());
+    EXPECT_EQ(package.Text("Report", "E4"), "two\nlines");
+    EXPECT_NE(package.SheetXml("Report").find("<col min=\"1\""), std::string::npos);
+
+    ReportFileWriter::WriteXlsx(path, ReportFileWriter::ViewOf(std::span<const SaleRow>()));
+    const testing::XlsxPackage empty(path);
+    EXPECT_EQ(empty.Text("Report", "A1"), "Document");
+    EXPECT_FALSE(empty.Cell("Report", "A2").has_value());
+}
+
+TEST_F(ReportFileWriterTest, HeldWorkbookGoesToTheSuffixedName) {
+    const ReportFileWriter writer({"Xlsx"});
+    const auto base = (dir_ / "Jurnal").string();
+    std::ofstream(base + ".xlsx") << "old";
+    auto viewer = platform::FileLockProbe::TryHold(base + ".xlsx");
+    const ReportFiles files = writer.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{}, {});
+    EXPECT_EQ(files.paths, std::vector<std::string>{base + " (2).xlsx"});
+    EXPECT_EQ(ReadAll(base + ".xlsx"), "old");
+    EXPECT_EQ(testing::XlsxPackage(base + " (2).xlsx").SheetNames(), std::vector<std::string>{"Report"});
+}
+
+TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
+    auto pdf = std::make_shared<PdfBytesWriter>();
+    pdf->fail = true;
+    const ReportFileWriter writer({"Pdf", "Csv", "Xlsx"}, pdf);
+    ReportPdfContent content;
+    const auto base = (dir_ / "R").string();
+    try {
+        writer.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{.pdf = &content}, {});
+        FAIL() << "expected the PDF failure";
+    } catch (const ReportFilesWriteError& e) {
+        EXPECT_STREQ(e.what(), "fonturile lipsesc");
+        EXPECT_EQ(e.Files(), (std::vector<std::string>{base + ".csv", base + ".xlsx"}));
+        EXPECT_TRUE(std::filesystem::exists(base + ".csv"));
+        EXPECT_TRUE(std::filesystem::exists(base + ".xlsx"));
+    }
+    // The first format failing: the failure itself, nothing to list.
+    const ReportFileWriter pdf_only({"Pdf"}, pdf);
+    EXPECT_THROW(
+        {
+            try {
+                pdf_only.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{.pdf = &content}, {});
+            } catch (const ReportFilesWriteError&) {
+                FAIL() << "nothing was written";
+            }
+        },
+        std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
