@@ -1,0 +1,144 @@
+#include "core/reports/framework/report_result.h"
+
+#include <gtest/gtest.h>
+
+#include "core/connection/saga_server_unreachable_exception.h"
+#include "core/reports/framework/skip_reasons.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/operations/activity_operator_cache.h"
+#include "core/sagaweb/snapshot_too_old_exception.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using namespace std::chrono;
+using connection::FailureReason;
+
+ReportRequest Request(models::FirmInfoPtr firm) {
+    return ReportRequest{.firm = std::move(firm), .from = 2025y / 3 / 1, .to = 2025y / 3 / 31, .report_key = "jc"};
+}
+
+models::FirmInfoPtr Firm() { return std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "105"}); }
+
+connection::SagaServerUnreachableException Unreachable() {
+    return connection::SagaServerUnreachableException("saga-server", "C:\\SAGA\\105\\cont_baza.fdb", 15, 3050, 10060);
+}
+
+TEST(ReportRequestTest, DefaultsOfTheContract) {
+    const ReportRequest request = Request(Firm());
+    EXPECT_EQ(request.balanta_layout, repositories::BalantaLayout::SumePrecedente);
+    EXPECT_EQ(request.gestiune_layout, models::RaportGestiuneLayout::Sinteza);
+    EXPECT_EQ(request.nir_files, models::NirFileLayout::Both);
+    EXPECT_EQ(request.granularity, common::PeriodGranularity::Month);
+    EXPECT_TRUE(request.skip_empty_registers && request.skip_empty_payroll && request.include_off_balance_sheet);
+    EXPECT_EQ(request.activity_session_gap_minutes, 30);
+    EXPECT_TRUE(request.accounts.empty());
+    EXPECT_FALSE(request.staleness_warning || request.staleness_kind || request.op_first_number);
+}
+
+TEST(ReportRequestTest, FirmAndSharedObjectsCompareByIdentity) {
+    const auto firm = Firm();
+    const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
+    const auto operators = std::make_shared<repositories::ActivityOperatorCache>();
+    ReportRequest a = Request(firm);
+    a.balance_cache = cache;
+    a.activity_operators = operators;
+    a.accounts = {"401", "5121"};
+    ReportRequest b = a;
+    EXPECT_EQ(a, b);
+
+    b.firm = std::make_shared<const models::FirmInfo>(*firm);  // same firm, another object
+    EXPECT_NE(a, b);
+
+    b = a;
+    b.balance_cache = std::make_shared<repositories::BalanceAggregateCache>();
+    EXPECT_NE(a, b);
+
+    b = a;
+    b.activity_operators = std::make_shared<repositories::ActivityOperatorCache>();
+    EXPECT_NE(a, b);
+
+    b = a;
+    b.accounts.push_back("411");
+    EXPECT_NE(a, b);
+
+    b = a;
+    b.staleness_warning = "Registrul poate fi incomplet.";
+    b.staleness_kind = StalenessKind::InteriorGap;
+    EXPECT_NE(a, b);
+}
+
+TEST(ReportResultTest, SkippedResult) {
+    const auto request = Request(Firm());
+    const auto none = ReportResult::Skipped(request, SkipReason::None, std::nullopt);
+    EXPECT_EQ(none.status, ReportStatus::Skipped);
+    EXPECT_FALSE(none.Succeeded());
+    EXPECT_EQ(SkipReasons::ToTelemetryToken(none.skip), "none");
+
+    const auto skipped = ReportResult::Skipped(request, SkipReason::PartidaSimpla, "Nu se aplică.");
+    EXPECT_EQ(skipped.request, request);
+    EXPECT_TRUE(skipped.files.empty());
+    EXPECT_EQ(skipped.row_count, 0);
+    EXPECT_EQ(skipped.elapsed, nanoseconds::zero());
+    EXPECT_FALSE(skipped.error.has_value());
+    EXPECT_EQ(skipped.skip, SkipReason::PartidaSimpla);
+    EXPECT_EQ(skipped.skip_note, "Nu se aplică.");
+    EXPECT_EQ(skipped.reason, FailureReason::None);
+}
+
+TEST(ReportResultTest, SucceededResultIsMadeDirectly) {
+    const ReportResult result{.request = Request(Firm()), .files = {"/out/jc.pdf"}, .row_count = 212,
+                              .elapsed = milliseconds{1834}};
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.reason, FailureReason::None);
+    EXPECT_EQ(result.skip, SkipReason::None);
+}
+
+TEST(ReportResultTest, FailFromTheUnreachableServerItself) {
+    const auto result = ReportResult::Fail(Request(Firm()), milliseconds{40}, Unreachable());
+    EXPECT_EQ(result.status, ReportStatus::Failed);
+    EXPECT_EQ(result.error, std::string(Unreachable().what()));
+    EXPECT_EQ(result.reason, FailureReason::HostUnreachable);
+    EXPECT_EQ(result.failed_server, "saga-server");
+    EXPECT_EQ(result.elapsed, milliseconds{40});
+    EXPECT_TRUE(result.files.empty());
+}
+
+TEST(ReportResultTest, FailFromAWrappedUnreachableServerHasItsReasonButNoServer) {
+    try {
+        try {
+            throw Unreachable();
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("Raportul nu a putut fi generat."));
+        }
+    } catch (const std::exception& wrapper) {
+        const auto result = ReportResult::Fail(Request(Firm()), milliseconds{1}, wrapper);
+        EXPECT_EQ(result.error, "Raportul nu a putut fi generat.");
+        EXPECT_EQ(result.reason, FailureReason::HostUnreachable);
+        EXPECT_FALSE(result.failed_server.has_value());
+    }
+}
+
+TEST(ReportResultTest, PartWayFailureKeepsFilesAndRows) {
+    const sagaweb::SnapshotTooOldException too_old("Alfa", local_days{2025y / 3 / 2}, 2025y / 3 / 31);
+    const auto result = ReportResult::Fail(Request(Firm()), {"/out/a.xlsx"}, 12, milliseconds{5}, too_old);
+    EXPECT_EQ(result.files, std::vector<std::string>{"/out/a.xlsx"});
+    EXPECT_EQ(result.row_count, 12);
+    EXPECT_EQ(result.reason, FailureReason::SnapshotTooOld);
+    EXPECT_FALSE(result.failed_server.has_value());
+
+    const auto other = ReportResult::Fail(Request(Firm()), milliseconds{5}, std::runtime_error("boom"));
+    EXPECT_EQ(other.reason, FailureReason::Other);
+}
+
+TEST(ReportResultTest, EqualityComparesSidePayloadsByValue) {
+    const ReportResult a{.request = Request(Firm()),
+                         .closing_summary = models::ClosingCheckSummary{.errors = 1, .top_problem = "Sold 4423"}};
+    ReportResult b = a;
+    EXPECT_EQ(a, b);
+    b.closing_summary->warnings = 2;
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
