@@ -19,23 +19,14 @@ std::size_t SequenceLength(unsigned char lead) noexcept {
     return 1;
 }
 
-char32_t Decode(std::string_view sequence) noexcept {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead;
-    char32_t c = lead & (0x7F >> sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return c;
-}
-
 // The text without any white space, "-" or "_", wherever they stand.
 std::string StripSeparators(std::string_view text) {
     std::string kept;
     for (std::size_t i = 0; i < text.size();) {
         auto length = SequenceLength(static_cast<unsigned char>(text[i]));
         if (i + length > text.size()) length = 1;
-        const auto sequence = text.substr(i, length);
-        const char32_t c = Decode(sequence);
-        if (c != U'-' && c != U'_' && !common::IsWhiteSpace(c)) kept.append(sequence);
+        const auto character = text.substr(i, length);
+        if (character != "-" && character != "_" && !common::IsBlank(character)) kept.append(character);
         i += length;
     }
     return kept;
