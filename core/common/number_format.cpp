@@ -1,0 +1,50 @@
+#include "core/common/number_format.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace tallyvane::common {
+namespace {
+
+constexpr char kNoGrouping = '\0';
+
+//! The .NET "N" and "F" formats of a decimal: rounded half away from zero to
+//! `decimals` places, then padded with zeros to exactly that many.
+std::string Format(const Decimal& value, int decimals, char decimal_separator, char group_separator) {
+    if (decimals < 0) throw std::invalid_argument("The number of decimal places cannot be negative.");
+    // A value with no more places than asked needs no rounding (and decimals
+    // above 28 are then always the case).
+    const Decimal rounded = decimals < value.Scale() ? value.Round(decimals, RoundingMode::AwayFromZero) : value;
+    const std::string plain = rounded.ToString();  // "-1234.5": a rounded zero has no sign
+
+    std::string_view digits = plain;
+    const bool negative = digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    const std::size_t point = digits.find('.');
+    const std::string_view integer = digits.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+
+    std::string text;
+    text.reserve(integer.size() + integer.size() / 3 + static_cast<std::size_t>(decimals) + 2);
+    if (negative) text.push_back('-');
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (group_separator != kNoGrouping && i != 0 && (integer.size() - i) % 3 == 0) text.push_back(group_separator);
+        text.push_back(integer[i]);
+    }
+    if (decimals > 0) {
+        text.push_back(decimal_separator);
+        text.append(fraction);
+        text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string FormatNumber(const Decimal& value, int decimals) { return Format(value, decimals, ',', '.'); }
+
+std::string FormatNumber(std::int64_t value, int decimals) { return Format(Decimal(value), decimals, ',', '.'); }
+
+std::string FormatFixed(const Decimal& value, int decimals) { return Format(value, decimals, '.', kNoGrouping); }
+
+}  // namespace tallyvane::common

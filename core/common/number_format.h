@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/common/decimal.h"
+
+//! Numbers as text, built in rather than taken from a system locale so that
+//! every computer prints the same figures.
+namespace tallyvane::common {
+
+//! The "N<decimals>" number format of the "ro-RO" culture: groups of three
+//! digits separated by ".", decimal separator ",", exactly `decimals` places,
+//! a leading "-" for negatives; halves round away from zero, and a value that
+//! rounds to zero prints without sign. 1234567.891 with 2 gives "1.234.567,89";
+//! 1234.5 with 0 gives "1.235"; -0.001 with 2 gives "0,00".
+//! A negative `decimals` throws std::invalid_argument.
+std::string FormatNumber(const Decimal& value, int decimals);
+std::string FormatNumber(std::int64_t value, int decimals);
+
+//! The invariant "F<decimals>" format for CSV and JSON: "." separator, no
+//! grouping, otherwise as FormatNumber: 1234.5 with 2 gives "1234.50".
+std::string FormatFixed(const Decimal& value, int decimals);
+
+}  // namespace tallyvane::common
