@@ -1,0 +1,17 @@
+#include "core/common/romanian_numerals.h"
+
+#include <fmt/format.h>
+
+#include "core/common/number_format.h"
+
+namespace tallyvane::common {
+
+bool RomanianNumerals::NeedsDe(std::int64_t n) {
+    return n >= 20 && (n % 100 == 0 || n % 100 >= 20);
+}
+
+std::string RomanianNumerals::WithNoun(std::int64_t n, std::string_view noun) {
+    return fmt::format("{}{}{}", FormatNumber(n, 0), NeedsDe(n) ? " de " : " ", noun);
+}
+
+}  // namespace tallyvane::common
