@@ -130,6 +130,13 @@ void JsonWriter::String(std::string_view value) {
     AppendQuoted(out_, value);
 }
 
+void JsonWriter::VerbatimString(std::string_view value) {
+    BeforeValue();
+    out_ += '"';
+    out_ += value;
+    out_ += '"';
+}
+
 void JsonWriter::Int(std::int64_t value) {
     BeforeValue();
     char buffer[24];

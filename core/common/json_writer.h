@@ -25,6 +25,10 @@ public:
     //! The name of the next member of the open object.
     void Name(std::string_view name);
     void String(std::string_view value);
+    //! A string written between quotes as it is, for values that are plain
+    //! ASCII by construction and are written unescaped by convention: the
+    //! ISO 8601 form of a moment keeps its "+00:00" offset readable.
+    void VerbatimString(std::string_view value);
     void Int(std::int64_t value);
     void Bool(bool value);
     void Null();

@@ -57,8 +57,10 @@ TEST(JsonWriterTest, WritesCompactNestedStructureInWrittenOrder) {
     w.EndArray();
     w.Name("Flag");
     w.Bool(true);
+    w.Name("At");
+    w.VerbatimString("2024-04-02T08:05:03+00:00");
     w.EndObject();
-    EXPECT_EQ(out, R"({"B":"x","A":-42,"Files":["p1",null,{}],"Empty":[],"Flag":true})");
+    EXPECT_EQ(out, R"({"B":"x","A":-42,"Files":["p1",null,{}],"Empty":[],"Flag":true,"At":"2024-04-02T08:05:03+00:00"})");
 }
 
 }  // namespace
