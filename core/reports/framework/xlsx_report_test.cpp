@@ -1,0 +1,153 @@
+#include "core/reports/framework/xlsx_report.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/models/firm_info.h"
+#include "core/reports/framework/report_request.h"
+#include "core/reports/framework/xlsx_test_reader.h"
+#include "core/reports/framework/xlsx_workbook.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using namespace std::chrono;
+using common::Decimal;
+
+class XlsxReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tv-kit-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static ReportRequest RequestFor(models::FirmInfo firm) {
+        return ReportRequest{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
+                             .from = year{2024} / 3 / 1,
+                             .to = year{2024} / 3 / 31,
+                             .report_key = "jc"};
+    }
+
+    testing::XlsxPackage Saved(XlsxWorkbook& workbook) {
+        const auto path = dir_ / "kit.xlsx";
+        workbook.Save(path);
+        return testing::XlsxPackage(path);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {
+    XlsxWorkbook workbook;
+    XlsxSheet& sheet = workbook.AddSheet("J");
+    XlsxReport::ApplyDefaultStyles(sheet);
+    const int next = XlsxReport::AddFirmHeaderBand(
+        sheet, RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
+        "Jurnal de cumpărări", 6);
+    EXPECT_EQ(next, 4);
+    const auto package = Saved(workbook);
+    EXPECT_EQ(package.Text("J", "A1"), "Jurnal de cumpărări");
+    EXPECT_EQ(package.Text("J", "A2"), "ALFA SRL  CIF RO123");  // a blank registry number adds nothing
+    EXPECT_EQ(package.Text("J", "A3"), "Perioada: 01.03.2024 – 31.03.2024");
+    const auto title = package.CellStyle("J", "A1");
+    EXPECT_TRUE(title.bold);
+    EXPECT_EQ(title.fill, "FF0B5394");
+    EXPECT_EQ(title.font_color, "FFFFFFFF");
+    EXPECT_EQ(title.font_size, 13);
+    EXPECT_EQ(title.horizontal, "center");
+    EXPECT_EQ(title.font_name, "Calibri");
+    const auto firm_line = package.CellStyle("J", "A2");
+    EXPECT_TRUE(firm_line.bold);
+    EXPECT_EQ(firm_line.font_size, 10);
+    EXPECT_FALSE(firm_line.wrap);
+    EXPECT_EQ(package.CellStyle("J", "A3").font_size, 9);
+    const std::string xml = package.SheetXml("J");
+    EXPECT_NE(xml.find(R"(<mergeCell ref="A1:F1"/>)"), std::string::npos);
+    EXPECT_NE(xml.find(R"(<mergeCell ref="A3:F3"/>)"), std::string::npos);
+    EXPECT_NE(xml.find(R"(<row r="1" spans="1:6" ht="22")"), std::string::npos);
+    EXPECT_EQ(xml.find(R"(<row r="2" spans="1:6" ht=)"), std::string::npos);  // default height
+}
+
+TEST_F(XlsxReportTest, ContactLineSnapshotCautionAndWarningsStackBelowTheBand) {
+    XlsxWorkbook workbook;
+    XlsxSheet& sheet = workbook.AddSheet("J");
+    ReportRequest request = RequestFor({.code = "1",
+                                        .name = "BETA SRL",
+                                        .cif = "RO9",
+                                        .registry_number = "J40/1/2020",
+                                        .address = "Str. Mare 1",
+                                        .phone = "0722",
+                                        .snapshot_taken_at = local_days(year{2024} / 4 / 24) + 23h});
+    request.staleness_warning = "Registrul jurnal nu este actualizat";
+    const int next = XlsxReport::AddFirmHeaderBand(sheet, request, "T", 4, std::string("Atenție la cursuri"));
+    EXPECT_EQ(next, 8);
+    const auto package = Saved(workbook);
+    EXPECT_EQ(package.Text("J", "A2"), "BETA SRL  CIF RO9  J40/1/2020\nStr. Mare 1   tel. 0722");
+    EXPECT_TRUE(package.CellStyle("J", "A2").wrap);
+    EXPECT_EQ(package.Text("J", "A4"), "Sursa datelor: copie de siguranță Saga Web din 24.04.2024, 23:00");
+    EXPECT_TRUE(package.CellStyle("J", "A4").italic);
+    EXPECT_TRUE(package.Text("J", "A5").starts_with("‼ Copia este anterioară termenului din 25.04.2024"));
+    EXPECT_TRUE(package.Text("J", "A5").ends_with("."));
+    const auto caution = package.CellStyle("J", "A5");
+    EXPECT_TRUE(caution.bold && caution.wrap);
+    EXPECT_EQ(caution.font_color, "FFC0392B");
+    EXPECT_EQ(package.Text("J", "A6"), "‼ Registrul jurnal nu este actualizat");
+    EXPECT_EQ(package.Text("J", "A7"), "‼ Atenție la cursuri");
+    const std::string xml = package.SheetXml("J");
+    EXPECT_NE(xml.find(R"(<row r="2" spans="1:4" ht="30")"), std::string::npos);
+    EXPECT_NE(xml.find(R"(<row r="7" spans="1:4" ht="28")"), std::string::npos);
+}
+
+TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
+    XlsxWorkbook workbook;
+    XlsxSheet& sheet = workbook.AddSheet("J");
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetText(1, 1, "Data");
+    sheet.SetText(1, 2, "Suma");
+    sheet.SetText(1, 3, "Explicație");
+    XlsxReport::StyleHeaderRow(sheet, {1, 1, 1, 3});
+    sheet.SetDate(2, 1, year{2024} / 3 / 5);
+    sheet.SetNumber(2, 2, 0);
+    sheet.SetNumber(3, 2, -12.5);
+    XlsxReport::FormatMoneyRange(sheet, {2, 2, 3, 2});
+    XlsxReport::FormatDateRange(sheet, {2, 1, 3, 1});
+    const std::pair<int, Decimal> amounts[] = {{2, Decimal::Parse("-12.50")}};
+    XlsxReport::AddTotalRow(sheet, 4, 1, 3, amounts);
+    XlsxReport::FreezeHeader(sheet, 1);
+    const double widths[] = {12, 14};
+    XlsxReport::SetColumnWidths(sheet, widths);
+    XlsxReport::AutoFitColumn(sheet, 3, 5, 4, 10, 50);  // an empty span leaves the width alone
+    EXPECT_FALSE(sheet.ColumnWidth(3).has_value());
+    XlsxReport::AutoFitColumn(sheet, 3, 1, 4, 30, 50);
+    EXPECT_EQ(sheet.ColumnWidth(3), 30);
+    XlsxReport::AutoFitColumn(sheet, 3, 1, 4, 1, 3);
+    EXPECT_EQ(sheet.ColumnWidth(3), 3);
+
+    const auto package = Saved(workbook);
+    const auto header = package.CellStyle("J", "B1");
+    EXPECT_TRUE(header.bold && header.border_top && header.border_bottom && header.border_left);
+    EXPECT_EQ(header.fill, "FFD9D9D9");
+    EXPECT_EQ(header.horizontal, "center");
+    EXPECT_EQ(header.vertical, "center");
+    const auto money = package.CellStyle("J", "B2");
+    EXPECT_EQ(money.number_format, "#,##0.00;-#,##0.00;-");
+    EXPECT_EQ(money.horizontal, "right");
+    EXPECT_EQ(money.font_size, 9);
+    EXPECT_EQ(package.CellStyle("J", "A2").number_format, "dd.MM.yyyy");
+    EXPECT_EQ(package.Text("J", "A4"), "TOTAL");
+    EXPECT_EQ(package.Text("J", "B4"), "-12.5");
+    const auto total = package.CellStyle("J", "C4");
+    EXPECT_TRUE(total.bold && total.border_top && total.border_bottom);
+    EXPECT_EQ(total.fill, "FFBFBFBF");
+    EXPECT_EQ(package.CellStyle("J", "A4").horizontal, "right");
+    const std::string xml = package.SheetXml("J");
+    EXPECT_NE(xml.find(R"(ySplit="1")"), std::string::npos);
+    EXPECT_NE(package.WorkbookXml().find("J!$1:$1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
