@@ -9,6 +9,8 @@
 #include "core/connection/loopback.h"
 #include "core/connection/saga_cloud_firm_exception.h"
 #include "core/connection/saga_server_unreachable_exception.h"
+#include "core/sagaweb/saga_web_import_exception.h"
+#include "core/sagaweb/snapshot_too_old_exception.h"
 #include "platform/socket_exception.h"
 #include "platform/timeout_exception.h"
 
@@ -105,6 +107,12 @@ std::optional<FailureReason> ClassifyByType(const std::exception& exception) {
             .value_or(FailureReason::HostUnreachable);
     }
     if (dynamic_cast<const SagaCloudFirmException*>(&exception) != nullptr) return FailureReason::CloudFirmUnsupported;
+    if (dynamic_cast<const sagaweb::SnapshotTooOldException*>(&exception) != nullptr) {
+        return FailureReason::SnapshotTooOld;
+    }
+    if (const auto* import = dynamic_cast<const sagaweb::SagaWebImportException*>(&exception)) {
+        return import->Reason();
+    }
     if (const auto* socket = dynamic_cast<const platform::SocketException*>(&exception)) {
         return ConnectionFailureClassifier::MapSocketError(socket->SocketErrorCode());
     }

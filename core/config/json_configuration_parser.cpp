@@ -1,0 +1,199 @@
+#include "core/config/json_configuration_parser.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "core/config/configuration_format_exception.h"
+
+namespace tallyvane::config {
+
+namespace {
+
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+//! The text with comments blanked out and commas before a closing bracket
+//! removed, so that a strict JSON parser accepts it. Blanking (rather than
+//! cutting) keeps the positions of the parser's error messages true.
+std::string StripCommentsAndTrailingCommas(std::string_view json, std::string_view source) {
+    std::string text(json);
+    enum class State { Normal, String, LineComment, BlockComment } state = State::Normal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        switch (state) {
+            case State::Normal:
+                if (c == '"') {
+                    state = State::String;
+                } else if (c == '/' && next == '/') {
+                    state = State::LineComment;
+                    text[i] = text[i + 1] = ' ';
+                    ++i;
+                } else if (c == '/' && next == '*') {
+                    state = State::BlockComment;
+                    text[i] = text[i + 1] = ' ';
+                    ++i;
+                }
+                break;
+            case State::String:
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    state = State::Normal;
+                }
+                break;
+            case State::LineComment:
+                if (c == '\n' || c == '\r') {
+                    state = State::Normal;
+                } else {
+                    text[i] = ' ';
+                }
+                break;
+            case State::BlockComment:
+                if (c == '*' && next == '/') {
+                    state = State::Normal;
+                    text[i + 1] = ' ';
+                }
+                if (c != '\n' && c != '\r') text[i] = ' ';
+                break;
+        }
+    }
+    if (state == State::BlockComment) {
+        throw ConfigurationFormatException(fmt::format("The settings file '{}' has an unterminated comment.", source));
+    }
+    // Comments are blanks now, so only white space can stand between a
+    // trailing comma and its bracket.
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == ',') {
+            std::size_t j = i + 1;
+            while (j < text.size() && IsJsonSpace(text[j])) ++j;
+            if (j < text.size() && (text[j] == '}' || text[j] == ']')) text[i] = ' ';
+        }
+    }
+    return text;
+}
+
+//! Flattens parser events into key paths.
+class FlatteningHandler : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit FlatteningHandler(std::string_view source) : source_(source) {}
+
+    ConfigurationData TakeData() { return std::move(data_); }
+
+    bool null() override { return Value(""); }
+    bool boolean(bool value) override { return Value(value ? "True" : "False"); }
+    bool number_integer(number_integer_t value) override { return Value(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& text) override { return Value(text); }
+    bool string(string_t& value) override { return Value(value); }
+    bool binary(binary_t&) override { return Value(""); }
+
+    bool start_object(std::size_t) override {
+        if (frames_.empty()) {
+            frames_.push_back(Frame{false, ""});
+            return true;
+        }
+        frames_.push_back(Frame{false, NextPath()});
+        return true;
+    }
+    bool key(string_t& key) override {
+        Frame& frame = frames_.back();
+        pending_path_ = frames_.size() == 1 ? key : frame.path + kKeyDelimiter + key;
+        return true;
+    }
+    bool end_object() override { return EndContainer(); }
+
+    bool start_array(std::size_t) override {
+        if (frames_.empty()) Fail("its top level must be an object");
+        frames_.push_back(Frame{true, NextPath()});
+        return true;
+    }
+    bool end_array() override { return EndContainer(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
+        throw ConfigurationFormatException(
+            fmt::format("The settings file '{}' is not valid JSON: {}", source_, error.what()));
+    }
+
+private:
+    struct Frame {
+        bool is_array;
+        std::string path;
+        int next_index = 0;
+        bool has_children = false;
+    };
+
+    [[noreturn]] void Fail(std::string_view reason) const {
+        throw ConfigurationFormatException(fmt::format("The settings file '{}' cannot be used: {}.", source_, reason));
+    }
+
+    //! The path of the value now starting, and the parent marked non-empty.
+    std::string NextPath() {
+        Frame& parent = frames_.back();
+        parent.has_children = true;
+        if (!parent.is_array) return pending_path_;
+        const std::string index = std::to_string(parent.next_index++);
+        return parent.path.empty() ? index : parent.path + kKeyDelimiter + index;
+    }
+
+    bool Value(std::string value) {
+        if (frames_.empty()) Fail("its top level must be an object");
+        const std::string path = NextPath();
+        if (data_.contains(path)) Fail(fmt::format("the key '{}' occurs twice", path));
+        data_.emplace(path, std::move(value));
+        return true;
+    }
+
+    bool EndContainer() {
+        const Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        // An empty object or array still makes its key known, without a value.
+        if (!frames_.empty() && !frame.has_children) data_.try_emplace(frame.path, std::nullopt);
+        return true;
+    }
+
+    std::string source_;
+    std::vector<Frame> frames_;
+    std::string pending_path_;
+    ConfigurationData data_;
+};
+
+}  // namespace
+
+ConfigurationData JsonConfigurationParser::Parse(std::string_view json, std::string_view source) {
+    const std::string clean = StripCommentsAndTrailingCommas(json, source);
+    FlatteningHandler handler(source);
+    nlohmann::json::sax_parse(clean, &handler, nlohmann::json::input_format_t::json, true, false);
+    return handler.TakeData();
+}
+
+ConfigurationData JsonConfigurationParser::ParseFile(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        throw std::filesystem::filesystem_error("Cannot read the settings file", path,
+                                                std::make_error_code(std::errc::io_error));
+    }
+    std::ostringstream content;
+    content << stream.rdbuf();
+    std::string text = content.str();
+    // A byte-order mark is allowed at the start of a settings file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return Parse(text, path.string());
+}
+
+}  // namespace tallyvane::config

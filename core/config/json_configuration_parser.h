@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/config/configuration_data.h"
+
+namespace tallyvane::config {
+
+//! Turns a JSON settings file into flat key paths: nested objects become
+//! sections, array items become children keyed 0, 1, 2 ... Comments and
+//! trailing commas are accepted, as hand-edited settings files have them.
+//! Strings keep their text, numbers their written form, true and false read
+//! "True" and "False", null reads as an empty value.
+class JsonConfigurationParser {
+public:
+    //! Throws ConfigurationFormatException (naming `source`) for text that is
+    //! not JSON, a top level that is not an object, or a key given twice in one
+    //! object (letter case ignored).
+    static ConfigurationData Parse(std::string_view json, std::string_view source);
+    //! Reads and parses a file; std::filesystem::filesystem_error when it cannot be read.
+    static ConfigurationData ParseFile(const std::filesystem::path& path);
+};
+
+}  // namespace tallyvane::config

@@ -1,0 +1,79 @@
+#include "core/connection/fb_api.h"
+
+#include <ibase.h>
+
+#include <vector>
+
+namespace tallyvane::connection::fb {
+
+namespace {
+
+// Enough for the longest message the client formats (it cuts, never overruns).
+constexpr unsigned kMessageBufferSize = 4096;
+
+//! Calls visit(tag, value) for every argument of a status vector; strings
+//! given by length (isc_arg_cstring) are passed by their pointer.
+template <typename Visit>
+void WalkVector(const intptr_t* vector, Visit visit) {
+    if (vector == nullptr) return;
+    while (*vector != isc_arg_end) {
+        const intptr_t tag = *vector++;
+        if (tag == isc_arg_cstring) {
+            visit(tag, vector[1]);
+            vector += 2;
+        } else {
+            visit(tag, *vector++);
+        }
+    }
+}
+
+}  // namespace
+
+Firebird::IMaster* Master() {
+    static Firebird::IMaster* const master = Firebird::fb_get_master_interface();
+    return master;
+}
+
+Firebird::IUtil* Util() {
+    static Firebird::IUtil* const util = Master()->getUtilInterface();
+    return util;
+}
+
+Status::Status() : BaseStatusWrapper(Master()->getStatus()) {}
+
+Status::~Status() { dispose(); }
+
+void Status::checkException(Status* status) {
+    if (status->dirty && (status->getState() & Firebird::IStatus::STATE_ERRORS) != 0) {
+        throw MakeFbException(status);
+    }
+}
+
+RecordingStatus::RecordingStatus() : CheckStatusWrapper(Master()->getStatus()) {}
+
+RecordingStatus::~RecordingStatus() { dispose(); }
+
+FbException MakeFbException(Firebird::IStatus* status) {
+    char message[kMessageBufferSize];
+    const unsigned length = Util()->formatStatus(message, sizeof message, status);
+    const intptr_t* vector = status->getErrors();
+    char sql_state[FB_SQLSTATE_SIZE] = {};
+    fb_sqlstate(sql_state, vector);
+    std::vector<std::intptr_t> codes;
+    WalkVector(vector, [&codes](intptr_t tag, intptr_t value) {
+        if (tag == isc_arg_gds && value != 0) codes.push_back(value);
+    });
+    return FbException(std::string(message, length), sql_state, std::move(codes));
+}
+
+std::optional<int> OsErrorOf(Firebird::IStatus* status) {
+    std::optional<int> os_error;
+    WalkVector(status->getErrors(), [&os_error](intptr_t tag, intptr_t value) {
+        if (tag == isc_arg_unix && value != 0 && !os_error) {
+            os_error = static_cast<int>(value);
+        }
+    });
+    return os_error;
+}
+
+}  // namespace tallyvane::connection::fb

@@ -1,0 +1,52 @@
+#pragma once
+
+// The Firebird client's interfaces for the .cpp files of the connection and
+// data libraries. Never include this from a public header: it pulls in the
+// whole client API.
+
+#include <firebird/Interface.h>
+
+#include <optional>
+
+#include "core/connection/fb_exception.h"
+
+namespace tallyvane::connection::fb {
+
+//! The client library's master interface (process-wide, never released).
+Firebird::IMaster* Master();
+//! The client library's utility interface.
+Firebird::IUtil* Util();
+
+//! A status for calls into the client that turns every error the client
+//! reports into an FbException, thrown as soon as the call returns.
+class Status : public Firebird::BaseStatusWrapper<Status> {
+public:
+    Status();
+    ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+
+    //! Called by the client's wrappers after every call.
+    static void checkException(Status* status);
+};
+
+//! A status that only records: for calls whose failure the caller inspects
+//! itself (attach, cancel, clean-up).
+class RecordingStatus : public Firebird::CheckStatusWrapper {
+public:
+    RecordingStatus();
+    ~RecordingStatus();
+    RecordingStatus(const RecordingStatus&) = delete;
+    RecordingStatus& operator=(const RecordingStatus&) = delete;
+
+    bool HasError() const { return (getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+};
+
+//! The exception for an error status: the client's formatted message, the
+//! SQLSTATE and every error code of the status vector.
+FbException MakeFbException(Firebird::IStatus* status);
+
+//! The errno in an error status, when the client put one there.
+std::optional<int> OsErrorOf(Firebird::IStatus* status);
+
+}  // namespace tallyvane::connection::fb

@@ -1,0 +1,152 @@
+#include "core/connection/fb_connection.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "core/common/operation_canceled.h"
+#include "core/connection/fb_api.h"
+#include "platform/socket_exception.h"
+#include "platform/tcp_connect.h"
+
+namespace tallyvane::connection {
+
+namespace {
+
+// The client reports a failed connect without saying why; a connect of our
+// own to the same endpoint finds out, within this bound.
+constexpr int kDefaultProbeSeconds = 5;
+
+std::string AttachTarget(const FbConnectionOptions& options) {
+    if (options.server_type == FbServerType::Embedded) return options.database;
+    return options.data_source + "/" + std::to_string(options.port) + ":" + options.database;
+}
+
+//! The DPB of an attach. The provider list pins the route, so that a
+//! network connection never quietly becomes an embedded one or back.
+std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
+    fb::Status status;
+    Firebird::IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    std::vector<unsigned char> buffer;
+    try {
+        dpb->insertString(&status, isc_dpb_user_name, options.user.c_str());
+        dpb->insertString(&status, isc_dpb_password, options.password.c_str());
+        dpb->insertString(&status, isc_dpb_lc_ctype, options.charset.c_str());
+        dpb->insertInt(&status, isc_dpb_sql_dialect, options.dialect);
+        if (options.connect_timeout_seconds) {
+            dpb->insertInt(&status, isc_dpb_connect_timeout, *options.connect_timeout_seconds);
+        }
+        if (options.no_db_triggers) dpb->insertInt(&status, isc_dpb_no_db_triggers, 1);
+        dpb->insertString(&status, isc_dpb_config,
+                          options.server_type == FbServerType::Embedded ? "Providers=Engine12" : "Providers=Remote");
+        const unsigned char* bytes = dpb->getBuffer(&status);
+        buffer.assign(bytes, bytes + dpb->getBufferLength(&status));
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
+    dpb->dispose();
+    return buffer;
+}
+
+//! The Windows Sockets error behind a failed network attach, when one can be found.
+std::optional<std::int32_t> SocketErrorOf(Firebird::IStatus* status, const FbException& error,
+                                          const FbConnectionOptions& options, const std::stop_token& stop) {
+    if (const auto os_error = fb::OsErrorOf(status)) {
+        if (auto code = platform::WindowsSocketErrorFromErrno(*os_error)) return code;
+    }
+    if (!error.HasErrorCode(isc_net_connect_err) && !error.HasErrorCode(isc_net_lookup_err)) return std::nullopt;
+    const int seconds = std::clamp(options.connect_timeout_seconds.value_or(kDefaultProbeSeconds), 1,
+                                   kDefaultProbeSeconds);
+    return platform::TryTcpConnect(options.data_source, options.port, std::chrono::seconds(seconds), stop);
+}
+
+[[noreturn]] void ThrowAttachFailure(Firebird::IStatus* status, const FbConnectionOptions& options,
+                                     const std::stop_token& stop) {
+    FbException error = fb::MakeFbException(status);
+    if (options.server_type == FbServerType::Default && error.HasErrorCode(isc_network_error)) {
+        if (const auto code = SocketErrorOf(status, error, options, stop)) {
+            try {
+                const auto os_error = fb::OsErrorOf(status);
+                throw platform::SocketException(*code, os_error ? std::strerror(*os_error) : error.what());
+            } catch (const platform::SocketException&) {
+                std::throw_with_nested(error);
+            }
+        }
+    }
+    throw error;
+}
+
+}  // namespace
+
+struct FbConnection::Impl {
+    std::mutex mutex;  //!< keeps a cancel from another thread off a detaching attachment
+    Firebird::IAttachment* attachment = nullptr;
+    std::string database;
+    int dialect = 3;
+};
+
+FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
+    common::ThrowIfStopRequested(stop);
+    const std::vector<unsigned char> dpb = BuildDpb(options);
+    const std::string target = AttachTarget(options);
+    fb::RecordingStatus status;
+    Firebird::IProvider* dispatcher = fb::Master()->getDispatcher();
+    Firebird::IAttachment* attachment = dispatcher->attachDatabase(&status, target.c_str(),
+                                                                   static_cast<unsigned>(dpb.size()), dpb.data());
+    dispatcher->release();
+    if (status.HasError()) ThrowAttachFailure(&status, options, stop);
+    auto impl = std::make_unique<Impl>();
+    impl->attachment = attachment;
+    impl->database = options.database;
+    impl->dialect = options.dialect;
+    return FbConnection(std::move(impl));
+}
+
+FbConnection::FbConnection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FbConnection::FbConnection(FbConnection&& other) noexcept = default;
+
+FbConnection& FbConnection::operator=(FbConnection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+FbConnection::~FbConnection() { Close(); }
+
+bool FbConnection::IsOpen() const noexcept { return impl_ != nullptr && impl_->attachment != nullptr; }
+
+void FbConnection::Close() noexcept {
+    if (!impl_) return;
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->attachment == nullptr) return;
+    fb::RecordingStatus status;
+    impl_->attachment->detach(&status);
+    // A successful detach releases the interface; a failed one (a dead
+    // network link) leaves it to us.
+    if (status.HasError()) impl_->attachment->release();
+    impl_->attachment = nullptr;
+}
+
+void FbConnection::CancelOperation() noexcept {
+    if (!impl_) return;
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->attachment == nullptr) return;
+    fb::RecordingStatus status;
+    impl_->attachment->cancelOperation(&status, fb_cancel_raise);
+}
+
+const std::string& FbConnection::Database() const noexcept {
+    static const std::string kNone;
+    return impl_ ? impl_->database : kNone;
+}
+
+int FbConnection::Dialect() const noexcept { return impl_ ? impl_->dialect : 3; }
+
+Firebird::IAttachment* FbConnection::Attachment() const noexcept { return impl_ ? impl_->attachment : nullptr; }
+
+}  // namespace tallyvane::connection

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <stop_token>
+#include <string>
+
+#include "core/connection/fb_connection_options.h"
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace tallyvane::connection {
+
+//! One open attachment to a Firebird database. Move-only; destroying it
+//! detaches. The query layer runs its statements on it; another thread may
+//! interrupt the statement that is running with CancelOperation.
+class FbConnection {
+public:
+    //! Attaches with the given options. Failures are FbException; a failure
+    //! to reach a server carries the socket error as a nested
+    //! platform::SocketException. A stop request before the attach throws
+    //! common::OperationCanceled.
+    static FbConnection Open(const FbConnectionOptions& options, std::stop_token stop = {});
+
+    FbConnection(FbConnection&& other) noexcept;
+    FbConnection& operator=(FbConnection&& other) noexcept;
+    ~FbConnection();
+
+    //! False once closed (or moved from).
+    bool IsOpen() const noexcept;
+    //! Detaches now; a failure to detach cleanly still leaves it closed. Idempotent.
+    void Close() noexcept;
+
+    //! Asks the server to abandon the statement running on this attachment,
+    //! which then fails with "operation was cancelled". Safe from any thread;
+    //! does nothing when the connection is closed or idle.
+    void CancelOperation() noexcept;
+
+    //! The database path the connection was opened on (never the password).
+    const std::string& Database() const noexcept;
+    int Dialect() const noexcept;
+
+    //! The client's attachment, for the query layer.
+    Firebird::IAttachment* Attachment() const noexcept;
+
+private:
+    struct Impl;
+    explicit FbConnection(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tallyvane::connection

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/connection/fb_server_type.h"
+
+namespace tallyvane::connection {
+
+//! Everything one Firebird attach needs. Holds a password: it has no text
+//! form and must never be logged or shown.
+struct FbConnectionOptions {
+    std::string database;     //!< the database path on the server (or on this computer when embedded)
+    std::string data_source;  //!< the server's host; unused when embedded
+    int port = 3050;          //!< the server's port; unused when embedded
+    FbServerType server_type = FbServerType::Default;
+    std::string user;
+    std::string password;
+    std::string charset = "UTF8";
+    int dialect = 3;
+    std::optional<int> connect_timeout_seconds;  //!< the client's connect time-out; none leaves the client's own
+    bool no_db_triggers = false;                  //!< open without firing the database's connect triggers
+};
+
+}  // namespace tallyvane::connection

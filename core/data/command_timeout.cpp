@@ -1,0 +1,22 @@
+#include "core/data/command_timeout.h"
+
+#include <cstdlib>
+
+#include "core/connection/options_reader.h"
+
+namespace tallyvane::data {
+
+int CommandTimeout::Seconds() {
+    static const int seconds = [] {
+        const char* value = std::getenv(kVariable);
+        return Parse(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }();
+    return seconds;
+}
+
+int CommandTimeout::Parse(const std::optional<std::string>& value) {
+    const int seconds = connection::OptionsReader::ParseInt(value, 0);
+    return seconds >= 1 ? seconds : kDefaultSeconds;
+}
+
+}  // namespace tallyvane::data
