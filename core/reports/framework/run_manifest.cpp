@@ -289,8 +289,13 @@ void RunManifest::FlushLocked(std::stop_token stop) {
 
 std::vector<RunManifestEntry> RunManifest::LoadAll(std::stop_token stop) const {
     std::vector<RunManifestEntry> entries;
+    ForEachEntry([&](RunManifestEntry&& entry) { entries.push_back(std::move(entry)); }, stop);
+    return entries;
+}
+
+void RunManifest::ForEachEntry(const std::function<void(RunManifestEntry&&)>& visit, std::stop_token stop) const {
     std::error_code missing;
-    if (!std::filesystem::exists(path_, missing)) return entries;
+    if (!std::filesystem::exists(path_, missing)) return;
     std::ifstream in(path_, std::ios::binary);
     if (!in) ThrowFileError("cannot read the run manifest", path_, errno);
     std::string line;
@@ -301,14 +306,13 @@ std::vector<RunManifestEntry> RunManifest::LoadAll(std::stop_token stop) const {
         std::string_view rest(line);
         while (true) {
             const auto cr = rest.find('\r');
-            if (auto entry = ParseLine(rest.substr(0, cr))) entries.push_back(std::move(*entry));
+            if (auto entry = ParseLine(rest.substr(0, cr))) visit(std::move(*entry));
             if (cr == std::string_view::npos) break;
             rest.remove_prefix(cr + 1);
             if (rest.empty()) break;
         }
     }
     if (in.bad()) ThrowFileError("cannot read the run manifest", path_, EIO);
-    return entries;
 }
 
 std::string RunManifest::Serialize(const RunManifestEntry& e) {

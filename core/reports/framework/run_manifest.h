@@ -65,6 +65,9 @@ public:
 
     //! Every usable entry of the file in file order; none for a missing file.
     std::vector<RunManifestEntry> LoadAll(std::stop_token stop = {}) const;
+    //! Hands every usable entry of the file to `visit` in file order, one at a
+    //! time, so that a large manifest need not be held in memory.
+    void ForEachEntry(const std::function<void(RunManifestEntry&&)>& visit, std::stop_token stop = {}) const;
 
     //! The entry's one-line JSON text, without the line end.
     static std::string Serialize(const RunManifestEntry& entry);

@@ -1,0 +1,327 @@
+#include "core/reports/framework/run_status_matrix.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "core/common/printed_order.h"
+#include "core/common/text_case.h"
+#include "core/reports/framework/replaceable_file.h"
+#include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/run_manifest.h"
+#include "core/reports/framework/skip_reasons.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/xlsx_workbook.h"
+#include "core/sagaweb/snapshot_freshness.h"
+
+namespace tallyvane::reports {
+
+namespace {
+
+constexpr std::size_t kMaxSheetName = 31;
+constexpr std::string_view kErrorSheet = "Erori";
+constexpr std::string_view kSkipSheet = "Omise";
+constexpr double kStatusFontSize = 8;
+
+//! What the matrix keeps of the latest manifest line of one cell.
+struct LatestCell {
+    std::optional<std::string> install_root;
+    std::string firm_code;
+    std::string period;
+    std::string report_key;
+    RunCellStatus status = RunCellStatus::NotRun;
+    std::optional<std::string> text;  //!< the error of a failure, the note of a skip
+};
+
+std::string FoldedKey(const std::optional<std::string>& root, std::string_view code, std::string_view period,
+                      std::string_view report) {
+    return common::ToUpperInvariant(
+        RunManifest::Key(root, std::string(code), std::string(period), std::string(report)));
+}
+
+//! Every manifest entry in turn, kept down to what the sheets need.
+class MatrixBuilder {
+public:
+    explicit MatrixBuilder(const RunStatusAxes& axes) {
+        for (const RunStatusFirm& firm : axes.firms) {
+            // One installation listed twice would show its firms twice: keep the first.
+            if (firm_keys_.insert(common::ToUpperInvariant(firm.IdentityKey())).second) firms_.push_back(firm);
+        }
+        for (const auto& report : axes.reports) {
+            if (report_keys_.insert(common::ToUpperInvariant(report.first)).second) reports_.push_back(report);
+        }
+    }
+
+    void Add(RunManifestEntry&& entry) {
+        ++position_;
+        if (!entry.period || !entry.firm_code || !entry.report_key) {
+            unplaced_.push_back({position_, std::string("the line has no ") +
+                                                (!entry.period ? "period" : !entry.firm_code ? "firm code" : "report key")});
+            return;
+        }
+        const RunCellStatus status = RunStatusMatrix::Classify(entry);
+        // Firms and reports of earlier runs join the axes in order of first appearance.
+        const RunStatusFirm firm{entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt};
+        if (firm_keys_.insert(common::ToUpperInvariant(firm.IdentityKey())).second) firms_.push_back(firm);
+        if (report_keys_.insert(common::ToUpperInvariant(*entry.report_key)).second) {
+            reports_.emplace_back(*entry.report_key, *entry.report_key);
+        }
+        period_positions_[*entry.period].push_back(position_);
+
+        LatestCell& cell = latest_[FoldedKey(entry.install_root, *entry.firm_code, *entry.period, *entry.report_key)];
+        cell.install_root = std::move(entry.install_root);
+        cell.firm_code = std::move(*entry.firm_code);
+        cell.period = std::move(*entry.period);
+        cell.report_key = std::move(*entry.report_key);
+        cell.status = status;
+        cell.text = status == RunCellStatus::Error ? std::move(entry.error) : std::move(entry.note);
+    }
+
+    bool Empty() const { return position_ == 0; }
+
+    std::size_t position_ = 0;
+    std::vector<RunStatusFirm> firms_;
+    std::unordered_set<std::string> firm_keys_;
+    std::vector<std::pair<std::string, std::string>> reports_;
+    std::unordered_set<std::string> report_keys_;
+    std::map<std::string, std::vector<std::size_t>> period_positions_;  //!< exact text, ordinal order
+    std::unordered_map<std::string, LatestCell> latest_;
+    std::vector<UnplacedManifestEntry> unplaced_;
+};
+
+void StatusCell(XlsxSheet& sheet, int row, int column, RunCellStatus status) {
+    sheet.SetText(row, column, RunStatusMatrix::Label(status));
+    sheet.Style(XlsxRange::Cell(row, column), {.font_size = kStatusFontSize,
+                                               .fill_color = RunStatusMatrix::Fill(status),
+                                               .horizontal = XlsxHorizontalAlignment::Center});
+}
+
+void WritePeriodSheet(XlsxWorkbook& workbook, const std::string& sheet_name, const std::string& period,
+                      const MatrixBuilder& matrix) {
+    const auto& firms = matrix.firms_;
+    const auto& reports = matrix.reports_;
+    const int n = static_cast<int>(reports.size());
+    const bool provenance = std::any_of(firms.begin(), firms.end(),
+                                        [](const RunStatusFirm& f) { return f.snapshot_taken_at.has_value(); });
+    const int last_column = 2 + n + (provenance ? 1 : 0);
+
+    XlsxSheet& sheet = workbook.AddSheet(sheet_name);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetLandscape();
+    sheet.SetPaperA4();
+
+    const XlsxRange title{1, 1, 1, last_column};
+    sheet.SetText(title, "Stare generare — " + period);
+    sheet.Merge(title);
+    sheet.Style(title, {.font_size = 13, .bold = true, .font_color = 0xFFFFFF, .fill_color = XlsxReport::kTitleFill,
+                        .horizontal = XlsxHorizontalAlignment::Center});
+    sheet.SetRowHeight(1, 22);
+
+    const RunCellStatus legend[] = {RunCellStatus::Ok,      RunCellStatus::NoData,        RunCellStatus::Error,
+                                    RunCellStatus::Skipped, RunCellStatus::NotApplicable, RunCellStatus::NotRun};
+    for (int i = 0; i < 6; ++i) StatusCell(sheet, 2, i + 1, legend[i]);
+
+    sheet.SetText(3, 1, "Firmă");
+    sheet.SetText(3, 2, "Cod");
+    for (int k = 0; k < n; ++k) sheet.SetText(3, 3 + k, reports[k].second);
+    if (provenance) sheet.SetText(3, n + 3, "Sursa datelor");
+    XlsxReport::StyleHeaderRow(sheet, {3, 1, 3, last_column});
+    if (last_column >= 3) sheet.Style({3, 3, 3, last_column}, {.wrap_text = true});
+    sheet.SetRowHeight(3, 46);
+
+    int row = 4;
+    for (const RunStatusFirm& firm : firms) {
+        sheet.SetText(row, 1, firm.name);
+        sheet.SetText(row, 2, firm.code);
+        for (int k = 0; k < n; ++k) {
+            const auto it = matrix.latest_.find(FoldedKey(firm.install_root, firm.code, period, reports[k].first));
+            StatusCell(sheet, row, 3 + k, it == matrix.latest_.end() ? RunCellStatus::NotRun : it->second.status);
+        }
+        if (provenance && firm.snapshot_taken_at) {
+            sheet.SetText(row, n + 3, sagaweb::SnapshotFreshness::ProvenanceText(*firm.snapshot_taken_at));
+            sheet.Style(XlsxRange::Cell(row, n + 3), {.font_size = kStatusFontSize, .wrap_text = true});
+        }
+        ++row;
+    }
+
+    sheet.SetColumnWidth(1, 32);
+    sheet.SetColumnWidth(2, 8);
+    for (int k = 0; k < n; ++k) sheet.SetColumnWidth(3 + k, 13);
+    if (provenance) sheet.SetColumnWidth(n + 3, 34);
+    sheet.SetAutoFilter({3, 1, std::max(3, row - 1), last_column});
+    XlsxReport::FreezeHeader(sheet, 3);
+    sheet.FreezePanes(3, 2);
+}
+
+//! "Erori" or "Omise": the latest cells of the given kinds, one row each.
+void WriteListSheet(XlsxWorkbook& workbook, std::string_view name, const std::vector<std::string_view>& headers,
+                    const std::vector<double>& widths, const MatrixBuilder& matrix,
+                    const std::function<bool(RunCellStatus)>& selected, bool status_column) {
+    std::vector<const LatestCell*> cells;
+    for (const auto& [key, cell] : matrix.latest_) {
+        if (selected(cell.status)) cells.push_back(&cell);
+    }
+    if (cells.empty()) return;
+    std::sort(cells.begin(), cells.end(), [](const LatestCell* a, const LatestCell* b) {
+        if (const int c = common::CompareOrdinalIgnoreCase(a->firm_code, b->firm_code); c != 0) return c < 0;
+        if (a->period != b->period) return a->period < b->period;
+        return common::CompareOrdinalIgnoreCase(a->report_key, b->report_key) < 0;
+    });
+    std::unordered_map<std::string, std::string> names;
+    for (const RunStatusFirm& firm : matrix.firms_) {
+        names.emplace(common::ToUpperInvariant(firm.IdentityKey()), firm.name);
+    }
+
+    XlsxSheet& sheet = workbook.AddSheet(name);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    const int columns = static_cast<int>(headers.size());
+    for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, headers[c]);
+    XlsxReport::StyleHeaderRow(sheet, {1, 1, 1, columns});
+    int row = 2;
+    for (const LatestCell* cell : cells) {
+        const auto name_it = names.find(common::ToUpperInvariant(
+            RunStatusFirm{cell->install_root, cell->firm_code, {}, {}}.IdentityKey()));
+        sheet.SetText(row, 1, name_it != names.end() ? name_it->second : cell->firm_code);
+        sheet.SetText(row, 2, cell->firm_code);
+        sheet.SetText(row, 3, cell->period);
+        sheet.SetText(row, 4, cell->report_key);
+        if (status_column) {
+            sheet.SetText(row, 5, RunStatusMatrix::Label(cell->status));
+            sheet.Style(XlsxRange::Cell(row, 5), {.fill_color = RunStatusMatrix::Fill(cell->status)});
+        }
+        sheet.SetText(row, columns, cell->text.value_or(""));
+        ++row;
+    }
+    for (std::size_t c = 0; c < widths.size(); ++c) sheet.SetColumnWidth(static_cast<int>(c) + 1, widths[c]);
+    sheet.Style({1, columns, std::max(1, row - 1), columns}, {.wrap_text = true});
+    sheet.SetAutoFilter({1, 1, std::max(1, row - 1), columns});
+    XlsxReport::FreezeHeader(sheet, 1);
+}
+
+}  // namespace
+
+RunCellStatus RunStatusMatrix::Classify(const RunManifestEntry& entry) {
+    const std::string_view status = entry.status ? std::string_view(*entry.status) : std::string_view();
+    if (entry.status && common::EqualsOrdinalIgnoreCase(status, "skip")) {
+        const SkipReason reason = SkipReasons::FromTelemetryToken(entry.skip_reason.value_or(""));
+        return reason == SkipReason::PartidaSimpla || reason == SkipReason::NotApplicable
+                   ? RunCellStatus::NotApplicable
+                   : RunCellStatus::Skipped;
+    }
+    if (entry.status && common::EqualsOrdinalIgnoreCase(status, "ok")) {
+        return entry.row_count <= 0 ? RunCellStatus::NoData : RunCellStatus::Ok;
+    }
+    return RunCellStatus::Error;
+}
+
+std::string_view RunStatusMatrix::Label(RunCellStatus status) {
+    switch (status) {
+        case RunCellStatus::Ok: return "OK";
+        case RunCellStatus::NoData: return "FĂRĂ DATE";
+        case RunCellStatus::Error: return "EROARE";
+        case RunCellStatus::Skipped: return "OMIS";
+        case RunCellStatus::NotApplicable: return "NU SE APLICĂ";
+        default: return "NEEXECUTAT";
+    }
+}
+
+XlsxColor RunStatusMatrix::Fill(RunCellStatus status) {
+    switch (status) {
+        case RunCellStatus::Ok: return 0xC6EFCE;
+        case RunCellStatus::NoData: return 0xFFEB9C;
+        case RunCellStatus::Error: return 0xFFC7CE;
+        case RunCellStatus::Skipped: return 0xDDEBF7;
+        case RunCellStatus::NotApplicable: return 0xE4DFEC;
+        default: return 0xD9D9D9;
+    }
+}
+
+std::string RunStatusMatrix::SheetName(std::string_view period) {
+    std::string name;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < period.size() && characters < kMaxSheetName;) {
+        std::size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(period[i]);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        const std::string_view character = period.substr(i, length);
+        name += character.size() == 1 && std::string_view(":\\/?*[]").find(character[0]) != std::string_view::npos
+                    ? std::string("-")
+                    : std::string(character);
+        i += length;
+        ++characters;
+    }
+    return name.empty() ? "Perioadă" : name;
+}
+
+RunStatusMatrixOutcome RunStatusMatrix::Write(const std::filesystem::path& run_root, const RunStatusAxes& axes,
+                                              const std::vector<RunManifestEntry>& entries) {
+    return WriteFrom(run_root, axes, [&](const auto& sink) {
+        for (const RunManifestEntry& entry : entries) sink(RunManifestEntry(entry));
+    });
+}
+
+RunStatusMatrixOutcome RunStatusMatrix::Write(const std::filesystem::path& run_root, const RunStatusAxes& axes,
+                                              const RunManifest& manifest) {
+    return WriteFrom(run_root, axes, [&](const auto& sink) { manifest.ForEachEntry(sink); });
+}
+
+RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& run_root, const RunStatusAxes& axes,
+                                                  const EntrySource& entries) {
+    MatrixBuilder matrix(axes);
+    entries([&](RunManifestEntry&& entry) { matrix.Add(std::move(entry)); });
+    RunStatusMatrixOutcome outcome;
+    if (matrix.Empty()) return outcome;
+
+    std::stable_sort(matrix.firms_.begin(), matrix.firms_.end(), [](const RunStatusFirm& a, const RunStatusFirm& b) {
+        return common::PrintedOrder::NamesIgnoringCase(a.name, b.name);
+    });
+
+    XlsxWorkbook workbook;
+    ReportMetadata::Stamp(workbook);
+    // A period whose sheet name is unusable or already taken (also by the
+    // list sheets) cannot be drawn: its entries are reported, not fatal.
+    XlsxWorkbook names_in_use;
+    names_in_use.AddSheet(kErrorSheet);
+    names_in_use.AddSheet(kSkipSheet);
+    std::vector<std::string> unusable;
+    for (const auto& [period, positions] : matrix.period_positions_) {
+        const std::string name = SheetName(period);
+        if (!names_in_use.IsUsableSheetName(name)) {
+            for (const std::size_t position : positions) {
+                outcome.unplaced.push_back(
+                    {position, fmt::format("the period \"{}\" gives the sheet name \"{}\", unusable or taken", period, name)});
+            }
+            unusable.push_back(period);
+            continue;
+        }
+        names_in_use.AddSheet(name);
+        WritePeriodSheet(workbook, name, period, matrix);
+    }
+    if (!unusable.empty()) {
+        std::erase_if(matrix.latest_, [&](const auto& item) {
+            return std::find(unusable.begin(), unusable.end(), item.second.period) != unusable.end();
+        });
+    }
+    WriteListSheet(workbook, kErrorSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Eroare"}, {32, 8, 12, 16, 90}, matrix,
+                   [](RunCellStatus s) { return s == RunCellStatus::Error; }, false);
+    WriteListSheet(workbook, kSkipSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Stare", "Motiv"},
+                   {32, 8, 12, 16, 14, 90}, matrix,
+                   [](RunCellStatus s) { return s == RunCellStatus::Skipped || s == RunCellStatus::NotApplicable; },
+                   true);
+    outcome.unplaced.insert(outcome.unplaced.begin(), matrix.unplaced_.begin(), matrix.unplaced_.end());
+    std::sort(outcome.unplaced.begin(), outcome.unplaced.end(),
+              [](const auto& a, const auto& b) { return a.position < b.position; });
+
+    std::filesystem::create_directories(run_root);
+    if (workbook.SheetCount() == 0) return outcome;  // nothing could be placed
+    outcome.notice = ReplaceableFile::Write(RunArtifactKind::StatusMatrix, run_root / kFileName,
+                                            [&](const std::filesystem::path& path) { workbook.Save(path); });
+    return outcome;
+}
+
+}  // namespace tallyvane::reports
