@@ -2,18 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "core/common/text.h"
+#include "core/models/firm_info.h"
+#include "core/sagaweb/snapshot_freshness.h"
+
 namespace tallyvane::connection {
-
-namespace {
-
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-}  // namespace
 
 SagaCloudFirmException::SagaCloudFirmException(std::string firm_code, std::string_view firm_name,
                                                std::string_view cloud_credentials,
@@ -27,7 +20,7 @@ std::string SagaCloudFirmException::BuildMessage(std::string_view firm_name, std
         "Firma „{}” este o firmă Saga Cloud (Saga Web): datele ei se află pe serverul Saga, nu pe acest "
         "calculator. Există o copie locală rămasă din perioada dinainte de mutarea în cloud, dar aceasta NU mai "
         "este actualizată, iar un raport generat din ea ar conține cifre greșite — de aceea nu a fost folosită. ",
-        TrimEnd(firm_name));
+        common::TrimEnd(firm_name));
     if (imported_copy) {
         message += fmt::format("Pentru rapoarte bifați în lista de firme copia Saga Web importată: „{}”. ",
                                *imported_copy);
@@ -38,6 +31,11 @@ std::string SagaCloudFirmException::BuildMessage(std::string_view firm_name, std
     }
     message += fmt::format("(Credențiale cloud: „{}”.)", cloud_credentials);
     return message;
+}
+
+std::optional<std::string> SagaCloudFirmException::DescribeImportedCopy(const models::FirmInfo* copy) {
+    if (copy == nullptr) return std::nullopt;
+    return common::TrimEnd(copy->name) + " " + sagaweb::SnapshotFreshness::DisplaySuffix(*copy).value_or("");
 }
 
 }  // namespace tallyvane::connection

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace tallyvane::models {
+struct FirmInfo;
+}
+
 namespace tallyvane::connection {
 
 //! A firm that has moved to Saga Cloud: its local database is a stale copy
@@ -18,6 +22,10 @@ public:
 
     static std::string BuildMessage(std::string_view firm_name, std::string_view cloud_credentials,
                                     const std::optional<std::string>& imported_copy);
+
+    //! How the refusal names an imported Saga Web copy of the firm: its name
+    //! and "(Saga Web, dd.MM.yyyy)"; none without a copy.
+    static std::optional<std::string> DescribeImportedCopy(const models::FirmInfo* copy);
 
     const std::string& FirmCode() const noexcept { return firm_code_; }
 

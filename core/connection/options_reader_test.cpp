@@ -1,0 +1,111 @@
+#include "core/connection/options_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config/configuration_builder.h"
+#include "core/config/json_configuration_parser.h"
+#include "core/models/accounting_company_info.h"
+
+namespace tallyvane::connection {
+namespace {
+
+config::ConfigurationSection Settings(std::string_view json) {
+    config::ConfigurationBuilder builder;
+    builder.AddData(config::JsonConfigurationParser::Parse(json, "test"));
+    return builder.Build();
+}
+
+TEST(OptionsReader, SagaDefaultsWithoutSettings) {
+    const SagaOptions options = OptionsReader::BuildSagaOptions(Settings("{}").GetSection("Saga"));
+    EXPECT_EQ(options.saga_folder, "");
+    EXPECT_TRUE(options.installs->empty());
+    EXPECT_EQ(options.server_type, FbServerType::Default);
+    EXPECT_EQ(options.server, "127.0.0.1");
+    EXPECT_EQ(options.port, 3060);
+    EXPECT_EQ(options.user, "SYSDBA");
+    // The passwords come from the installed appsettings.json, never from the program.
+    EXPECT_EQ(options.password, "");
+    EXPECT_EQ(options.fallback_password, "");
+    EXPECT_EQ(options.charset, "UTF8");
+    EXPECT_EQ(options.dialect, 3);
+    EXPECT_EQ(options.read_mode, ReadMode::Auto);
+    EXPECT_EQ(options.max_pool_size, 15);
+    EXPECT_EQ(options.fallback_port, 3050);
+    EXPECT_EQ(options.connection_lifetime_seconds, 60);
+    EXPECT_EQ(options.connect_timeout_seconds, 5);
+    EXPECT_EQ(options.open_timeout_seconds, 15);
+}
+
+TEST(OptionsReader, SagaValuesAsWritten) {
+    const SagaOptions options = OptionsReader::BuildSagaOptions(Settings(R"({"saga": {
+        "SagaFolder": " D:\\Saga ", "ServerType": "embedded", "Server": "", "Port": " +3070 ",
+        "User": "u", "Password": "", "Charset": "WIN1250", "Dialect": "x", "ReadMode": "FAST",
+        "MaxPoolSize": 99999999999, "FallbackPort": "-1", "FallbackPassword": "f",
+        "ConnectTimeoutSeconds": 1, "OpenTimeoutSeconds": 1}})")
+                                                                     .GetSection("Saga"));
+    EXPECT_EQ(options.saga_folder, " D:\\Saga ");
+    EXPECT_EQ(options.server_type, FbServerType::Embedded);
+    EXPECT_EQ(options.server, "");
+    EXPECT_EQ(options.port, 3070);
+    EXPECT_EQ(options.password, "");
+    EXPECT_EQ(options.charset, "WIN1250");
+    EXPECT_EQ(options.dialect, 3);
+    EXPECT_EQ(options.read_mode, ReadMode::Fast);
+    EXPECT_EQ(options.max_pool_size, 15);
+    EXPECT_EQ(options.fallback_port, -1);
+    EXPECT_EQ(options.fallback_password, "f");
+    EXPECT_EQ(options.connect_timeout_seconds, 5);
+    EXPECT_EQ(options.open_timeout_seconds, 15);
+    ASSERT_EQ(options.installs->size(), 1u);
+    EXPECT_EQ(options.installs->front().path, "D:\\Saga");
+}
+
+TEST(OptionsReader, ScalarRules) {
+    EXPECT_EQ(OptionsReader::ParseInt(std::nullopt, 7), 7);
+    EXPECT_EQ(OptionsReader::ParseInt("", 7), 7);
+    EXPECT_EQ(OptionsReader::ParseInt(" 45 ", 7), 45);
+    EXPECT_EQ(OptionsReader::ParseInt("-5", 7), -5);
+    EXPECT_EQ(OptionsReader::ParseInt("12.5", 7), 7);
+    EXPECT_EQ(OptionsReader::ParseInt("2147483648", 7), 7);
+    EXPECT_EQ(OptionsReader::ParseInt("-2147483648", 7), INT32_MIN);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("2"), ReadMode::Auto), ReadMode::Fast);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("7"), ReadMode::Auto), static_cast<ReadMode>(7));
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("sAfE"), ReadMode::Auto), ReadMode::Safe);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("quick"), ReadMode::Auto), ReadMode::Auto);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("  "), ReadMode::Safe), ReadMode::Safe);
+    EXPECT_TRUE(OptionsReader::ParseFlag(std::string(" TRUE ")));
+    EXPECT_FALSE(OptionsReader::ParseFlag(std::string("yes")));
+    EXPECT_FALSE(OptionsReader::ParseFlag(std::string("1")));
+    EXPECT_FALSE(OptionsReader::ParseFlag(std::nullopt));
+}
+
+TEST(OptionsReader, OutputAndSignature) {
+    const auto settings = Settings(R"({
+        "Output": {"DefaultFolder": "  ", "FileFormats": ["Xlsx", " ", "Pdf"]},
+        "Signature": {"SignPdfs": "TRUE", "VisibleStamp": "yes", "CertificateThumbprint": "AB",
+                      "Reason": "   ", "TsaUrl": "http://tsa"}})");
+    const OutputOptions output = OptionsReader::BuildOutputOptions(settings.GetSection("Output"));
+    EXPECT_EQ(output.default_folder, std::nullopt);
+    EXPECT_EQ(output.file_formats, (std::vector<std::string>{"Xlsx", "Pdf"}));
+    EXPECT_EQ(OptionsReader::BuildOutputOptions(Settings(R"({"Output": {"FileFormats": [" "]}})").GetSection("Output")),
+              OutputOptions{});
+    const SignatureOptions signature = OptionsReader::BuildSignatureOptions(settings.GetSection("Signature"));
+    EXPECT_TRUE(signature.sign_pdfs);
+    EXPECT_FALSE(signature.visible_stamp);
+    EXPECT_EQ(signature.certificate_thumbprint, "AB");
+    EXPECT_EQ(signature.reason, "Semnat digital");
+    EXPECT_EQ(signature.tsa_url, "http://tsa");
+    EXPECT_EQ(signature.location, "");
+}
+
+TEST(OptionsReader, AccountingCompany) {
+    const auto info = OptionsReader::BuildAccountingCompany(
+        Settings(R"({"AccountingCompany": {"Name": "Birou SRL", "AccountantNameOverridesSaga": "True"}})")
+            .GetSection("AccountingCompany"));
+    EXPECT_EQ(info.name, "Birou SRL");
+    EXPECT_EQ(info.cif, "");
+    EXPECT_TRUE(info.accountant_name_overrides_saga);
+}
+
+}  // namespace
+}  // namespace tallyvane::connection

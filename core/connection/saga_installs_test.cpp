@@ -1,0 +1,136 @@
+#include "core/connection/saga_installs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/config/configuration_builder.h"
+#include "core/config/json_configuration_parser.h"
+#include "core/connection/firm_output_folders.h"
+#include "core/connection/host_path.h"
+#include "core/connection/loopback.h"
+#include "core/connection/saga_options_validator.h"
+
+namespace tallyvane::connection {
+namespace {
+
+using models::SagaProduct;
+constexpr auto CF = SagaProduct::ContabilitateFinanciara;
+constexpr auto PS = SagaProduct::PartidaSimpla;
+
+config::ConfigurationSection Section(std::string_view json, std::string_view name) {
+    config::ConfigurationBuilder builder;
+    builder.AddData(config::JsonConfigurationParser::Parse(json, "test"));
+    return builder.Build().GetSection(name);
+}
+
+TEST(SagaInstalls, ReadFromRebasesOnTheSagaFolder) {
+    struct Case {
+        const char* json;
+        SagaInstallList expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Saga": {"SagaFolder": "D:\\Saga"}})", {{"D:\\Saga", CF}}},
+        {R"({"Saga": {"SagaFolder": "A", "Installs": [{"Path": "A", "Product": "ps"}, {"Path": "B"}]}})",
+         {{"A", PS}, {"B", CF}}},
+        {R"({"Saga": {"SagaFolder": " b\\ ", "Installs": [{"Path": "A"}, {"Path": "B", "Product": "PS"}]}})",
+         {{"b\\", PS}}},
+        {R"({"Saga": {"Installs": [{"Path": "C:\\Saga"}, {"Path": "c:\\saga\\", "Product": "ps"}]}})",
+         {{"C:\\Saga", CF}}},
+        {R"({"Saga": {"Installs": [{"Path": "  ", "Product": "ps"}, {"Path": " E "}]}})", {{"E", CF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(SagaInstalls::ReadFrom(Section(c.json, "Saga")), c.expected);
+    }
+}
+
+TEST(SagaInstalls, EffectiveInstallsAndComparisons) {
+    SagaOptions options;
+    options.saga_folder = "D:\\Saga";
+    EXPECT_EQ(options.EffectiveInstalls(), (SagaInstallList{{"D:\\Saga", CF}}));
+    options.installs = std::make_shared<const SagaInstallList>(SagaInstallList{{"X", PS}});
+    EXPECT_EQ(options.EffectiveInstalls(), (SagaInstallList{{"X", PS}}));
+    EXPECT_TRUE(SagaInstalls::SameList({{"C:\\Saga\\", PS}}, {{"c:\\saga", PS}}));
+    EXPECT_FALSE(SagaInstalls::SameList({{"C:\\Saga", PS}}, {{"C:\\Saga", CF}}));
+    EXPECT_EQ(SagaInstalls::Rebase({{"Old", PS}, {"B", CF}}, " New "), (SagaInstallList{{"New", PS}, {"B", CF}}));
+    EXPECT_EQ(SagaInstalls::Rebase({{"Old", PS}}, "  "), (SagaInstallList{{"Old", PS}}));
+}
+
+TEST(SagaOptions, TextFormLeavesCredentialsOut) {
+    SagaOptions options;
+    options.saga_folder = "D:\\Saga";
+    options.password = "secret-one";
+    options.fallback_password = "secret-two";
+    options.user = "someone";
+    EXPECT_EQ(options.ToString(), "SagaOptions { SagaFolder = D:\\Saga, Server = 127.0.0.1, Port = 3060, ReadMode = Auto }");
+    // Copies share the installs list; equal but distinct lists differ.
+    SagaOptions copy = options;
+    EXPECT_EQ(copy, options);
+    copy.installs = std::make_shared<const SagaInstallList>();
+    EXPECT_NE(copy, options);
+}
+
+TEST(SagaOptionsValidator, ReportsEveryFailedCheckInOrder) {
+    const auto existing = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::string folder;
+        int port;
+        int fallback_port;
+        std::string user;
+        std::string password;
+        std::vector<std::string> failures;
+    };
+    const std::vector<Case> cases = {
+        {existing, 3060, 3050, "SYSDBA", "p", {}},
+        {"server:", 3060, 3050, "SYSDBA", "p", {"Saga:SagaFolder 'server:' is missing a path after the host prefix."}},
+        {"server:D:\\Saga", 3060, 3050, "SYSDBA", "p", {}},
+        {"C:\\Saga", 3060, 3050, "SYSDBA", "p", {"Saga:SagaFolder 'C:\\Saga' does not exist or is not a directory."}},
+        {existing, 0, 3050, "SYSDBA", "p", {"Saga:Port 0 is outside the valid range 1-65535."}},
+        {existing, 3060, 65536, "SYSDBA", "", {"Saga:FallbackPort 65536 is outside the valid range 1-65535.",
+                                                "Saga:Password is required."}},
+        {" ", 70000, 3050, " ", "p", {"Saga:SagaFolder is required.", "Saga:Port 70000 is outside the valid range 1-65535.",
+                                       "Saga:User is required."}},
+    };
+    for (const auto& c : cases) {
+        SagaOptions options;
+        options.saga_folder = c.folder;
+        options.port = c.port;
+        options.fallback_port = c.fallback_port;
+        options.user = c.user;
+        options.password = c.password;
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(SagaOptionsValidator::Validate("", options).failures, c.failures);
+    }
+}
+
+TEST(HostPath, SplitsServerForms) {
+    EXPECT_EQ(SplitHostPath("192.168.1.10:C:\\SAGA C.3.0"), (HostPath{"192.168.1.10", "C:\\SAGA C.3.0"}));
+    EXPECT_EQ(SplitHostPath("C:\\SAGA C.3.0"), (HostPath{std::nullopt, "C:\\SAGA C.3.0"}));
+    EXPECT_EQ(SplitHostPath("\\\\srv\\share"), (HostPath{std::nullopt, "\\\\srv\\share"}));
+    EXPECT_EQ(SplitHostPath("Ș:x"), (HostPath{std::nullopt, "Ș:x"}));
+    EXPECT_EQ(SplitHostPath(""), (HostPath{std::nullopt, ""}));
+    EXPECT_EQ(SplitHostPath("srv:"), (HostPath{"srv", ""}));
+}
+
+TEST(Loopback, Hosts) {
+    for (const char* host : {"", "  ", "LocalHost", "127.0.0.2", "::1"}) EXPECT_TRUE(IsLoopback(host)) << host;
+    for (const char* host : {"server01", " localhost", "10.0.0.1", "::2"}) EXPECT_FALSE(IsLoopback(host)) << host;
+}
+
+TEST(FirmOutputFolders, LaterItemsReplaceEarlierOnesIgnoringCase) {
+    const auto list = FirmOutputFolders::ReadFrom(Section(R"({"Output": {"FirmFolders": [
+        {"Firm": "C:\\SAGA|0001", "Name": "A", "Folder": "/out/a"},
+        {"Firm": "C:\\SAGA|0002", "Name": "B", "Folder": "/out/b"},
+        {"Firm": " c:\\saga|0001 ", "Name": " A2 ", "Folder": " /out/a2 "},
+        {"Firm": "C:\\SAGA|0003", "Name": "no folder"},
+        {"Name": "no firm", "Folder": "/out/x"}]}})",
+                                                                  "Output"));
+    EXPECT_EQ(list, (std::vector<FirmOutputFolder>{{"C:\\SAGA|0002", "B", "/out/b"}, {"c:\\saga|0001", "A2", "/out/a2"}}));
+    const auto map = FirmOutputFolders::ToMap(list);
+    EXPECT_EQ(map.at("C:\\SAGA|0001"), "/out/a2");
+    EXPECT_EQ(map.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tallyvane::connection
