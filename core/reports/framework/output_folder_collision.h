@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/models/firm_info.h"
+#include "core/reports/framework/output_folder_collision_cause.h"
+
+namespace tallyvane::reports {
+
+//! Firms that write into one folder, and whether their report files would
+//! overwrite one another. The run engine reports these before the first firm;
+//! the settings window checks per-firm folders with the same rules.
+struct OutputFolderCollision {
+    std::string folder;                       //!< the shared folder, normalised
+    std::vector<models::FirmInfoPtr> firms;   //!< every firm writing there, in input order
+    bool files_overwrite = false;
+    OutputFolderCollisionCause cause = OutputFolderCollisionCause::None;
+    std::vector<models::FirmInfoPtr> colliding;  //!< the first group whose files collide
+
+    struct Classification {
+        std::vector<models::FirmInfoPtr> colliding;
+        OutputFolderCollisionCause cause = OutputFolderCollisionCause::None;
+        bool files_overwrite = false;
+    };
+
+    //! The full path of the trimmed folder without trailing separators (kept
+    //! when that would leave nothing or a bare drive); empty for a blank folder.
+    static std::string NormalizeFolder(std::string_view folder);
+    //! One collision per folder (letter case ignored) that two or more firms share.
+    static std::vector<OutputFolderCollision> Detect(
+        const std::vector<models::FirmInfoPtr>& firms,
+        const std::function<std::string(const models::FirmInfo&)>& folder_of,
+        const std::optional<std::string>& file_template);
+    static Classification Classify(const std::vector<models::FirmInfoPtr>& firms,
+                                   const std::optional<std::string>& file_template);
+    //! The file name a firm's report gets on the probe job.
+    static std::string StemFor(const models::FirmInfo& firm, const std::optional<std::string>& file_template);
+    //! The two probe firms get the same name: the template names no firm field.
+    static bool CarriesNoIdentityField(const std::optional<std::string>& file_template);
+    //! "„<name> (cod <code>)”".
+    static std::string Label(const models::FirmInfo& firm);
+    //! "a", "a și b", "a, b și c".
+    static std::string JoinRomanian(const std::vector<std::string>& names);
+    //! The Romanian explanation for the user.
+    static std::string Describe(const OutputFolderCollision& collision);
+
+    bool operator==(const OutputFolderCollision&) const = default;
+};
+
+}  // namespace tallyvane::reports

@@ -1,0 +1,108 @@
+#include "core/reports/framework/report_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include "core/reports/framework/file_name_template_editor.h"
+#include "core/reports/framework/report_request.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using namespace std::chrono;
+
+ReportRequest RequestFor(std::string name, std::string cif, std::optional<std::string> file_template) {
+    auto firm = std::make_shared<const models::FirmInfo>(
+        models::FirmInfo{.code = "0042", .install_root = "/saga", .name = std::move(name), .cif = std::move(cif)});
+    return ReportRequest{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31, .report_key = "jc",
+                         .file_name_template = std::move(file_template)};
+}
+
+TEST(ReportFileNameTest, ComposeFollowsTheTemplateAndCollapsesEmptyTokens) {
+    struct Case {
+        std::string name, cif;
+        std::optional<std::string> file_template;
+        std::optional<std::string> detail;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ALFA SRL", "RO1", std::nullopt, std::nullopt, "ALFA SRL_JurnalCumparari_01.03.2024 - 31.03.2024"},
+        {"ALFA SRL", "", "{firma}_{cif}_{raport}", std::nullopt, "ALFA SRL_JurnalCumparari"},
+        {"ALFA SRL", "RO1", "{firma} - {detaliu}", std::nullopt, "ALFA SRL"},
+        {"ALFA SRL", "RO1", "{Firma}_{RAPORT}", std::nullopt, "ALFA SRL_JurnalCumparari"},
+        {"ALFA SRL", "RO1", "{firme}_{raport}", std::nullopt, "{firme}_JurnalCumparari"},
+        {"A/B: SRL", "RO1", "{firma}", std::nullopt, "A_B_ SRL"},
+        {"ALFA SRL", "RO1", "{firma}_{raport}", "5311", "ALFA SRL_JurnalCumparari_5311"},
+        {"ALFA SRL", "RO1", "{detaliu}_{firma}", "5311", "5311_ALFA SRL"},
+        {"ALFA SRL", "RO1", "{an}-{luna}_{cod}", std::nullopt, "2024-03_0042"},
+        {"...", "", "{firma}", std::nullopt, "JurnalCumparari"},
+        {"ALFA SRL", "RO1", "  ", std::nullopt, "ALFA SRL_JurnalCumparari_01.03.2024 - 31.03.2024"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReportFileName::Compose(RequestFor(c.name, c.cif, c.file_template), "JurnalCumparari", c.detail),
+                  c.expected)
+            << c.file_template.value_or("(default)");
+    }
+}
+
+TEST(ReportFileNameTest, LongNamesAreCutAndStayWithinALinuxFileName) {
+    const std::string long_name = std::string(118, 'a') + "_-.bcd";
+    EXPECT_EQ(ReportFileName::Compose(RequestFor(long_name, "", "{firma}"), "R"), std::string(118, 'a'));
+    // Three-byte characters: 120 of them would pass the 255 bytes of a Linux name.
+    std::string wide;
+    for (int i = 0; i < 130; ++i) wide += "„";
+    const std::string cut = ReportFileName::Compose(RequestFor(wide, "", "{firma}"), "R");
+    EXPECT_LE(cut.size(), ReportFileName::kMaxBytes);
+    EXPECT_EQ(cut.size() % 3, 0u);
+}
+
+TEST(ReportFileNameTest, SlugResolveAndValidate) {
+    EXPECT_EQ(ReportFileName::Slug(""), "");
+    EXPECT_EQ(ReportFileName::Slug(" a<b>c|d:e*f?g\\h/i\"j\x01 "), "a_b_c_d_e_f_g_h_i_j_");
+    EXPECT_EQ(ReportFileName::Resolve("necunoscut", RequestFor("A", "", std::nullopt), "S", std::nullopt),
+              "{necunoscut}");
+    EXPECT_EQ(ReportFileName::Normalize(std::nullopt), "{firma}_{raport}_{perioada}");
+    EXPECT_EQ(ReportFileName::Normalize(" {an} "), "{an}");
+
+    EXPECT_EQ(ReportFileName::Validate(std::nullopt), std::nullopt);
+    EXPECT_EQ(ReportFileName::Validate("{firma}"), std::nullopt);
+    EXPECT_EQ(ReportFileName::Validate("Raport fix"), std::nullopt);
+    EXPECT_EQ(ReportFileName::Validate("__"), "Șablonul nu produce niciun nume de fișier.");
+    EXPECT_EQ(ReportFileName::Validate("..."), "Șablonul nu produce niciun nume de fișier.");
+    EXPECT_EQ(ReportFileName::Validate("a/{firma}"),
+              "Șablonul este doar numele fișierului — nu poate conține „\\” sau „/”. Structura de foldere (Firmă \\ "
+              "an \\ perioadă) rămâne neschimbată.");
+    EXPECT_EQ(ReportFileName::Validate("{firme}_{FIRME}_{x}_{raport}"),
+              "Câmp necunoscut în șablon: {firme}, {x}. Disponibile: {firma}, {cod}, {cif}, {raport}, {perioada}, "
+              "{an}, {luna}, {detaliu}.");
+}
+
+TEST(FileNameTemplateEditorTest, ParseComposeAndPreview) {
+    const auto parsed = FileNameTemplateEditor::Parse("{firma} {raport}-{perioada} {an}");
+    EXPECT_EQ(parsed.segments, (std::vector<FileNameSegment>{
+                                   {true, "firma"}, {true, "raport"}, {true, "perioada"}, {true, "an"}}));
+    EXPECT_EQ(parsed.separator, " ");
+
+    const auto literal = FileNameTemplateEditor::Parse("Raport_{FIRMA}");
+    EXPECT_EQ(literal.segments, (std::vector<FileNameSegment>{{false, "Raport"}, {true, "firma"}}));
+    EXPECT_EQ(literal.separator, "_");
+    EXPECT_EQ(FileNameTemplateEditor::Compose(literal.segments, "."), "Raport.{firma}");
+    EXPECT_EQ(FileNameTemplateEditor::Compose(literal.segments, "+"), "Raport_{firma}");
+    EXPECT_EQ(FileNameTemplateEditor::Parse("{a}-{b}_{c}").separator, "_");  // a tie goes to "_"
+    EXPECT_EQ(FileNameTemplateEditor::Parse("{a}--{b}").separator, "_");     // no run is one separator
+    EXPECT_EQ(FileNameTemplateEditor::Parse(" ").segments.size(), 3u);       // the default template
+
+    const auto from = year{2025} / 1 / 1;
+    const auto to = year{2025} / 1 / 31;
+    EXPECT_EQ(FileNameTemplateEditor::Preview("{cod}_{raport}", from, to, "pdf"), "0001_JurnalVanzari.pdf");
+    EXPECT_EQ(FileNameTemplateEditor::Preview("{firma}_{DETALIU}", from, to, "xlsx"), "DEMO SRL_5311.xlsx");
+    EXPECT_EQ(FileNameTemplateEditor::Example("perioada", from, to), "01.01.2025 - 31.01.2025");
+    EXPECT_EQ(FileNameTemplateEditor::Example("Detaliu", from, to), "5311");
+    EXPECT_EQ(FileNameTemplateEditor::Example("cif", from, to), "RO12345678");
+    EXPECT_EQ(FileNameTemplateEditor::Label("luna"), "Lună");
+    EXPECT_EQ(FileNameTemplateEditor::Label("x"), "x");
+    EXPECT_EQ(FileNameTemplateEditor::Describe("CIF"), "Codul fiscal al firmei");
+    EXPECT_EQ(FileNameTemplateEditor::Sample(from, to, std::nullopt).report_key, "jurnalVanzari");
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
