@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "testing/saga/saga_fixture_options.h"
+#include "testing/saga/saga_installation_data.h"
+
+namespace tallyvane::testing {
+
+//! A Saga installation on disk, with everything that was written into it.
+struct SagaInstallation {
+    std::filesystem::path root;      //!< the installation folder: config.fdb, FreeTab, one folder per firm
+    std::filesystem::path master;    //!< root/config.fdb
+    std::filesystem::path free_tab;  //!< root/FreeTab
+    //! The installation as a Saga client names it: client host, ':', root.
+    std::string server_form;
+    //! The Saga client folder (configcs.txt, FreeTab), when one was asked for.
+    std::optional<std::filesystem::path> client_folder;
+    SagaInstallationData data;
+
+    //! root/<firm code>
+    std::filesystem::path FirmFolder(const SagaFirm& firm) const { return root / firm.code; }
+    //! root/<firm code>/cont_baza.fdb
+    std::filesystem::path FirmDatabase(const SagaFirm& firm) const { return FirmFolder(firm) / "cont_baza.fdb"; }
+};
+
+//! Writes a Saga-shaped installation from SagaDataGenerator's data: the
+//! master database config.fdb (FIRME, OAMENI; FIRME.TIP_P for Saga C and
+//! FIRME.BLOCAT as the options say), one folder per firm holding its
+//! cont_baza.fdb (SOCIET, SEMNATURI, REGISTRU, INTRARI, IESIRI), an empty
+//! FreeTab folder and, for client-server options, a client folder. The
+//! databases are made through the embedded engine from the SQL scripts in
+//! sql/ and handed to the Firebird server's user, so that they can be read
+//! both embedded and through the server.
+class SagaInstallationBuilder {
+public:
+    explicit SagaInstallationBuilder(SagaFixtureOptions options) : options_(std::move(options)) {}
+
+    //! Builds into `root`, which must not exist or be an empty folder; its
+    //! parent folders are created. Throws on any failure.
+    SagaInstallation Build(const std::filesystem::path& root) const;
+
+private:
+    SagaFixtureOptions options_;
+};
+
+}  // namespace tallyvane::testing

@@ -1,0 +1,254 @@
+#include "testing/saga/saga_installation_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "testing/saga/raw_firebird_query.h"
+#include "testing/saga/saga_fixture.h"
+#include "testing/saga/temp_folder.h"
+
+namespace tallyvane::testing {
+namespace {
+
+using std::chrono::year_month_day;
+
+// The statements the program runs on Saga's databases, as it runs them.
+constexpr const char* kFirmList = "SELECT cale, nume, cod_fiscal, isfb, cs, reg_com, blocat FROM firme ORDER BY nume";
+constexpr const char* kFirmListWithoutBlocat = "SELECT cale, nume, cod_fiscal, isfb, cs, reg_com FROM firme ORDER BY nume";
+constexpr const char* kProductProbe =
+    "SELECT COUNT(*) FROM rdb$relation_fields f WHERE TRIM(f.rdb$relation_name) = 'FIRME' AND TRIM(f.rdb$field_name) = 'TIP_P'";
+constexpr const char* kAccountant =
+    "SELECT nume, prenume FROM oameni WHERE nume IS NOT NULL AND TRIM(nume) <> '' ORDER BY cod";
+constexpr const char* kLetterhead =
+    "SELECT cap_soc, strada, nr, bl, sc, et, ap, localitate, judet, telefon, numea, prea, is_asoc FROM societ";
+constexpr const char* kCensus = "SELECT COUNT(*), MIN(data), MAX(data) FROM registru";
+
+SagaFixtureOptions SmallOptions() {
+    SagaFixtureOptions options;
+    options.seed = 20240101;
+    options.firms = 5;
+    options.months = 3;
+    return options;
+}
+
+bool HasNonAscii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string Iso(year_month_day date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
+    return text;
+}
+
+//! A NUMERIC(15,2) as the engine prints it: 1000.00
+std::optional<std::string> Lei(std::optional<Bani> amount) {
+    if (!amount) return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(*amount / 100), static_cast<long long>(*amount % 100));
+    return text;
+}
+
+//! A CHAR column's value without its padding; null stays null.
+std::optional<std::string> Unpadded(const std::optional<std::string>& text) {
+    return text ? std::optional(TrimEnd(text)) : std::nullopt;
+}
+
+//! The firm list as the program reads it: code, name, tax id, blocked flag.
+using FirmKey = std::tuple<std::string, std::string, std::string, bool>;
+
+std::vector<FirmKey> ReadFirms(const std::string& database, const std::optional<RawLogin>& login = std::nullopt) {
+    std::vector<FirmKey> firms;
+    for (const RawRow& row : RawQuery(database, kFirmList, login)) {
+        EXPECT_EQ(row[3], "1") << "ISFB";
+        EXPECT_FALSE(row[4]) << "CS";
+        firms.emplace_back(TrimEnd(row[0]), TrimEnd(row[1]), TrimEnd(row[2]), row[6] != "0");
+    }
+    return firms;
+}
+
+std::vector<FirmKey> ExpectedFirms(const SagaInstallationData& data) {
+    std::vector<FirmKey> firms;
+    for (const SagaFirm& firm : data.firms) firms.emplace_back(firm.code, firm.name, firm.cif, firm.blocked);
+    std::sort(firms.begin(), firms.end());
+    return firms;
+}
+
+class SagaInstallationBuilderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fixture_ = new SagaFixture(SmallOptions()); }
+    static void TearDownTestSuite() {
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+    static const SagaInstallation& Install() { return fixture_->Installation(); }
+
+    static SagaFixture* fixture_;
+};
+SagaFixture* SagaInstallationBuilderTest::fixture_ = nullptr;
+
+TEST_F(SagaInstallationBuilderTest, LaysOutTheInstallationFolder) {
+    const SagaInstallation& install = Install();
+    EXPECT_EQ(install.root, fixture_->Folder() / "saga");
+    EXPECT_TRUE(std::filesystem::is_regular_file(install.root / "config.fdb"));
+    EXPECT_TRUE(std::filesystem::is_directory(install.root / "FreeTab"));
+    ASSERT_EQ(install.data.firms.size(), 5u);
+    for (const SagaFirm& firm : install.data.firms) {
+        EXPECT_EQ(install.FirmDatabase(firm), install.root / firm.code / "cont_baza.fdb");
+        EXPECT_TRUE(std::filesystem::is_regular_file(install.FirmDatabase(firm))) << firm.code;
+    }
+    EXPECT_FALSE(install.client_folder);
+    EXPECT_EQ(install.server_form, "127.0.0.1:" + install.root.string());
+}
+
+TEST_F(SagaInstallationBuilderTest, MasterListsTheFirmsWithDiacriticsEmbedded) {
+    const SagaInstallationData& data = Install().data;
+    ASSERT_TRUE(std::any_of(data.firms.begin(), data.firms.end(), [](const SagaFirm& f) { return HasNonAscii(f.name); }))
+        << "pick a seed whose firm names carry diacritics";
+    std::vector<FirmKey> firms = ReadFirms(Install().master.string());
+    std::sort(firms.begin(), firms.end());
+    EXPECT_EQ(firms, ExpectedFirms(data));
+    EXPECT_EQ(RawQuery(Install().master.string(), kProductProbe), (std::vector<RawRow>{{"1"}}));
+    const auto people = RawQuery(Install().master.string(), kAccountant);
+    ASSERT_FALSE(people.empty());
+    EXPECT_EQ(TrimEnd(people[0][0]) + " " + TrimEnd(people[0][1]), data.Accountant());
+}
+
+TEST_F(SagaInstallationBuilderTest, MasterListsTheFirmsWithDiacriticsThroughTheServer) {
+    const std::optional<RawServer> server = RawServer::FromEnvironment();
+    if (!server) GTEST_SKIP() << "TALLYVANE_TEST_FB_PASSWORD is not set: no Firebird server to read through";
+    std::vector<FirmKey> firms = ReadFirms(server->prefix + Install().master.string(), server->login);
+    std::sort(firms.begin(), firms.end());
+    EXPECT_EQ(firms, ExpectedFirms(Install().data));
+    const SagaFirm& firm = Install().data.firms.front();
+    const auto census = RawQuery(server->prefix + Install().FirmDatabase(firm).string(), kCensus, server->login);
+    EXPECT_EQ(census[0][0], std::to_string(firm.ledger.size()));
+}
+
+TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsItsLetterheadSignaturesAndBooks) {
+    for (const SagaFirm& firm : Install().data.firms) {
+        SCOPED_TRACE(firm.name);
+        const std::string database = Install().FirmDatabase(firm).string();
+
+        const auto letterhead = RawQuery(database, kLetterhead);
+        ASSERT_EQ(letterhead.size(), 1u);
+        const SagaCompanyRecord& company = firm.company;
+        EXPECT_EQ(letterhead[0][0], Lei(company.capital));
+        EXPECT_EQ(letterhead[0][1], company.street);
+        EXPECT_EQ(Unpadded(letterhead[0][2]), company.number);
+        EXPECT_EQ(Unpadded(letterhead[0][3]), company.block);
+        EXPECT_EQ(letterhead[0][7], company.locality);
+        EXPECT_EQ(letterhead[0][8], company.county);
+        EXPECT_EQ(letterhead[0][10], company.admin_family_name);
+
+        // Each report's lines in force, as the signature look-up reads them.
+        std::map<std::string, std::string> expected_first_lines;
+        for (const SagaSignatureRow& row : firm.signatures) {
+            const std::string code = row.report.substr(row.report.find_first_not_of(' '));
+            if (row.is_last && row.line1) expected_first_lines[code] = std::max(expected_first_lines[code], *row.line1);
+        }
+        for (const auto& [code, line1] : expected_first_lines) {
+            const auto lines = RawQuery(database,
+                                        "SELECT MAX(NULLIF(TRIM(SEMNATURA1), '')), MAX(NULLIF(TRIM(SEMNATURA2), '')), "
+                                        "MAX(NULLIF(TRIM(SEMNATURA3), '')) FROM SEMNATURI WHERE TRIM(RAPORT) = '" +
+                                            code + "' AND IS_LAST = 1");
+            EXPECT_EQ(lines[0][0], line1) << code;
+        }
+
+        const auto census = RawQuery(database, kCensus);
+        EXPECT_EQ(census[0][0], std::to_string(firm.ledger.size()));
+        const auto last = firm.LastPostedDate();
+        EXPECT_EQ(census[0][2], last ? std::optional(Iso(*last)) : std::nullopt);
+    }
+}
+
+TEST_F(SagaInstallationBuilderTest, FreshnessCountsMatchTheFacts) {
+    for (const SagaFirm& firm : Install().data.firms) {
+        for (unsigned month = 1; month <= 3; ++month) {
+            const year_month_day from = std::chrono::year{2024} / month / 1;
+            const year_month_day to = std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last;
+            const std::string d1 = "DATE '" + Iso(from) + "'", d2 = "DATE '" + Iso(to) + "'";
+            const std::string span = " WHERE data >= " + d1 + " AND data <= " + d2;
+            const auto counts = RawQuery(
+                Install().FirmDatabase(firm).string(),
+                "SELECT (SELECT COUNT(*) FROM registru" + span + "), (SELECT COUNT(*) FROM intrari" + span +
+                    " AND COALESCE(validat,'') = 'V') + (SELECT COUNT(*) FROM iesiri" + span +
+                    " AND COALESCE(validat,'') = 'V'), (SELECT COUNT(*) FROM intrari" + span +
+                    " AND COALESCE(validat,'') <> 'V') + (SELECT COUNT(*) FROM iesiri" + span +
+                    " AND COALESCE(validat,'') <> 'V') FROM rdb$database");
+            EXPECT_EQ(counts[0], (RawRow{std::to_string(firm.LedgerLinesIn(from, to)), std::to_string(firm.DocumentsIn(from, to, true)),
+                                         std::to_string(firm.DocumentsIn(from, to, false))}))
+                << firm.name << " month " << month;
+        }
+    }
+}
+
+TEST(SagaInstallationBuilder, SameSeedBuildsTheSameDatabases) {
+    SagaFixture first(SmallOptions()), second(SmallOptions());
+    EXPECT_EQ(first.Installation().data, second.Installation().data);
+    const std::string totals = "SELECT * FROM registru ORDER BY pk";
+    for (std::size_t i = 0; i < first.Installation().data.firms.size(); ++i) {
+        const SagaFirm& firm = first.Installation().data.firms[i];
+        EXPECT_EQ(RawQuery(first.Installation().FirmDatabase(firm).string(), totals),
+                  RawQuery(second.Installation().FirmDatabase(firm).string(), totals));
+    }
+    EXPECT_EQ(RawQuery(first.Installation().master.string(), kFirmList),
+              RawQuery(second.Installation().master.string(), kFirmList));
+}
+
+TEST(SagaInstallationBuilder, BuildsBothMasterKinds) {
+    struct Case {
+        FixtureProduct product;
+        bool blocat;
+        const char* tip_p_count;
+    };
+    for (const Case& c : {Case{FixtureProduct::ContabilitateFinanciara, false, "1"}, Case{FixtureProduct::PartidaSimpla, false, "0"},
+                          Case{FixtureProduct::PartidaSimpla, true, "0"}}) {
+        SagaFixtureOptions options = SmallOptions();
+        options.product = c.product;
+        options.blocat_column = c.blocat;
+        options.firms = 3;
+        options.months = 1;
+        const SagaFixture fixture(options);
+        const std::string master = fixture.Installation().master.string();
+        SCOPED_TRACE(std::string(c.tip_p_count) + (c.blocat ? " with BLOCAT" : " without BLOCAT"));
+        EXPECT_EQ(RawQuery(master, kProductProbe), (std::vector<RawRow>{{c.tip_p_count}}));
+        if (c.blocat) {
+            EXPECT_EQ(RawQuery(master, kFirmList).size(), 3u);
+        } else {
+            EXPECT_THROW(RawQuery(master, kFirmList), std::runtime_error) << "no BLOCAT column";
+        }
+        EXPECT_EQ(RawQuery(master, kFirmListWithoutBlocat).size(), 3u);
+    }
+}
+
+TEST(SagaInstallationBuilder, ClientFolderNamesTheInstallationOnItsServer) {
+    SagaFixtureOptions options = SmallOptions();
+    options.firms = 1;
+    options.months = 0;
+    options.client_server = true;
+    const SagaFixture fixture(options);
+    const SagaInstallation& install = fixture.Installation();
+    ASSERT_TRUE(install.client_folder);
+    EXPECT_EQ(*install.client_folder, fixture.Folder() / "saga-client");
+    EXPECT_TRUE(std::filesystem::is_directory(*install.client_folder / "FreeTab"));
+    std::ifstream configcs(*install.client_folder / "configcs.txt");
+    std::string first_line;
+    std::getline(configcs, first_line);
+    EXPECT_EQ(first_line, install.server_form + "\r");
+}
+
+TEST(SagaInstallationBuilder, RefusesAFolderThatIsNotEmpty) {
+    TempFolder folder;
+    std::ofstream(folder.Path() / "something.txt") << "x";
+    EXPECT_THROW(SagaInstallationBuilder(SmallOptions()).Build(folder.Path()), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.fdb"));
+}
+
+}  // namespace
+}  // namespace tallyvane::testing

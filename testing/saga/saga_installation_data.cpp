@@ -1,0 +1,34 @@
+#include "testing/saga/saga_installation_data.h"
+
+#include <algorithm>
+
+namespace tallyvane::testing {
+
+int SagaFirm::LedgerLinesIn(std::chrono::year_month_day from, std::chrono::year_month_day to) const {
+    return static_cast<int>(std::count_if(ledger.begin(), ledger.end(),
+                                          [&](const SagaLedgerLine& line) { return from <= line.date && line.date <= to; }));
+}
+
+int SagaFirm::DocumentsIn(std::chrono::year_month_day from, std::chrono::year_month_day to, bool validated) const {
+    auto in_span = [&](const SagaDocument& document) {
+        return from <= document.date && document.date <= to && document.validated == validated;
+    };
+    return static_cast<int>(std::count_if(purchases.begin(), purchases.end(), in_span) +
+                            std::count_if(sales.begin(), sales.end(), in_span));
+}
+
+std::optional<std::chrono::year_month_day> SagaFirm::LastPostedDate() const {
+    if (ledger.empty()) return std::nullopt;
+    return std::max_element(ledger.begin(), ledger.end(),
+                            [](const SagaLedgerLine& a, const SagaLedgerLine& b) { return a.date < b.date; })
+        ->date;
+}
+
+std::string SagaInstallationData::Accountant() const {
+    for (const SagaPerson& person : people) {
+        if (!person.family_name.empty()) return person.family_name + " " + person.given_name;
+    }
+    return {};
+}
+
+}  // namespace tallyvane::testing
