@@ -198,10 +198,12 @@ struct PdfLayout::Impl {
     // ---- cells -----------------------------------------------------------
 
     //! Lays out a cell's paragraphs (at least one line, even for an empty
-    //! cell) and hands each to `use` with its style and offset from the cell's top padding.
+    //! cell) and returns their height. With `fields`, each laid-out paragraph
+    //! goes to `use` with its style and offset below the cell's top padding,
+    //! ready to draw; without, the paragraphs are only measured.
     template <typename Use>
     double LayOutCell(const PdfTable& table, const PdfRow& row, const PdfCell& cell, int column, double text_width,
-                      const PdfFieldValues& fields, Use use) const {
+                      const PdfFieldValues* fields, Use use) const {
         PdfParagraphFormat enclosing = CellFormat(table, row, cell, column);
         double height = 0;
         if (cell.Paragraphs().empty()) {
@@ -211,9 +213,12 @@ struct PdfLayout::Impl {
         for (const auto& paragraph : cell.Paragraphs()) {
             ParagraphStyle style = Resolve(*paragraph, &enclosing);
             height += style.space_before + style.RuleHeight();
-            PdfTextBlock block = engine.LayOut(*paragraph, style.face, style.alignment, text_width, fields);
-            use(style, block, height);
+            PdfTextBlock block = fields != nullptr
+                                     ? engine.LayOut(*paragraph, style.face, style.alignment, text_width, *fields)
+                                     : engine.Measure(*paragraph, style.face, style.alignment, text_width);
+            double offset = height;
             height += block.Height() + style.space_after;
+            use(style, std::move(block), offset);
         }
         return height;
     }
@@ -245,7 +250,6 @@ struct PdfLayout::Impl {
         double left = CmToPoints(table.left_padding_cm);
         double right = CmToPoints(table.right_padding_cm);
         double bottom = CmToPoints(table.bottom_padding_cm);
-        PdfFieldValues fields;
         int visited_row = -1;
         ForEachDrawnCell(table, 0, rows, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
             if (span.row != visited_row) {
@@ -255,8 +259,8 @@ struct PdfLayout::Impl {
             double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
                            measured.column_x[static_cast<std::size_t>(span.column)];
             double content = TopPadding(table, row) + bottom +
-                             LayOutCell(table, row, cell, span.column, width - left - right, fields,
-                                        [](const ParagraphStyle&, const PdfTextBlock&, double) {});
+                             LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
+                                        [](const ParagraphStyle&, PdfTextBlock&&, double) {});
             if (span.last_row == span.row) {
                 double& height = measured.heights[static_cast<std::size_t>(span.row)];
                 height = std::max(height, content);
@@ -292,15 +296,24 @@ struct PdfLayout::Impl {
             height = row_y[static_cast<std::size_t>(span.last_row + 1 - first)] - top;
         };
 
+        // Cells of one colour share a path: fewer, larger fill operations.
+        std::optional<PdfColor> path_color;
+        auto fill_path = [&] {
+            if (!path_color) return;
+            SetColor(cr, *path_color);
+            cairo_fill(cr);
+            path_color.reset();
+        };
         ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
             std::optional<PdfColor> shading = cell.Shading() ? cell.Shading() : row.shading;
             if (!shading) return;
+            if (path_color != shading) fill_path();
             double left, top, width, height;
             cell_box(span, left, top, width, height);
-            SetColor(cr, *shading);
             cairo_rectangle(cr, left, top, width, height);
-            cairo_fill(cr);
+            path_color = shading;
         });
+        fill_path();
 
         double pad_left = CmToPoints(table.left_padding_cm);
         double pad_right = CmToPoints(table.right_padding_cm);
@@ -316,8 +329,8 @@ struct PdfLayout::Impl {
                 double offset;
             };
             std::vector<Laid> laid;
-            double content = LayOutCell(table, row, cell, span.column, text_width, fields,
-                                        [&](const ParagraphStyle& style, PdfTextBlock& block, double offset) {
+            double content = LayOutCell(table, row, cell, span.column, text_width, &fields,
+                                        [&](const ParagraphStyle& style, PdfTextBlock&& block, double offset) {
                                             laid.push_back({style, std::move(block), offset});
                                         });
             double pad_top = TopPadding(table, row);
@@ -331,17 +344,22 @@ struct PdfLayout::Impl {
             }
         });
 
+        if (table.borders && table.borders->width_pt > 0) {
+            ForEachDrawnCell(table, first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
+                double left, top, width, height;
+                cell_box(span, left, top, width, height);
+                cairo_rectangle(cr, left, top, width, height);
+            });
+            SetColor(cr, table.borders->color);
+            cairo_set_line_width(cr, table.borders->width_pt);
+            cairo_stroke(cr);
+        }
+        // A row's own top border goes over the line the table gives it.
         ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell&, const CellSpan& span) {
+            if (!row.top_border) return;
             double left, top, width, height;
             cell_box(span, left, top, width, height);
-            if (table.borders) {
-                SetColor(cr, table.borders->color);
-                cairo_set_line_width(cr, table.borders->width_pt);
-                cairo_rectangle(cr, left, top, width, height);
-                if (table.borders->width_pt > 0) cairo_stroke(cr);
-                cairo_new_path(cr);
-            }
-            if (row.top_border) StrokeLine(cr, *row.top_border, left, top, left + width, top);
+            StrokeLine(cr, *row.top_border, left, top, left + width, top);
         });
     }
 
@@ -384,7 +402,7 @@ struct PdfLayout::Impl {
 
     void AddParagraphAtoms(const PdfParagraph& paragraph, double width, std::vector<Atom>& atoms) {
         BodyParagraph body{&paragraph, Resolve(paragraph, nullptr)};
-        PdfTextBlock block = engine.LayOut(paragraph, body.style.face, body.style.alignment, width, PdfFieldValues{});
+        PdfTextBlock block = engine.Measure(paragraph, body.style.face, body.style.alignment, width);
         int source = static_cast<int>(paragraphs.size());
         for (int line = 0; line < block.LineCount(); ++line) {
             Atom atom;

@@ -1,10 +1,13 @@
 #include "core/reports/framework/pdf_text_engine.h"
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <deque>
 #include <utility>
 
 #include <fmt/format.h>
@@ -44,8 +47,8 @@ PangoAlignment ToPangoAlignment(PdfAlignment alignment) {
 
 guint16 ToPangoColor(std::uint8_t channel) { return static_cast<guint16>(channel * 257); }
 
-std::string FaceKey(const PdfFace& face) {
-    return fmt::format("{}|{}|{:d}|{:d}", face.family, face.size_pt, face.bold, face.italic);
+bool SameFont(const PdfFace& a, const PdfFace& b) {
+    return a.size_pt == b.size_pt && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
 }
 
 //! Pango refuses text that is not UTF-8; report data may hold stray bytes.
@@ -86,6 +89,8 @@ PdfFace PdfFace::Of(const PdfFont& font) {
 struct PdfTextEngine::Impl {
     struct FaceEntry {
         PangoFontDescription* description = nullptr;
+        PangoFont* font = nullptr;  //!< the primary face, whose shaper serves the quick measure
+        double size_pt = 0;
         double line_height = 0;  //!< baseline to baseline
         double leading = 0;      //!< line height beyond ascent plus descent
     };
@@ -93,7 +98,9 @@ struct PdfTextEngine::Impl {
     PangoFontMap* font_map = nullptr;
     PangoContext* context = nullptr;
     PangoLayout* measure = nullptr;
-    std::unordered_map<std::string, FaceEntry> faces;
+    hb_buffer_t* shaping = nullptr;
+    //! Few faces per document, so a list searched from the front beats hashing.
+    std::deque<std::pair<PdfFace, FaceEntry>> faces;
 
     Impl() {
         font_map = pango_cairo_font_map_new();
@@ -111,20 +118,25 @@ struct PdfTextEngine::Impl {
         // Not Romanian: that would let fonts swap the cedilla letters ş ţ
         // for the comma letters ș ț, and both are printed as stored.
         pango_context_set_language(context, pango_language_from_string("en"));
-        measure = pango_layout_new(context);
+        measure = NewLayout();
+        shaping = hb_buffer_create();
     }
 
     ~Impl() {
-        for (auto& [key, entry] : faces) pango_font_description_free(entry.description);
+        for (auto& [key, entry] : faces) {
+            pango_font_description_free(entry.description);
+            if (entry.font != nullptr) g_object_unref(entry.font);
+        }
+        hb_buffer_destroy(shaping);
         g_object_unref(measure);
         g_object_unref(context);
         g_object_unref(font_map);
     }
 
     const FaceEntry& Face(const PdfFace& face) {
-        std::string key = FaceKey(face);
-        auto found = faces.find(key);
-        if (found != faces.end()) return found->second;
+        for (const auto& [known, entry] : faces) {
+            if (SameFont(known, face)) return entry;
+        }
 
         FaceEntry entry;
         entry.description = pango_font_description_new();
@@ -139,35 +151,74 @@ struct PdfTextEngine::Impl {
         if (entry.line_height < ascent + descent) entry.line_height = ascent + descent;
         entry.leading = entry.line_height - ascent - descent;
         pango_font_metrics_unref(metrics);
-        return faces.emplace(std::move(key), entry).first->second;
+        entry.font = pango_font_map_load_font(font_map, context, entry.description);
+        entry.size_pt = face.size_pt;
+        return faces.emplace_back(face, entry).second;
     }
 
-    PdfTextBlock Build(std::string text, const PdfFace& base, PangoAttrList* attributes, PdfAlignment alignment,
-                       double width_pt, std::vector<PdfTextBlock::Link> links) {
+    //! Width of one line of `text` in the face's primary font, shaped by
+    //! harfbuzz directly: the same advances pango gives, at a fraction of the
+    //! cost of a layout. No value when the font lacks a character (pango
+    //! would then borrow it from another font) or the text is not one plain line.
+    std::optional<double> QuickWidth(std::string_view text, const FaceEntry& face) {
+        if (face.font == nullptr) return std::nullopt;
+        for (char c : text) {
+            if (c == '\n' || c == '\r' || c == '\t') return std::nullopt;
+        }
+        if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+        hb_font_t* hb_font = pango_font_get_hb_font(face.font);
+        if (hb_font == nullptr) return std::nullopt;
+        hb_buffer_clear_contents(shaping);
+        hb_buffer_add_utf8(shaping, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(shaping);
+        hb_shape(hb_font, shaping, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaping, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(shaping, &count);
+        std::int64_t advance = 0;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (infos[i].codepoint == 0) return std::nullopt;
+            advance += positions[i].x_advance;
+        }
+        int x_scale = 0;
+        int y_scale = 0;
+        hb_font_get_scale(hb_font, &x_scale, &y_scale);
+        if (x_scale <= 0) return std::nullopt;
+        return static_cast<double>(advance) / x_scale * face.size_pt;
+    }
+
+    //! Lays `text` out on `layout` (a new one, or the reused measuring one)
+    //! and fills the block's lines. `attributes` may be null.
+    PdfTextBlock Build(PangoLayout* layout, std::string text, const PdfFace& base, PangoAttrList* attributes,
+                       PdfAlignment alignment, double width_pt) {
         const FaceEntry& face = Face(base);
-        std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_layout_new(context));
-        pango_layout_set_font_description(layout.get(), face.description);
-        // Baselines one font line height apart, as word processors space single lines.
-        pango_layout_set_line_spacing(layout.get(), 1.0f);
+        pango_layout_set_font_description(layout, face.description);
+        pango_layout_set_width(layout, -1);
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+        pango_layout_set_attributes(layout, attributes);
         text = ValidUtf8(std::move(text));
-        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-        if (attributes != nullptr) pango_layout_set_attributes(layout.get(), attributes);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
 
         int natural_width = 0;
-        pango_layout_get_size(layout.get(), &natural_width, nullptr);
+        pango_layout_get_size(layout, &natural_width, nullptr);
         width_pt = std::max(width_pt, 1.0);
         bool wrapped = FromPango(natural_width) > width_pt + kFitTolerancePt;
         if (wrapped) {
-            pango_layout_set_width(layout.get(), ToPango(width_pt));
-            pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-            pango_layout_set_alignment(layout.get(), ToPangoAlignment(alignment));
+            // A line broken inside a word gets no hyphen: in a document number
+            // or an amount an added hyphen would read as part of the value.
+            PangoAttrList* guarded = attributes != nullptr ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+            pango_attr_list_insert(guarded, pango_attr_insert_hyphens_new(FALSE));
+            pango_layout_set_attributes(layout, guarded);
+            pango_attr_list_unref(guarded);
+            pango_layout_set_width(layout, ToPango(width_pt));
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+            pango_layout_set_alignment(layout, ToPangoAlignment(alignment));
         }
 
         PdfTextBlock block;
         block.color_ = base.color;
-        block.links_ = std::move(links);
         double half_leading = face.leading / 2;
-        PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
         do {
             PangoRectangle logical;
             pango_layout_iter_get_line_extents(iter, nullptr, &logical);
@@ -188,8 +239,60 @@ struct PdfTextEngine::Impl {
             block.lines_[i].height = block.lines_[i + 1].top - block.lines_[i].top;
         }
         block.lines_.back().height += face.leading;
-        block.layout_ = layout.release();
         return block;
+    }
+
+    //! A new layout with the spacing every paragraph uses.
+    PangoLayout* NewLayout() {
+        PangoLayout* layout = pango_layout_new(context);
+        // Baselines one font line height apart, as word processors space single lines.
+        pango_layout_set_line_spacing(layout, 1.0f);
+        return layout;
+    }
+
+    //! The text of a paragraph's runs, with attributes for the runs whose
+    //! font differs from `base` (null when none does) and the links.
+    struct Prepared {
+        std::string text;
+        PangoAttrList* attributes = nullptr;
+        std::vector<PdfTextBlock::Link> links;
+
+        Prepared() = default;
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        ~Prepared() {
+            if (attributes != nullptr) pango_attr_list_unref(attributes);
+        }
+    };
+
+    void Prepare(const PdfParagraph& paragraph, const PdfFace& base, const PdfFieldValues& fields, Prepared& out) {
+        for (const PdfRun& run : paragraph.Runs()) {
+            std::size_t start = out.text.size();
+            switch (run.kind) {
+                case PdfRun::Kind::kText: out.text += run.text; break;
+                case PdfRun::Kind::kLineBreak: out.text += '\n'; break;
+                case PdfRun::Kind::kPageNumber: out.text += std::to_string(fields.page); break;
+                case PdfRun::Kind::kPageCount: out.text += std::to_string(fields.pages); break;
+            }
+            if (!run.format || out.text.size() == start) continue;
+            PdfFont font{base.family, base.size_pt, base.bold, base.italic, base.color};
+            font.Apply(run.format->font);
+            PdfFace face = PdfFace::Of(font);
+            auto add = [&](PangoAttribute* attribute) {
+                attribute->start_index = static_cast<guint>(start);
+                attribute->end_index = static_cast<guint>(out.text.size());
+                if (out.attributes == nullptr) out.attributes = pango_attr_list_new();
+                pango_attr_list_insert(out.attributes, attribute);
+            };
+            if (!SameFont(face, base)) add(pango_attr_font_desc_new(Face(face).description));
+            if (face.color != base.color) {
+                add(pango_attr_foreground_new(ToPangoColor(face.color.r), ToPangoColor(face.color.g),
+                                              ToPangoColor(face.color.b)));
+            }
+            if (!run.format->link.empty()) {
+                out.links.push_back({static_cast<int>(start), static_cast<int>(out.text.size()), run.format->link});
+            }
+        }
     }
 };
 
@@ -223,7 +326,7 @@ double PdfTextBlock::Height() const noexcept {
 
 void PdfTextBlock::Draw(cairo_t* cr, double x, double y, int first, int count) const {
     int end = std::min(first + count, LineCount());
-    if (first < 0 || first >= end) return;
+    if (layout_ == nullptr || first < 0 || first >= end) return;
     double origin_y = y - lines_[static_cast<std::size_t>(first)].top;
     cairo_set_source_rgb(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0);
     for (int i = first; i < end; ++i) {
@@ -255,61 +358,47 @@ PdfTextEngine::~PdfTextEngine() = default;
 
 PdfTextBlock PdfTextEngine::LayOut(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
                                    double width_pt, const PdfFieldValues& fields) {
-    std::string text;
-    PangoAttrList* attributes = pango_attr_list_new();
-    // A line broken inside a word gets no hyphen: in a document number or an
-    // amount an added hyphen would read as part of the value.
-    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-    std::vector<PdfTextBlock::Link> links;
-    for (const PdfRun& run : paragraph.Runs()) {
-        std::size_t start = text.size();
-        switch (run.kind) {
-            case PdfRun::Kind::kText: text += run.text; break;
-            case PdfRun::Kind::kLineBreak: text += '\n'; break;
-            case PdfRun::Kind::kPageNumber: text += std::to_string(fields.page); break;
-            case PdfRun::Kind::kPageCount: text += std::to_string(fields.pages); break;
-        }
-        if (!run.format || text.size() == start) continue;
-        PdfFont font;
-        font.family = base.family;
-        font.size_pt = base.size_pt;
-        font.bold = base.bold;
-        font.italic = base.italic;
-        font.color = base.color;
-        font.Apply(run.format->font);
-        PdfFace face = PdfFace::Of(font);
-        auto range = [&](PangoAttribute* attribute) {
-            attribute->start_index = static_cast<guint>(start);
-            attribute->end_index = static_cast<guint>(text.size());
-            pango_attr_list_insert(attributes, attribute);
-        };
-        if (face.family != base.family || face.size_pt != base.size_pt || face.bold != base.bold ||
-            face.italic != base.italic) {
-            range(pango_attr_font_desc_new(impl_->Face(face).description));
-        }
-        if (face.color != base.color) {
-            range(pango_attr_foreground_new(ToPangoColor(face.color.r), ToPangoColor(face.color.g),
-                                            ToPangoColor(face.color.b)));
-        }
-        if (!run.format->link.empty()) {
-            links.push_back({static_cast<int>(start), static_cast<int>(text.size()), run.format->link});
-        }
-    }
-    PdfTextBlock block = impl_->Build(std::move(text), base, attributes, alignment, width_pt, std::move(links));
-    pango_attr_list_unref(attributes);
+    Impl::Prepared prepared;
+    impl_->Prepare(paragraph, base, fields, prepared);
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout(impl_->NewLayout());
+    PdfTextBlock block =
+        impl_->Build(layout.get(), std::move(prepared.text), base, prepared.attributes, alignment, width_pt);
+    block.links_ = std::move(prepared.links);
+    block.layout_ = layout.release();
     return block;
 }
 
+PdfTextBlock PdfTextEngine::Measure(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
+                                    double width_pt) {
+    // Most table cells hold one short plain text that fits its column: a
+    // single line whose height is the font's, known without a layout.
+    const auto& runs = paragraph.Runs();
+    if (runs.size() == 1 && runs.front().kind == PdfRun::Kind::kText && !runs.front().format) {
+        const Impl::FaceEntry& face = impl_->Face(base);
+        std::optional<double> width = impl_->QuickWidth(runs.front().text, face);
+        if (width && *width <= std::max(width_pt, 1.0) + kFitTolerancePt) {
+            PdfTextBlock block;
+            block.color_ = base.color;
+            block.natural_width_ = *width;
+            block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, 0, 0});
+            return block;
+        }
+    }
+    Impl::Prepared prepared;
+    impl_->Prepare(paragraph, base, PdfFieldValues{}, prepared);
+    return impl_->Build(impl_->measure, std::move(prepared.text), base, prepared.attributes, alignment, width_pt);
+}
+
 PdfTextBlock PdfTextEngine::LayOut(std::string_view text, const PdfFace& face) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-    PdfTextBlock block = impl_->Build(std::string(text), face, attributes, PdfAlignment::kLeft, 1e6, {});
-    pango_attr_list_unref(attributes);
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout(impl_->NewLayout());
+    PdfTextBlock block = impl_->Build(layout.get(), std::string(text), face, nullptr, PdfAlignment::kLeft, 1e6);
+    block.layout_ = layout.release();
     return block;
 }
 
 double PdfTextEngine::Width(std::string_view text, const PdfFace& face) {
     if (text.empty()) return 0;
+    if (std::optional<double> quick = impl_->QuickWidth(text, impl_->Face(face))) return *quick;
     std::string valid = ValidUtf8(std::string(text));
     pango_layout_set_font_description(impl_->measure, impl_->Face(face).description);
     pango_layout_set_text(impl_->measure, valid.data(), static_cast<int>(valid.size()));

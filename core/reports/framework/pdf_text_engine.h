@@ -53,7 +53,7 @@ public:
     //! Widest line, points.
     double Width() const noexcept { return natural_width_; }
 
-    //! Draws lines first .. first + count - 1 with the top of line `first` at
+    //! Draws lines first .. first + count - 1 (a block from Measure draws nothing) with the top of line `first` at
     //! y and the paragraph's left edge at x (the text is aligned inside the
     //! width it was laid out at).
     void Draw(cairo_t* cr, double x, double y, int first, int count) const;
@@ -95,6 +95,9 @@ public:
     //! and other break opportunities; inside a word only when it alone is too wide).
     PdfTextBlock LayOut(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
                         double width_pt, const PdfFieldValues& fields);
+    //! The lines LayOut would give, without keeping anything to draw. Page
+    //! fields count as one digit.
+    PdfTextBlock Measure(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment, double width_pt);
     //! One text in one face, not wrapped, left aligned.
     PdfTextBlock LayOut(std::string_view text, const PdfFace& face);
 
