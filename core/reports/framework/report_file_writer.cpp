@@ -13,6 +13,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/reports/framework/lock_aware_file.h"
+#include "core/reports/framework/output_formats.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/xlsx_workbook.h"
 
@@ -162,12 +163,13 @@ std::shared_ptr<const ReportFileWriter::FormatSet> ReportFileWriter::Formats() c
 std::vector<std::string> ReportFileWriter::EnabledFormats() const {
     const auto set = Formats();
     std::vector<std::string> listed;
-    for (const std::string_view known : kKnownFormats) {
-        if (set->Has(known)) listed.emplace_back(known);
+    const auto& known_ids = OutputFormats::All();
+    for (const std::string& known : known_ids) {
+        if (set->Has(known)) listed.push_back(known);
     }
     for (const std::string& id : set->ids) {
-        const bool known = std::any_of(std::begin(kKnownFormats), std::end(kKnownFormats),
-                                       [&](std::string_view k) { return common::EqualsOrdinalIgnoreCase(k, id); });
+        const bool known = std::any_of(known_ids.begin(), known_ids.end(),
+                                       [&](const std::string& k) { return common::EqualsOrdinalIgnoreCase(k, id); });
         if (!known) listed.push_back(id);
     }
     return listed;

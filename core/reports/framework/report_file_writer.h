@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/connection/output_options.h"
 #include "core/reports/framework/report_value.h"
 
 namespace tallyvane::reports {
@@ -82,12 +83,13 @@ public:
         std::function<std::vector<ReportValue>(std::size_t index)> values;
     };
 
-    //! Known format ids, in the order they are listed.
-    static constexpr std::string_view kKnownFormats[] = {"Pdf", "Xlsx", "Csv", "Json"};
-
     //! The enabled formats from the configured ids (none or empty: "Pdf").
     explicit ReportFileWriter(const std::vector<std::string>& file_formats,
                               std::shared_ptr<ReportPdfWriter> pdf_writer = nullptr);
+    //! The enabled formats from the output options' FileFormats.
+    explicit ReportFileWriter(const connection::OutputOptions& options,
+                              std::shared_ptr<ReportPdfWriter> pdf_writer = nullptr)
+        : ReportFileWriter(options.file_formats, std::move(pdf_writer)) {}
 
     //! Replaces the enabled formats as a whole (none: "Pdf"); applies to the next call.
     void SetFormats(const std::optional<std::vector<std::string>>& file_formats);

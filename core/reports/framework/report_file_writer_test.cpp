@@ -153,7 +153,8 @@ TEST(ReportFileWriterFormats, EnabledFormatsListKnownIdsInOrderThenUnknownOnes) 
         {{"Html", "json", "Xlsx", "XLSX"}, {"Xlsx", "Json", "Html"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReportFileWriter(c.configured).EnabledFormats(), c.enabled);
-    ReportFileWriter writer({"Csv"});
+    ReportFileWriter writer(connection::OutputOptions{.file_formats = {"Csv"}});
+    EXPECT_EQ(writer.EnabledFormats(), std::vector<std::string>{"Csv"});
     writer.SetFormats(std::nullopt);
     EXPECT_EQ(writer.EnabledFormats(), std::vector<std::string>{"Pdf"});
 }
@@ -161,7 +162,7 @@ TEST(ReportFileWriterFormats, EnabledFormatsListKnownIdsInOrderThenUnknownOnes) 
 TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->warning = "PDF-ul nu a fost semnat digital.";
-    const ReportFileWriter writer({"pdf", "json", "xlsx", "csv", "Html"}, pdf);
+    const ReportFileWriter writer(std::vector<std::string>{"pdf", "json", "xlsx", "csv", "Html"}, pdf);
     ReportPdfContent content{"%PDF-1.7"};
     const ReportProducers<SaleRow> producers{
         .json = [](std::ostream& out, std::stop_token) { out << "{}"; },
@@ -208,7 +209,7 @@ TEST_F(ReportFileWriterTest, GenericWorkbookHoldsBoldNamesAndTypedCells) {
 }
 
 TEST_F(ReportFileWriterTest, HeldWorkbookGoesToTheSuffixedName) {
-    const ReportFileWriter writer({"Xlsx"});
+    const ReportFileWriter writer(std::vector<std::string>{"Xlsx"});
     const auto base = (dir_ / "Jurnal").string();
     std::ofstream(base + ".xlsx") << "old";
     auto viewer = platform::FileLockProbe::TryHold(base + ".xlsx");
@@ -221,7 +222,7 @@ TEST_F(ReportFileWriterTest, HeldWorkbookGoesToTheSuffixedName) {
 TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->fail = true;
-    const ReportFileWriter writer({"Pdf", "Csv", "Xlsx"}, pdf);
+    const ReportFileWriter writer(std::vector<std::string>{"Pdf", "Csv", "Xlsx"}, pdf);
     ReportPdfContent content;
     const auto base = (dir_ / "R").string();
     try {
@@ -234,7 +235,7 @@ TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
         EXPECT_TRUE(std::filesystem::exists(base + ".xlsx"));
     }
     // The first format failing: the failure itself, nothing to list.
-    const ReportFileWriter pdf_only({"Pdf"}, pdf);
+    const ReportFileWriter pdf_only(std::vector<std::string>{"Pdf"}, pdf);
     EXPECT_THROW(
         {
             try {
