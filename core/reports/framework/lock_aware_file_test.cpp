@@ -7,36 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/reports/framework/replaceable_file.h"
 #include "platform/file_lock_probe.h"
 
 namespace tallyvane::reports {
 namespace {
 
+using testing::ReadAll;
+
 using platform::FileLockProbe;
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class FileSafetyTest : public ::testing::Test {
+class FileSafetyTest : public testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tv-files-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     static LockAwareFile::WriteProcedure Writes(std::string text) {
         return [text](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; };
     }
 
-    std::filesystem::path dir_;
 };
 
 TEST_F(FileSafetyTest, SuffixedPathAndLockedMessage) {

@@ -1,5 +1,6 @@
 #include "core/reports/framework/output_folder_collision.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -28,6 +29,25 @@ std::string Labels(const std::vector<models::FirmInfoPtr>& firms) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+using FirmGroups = std::vector<std::pair<std::string, std::vector<models::FirmInfoPtr>>>;
+
+//! The firms grouped by a text key compared ignoring letter case, groups in order of first appearance.
+FirmGroups GroupBy(const std::vector<models::FirmInfoPtr>& firms,
+                   const std::function<std::string(const models::FirmInfo&)>& key_of) {
+    FirmGroups groups;
+    for (const auto& firm : firms) {
+        const std::string key = key_of(*firm);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& g) { return common::EqualsOrdinalIgnoreCase(g.first, key); });
+        if (it == groups.end()) {
+            groups.emplace_back(key, std::vector<models::FirmInfoPtr>{firm});
+        } else {
+            it->second.push_back(firm);
+        }
+    }
+    return groups;
+}
+
 }  // namespace
 
 std::string OutputFolderCollision::NormalizeFolder(std::string_view folder) {
@@ -44,19 +64,8 @@ std::string OutputFolderCollision::NormalizeFolder(std::string_view folder) {
 std::vector<OutputFolderCollision> OutputFolderCollision::Detect(
     const std::vector<models::FirmInfoPtr>& firms, const std::function<std::string(const models::FirmInfo&)>& folder_of,
     const std::optional<std::string>& file_template) {
-    std::vector<std::pair<std::string, std::vector<models::FirmInfoPtr>>> groups;
-    for (const auto& firm : firms) {
-        const std::string key = NormalizeFolder(folder_of(*firm));
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const auto& g) { return common::EqualsOrdinalIgnoreCase(g.first, key); });
-        if (it == groups.end()) {
-            groups.emplace_back(key, std::vector<models::FirmInfoPtr>{firm});
-        } else {
-            it->second.push_back(firm);
-        }
-    }
     std::vector<OutputFolderCollision> collisions;
-    for (auto& [folder, members] : groups) {
+    for (auto& [folder, members] : GroupBy(firms, [&](const auto& firm) { return NormalizeFolder(folder_of(firm)); })) {
         if (members.size() < 2) continue;
         Classification outcome = Classify(members, file_template);
         collisions.push_back(OutputFolderCollision{folder, members, outcome.files_overwrite, outcome.cause,
@@ -67,18 +76,7 @@ std::vector<OutputFolderCollision> OutputFolderCollision::Detect(
 
 OutputFolderCollision::Classification OutputFolderCollision::Classify(const std::vector<models::FirmInfoPtr>& firms,
                                                                       const std::optional<std::string>& file_template) {
-    std::vector<std::pair<std::string, std::vector<models::FirmInfoPtr>>> by_stem;
-    for (const auto& firm : firms) {
-        const std::string stem = StemFor(*firm, file_template);
-        auto it = std::find_if(by_stem.begin(), by_stem.end(),
-                               [&](const auto& g) { return common::EqualsOrdinalIgnoreCase(g.first, stem); });
-        if (it == by_stem.end()) {
-            by_stem.emplace_back(stem, std::vector<models::FirmInfoPtr>{firm});
-        } else {
-            it->second.push_back(firm);
-        }
-    }
-    for (auto& [stem, group] : by_stem) {
+    for (auto& [stem, group] : GroupBy(firms, [&](const auto& firm) { return StemFor(firm, file_template); })) {
         if (group.size() < 2) continue;
         const std::string first_name = common::Trim(group.front()->name);
         const bool same_name = std::all_of(group.begin(), group.end(), [&](const auto& f) {

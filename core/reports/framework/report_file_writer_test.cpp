@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/common/operation_canceled.h"
 #include "core/reports/framework/xlsx_test_reader.h"
 #include "core/reports/framework/xlsx_workbook.h"
@@ -21,6 +23,8 @@ public:
 };
 
 namespace {
+
+using testing::ReadAll;
 
 using namespace std::chrono;
 using common::Decimal;
@@ -39,13 +43,6 @@ struct SaleRow {
     std::vector<ReportValue> Values() const { return {document, date, amount, paid, note}; }
 };
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class PdfBytesWriter : public ReportPdfWriter {
 public:
     std::optional<std::string> Write(const std::filesystem::path& path, const ReportPdfContent& content,
@@ -58,17 +55,9 @@ public:
     std::optional<std::string> warning;
 };
 
-class ReportFileWriterTest : public ::testing::Test {
+class ReportFileWriterTest : public testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tv-writer-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path dir_;
     const std::vector<SaleRow> rows_{
         {"F-1", year{2024} / 3 / 5, Decimal::Parse("1234.50"), true, std::nullopt},
         {"a;b", year{2024} / 12 / 31, Decimal::Parse("-0.10"), false, std::string(" spaced")},

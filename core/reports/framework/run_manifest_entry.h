@@ -11,7 +11,7 @@ namespace tallyvane::reports {
 //! One line of the run manifest: which firm, period and report a job was
 //! about, how it ended, what it wrote, how long it took and which run made it.
 //! The members are in the order of the line's JSON members; the JSON names
-//! are the design's capitalised names (FirmCode, Period, ...).
+//! are the capitalised member names (FirmCode, Period, ...).
 struct RunManifestEntry {
     //! Ticks of 100 ns: fine enough for the seven fractional digits of a
     //! line, wide enough to reach back to year 1.

@@ -9,20 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/common/operation_canceled.h"
 
 namespace tallyvane::reports {
 namespace {
 
+using testing::ReadAll;
+
 using namespace std::chrono;
 using common::PeriodGranularity;
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 ReportRequest Request(std::string code, std::string root, year_month_day from, PeriodGranularity g,
                       std::string key) {
@@ -35,15 +32,12 @@ RunManifestEntry::Timestamp At(sys_days day, nanoseconds clock) {
     return floor<RunManifestEntry::Ticks>(day + clock);
 }
 
-class RunManifestTest : public ::testing::Test {
+class RunManifestTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tv-manifest-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        TempFolderTest::SetUp();
+        root_ = dir_ / "run";
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
 
     RunManifest::Clock FakeClock() {
         return [this] { return steady_clock::time_point(now_); };

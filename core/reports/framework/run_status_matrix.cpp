@@ -26,20 +26,53 @@ constexpr std::string_view kErrorSheet = "Erori";
 constexpr std::string_view kSkipSheet = "Omise";
 constexpr double kStatusFontSize = 8;
 
+//! Texts numbered in order of first appearance: the few firms, periods and
+//! reports of a manifest are stored once, however many lines name them.
+class TextIds {
+public:
+    std::uint32_t Intern(const std::string& text) {
+        const auto [it, added] = ids_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+        if (added) texts_.push_back(text);
+        return it->second;
+    }
+    std::optional<std::uint32_t> Find(const std::string& text) const {
+        const auto it = ids_.find(text);
+        return it == ids_.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+    }
+    const std::string& Text(std::uint32_t id) const { return texts_[id]; }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::vector<std::string> texts_;
+};
+
+//! A cell of the run: firm, period and report, each compared ignoring letter case.
+struct CellKey {
+    std::uint32_t firm = 0;
+    std::uint32_t period = 0;
+    std::uint32_t report = 0;
+    bool operator==(const CellKey&) const = default;
+};
+
+struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const {
+        return (static_cast<std::size_t>(k.firm) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.period) << 20) ^
+               (static_cast<std::size_t>(k.report) * 0x85EBCA77u);
+    }
+};
+
 //! What the matrix keeps of the latest manifest line of one cell.
 struct LatestCell {
-    std::optional<std::string> install_root;
-    std::string firm_code;
-    std::string period;
-    std::string report_key;
+    std::uint32_t firm = 0;    //!< folded identity key
+    std::uint32_t code = 0;    //!< the line's firm code as written
+    std::uint32_t period = 0;  //!< the line's period as written
+    std::uint32_t report = 0;  //!< the line's report key as written
     RunCellStatus status = RunCellStatus::NotRun;
     std::optional<std::string> text;  //!< the error of a failure, the note of a skip
 };
 
-std::string FoldedKey(const std::optional<std::string>& root, std::string_view code, std::string_view period,
-                      std::string_view report) {
-    return common::ToUpperInvariant(
-        RunManifest::Key(root, std::string(code), std::string(period), std::string(report)));
+std::string FoldedFirm(const std::optional<std::string>& root, const std::string& code) {
+    return common::ToUpperInvariant(RunStatusFirm{root, code, {}, {}}.IdentityKey());
 }
 
 //! Every manifest entry in turn, kept down to what the sheets need.
@@ -48,10 +81,10 @@ public:
     explicit MatrixBuilder(const RunStatusAxes& axes) {
         for (const RunStatusFirm& firm : axes.firms) {
             // One installation listed twice would show its firms twice: keep the first.
-            if (firm_keys_.insert(common::ToUpperInvariant(firm.IdentityKey())).second) firms_.push_back(firm);
+            if (AddFirmKey(FoldedFirm(firm.install_root, firm.code))) firms_.push_back(firm);
         }
         for (const auto& report : axes.reports) {
-            if (report_keys_.insert(common::ToUpperInvariant(report.first)).second) reports_.push_back(report);
+            if (AddReportKey(common::ToUpperInvariant(report.first))) reports_.push_back(report);
         }
     }
 
@@ -64,32 +97,52 @@ public:
         }
         const RunCellStatus status = RunStatusMatrix::Classify(entry);
         // Firms and reports of earlier runs join the axes in order of first appearance.
-        const RunStatusFirm firm{entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt};
-        if (firm_keys_.insert(common::ToUpperInvariant(firm.IdentityKey())).second) firms_.push_back(firm);
-        if (report_keys_.insert(common::ToUpperInvariant(*entry.report_key)).second) {
-            reports_.emplace_back(*entry.report_key, *entry.report_key);
-        }
+        const std::string firm_key = FoldedFirm(entry.install_root, *entry.firm_code);
+        if (AddFirmKey(firm_key)) firms_.push_back({entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt});
+        const std::string report_key = common::ToUpperInvariant(*entry.report_key);
+        if (AddReportKey(report_key)) reports_.emplace_back(*entry.report_key, *entry.report_key);
         period_positions_[*entry.period].push_back(position_);
 
-        LatestCell& cell = latest_[FoldedKey(entry.install_root, *entry.firm_code, *entry.period, *entry.report_key)];
-        cell.install_root = std::move(entry.install_root);
-        cell.firm_code = std::move(*entry.firm_code);
-        cell.period = std::move(*entry.period);
-        cell.report_key = std::move(*entry.report_key);
+        const CellKey key{folded_firms_.Intern(firm_key), folded_periods_.Intern(common::ToUpperInvariant(*entry.period)),
+                          folded_reports_.Intern(report_key)};
+        LatestCell& cell = latest_[key];
+        cell.firm = key.firm;
+        cell.code = texts_.Intern(*entry.firm_code);
+        cell.period = texts_.Intern(*entry.period);
+        cell.report = texts_.Intern(*entry.report_key);
         cell.status = status;
         cell.text = status == RunCellStatus::Error ? std::move(entry.error) : std::move(entry.note);
     }
 
     bool Empty() const { return position_ == 0; }
 
+    //! The latest status of a firm's cell, NotRun when the manifest has none.
+    RunCellStatus StatusOf(const RunStatusFirm& firm, const std::string& period, const std::string& report) const {
+        const auto f = folded_firms_.Find(FoldedFirm(firm.install_root, firm.code));
+        const auto p = folded_periods_.Find(common::ToUpperInvariant(period));
+        const auto r = folded_reports_.Find(common::ToUpperInvariant(report));
+        if (!f || !p || !r) return RunCellStatus::NotRun;
+        const auto it = latest_.find(CellKey{*f, *p, *r});
+        return it == latest_.end() ? RunCellStatus::NotRun : it->second.status;
+    }
+
     std::size_t position_ = 0;
     std::vector<RunStatusFirm> firms_;
-    std::unordered_set<std::string> firm_keys_;
     std::vector<std::pair<std::string, std::string>> reports_;
-    std::unordered_set<std::string> report_keys_;
     std::map<std::string, std::vector<std::size_t>> period_positions_;  //!< exact text, ordinal order
-    std::unordered_map<std::string, LatestCell> latest_;
+    TextIds folded_firms_;
+    TextIds folded_periods_;
+    TextIds folded_reports_;
+    TextIds texts_;  //!< codes, periods and report keys as the lines write them
+    std::unordered_map<CellKey, LatestCell, CellKeyHash> latest_;
     std::vector<UnplacedManifestEntry> unplaced_;
+
+private:
+    bool AddFirmKey(const std::string& folded) { return firm_keys_.insert(folded).second; }
+    bool AddReportKey(const std::string& folded) { return report_keys_.insert(folded).second; }
+
+    std::unordered_set<std::string> firm_keys_;
+    std::unordered_set<std::string> report_keys_;
 };
 
 void StatusCell(XlsxSheet& sheet, int row, int column, RunCellStatus status) {
@@ -137,8 +190,7 @@ void WritePeriodSheet(XlsxWorkbook& workbook, const std::string& sheet_name, con
         sheet.SetText(row, 1, firm.name);
         sheet.SetText(row, 2, firm.code);
         for (int k = 0; k < n; ++k) {
-            const auto it = matrix.latest_.find(FoldedKey(firm.install_root, firm.code, period, reports[k].first));
-            StatusCell(sheet, row, 3 + k, it == matrix.latest_.end() ? RunCellStatus::NotRun : it->second.status);
+            StatusCell(sheet, row, 3 + k, matrix.StatusOf(firm, period, reports[k].first));
         }
         if (provenance && firm.snapshot_taken_at) {
             sheet.SetText(row, n + 3, sagaweb::SnapshotFreshness::ProvenanceText(*firm.snapshot_taken_at));
@@ -165,14 +217,17 @@ void WriteListSheet(XlsxWorkbook& workbook, std::string_view name, const std::ve
         if (selected(cell.status)) cells.push_back(&cell);
     }
     if (cells.empty()) return;
-    std::sort(cells.begin(), cells.end(), [](const LatestCell* a, const LatestCell* b) {
-        if (const int c = common::CompareOrdinalIgnoreCase(a->firm_code, b->firm_code); c != 0) return c < 0;
-        if (a->period != b->period) return a->period < b->period;
-        return common::CompareOrdinalIgnoreCase(a->report_key, b->report_key) < 0;
+    const auto text = [&](std::uint32_t id) -> const std::string& { return matrix.texts_.Text(id); };
+    std::sort(cells.begin(), cells.end(), [&](const LatestCell* a, const LatestCell* b) {
+        if (const int c = common::CompareOrdinalIgnoreCase(text(a->code), text(b->code)); c != 0) return c < 0;
+        if (text(a->period) != text(b->period)) return text(a->period) < text(b->period);
+        return common::CompareOrdinalIgnoreCase(text(a->report), text(b->report)) < 0;
     });
-    std::unordered_map<std::string, std::string> names;
+    std::unordered_map<std::uint32_t, std::string> names;
     for (const RunStatusFirm& firm : matrix.firms_) {
-        names.emplace(common::ToUpperInvariant(firm.IdentityKey()), firm.name);
+        if (const auto id = matrix.folded_firms_.Find(FoldedFirm(firm.install_root, firm.code))) {
+            names.emplace(*id, firm.name);
+        }
     }
 
     XlsxSheet& sheet = workbook.AddSheet(name);
@@ -182,12 +237,11 @@ void WriteListSheet(XlsxWorkbook& workbook, std::string_view name, const std::ve
     XlsxReport::StyleHeaderRow(sheet, {1, 1, 1, columns});
     int row = 2;
     for (const LatestCell* cell : cells) {
-        const auto name_it = names.find(common::ToUpperInvariant(
-            RunStatusFirm{cell->install_root, cell->firm_code, {}, {}}.IdentityKey()));
-        sheet.SetText(row, 1, name_it != names.end() ? name_it->second : cell->firm_code);
-        sheet.SetText(row, 2, cell->firm_code);
-        sheet.SetText(row, 3, cell->period);
-        sheet.SetText(row, 4, cell->report_key);
+        const auto name_it = names.find(cell->firm);
+        sheet.SetText(row, 1, name_it != names.end() ? name_it->second : text(cell->code));
+        sheet.SetText(row, 2, text(cell->code));
+        sheet.SetText(row, 3, text(cell->period));
+        sheet.SetText(row, 4, text(cell->report));
         if (status_column) {
             sheet.SetText(row, 5, RunStatusMatrix::Label(cell->status));
             sheet.Style(XlsxRange::Cell(row, 5), {.fill_color = RunStatusMatrix::Fill(cell->status)});
@@ -304,7 +358,7 @@ RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& r
     }
     if (!unusable.empty()) {
         std::erase_if(matrix.latest_, [&](const auto& item) {
-            return std::find(unusable.begin(), unusable.end(), item.second.period) != unusable.end();
+            return std::find(unusable.begin(), unusable.end(), matrix.texts_.Text(item.second.period)) != unusable.end();
         });
     }
     WriteListSheet(workbook, kErrorSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Eroare"}, {32, 8, 12, 16, 90}, matrix,

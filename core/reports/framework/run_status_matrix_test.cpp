@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/reports/framework/run_manifest.h"
 #include "core/reports/framework/xlsx_test_reader.h"
 #include "platform/file_lock_probe.h"
@@ -23,15 +25,12 @@ RunManifestEntry Line(std::string code, std::string period, std::string key, std
     return e;
 }
 
-class RunStatusMatrixTest : public ::testing::Test {
+class RunStatusMatrixTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tv-matrix-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        TempFolderTest::SetUp();
+        root_ = dir_ / "run";
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
 
     RunStatusAxes Axes() const {
         return RunStatusAxes{.firms = {{std::string("c:\\saga\\"), "2", "Șerban SRL", std::nullopt},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/xlsx_test_reader.h"
@@ -15,15 +17,8 @@ namespace {
 using namespace std::chrono;
 using common::Decimal;
 
-class XlsxReportTest : public ::testing::Test {
+class XlsxReportTest : public testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tv-kit-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     static ReportRequest RequestFor(models::FirmInfo firm) {
         return ReportRequest{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
@@ -38,7 +33,6 @@ protected:
         return testing::XlsxPackage(path);
     }
 
-    std::filesystem::path dir_;
 };
 
 TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/reports/framework/temp_folder_test.h"
+
 #include "core/reports/framework/xlsx_test_reader.h"
 
 namespace tallyvane::reports {
@@ -12,16 +14,8 @@ namespace {
 using namespace std::chrono;
 using testing::XlsxPackage;
 
-class XlsxWorkbookTest : public ::testing::Test {
+class XlsxWorkbookTest : public testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tv-xlsx-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
 };
 
 TEST_F(XlsxWorkbookTest, SavesValuesLooksAndSheetSetupThatReadBack) {
