@@ -6,6 +6,7 @@
 #include <libp11.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/ui.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <p11-kit/p11-kit.h>
@@ -39,12 +40,21 @@ unsigned long TakeTokenErrorCode() {
 //! One loaded PKCS#11 module with its current slot list.
 class Pkcs11TokenStore::Module {
 public:
-    explicit Module(const std::string& path) : path_(path), context_(PKCS11_CTX_new()) {
+    Module(const std::string& path, std::shared_ptr<ISecretPrompt> prompt)
+        : path_(path), context_(PKCS11_CTX_new()), prompt_(std::move(prompt)) {
         if (context_ == nullptr) throw std::runtime_error("out of memory");
         if (PKCS11_CTX_load(context_, path.c_str()) != 0) {
             PKCS11_CTX_free(context_);
             ERR_clear_error();
             throw std::runtime_error("the module could not be loaded");
+        }
+        // Keys that want their PIN again for every signature (CKA_ALWAYS_AUTHENTICATE, common on
+        // qualified-signature cards) make libp11 ask through an OpenSSL UI; route it to the prompt
+        // instead of the console.
+        ui_method_ = UI_create_method("Tallyvane token PIN");
+        if (ui_method_ != nullptr) {
+            UI_method_set_reader(ui_method_, &Module::ReadSignaturePin);
+            PKCS11_set_ui_method(context_, ui_method_, this);
         }
     }
 
@@ -52,7 +62,17 @@ public:
         if (slots_ != nullptr) PKCS11_release_all_slots(context_, slots_, slot_count_);
         PKCS11_CTX_unload(context_);
         PKCS11_CTX_free(context_);
+        if (ui_method_ != nullptr) UI_destroy_method(ui_method_);
     }
+
+    //! Names the token whose key is about to sign, for a PIN asked during the signature, and
+    //! clears the record of a cancelled prompt. Caller holds the lock.
+    void BeginSignature(const std::string& token_label) {
+        signing_label_ = token_label;
+        signature_pin_cancelled_ = false;
+    }
+    //! Whether the user cancelled the PIN asked during the last signature.
+    bool SignaturePinCancelled() const { return signature_pin_cancelled_; }
 
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -88,8 +108,29 @@ public:
     }
 
 private:
+    static int ReadSignaturePin(UI* ui, UI_STRING* question) {
+        auto* module = static_cast<Module*>(UI_get0_user_data(ui));
+        const int type = UI_get_string_type(question);
+        if (type != UIT_PROMPT && type != UIT_VERIFY) return 1;
+        if (module == nullptr || !module->prompt_) return 0;
+        SecretRequest request{SecretKind::TokenPin, module->signing_label_, {}, false};
+        request.message = "Introduceți PIN-ul de semnătură al tokenului „" + module->signing_label_ +
+                          "” (tokenul îl cere la fiecare semnătură).";
+        std::optional<std::string> pin = module->prompt_->Ask(request);
+        if (!pin) {
+            module->signature_pin_cancelled_ = true;
+            return 0;
+        }
+        SecretWiper wipe(*pin);
+        return UI_set_result(ui, question, pin->c_str()) == 0 ? 1 : 0;
+    }
+
     const std::string path_;
     PKCS11_CTX* context_;
+    const std::shared_ptr<ISecretPrompt> prompt_;
+    UI_METHOD* ui_method_ = nullptr;
+    std::string signing_label_;
+    bool signature_pin_cancelled_ = false;
     PKCS11_SLOT* slots_ = nullptr;
     unsigned slot_count_ = 0;
     std::mutex mutex_;  //!< every libp11 call on this module
@@ -126,7 +167,17 @@ public:
             throw CryptographicError("cheia privată de pe tokenul „" + label_ + "” nu poate fi folosită");
         }
         std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> owned(private_key, &EVP_PKEY_free);
-        use(private_key);
+        module_->BeginSignature(label_);
+        const auto cancelled = [&] {
+            return SecretPromptCanceled("introducerea PIN-ului de semnătură al tokenului „" + label_ + "” a fost anulată");
+        };
+        try {
+            use(private_key);
+        } catch (const CryptographicError&) {
+            if (module_->SignaturePinCancelled()) throw cancelled();
+            throw;
+        }
+        if (module_->SignaturePinCancelled()) throw cancelled();
     }
 
 private:
@@ -226,7 +277,7 @@ CertificateListing Pkcs11TokenStore::List() {
     for (std::size_t index = 0; index < module_paths_.size(); ++index) {
         if (!modules_[index]) {
             try {
-                modules_[index] = std::make_shared<Module>(module_paths_[index]);
+                modules_[index] = std::make_shared<Module>(module_paths_[index], prompt_);
             } catch (const std::exception& error) {
                 listing.notes.push_back("PKCS#11 module '" + module_paths_[index] + "' is not usable: " + error.what() + ".");
                 continue;

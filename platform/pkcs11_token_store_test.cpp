@@ -126,6 +126,30 @@ TEST_F(Pkcs11TokenStoreTest, AWrongOrCancelledPinFailsThatUseOnly) {
     EXPECT_EQ(prompt->Requests().size(), 3u);
 }
 
+TEST_F(Pkcs11TokenStoreTest, AKeyThatWantsItsPinForEverySignatureAsksThroughThePrompt) {
+    SoftHsmToken token(root_ / "hsm-always", "Token Semnatura");
+    TestCertificateSpec spec;
+    spec.common_name = "Radu Marin";
+    const TestIdentity identity = pki_->IssueFor("radu", spec, token.GenerateKeyPair("05", true));
+    token.ImportCertificate(identity, "05");
+    auto prompt = std::make_shared<ScriptedSecretPrompt>(
+        std::vector<std::optional<std::string>>{token.Pin(), token.Pin(), token.Pin(), std::nullopt});
+    Pkcs11TokenStore store({SoftHsmToken::ModulePath()}, prompt);
+    StoreCertificate leaf;
+    for (auto& certificate : store.List().certificates) {
+        if (certificate.HasPrivateKey()) leaf = certificate;
+    }
+    ASSERT_TRUE(leaf.HasPrivateKey());
+
+    EXPECT_TRUE(Signs(*leaf.key));  // the login PIN, then the signature PIN
+    EXPECT_TRUE(Signs(*leaf.key));  // the signature PIN only
+    EXPECT_THROW(Signs(*leaf.key), SecretPromptCanceled);
+
+    const auto requests = prompt->Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_NE(requests[1].message.find("PIN-ul de semnătură"), std::string::npos) << requests[1].message;
+}
+
 TEST_F(Pkcs11TokenStoreTest, AModuleThatDoesNotLoadIsANoteNotAFailure) {
     Pkcs11TokenStore store({"/nonexistent/libmissing-pkcs11.so"}, nullptr);
     const CertificateListing listing = store.List();

@@ -47,6 +47,18 @@ void SoftHsmToken::ImportIdentity(const TestIdentity& identity, const std::strin
     ImportCertificate(identity, id_hex);
 }
 
+std::filesystem::path SoftHsmToken::GenerateKeyPair(const std::string& id_hex, bool always_authenticate) {
+    std::vector<std::string> arguments{"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--login",
+                                       "--pin", pin_, "--keypairgen", "--key-type", "rsa:2048", "--id", id_hex,
+                                       "--label", "generated-" + id_hex, "--usage-sign"};
+    if (always_authenticate) arguments.push_back("--always-auth");
+    Run(arguments);
+    const auto public_key = folder_ / ("generated-" + id_hex + ".der");
+    Run({"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--read-object", "--type", "pubkey", "--id",
+         id_hex, "--output-file", public_key.string()});
+    return public_key;
+}
+
 void SoftHsmToken::ImportCertificate(const TestIdentity& identity, const std::string& id_hex) {
     Run({"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--login", "--pin", pin_,
          "--write-object", identity.certificate_der.string(), "--type", "cert", "--id", id_hex, "--label",

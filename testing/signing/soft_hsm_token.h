@@ -24,7 +24,10 @@ public:
 
     //! Puts the identity's private key and certificate on the token under the object id `id_hex`.
     void ImportIdentity(const TestIdentity& identity, const std::string& id_hex);
-    //! Puts a certificate alone (an issuer) on the token.
+    //! Makes an RSA key pair on the token under `id_hex`, one that asks for the PIN again before
+    //! every signature when `always_authenticate`; returns its public key as a DER file.
+    std::filesystem::path GenerateKeyPair(const std::string& id_hex, bool always_authenticate);
+    //! Puts a certificate alone (an issuer, or the certificate of a key made on the token) on it.
     void ImportCertificate(const TestIdentity& identity, const std::string& id_hex);
 
 private:

@@ -87,6 +87,10 @@ TestIdentity WriteIdentity(const std::filesystem::path& folder, const std::strin
     out = std::fopen(identity.certificate_der.c_str(), "wb");
     Check(out != nullptr && i2d_X509_fp(out, certificate) == 1, "writing a certificate");
     std::fclose(out);
+    if (key == nullptr) {
+        identity.key_pem.clear();
+        return identity;
+    }
     out = std::fopen(identity.key_pem.c_str(), "w");
     Check(out != nullptr && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1, "writing a key");
     std::fclose(out);
@@ -147,16 +151,31 @@ TestPki::~TestPki() = default;
 
 TestIdentity TestPki::Issue(const std::string& name, const TestCertificateSpec& spec) {
     KeyPtr key = NewKey();
-    CertPtr certificate = MakeCertificate(next_serial_++, spec.common_name, spec.email, key.get(),
-                                          keys_->intermediate.get(), spec.not_before,
-                                          spec.not_after);
+    CertPtr certificate(MakeEndEntityCertificate(spec, key.get()), &X509_free);
+    return WriteIdentity(folder_, name, certificate.get(), key.get());
+}
+
+TestIdentity TestPki::IssueFor(const std::string& name, const TestCertificateSpec& spec,
+                               const std::filesystem::path& public_key_der) {
+    FILE* in = std::fopen(public_key_der.c_str(), "rb");
+    Check(in != nullptr, "reading a public key");
+    KeyPtr key(d2i_PUBKEY_fp(in, nullptr), &EVP_PKEY_free);
+    std::fclose(in);
+    Check(key != nullptr, "reading a public key");
+    CertPtr certificate(MakeEndEntityCertificate(spec, key.get()), &X509_free);
+    return WriteIdentity(folder_, name, certificate.get(), nullptr);
+}
+
+X509* TestPki::MakeEndEntityCertificate(const TestCertificateSpec& spec, EVP_PKEY* key) {
+    CertPtr certificate = MakeCertificate(next_serial_++, spec.common_name, spec.email, key, keys_->intermediate.get(),
+                                          spec.not_before, spec.not_after);
     AddExtension(certificate.get(), keys_->intermediate.get(), NID_basic_constraints, "critical,CA:FALSE");
     if (spec.key_usage) AddExtension(certificate.get(), keys_->intermediate.get(), NID_key_usage, "critical," + *spec.key_usage);
     if (!spec.extended_key_usage.empty()) {
         AddExtension(certificate.get(), keys_->intermediate.get(), NID_ext_key_usage, "critical," + spec.extended_key_usage);
     }
     Sign(certificate.get(), keys_->intermediate_key.get());
-    return WriteIdentity(folder_, name, certificate.get(), key.get());
+    return certificate.release();
 }
 
 void TestPki::WritePkcs12(const TestIdentity& identity, const std::filesystem::path& file,

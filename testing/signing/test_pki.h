@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+struct x509_st;      // OpenSSL's X509
+struct evp_pkey_st;  // OpenSSL's EVP_PKEY
+
 namespace tallyvane::testing {
 
 //! What a test asks of an end-entity certificate.
@@ -23,7 +26,7 @@ struct TestCertificateSpec {
 struct TestIdentity {
     std::filesystem::path certificate_pem;
     std::filesystem::path certificate_der;
-    std::filesystem::path key_pem;  //!< unencrypted PKCS#8
+    std::filesystem::path key_pem;  //!< unencrypted PKCS#8; empty when the key lives on a token
     std::string thumbprint;         //!< SHA-1, upper-case hexadecimal
 };
 
@@ -44,6 +47,11 @@ public:
     //! Issues an end-entity certificate from the intermediate; `name` names its files.
     TestIdentity Issue(const std::string& name, const TestCertificateSpec& spec);
 
+    //! Issues an end-entity certificate for a key made elsewhere (on a token), given its public key
+    //! as DER SubjectPublicKeyInfo; the identity has no key file.
+    TestIdentity IssueFor(const std::string& name, const TestCertificateSpec& spec,
+                          const std::filesystem::path& public_key_der);
+
     //! Writes a PKCS#12 file with the certificate, its key and the intermediate and root. Without a
     //! password the file has neither encryption nor a password.
     void WritePkcs12(const TestIdentity& identity, const std::filesystem::path& file,
@@ -54,6 +62,9 @@ public:
 
 private:
     struct Keys;
+
+    //! A certificate for `key` issued by the intermediate (an OpenSSL X509 the caller frees).
+    ::x509_st* MakeEndEntityCertificate(const TestCertificateSpec& spec, ::evp_pkey_st* key);
 
     std::filesystem::path folder_;
     std::unique_ptr<Keys> keys_;
