@@ -14,6 +14,7 @@
 #include "core/common/text_case.h"
 #include "core/reports/framework/lock_aware_file.h"
 #include "core/reports/framework/output_formats.h"
+#include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/xlsx_workbook.h"
 
@@ -210,7 +211,7 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                                         }
                                     }).string());
         }
-        if (formats->Has("Pdf") && pdf != nullptr) {
+        if (formats->Has("Pdf") && pdf != nullptr && !pdf->Empty()) {
             if (!pdf_writer_) throw std::logic_error("PDF output is enabled but no PDF writer is configured");
             std::optional<std::string> warning;
             written.paths.push_back(LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {

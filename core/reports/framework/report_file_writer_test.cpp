@@ -10,17 +10,12 @@
 #include "core/reports/framework/temp_folder_test.h"
 
 #include "core/common/operation_canceled.h"
+#include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_test_reader.h"
 #include "core/reports/framework/xlsx_workbook.h"
 #include "platform/file_lock_probe.h"
 
 namespace tallyvane::reports {
-
-// The PDF kit's content type; a stand-in here, the writer only hands it on.
-class ReportPdfContent {
-public:
-    std::string bytes;
-};
 
 namespace {
 
@@ -43,12 +38,14 @@ struct SaleRow {
     std::vector<ReportValue> Values() const { return {document, date, amount, paid, note}; }
 };
 
+// Stands in for the PDF kit's writer: the file writer's part is the order,
+// the " (2)" rule and passing the warning on, not the drawing.
 class PdfBytesWriter : public ReportPdfWriter {
 public:
-    std::optional<std::string> Write(const std::filesystem::path& path, const ReportPdfContent& content,
+    std::optional<std::string> Write(const std::filesystem::path& path, const ReportPdfContent&,
                                      std::stop_token) override {
         if (fail) throw std::runtime_error("fonturile lipsesc");
-        std::ofstream(path, std::ios::binary) << content.bytes;
+        std::ofstream(path, std::ios::binary) << "%PDF-1.7";
         return warning;
     }
     bool fail = false;
@@ -152,7 +149,7 @@ TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->warning = "PDF-ul nu a fost semnat digital.";
     const ReportFileWriter writer(std::vector<std::string>{"pdf", "json", "xlsx", "csv", "Html"}, pdf);
-    ReportPdfContent content{"%PDF-1.7"};
+    const auto content = ReportPdfContent::FromDrawing([](PdfDocument&) {});
     const ReportProducers<SaleRow> producers{
         .json = [](std::ostream& out, std::stop_token) { out << "{}"; },
         .workbook = [](XlsxWorkbook& wb, std::span<const SaleRow> rows) {
@@ -212,7 +209,7 @@ TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->fail = true;
     const ReportFileWriter writer(std::vector<std::string>{"Pdf", "Csv", "Xlsx"}, pdf);
-    ReportPdfContent content;
+    const auto content = ReportPdfContent::FromDrawing([](PdfDocument&) {});
     const auto base = (dir_ / "R").string();
     try {
         writer.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{.pdf = &content}, {});
