@@ -1,5 +1,7 @@
 #include "core/common/json_writer.h"
 
+#include <unicode/utf8.h>
+
 #include <charconv>
 
 namespace tallyvane::common {
@@ -14,33 +16,6 @@ void AppendUnicodeEscape(std::string& out, char32_t unit) {
     out += kHexDigits[(unit >> 8) & 0xF];
     out += kHexDigits[(unit >> 4) & 0xF];
     out += kHexDigits[unit & 0xF];
-}
-
-//! Decodes one UTF-8 sequence at `i`; sets `length` to the bytes consumed.
-//! An invalid or truncated sequence gives U+FFFD and consumes one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    length = 1;
-    std::size_t count = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 1, code = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 2, code = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 3, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k <= count; ++k) {
-        if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) return 0xFFFD;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0xFFFD;
-    length = count + 1;
-    return code;
 }
 
 }  // namespace
@@ -71,9 +46,12 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
                     continue;
             }
         }
-        std::size_t length = 1;
-        const char32_t code = DecodeUtf8(text, i, length);
-        i += length;
+        // Bytes that are not UTF-8 become U+FFFD, one for each maximal bad run.
+        auto at = static_cast<std::int32_t>(i);
+        UChar32 decoded = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()), decoded);
+        i = static_cast<std::size_t>(at);
+        const char32_t code = decoded < 0 ? U'\uFFFD' : static_cast<char32_t>(decoded);
         if (code >= 0x10000) {
             const char32_t v = code - 0x10000;
             AppendUnicodeEscape(out, 0xD800 + (v >> 10));

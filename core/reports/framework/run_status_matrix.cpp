@@ -10,6 +10,7 @@
 #include "core/common/printed_order.h"
 #include "core/common/text_case.h"
 #include "core/reports/framework/replaceable_file.h"
+#include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/run_manifest.h"
 #include "core/reports/framework/skip_reasons.h"
@@ -294,21 +295,11 @@ XlsxColor RunStatusMatrix::Fill(RunCellStatus status) {
 }
 
 std::string RunStatusMatrix::SheetName(std::string_view period) {
-    std::string name;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < period.size() && characters < kMaxSheetName;) {
-        std::size_t length = 1;
-        const unsigned char lead = static_cast<unsigned char>(period[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        const std::string_view character = period.substr(i, length);
-        name += character.size() == 1 && std::string_view(":\\/?*[]").find(character[0]) != std::string_view::npos
-                    ? std::string("-")
-                    : std::string(character);
-        i += length;
-        ++characters;
+    std::string name(period);
+    for (char& c : name) {
+        if (std::string_view(":\\/?*[]").find(c) != std::string_view::npos) c = '-';
     }
+    name = ReportFileName::Truncate(name, kMaxSheetName, std::string::npos);
     return name.empty() ? "Perioadă" : name;
 }
 

@@ -1,5 +1,7 @@
 #include "core/reports/framework/xlsx_sheet.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -63,23 +65,17 @@ double CharacterWeight(char32_t c) {
 double TextWeight(std::string_view text) {
     double widest = 0;
     double line = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        char32_t c = lead;
-        std::size_t length = 1;
-        if (lead >= 0xF0) c = lead & 0x07, length = 4;
-        else if (lead >= 0xE0) c = lead & 0x0F, length = 3;
-        else if (lead >= 0xC0) c = lead & 0x1F, length = 2;
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        i += length;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
         if (c == '\n') {
             widest = std::max(widest, line);
             line = 0;
             continue;
         }
-        line += CharacterWeight(c);
+        line += CharacterWeight(c < 0 ? U'?' : static_cast<char32_t>(c));
     }
     return std::max(widest, line);
 }
