@@ -90,12 +90,11 @@ private:
     std::vector<bool> made_;
 };
 
-//! Closes the library's workbook if the save stops half-way; the half-built
-//! file is the caller's to remove.
+//! Frees the library's workbook without writing it when the save stops half-way.
 struct WorkbookHandle {
     lxw_workbook* workbook = nullptr;
     ~WorkbookHandle() {
-        if (workbook != nullptr) workbook_close(workbook);
+        if (workbook != nullptr) lxw_workbook_free(workbook);
     }
 };
 

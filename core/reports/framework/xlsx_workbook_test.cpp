@@ -123,6 +123,10 @@ TEST_F(XlsxWorkbookTest, SaveIntoAMissingFolderFails) {
     XlsxWorkbook workbook;
     workbook.AddSheet("S").SetText(1, 1, "x");
     EXPECT_THROW(workbook.Save(dir_ / "nu-exista" / "out.xlsx"), std::runtime_error);
+    // A cell the spreadsheet cannot hold fails the save before anything is written.
+    workbook.Sheet(0).SetText(2, 1, std::string(40'000, 'x'));
+    EXPECT_THROW(workbook.Save(dir_ / "out.xlsx"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.xlsx"));
 }
 
 }  // namespace
