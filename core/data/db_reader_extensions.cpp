@@ -92,7 +92,14 @@ std::int32_t ParseInt32Text(std::string_view text) {
 
 std::string DbReaderExtensions::GetStringTrimmed(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return {};
-    return common::TrimEnd(row.GetString(ordinal));
+    std::string text = row.GetString(ordinal);
+    // CHAR padding is ASCII blanks: drop those in place, and leave the rarer
+    // Unicode white space to the full rule.
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || (text[end - 1] >= '\t' && text[end - 1] <= '\r'))) --end;
+    text.resize(end);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0x80) return common::TrimEnd(text);
+    return text;
 }
 
 std::optional<common::Decimal> DbReaderExtensions::GetDecimalOrNull(const DbRow& row, int ordinal) {

@@ -1,5 +1,8 @@
 #include "core/data/db_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tallyvane::data {
 
 namespace {
@@ -34,19 +37,36 @@ std::size_t ValidSequenceLength(const unsigned char* bytes, std::size_t i, std::
     return size;
 }
 
-}  // namespace
-
-std::string DecodeText(const char* bytes, std::size_t length) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+//! The length of the leading run of valid UTF-8 in bytes[0, length), stopping
+//! early once `max_chars` characters have been seen.
+std::size_t ValidPrefix(const unsigned char* data, std::size_t length, std::size_t max_chars, std::size_t* chars) {
     std::size_t i = 0;
-    // Most text is plain ASCII or valid UTF-8: find the first fault, if any.
-    while (i < length) {
+    std::size_t counted = 0;
+    while (i < length && counted < max_chars) {
+        // Plain ASCII eight bytes at a time: the common case of Saga's texts.
+        if (max_chars - counted >= 8 && i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                counted += 8;
+                continue;
+            }
+        }
         const std::size_t size = ValidSequenceLength(data, i, length);
         if (size == 0) break;
         i += size;
+        ++counted;
     }
-    if (i == length) return std::string(bytes, length);
-    std::string text(bytes, i);
+    if (chars != nullptr) *chars = counted;
+    return i;
+}
+
+//! The bytes as UTF-8 with each invalid sequence replaced, the valid prefix already known.
+std::string Repair(const char* bytes, std::size_t length, std::size_t valid) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+    std::string text(bytes, valid);
+    std::size_t i = valid;
     while (i < length) {
         const std::size_t size = ValidSequenceLength(data, i, length);
         if (size == 0) {
@@ -60,16 +80,29 @@ std::string DecodeText(const char* bytes, std::size_t length) {
     return text;
 }
 
+}  // namespace
+
+std::string DecodeText(const char* bytes, std::size_t length) {
+    const std::size_t valid = ValidPrefix(reinterpret_cast<const unsigned char*>(bytes), length, length, nullptr);
+    if (valid == length) return std::string(bytes, length);
+    return Repair(bytes, length, valid);
+}
+
 std::string DecodeFixedText(const char* bytes, std::size_t length, std::size_t declared_chars) {
-    std::string text = DecodeText(bytes, length);
     std::size_t chars = 0;
+    const std::size_t valid =
+        ValidPrefix(reinterpret_cast<const unsigned char*>(bytes), length, declared_chars, &chars);
+    // The usual case: valid text, cut at the declared width without touching the padding.
+    if (chars == declared_chars || valid == length) return std::string(bytes, valid);
+    std::string text = Repair(bytes, length, valid);
+    std::size_t counted = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (chars == declared_chars) {
+        if (counted == declared_chars) {
             text.resize(i);
             break;
         }
-        ++chars;
+        ++counted;
     }
     return text;
 }
