@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/config/app_configuration.h"
 #include "core/config/configuration_builder.h"
 #include "core/config/json_configuration_parser.h"
 #include "core/models/accounting_company_info.h"
@@ -34,6 +37,25 @@ TEST(OptionsReader, SagaDefaultsWithoutSettings) {
     EXPECT_EQ(options.connection_lifetime_seconds, 60);
     EXPECT_EQ(options.connect_timeout_seconds, 5);
     EXPECT_EQ(options.open_timeout_seconds, 15);
+}
+
+TEST(OptionsReader, TheShippedSettingsGiveSagasDefaults) {
+    const config::AppConfigurationPaths paths{TALLYVANE_SHIPPED_SETTINGS_FOLDER, "/nonexistent/machine",
+                                              "/nonexistent/user/appsettings.json"};
+    const SagaOptions options = OptionsReader::BuildSagaOptions(config::AppConfiguration::Build(paths).GetSection("Saga"));
+    // Saga's server password is ten lower-case letters, Firebird's factory one nine.
+    const auto lower_letters = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    EXPECT_EQ(options.password.size(), 10u);
+    EXPECT_TRUE(lower_letters(options.password));
+    EXPECT_EQ(options.fallback_password.size(), 9u);
+    EXPECT_TRUE(lower_letters(options.fallback_password));
+    SagaOptions expected;
+    expected.password = options.password;
+    expected.fallback_password = options.fallback_password;
+    expected.installs = options.installs;
+    EXPECT_EQ(options, expected);
 }
 
 TEST(OptionsReader, SagaValuesAsWritten) {
