@@ -10,6 +10,7 @@
 #include "core/connection/fb_exception.h"
 #include "core/data/command_timeout.h"
 #include "core/data/command_watchdog.h"
+#include "core/data/db_text.h"
 #include "core/data/named_parameter_sql.h"
 #include "core/data/parameter_message.h"
 #include "core/data/result_layout.h"
@@ -196,15 +197,7 @@ void DbReader::TakeFirstValue(void* context, const DbRow& row) {
 connection::InvalidOperationException DbReader::Describe(std::string_view sql, const connection::FbException& error) {
     std::string head = common::TrimStart(sql);
     if (const auto line_end = head.find('\n'); line_end != std::string::npos) head.resize(line_end);
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if ((static_cast<unsigned char>(head[i]) & 0xC0) == 0x80) continue;
-        if (chars == kStatementHeadChars) {
-            head.resize(i);
-            break;
-        }
-        ++chars;
-    }
+    CutToChars(head, kStatementHeadChars);
     return connection::InvalidOperationException("Interogarea a eșuat (" + common::TrimEnd(head) + " …): " +
                                                  error.what());
 }

@@ -95,16 +95,20 @@ std::string DecodeFixedText(const char* bytes, std::size_t length, std::size_t d
     // The usual case: valid text, cut at the declared width without touching the padding.
     if (chars == declared_chars || valid == length) return std::string(bytes, valid);
     std::string text = Repair(bytes, length, valid);
+    CutToChars(text, declared_chars);
+    return text;
+}
+
+void CutToChars(std::string& text, std::size_t max_chars) {
     std::size_t counted = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (counted == declared_chars) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (counted == max_chars) {
             text.resize(i);
-            break;
+            return;
         }
         ++counted;
     }
-    return text;
 }
 
 }  // namespace tallyvane::data

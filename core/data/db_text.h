@@ -15,4 +15,7 @@ std::string DecodeText(const char* bytes, std::size_t length);
 //! of characters (the buffer is padded with blanks to four bytes a character).
 std::string DecodeFixedText(const char* bytes, std::size_t length, std::size_t declared_chars);
 
+//! Cuts UTF-8 text after its first `max_chars` characters (code points).
+void CutToChars(std::string& text, std::size_t max_chars);
+
 }  // namespace tallyvane::data
