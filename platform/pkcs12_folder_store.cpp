@@ -1,6 +1,7 @@
 #include "platform/pkcs12_folder_store.h"
 
 #include "platform/certificate_facts.h"
+#include "platform/known_folders.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -110,13 +110,7 @@ Pkcs12FolderStore::Pkcs12FolderStore(std::filesystem::path folder, std::shared_p
 Pkcs12FolderStore::~Pkcs12FolderStore() = default;
 
 std::filesystem::path Pkcs12FolderStore::DefaultFolder() {
-    std::filesystem::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        data = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        data = std::filesystem::path(home) / ".local" / "share";
-    }
-    return data / "Tallyvane" / "certificates";
+    return KnownFolders::LocalApplicationData() / "Tallyvane" / "certificates";
 }
 
 std::string Pkcs12FolderStore::Describe() const { return "the certificate folder " + Quoted(folder_); }
