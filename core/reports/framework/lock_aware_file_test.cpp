@@ -15,17 +15,11 @@ namespace tallyvane::reports {
 namespace {
 
 using testing::ReadAll;
+using testing::Writes;
 
 using platform::FileLockProbe;
 
-class FileSafetyTest : public testing::TempFolderTest {
-protected:
-
-    static LockAwareFile::WriteProcedure Writes(std::string text) {
-        return [text](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; };
-    }
-
-};
+class FileSafetyTest : public testing::TempFolderTest {};
 
 TEST_F(FileSafetyTest, SuffixedPathAndLockedMessage) {
     EXPECT_EQ(LockAwareFile::SuffixedPath("/r/Jurnal.pdf"), std::filesystem::path("/r/Jurnal (2).pdf"));

@@ -12,13 +12,9 @@ namespace {
 
 using platform::FileLockProbe;
 using testing::ReadAll;
+using testing::Writes;
 
-class ReplaceableFileTest : public testing::TempFolderTest {
-protected:
-    static ReplaceableFile::WriteProcedure Writes(std::string text) {
-        return [text](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; };
-    }
-};
+class ReplaceableFileTest : public testing::TempFolderTest {};
 
 TEST_F(ReplaceableFileTest, ReplaceableFileReplacesWholeOrFallsBackOrReportsFailure) {
     const auto target = dir_ / "_Stare-generare.xlsx";

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,13 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+//! A write procedure that puts the text in the file it is given.
+inline std::function<void(const std::filesystem::path&)> Writes(std::string text) {
+    return [text](const std::filesystem::path& path) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
 }
 
 }  // namespace tallyvane::reports::testing
