@@ -108,7 +108,9 @@ std::vector<std::string> PdfCellText::Split(std::string_view word, double width_
         pieces.emplace_back(characters.Slice(start, cut));
         start = cut;
     }
-    pieces.emplace_back(characters.Slice(start));
+    // When the last character alone was wider than the cell, nothing is left
+    // over: an empty piece would only add a blank line to the cell.
+    if (start < characters.Count() || pieces.empty()) pieces.emplace_back(characters.Slice(start));
     return pieces;
 }
 

@@ -1,0 +1,326 @@
+#include "core/reports/framework/pdf_report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/accounting_company_info.h"
+#include "core/models/firm_info.h"
+#include "core/models/report_signatures.h"
+#include "core/reports/framework/pdf_renderer.h"
+#include "core/reports/framework/pdf_test_reader.h"
+#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_metadata.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace std::chrono;
+using testing::CountOf;
+using testing::PdfFonts;
+using testing::PdfInfo;
+using testing::PdfPageText;
+using testing::PdfText;
+using testing::ScratchFolder;
+
+//! Sets the process-wide branding for one test and puts the old one back.
+class BrandingScope {
+public:
+    BrandingScope(std::optional<models::AccountingCompanyInfo> office, std::optional<std::string> accountant = {})
+        : office_(ReportBranding::AccountingCompany()), accountant_(ReportBranding::AccountantSignatory()) {
+        ReportBranding::SetAccountingCompany(std::move(office));
+        ReportBranding::SetAccountantSignatory(std::move(accountant));
+    }
+    ~BrandingScope() {
+        ReportBranding::SetAccountingCompany(office_);
+        ReportBranding::SetAccountantSignatory(accountant_);
+    }
+
+private:
+    std::optional<models::AccountingCompanyInfo> office_;
+    std::optional<std::string> accountant_;
+};
+
+std::string Squeezed(const std::string& text) {
+    std::string squeezed;
+    for (char c : text) {
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+    }
+    return squeezed;
+}
+
+models::FirmInfo SampleFirm() {
+    models::FirmInfo firm;
+    firm.name = "Exemplu Comerț Șțefănescu SRL  ";
+    firm.cif = "RO12345678";
+    firm.registry_number = "J40/1234/2015";
+    firm.capital_social = common::Decimal(1000);
+    firm.address = "Str. Fântânii 3, Iași";
+    firm.county = "Iași";
+    firm.phone = "0232 111 222";
+    return firm;
+}
+
+models::AccountingCompanyInfo SampleOffice() {
+    models::AccountingCompanyInfo office;
+    office.name = " Cabinet Contabil Ionescu ";
+    office.cif = "RO999";
+    office.registry_number = "J22/34/2010";
+    office.address = "Bd. Independenței 10, Iași";
+    office.phone = "0722 000 111";
+    office.email = "birou@ionescu.ro";
+    return office;
+}
+
+//! The sample register of the purchase journal: title band, grouped
+//! heading, zebra rows, total row, signatures and footers.
+PdfDocument SampleJournal(int rows) {
+    PdfDocument document;
+    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kLandscape, false);
+    PdfReport::AddTitleBand(section, "Jurnal de cumpărări", SampleFirm(), 2024y / March / 1, 2024y / March / 31,
+                            "Jurnalul nu a fost închis în Saga.");
+    PdfTable& table = PdfReport::AddTable(
+        section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
+    PdfReport::AddImage8GroupedHeader(table, "Furnizor/prestator", "Total plătit (inclusiv TVA)");
+    common::Decimal total = 0;
+    for (int i = 1; i <= rows; ++i) {
+        PdfRow& row = table.AddRow();
+        common::Decimal amount = common::Decimal::FromScaled(123450 + i, 2);
+        total = total + amount;
+        PdfReport::SetCell(row, 0, std::to_string(i), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 1, "05.03.2024", PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, PdfReport::WrapDocNumber("FCT-2024-" + std::to_string(100000 + i), 8, 4),
+                           PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 3, i % 4 == 0 ? "Furnizor de materiale și servicii ş ţ SRL" : "Furnizor SA",
+                           PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 4, "RO" + std::to_string(1000 + i), PdfAlignment::kLeft);
+        for (int column = 5; column <= 12; ++column) {
+            PdfReport::SetCell(row, column, PdfReport::Money(amount), PdfAlignment::kRight);
+        }
+        PdfReport::SetCell(row, 13, "A" + std::to_string(i % 3), PdfAlignment::kCenter);
+    }
+    PdfReport::ApplyZebra(table, 2, rows);
+    PdfReport::AddTotalRow(table, 4, {{5, total}, {6, total}, {7, total}, {8, total}});
+    models::ReportSignatures signatures;
+    signatures.line1 = "Ion Popescu";
+    PdfReport::AddJournalSignatureBlock(section, signatures);
+    return document;
+}
+
+TEST(PdfReportTest, SampleJournalShowsEveryPartOfTheCommonLookOnTwoPages) {
+    BrandingScope branding(std::nullopt);
+    ScratchFolder folder;
+    auto path = folder / "jurnal.pdf";
+    PdfRenderer::Save(SampleJournal(40), path);
+
+    ASSERT_EQ(PdfInfo(path, "Pages"), "2");
+    EXPECT_EQ(PdfInfo(path, "Page size"), "841.89 x 595.276 pts (A4)");
+    // The layout text keeps columns apart with runs of spaces; one space is enough to compare.
+    std::string first = Squeezed(PdfPageText(path, 1));
+    std::string second = Squeezed(PdfPageText(path, 2));
+    for (const char* expected :
+         {"Exemplu Comerț Șțefănescu SRL", "CIF RO12345678 / J40/1234/2015 Capital social 1.000 lei",
+          "Str. Fântânii 3, Iași jud. Iași tel. 0232 111 222", "Jurnal de cumpărări",
+          "Perioada: 01.03.2024 – 31.03.2024", "‼ Jurnalul nu a fost închis în Saga.", "Pagina 1 / 2"}) {
+        EXPECT_THAT(first, HasSubstr(expected));
+    }
+    EXPECT_LT(first.find("Exemplu Comerț"), first.find("Jurnal de cumpărări"));
+    EXPECT_LT(first.find("Jurnal de cumpărări"), first.find("Perioada:"));
+    for (const std::string& page : {first, second}) {
+        // The grouped heading repeats on both pages.
+        for (const char* heading : {"Nr.", "Document", "Furnizor/prestator", "Cod fiscal", "Operațiuni exigibile",
+                                    "Operațiuni neexigibile", "Referinț"}) {
+            EXPECT_THAT(page, HasSubstr(heading));
+        }
+    }
+    EXPECT_THAT(first, Not(HasSubstr("TOTAL")));
+    EXPECT_THAT(second, HasSubstr("TOTAL"));
+    EXPECT_THAT(second, HasSubstr("Întocmit Ion Popescu\n\nVerificat ............................................"));
+    EXPECT_THAT(second, HasSubstr("Pagina 2 / 2"));
+    EXPECT_THAT(first, HasSubstr("Furnizor de materiale și RO1004"));
+    EXPECT_THAT(first, HasSubstr(" servicii ş ţ SRL\n"));
+
+    for (const std::string& font : PdfFonts(path)) EXPECT_THAT(font, HasSubstr("+Carlito")) << font;
+}
+
+TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
+    ScratchFolder folder;
+    {
+        BrandingScope branding(std::nullopt);
+        PdfDocument document;
+        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+        section.AddParagraph("corp");
+        EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 1.8);
+        EXPECT_DOUBLE_EQ(section.page_setup.left_margin_cm, 1.2);
+        EXPECT_DOUBLE_EQ(section.page_setup.footer_distance_cm, 0.75);
+        auto path = folder / "fara-birou.pdf";
+        PdfRenderer::Save(document, path);
+        EXPECT_THAT(PdfText(path), HasSubstr("Pagina 1 / 1"));
+        EXPECT_THAT(PdfText(path), Not(HasSubstr("Generat cu")));
+    }
+    {
+        // An office record with nothing that identifies it counts as none.
+        models::AccountingCompanyInfo blank;
+        blank.accountant_name = "Maria";
+        BrandingScope branding(blank);
+        PdfDocument document;
+        EXPECT_DOUBLE_EQ(
+            PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false).page_setup.bottom_margin_cm, 1.8);
+    }
+    {
+        BrandingScope branding(SampleOffice());
+        PdfDocument document;
+        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kLandscape, true);
+        section.AddParagraph("corp");
+        EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 2.6);
+        const PdfTable& footer = *std::get<std::unique_ptr<PdfTable>>(section.Footer().Blocks().at(0));
+        EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 19.11);
+        EXPECT_DOUBLE_EQ(footer.Column(1).width_cm, 8.19);
+        auto path = folder / "cu-birou.pdf";
+        PdfRenderer::Save(document, path);
+        std::string text = PdfText(path);
+        for (const char* expected : {"Cabinet Contabil Ionescu", "CIF RO999 / J22/34/2010", "Bd. Independenței 10, Iași",
+                                     "Tel: 0722 000 111", "birou@ionescu.ro", "Pagina 1 / 1"}) {
+            EXPECT_THAT(text, HasSubstr(expected));
+        }
+        EXPECT_THAT(text, Not(HasSubstr("Generat cu")));
+    }
+    {
+        BrandingScope branding(std::nullopt);
+        PdfDocument document;
+        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, true);
+        section.AddParagraph("corp");
+        const PdfTable& footer = *std::get<std::unique_ptr<PdfTable>>(section.Footer().Blocks().at(0));
+        EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 13.02);
+        EXPECT_DOUBLE_EQ(footer.Column(1).width_cm, 5.58);
+        auto path = folder / "marca.pdf";
+        PdfRenderer::Save(document, path);
+        EXPECT_THAT(PdfText(path), HasSubstr("Generat cu " + ReportMetadata::ProgramTag()));
+        EXPECT_THAT(testing::ReadBytes(path), HasSubstr("/URI (" + std::string(ReportMetadata::kWebAddress) + ")"));
+    }
+}
+
+TEST(PdfReportTest, OfficeLinesJoinOnlyTheirNonBlankParts) {
+    struct Case {
+        std::string cif, registry, phone, email, id_line, contact_line;
+    };
+    const Case cases[] = {
+        {" RO999 ", " J22/34/2010 ", " 0722 ", " a@b.ro ", "CIF RO999 / J22/34/2010", "Tel: 0722  ·  a@b.ro"},
+        {"RO999", "", "0722", "", "CIF RO999", "Tel: 0722"},
+        {"", "J22/34/2010", "", "a@b.ro", "J22/34/2010", "a@b.ro"},
+        {"  ", " ", "", "  ", "", ""},
+    };
+    for (const Case& c : cases) {
+        models::AccountingCompanyInfo office;
+        office.cif = c.cif;
+        office.registry_number = c.registry;
+        office.phone = c.phone;
+        office.email = c.email;
+        EXPECT_EQ(PdfReport::BuildIdLine(office), c.id_line);
+        EXPECT_EQ(PdfReport::BuildContactLine(office), c.contact_line);
+    }
+}
+
+TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution) {
+    BrandingScope branding(std::nullopt);
+    models::FirmInfo firm;
+    firm.name = "Copie Web SRL";
+    firm.cif = "RO1";
+    // Taken after March closed but before the VAT deadline of 25 April: a caution.
+    firm.snapshot_taken_at = local_days{2024y / April / 10} + hours{9} + minutes{30};
+    PdfDocument document;
+    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, "Balanță", firm, 2024y / March / 1, 2024y / March / 31);
+    ScratchFolder folder;
+    auto path = folder / "web.pdf";
+    PdfRenderer::Save(document, path);
+    std::string text = PdfText(path);
+    EXPECT_THAT(text, HasSubstr("CIF RO1\n"));
+    EXPECT_THAT(text, HasSubstr("Sursa datelor: copie de siguranță Saga Web din 10.04.2024, 09:30"));
+    EXPECT_THAT(text, HasSubstr("‼ Copia este anterioară termenului din 25.04.2024"));
+    EXPECT_LT(text.find("Perioada:"), text.find("Sursa datelor"));
+}
+
+TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
+    PdfDocument document;
+    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+    PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0});
+    ASSERT_TRUE(table.borders.has_value());
+    EXPECT_EQ(*table.borders, (PdfBorder{0.25, PdfColor::FromHex("#C8C8C8")}));
+    PdfRow& header = PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
+    EXPECT_TRUE(header.heading_format);
+    EXPECT_DOUBLE_EQ(header.height_cm, 0.65);
+    EXPECT_EQ(header.shading, PdfColor::FromHex("#E8E8E8"));
+    EXPECT_EQ(header.FormatOrNull()->font.size_pt, 10);
+    EXPECT_EQ(header.Cell(1).Paragraphs()[0]->FormatOrNull()->alignment, PdfAlignment::kCenter);
+
+    for (int i = 0; i < 6; ++i) table.AddRow();
+    PdfReport::ApplyZebra(table, 2, 5);
+    std::vector<bool> shaded;
+    for (int i = 0; i < table.RowCount(); ++i) shaded.push_back(table.Row(i).shading.has_value());
+    EXPECT_EQ(shaded, (std::vector<bool>{true, false, false, true, false, true, false}));
+
+    PdfRow& total = PdfReport::AddTotalRow(table, 1, {{2, common::Decimal::FromScaled(-123456, 2)}});
+    EXPECT_DOUBLE_EQ(total.height_cm, 0.55);
+    EXPECT_EQ(total.shading, PdfColor::FromHex("#D0D0D0"));
+    EXPECT_EQ(total.top_border, (PdfBorder{1.25, PdfColor::FromHex("#B0B0B0")}));
+    EXPECT_EQ(total.Cell(0).MergeRight(), 1);
+    EXPECT_EQ(total.Cell(0).Paragraphs()[0]->PlainText(), "TOTAL");
+    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->PlainText(), "-1.234,56");
+    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->FormatOrNull()->alignment, PdfAlignment::kRight);
+}
+
+TEST(PdfReportTest, MoneyAndDocumentNumberTexts) {
+    EXPECT_EQ(PdfReport::Money(0), "0,00");
+    EXPECT_EQ(PdfReport::Money(common::Decimal::FromScaled(123450, 2)), "1.234,50");
+    EXPECT_EQ(PdfReport::Money(-7), "-7,00");
+
+    struct Case {
+        std::string text;
+        int first_chunk, every;
+        std::string wrapped;
+    };
+    const std::string z = "\u200B";
+    const Case cases[] = {
+        {"", 8, 4, ""},
+        {"12345678", 8, 4, "12345678"},
+        {"123456789", 8, 4, "12345678" + z + "9"},
+        {"123456789012345", 8, 4, "12345678" + z + "9012" + z + "345"},
+        {"1234567890123456", 8, 4, "12345678" + z + "9012" + z + "3456"},
+        {"ABCDEFGHIJKLMN", 10, 4, "ABCDEFGHIJ" + z + "KLMN"},
+        {"ȘȚĂÎÂșțăîâȘ", 8, 4, "ȘȚĂÎÂșță" + z + "îâȘ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PdfReport::WrapDocNumber(c.text, c.first_chunk, c.every), c.wrapped) << c.text;
+}
+
+TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
+    PdfDocument document;
+    PdfSection& section = document.AddSection();
+    PdfReport::AddSignatureBlock(section, {{"Întocmit", "  Ana Pop "}, {"Compartiment financiar contabil", " "}});
+    const PdfParagraph& block = *std::get<std::unique_ptr<PdfParagraph>>(section.Blocks().at(0));
+    EXPECT_EQ(block.PlainText(), "Întocmit   Ana Pop\n\nCompartiment financiar contabil   " + std::string(44, '.') + "\n\n");
+    EXPECT_EQ(block.FormatOrNull()->space_before_cm, 0.6);
+    EXPECT_EQ(block.FormatOrNull()->font.size_pt, 9.5);
+    EXPECT_EQ(block.Runs()[1].format->font.bold, true);
+    EXPECT_EQ(block.Runs()[4].format, nullptr);
+
+    // The office's accountant replaces Saga's first signature line when it says so.
+    models::AccountingCompanyInfo office = SampleOffice();
+    office.accountant_name = " Elena Contabil ";
+    office.accountant_name_overrides_saga = true;
+    BrandingScope branding(office);
+    models::ReportSignatures signatures;
+    signatures.line1 = "Operator Saga";
+    signatures.line2 = "Director";
+    PdfReport::AddJournalSignatureBlock(section, signatures);
+    const PdfParagraph& journal = *std::get<std::unique_ptr<PdfParagraph>>(section.Blocks().at(1));
+    EXPECT_EQ(journal.PlainText(), "Întocmit   Elena Contabil\n\nVerificat   Director\n\n");
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
