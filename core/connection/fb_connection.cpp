@@ -86,6 +86,7 @@ struct FbConnection::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::string database;
     int dialect = 3;
+    std::shared_ptr<Home> home;  //!< the pool it goes back to, if any
 };
 
 FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
@@ -122,6 +123,11 @@ bool FbConnection::IsOpen() const noexcept { return impl_ != nullptr && impl_->a
 
 void FbConnection::Close() noexcept {
     if (!impl_) return;
+    if (impl_->home && impl_->attachment != nullptr) {
+        const std::shared_ptr<Home> home = std::move(impl_->home);
+        home->TakeBack(FbConnection(std::move(impl_)));
+        return;
+    }
     std::lock_guard lock(impl_->mutex);
     if (impl_->attachment == nullptr) return;
     fb::RecordingStatus status;
@@ -130,6 +136,17 @@ void FbConnection::Close() noexcept {
     // network link) leaves it to us.
     if (status.HasError()) impl_->attachment->release();
     impl_->attachment = nullptr;
+}
+
+void FbConnection::ReturnTo(std::shared_ptr<Home> home) noexcept {
+    if (impl_) impl_->home = std::move(home);
+}
+
+bool FbConnection::Ping() noexcept {
+    if (!IsOpen()) return false;
+    fb::RecordingStatus status;
+    impl_->attachment->ping(&status);
+    return !status.HasError();
 }
 
 void FbConnection::CancelOperation() noexcept {

@@ -17,6 +17,15 @@ namespace tallyvane::connection {
 //! interrupt the statement that is running with CancelOperation.
 class FbConnection {
 public:
+    //! Where a pooled connection goes when its user closes it, instead of detaching.
+    class Home {
+    public:
+        virtual ~Home() = default;
+        //! Receives the still attached connection, without its home: keeping it
+        //! or letting it go (which detaches) is the home's choice.
+        virtual void TakeBack(FbConnection connection) noexcept = 0;
+    };
+
     //! Attaches with the given options. Failures are FbException; a failure
     //! to reach a server carries the socket error as a nested
     //! platform::SocketException. A stop request before the attach throws
@@ -29,8 +38,14 @@ public:
 
     //! False once closed (or moved from).
     bool IsOpen() const noexcept;
-    //! Detaches now; a failure to detach cleanly still leaves it closed. Idempotent.
+    //! Detaches now, or hands the attachment to its home when it has one; a
+    //! failure to detach cleanly still leaves it closed. Idempotent.
     void Close() noexcept;
+
+    //! From now on, closing the connection hands its attachment to `home`.
+    void ReturnTo(std::shared_ptr<Home> home) noexcept;
+    //! Whether the attachment still answers the server (one round trip).
+    bool Ping() noexcept;
 
     //! Asks the server to abandon the statement running on this attachment,
     //! which then fails with "operation was cancelled". Safe from any thread;
