@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "core/common/text.h"
@@ -193,18 +192,12 @@ void AddSubfoldersStartingWith(const fs::path& parent, std::string_view prefix, 
     for (const auto& name : names) folders.push_back((parent / name).string());
 }
 
-std::shared_ptr<spdlog::logger> DiscardingLogger() {
-    static const auto logger =
-        std::make_shared<spdlog::logger>("Tallyvane.Data.FreeTabLocator", std::make_shared<spdlog::sinks::null_sink_mt>());
-    return logger;
-}
-
 }  // namespace
 
 struct FreeTabLocator::Settings {
     std::optional<std::string> override_folder;
     std::vector<std::string> local_roots;
-    std::shared_ptr<spdlog::logger> logger;
+    common::Logger logger;
 };
 
 struct FreeTabLocator::Resolution {
@@ -220,7 +213,7 @@ FreeTabLocator::FreeTabLocator()
 
 FreeTabLocator::FreeTabLocator(SystemCandidatesFunction system_candidates, ThisMachineFunction this_machine,
                                Clock clock, std::optional<std::string> override_folder,
-                               const std::vector<std::string>& roots, std::shared_ptr<spdlog::logger> logger)
+                               const std::vector<std::string>& roots, common::Logger logger)
     : system_candidates_(std::move(system_candidates)), this_machine_(std::move(this_machine)), clock_(std::move(clock)) {
     Apply(std::move(override_folder), roots, std::move(logger));
 }
@@ -233,7 +226,7 @@ FreeTabLocator& FreeTabLocator::Default() {
 }
 
 void FreeTabLocator::Apply(std::optional<std::string> override_folder, const std::vector<std::string>& roots,
-                           std::shared_ptr<spdlog::logger> logger) {
+                           common::Logger logger) {
     auto settings = std::make_shared<Settings>();
     if (override_folder && !common::IsBlank(*override_folder)) {
         settings->override_folder = TrimTrailingSeparators(common::Trim(*override_folder));
@@ -241,7 +234,7 @@ void FreeTabLocator::Apply(std::optional<std::string> override_folder, const std
     for (const auto& root : roots) {
         if (!common::IsBlank(root) && !SplitForMatch(root)) settings->local_roots.push_back(common::Trim(root));
     }
-    settings->logger = logger ? std::move(logger) : DiscardingLogger();
+    settings->logger = logger ? std::move(logger) : common::NullLogger();
     const std::lock_guard lock(mutex_);
     settings_ = std::move(settings);
     cache_.clear();

@@ -11,13 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/common/log.h"
 #include "core/common/text_case.h"
 #include "core/data/free_tab_location.h"
 #include "platform/ip_address.h"
-
-namespace spdlog {
-class logger;
-}
 
 namespace tallyvane::data {
 
@@ -55,7 +52,7 @@ public:
     //! Every input replaceable; the override folder and roots are taken as Apply takes them.
     FreeTabLocator(SystemCandidatesFunction system_candidates, ThisMachineFunction this_machine, Clock clock,
                    std::optional<std::string> override_folder, const std::vector<std::string>& roots,
-                   std::shared_ptr<spdlog::logger> logger);
+                   common::Logger logger);
     ~FreeTabLocator();
     FreeTabLocator(const FreeTabLocator&) = delete;
     FreeTabLocator& operator=(const FreeTabLocator&) = delete;
@@ -68,7 +65,7 @@ public:
     //! roots are the given roots that are not blank and not in server form,
     //! trimmed; no logger discards the log.
     void Apply(std::optional<std::string> override_folder, const std::vector<std::string>& roots,
-               std::shared_ptr<spdlog::logger> logger = nullptr);
+               common::Logger logger = nullptr);
 
     //! Where to read `table` ("FreeTab/bic.dbf") for an install root. A local
     //! root is its own answer, without touching the disk; a server-form root is

@@ -179,8 +179,9 @@ TEST(VfpTableTest, ReadFileTellsReadFromMissingAndUnreadable) {
 }
 
 // Corrupt tables must end in rows, an empty list or the one out-of-range
-// error: never a crash, a hang or another failure. The inputs here are the
-// ones fuzzing found troublesome, then a fixed series of random mutations.
+// error: never a crash, a hang or another failure. First headers at the
+// limits of their numbers, then a fixed series of random mutations of a good
+// table (fuzz/vfp_table_fuzzer.cpp explores further under the sanitizers).
 TEST(VfpTableTest, CorruptTablesNeverCrashOrHang) {
     const auto survives = [](const Bytes& bytes) {
         try {
