@@ -1,5 +1,7 @@
 #include "core/reports/framework/pdf_document.h"
 
+#include "core/reports/framework/pdf_text_engine.h"
+
 namespace tallyvane::reports {
 
 namespace {
@@ -18,7 +20,20 @@ PdfDocument::PdfDocument() {
     normal.keep_with_next = false;
 }
 
-PdfSection& PdfDocument::AddSection() { return *sections_.emplace_back(std::make_unique<PdfSection>()); }
+PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
+PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
+PdfDocument::~PdfDocument() = default;
+
+PdfSection& PdfDocument::AddSection() {
+    auto& part = parts_.emplace_back(std::make_unique<PdfSection>());
+    return *std::get<std::unique_ptr<PdfSection>>(part);
+}
+
+PdfPage& PdfDocument::AddPage(double width_pt, double height_pt) {
+    if (!measurer_) measurer_ = std::make_unique<PdfTextEngine>();
+    auto& part = parts_.emplace_back(std::make_unique<PdfPage>(width_pt, height_pt, *measurer_));
+    return *std::get<std::unique_ptr<PdfPage>>(part);
+}
 
 PdfParagraphFormat& PdfDocument::Style(const std::string& name) { return styles_[name]; }
 

@@ -3,9 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/reports/framework/pdf_format.h"
+#include "core/reports/framework/pdf_page.h"
 #include "core/reports/framework/pdf_section.h"
 
 namespace tallyvane::reports {
@@ -18,16 +20,27 @@ struct PdfDocumentInfo {
     std::string creator;  //!< the program that made the document
 };
 
-//! A flow document: sections of paragraphs and tables that the renderer
-//! paginates and draws (see PdfRenderer). Not thread-safe; one document is
-//! built and rendered by one thread at a time, while separate documents may
-//! be rendered on any number of threads at once.
+class PdfTextEngine;
+
+//! A section of flowing text or a page drawn directly, in document order.
+using PdfPart = std::variant<std::unique_ptr<PdfSection>, std::unique_ptr<PdfPage>>;
+
+//! A PDF document: flow sections of paragraphs and tables that the renderer
+//! paginates (see PdfRenderer), and pages drawn directly (forms). Not
+//! thread-safe; one document is built and rendered by one thread at a time,
+//! while separate documents may be rendered on any number of threads at once.
 class PdfDocument {
 public:
     PdfDocument();
+    PdfDocument(PdfDocument&&) noexcept;
+    PdfDocument& operator=(PdfDocument&&) noexcept;
+    ~PdfDocument();
 
+    //! A new section; it starts on a new page.
     PdfSection& AddSection();
-    const std::vector<std::unique_ptr<PdfSection>>& Sections() const noexcept { return sections_; }
+    //! A new page of the given size, to draw on.
+    PdfPage& AddPage(double width_pt, double height_pt);
+    const std::vector<PdfPart>& Parts() const noexcept { return parts_; }
 
     //! The named paragraph style, created (empty, so inheriting "Normal") on first use.
     //! "Normal" is every paragraph's base: Calibri 10 pt, black, left aligned.
@@ -38,8 +51,9 @@ public:
     PdfDocumentInfo info;
 
 private:
-    std::vector<std::unique_ptr<PdfSection>> sections_;
+    std::vector<PdfPart> parts_;
     std::map<std::string, PdfParagraphFormat, std::less<>> styles_;
+    std::unique_ptr<PdfTextEngine> measurer_;  //!< for the drawn pages, made with the first one
 };
 
 }  // namespace tallyvane::reports

@@ -99,9 +99,11 @@ struct Placement {
     double y = 0;  //!< top, points below the page's top edge
 };
 
+//! A page of a flow section with what it shows, or a page drawn directly.
 struct Page {
     const PdfSection* section = nullptr;
     std::vector<Placement> placements;
+    const PdfPage* drawn = nullptr;
 };
 
 //! A body paragraph with its resolved style.
@@ -532,6 +534,53 @@ struct PdfLayout::Impl {
         }
     }
 
+    //! Replays a directly drawn page.
+    void DrawOperations(cairo_t* cr, const PdfPage& page) const {
+        using Kind = PdfPage::Operation::Kind;
+        cairo_save(cr);
+        for (const PdfPage::Operation& op : page.Operations()) {
+            const PdfRect& r = op.rect;
+            switch (op.kind) {
+                case Kind::kTranslate: cairo_translate(cr, r.x, r.y); break;
+                case Kind::kLine: StrokeLine(cr, PdfBorder{op.pen.width_pt, op.pen.color}, r.x, r.y, r.x + r.width, r.y + r.height); break;
+                case Kind::kRectangle:
+                case Kind::kEllipse:
+                    if (op.pen.width_pt <= 0) break;
+                    if (op.kind == Kind::kRectangle) {
+                        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                    } else if (r.width > 0 && r.height > 0) {
+                        cairo_save(cr);
+                        cairo_translate(cr, r.x + r.width / 2, r.y + r.height / 2);
+                        cairo_scale(cr, r.width / 2, r.height / 2);
+                        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+                        cairo_restore(cr);
+                    }
+                    SetColor(cr, op.pen.color);
+                    cairo_set_line_width(cr, op.pen.width_pt);
+                    cairo_stroke(cr);
+                    break;
+                case Kind::kFill:
+                    SetColor(cr, op.pen.color);
+                    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                    cairo_fill(cr);
+                    break;
+                case Kind::kText:
+                case Kind::kCenteredText: {
+                    PdfTextBlock block = engine.LayOut(op.text, PdfFace::Of(op.font));
+                    double x = r.x;
+                    double y = r.y;
+                    if (op.kind == Kind::kCenteredText) {
+                        x += (r.width - block.Width()) / 2;
+                        y += (r.height - block.Height()) / 2;
+                    }
+                    block.Draw(cr, x, y, 0, block.LineCount());
+                    break;
+                }
+            }
+        }
+        cairo_restore(cr);
+    }
+
     //! Draws the section's footer with its bottom `footer_distance` above the page's bottom edge.
     void DrawFooter(cairo_t* cr, const PdfSection& section, const PdfFieldValues& fields) const {
         const PdfBlocks& footer = section.Footer();
@@ -592,21 +641,33 @@ void PdfLayout::Paginate(std::stop_token stop) {
     impl_->pages.clear();
     impl_->paragraphs.clear();
     impl_->tables.clear();
-    for (const auto& section : impl_->document.Sections()) impl_->PaginateSection(*section, stop);
+    for (const PdfPart& part : impl_->document.Parts()) {
+        if (const auto* section = std::get_if<std::unique_ptr<PdfSection>>(&part)) {
+            impl_->PaginateSection(**section, stop);
+        } else {
+            impl_->pages.push_back(Page{nullptr, {}, std::get<std::unique_ptr<PdfPage>>(part).get()});
+        }
+    }
 }
 
 int PdfLayout::PageCount() const noexcept { return static_cast<int>(impl_->pages.size()); }
 
 double PdfLayout::PageWidthPt(int page) const {
-    return CmToPoints(impl_->pages.at(static_cast<std::size_t>(page)).section->page_setup.PageWidthCm());
+    const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    return laid.drawn != nullptr ? laid.drawn->WidthPt() : CmToPoints(laid.section->page_setup.PageWidthCm());
 }
 
 double PdfLayout::PageHeightPt(int page) const {
-    return CmToPoints(impl_->pages.at(static_cast<std::size_t>(page)).section->page_setup.PageHeightCm());
+    const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    return laid.drawn != nullptr ? laid.drawn->HeightPt() : CmToPoints(laid.section->page_setup.PageHeightCm());
 }
 
 void PdfLayout::DrawPage(cairo_t* cr, int page) const {
     const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    if (laid.drawn != nullptr) {
+        impl_->DrawOperations(cr, *laid.drawn);
+        return;
+    }
     PdfFieldValues fields{page + 1, PageCount()};
     impl_->DrawBody(cr, laid, fields);
     impl_->DrawFooter(cr, *laid.section, fields);

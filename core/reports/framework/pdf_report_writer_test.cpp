@@ -1,0 +1,154 @@
+#include "core/reports/framework/pdf_report_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/common/operation_canceled.h"
+#include "core/reports/framework/lock_aware_file.h"
+#include "core/reports/framework/pdf_document.h"
+#include "core/reports/framework/pdf_signer.h"
+#include "core/reports/framework/pdf_test_reader.h"
+#include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "platform/file_lock_probe.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::PdfInfo;
+using testing::PdfText;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+
+struct NoteRow {
+    std::string text;
+
+    static std::span<const std::string_view> ColumnNames() {
+        static constexpr std::string_view names[] = {"Text"};
+        return names;
+    }
+    std::vector<ReportValue> Values() const { return {text}; }
+};
+
+ReportPdfContent TextLayout(std::string text) {
+    return ReportPdfContent::FromLayout([text](PdfDocument& document) {
+        document.AddSection().AddParagraph(text);
+    });
+}
+
+//! A signer with a scripted outcome: the signing service's contract (append
+//! on success, leave the bytes and warn on failure) without a certificate.
+class ScriptedSigner : public IPdfSigner {
+public:
+    bool IsEnabled() const override { return enabled; }
+    PdfSignResult Sign(std::string& pdf, std::stop_token) override {
+        ++calls;
+        if (outcome.status == PdfSignStatus::Signed) pdf += "%semnat\n";
+        return outcome;
+    }
+    void ApplySettings(bool sign_pdfs, bool) override { enabled = sign_pdfs; }
+    std::string DescribeAvailability() override { return {}; }
+
+    bool enabled = true;
+    PdfSignResult outcome;
+    int calls = 0;
+};
+
+TEST(PdfReportWriterTest, WritesTheLaidOutDocumentStampedWithTheProgram) {
+    ScratchFolder folder;
+    PdfReportWriter writer;
+    auto path = folder / "Jurnal.pdf";
+    EXPECT_EQ(writer.Write(path, TextLayout("Jurnal de casă"), {}), std::nullopt);
+    EXPECT_THAT(PdfText(path), HasSubstr("Jurnal de casă"));
+    EXPECT_EQ(PdfInfo(path, "Creator"), ReportMetadata::ProgramTag());
+    EXPECT_THAT(ReportMetadata::ProgramTag(), ::testing::StartsWith("Tallyvane v"));
+}
+
+TEST(PdfReportWriterTest, ADrawingTakesPrecedenceOverALayout) {
+    ScratchFolder folder;
+    ReportPdfContent content(
+        [](PdfDocument& document) { document.AddSection().AddParagraph("din machetă"); },
+        [](PdfDocument& document) {
+            PdfPage& page = document.AddPage(595.35, 841.95);
+            page.TranslateTransform(0, 14);
+            PdfFont title{.family = "Calibri", .size_pt = 16, .bold = true};
+            page.DrawRectangle(PdfPen{PdfColor{}, 0.5}, PdfRect{20, 20, 200, 40});
+            page.DrawStringCentered("ORDIN DE PLATA", title, PdfRect{20, 20, 200, 40});
+            page.DrawEllipse(PdfPen{PdfColor{}, 0.5}, PdfRect{509, 156, 47, 47});
+            page.DrawString("L.S.", PdfFont{.size_pt = 8}, 525, 176.8);
+            EXPECT_GT(page.MeasureWidth("ORDIN DE PLATA", title), page.MeasureWidth("ORDIN", title));
+            EXPECT_NEAR(page.LineHeight(title), 16 * 1.22, 0.1);
+        });
+    auto path = folder / "OP.pdf";
+    PdfReportWriter().Write(path, content, {});
+    std::string text = PdfText(path);
+    EXPECT_THAT(text, HasSubstr("ORDIN DE PLATA"));
+    EXPECT_THAT(text, HasSubstr("L.S."));
+    EXPECT_THAT(text, Not(HasSubstr("din machetă")));
+    EXPECT_EQ(PdfInfo(path, "Page size"), "595.35 x 841.95 pts (A4)");
+}
+
+TEST(PdfReportWriterTest, SignsWhenEnabledAndKeepsTheUnsignedFileWithAWarningWhenSigningFails) {
+    ScratchFolder folder;
+    auto signer = std::make_shared<ScriptedSigner>();
+    PdfReportWriter writer(signer);
+
+    signer->outcome = PdfSignResult{PdfSignStatus::Signed, {}};
+    EXPECT_EQ(writer.Write(folder / "semnat.pdf", TextLayout("a"), {}), std::nullopt);
+    EXPECT_THAT(ReadBytes(folder / "semnat.pdf"), EndsWith("%semnat\n"));
+
+    signer->outcome = PdfSignResult{PdfSignStatus::Failed, "PDF-ul nu a fost semnat digital: token absent."};
+    EXPECT_EQ(writer.Write(folder / "nesemnat.pdf", TextLayout("a"), {}),
+              "PDF-ul nu a fost semnat digital: token absent.");
+    EXPECT_THAT(ReadBytes(folder / "nesemnat.pdf"), EndsWith("%%EOF\n"));
+    EXPECT_THAT(PdfText(folder / "nesemnat.pdf"), HasSubstr("a"));
+
+    signer->enabled = false;
+    int calls = signer->calls;
+    writer.Write(folder / "oprit.pdf", TextLayout("a"), {});
+    EXPECT_EQ(signer->calls, calls);
+}
+
+TEST(PdfReportWriterTest, ACanceledRenderLeavesAnEarlierFileUntouched) {
+    ScratchFolder folder;
+    auto path = folder / "Jurnal.pdf";
+    PdfReportWriter writer;
+    writer.Write(path, TextLayout("prima rulare"), {});
+    std::string before = ReadBytes(path);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(writer.Write(path, TextLayout("a doua rulare"), stop.get_token()), common::OperationCanceled);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(PdfReportWriterTest, APdfHeldByAViewerIsWrittenUnderTheSuffixedName) {
+    ScratchFolder folder;
+    const ReportFileWriter files(std::vector<std::string>{"Pdf"}, std::make_shared<PdfReportWriter>());
+    const std::vector<NoteRow> rows{{"x"}};
+    const ReportPdfContent content = TextLayout("Registru de casă");
+    const std::string base = (folder / "Registru").string();
+
+    auto viewer = platform::FileLockProbe::TryHold(base + ".pdf");
+    ASSERT_TRUE(viewer.has_value());
+    ReportFiles written = files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &content}, {});
+    EXPECT_EQ(written.paths, std::vector<std::string>{base + " (2).pdf"});
+    EXPECT_THAT(PdfText(base + " (2).pdf"), HasSubstr("Registru de casă"));
+
+    auto second_viewer = platform::FileLockProbe::TryHold(base + " (2).pdf");
+    ASSERT_TRUE(second_viewer.has_value());
+    try {
+        files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &content}, {});
+        FAIL() << "both names are held";
+    } catch (const LockedFileException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Fișierul „Registru.pdf” este deschis în altă aplicație"));
+    }
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
