@@ -23,7 +23,9 @@
 #include "core/connection/fb_exception.h"
 #include "core/connection/fb_scalar_query.h"
 #include "core/connection/saga_options.h"
+#include "core/models/firm_info.h"
 #include "platform/ip_address.h"
+#include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::connection {
 
@@ -45,6 +47,29 @@ inline std::optional<SagaOptions> TestServerOptions(std::string saga_folder, Rea
     options.read_mode = mode;
     options.fallback_password = "not-the-password";
     return options;
+}
+
+//! One Saga installation (three firms, one month of books) shared by the
+//! tests of this executable, built on first use. Tests never change it; a
+//! test that needs another layout copies files out of it.
+inline const testing::SagaInstallation& SharedSagaInstallation() {
+    static const testing::SagaFixture fixture({.seed = 7, .firms = 3, .months = 1});
+    return fixture.Installation();
+}
+
+//! The catalogue record of one of the installation's firms, as the firm list
+//! reads it: its code, name and tax id, the Firebird flag and no path
+//! override; `install_root` replaces the installation's root when given.
+inline models::FirmInfo FirmOf(const testing::SagaInstallation& installation, std::size_t index,
+                               std::optional<std::string> install_root = std::nullopt) {
+    const testing::SagaFirm& firm = installation.data.firms.at(index);
+    models::FirmInfo info;
+    info.code = firm.code;
+    info.install_root = install_root.value_or(installation.root.string());
+    info.name = firm.name;
+    info.cif = firm.cif;
+    info.firebird_flag = "1";
+    return info;
 }
 
 //! The attachment's id on the server: two connections with the same id share one attachment.
