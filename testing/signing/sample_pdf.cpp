@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace tallyvane::testing {
@@ -33,6 +34,27 @@ std::string MakeSamplePdf(double width_pt, double height_pt, int pages, bool wit
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo could not write the sample PDF");
+    return pdf;
+}
+
+std::string MakeHandWrittenPdf(const std::vector<std::string>& bodies, const std::string& trailer_extra,
+                               bool final_newline) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<</Size " + std::to_string(bodies.size() + 1) + "/Root 1 0 R" + trailer_extra + ">>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF";
+    if (final_newline) pdf += "\n";
     return pdf;
 }
 

@@ -11,26 +11,6 @@
 namespace tallyvane::reports {
 namespace {
 
-//! A PDF with a classic cross-reference table from object bodies numbered 1..n, for cases cairo
-//! does not produce. `trailer_extra` goes into the trailer dictionary.
-std::string HandMadePdf(const std::vector<std::string>& bodies, const std::string& trailer_extra = "") {
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<</Size " + std::to_string(bodies.size() + 1) + "/Root 1 0 R" + trailer_extra + ">>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 TEST(PdfCosReader, ParsesValuesAndWritesThemBack) {
     struct Case {
@@ -72,13 +52,13 @@ TEST(PdfCosReader, RefusesWhatItCannotRead) {
         EXPECT_THROW(PdfCosReader::ParseValue(c.text), PdfStructureError) << c.name;
     }
 
-    const std::string good = HandMadePdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
+    const std::string good = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
     std::string stream_xref = good;
     stream_xref.replace(stream_xref.rfind("startxref\n") + 10, std::string::npos, "9\n%%EOF\n");  // "1 0 obj" at 9
     const Case files[] = {
         {"no startxref", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n"},
         {"cross-reference stream", stream_xref},
-        {"encrypted", HandMadePdf({"<</Type/Catalog/Pages 2 0 R>>", "<<>>"}, "/Encrypt 2 0 R")},
+        {"encrypted", testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<<>>"}, "/Encrypt 2 0 R")},
         {"startxref past the end", "%PDF-1.4\nstartxref\n999999\n%%EOF\n"},
     };
     for (const Case& c : files) {
@@ -102,7 +82,7 @@ TEST(PdfCosReader, ReadsObjectsOfACairoPdfThroughItsCrossReferenceTable) {
 }
 
 TEST(PdfCosReader, TheNewestSectionOfAnUpdatedFileWins) {
-    std::string pdf = HandMadePdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
+    std::string pdf = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
     const std::size_t first_xref = std::stoul(pdf.substr(pdf.rfind("startxref\n") + 10));
     const std::size_t replaced = pdf.size();
     pdf += "2 0 obj\n<</Type/Pages/Kids[]/Count 0/Updated true>>\nendobj\n";

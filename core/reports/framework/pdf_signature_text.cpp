@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -138,13 +139,19 @@ std::string PdfNumber(double value) {
     return number == "-0" ? "0" : number;
 }
 
-std::string UtcOffsetText(long offset_seconds, bool pdf_date) {
-    const long minutes = offset_seconds / 60;
-    const long hours = (minutes < 0 ? -minutes : minutes) / 60;
-    const long rest = (minutes < 0 ? -minutes : minutes) % 60;
-    char text[48];
-    std::snprintf(text, sizeof text, pdf_date ? "%c%02ld'%02ld'" : "%c%02ld:%02ld", minutes >= 0 ? '+' : '-', hours, rest);
-    return text;
+std::string LocalTimeText(std::chrono::system_clock::time_point when, const char* pattern, UtcOffsetStyle offset) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &local);
+    if (offset == UtcOffsetStyle::None) return text;
+    const long minutes = local.tm_gmtoff / 60;
+    const long magnitude = minutes < 0 ? -minutes : minutes;
+    char zone[48];
+    std::snprintf(zone, sizeof zone, offset == UtcOffsetStyle::PdfDate ? "%c%02ld'%02ld'" : "%c%02ld:%02ld",
+                  minutes >= 0 ? '+' : '-', magnitude / 60, magnitude % 60);
+    return std::string(text) + zone;
 }
 
 std::string StampFontEncoding() {

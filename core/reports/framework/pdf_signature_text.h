@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,12 @@ std::string StampTextString(std::string_view utf8);
 //! A number as PDF writes it: at most three decimals, no trailing zeros ("760", "0.6").
 std::string PdfNumber(double value);
 
-//! The offset from UTC of a local time (`tm_gmtoff` seconds) as "+hh:mm", or in the PDF date form
-//! "+hh'mm'" when `pdf_date` is set.
-std::string UtcOffsetText(long offset_seconds, bool pdf_date);
+//! How `LocalTimeText` ends: without the offset from UTC, with "+hh:mm", or with the PDF date
+//! form "+hh'mm'".
+enum class UtcOffsetStyle { None, Colon, PdfDate };
+
+//! `when` in local time through the strftime `pattern`, followed by its offset from UTC.
+std::string LocalTimeText(std::chrono::system_clock::time_point when, const char* pattern, UtcOffsetStyle offset);
 
 //! The /Encoding dictionary of the stamp's fonts that goes with `StampTextString`.
 std::string StampFontEncoding();

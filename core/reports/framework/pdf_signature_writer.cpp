@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <set>
 #include <utility>
 #include <vector>
@@ -64,15 +63,6 @@ private:
     std::string text_;
     std::vector<std::pair<int, std::pair<std::size_t, int>>> offsets_;
 };
-
-std::string PdfDate(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S", &local);
-    return "(" + std::string(text) + UtcOffsetText(local.tm_gmtoff, true) + ")";
-}
 
 std::string Rectangle(const PdfSignatureBox& box) {
     return "[" + PdfNumber(box.left) + " " + PdfNumber(box.bottom) + " " + PdfNumber(box.left + box.width) + " " +
@@ -162,7 +152,7 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
         body += std::string(3 * kByteRangeDigits + 2, ' ') + "]/Contents";
         contents_at = body.size();
         body += "<" + std::string(2 * request.reserved_size, '0') + ">";
-        body += "/M" + PdfDate(request.signing_time) + "/Reason" + PdfTextString(request.reason);
+        body += "/M(" + LocalTimeText(request.signing_time, "D:%Y%m%d%H%M%S", UtcOffsetStyle::PdfDate) + ")" + "/Reason" + PdfTextString(request.reason);
         if (!request.location.empty()) body += "/Location" + PdfTextString(request.location);
         if (!request.contact_info.empty()) body += "/ContactInfo" + PdfTextString(request.contact_info);
         body += ">>";

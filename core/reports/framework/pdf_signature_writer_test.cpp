@@ -1,6 +1,7 @@
 #include "core/reports/framework/pdf_signature_writer.h"
 
 #include "platform/cryptographic_error.h"
+#include "testing/signing/sample_pdf.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,6 @@
 namespace tallyvane::reports {
 namespace {
 
-std::string HandMadePdf(const std::vector<std::string>& bodies, bool final_newline = true) {
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<</Size " + std::to_string(bodies.size() + 1) + "/Root 1 0 R/ID[<01><02>]>>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF";
-    if (final_newline) pdf += "\n";
-    return pdf;
-}
 
 PdfSignatureRequest Request(std::size_t reserved = 16) {
     PdfSignatureRequest request;
@@ -43,11 +25,11 @@ PdfSignatureRequest Request(std::size_t reserved = 16) {
 TEST(PdfSignatureWriter, ExtendsFormsAndAnnotationListsThatAreObjectsOfTheirOwn) {
     // A page in a nested page tree with an inherited, shifted media box, an annotation list and a
     // form that are indirect objects, and a file that does not end with a line break.
-    const std::string pdf = HandMadePdf(
+    const std::string pdf = testing::MakeHandWrittenPdf(
         {"<</Type/Catalog/Pages 2 0 R/AcroForm 5 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1/MediaBox[10 20 610 812]>>",
          "<</Type/Pages/Parent 2 0 R/Kids[4 0 R]/Count 1>>", "<</Type/Page/Parent 3 0 R/Annots 6 0 R>>",
          "<</Fields 7 0 R>>", "[]", "[8 0 R]", "<</FT/Tx/T(Signature1)>>"},
-        false);
+        "/ID[<01><02>]", false);
     const PdfSignatureWriter writer(pdf);
     ASSERT_TRUE(writer.FirstPageBox());
     EXPECT_EQ(writer.FirstPageBox()->left, 10);
@@ -76,7 +58,7 @@ TEST(PdfSignatureWriter, ExtendsFormsAndAnnotationListsThatAreObjectsOfTheirOwn)
 }
 
 TEST(PdfSignatureWriter, ASignatureLargerThanTheReservedRoomFails) {
-    const std::string pdf = HandMadePdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+    const std::string pdf = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
                                          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"});
     const PdfSignatureWriter writer(pdf);
     EXPECT_THROW(writer.Sign(Request(4), [](std::string_view) { return std::string(5, 'x'); }),
@@ -84,7 +66,7 @@ TEST(PdfSignatureWriter, ASignatureLargerThanTheReservedRoomFails) {
 }
 
 TEST(PdfSignatureWriter, ADocumentWithoutPagesGetsAFieldWithoutWidgetPage) {
-    const std::string pdf = HandMadePdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
+    const std::string pdf = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
     const PdfSignatureWriter writer(pdf);
     EXPECT_FALSE(writer.FirstPageBox());
     const std::string signed_pdf = writer.Sign(Request(), [](std::string_view) { return std::string("\x30\x00", 2); });

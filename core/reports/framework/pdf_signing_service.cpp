@@ -1,6 +1,7 @@
 #include "core/reports/framework/pdf_signing_service.h"
 
 #include "core/common/operation_canceled.h"
+#include "core/reports/framework/pdf_signature_text.h"
 #include "core/reports/framework/token_digital_signer.h"
 #include "platform/cryptographic_error.h"
 #include "platform/secret_prompt.h"
@@ -11,7 +12,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 #include <typeinfo>
 
 namespace tallyvane::reports {
@@ -41,12 +41,7 @@ bool IsQualified(const StoreCertificate& certificate) {
 }
 
 std::string LocalDate(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+    return LocalTimeText(when, "%Y-%m-%d", UtcOffsetStyle::None);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include "core/reports/framework/pdf_signature_text.h"
 
-#include <cstdio>
-#include <ctime>
 
 namespace tallyvane::reports {
 namespace {
@@ -26,12 +24,7 @@ StampAppearance::StampAppearance(std::string signer_name, std::string reason)
     : signer_name_(std::move(signer_name)), reason_(std::move(reason)) {}
 
 std::string StampAppearance::FormatLocalTime(std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[48];
-    std::strftime(text, sizeof text, "%Y.%m.%d %H:%M:%S", &local);
-    return std::string(text) + " " + UtcOffsetText(local.tm_gmtoff, false);
+    return LocalTimeText(when, "%Y.%m.%d %H:%M:%S ", UtcOffsetStyle::Colon);
 }
 
 std::string StampAppearance::Draw(double width, double height, std::chrono::system_clock::time_point when) const {
