@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
+#include "core/common/operation_canceled.h"
+#include "core/connection/captured_log.h"
+#include "core/connection/connection_failure_classifier.h"
 #include "core/connection/connection_string.h"
+#include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
+#include "core/connection/firebird_connection_provider.h"
 #include "core/connection/invalid_operation_exception.h"
 #include "core/connection/saga_options.h"
+#include "core/connection/saga_server_unreachable_exception.h"
+#include "core/connection/saga_test_server.h"
+#include "testing/net/loopback_tcp_listener.h"
 
 namespace tallyvane::connection {
 namespace {
@@ -141,6 +150,173 @@ TEST(DatabaseAttachTest, ConnectionStringOfEachMode) {
                      "BuildConnectionString requires a concrete ReadMode (Safe or Fast); Auto must be resolved "
                      "upstream by ResolveReadMode().");
     }
+}
+
+
+// Over the wire: the attach as the provider runs it, against the test server,
+// loopback listeners that refuse or never answer, and (where no real server
+// can play the case) a scripted client.
+
+class DatabaseAttachOverTheWireTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto options = TestServerOptions(SharedSagaInstallation().root.string());
+        if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+        options_ = std::move(*options);
+    }
+    std::unique_ptr<FirebirdConnectionProvider> Provider(const SagaOptions& options, FbAttachFunction attach = {}) {
+        return std::make_unique<FirebirdConnectionProvider>(options, log_.Logger(), nullptr, std::move(attach));
+    }
+    std::string MasterPath() const { return (SharedSagaInstallation().root / "config.fdb").string(); }
+    std::string ServerForm() const { return "127.0.0.1:" + SharedSagaInstallation().root.string(); }
+
+    SagaOptions options_;
+    CapturedLog log_;
+};
+
+TEST_F(DatabaseAttachOverTheWireTest, AServerThatNeverAnswersIsUnreachableAfterTheConnectTimeout) {
+    testing::LoopbackTcpListener silent(testing::LoopbackTcpListener::Behaviour::Silent);
+    options_.port = silent.Port();  // the defaults: 5 s to connect, 15 s for the whole open
+    auto provider = Provider(options_);
+    const auto started = Clock::now();
+    try {
+        provider->OpenMaster(ServerForm(), {});
+        FAIL() << "a silent server answered";
+    } catch (const SagaServerUnreachableException& unreachable) {
+        const auto waited = Clock::now() - started;
+        EXPECT_GE(waited, 4500ms);
+        EXPECT_LT(waited, 8s);
+        EXPECT_EQ(std::string(unreachable.what()),
+                  "Serverul Saga „127.0.0.1” este inaccesibil (nu a răspuns în 5 s). Verificați adresa serverului și "
+                  "portul și dacă serverul Firebird rulează. Dacă baza de date se află de fapt pe acest calculator, "
+                  "treceți firma pe modul local. (Bază de date: „" +
+                      MasterPath() + "”.)");
+        EXPECT_EQ(unreachable.Server(), "127.0.0.1");
+        EXPECT_EQ(unreachable.Port(), silent.Port());
+        EXPECT_EQ(unreachable.SocketError(), 10060);
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(unreachable), FailureReason::HostUnreachable);
+    }
+    EXPECT_EQ(provider->Snapshot().opens_failed, 1);
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, TheOpenTimeoutAndTheCallersStopBothHoldWhileTheClientWaits) {
+    testing::LoopbackTcpListener silent(testing::LoopbackTcpListener::Behaviour::Silent);
+    options_.port = silent.Port();
+    options_.connect_timeout_seconds = 10;  // the client would wait longer than either
+    options_.open_timeout_seconds = 1;
+    auto provider = Provider(options_);
+
+    auto started = Clock::now();
+    try {
+        provider->OpenMaster(ServerForm(), {});
+        FAIL() << "a silent server answered";
+    } catch (const SagaServerUnreachableException& unreachable) {
+        const auto waited = Clock::now() - started;
+        EXPECT_GE(waited, 950ms);
+        EXPECT_LT(waited, 2s);
+        EXPECT_NE(std::string(unreachable.what()).find("(nu a răspuns în 1 s)"), std::string::npos);
+    }
+
+    // The caller's stop wins over both time-outs and is never reported as an unreachable server.
+    std::stop_source stop;
+    std::jthread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    started = Clock::now();
+    EXPECT_THROW(provider->OpenFirm(FirmOf(SharedSagaInstallation(), 0, ServerForm()), stop.get_token()),
+                 common::OperationCanceled);
+    const auto waited = Clock::now() - started;
+    EXPECT_GE(waited, 190ms);
+    EXPECT_LT(waited, 700ms);
+    EXPECT_EQ(provider->Snapshot().opens_failed, 2);
+    EXPECT_EQ(log_.Count(spdlog::level::warn, "attach failed"), 0);
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, ARefusedPortFailsAtOnceAsARefusedConnection) {
+    options_.port = testing::LoopbackTcpListener::RefusingPort();
+    const auto started = Clock::now();
+    try {
+        Provider(options_)->OpenMaster(ServerForm(), {});
+        FAIL() << "connected to a closed port";
+    } catch (const FbException& refused) {
+        EXPECT_TRUE(ReadModeResolver::IsNetworkRequestError(refused)) << refused.what();
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), FailureReason::ConnectionRefused);
+    }
+    EXPECT_LT(Clock::now() - started, 2s);
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, AFastAttachRefusedBecauseSagaHoldsTheDatabaseSwitchesTheProviderToSafe) {
+    // Saga holding a local database makes the server refuse pooled attaches
+    // with a network-request error; the test server cannot be made to do that.
+    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
+        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
+        return std::nullopt;
+    });
+    options_.read_mode = ReadMode::Fast;
+    auto provider = Provider(options_, script->Function());
+    EXPECT_TRUE(provider->OpenMaster({}).IsOpen());
+    EXPECT_EQ(log_.Count(spdlog::level::warn, "Fast attach to '" + MasterPath() +
+                                                  "' failed (Saga is holding it open); retrying in Safe read-mode"),
+              1)
+        << log_.All();
+    EXPECT_EQ(provider->ResolveReadMode(), ReadMode::Safe);
+    provider->OpenFirm(FirmOf(SharedSagaInstallation(), 0), {});
+    const auto attaches = script->Attaches();
+    ASSERT_EQ(attaches.size(), 3u);  // Fast, Safe, then Safe straight away
+    EXPECT_FALSE(attaches[0].no_db_triggers);
+    EXPECT_TRUE(attaches[1].no_db_triggers);
+    EXPECT_TRUE(attaches[2].no_db_triggers);
+    EXPECT_EQ(provider->Snapshot().sockets_created, 3);
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, TheSafeRetryHasOnlyWhatIsLeftOfTheOpenTimeout) {
+    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
+        std::this_thread::sleep_for(700ms);
+        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
+        return std::nullopt;
+    });
+    options_.read_mode = ReadMode::Fast;
+    options_.open_timeout_seconds = 1;
+    const auto started = Clock::now();
+    EXPECT_THROW(Provider(options_, script->Function())->OpenMaster({}), SagaServerUnreachableException);
+    const auto waited = Clock::now() - started;
+    EXPECT_GE(waited, 950ms);
+    EXPECT_LT(waited, 1300ms);  // not 1.4 s: both tries share one second
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, FastAndSafeBothFailingGiveTheRomanianBothModesError) {
+    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
+        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
+        return FbException("Your user name and password are not defined.", "28000", {335544472});
+    });
+    options_.read_mode = ReadMode::Fast;
+    try {
+        Provider(options_, script->Function())->OpenMaster({});
+        FAIL() << "opened although both modes failed";
+    } catch (const InvalidOperationException& both) {
+        EXPECT_EQ(std::string(both.what()),
+                  "Conectarea Firebird la „" + MasterPath() +
+                      "” a eșuat atât în modul rapid, cât și în cel sigur. Este posibil ca Saga să fie în curs de "
+                      "scriere sau ca baza de date să fie inaccesibilă (la instalările client-server verificați "
+                      "adresa serverului, portul și parola). Eroare mod rapid: Unable to complete network request "
+                      "to host \"127.0.0.1\".\n-Failed to establish a connection.");
+        // The Safe failure is kept inside it.
+        const auto* safe_failure = FindInChain<FbException>(both);
+        ASSERT_NE(safe_failure, nullptr);
+        EXPECT_EQ(safe_failure->SqlState(), "28000");
+    }
+}
+
+TEST_F(DatabaseAttachOverTheWireTest, AFastNetworkErrorOfARemoteServerIsReportedAsItIs) {
+    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
+        return ScriptedAttach::NetworkRequestError(options.data_source);
+    });
+    options_.read_mode = ReadMode::Fast;
+    auto provider = Provider(options_, script->Function());
+    EXPECT_THROW(provider->OpenMaster("saga-server:C:\\SAGA", {}), FbException);
+    EXPECT_EQ(script->Attaches().size(), 1u);
+    EXPECT_EQ(provider->ResolveReadMode(), ReadMode::Fast);
 }
 
 }  // namespace
