@@ -12,3 +12,7 @@ find_library(FBCLIENT_LIBRARY fbclient REQUIRED)
 add_library(tv_fbclient INTERFACE)
 target_include_directories(tv_fbclient SYSTEM INTERFACE ${FBCLIENT_INCLUDE_DIR})
 target_link_libraries(tv_fbclient INTERFACE ${FBCLIENT_LIBRARY})
+
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+add_library(tv_pcre2 INTERFACE)
+target_link_libraries(tv_pcre2 INTERFACE PkgConfig::PCRE2)
