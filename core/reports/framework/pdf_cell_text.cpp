@@ -67,7 +67,7 @@ void PdfCellText::SetCell(PdfRow& row, int column, std::string_view text, PdfAli
         return;
     }
     PdfParagraph& paragraph = row.Cell(column).AddParagraph();
-    paragraph.Format().alignment = alignment;
+    paragraph.SetAlignment(alignment);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) paragraph.AddLineBreak();
         paragraph.AddText(std::move(lines[i]));

@@ -102,8 +102,7 @@ TEST(PdfCellTextTest, SetCellWritesTheTextUnchangedOrItsLinesWithBreaks) {
     ASSERT_EQ(row.Cell(0).Paragraphs().size(), 1u);
     const PdfParagraph& cut = *row.Cell(0).Paragraphs()[0];
     EXPECT_EQ(cut.PlainText(), "401/2024/\n00012345");
-    ASSERT_NE(cut.FormatOrNull(), nullptr);
-    EXPECT_EQ(cut.FormatOrNull()->alignment, PdfAlignment::kRight);
+    EXPECT_EQ(cut.Alignment(), PdfAlignment::kRight);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -155,6 +158,57 @@ void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
     }
 }
 
+//! Line segments along rows and columns, joined where they touch.
+class GridLines {
+public:
+    void AddHorizontal(double y, double x1, double x2) { Add(horizontal_, y, x1, x2); }
+    void AddVertical(double x, double y1, double y2) { Add(vertical_, x, y1, y2); }
+
+    void AddToPath(cairo_t* cr) const {
+        for (const auto& [y, spans] : Joined(horizontal_)) {
+            for (const auto& [x1, x2] : spans) {
+                cairo_move_to(cr, x1, y);
+                cairo_line_to(cr, x2, y);
+            }
+        }
+        for (const auto& [x, spans] : Joined(vertical_)) {
+            for (const auto& [y1, y2] : spans) {
+                cairo_move_to(cr, x, y1);
+                cairo_line_to(cr, x, y2);
+            }
+        }
+    }
+
+private:
+    using Spans = std::vector<std::pair<double, double>>;
+    //! Keyed by the position in thousandths of a point, so edges computed
+    //! along different paths still meet.
+    using Lines = std::map<long long, Spans>;
+
+    static void Add(Lines& lines, double at, double from, double to) {
+        lines[std::llround(at * 1000)].emplace_back(std::min(from, to), std::max(from, to));
+    }
+
+    static std::map<double, Spans> Joined(const Lines& lines) {
+        std::map<double, Spans> joined;
+        for (auto [key, spans] : lines) {
+            std::sort(spans.begin(), spans.end());
+            Spans& out = joined[key / 1000.0];
+            for (const auto& span : spans) {
+                if (!out.empty() && span.first <= out.back().second + kEpsilon) {
+                    out.back().second = std::max(out.back().second, span.second);
+                } else {
+                    out.push_back(span);
+                }
+            }
+        }
+        return joined;
+    }
+
+    Lines horizontal_;
+    Lines vertical_;
+};
+
 }  // namespace
 
 struct PdfLayout::Impl {
@@ -174,7 +228,7 @@ struct PdfLayout::Impl {
     // ---- formatting ------------------------------------------------------
 
     //! "Normal", then the paragraph's named style, then the enclosing levels
-    //! (table, column, row, cell), then the paragraph's own format.
+    //! (table, column, row, cell), then the paragraph's own alignment and format.
     ParagraphStyle Resolve(const PdfParagraph& paragraph, const PdfParagraphFormat* enclosing) const {
         PdfParagraphFormat format = normal;
         const std::string& name = paragraph.Style();
@@ -184,6 +238,7 @@ struct PdfLayout::Impl {
             format.Apply(*style);
         }
         if (enclosing != nullptr) format.Apply(*enclosing);
+        if (auto alignment = paragraph.Alignment()) format.alignment = alignment;
         if (const PdfParagraphFormat* own = paragraph.FormatOrNull()) format.Apply(*own);
         return ToStyle(format);
     }
@@ -298,9 +353,16 @@ struct PdfLayout::Impl {
             height = row_y[static_cast<std::size_t>(span.last_row + 1 - first)] - top;
         };
 
-        // Cells of one colour share a path: fewer, larger fill operations.
+        // Neighbouring cells of one colour become one rectangle, and
+        // rectangles of one colour share a path: fewer, larger fills.
         std::optional<PdfColor> path_color;
+        std::optional<PdfRect> pending;
+        auto flush_rectangle = [&] {
+            if (pending) cairo_rectangle(cr, pending->x, pending->y, pending->width, pending->height);
+            pending.reset();
+        };
         auto fill_path = [&] {
+            flush_rectangle();
             if (!path_color) return;
             SetColor(cr, *path_color);
             cairo_fill(cr);
@@ -310,10 +372,16 @@ struct PdfLayout::Impl {
             std::optional<PdfColor> shading = cell.Shading() ? cell.Shading() : row.shading;
             if (!shading) return;
             if (path_color != shading) fill_path();
-            double left, top, width, height;
-            cell_box(span, left, top, width, height);
-            cairo_rectangle(cr, left, top, width, height);
             path_color = shading;
+            PdfRect box;
+            cell_box(span, box.x, box.y, box.width, box.height);
+            if (pending && pending->y == box.y && pending->height == box.height &&
+                std::abs(pending->x + pending->width - box.x) < kEpsilon) {
+                pending->width = box.x + box.width - pending->x;
+                return;
+            }
+            flush_rectangle();
+            pending = box;
         });
         fill_path();
 
@@ -347,11 +415,18 @@ struct PdfLayout::Impl {
         });
 
         if (table.borders && table.borders->width_pt > 0) {
+            // The cells' outlines as grid lines: an edge two cells share is
+            // drawn once, and edges in line join into one segment.
+            GridLines lines;
             ForEachDrawnCell(table, first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
                 double left, top, width, height;
                 cell_box(span, left, top, width, height);
-                cairo_rectangle(cr, left, top, width, height);
+                lines.AddHorizontal(top, left, left + width);
+                lines.AddHorizontal(top + height, left, left + width);
+                lines.AddVertical(left, top, top + height);
+                lines.AddVertical(left + width, top, top + height);
             });
+            lines.AddToPath(cr);
             SetColor(cr, table.borders->color);
             cairo_set_line_width(cr, table.borders->width_pt);
             cairo_stroke(cr);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ public:
     //! The number of pages of the whole document.
     PdfParagraph& AddPageCountField();
 
+    //! The paragraph's alignment, kept without a whole format: most table
+    //! cells set nothing else, and registers hold hundreds of thousands.
+    //! An alignment set through Format() wins over this one.
+    void SetAlignment(PdfAlignment alignment) noexcept { alignment_ = static_cast<std::int8_t>(alignment); }
+    std::optional<PdfAlignment> Alignment() const noexcept {
+        return alignment_ < 0 ? std::nullopt : std::optional<PdfAlignment>(static_cast<PdfAlignment>(alignment_));
+    }
+
     //! The paragraph's own formatting (created on first use).
     PdfParagraphFormat& Format();
     //! The paragraph's own formatting, or null when it has none.
@@ -68,6 +77,7 @@ private:
 
     std::vector<PdfRun> runs_;
     std::unique_ptr<Properties> props_;
+    std::int8_t alignment_ = -1;  //!< a PdfAlignment, or -1 for none
 };
 
 }  // namespace tallyvane::reports

@@ -295,7 +295,7 @@ PdfRow& PdfReport::AddHeaderRow(PdfTable& table, std::span<const std::string> ti
     row.Format().font.color = kHeaderText;
     row.shading = kHeaderShading;
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        row.Cell(static_cast<int>(i)).AddParagraph(titles[i]).Format().alignment = PdfAlignment::kCenter;
+        row.Cell(static_cast<int>(i)).AddParagraph(titles[i]).SetAlignment(PdfAlignment::kCenter);
     }
     return row;
 }
@@ -306,7 +306,7 @@ PdfRow& PdfReport::AddHeaderRow(PdfTable& table, std::initializer_list<std::stri
 }
 
 void PdfReport::SetCell(PdfRow& row, int index, std::string text, PdfAlignment alignment) {
-    row.Cell(index).AddParagraph(std::move(text)).Format().alignment = alignment;
+    row.Cell(index).AddParagraph(std::move(text)).SetAlignment(alignment);
 }
 
 void PdfReport::ApplyZebra(PdfTable& table, int first_row, int count) {

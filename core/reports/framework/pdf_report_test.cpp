@@ -257,7 +257,7 @@ TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
     EXPECT_DOUBLE_EQ(header.height_cm, 0.65);
     EXPECT_EQ(header.shading, PdfColor::FromHex("#E8E8E8"));
     EXPECT_EQ(header.FormatOrNull()->font.size_pt, 10);
-    EXPECT_EQ(header.Cell(1).Paragraphs()[0]->FormatOrNull()->alignment, PdfAlignment::kCenter);
+    EXPECT_EQ(header.Cell(1).Paragraphs()[0]->Alignment(), PdfAlignment::kCenter);
 
     for (int i = 0; i < 6; ++i) table.AddRow();
     PdfReport::ApplyZebra(table, 2, 5);
@@ -272,7 +272,7 @@ TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
     EXPECT_EQ(total.Cell(0).MergeRight(), 1);
     EXPECT_EQ(total.Cell(0).Paragraphs()[0]->PlainText(), "TOTAL");
     EXPECT_EQ(total.Cell(2).Paragraphs()[0]->PlainText(), "-1.234,56");
-    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->FormatOrNull()->alignment, PdfAlignment::kRight);
+    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->Alignment(), PdfAlignment::kRight);
 }
 
 TEST(PdfReportTest, MoneyAndDocumentNumberTexts) {

@@ -91,6 +91,7 @@ struct PdfTextEngine::Impl {
         PangoFontDescription* description = nullptr;
         PangoFont* font = nullptr;  //!< the primary face, whose shaper serves the quick measure
         double size_pt = 0;
+        double ascent = 0;
         double line_height = 0;  //!< baseline to baseline
         double leading = 0;      //!< line height beyond ascent plus descent
     };
@@ -150,17 +151,20 @@ struct PdfTextEngine::Impl {
         entry.line_height = FromPango(pango_font_metrics_get_height(metrics));
         if (entry.line_height < ascent + descent) entry.line_height = ascent + descent;
         entry.leading = entry.line_height - ascent - descent;
+        entry.ascent = ascent;
         pango_font_metrics_unref(metrics);
         entry.font = pango_font_map_load_font(font_map, context, entry.description);
         entry.size_pt = face.size_pt;
         return faces.emplace_back(face, entry).second;
     }
 
-    //! Width of one line of `text` in the face's primary font, shaped by
-    //! harfbuzz directly: the same advances pango gives, at a fraction of the
-    //! cost of a layout. No value when the font lacks a character (pango
-    //! would then borrow it from another font) or the text is not one plain line.
-    std::optional<double> QuickWidth(std::string_view text, const FaceEntry& face) {
+    //! One line of `text` in the face's primary font, shaped by harfbuzz
+    //! directly: the same glyphs and advances pango gives, at a fraction of
+    //! the cost of a layout. With `glyphs`, also the glyphs and clusters to
+    //! draw. No value when the font lacks a character (pango would then
+    //! borrow it from another font) or the text is not one plain line.
+    std::optional<double> QuickShape(std::string_view text, const FaceEntry& face,
+                                     PdfTextBlock::Glyphs* glyphs = nullptr) {
         if (face.font == nullptr) return std::nullopt;
         for (char c : text) {
             if (c == '\n' || c == '\r' || c == '\t') return std::nullopt;
@@ -168,23 +172,63 @@ struct PdfTextEngine::Impl {
         if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
         hb_font_t* hb_font = pango_font_get_hb_font(face.font);
         if (hb_font == nullptr) return std::nullopt;
+        int x_scale = 0;
+        int y_scale = 0;
+        hb_font_get_scale(hb_font, &x_scale, &y_scale);
+        if (x_scale <= 0 || y_scale <= 0) return std::nullopt;
         hb_buffer_clear_contents(shaping);
         hb_buffer_add_utf8(shaping, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
         hb_buffer_guess_segment_properties(shaping);
+        if (hb_buffer_get_direction(shaping) != HB_DIRECTION_LTR) return std::nullopt;
         hb_shape(hb_font, shaping, nullptr, 0);
         unsigned int count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaping, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(shaping, &count);
+        const double x_unit = face.size_pt / x_scale;
+        const double y_unit = face.size_pt / y_scale;
         std::int64_t advance = 0;
         for (unsigned int i = 0; i < count; ++i) {
             if (infos[i].codepoint == 0) return std::nullopt;
+            if (glyphs != nullptr) {
+                glyphs->glyphs.push_back({infos[i].codepoint, (advance + positions[i].x_offset) * x_unit,
+                                          -positions[i].y_offset * y_unit});
+                // Left to right, so clusters (byte offsets) only grow.
+                if (i == 0 || infos[i].cluster != infos[i - 1].cluster) {
+                    glyphs->clusters.push_back({0, 0});
+                    if (i > 0) glyphs->clusters[glyphs->clusters.size() - 2].bytes =
+                        static_cast<int>(infos[i].cluster - infos[i - 1].cluster);
+                }
+                ++glyphs->clusters.back().glyphs;
+            }
             advance += positions[i].x_advance;
         }
-        int x_scale = 0;
-        int y_scale = 0;
-        hb_font_get_scale(hb_font, &x_scale, &y_scale);
-        if (x_scale <= 0) return std::nullopt;
-        return static_cast<double>(advance) / x_scale * face.size_pt;
+        if (glyphs != nullptr && !glyphs->clusters.empty()) {
+            glyphs->clusters.back().bytes = static_cast<int>(text.size() - infos[count - 1].cluster);
+            glyphs->text = std::string(text);
+            glyphs->font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face.font));
+        }
+        return advance * x_unit;
+    }
+
+    //! A plain single-line paragraph that fits drawn from harfbuzz's glyphs
+    //! without a pango layout: the common table cell. No value otherwise.
+    std::optional<PdfTextBlock> QuickBlock(const PdfParagraph& paragraph, const PdfFace& base,
+                                           PdfAlignment alignment, double width_pt, bool with_glyphs) {
+        const auto& runs = paragraph.Runs();
+        if (runs.size() != 1 || runs.front().kind != PdfRun::Kind::kText || runs.front().format) return std::nullopt;
+        const FaceEntry& face = Face(base);
+        PdfTextBlock::Glyphs glyphs;
+        std::optional<double> width = QuickShape(runs.front().text, face, with_glyphs ? &glyphs : nullptr);
+        width_pt = std::max(width_pt, 1.0);
+        if (!width || *width > width_pt + kFitTolerancePt) return std::nullopt;
+        if (with_glyphs && glyphs.font == nullptr) return std::nullopt;
+        PdfTextBlock block;
+        block.color_ = base.color;
+        block.natural_width_ = *width;
+        double x = (width_pt - *width) * AlignmentShare(alignment);
+        block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, face.leading / 2 + face.ascent, x});
+        if (with_glyphs) block.glyphs_ = std::make_unique<PdfTextBlock::Glyphs>(std::move(glyphs));
+        return block;
     }
 
     //! Lays `text` out on `layout` (a new one, or the reused measuring one)
@@ -300,6 +344,7 @@ PdfTextBlock::PdfTextBlock(PdfTextBlock&& other) noexcept
     : layout_(std::exchange(other.layout_, nullptr)),
       lines_(std::move(other.lines_)),
       links_(std::move(other.links_)),
+      glyphs_(std::move(other.glyphs_)),
       color_(other.color_),
       natural_width_(other.natural_width_) {}
 
@@ -309,6 +354,7 @@ PdfTextBlock& PdfTextBlock::operator=(PdfTextBlock&& other) noexcept {
         layout_ = std::exchange(other.layout_, nullptr);
         lines_ = std::move(other.lines_);
         links_ = std::move(other.links_);
+        glyphs_ = std::move(other.glyphs_);
         color_ = other.color_;
         natural_width_ = other.natural_width_;
     }
@@ -326,9 +372,27 @@ double PdfTextBlock::Height() const noexcept {
 
 void PdfTextBlock::Draw(cairo_t* cr, double x, double y, int first, int count) const {
     int end = std::min(first + count, LineCount());
-    if (layout_ == nullptr || first < 0 || first >= end) return;
+    if (first < 0 || first >= end) return;
     double origin_y = y - lines_[static_cast<std::size_t>(first)].top;
     cairo_set_source_rgb(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0);
+    if (glyphs_) {
+        const Line& line = lines_.front();
+        std::vector<cairo_glyph_t> placed;
+        placed.reserve(glyphs_->glyphs.size());
+        for (const Glyph& glyph : glyphs_->glyphs) {
+            placed.push_back({glyph.index, x + line.x + glyph.x, origin_y + line.baseline + glyph.y});
+        }
+        std::vector<cairo_text_cluster_t> clusters;
+        clusters.reserve(glyphs_->clusters.size());
+        for (const Cluster& cluster : glyphs_->clusters) clusters.push_back({cluster.bytes, cluster.glyphs});
+        cairo_set_scaled_font(cr, glyphs_->font);
+        // With the text and its clusters, the PDF keeps what each glyph stands for.
+        cairo_show_text_glyphs(cr, glyphs_->text.data(), static_cast<int>(glyphs_->text.size()), placed.data(),
+                               static_cast<int>(placed.size()), clusters.data(), static_cast<int>(clusters.size()),
+                               static_cast<cairo_text_cluster_flags_t>(0));
+        return;
+    }
+    if (layout_ == nullptr) return;
     for (int i = first; i < end; ++i) {
         const Line& line = lines_[static_cast<std::size_t>(i)];
         cairo_move_to(cr, x + line.x, origin_y + line.baseline);
@@ -358,6 +422,7 @@ PdfTextEngine::~PdfTextEngine() = default;
 
 PdfTextBlock PdfTextEngine::LayOut(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
                                    double width_pt, const PdfFieldValues& fields) {
+    if (auto quick = impl_->QuickBlock(paragraph, base, alignment, width_pt, true)) return std::move(*quick);
     Impl::Prepared prepared;
     impl_->Prepare(paragraph, base, fields, prepared);
     std::unique_ptr<PangoLayout, LayoutDeleter> layout(impl_->NewLayout());
@@ -372,18 +437,7 @@ PdfTextBlock PdfTextEngine::Measure(const PdfParagraph& paragraph, const PdfFace
                                     double width_pt) {
     // Most table cells hold one short plain text that fits its column: a
     // single line whose height is the font's, known without a layout.
-    const auto& runs = paragraph.Runs();
-    if (runs.size() == 1 && runs.front().kind == PdfRun::Kind::kText && !runs.front().format) {
-        const Impl::FaceEntry& face = impl_->Face(base);
-        std::optional<double> width = impl_->QuickWidth(runs.front().text, face);
-        if (width && *width <= std::max(width_pt, 1.0) + kFitTolerancePt) {
-            PdfTextBlock block;
-            block.color_ = base.color;
-            block.natural_width_ = *width;
-            block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, 0, 0});
-            return block;
-        }
-    }
+    if (auto quick = impl_->QuickBlock(paragraph, base, alignment, width_pt, false)) return std::move(*quick);
     Impl::Prepared prepared;
     impl_->Prepare(paragraph, base, PdfFieldValues{}, prepared);
     return impl_->Build(impl_->measure, std::move(prepared.text), base, prepared.attributes, alignment, width_pt);
@@ -398,7 +452,7 @@ PdfTextBlock PdfTextEngine::LayOut(std::string_view text, const PdfFace& face) {
 
 double PdfTextEngine::Width(std::string_view text, const PdfFace& face) {
     if (text.empty()) return 0;
-    if (std::optional<double> quick = impl_->QuickWidth(text, impl_->Face(face))) return *quick;
+    if (std::optional<double> quick = impl_->QuickShape(text, impl_->Face(face))) return *quick;
     std::string valid = ValidUtf8(std::string(text));
     pango_layout_set_font_description(impl_->measure, impl_->Face(face).description);
     pango_layout_set_text(impl_->measure, valid.data(), static_cast<int>(valid.size()));

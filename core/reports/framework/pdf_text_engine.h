@@ -12,6 +12,7 @@
 #include "core/reports/framework/pdf_paragraph.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
 typedef struct _PangoLayout PangoLayout;
 
 namespace tallyvane::reports {
@@ -71,11 +72,28 @@ private:
         int end = 0;
         std::string url;
     };
+    struct Glyph {
+        unsigned long index = 0;
+        double x = 0;  //!< from the start of the line
+        double y = 0;  //!< from the baseline
+    };
+    struct Cluster {
+        int bytes = 0;
+        int glyphs = 0;
+    };
+    //! A single line shaped without pango, drawn glyph by glyph.
+    struct Glyphs {
+        std::string text;
+        std::vector<Glyph> glyphs;
+        std::vector<Cluster> clusters;
+        cairo_scaled_font_t* font = nullptr;  //!< owned by the engine's font
+    };
     PdfTextBlock() = default;
 
     PangoLayout* layout_ = nullptr;
     std::vector<Line> lines_;
     std::vector<Link> links_;
+    std::unique_ptr<Glyphs> glyphs_;
     PdfColor color_;
     double natural_width_ = 0;
 };
