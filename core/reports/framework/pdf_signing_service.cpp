@@ -150,12 +150,19 @@ PdfSignatureBox PdfSigningService::StampRectangle(std::optional<double> page_hei
 }
 
 std::shared_ptr<const PdfSigningService::Detected> PdfSigningService::EnsureSigner() {
+    // The mark is set after the result is stored, so reading the cache again after seeing the mark
+    // gives the finished detection's result.
     if (auto cached = detected_.load()) return cached;
-    if (detection_attempted_.load()) return nullptr;
+    if (detection_attempted_.load()) return detected_.load();
     std::lock_guard guard(lock_);
     if (auto cached = detected_.load()) return cached;
-    if (detection_attempted_.load()) return nullptr;
-    detection_attempted_.store(true);
+    if (detection_attempted_.load()) return detected_.load();
+    // Marked done only once the result is stored: a document that finds the mark must not take a
+    // detection still running for one that found nothing.
+    struct MarkAttempted {
+        std::atomic<bool>& attempted;
+        ~MarkAttempted() { attempted.store(true); }
+    } mark{detection_attempted_};
     try {
         const platform::CertificateListing listing = store_->List();
         for (const auto& note : listing.notes) logger_->warn("{Note}", fmt::arg("Note", note));

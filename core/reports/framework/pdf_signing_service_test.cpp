@@ -21,6 +21,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace tallyvane::reports {
 namespace {
@@ -511,6 +512,21 @@ TEST_F(PdfSigningServiceTest, AConfiguredThumbprintInAnyNotationSelectsTheSameCe
     PdfSigningService service(options, StoreWith(*signer_));
     std::string pdf = testing::MakeSamplePdf();
     EXPECT_EQ(service.Sign(pdf, {}).status, PdfSignStatus::Signed);
+}
+
+TEST_F(PdfSigningServiceTest, SignsDocumentsOfFirmsSavedInParallel) {
+    PdfSigningService service(Options(), StoreWith(*signer_));
+    std::vector<std::string> pdfs(4, testing::MakeSamplePdf());
+    std::vector<PdfSignStatus> statuses(pdfs.size());
+    std::vector<std::thread> firms;
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        firms.emplace_back([&, i] { statuses[i] = service.Sign(pdfs[i], {}).status; });
+    }
+    for (auto& firm : firms) firm.join();
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        EXPECT_EQ(statuses[i], PdfSignStatus::Signed);
+        EXPECT_TRUE(CheckWithOpenssl(LastSignature(pdfs[i])));
+    }
 }
 
 TEST_F(PdfSigningServiceTest, SignsAnAlreadySignedPdfAgain) {
