@@ -38,6 +38,12 @@ using std::chrono::system_clock;
 // ----------------------------------------------------------------------------------------------
 // The selection rules, on store records made by hand.
 
+//! Stands for a key in records that are only selected, never used to sign.
+class UnusedKey final : public platform::ISigningKey {
+public:
+    void Use(const std::function<void(evp_pkey_st*)>&) override { ADD_FAILURE() << "selection must not use keys"; }
+};
+
 StoreCertificate Record(std::string thumbprint, std::optional<std::uint32_t> key_usage, int starts_days_ago = 10,
                         int ends_in_days = 100, bool with_key = true) {
     StoreCertificate certificate;
@@ -45,7 +51,7 @@ StoreCertificate Record(std::string thumbprint, std::optional<std::uint32_t> key
     certificate.key_usage = key_usage;
     certificate.valid_from = system_clock::now() - hours(24 * starts_days_ago);
     certificate.valid_to = system_clock::now() + hours(24 * ends_in_days);
-    if (with_key) certificate.key = std::shared_ptr<platform::ISigningKey>(reinterpret_cast<platform::ISigningKey*>(1), [](auto*) {});
+    if (with_key) certificate.key = std::make_shared<UnusedKey>();
     return certificate;
 }
 
