@@ -266,6 +266,52 @@ TEST(PdfRendererTest, WrapsLongTextInsideItsCellWithoutAddingHyphens) {
     EXPECT_THAT(text, Not(HasSubstr("FACTURA2024000000123456789")));
 }
 
+TEST(PdfRendererTest, PlainAndStyledTextInOneRowShareTheBaselineAndAlignment) {
+    // Plain cells are drawn from the shaper's glyphs, cells with styled runs
+    // through a full layout; both must put the text in the same place.
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    PdfTable& table = section.AddTable();
+    for (int i = 0; i < 4; ++i) table.AddColumn(4);
+    for (PdfAlignment alignment : {PdfAlignment::kLeft, PdfAlignment::kCenter, PdfAlignment::kRight}) {
+        PdfRow& row = table.AddRow();
+        row.Cell(0).AddParagraph("Alfa").SetAlignment(alignment);
+        row.Cell(1).AddParagraph().AddFormattedText("Alfa", PdfFont{}).SetAlignment(alignment);
+        row.Cell(2).AddParagraph("Alfa\nBeta").SetAlignment(alignment);
+        row.Cell(3).AddParagraph("x");
+    }
+    auto path = Save(document, folder, "linie.pdf");
+    std::istringstream words(testing::RunCommand("pdftotext -bbox " + testing::ShellQuoted(path) + " -"));
+    struct Box {
+        double x_min, y_min;
+    };
+    std::vector<Box> alfa;
+    std::string line;
+    while (std::getline(words, line)) {
+        if (line.find(">Alfa<") == std::string::npos) continue;
+        auto number = [&](const char* name) {
+            std::size_t at = line.find(name) + std::string(name).size() + 2;
+            return std::stod(line.substr(at));
+        };
+        alfa.push_back({number("xMin"), number("yMin")});
+    }
+    ASSERT_EQ(alfa.size(), 9u);
+    std::sort(alfa.begin(), alfa.end(), [](const Box& a, const Box& b) {
+        return std::abs(a.y_min - b.y_min) > 1 ? a.y_min < b.y_min : a.x_min < b.x_min;
+    });
+    constexpr double kTolerance = 0.05;  // points
+    for (std::size_t row = 0; row < 3; ++row) {
+        const Box& plain = alfa[row * 3];
+        const Box& styled = alfa[row * 3 + 1];
+        const Box& two_lines = alfa[row * 3 + 2];
+        EXPECT_NEAR(plain.y_min, styled.y_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.y_min, two_lines.y_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.x_min + CmToPoints(4), styled.x_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.x_min + CmToPoints(8), two_lines.x_min, kTolerance) << "row " << row;
+    }
+}
+
 TEST(PdfRendererTest, RefusesDocumentsItCannotRender) {
     PdfDocument empty;
     EXPECT_THROW(PdfRenderer::Render(empty), std::invalid_argument);
