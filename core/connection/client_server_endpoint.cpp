@@ -143,8 +143,12 @@ std::optional<std::string> ClientServerEndpoint::Parse(std::string_view text) {
 }
 
 std::optional<std::string> ClientServerEndpoint::ReadFirstLine(std::string_view folder) {
+    return ReadFirstLineOfFile(CombineSagaPath(folder, kClientConfigFile));
+}
+
+std::optional<std::string> ClientServerEndpoint::ReadFirstLineOfFile(std::string_view path) {
     try {
-        const std::filesystem::path file(CombineSagaPath(folder, kClientConfigFile));
+        const std::filesystem::path file(path);
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
         std::ifstream stream(file, std::ios::binary);

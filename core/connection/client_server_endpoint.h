@@ -33,6 +33,9 @@ public:
     //! it says; none without the file, without such a line, or when it cannot be
     //! read. UTF-8 unless a byte-order mark says otherwise.
     static std::optional<std::string> ReadFirstLine(std::string_view folder);
+    //! The same for a given file: a configcs.txt that a folder copied from
+    //! Windows spells otherwise ("CONFIGCS.TXT") is read through this.
+    static std::optional<std::string> ReadFirstLineOfFile(std::string_view path);
     //! "host:path", "host/port:path", "[host]:path" or "[host]/port:path" taken
     //! apart; none for anything else (a local drive path among them).
     static std::optional<Parts> SplitForMatch(std::string_view text);

@@ -1,18 +1,15 @@
 #include "core/data/free_tab_locator.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "core/common/text.h"
+#include "core/connection/client_server_endpoint.h"
 #include "core/data/case_insensitive_path.h"
 #include "core/data/exception_text.h"
-#include "core/data/utf8.h"
 #include "core/models/firm_info.h"
 #include "platform/host_identity.h"
 #include "platform/local_drives.h"
@@ -25,119 +22,15 @@ namespace {
 
 constexpr std::string_view kClientConfigFile = "configcs.txt";
 
-// --- The server form of Saga's client-server installations -----------------
-// "host:path" as configcs.txt and the install list write it, taken apart the
-// way the connection layer's endpoint rules do, so that a folder of a client
-// and the server's own path compare alike.
+using connection::ClientServerEndpoint;
 
-struct ServerForm {
-    std::string host;
-    std::string path;
-};
-
-bool IsAsciiDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Bytes taken by the first character of UTF-8 text.
-std::size_t FirstCharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return std::min(length, text.size());
-}
-
-// The host and path of a server form: "host:path", "host/port:path",
-// "[host]:path" or "[host]/port:path". No value for a local path, a drive
-// path ("C:\SAGA") among them.
-std::optional<ServerForm> SplitForMatch(std::string_view value) {
-    if (common::IsBlank(value)) return std::nullopt;
-    const std::string text = common::Trim(value);
-    std::string host;
-    std::string path;
-    if (text[0] == '[') {
-        const auto close = text.find(']');
-        if (close == std::string::npos || close < 2) return std::nullopt;
-        host = text.substr(1, close - 1);
-        const std::string_view rest = std::string_view(text).substr(close + 1);
-        const auto colon = rest.find(':');
-        if (colon == std::string_view::npos) return std::nullopt;
-        const std::string_view port = rest.substr(0, colon);
-        if (!port.empty() && !(port[0] == '/' && IsAsciiDigits(port.substr(1)))) return std::nullopt;
-        path = rest.substr(colon + 1);
-    } else {
-        const std::size_t first = FirstCharacterLength(text);
-        if (first < text.size() && text[first] == ':') return std::nullopt;  // a drive path
-        const auto colon = text.find(':');
-        if (colon == std::string::npos || colon == 0) return std::nullopt;
-        host = text.substr(0, colon);
-        path = text.substr(colon + 1);
-        if (const auto slash = host.find('/'); slash != std::string::npos) {
-            if (slash == 0 || !IsAsciiDigits(std::string_view(host).substr(slash + 1))) return std::nullopt;
-            host.resize(slash);
-        }
-        if (host.find('\\') != std::string::npos) return std::nullopt;
-    }
-    host = common::Trim(host);
-    if (host.empty()) return std::nullopt;
-    return ServerForm{std::move(host), common::Trim(path)};
-}
-
-// A database path reduced to what tells two paths on one server apart.
-std::string MatchKey(std::string_view path) {
-    std::string key(path);
-    std::replace(key.begin(), key.end(), '/', '\\');
-    while (!key.empty() && key.back() == '\\') key.pop_back();
-    return common::ToUpperInvariant(key);
-}
-
-// Text in UTF-16 of the given byte order, as UTF-8; a lone surrogate gives U+FFFD.
-std::string FromUtf16(std::string_view bytes, bool big_endian) {
-    std::string text;
-    const auto unit = [&](std::size_t at) -> char32_t {
-        const auto a = static_cast<unsigned char>(bytes[at]);
-        const auto b = static_cast<unsigned char>(bytes[at + 1]);
-        return big_endian ? (a << 8 | b) : (b << 8 | a);
-    };
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        char32_t c = unit(at);
-        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
-            at += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(text, c);
-    }
-    return text;
-}
-
-// The first non-blank line of a folder's configcs.txt, trimmed, whatever it
-// says; no value when there is none or the file cannot be read. The file is
-// UTF-8 unless a byte-order mark says UTF-16.
+// The first non-blank line of a Saga client folder's configcs.txt, the file's
+// name matched ignoring case.
 std::optional<std::string> ReadFirstLine(const std::string& folder) {
-    try {
-        const auto file_path = CaseInsensitivePath::Find(fs::path(folder) / kClientConfigFile);
-        if (!file_path) return std::nullopt;
-        std::ifstream file(*file_path, std::ios::binary);
-        if (!file) return std::nullopt;
-        std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (content.starts_with("\xEF\xBB\xBF")) {
-            content.erase(0, 3);
-        } else if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) {
-            content = FromUtf16(std::string_view(content).substr(2), content[0] == '\xFE');
-        }
-        std::istringstream lines(content);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::string trimmed = common::Trim(line);
-            if (!trimmed.empty()) return trimmed;
-        }
-    } catch (...) {
-    }
-    return std::nullopt;
+    const auto file = CaseInsensitivePath::Find(fs::path(folder) / kClientConfigFile);
+    if (!file) return std::nullopt;
+    return ClientServerEndpoint::ReadFirstLineOfFile(file->string());
 }
-
-// --- The disk ---------------------------------------------------------------
 
 // Whether a file exists, and when it was last written (UTC); no value on any failure.
 std::optional<std::chrono::system_clock::time_point> LastWrite(const fs::path& path) {
@@ -232,7 +125,9 @@ void FreeTabLocator::Apply(std::optional<std::string> override_folder, const std
         settings->override_folder = TrimTrailingSeparators(common::Trim(*override_folder));
     }
     for (const auto& root : roots) {
-        if (!common::IsBlank(root) && !SplitForMatch(root)) settings->local_roots.push_back(common::Trim(root));
+        if (!common::IsBlank(root) && !ClientServerEndpoint::SplitForMatch(root)) {
+            settings->local_roots.push_back(common::Trim(root));
+        }
     }
     settings->logger = logger ? std::move(logger) : common::NullLogger();
     const std::lock_guard lock(mutex_);
@@ -246,7 +141,7 @@ std::shared_ptr<const FreeTabLocator::Settings> FreeTabLocator::CurrentSettings(
 }
 
 FreeTabLocation FreeTabLocator::Resolve(std::string_view install_root, std::string_view table) {
-    const auto server = SplitForMatch(install_root);
+    const auto server = ClientServerEndpoint::SplitForMatch(install_root);
     if (!server) {
         return {std::string(install_root), FreeTabRootKind::Local, std::string(install_root), std::nullopt, {}};
     }
@@ -316,16 +211,16 @@ FreeTabLocator::Resolution FreeTabLocator::ResolveClientServer(const Settings& s
         }
     }
 
-    const std::string server_key = MatchKey(server_path);
+    const std::string server_key = ClientServerEndpoint::MatchKey(server_path);
     std::vector<std::string> exact;
     std::vector<std::string> path_only;
     for (const auto& folder : CandidateFolders(settings)) {
         const auto line = ReadFirstLine(folder);
         if (!line) continue;
-        const auto form = SplitForMatch(*line);
+        const auto form = ClientServerEndpoint::SplitForMatch(*line);
         if (!form) continue;
         const std::string present(PresentOrAbsent(TableExists(folder, table)));
-        if (MatchKey(form->path) != server_key) {
+        if (ClientServerEndpoint::MatchKey(form->path) != server_key) {
             considered.push_back(folder + " (configcs.txt " + *line + ": another server)");
         } else if (common::EqualsOrdinalIgnoreCase(form->host, host)) {
             exact.push_back(folder);
@@ -373,7 +268,9 @@ std::vector<std::string> FreeTabLocator::CandidateFolders(const Settings& settin
     std::set<std::string> keys;
     const auto add = [&](const std::string& entry) {
         std::string folder = TrimTrailingSeparators(entry);
-        if (!folder.empty() && keys.insert(MatchKey(folder)).second) folders.push_back(std::move(folder));
+        if (!folder.empty() && keys.insert(ClientServerEndpoint::MatchKey(folder)).second) {
+            folders.push_back(std::move(folder));
+        }
     };
     for (const auto& root : settings.local_roots) add(root);
     for (const auto& folder : SafeSystemCandidates()) add(folder);

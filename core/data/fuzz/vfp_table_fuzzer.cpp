@@ -4,7 +4,7 @@
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
 //     core/data/fuzz/vfp_table_fuzzer.cpp core/data/vfp_table.cpp core/data/case_insensitive_path.cpp \
-//     core/data/exception_text.cpp core/data/utf8.cpp core/common/text.cpp core/common/text_case.cpp \
+//     core/data/exception_text.cpp core/common/text.cpp core/common/text_case.cpp \
 //     -licuuc -lfmt -o /tmp/vfp_table_fuzzer
 //   /tmp/vfp_table_fuzzer -max_total_time=300 -max_len=4096
 //
