@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "core/common/operation_canceled.h"
-#include "core/common/text.h"
 #include "core/connection/connection_metrics.h"
 #include "core/connection/connection_string.h"
 #include "core/connection/contains_ignore_case.h"

@@ -7,8 +7,8 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/connection/connection_failure_classifier.h"
-#include "core/connection/exception_chain.h"
 #include "core/connection/contains_ignore_case.h"
+#include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
 #include "core/connection/file_not_found_exception.h"
 #include "core/connection/invalid_operation_exception.h"
@@ -35,7 +35,7 @@ FirebirdConnectionProvider::FirebirdConnectionProvider(SagaOptions options, comm
                                                        std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshots,
                                                        FbAttachFunction attach)
     : options_(std::move(options)),
-      logger_(logger ? std::move(logger) : common::NullLogger()),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Connection.FirebirdConnectionProvider")),
       snapshots_(std::move(snapshots)),
       factory_(std::move(attach)),
       read_modes_(options_, metrics_, factory_, logger_),

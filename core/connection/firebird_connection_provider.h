@@ -51,6 +51,7 @@ class FirebirdConnectionProvider : public IConnectionProvider,
                                    public IConnectionMetrics {
 public:
     //! Reads the options once; later changes to the settings do not reach it.
+    //! Without a logger it logs as "Tallyvane.Connection.FirebirdConnectionProvider".
     //! `snapshots`, the restored Saga Web copies, only names an imported copy
     //! in the Saga Cloud refusal. `attach` replaces the Firebird client's
     //! attach (tests); empty means the real one.
