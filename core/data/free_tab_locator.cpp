@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/common/text.h"
+#include "core/common/windows_path.h"
 #include "core/connection/client_server_endpoint.h"
 #include "core/data/case_insensitive_path.h"
 #include "core/data/exception_text.h"
@@ -58,11 +59,6 @@ bool DirectoryExists(std::string_view folder) {
 }
 
 std::string_view PresentOrAbsent(bool present) { return present ? "present" : "absent"; }
-
-std::string TrimTrailingSeparators(std::string text) {
-    while (!text.empty() && (text.back() == '\\' || text.back() == '/')) text.pop_back();
-    return text;
-}
 
 // Folders directly inside `parent` whose names start with `prefix` (case
 // ignored), hidden ones left out, in name order so that the answer does not
@@ -122,7 +118,7 @@ void FreeTabLocator::Apply(std::optional<std::string> override_folder, const std
                            common::Logger logger) {
     auto settings = std::make_shared<Settings>();
     if (override_folder && !common::IsBlank(*override_folder)) {
-        settings->override_folder = TrimTrailingSeparators(common::Trim(*override_folder));
+        settings->override_folder = common::WindowsPath::TrimTrailingSeparators(common::Trim(*override_folder));
     }
     for (const auto& root : roots) {
         if (!common::IsBlank(root) && !ClientServerEndpoint::SplitForMatch(root)) {
@@ -267,7 +263,7 @@ std::vector<std::string> FreeTabLocator::CandidateFolders(const Settings& settin
     std::vector<std::string> folders;
     std::set<std::string> keys;
     const auto add = [&](const std::string& entry) {
-        std::string folder = TrimTrailingSeparators(entry);
+        std::string folder = common::WindowsPath::TrimTrailingSeparators(entry);
         if (!folder.empty() && keys.insert(ClientServerEndpoint::MatchKey(folder)).second) {
             folders.push_back(std::move(folder));
         }
