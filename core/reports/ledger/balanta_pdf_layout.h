@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tallyvane::models {
+struct ReportSignatures;
+}
+namespace tallyvane::repositories {
+struct BalantaRow;
+}
+
+namespace tallyvane::reports {
+
+class PdfDocument;
+class PdfSection;
+struct ReportRequest;
+
+//! The trial balance as a landscape A4 PDF: title band, the selection label
+//! and partial-balance note of a filtered run, a two-row heading repeated on
+//! every page, one line per display row (parent rows bold), a subtotal after
+//! each account class, the grand total and the signature block.
+class BalantaPdfLayout {
+public:
+    static constexpr std::string_view kManagerSignatory = "Conducătorul unității";
+    static constexpr std::string_view kAccountantSignatory = "Întocmit (financiar-contabil)";
+
+    //! Draws into a new section of `document` with the request's layout,
+    //! firm, period, warning and account filter; returns the section.
+    //! `totals_rows` as for BalantaTable.
+    static PdfSection& Render(PdfDocument& document, std::string_view title, const ReportRequest& request,
+                              std::span<const repositories::BalantaRow> display_rows,
+                              const models::ReportSignatures& signatures,
+                              std::optional<std::span<const repositories::BalantaRow>> totals_rows);
+
+    //! The account class of a code: its first character when that is a
+    //! decimal digit, else '?'.
+    static char32_t ClassOf(std::string_view account_code);
+};
+
+}  // namespace tallyvane::reports
