@@ -1,0 +1,229 @@
+#include "core/run/firm_result_stream.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/common/decimal.h"
+#include "core/common/log.h"
+#include "core/common/number_format.h"
+#include "core/common/operation_canceled.h"
+#include "core/common/ro_culture.h"
+#include "core/common/text.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/connection/i_connection_provider.h"
+#include "core/connection/i_local_rescue_notifier.h"
+#include "core/reports/framework/i_firm_repository.h"
+#include "core/reports/framework/registru_freshness_checker.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/run_manifest.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/run/bulk_runner.h"
+#include "core/sagaweb/snapshot_freshness.h"
+
+namespace tallyvane::run {
+
+namespace {
+
+using reports::RegistruFreshnessChecker;
+using reports::ReportResult;
+
+constexpr const char* kLocalCopyWarning =
+    "Raport generat dintr-o copie locală — serverul Saga configurat era inaccesibil.";
+
+std::string YearMonth(std::chrono::year_month_day day) {
+    return common::RoCulture::YearMonth(day.year() / day.month());
+}
+
+//! The invariant "n1" form of a number of seconds: "1,234.5".
+std::string Seconds(std::chrono::nanoseconds elapsed) {
+    std::string text = common::FormatNumber(common::Decimal::FromScaled(elapsed.count(), 9), 1);
+    for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return text;
+}
+
+//! `addition` alone when `warning` is blank, else both joined by a space.
+void Append(std::optional<std::string>& warning, const std::string& addition) {
+    warning = !warning || common::IsBlank(*warning) ? addition : *warning + " " + addition;
+}
+
+}  // namespace
+
+FirmResultStream::FirmResultStream(const FirmRunContext& context, models::FirmInfoPtr firm, std::stop_token stop)
+    : context_(&context), firm_(std::move(firm)), stop_(std::move(stop)) {}
+
+FirmResultStream::~FirmResultStream() { ClosePeriod(); }
+
+std::optional<ReportResult> FirmResultStream::Next() {
+    if (!started_) Start();
+    while (true) {
+        if (!scope_) {
+            if (period_index_ == periods_.size()) return std::nullopt;
+            OpenPeriod();
+        }
+        if (span_index_ == spans_.size()) {
+            ClosePeriod();
+            ++period_index_;
+            continue;
+        }
+        const ReportSpan& span = spans_[span_index_];
+        if (!span_checked_) {
+            span_checked_ = true;
+            staleness_ = {};
+            for (const auto& key : span.keys) {
+                if (RegistruFreshnessChecker::AffectsReport(key, firm_->product)) {
+                    staleness_ = CheckRegistruFreshness(span);
+                    break;
+                }
+            }
+        }
+        if (key_index_ == span.keys.size()) {
+            ++span_index_;
+            key_index_ = 0;
+            span_checked_ = false;
+            continue;
+        }
+        return RunJob(span, span.keys[key_index_++]);
+    }
+}
+
+void FirmResultStream::Start() {
+    started_ = true;
+    firm_ = EnrichLetterheadSafe();
+    balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>();
+    census_logged_ = false;
+    std::tie(whole_period_keys_, month_only_keys_) =
+        BulkRunner::PartitionByPeriodCapability(context_->options, context_->registry);
+    periods_ = context_->options.Periods();
+}
+
+void FirmResultStream::OpenPeriod() {
+    common::ThrowIfStopRequested(stop_);
+    const DateRange& period = periods_[period_index_];
+    period_folder_ = BulkRunner::BuildOutputFolder(context_->options, *firm_, period.from);
+    scope_ = std::make_shared<connection::FirmConnectionScope>(context_->provider, firm_);
+    spans_ = BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_);
+    span_index_ = 0;
+    key_index_ = 0;
+    span_checked_ = false;
+}
+
+void FirmResultStream::ClosePeriod() noexcept {
+    // Results keep their request's scope alive, so the connection is closed
+    // explicitly rather than when the last reference goes.
+    if (scope_) scope_->Dispose();
+    scope_.reset();
+}
+
+ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
+    common::ThrowIfStopRequested(stop_);
+    const bool staleness_applies =
+        staleness_.warning && RegistruFreshnessChecker::AffectsReport(key, firm_->product);
+    reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
+
+    if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
+        auto result = ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
+        context_->manifest.AppendFromResult(result);
+        return result;
+    }
+
+    // Nothing is caught here: generators turn their own failures into
+    // results, and whatever they throw ends the firm and the run.
+    auto result = context_->registry.Get(key).Generate(request, period_folder_, stop_);
+    AddRunWarnings(result, span, staleness_applies);
+
+    if (!census_logged_ && RegistruFreshnessChecker::AffectsReport(key, firm_->product) &&
+        std::chrono::duration<double>(result.elapsed).count() >= context_->slow_report_seconds) {
+        census_logged_ = true;
+        LogRegistruCensusSafe(key, result.elapsed);
+    }
+    context_->manifest.AppendFromResult(result);
+    return result;
+}
+
+reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, const std::string& key,
+                                                      bool staleness_applies) const {
+    const RunOptions& options = context_->options;
+    return reports::ReportRequest{
+        .firm = firm_,
+        .from = span.from,
+        .to = span.to,
+        .report_key = key,
+        .staleness_warning = staleness_applies ? staleness_.warning : std::nullopt,
+        .staleness_kind = staleness_applies ? staleness_.kind : std::nullopt,
+        .accounts = options.accounts.value_or(std::vector<std::string>{}),
+        .balanta_layout = options.balanta_layout,
+        .gestiune_layout = options.gestiune_layout,
+        .nir_files = options.nir_files,
+        .granularity = span.granularity,
+        .balance_cache = balance_cache_,
+        .scope = scope_,
+        .file_name_template = options.file_name_template,
+        .skip_empty_registers = options.skip_empty_registers,
+        .skip_empty_payroll = options.skip_empty_payroll,
+        .op_first_number = options.op_first_number,
+        .include_off_balance_sheet = options.include_off_balance_sheet,
+        .activity_session_gap_minutes = options.activity_session_gap_minutes,
+        .activity_operators = context_->operators,
+    };
+}
+
+void FirmResultStream::AddRunWarnings(ReportResult& result, const ReportSpan& span, bool staleness_applies) const {
+    // The staleness warning replaces the generator's own: it says the figures may be wrong.
+    if (staleness_applies) result.warning = staleness_.warning;
+    const auto* rescue = dynamic_cast<const connection::ILocalRescueNotifier*>(&context_->provider);
+    if (rescue != nullptr && rescue->WasServedFromLocalRescue(*firm_)) {
+        result.warning = !result.warning || common::IsBlank(*result.warning)
+                             ? std::string(kLocalCopyWarning)
+                             : std::string(kLocalCopyWarning) + " " + *result.warning;
+    }
+    if (auto caution = sagaweb::SnapshotFreshness::Caution(*firm_, span.to)) Append(result.warning, *caution);
+}
+
+models::FirmInfoPtr FirmResultStream::EnrichLetterheadSafe() {
+    try {
+        return context_->firms.EnrichWithLetterhead(firm_, stop_);
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        context_->logger.warn("Could not load letterhead (SOCIET) for {Firm}; reports will use the basic header {Error}",
+                              fmt::arg("Firm", firm_->name), fmt::arg("Error", common::DescribeException(failure)));
+        return firm_;
+    }
+}
+
+FirmResultStream::Staleness FirmResultStream::CheckRegistruFreshness(const ReportSpan& span) {
+    try {
+        const auto freshness = context_->freshness.Check(*firm_, span.from, span.to, stop_, scope_.get());
+        auto warning = freshness.Warning();
+        if (!warning) return {};
+        context_->logger.warn("{Firm} {Period}: {Warning}", fmt::arg("Firm", firm_->name),
+                              fmt::arg("Period", YearMonth(span.from)), fmt::arg("Warning", *warning));
+        return {std::move(warning), freshness.Kind()};
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        context_->logger.debug(
+            "Registru-freshness check failed for {Firm} {Period}; skipping the staleness guard {Error}",
+            fmt::arg("Firm", firm_->name), fmt::arg("Period", YearMonth(span.from)),
+            fmt::arg("Error", common::DescribeException(failure)));
+        return {};
+    }
+}
+
+void FirmResultStream::LogRegistruCensusSafe(const std::string& key, std::chrono::nanoseconds elapsed) {
+    try {
+        // On a connection of its own: the census reads the whole register.
+        const auto census = context_->freshness.Census(*firm_, stop_, nullptr);
+        context_->logger.warn(
+            "Slow report: {Firm} ({Code}) {Report} took {Elapsed}s. Registru census: {Census}. Balance-family cost "
+            "scales with the whole journal, not with the reported month.",
+            fmt::arg("Firm", common::TrimEnd(firm_->name)), fmt::arg("Code", firm_->code), fmt::arg("Report", key),
+            fmt::arg("Elapsed", Seconds(elapsed)), fmt::arg("Census", census.Describe()));
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        context_->logger.debug("Registru census failed for {Firm} {Error}", fmt::arg("Firm", firm_->name),
+                               fmt::arg("Error", common::DescribeException(failure)));
+    }
+}
+
+}  // namespace tallyvane::run

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "core/models/firm_info.h"
+#include "core/reports/framework/report_result.h"
+#include "core/reports/framework/staleness_kind.h"
+#include "core/run/date_range.h"
+#include "core/run/firm_run_context.h"
+#include "core/run/report_span.h"
+
+namespace tallyvane::connection {
+class FirmConnectionScope;
+}
+namespace tallyvane::repositories {
+class BalanceAggregateCache;
+}
+
+namespace tallyvane::run {
+
+//! Every result of one firm in a bulk run, produced one at a time as the
+//! caller asks: period by period; within a period the whole-period span, then
+//! the monthly spans; within a span the run's keys in order. All reports of one
+//! period share one connection scope, opened by the first report that needs
+//! it and closed when the period ends, when the stream fails or when it is
+//! dropped. A generator's exception (a cancellation included) ends the stream.
+class FirmResultStream {
+public:
+    FirmResultStream(const FirmRunContext& context, models::FirmInfoPtr firm, std::stop_token stop);
+    FirmResultStream(FirmResultStream&&) noexcept = default;
+    FirmResultStream& operator=(FirmResultStream&&) = delete;
+    ~FirmResultStream();
+
+    //! The next result, already appended to the manifest; none after the last.
+    std::optional<reports::ReportResult> Next();
+
+private:
+    struct Staleness {
+        std::optional<std::string> warning;
+        std::optional<reports::StalenessKind> kind;
+    };
+
+    void Start();
+    void OpenPeriod();
+    void ClosePeriod() noexcept;
+    reports::ReportResult RunJob(const ReportSpan& span, const std::string& key);
+    reports::ReportRequest BuildRequest(const ReportSpan& span, const std::string& key, bool staleness_applies) const;
+    void AddRunWarnings(reports::ReportResult& result, const ReportSpan& span, bool staleness_applies) const;
+
+    models::FirmInfoPtr EnrichLetterheadSafe();
+    Staleness CheckRegistruFreshness(const ReportSpan& span);
+    void LogRegistruCensusSafe(const std::string& key, std::chrono::nanoseconds elapsed);
+
+    const FirmRunContext* context_;
+    models::FirmInfoPtr firm_;
+    std::stop_token stop_;
+
+    bool started_ = false;
+    std::shared_ptr<repositories::BalanceAggregateCache> balance_cache_;
+    bool census_logged_ = false;
+    std::vector<std::string> whole_period_keys_;
+    std::vector<std::string> month_only_keys_;
+    std::vector<DateRange> periods_;
+
+    // The period in progress.
+    std::size_t period_index_ = 0;
+    std::string period_folder_;
+    std::shared_ptr<connection::FirmConnectionScope> scope_;
+    std::vector<ReportSpan> spans_;
+    std::size_t span_index_ = 0;
+    std::size_t key_index_ = 0;
+    bool span_checked_ = false;
+    Staleness staleness_;
+};
+
+}  // namespace tallyvane::run

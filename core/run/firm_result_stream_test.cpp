@@ -1,0 +1,262 @@
+#include "core/run/firm_result_stream.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "core/common/operation_canceled.h"
+#include "core/connection/failure_reason.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/run/run_testbed.h"
+#include "core/sagaweb/i_snapshot_firm_source.h"
+#include "core/sagaweb/snapshot_freshness.h"
+
+namespace tallyvane::run {
+namespace {
+
+using namespace std::chrono;
+using reports::ReportRequest;
+using reports::ReportResult;
+using Job = TestReportGenerator::Job;
+
+constexpr const char* kLocalCopy = "Raport generat dintr-o copie locală — serverul Saga configurat era inaccesibil.";
+
+//! A job that succeeds with a warning of its own.
+Job Warns(std::string warning) {
+    return [warning](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+        auto result = TestReportGenerator::DefaultJob(request, folder, stop);
+        result.warning = warning;
+        return result;
+    };
+}
+
+//! A job that reports having taken `seconds`.
+Job Takes(int seconds) {
+    return [seconds](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+        auto result = TestReportGenerator::DefaultJob(request, folder, stop);
+        result.elapsed = std::chrono::seconds(seconds);
+        return result;
+    };
+}
+
+//! The real checker, counting its checks; or failing them all.
+class CountingChecker : public reports::RegistruFreshnessChecker {
+public:
+    CountingChecker(connection::IConnectionProvider& provider, bool fail)
+        : RegistruFreshnessChecker(provider), fail_(fail) {}
+    reports::RegistruFreshness Check(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+                                     std::stop_token stop, connection::FirmConnectionScope* scope) override {
+        ++checks;
+        if (fail_) throw std::runtime_error("registru is gone");
+        return RegistruFreshnessChecker::Check(firm, from, to, stop, scope);
+    }
+    static inline std::atomic<int> checks{0};
+
+private:
+    bool fail_;
+};
+
+class FirmResultStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { saga_ = new testing::SagaFixture({.seed = 71, .firms = 6, .months = 4}); }
+    static void TearDownTestSuite() { delete saga_; }
+    static const testing::SagaInstallation& Installation() { return saga_->Installation(); }
+
+    std::unique_ptr<RunTestbed> Testbed(std::vector<std::shared_ptr<reports::IReportGenerator>> generators,
+                                        RunTestbedOptions options = {}) {
+        options.installs = {RunTestbed::InstallOf(Installation())};
+        options.generators = std::move(generators);
+        return RunTestbed::Make(std::move(options));
+    }
+
+    //! The first firm and month of the installation whose register lags behind validated documents.
+    static std::pair<const testing::SagaFirm*, unsigned> LaggingMonth() {
+        for (const auto& firm : Installation().data.firms) {
+            for (unsigned m = 1; m <= 4; ++m) {
+                const year_month_day from = year{2024} / month{m} / 1, to = year{2024} / month{m} / last;
+                const auto freshness = reports::RegistruFreshnessChecker::Evaluate(
+                    firm.LedgerLinesIn(from, to), firm.DocumentsIn(from, to, true), firm.DocumentsIn(from, to, false),
+                    firm.LastPostedDate(), from);
+                if (freshness.is_stale) return {&firm, m};
+            }
+        }
+        return {nullptr, 0};
+    }
+
+    static inline testing::SagaFixture* saga_ = nullptr;
+};
+
+#define TESTBED_OR_SKIP(testbed) \
+    if (!(testbed)) GTEST_SKIP() << "no Firebird server in the environment"
+
+TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndReplacesTheirOwn) {
+    const auto [lagging, lagging_month] = LaggingMonth();
+    ASSERT_NE(lagging, nullptr) << "the fixture has no firm behind its documents";
+    auto rj = std::make_shared<TestReportGenerator>("rj", true, Warns("avertisment propriu"));
+    auto bcl = std::make_shared<TestReportGenerator>("bcl");
+    auto statsal = std::make_shared<TestReportGenerator>("statsal", false, Warns("avertisment propriu"));
+    auto testbed = Testbed({rj, bcl, statsal}, {.freshness = [](connection::IConnectionProvider& provider) {
+                                return std::make_unique<CountingChecker>(provider, false);
+                            }});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj", "bcl", "statsal"}, lagging_month, lagging_month);
+    options.firm_filter = std::vector<std::string>{lagging->code};
+    CountingChecker::checks = 0;
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(CountingChecker::checks, 1);  // once per span, however many keys
+    const year_month_day from = year{2024} / month{lagging_month} / 1;
+    const auto expected = reports::RegistruFreshnessChecker::Evaluate(
+        0, lagging->DocumentsIn(from, year{2024} / month{lagging_month} / last, true),
+        lagging->DocumentsIn(from, year{2024} / month{lagging_month} / last, false), lagging->LastPostedDate(), from);
+    for (const auto& result : {results[0], results[1]}) {
+        EXPECT_EQ(result.request.staleness_warning, expected.Warning());
+        EXPECT_EQ(result.request.staleness_kind, expected.Kind());
+        EXPECT_EQ(result.warning, expected.Warning());
+    }
+    EXPECT_EQ(results[2].request.staleness_warning, std::nullopt);
+    EXPECT_EQ(results[2].request.staleness_kind, std::nullopt);
+    EXPECT_EQ(results[2].warning, "avertisment propriu");
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn, fmt::format("{} 2024-{:02}: {}", lagging->name, lagging_month,
+                                                                      *expected.Warning())),
+              1)
+        << testbed->Log().All();
+
+    // A span of payroll reports only is never checked.
+    options.report_keys = {"statsal"};
+    CountingChecker::checks = 0;
+    EXPECT_EQ(testbed->RunAll(options).size(), 1u);
+    EXPECT_EQ(CountingChecker::checks, 0);
+}
+
+TEST_F(FirmResultStreamTest, AFailedFreshnessCheckOnlyCostsTheGuard) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")},
+                           {.freshness = [](connection::IConnectionProvider& provider) {
+                               return std::make_unique<CountingChecker>(provider, true);
+                           }});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 2, 3);
+    options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
+    const auto results = testbed->RunAll(options);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& result : results) EXPECT_EQ(result.warning, std::nullopt);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::debug, "Registru-freshness check failed for " +
+                                                             Installation().data.firms[0].name +
+                                                             " 2024-02; skipping the staleness guard"),
+              1)
+        << testbed->Log().All();
+}
+
+TEST_F(FirmResultStreamTest, AFirmReadFromALocalCopySaysSoBeforeAnyOtherWarning) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("jc", true, Warns("W")),
+                            std::make_shared<TestReportGenerator>("statsal", false)});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firm = Installation().data.firms[1];
+    testbed->Provider().MarkRescued(firm.code);
+    RunOptions options = testbed->Options({"jc", "statsal"}, 1, 1);
+    options.firm_filter = std::vector<std::string>{firm.code};
+    const auto results = testbed->RunAll(options);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].warning, std::string(kLocalCopy) + " W");
+    EXPECT_EQ(results[1].warning, kLocalCopy);
+}
+
+//! One imported Saga Web copy of a firm of the installation, backed up on 15 March 2024.
+class OneSnapshot : public sagaweb::ISnapshotFirmSource {
+public:
+    explicit OneSnapshot(models::FirmInfo firm) : firm_(std::make_shared<const models::FirmInfo>(std::move(firm))) {}
+    std::vector<models::FirmInfoPtr> ListFirms() override { return {firm_}; }
+    models::FirmInfoPtr FindByCui(std::string_view) override { return nullptr; }
+
+private:
+    models::FirmInfoPtr firm_;
+};
+
+TEST_F(FirmResultStreamTest, ASagaWebCopyRefusesPeriodsAfterItsBackupAndCautionsBeforeTheDeadline) {
+    models::FirmInfo copy{.code = "WEB1",
+                          .install_root = "127.0.0.1:/tallyvane-nowhere/web1.fdb",
+                          .name = "Copie Web SRL",
+                          .cif = "RO777",
+                          .firebird_flag = "1",
+                          .snapshot_taken_at = local_days(year{2024} / 3 / 15) + 10h};
+    auto jc = std::make_shared<TestReportGenerator>("jc");
+    auto testbed = Testbed({jc}, {.snapshot_firms = std::make_shared<OneSnapshot>(copy)});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"jc"}, 2, 3);
+    options.firm_filter = std::vector<std::string>{"RO777"};
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 2u);
+    const auto caution = sagaweb::SnapshotFreshness::Caution(copy, year{2024} / 2 / 29);
+    ASSERT_TRUE(caution.has_value());
+    EXPECT_TRUE(results[0].Succeeded());
+    EXPECT_EQ(results[0].warning, caution);
+    EXPECT_EQ(results[1].status, reports::ReportStatus::Failed);
+    EXPECT_EQ(results[1].reason, connection::FailureReason::SnapshotTooOld);
+    EXPECT_EQ(results[1].error, sagaweb::SnapshotFreshness::Refusal(copy, year{2024} / 3 / 31)->what());
+    EXPECT_EQ(jc->Requests().size(), 1u);  // March never reached the generator
+    EXPECT_EQ(testbed->ManifestOf(options).size(), 2u);
+
+    // Its books cannot be opened here: one letterhead warning, and the reports still ran.
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn,
+                                   "Could not load letterhead (SOCIET) for Copie Web SRL; reports will use the basic "
+                                   "header"),
+              1)
+        << testbed->Log().All();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn,
+                                   "No Saga install could be read; this run covers only the 1 imported Saga Web firms "
+                                   "listed"),
+              0);
+}
+
+TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj", true, Takes(20)),
+                            std::make_shared<TestReportGenerator>("rjs", true, Takes(30)),
+                            std::make_shared<TestReportGenerator>("statsal", false, Takes(60))});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firm = Installation().data.firms[2];
+    RunOptions options = testbed->Options({"statsal", "rj", "rjs"}, 1, 2);
+    options.firm_filter = std::vector<std::string>{firm.code};
+    EXPECT_EQ(testbed->RunAll(options).size(), 6u);
+
+    const auto census = reports::RegistruCensus{.rows = static_cast<std::int64_t>(firm.ledger.size()),
+                                                .first = firm.ledger.empty() ? std::nullopt
+                                                                             : std::optional(std::min_element(
+                                                                                   firm.ledger.begin(), firm.ledger.end(),
+                                                                                   [](auto& a, auto& b) {
+                                                                                       return a.date < b.date;
+                                                                                   })->date),
+                                                .last = firm.LastPostedDate()};
+    auto& log = testbed->Log();
+    EXPECT_EQ(log.Count(spdlog::level::warn, "Slow report: "), 1) << log.All();
+    EXPECT_EQ(log.Count(spdlog::level::warn, fmt::format("Slow report: {} ({}) rj took 20.0s. Registru census: {}. "
+                                                         "Balance-family cost scales with the whole journal, not with "
+                                                         "the reported month.",
+                                                         firm.name, firm.code, census.Describe())),
+              1);
+}
+
+TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAfterItsEndSteps) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj"),
+                            std::make_shared<TestReportGenerator>(
+                                "jc", true, [](const ReportRequest& request, const std::string&, std::stop_token) -> ReportResult {
+                                    if (request.from.month() == month{2}) throw std::logic_error("bug in jc");
+                                    return ReportResult{.request = request};
+                                })});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
+    options.firm_concurrency = 2;
+    std::vector<ReportResult> results;
+    auto stream = testbed->Runner().Run(options, {});
+    try {
+        while (auto result = stream.Next()) results.push_back(std::move(*result));
+        ADD_FAILURE() << "the generator's error must end the run";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "bug in jc");
+    }
+    EXPECT_GE(testbed->ManifestOf(options).size(), results.size());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / "_Stare-generare.xlsx"));
+}
+
+}  // namespace
+}  // namespace tallyvane::run

@@ -1,0 +1,114 @@
+#include "core/run/run_options.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/common/text.h"
+#include "core/models/firm_info.h"
+#include "core/reports/framework/output_destination.h"
+
+namespace tallyvane::run {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+year_month_day EndOfMonth(year_month_day day) {
+    return year_month_day(day.year() / day.month() / std::chrono::last);
+}
+
+std::string Date(year_month_day day) {
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                       static_cast<unsigned>(day.day()));
+}
+
+std::string Texts(const std::optional<std::vector<std::string>>& texts) {
+    if (!texts) return "(none)";
+    return fmt::format("[{}]", fmt::join(*texts, ", "));
+}
+
+template <typename T>
+std::string Optional(const std::optional<T>& value) {
+    return value ? fmt::format("{}", *value) : "(none)";
+}
+
+const char* Name(common::PeriodGranularity granularity) {
+    switch (granularity) {
+        case common::PeriodGranularity::Month: return "Month";
+        case common::PeriodGranularity::Quarter: return "Quarter";
+        case common::PeriodGranularity::Semester: return "Semester";
+        case common::PeriodGranularity::Year: return "Year";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string RunOptions::RunRoot() const { return reports::OutputDestination::RunRoot(output_root); }
+
+std::vector<DateRange> RunOptions::Periods() const {
+    std::vector<DateRange> periods;
+    if (std::chrono::sys_days(from) > std::chrono::sys_days(to)) return periods;
+    const std::chrono::months length{static_cast<int>(granularity)};
+    for (year_month_day start = common::StartOfPeriod(granularity, from);
+         std::chrono::sys_days(start) <= std::chrono::sys_days(to); start += length) {
+        periods.push_back({start, std::min(common::EndOfPeriod(granularity, start), to)});
+    }
+    return periods;
+}
+
+std::vector<DateRange> RunOptions::Months() const { return MonthsWithin(from, to); }
+
+std::vector<DateRange> RunOptions::MonthsWithin(year_month_day from, year_month_day to) {
+    std::vector<DateRange> months;
+    if (std::chrono::sys_days(from) > std::chrono::sys_days(to)) return months;
+    for (year_month_day start = from.year() / from.month() / 1;
+         std::chrono::sys_days(start) <= std::chrono::sys_days(to); start += std::chrono::months{1}) {
+        months.push_back({start, std::min(EndOfMonth(start), to)});
+    }
+    return months;
+}
+
+std::int32_t RunOptions::CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const {
+    return whole_period_reports * static_cast<std::int32_t>(Periods().size()) +
+           month_only_reports * static_cast<std::int32_t>(Months().size());
+}
+
+bool RunOptions::CoversPeriodInThisRun(bool covers_period) const {
+    if (granularity == common::PeriodGranularity::Month) return true;
+    return !split_into_monthly_files && covers_period;
+}
+
+std::pair<std::string, bool> RunOptions::RootFor(const models::FirmInfo& firm) const {
+    if (firm_output_folders && !firm_output_folders->empty()) {
+        const auto own = firm_output_folders->find(firm.IdentityKey());
+        if (own != firm_output_folders->end() && !common::IsBlank(own->second)) {
+            return {reports::OutputDestination::Resolve(own->second, firm), true};
+        }
+    }
+    return {reports::OutputDestination::Resolve(output_root, firm),
+            reports::OutputDestination::IdentifiesFirm(output_root)};
+}
+
+std::string RunOptions::ToString() const {
+    std::vector<std::string> firm_folders;
+    if (firm_output_folders) {
+        for (const auto& [key, folder] : *firm_output_folders) firm_folders.push_back(key + " = " + folder);
+    }
+    return fmt::format(
+        "RunOptions {{ From = {}, To = {}, ReportKeys = [{}], OutputRoot = {}, FirmFilter = {}, FirmConcurrency = {}, "
+        "Accounts = {}, BalantaLayout = {}, Granularity = {}, SplitIntoMonthlyFiles = {}, FileNameTemplate = {}, "
+        "NirFiles = {}, OnArtifact = {}, SkipEmptyRegisters = {}, GestiuneLayout = {}, FirmOutputFolders = {}, "
+        "IncludeOffBalanceSheet = {}, OnFolderCollision = {}, SkipEmptyPayroll = {}, OpFirstNumber = {}, "
+        "ActivitySessionGapMinutes = {}, RunRoot = {} }}",
+        Date(from), Date(to), fmt::join(report_keys, ", "), output_root, Texts(firm_filter), firm_concurrency,
+        Texts(accounts), static_cast<int>(balanta_layout), Name(granularity), split_into_monthly_files,
+        Optional(file_name_template), static_cast<int>(nir_files), on_artifact ? "set" : "(none)",
+        skip_empty_registers, static_cast<int>(gestiune_layout),
+        firm_output_folders ? fmt::format("[{}]", fmt::join(firm_folders, ", ")) : "(none)",
+        include_off_balance_sheet, on_folder_collision ? "set" : "(none)", skip_empty_payroll,
+        Optional(op_first_number), activity_session_gap_minutes, RunRoot());
+}
+
+}  // namespace tallyvane::run

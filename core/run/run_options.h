@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/common/period_granularity.h"
+#include "core/common/text_case.h"
+#include "core/models/activity_session_gap.h"
+#include "core/models/nir_file_layout.h"
+#include "core/models/raport_gestiune_layout.h"
+#include "core/repositories/ledger/balanta_layout.h"
+#include "core/run/date_range.h"
+
+namespace tallyvane::models {
+struct FirmInfo;
+}
+namespace tallyvane::reports {
+struct OutputFolderCollision;
+struct RunArtifactNotice;
+}  // namespace tallyvane::reports
+
+namespace tallyvane::run {
+
+//! Everything one bulk run was asked to do, and the questions that shape it:
+//! which periods the range is cut into, which months lie in them, how many
+//! results one firm yields and where a firm's files go. Built by whoever
+//! starts the run and not changed afterwards. The defaults are those of a
+//! report request.
+struct RunOptions {
+    //! Per-firm output folder templates by the firm's identity key (letter case ignored).
+    using FirmFolderMap = std::map<std::string, std::string, common::OrdinalIgnoreCaseLess>;
+
+    std::chrono::year_month_day from{};  //!< first day of the range
+    std::chrono::year_month_day to{};    //!< last day of the range, inclusive
+    //! The report keys to produce, in the user's order; every one must be registered.
+    std::vector<std::string> report_keys;
+    //! The output folder template: an absolute path that may carry {firma}, {cod} and {cif}.
+    std::string output_root;
+    //! The firms to run: identity keys, codes or tax ids; absent or empty means every firm.
+    std::optional<std::vector<std::string>> firm_filter;
+    //! Firms processed at once; below 2 means one at a time.
+    std::int32_t firm_concurrency = 1;
+    //! The account filter of every job; absent means all accounts.
+    std::optional<std::vector<std::string>> accounts;
+    repositories::BalantaLayout balanta_layout = repositories::BalantaLayout::SumePrecedente;
+    common::PeriodGranularity granularity = common::PeriodGranularity::Month;
+    //! Produce every report month by month even for longer periods, into the period's folder.
+    bool split_into_monthly_files = false;
+    //! The report file-name template; absent or empty means the default one.
+    std::optional<std::string> file_name_template;
+    models::NirFileLayout nir_files = models::NirFileLayout::Both;
+    //! Told about every run-level file written or not written at the end of the run.
+    std::function<void(const reports::RunArtifactNotice&)> on_artifact;
+    bool skip_empty_registers = true;
+    models::RaportGestiuneLayout gestiune_layout = models::RaportGestiuneLayout::Sinteza;
+    std::optional<FirmFolderMap> firm_output_folders;
+    bool include_off_balance_sheet = true;
+    //! Told about every group of firms that share an output folder, before the first result.
+    std::function<void(const reports::OutputFolderCollision&)> on_folder_collision;
+    bool skip_empty_payroll = true;
+    std::optional<std::int32_t> op_first_number;
+    std::int32_t activity_session_gap_minutes = models::ActivitySessionGap::kDefaultMinutes;
+
+    //! The folder of the run-level files (manifest, dashboards, status matrix).
+    std::string RunRoot() const;
+
+    //! The periods of the run in order: the first starts at the calendar start
+    //! of the period holding `from`; only the last one is clipped (to `to`).
+    std::vector<DateRange> Periods() const;
+    //! MonthsWithin(from, to).
+    std::vector<DateRange> Months() const;
+    //! The calendar months touching the range; the first starts on the 1st, only the last is clipped.
+    static std::vector<DateRange> MonthsWithin(std::chrono::year_month_day from, std::chrono::year_month_day to);
+    //! Results one firm yields: whole-period reports per period plus month-only reports per month.
+    std::int32_t CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const;
+    //! Whether a report with that CoversPeriod is made once per period in this run.
+    bool CoversPeriodInThisRun(bool covers_period) const;
+    //! The firm's resolved output root and whether that folder names the firm.
+    std::pair<std::string, bool> RootFor(const models::FirmInfo& firm) const;
+
+    //! "RunOptions { From = 2024-01-01, ... , RunRoot = ... }", for logs.
+    std::string ToString() const;
+};
+
+}  // namespace tallyvane::run

@@ -1,0 +1,353 @@
+#include "core/run/run_stream.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "core/common/operation_canceled.h"
+#include "core/connection/file_not_found_exception.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/data/db_reader.h"
+#include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/run_artifact_notice.h"
+#include "core/reports/framework/run_status_matrix.h"
+#include "core/run/run_testbed.h"
+
+namespace tallyvane::run {
+namespace {
+
+using namespace std::chrono;
+using reports::ReportRequest;
+using reports::ReportResult;
+using Job = TestReportGenerator::Job;
+
+constexpr year_month_day D(int y, unsigned m, unsigned d) { return year{y} / month{m} / day{d}; }
+
+//! Attachments to the database of the connection, its own included.
+std::int64_t Attachments(connection::FbConnection& connection) {
+    return data::DbReader::QueryScalar<std::int64_t>(connection,
+                                                     "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+}
+
+//! One installation for the whole suite: four firms with six months of books.
+class RunStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { saga_ = new testing::SagaFixture({.seed = 61, .firms = 4, .months = 6}); }
+    static void TearDownTestSuite() { delete saga_; }
+
+    std::unique_ptr<RunTestbed> Testbed(std::vector<std::shared_ptr<reports::IReportGenerator>> generators,
+                                        std::vector<connection::SagaInstall> installs = {}) {
+        if (installs.empty()) installs = {RunTestbed::InstallOf(Installation())};
+        return RunTestbed::Make({.installs = std::move(installs), .generators = std::move(generators)});
+    }
+    static const testing::SagaInstallation& Installation() { return saga_->Installation(); }
+
+    static inline testing::SagaFixture* saga_ = nullptr;
+};
+
+#define TESTBED_OR_SKIP(testbed) \
+    if (!(testbed)) GTEST_SKIP() << "no Firebird server in the environment"
+
+TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPeriod) {
+    // "rj" reads through the period's connection and checks that it is the
+    // only one open on the firm's database; "statsal" never touches it.
+    auto rj = std::make_shared<TestReportGenerator>("rj", true, [](const ReportRequest& request,
+                                                                  const std::string& folder, std::stop_token stop) {
+        EXPECT_EQ(Attachments(request.scope->GetConnection(stop)), 1);
+        return TestReportGenerator::DefaultJob(request, folder, stop);
+    });
+    auto statsal = std::make_shared<TestReportGenerator>("statsal", false);
+    auto testbed = Testbed({rj, statsal});
+    TESTBED_OR_SKIP(testbed);
+
+    std::vector<reports::RunArtifactNotice> notices;
+    RunOptions options = testbed->Options({"rj", "statsal"}, 1, 6);
+    options.granularity = common::PeriodGranularity::Quarter;
+    options.on_artifact = [&](const reports::RunArtifactNotice& notice) { notices.push_back(notice); };
+    const auto results = testbed->RunAll(options);
+
+    // Per firm: Q1 rj, January to March statsal, Q2 rj, April to June statsal.
+    ASSERT_EQ(results.size(), 4u * 8u);
+    std::vector<std::string> firm_order;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ReportRequest& request = results[i].request;
+        const std::size_t in_firm = i % 8, quarter = in_firm / 4, slot = in_firm % 4;
+        if (in_firm == 0) firm_order.push_back(request.firm->name);
+        SCOPED_TRACE(fmt::format("result {}", i));
+        EXPECT_EQ(request.firm, results[i - in_firm].request.firm);
+        EXPECT_EQ(request.report_key, slot == 0 ? "rj" : "statsal");
+        const unsigned first_month = static_cast<unsigned>(quarter * 3 + (slot == 0 ? 1 : slot));
+        EXPECT_EQ(request.from, D(2024, first_month, 1));
+        EXPECT_EQ(request.to, year_month_day(year{2024} / month{slot == 0 ? first_month + 2 : first_month} / last));
+        EXPECT_EQ(request.granularity,
+                  slot == 0 ? common::PeriodGranularity::Quarter : common::PeriodGranularity::Month);
+        EXPECT_EQ(request.scope, results[i - slot].request.scope);
+        if (in_firm >= 4) EXPECT_NE(request.scope, results[i - 4].request.scope);
+        EXPECT_TRUE(request.firm->letterhead_loaded);
+        EXPECT_EQ(request.balance_cache, results[i - in_firm].request.balance_cache);
+        EXPECT_TRUE(results[i].Succeeded());
+    }
+    std::vector<std::string> by_name;
+    for (const auto& firm : Installation().data.firms) by_name.push_back(firm.name);
+    std::sort(by_name.begin(), by_name.end());
+    EXPECT_EQ(firm_order, by_name);
+
+    // One open per firm for its letterhead and one per quarter, and nothing left open.
+    EXPECT_EQ(testbed->Provider().FirmOpens(), 4 * 3);
+    for (const auto& result : results) {
+        auto connection = testbed->Provider().OpenFirm(*result.request.firm, {});
+        EXPECT_EQ(Attachments(connection), 1);
+    }
+
+    // Every result is a manifest line of this run, in the order handed out.
+    const auto entries = testbed->ManifestOf(options);
+    ASSERT_EQ(entries.size(), results.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].firm_code, results[i].request.firm->code);
+        EXPECT_EQ(entries[i].period, reports::RunManifest::PeriodToken(results[i].request));
+        EXPECT_EQ(entries[i].report_key, results[i].request.report_key);
+        EXPECT_EQ(entries[i].status, "ok");
+        EXPECT_EQ(entries[i].run_id, entries[0].run_id);
+    }
+    EXPECT_EQ(entries[0].run_id->size(), 8u);
+
+    const auto matrix = std::filesystem::path(options.RunRoot()) / reports::RunStatusMatrix::kFileName;
+    EXPECT_TRUE(std::filesystem::exists(matrix));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, reports::RunArtifactKind::StatusMatrix);
+    EXPECT_FALSE(notices[0].IsProblem());
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info,
+                                   "Bulk run: 4 firms × 2 quarters × 2 reports = 32 cells [1 report(s) still monthly: "
+                                   "statsal] (RunId " + *entries[0].run_id + ")"),
+              1)
+        << testbed->Log().All();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written: " + matrix.string()), 1);
+}
+
+TEST_F(RunStreamTest, APeriodWhoseReportsNeedNoDatabaseOpensNothing) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("statsal", false)});
+    TESTBED_OR_SKIP(testbed);
+    const auto results = testbed->RunAll(testbed->Options({"statsal"}, 1, 2));
+    EXPECT_EQ(results.size(), 8u);
+    EXPECT_NE(results[0].request.scope, nullptr);
+    EXPECT_EQ(testbed->Provider().FirmOpens(), 4);  // the letterheads only
+}
+
+TEST_F(RunStreamTest, RunsThatCannotStartWriteNothing) {
+    const std::string missing = (Installation().root.parent_path() / "lipsa").string();
+    struct Case {
+        std::vector<connection::SagaInstall> installs;
+        std::vector<std::string> keys;
+        std::optional<std::vector<std::string>> filter;
+        std::string error;
+    };
+    const Case cases[] = {
+        // Unknown keys fail before the firms are listed (the missing installation would fail otherwise).
+        {{{missing}}, {"rj", "nope", "X"}, std::nullopt, "Unknown report keys: nope, X. Known: rj"},
+        // No installation readable and no firm left: the installation's own error.
+        {{{missing}}, {"RJ"}, std::nullopt, "Saga Firebird master database not found at '" + missing},
+        // A filter naming only firms of the installation that could not be read.
+        {{RunTestbed::InstallOf(Installation()), {missing}},
+         {"rj"},
+         std::vector<std::string>{models::FirmInfo::NormalizeRoot(missing) + "|0001"},
+         "Saga Firebird master database not found at '" + missing},
+    };
+    for (const Case& c : cases) {
+        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")}, c.installs);
+        TESTBED_OR_SKIP(testbed);
+        RunOptions options = testbed->Options(c.keys, 1, 1);
+        options.firm_filter = c.filter;
+        auto stream = testbed->Runner().Run(options, {});
+        try {
+            stream.Next();
+            ADD_FAILURE() << "the run must fail: " << c.error;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(stream.Next(), std::nullopt);
+        EXPECT_FALSE(std::filesystem::exists(options.RunRoot()));
+    }
+}
+
+TEST_F(RunStreamTest, AFilterThatKeepsNoFirmOfReadableInstallationsEndsEmpty) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    options.firm_filter = std::vector<std::string>{"nicio firmă"};
+    EXPECT_TRUE(testbed->RunAll(options).empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / "_manifest.jsonl"));
+}
+
+TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAndWritesTheMatrix) {
+    std::stop_source stop;
+    std::string first_firm;
+    auto rj = std::make_shared<TestReportGenerator>("rj", true, [&](const ReportRequest& request,
+                                                                   const std::string& folder, std::stop_token token) {
+        if (first_firm.empty()) first_firm = request.firm->code;
+        if (request.firm->code != first_firm) {
+            request.scope->GetConnection(token);
+            stop.request_stop();
+            common::ThrowIfStopRequested(token);
+        }
+        return TestReportGenerator::DefaultJob(request, folder, token);
+    });
+    auto testbed = Testbed({rj, std::make_shared<TestReportGenerator>("statsal", false)});
+    TESTBED_OR_SKIP(testbed);
+    std::vector<reports::RunArtifactNotice> notices;
+    RunOptions options = testbed->Options({"rj", "statsal"}, 1, 2);
+    options.on_artifact = [&](const reports::RunArtifactNotice& notice) { notices.push_back(notice); };
+
+    std::vector<ReportResult> results;
+    auto stream = testbed->Runner().Run(options, stop.get_token());
+    EXPECT_THROW(
+        {
+            while (auto result = stream.Next()) results.push_back(std::move(*result));
+        },
+        common::OperationCanceled);
+
+    ASSERT_EQ(results.size(), 4u);  // the first firm's two months of two reports
+    for (const auto& result : results) EXPECT_EQ(result.request.firm->code, first_firm);
+    EXPECT_EQ(testbed->ManifestOf(options).size(), 4u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(notices[0].intended_path));
+    EXPECT_EQ(stream.Next(), std::nullopt);
+
+    // The second firm's period connection was closed with the run.
+    for (const auto& data : Installation().data.firms) {
+        auto connection = testbed->Provider().OpenFirm(connection::FirmOf(Installation(), &data - &Installation().data.firms[0]), {});
+        EXPECT_EQ(Attachments(connection), 1);
+    }
+}
+
+//! A job that takes a little while, counting the jobs that completed.
+Job SlowCountedJob(std::atomic<int>& completed) {
+    return [&completed](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+        std::this_thread::sleep_for(3ms);
+        auto result = TestReportGenerator::DefaultJob(request, folder, stop);
+        ++completed;
+        return result;
+    };
+}
+
+TEST_F(RunStreamTest, AParallelRunStoppedEarlyWaitsForItsFirmsAndLosesNoManifestLine) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "abandoned");
+        std::atomic<int> completed{0};
+        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj", true, SlowCountedJob(completed)),
+                                std::make_shared<TestReportGenerator>("statsal", false, SlowCountedJob(completed))});
+        TESTBED_OR_SKIP(testbed);
+        std::stop_source stop;
+        RunOptions options = testbed->Options({"rj", "statsal"}, 1, 6);
+        options.firm_concurrency = 3;
+        {
+            auto stream = testbed->Runner().Run(options, stop.get_token());
+            for (int i = 0; i < 5; ++i) ASSERT_TRUE(stream.Next().has_value());
+            if (cancel) {
+                stop.request_stop();
+                EXPECT_THROW(stream.Next(), common::OperationCanceled);
+            } else {
+                stream.Close();
+            }
+            const int at_end = completed.load();
+            std::this_thread::sleep_for(20ms);
+            EXPECT_EQ(completed.load(), at_end);  // no firm still running
+            EXPECT_LT(at_end, 4 * 12);
+            EXPECT_EQ(testbed->ManifestOf(options).size(), static_cast<std::size_t>(at_end));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) /
+                                                reports::RunStatusMatrix::kFileName));
+        }
+    }
+}
+
+//! The run's results as comparable lines (paths relative to the output folder), and the files' contents.
+std::pair<std::multiset<std::string>, std::map<std::string, std::string>> Outcome(
+    const std::vector<ReportResult>& results, const std::filesystem::path& out) {
+    std::multiset<std::string> lines;
+    std::map<std::string, std::string> files;
+    for (const auto& result : results) {
+        std::string line = fmt::format("{} {} {} {} {}", result.request.firm->IdentityKey(),
+                                       reports::RunManifest::PeriodToken(result.request), result.request.report_key,
+                                       static_cast<int>(result.status), result.row_count);
+        for (const auto& file : result.files) {
+            const auto relative = std::filesystem::relative(file, out).string();
+            line += " " + relative;
+            std::ifstream in(file);
+            files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        lines.insert(line);
+    }
+    return {lines, files};
+}
+
+TEST_F(RunStreamTest, OneTwoOrEightFirmsAtOnceGiveTheSameResultsAndFiles) {
+    std::optional<std::pair<std::multiset<std::string>, std::map<std::string, std::string>>> first;
+    for (const int concurrency : {1, 2, 8}) {
+        SCOPED_TRACE(concurrency);
+        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj"),
+                                std::make_shared<TestReportGenerator>("statsal", false)});
+        TESTBED_OR_SKIP(testbed);
+        RunOptions options = testbed->Options({"rj", "statsal"}, 1, 6);
+        options.granularity = common::PeriodGranularity::Quarter;
+        options.firm_concurrency = concurrency;
+        const auto results = testbed->RunAll(options);
+        EXPECT_EQ(results.size(), 32u);
+        EXPECT_EQ(testbed->ManifestOf(options).size(), 32u);
+        auto outcome = Outcome(results, testbed->Out());
+        if (first) {
+            EXPECT_EQ(outcome.first, first->first);
+            EXPECT_EQ(outcome.second, first->second);
+        } else {
+            first = std::move(outcome);
+        }
+        EXPECT_EQ(testbed->Log().Count(spdlog::level::info, " [parallelism=8]"), concurrency == 8 ? 1 : 0);
+    }
+}
+
+TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firms = Installation().data.firms;
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    // Two firms share a folder; only one of them is in the run, and the check still sees both.
+    const std::string shared = (testbed->Out() / "comun").string();
+    options.firm_output_folders = RunOptions::FirmFolderMap{
+        {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[0].code, shared},
+        {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[1].code, shared}};
+    options.firm_filter = std::vector<std::string>{firms[2].code};
+    std::vector<reports::OutputFolderCollision> collisions;
+    options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+        collisions.push_back(collision);
+        throw std::runtime_error("handler failed");
+    };
+    options.on_artifact = [](const reports::RunArtifactNotice&) { throw std::runtime_error("handler failed"); };
+
+    EXPECT_EQ(testbed->RunAll(options).size(), 1u);
+    ASSERT_EQ(collisions.size(), 1u);
+    EXPECT_EQ(collisions[0].firms.size(), 2u);
+    auto& log = testbed->Log();
+    EXPECT_EQ(log.Count(spdlog::level::warn, "OnFolderCollision handler threw for "), 1) << log.All();
+    EXPECT_EQ(log.Count(spdlog::level::warn, "OnArtifact handler threw for _Stare-generare.xlsx"), 1);
+    EXPECT_EQ(log.Count(spdlog::level::info, "all write into the output folder '" + shared + "'"), 1);
+}
+
+TEST_F(RunStreamTest, TheSettingsLineSurvivesADescriberThatThrows) {
+    auto testbed = RunTestbed::Make({.installs = {RunTestbed::InstallOf(Installation())},
+                                     .generators = {std::make_shared<TestReportGenerator>("rj")},
+                                     .describe_options = [](const RunOptions&) -> std::string {
+                                         throw std::runtime_error("no");
+                                     }});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    options.firm_concurrency = -3;
+    testbed->RunAll(options);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "): (could not describe: std::runtime_error)"), 1)
+        << testbed->Log().All();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "parallelism"), 0);
+}
+
+}  // namespace
+}  // namespace tallyvane::run
