@@ -138,12 +138,100 @@ std::string Clip(std::string text, std::size_t chars) {
     return text;
 }
 
-struct Partner {
-    std::string code;
-    std::string name;
+//! The standard accounts every double-entry firm's chart holds, with the
+//! function letter Saga gives them.
+struct ChartEntry {
+    std::string_view code, name, type;
+};
+constexpr ChartEntry kChart[] = {
+    {"1012", "Capital subscris vărsat", "P"},
+    {"117", "Rezultatul reportat", "B"},
+    {"121", "Profit sau pierdere", "B"},
+    {"2131", "Echipamente tehnologice (mașini, utilaje și instalații de lucru)", "A"},
+    {"2813", "Amortizarea instalațiilor și mijloacelor de transport", "P"},
+    {"371", "Mărfuri", "A"},
+    {"401", "Furnizori", "P"},
+    {"403", "Efecte de plătit", "P"},
+    {"404", "Furnizori de imobilizări", "P"},
+    {"4111", "Clienți", "A"},
+    {"421", "Personal - salarii datorate", "P"},
+    {"4315", "Contribuția de asigurări sociale", "P"},
+    {"4316", "Contribuția de asigurări sociale de sănătate", "P"},
+    {"4423", "TVA de plată", "P"},
+    {"4424", "TVA de recuperat", "A"},
+    {"4426", "TVA deductibilă", "A"},
+    {"4427", "TVA colectată", "P"},
+    {"444", "Impozitul pe venituri de natura salariilor", "P"},
+    {"461", "Debitori diverși", "A"},
+    {"462", "Creditori diverși", "P"},
+    {"5121", "Conturi la bănci în lei", "A"},
+    {"5124", "Conturi la bănci în valută", "A"},
+    {"5311", "Casa în lei", "A"},
+    {"6022", "Cheltuieli privind combustibilii", "A"},
+    {"6028", "Cheltuieli privind alte materiale consumabile", "A"},
+    {"605", "Cheltuieli privind utilitățile", "A"},
+    {"612", "Cheltuieli cu redevențele, locațiile de gestiune și chiriile", "A"},
+    {"626", "Cheltuieli poștale și taxe de telecomunicații", "A"},
+    {"627", "Cheltuieli cu serviciile bancare și asimilate", "A"},
+    {"628", "Alte cheltuieli cu serviciile executate de terți", "A"},
+    {"641", "Cheltuieli cu salariile personalului", "A"},
+    {"665", "Cheltuieli din diferențe de curs valutar", "A"},
+    {"6811", "Cheltuieli de exploatare privind amortizarea imobilizărilor", "A"},
+    {"704", "Venituri din servicii prestate", "P"},
+    {"707", "Venituri din vânzarea mărfurilor", "P"},
+    {"765", "Venituri din diferențe de curs valutar", "P"},
+    {"8035", "Stocuri de natura obiectelor de inventar date în folosință", "A"},
+    {"891", "Bilanț de deschidere", "B"},
 };
 
-//! Builds one firm from its own random stream.
+const ChartEntry* FindChartEntry(std::string_view code) {
+    for (const ChartEntry& entry : kChart) {
+        if (entry.code == code) return &entry;
+    }
+    return nullptr;
+}
+
+constexpr std::string_view kAssetNames[] = {
+    "Autoutilitară", "Strung CNC", "Server", "Linie de ambalare", "Stivuitor", "Cuptor industrial", "Compresor",
+};
+
+//! The euro's rate in lei on a date, in ten-thousandths: 4.9000 to 4.9599,
+//! moving from day to day without a random draw.
+Rate4 RateOn(year_month_day date) {
+    const auto day = sys_days{date}.time_since_epoch().count();
+    return 49000 + (day * 37 % 600 + 600) % 600;
+}
+
+//! Euro cents at a rate, in bani, halves away from zero.
+Bani ToLei(Bani cents, Rate4 rate) {
+    const Bani scaled = cents * rate;
+    return (scaled + (scaled >= 0 ? 5000 : -5000)) / 10000;
+}
+
+//! An invoice not yet settled in full. Currency purchases are kept in euro
+//! cents, with the lei they were booked at.
+struct OpenInvoice {
+    enum Kind { Lei, Associated, Currency };
+    Kind kind = Lei;
+    int id = 0;
+    Bani remaining = 0;
+    Bani booked = 0;
+};
+
+//! An export invoice not yet collected: its client, euro cents and booked lei.
+struct OpenExport {
+    std::size_t client = 0;
+    int id = 0;
+    Bani value = 0;
+    Bani booked = 0;
+};
+
+//! A fixed asset in use and its monthly straight-line depreciation.
+struct HeldAsset {
+    SagaFixedAsset asset;
+    Bani monthly = 0;
+};
+
 class FirmGenerator {
 public:
     FirmGenerator(const SagaFixtureOptions& options, std::uint64_t seed, std::string accountant,
@@ -254,7 +342,12 @@ private:
     }
 
     void MakeBooks(SagaFirm& firm) {
-        if (options_.months <= 0) return;
+        MakePartners(firm);
+        MakeSettings(firm);
+        if (options_.months <= 0) {
+            MakeChart(firm);
+            return;
+        }
         const year_month first = std::chrono::year{options_.year} / std::chrono::January;
         const year_month last = first + std::chrono::months{options_.months - 1};
 
@@ -273,19 +366,73 @@ private:
         if (firm.blocked) active_through = first;
         if (lag < options_.months) firm.posted_through = std::min(active_through, last - std::chrono::months{lag});
 
-        MakePartners();
         for (int i = 0; i < 3; ++i) series_ += static_cast<char>('A' + random_.Between(0, 25));
-        for (year_month month = first; month <= active_through; month += std::chrono::months{1}) {
+        // A firm with books in Saga starts them with a take-over note; one
+        // with nothing posted is new and has no earlier years either.
+        year_month start = first;
+        if (firm.posted_through) {
+            start -= std::chrono::years{random_.Between(0, std::max(0, options_.history_years))};
+            firm.first_year = static_cast<int>(start.year());
+            MakeTakeOver(firm, year_month_day{start / 1});
+        }
+        for (year_month month = start; month <= active_through; month += std::chrono::months{1}) {
             const bool posted = firm.posted_through && month <= *firm.posted_through;
+            if (month.month() == std::chrono::January && month != start && posted) CarryResult(firm, month);
             MakeMonth(firm, month, posted);
         }
+        MakeFixedAssetRecords(firm);
+        MakeFormulas(firm);
+        MakeChart(firm);
     }
 
-    void MakePartners() {
+    // ---- partners, settings, chart ----------------------------------------
+
+    void MakePartners(SagaFirm& firm) {
+        SagaOptionalTables& tables = firm.tables;
+        tables.export_sales = random_.Chance(70);
+        tables.currency_purchases = random_.Chance(60);
+        tables.associated_purchases = random_.Chance(50);
+        tables.revaluations = tables.export_sales && random_.Chance(70);
+        tables.formulas = random_.Chance(40);
+
         const int suppliers = static_cast<int>(random_.Between(3, 6));
-        for (int i = 1; i <= suppliers; ++i) suppliers_.push_back({Code(i, 5), PartnerName()});
+        for (int i = 1; i <= suppliers; ++i) firm.suppliers.push_back(MakePartner(Code(i, 5), "401"));
+        if (random_.Chance(40)) firm.suppliers[1].tax_code = "2";  // an individual, whose income tax the firm withholds
+        if (tables.currency_purchases) {
+            SagaPartner foreign = MakePartner(Code(suppliers + 1, 5), "401");
+            foreign.name = Clip(std::string(Pick(random_, kPlaces)) + " GmbH", 100);
+            foreign.cif = "DE" + Digits(random_, 9);
+            foreign.county.reset();
+            foreign.kind = "E";
+            firm.suppliers.push_back(std::move(foreign));
+        }
         const int clients = static_cast<int>(random_.Between(3, 6));
-        for (int i = 1; i <= clients; ++i) clients_.push_back({Code(i, 5), PartnerName()});
+        for (int i = 1; i <= clients; ++i) firm.clients.push_back(MakePartner(Code(i, 5), "4111"));
+        // A walk-in client kept on the common account, as shops record cash sales.
+        if (random_.Chance(40)) {
+            SagaPartner common = MakePartner(Code(clients + 1, 5), "4111");
+            common.name = "Clienți diverși";
+            common.cif.reset();
+            common.account = "4111";
+            common.common_account = true;
+            firm.clients.push_back(std::move(common));
+        }
+        open_sales_.resize(firm.clients.size());
+        open_purchases_.resize(firm.suppliers.size());
+    }
+
+    SagaPartner MakePartner(std::string code, std::string_view root) {
+        SagaPartner partner;
+        partner.account = std::string(root) + "." + code;
+        partner.code = std::move(code);
+        partner.name = PartnerName();
+        partner.cif = (random_.Chance(60) ? "RO" : "") + MakeCif(random_);
+        partner.county = std::string(Pick(random_, kCounties).name);
+        if (root == "401") {
+            partner.kind = "I";
+            partner.tax_code = "";
+        }
+        return partner;
     }
 
     std::string PartnerName() {
@@ -301,33 +448,169 @@ private:
         return static_cast<int>(random_.Between(average - average / 2, average + average / 2));
     }
 
+    void MakeSettings(SagaFirm& firm) {
+        if (random_.Chance(5)) return;  // never configured: no C_CONF row
+        SagaAccountSettings settings;
+        if (random_.Chance(10)) settings.clients = "";  // the client root left blank
+        if (random_.Chance(20)) settings.other_creditors.reset();
+        firm.settings = settings;
+    }
+
+    //! The chart: the firm's standard accounts, the analytics its partners
+    //! use and every other account its books name. A single-entry firm's
+    //! chart holds its cash and bank accounts only.
+    void MakeChart(SagaFirm& firm) {
+        const bool single_entry = options_.product == FixtureProduct::PartidaSimpla;
+        const bool old_chart = random_.Chance(20);  // BLOCAT null, as charts of older versions have it
+        std::set<std::string> listed;
+        auto add = [&](std::string code, std::optional<std::string> name, std::optional<std::string> type) {
+            if (!listed.insert(code).second) return;
+            SagaAccount account;
+            account.code = std::move(code);
+            account.name = std::move(name);
+            account.type = std::move(type);
+            if (!old_chart) account.blocked = 0;
+            if (account.code == "5124") account.currency = "EUR";
+            firm.chart.push_back(std::move(account));
+        };
+        for (const ChartEntry& entry : kChart) {
+            if (single_entry && !entry.code.starts_with("53") && !entry.code.starts_with("512")) continue;
+            add(std::string(entry.code), std::string(entry.name), std::string(entry.type));
+        }
+        if (!single_entry) {
+            SagaAccount closed{"5125", "Sume în curs de decontare", "A", 1, std::nullopt};  // an account Saga blocked
+            listed.insert(closed.code);
+            firm.chart.push_back(std::move(closed));
+            for (const SagaPartner& partner : firm.suppliers) add(partner.account, partner.name, "P");
+            for (const SagaPartner& partner : firm.clients) add(partner.account, partner.name, "A");
+            for (const SagaLedgerLine& line : firm.ledger) {
+                for (const std::string& code : {line.debit_account, line.credit_account}) {
+                    if (code.empty() || code == "%" || listed.contains(code)) continue;
+                    const std::string synthetic = code.substr(0, code.find('.'));
+                    const ChartEntry* entry = FindChartEntry(synthetic);
+                    add(code, entry ? std::optional<std::string>(entry->name) : std::nullopt,
+                        entry ? std::optional<std::string>(entry->type) : std::nullopt);
+                }
+            }
+        }
+        std::sort(firm.chart.begin(), firm.chart.end(),
+                  [](const SagaAccount& a, const SagaAccount& b) { return a.code < b.code; });
+    }
+
+    // ---- the books --------------------------------------------------------
+
+    //! The take-over note that starts the firm's books in Saga: opening
+    //! balances against 891, with the invoices still open taken over as
+    //! documents that have no note of their own, and the fixed assets.
+    void MakeTakeOver(SagaFirm& firm, year_month_day date) {
+        const int note = NextNote();
+        Bani into_891 = 0;  // credits of 891 less its debits
+        auto asset = [&](std::string account, Bani amount, std::string number = "PRELUARE", std::string partner = "") {
+            AddLine(firm, note, std::move(number), date, "Preluare sold " + account, account, "891", amount, "Preluare",
+                    std::move(partner));
+            into_891 += amount;
+        };
+        auto liability = [&](std::string account, Bani amount, std::string number = "PRELUARE", std::string partner = "") {
+            AddLine(firm, note, std::move(number), date, "Preluare sold " + account, "891", account, amount, "Preluare",
+                    std::move(partner));
+            into_891 -= amount;
+        };
+        asset("5121", random_.Between(5000, 90000) * 100);
+        asset("5311", random_.Between(200, 5000) * 100);
+        asset("371", random_.Between(1000, 60000) * 100);
+        for (int i = static_cast<int>(random_.Between(1, 3)); i > 0; --i) {
+            SagaFixedAsset fixed;
+            fixed.inventory_number = Code(static_cast<int>(fixed_assets_.size()) + 1, 5);
+            fixed.name = std::string(Pick(random_, kAssetNames));
+            fixed.account = "2131";
+            fixed.depreciation_account = "2813";
+            fixed.date = year_month_day{sys_days{date} - days{random_.Between(60, 1500)}};
+            fixed.value = random_.Between(50, 400) * 10000;
+            const int life = static_cast<int>(random_.Between(3, 8)) * 12;
+            const int used = std::min(life - 1, static_cast<int>((sys_days{date} - sys_days{fixed.date}).count() / 30));
+            fixed.remaining_months = life;
+            fixed.depreciation = 0;
+            fixed_assets_.push_back({fixed, fixed.value / life});
+            DepreciateMonths(fixed_assets_.back(), used);
+            asset("2131", fixed.value);
+        }
+        Bani depreciation = 0;
+        for (const auto& held : fixed_assets_) depreciation += held.asset.depreciation;
+        if (depreciation > 0) liability("2813", depreciation);
+        // Invoices open at the take-over, booked in Saga as documents whose
+        // only note is this one.
+        for (std::size_t i = 0; i < firm.clients.size() && i < 2; ++i) {
+            const Bani base = random_.Between(500, 8000) * 100;
+            SagaDocument invoice = MakeDocument(static_cast<int>(firm.sales.size()) + 1, series_ + "P" + Code(static_cast<int>(i) + 1, 3),
+                                                date, 30, firm.clients[i], base, firm.clients[i].account, true);
+            invoice.validated = true;
+            asset(invoice.account, invoice.total, invoice.number, invoice.partner_code);
+            open_sales_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
+            firm.sales.push_back(std::move(invoice));
+        }
+        for (std::size_t i = 0; i < firm.suppliers.size() && i < 2; ++i) {
+            if (firm.suppliers[i].kind == "E") continue;
+            const Bani base = random_.Between(300, 6000) * 100;
+            SagaDocument invoice = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, Digits(random_, 5), date, 30,
+                                                firm.suppliers[i], base, firm.suppliers[i].account, true);
+            invoice.validated = true;
+            invoice.partner_name = firm.suppliers[i].name;
+            liability(invoice.account, invoice.total, invoice.number, invoice.partner_code);
+            open_purchases_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
+            firm.purchases.push_back(std::move(invoice));
+        }
+        const Bani capital = firm.company.capital.value_or(0) > 0 ? *firm.company.capital : Bani{20000};
+        liability("1012", capital);
+        // What is left is the result the firm carried into Saga.
+        if (into_891 > 0) liability("117", into_891);
+        if (into_891 < 0) asset("117", -into_891);
+    }
+
+    //! The previous year's result moves from 121 to 117 on 1 January.
+    void CarryResult(SagaFirm& firm, year_month month) {
+        const year_month_day date{month / 1};
+        if (result_ > 0) AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "121", "117", result_, "Inchidere", "");
+        if (result_ < 0) AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "117", "121", -result_, "Inchidere", "");
+        result_ = 0;
+    }
+
     void MakeMonth(SagaFirm& firm, year_month month, bool posted) {
+        month_start_ = firm.ledger.size();
         // Documents are made in date order, so that sales invoices are
         // numbered as they were issued.
-        std::vector<std::pair<int, bool>> documents;  // day, is a purchase
+        std::vector<std::pair<int, int>> documents;  // day, kind
         for (int i = Jitter(options_.documents_per_month); i > 0; --i) {
-            const bool purchase = random_.Chance(45);
-            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), purchase);
+            int kind = random_.Chance(45) ? 0 : 1;  // purchase, sale
+            if (kind == 1 && firm.tables.export_sales && random_.Chance(12)) kind = 2;
+            if (kind == 0 && firm.tables.currency_purchases && random_.Chance(12)) kind = 3;
+            if (kind == 0 && firm.tables.associated_purchases && random_.Chance(10)) kind = 4;
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), kind);
         }
         std::stable_sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [day, purchase] : documents) {
-            if (purchase) {
-                MakePurchase(firm, Day(month, day), posted);
-            } else {
-                MakeSale(firm, Day(month, day), posted);
+        for (const auto& [day, kind] : documents) {
+            const year_month_day date = Day(month, day);
+            switch (kind) {
+                case 0: MakePurchase(firm, date, posted); break;
+                case 1: MakeSale(firm, date, posted); break;
+                case 2: MakeExport(firm, date, posted); break;
+                case 3: MakeCurrencyPurchase(firm, date, posted); break;
+                default: MakeAssociatedPurchase(firm, date, posted); break;
             }
         }
         if (!posted) return;
         const int notes = Jitter(options_.notes_per_month);
         for (int i = 0; i < notes; ++i) MakeTreasuryNote(firm, month);
+        if (random_.Chance(30)) MakeOffBalanceSheet(firm, month);
         MakePayroll(firm, month);
+        MakeDepreciation(firm, month);
+        MakeRevaluation(firm, month);
         MakeVatClosing(firm, month);
         MakeMonthEndClosing(firm, month);
     }
 
     //! A document with its VAT at the day's standard rate; validated as users
     //! do: nearly always in a worked month, often not yet in a later one.
-    SagaDocument MakeDocument(int id, std::string number, year_month_day date, int due_days, const Partner& partner,
+    SagaDocument MakeDocument(int id, std::string number, year_month_day date, int due_days, const SagaPartner& partner,
                               Bani base, std::string account, bool posted) {
         SagaDocument document;
         document.id = id;
@@ -343,82 +626,289 @@ private:
         return document;
     }
 
+    //! A purchase in lei: two lines against the supplier, or a compound note
+    //! ("% = 401.x" and its legs "371 = %", "4426 = %").
     void MakePurchase(SagaFirm& firm, year_month_day date, bool posted) {
         const PurchaseKind& kind = Pick(random_, kPurchaseKinds);
-        const Partner& supplier = random_.Pick(std::span<const Partner>(suppliers_));
+        const std::size_t index = PickSupplier(firm);
+        const SagaPartner& supplier = firm.suppliers[index];
         std::string number = Digits(random_, static_cast<int>(random_.Between(4, 7)));
         const Bani base = random_.Between(kind.min_lei * 100, kind.max_lei * 100);
         SagaDocument document = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, std::move(number), date, 30, supplier,
-                                             base, "401", posted);
+                                             base, supplier.account, posted);
         document.partner_name = supplier.name;
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + supplier.name + ", " + std::string(kind.what), 100);
-            AddLine(firm, note, document.number, date, text, std::string(kind.account), "401", document.base, "Intrari", supplier.code);
-            AddLine(firm, note, document.number, date, text, "4426", "401", document.vat, "Intrari", supplier.code);
-            payables_[supplier.code] += document.total;
+            if (random_.Chance(35)) {
+                AddLine(firm, note, document.number, date, text, "%", supplier.account, document.total, "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, std::string(kind.account), "%", document.base, "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, "4426", "%", document.vat, "Intrari", supplier.code);
+            } else {
+                AddLine(firm, note, document.number, date, text, std::string(kind.account), supplier.account, document.base,
+                        "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari", supplier.code);
+            }
+            open_purchases_[index].push_back({OpenInvoice::Lei, document.id, document.total});
             vat_deductible_ += document.vat;
         }
         firm.purchases.push_back(std::move(document));
     }
 
     void MakeSale(SagaFirm& firm, year_month_day date, bool posted) {
-        const Partner& client = random_.Pick(std::span<const Partner>(clients_));
+        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const SagaPartner& client = firm.clients[index];
         const int id = static_cast<int>(firm.sales.size()) + 1;
         const int due_days = random_.Chance(50) ? 15 : 30;
         const Bani base = random_.Between(200 * 100, 40000 * 100);
-        SagaDocument document = MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, "4111", posted);
+        SagaDocument document = MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, client.account, posted);
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + client.name, 100);
             const std::string revenue = random_.Chance(60) ? "704" : "707";
-            AddLine(firm, note, document.number, date, text, "4111", revenue, document.base, "Iesiri", client.code);
-            AddLine(firm, note, document.number, date, text, "4111", "4427", document.vat, "Iesiri", client.code);
-            receivables_[client.code] += document.total;
+            AddLine(firm, note, document.number, date, text, client.account, revenue, document.base, "Iesiri", client.code);
+            AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri", client.code);
+            open_sales_[index].push_back({OpenInvoice::Lei, document.id, document.total});
             vat_collected_ += document.vat;
         }
         firm.sales.push_back(std::move(document));
+    }
+
+    //! A sale invoiced in euro (EXPORT), without VAT, booked in lei at the
+    //! day's rate; collected later into the euro account.
+    void MakeExport(SagaFirm& firm, year_month_day date, bool posted) {
+        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const SagaPartner& client = firm.clients[index];
+        SagaCurrencyDocument document;
+        document.id = static_cast<int>(firm.export_sales.size()) + 1;
+        document.number = "EXP" + Code(document.id, 4);
+        document.date = date;
+        document.due = year_month_day{sys_days{date} + days{30}};
+        document.partner_code = client.code;
+        document.type = random_.Chance(70) ? "E" : "F";
+        document.value = random_.Between(500, 20000) * 100;
+        document.rate = RateOn(date);
+        document.account = client.account;
+        document.validated = random_.Chance(posted ? 97 : 60);
+        if (posted && document.validated) {
+            const Bani lei = ToLei(document.value, document.rate);
+            AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100), client.account,
+                            "707", lei, "Export", client.code, document.value, document.rate);
+            open_exports_.push_back({index, document.id, document.value, lei});
+        }
+        firm.export_sales.push_back(std::move(document));
+    }
+
+    //! An intra-community purchase in euro (INTRD) from the foreign supplier:
+    //! VAT by reverse charge, paid later from the euro account.
+    void MakeCurrencyPurchase(SagaFirm& firm, year_month_day date, bool posted) {
+        const auto foreign = std::find_if(firm.suppliers.begin(), firm.suppliers.end(),
+                                          [](const SagaPartner& p) { return p.kind == "E"; });
+        if (foreign == firm.suppliers.end()) return MakePurchase(firm, date, posted);
+        const std::size_t index = static_cast<std::size_t>(foreign - firm.suppliers.begin());
+        SagaCurrencyDocument document;
+        document.id = static_cast<int>(firm.currency_purchases.size()) + 1;
+        document.number = "DE" + Digits(random_, 6);
+        document.date = date;
+        document.due = random_.Chance(80) ? std::optional(year_month_day{sys_days{date} + days{30}}) : std::nullopt;
+        document.partner_code = foreign->code;
+        document.value = random_.Between(300, 9000) * 100;
+        document.rate = RateOn(date);
+        document.vat_rate = document.rate;
+        const Bani lei = ToLei(document.value, document.rate);
+        document.vat = Percent(lei, VatRate(date));
+        document.account = foreign->account;
+        document.validated = random_.Chance(posted ? 97 : 60);
+        if (posted && document.validated) {
+            const int note = NextNote();
+            const std::string text = Clip("Achiziție intracomunitară " + foreign->name, 100);
+            AddCurrencyLine(firm, note, document.number, date, text, "371", foreign->account, lei, "Intrari", foreign->code,
+                            document.value, document.rate);
+            AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari", foreign->code);
+            open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.value, lei});
+        }
+        firm.currency_purchases.push_back(std::move(document));
+    }
+
+    //! A purchase in lei recorded with an associated invoice (INTRARI_ASOC).
+    void MakeAssociatedPurchase(SagaFirm& firm, year_month_day date, bool posted) {
+        const std::size_t index = PickSupplier(firm);
+        const SagaPartner& supplier = firm.suppliers[index];
+        SagaCurrencyDocument document;
+        document.id = static_cast<int>(firm.associated_purchases.size()) + 1;
+        document.number = "A" + Digits(random_, 5);
+        document.date = date;
+        document.due = year_month_day{sys_days{date} + days{30}};
+        document.partner_code = supplier.code;
+        document.currency = "RON";
+        document.value_lei = random_.Between(100, 3000) * 100;
+        document.vat = Percent(document.value_lei, VatRate(date));
+        document.total = document.value_lei + document.vat;
+        document.account = supplier.account;
+        document.validated = random_.Chance(posted ? 97 : 60);
+        if (posted && document.validated) {
+            const int note = NextNote();
+            const std::string text = Clip("Factură " + document.number + " " + supplier.name, 100);
+            AddLine(firm, note, document.number, date, text, "628", supplier.account, document.value_lei, "Intrari", supplier.code);
+            AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari", supplier.code);
+            open_purchases_[index].push_back({OpenInvoice::Associated, document.id, document.total});
+            vat_deductible_ += document.vat;
+        }
+        firm.associated_purchases.push_back(std::move(document));
+    }
+
+    std::size_t PickSupplier(const SagaFirm& firm) {
+        // The foreign supplier sells in euro only.
+        const std::int64_t domestic = static_cast<std::int64_t>(firm.suppliers.size()) - (firm.tables.currency_purchases ? 2 : 1);
+        return static_cast<std::size_t>(random_.Between(0, domestic));
     }
 
     //! A bank or cash note: a payment, a collection, a withdrawal or a fee.
     void MakeTreasuryNote(SagaFirm& firm, year_month month) {
         const year_month_day date = Day(month, static_cast<int>(random_.Between(1, 28)));
         const std::string number = "OP" + Digits(random_, 3);
-        const int note = NextNote();
-        switch (random_.Between(0, 4)) {
+        switch (random_.Between(0, 5)) {
             case 0:
-                if (AddSettlement(firm, note, number, date, suppliers_, payables_, "Plată ", "401", "5121")) return;
+                if (PaySupplier(firm, number, date)) return;
                 break;
             case 1:
-                if (AddSettlement(firm, note, number, date, clients_, receivables_, "Încasare ", "5121", "4111")) return;
+                if (CollectFromClient(firm, number, date)) return;
                 break;
             case 2:
-                AddLine(firm, note, "DP" + Digits(random_, 3), date, "Ridicare numerar", "5311", "5121",
+                AddLine(firm, NextNote(), "DP" + Digits(random_, 3), date, "Ridicare numerar", "5311", "5121",
                         random_.Between(5, 30) * 10000, "Casa", "");
                 return;
             case 3:
-                AddLine(firm, note, "BF" + Digits(random_, 4), date, "Bon fiscal combustibil", "6022", "5311",
+                AddLine(firm, NextNote(), "BF" + Digits(random_, 4), date, "Bon fiscal combustibil", "6022", "5311",
                         random_.Between(8000, 60000), "Casa", "");
                 return;
+            case 4:
+                if (SettleInCurrency(firm, number, date)) return;
+                break;
             default:
                 break;
         }
-        AddLine(firm, note, "EXTRAS", date, "Comision bancar", "627", "5121", random_.Between(500, 9000), "Banca", "");
+        AddLine(firm, NextNote(), "EXTRAS", date, "Comision bancar", "627", "5121", random_.Between(500, 9000), "Banca", "");
     }
 
-    //! A bank payment to a supplier or collection from a client of part or all
-    //! of what is open with the partner, in whole lei; false when nothing is.
-    bool AddSettlement(SagaFirm& firm, int note, const std::string& number, year_month_day date,
-                       const std::vector<Partner>& partners, std::map<std::string, Bani>& open, std::string_view what,
-                       std::string debit, std::string credit) {
-        const Partner& partner = random_.Pick(std::span<const Partner>(partners));
-        Bani& owed = open[partner.code];
+    //! Pays part or all of what a supplier's oldest open invoices in lei
+    //! still carry, by bank order or now and then by promissory note;
+    //! false when nothing is open with the supplier drawn.
+    bool PaySupplier(SagaFirm& firm, const std::string& number, year_month_day date) {
+        const std::size_t index = PickSupplier(firm);
+        const SagaPartner& supplier = firm.suppliers[index];
+        Bani owed = 0;
+        for (const OpenInvoice& invoice : open_purchases_[index]) owed += invoice.kind == OpenInvoice::Currency ? 0 : invoice.remaining;
         if (owed < 100) return false;
         const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
-        owed -= amount;
-        AddLine(firm, note, number, date, Clip(std::string(what) + partner.name, 100), std::move(debit), std::move(credit),
-                amount, "Banca", partner.code);
+        const int note = NextNote();
+        const std::string text = Clip("Plată " + supplier.name, 100);
+        if (random_.Chance(8)) {
+            // The promissory note settles the invoices now; the bank pays it
+            // at the month's end under a note of its own.
+            AddLine(firm, note, "BO" + Digits(random_, 4), date, text, supplier.account, "403", amount, "Banca", supplier.code);
+            const year_month_day due = EndOf(year_month{date.year(), date.month()});
+            const int paid = NextNote();
+            AddLine(firm, paid, "EXTRAS", due, "Plată bilet la ordin", "403", "5121", amount, "Banca", supplier.code);
+            firm.instruments.push_back({note, paid, "BO" + std::to_string(note)});
+        } else {
+            AddLine(firm, note, number, date, text, supplier.account, "5121", amount, "Banca", supplier.code);
+        }
+        Allocate(firm.settlements, open_purchases_[index], note, date, amount, false);
         return true;
+    }
+
+    bool CollectFromClient(SagaFirm& firm, const std::string& number, year_month_day date) {
+        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const SagaPartner& client = firm.clients[index];
+        Bani owed = 0;
+        for (const OpenInvoice& invoice : open_sales_[index]) owed += invoice.remaining;
+        if (owed < 100) return false;
+        const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
+        const int note = NextNote();
+        AddLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5121", client.account, amount, "Banca", client.code);
+        Allocate(firm.settlements, open_sales_[index], note, date, amount, false);
+        return true;
+    }
+
+    //! Collects the oldest open export invoice or pays the oldest open euro
+    //! purchase through the euro account, at the day's rate, booking the
+    //! difference to the invoice's rate on 665 or 765.
+    bool SettleInCurrency(SagaFirm& firm, const std::string& number, year_month_day date) {
+        const Rate4 rate = RateOn(date);
+        if (!open_exports_.empty() && (random_.Chance(50) || !HasOpenCurrencyPurchase())) {
+            const OpenExport invoice = open_exports_.front();
+            open_exports_.erase(open_exports_.begin());
+            const SagaPartner& client = firm.clients[invoice.client];
+            const Bani lei = ToLei(invoice.value, rate);
+            const int note = NextNote();
+            AddCurrencyLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5124", client.account, lei, "Banca",
+                            client.code, invoice.value, rate);
+            if (lei > invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", client.account, "765", lei - invoice.booked, "Banca", client.code);
+            if (lei < invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", "665", client.account, invoice.booked - lei, "Banca", client.code);
+            euro_ += invoice.value;
+            euro_lei_ += lei;
+            firm.currency_settlements.push_back({static_cast<int>(firm.currency_settlements.size()) + 1, note, invoice.id, date, invoice.value});
+            return true;
+        }
+        for (std::size_t index = 0; index < open_purchases_.size(); ++index) {
+            for (OpenInvoice& invoice : open_purchases_[index]) {
+                if (invoice.kind != OpenInvoice::Currency || invoice.remaining == 0 || invoice.remaining > euro_) continue;
+                const SagaPartner& supplier = firm.suppliers[index];
+                const Bani lei = ToLei(invoice.remaining, rate);
+                const int note = NextNote();
+                AddCurrencyLine(firm, note, number, date, Clip("Plată " + supplier.name, 100), supplier.account, "5124", lei,
+                                "Banca", supplier.code, invoice.remaining, rate);
+                if (lei > invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", "665", supplier.account, lei - invoice.booked, "Banca", supplier.code);
+                if (lei < invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", supplier.account, "765", invoice.booked - lei, "Banca", supplier.code);
+                euro_ -= invoice.remaining;
+                euro_lei_ -= lei;
+                firm.currency_settlements.push_back(
+                    {static_cast<int>(firm.currency_settlements.size()) + 1, note, invoice.id, date, invoice.remaining});
+                invoice.remaining = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool HasOpenCurrencyPurchase() const {
+        for (const auto& invoices : open_purchases_) {
+            for (const OpenInvoice& invoice : invoices) {
+                if (invoice.kind == OpenInvoice::Currency && invoice.remaining > 0 && invoice.remaining <= euro_) return true;
+            }
+        }
+        return false;
+    }
+
+    //! Spreads a payment over the oldest open invoices in lei, one
+    //! settlement row per invoice it reaches.
+    void Allocate(std::vector<SagaSettlement>& settlements, std::vector<OpenInvoice>& invoices, int note, year_month_day date,
+                  Bani amount, bool currency) {
+        for (OpenInvoice& invoice : invoices) {
+            if (amount == 0) break;
+            if ((invoice.kind == OpenInvoice::Currency) != currency || invoice.remaining == 0) continue;
+            const Bani part = std::min(amount, invoice.remaining);
+            invoice.remaining -= part;
+            amount -= part;
+            settlements.push_back({static_cast<int>(settlements.size()) + 1, note, invoice.id, date, part});
+        }
+    }
+
+    //! Inventory items handed out for use, kept on 8035 outside the
+    //! balance sheet: one-sided lines, entering on the debit, leaving on the credit.
+    void MakeOffBalanceSheet(SagaFirm& firm, year_month month) {
+        const year_month_day date = Day(month, static_cast<int>(random_.Between(1, 28)));
+        const Bani amount = random_.Between(50, 900) * 100;
+        AddLine(firm, NextNote(), "BC" + Digits(random_, 3), date, "Obiecte de inventar date în folosință", "8035", "", amount,
+                "Diverse", "");
+        if (off_balance_ > 0 && random_.Chance(40)) {
+            const Bani out = std::min(off_balance_, random_.Between(10, 300) * 100);
+            AddLine(firm, NextNote(), "PV" + Digits(random_, 3), date, "Obiecte de inventar scoase din folosință", "", "8035", out,
+                    "Diverse", "");
+            off_balance_ -= out;
+        }
+        off_balance_ += amount;
     }
 
     void MakePayroll(SagaFirm& firm, year_month month) {
@@ -435,6 +925,55 @@ private:
         AddLine(firm, NextNote(), number, date, "Plată salarii", "421", "5121", gross - pension - health - tax, "Banca", "");
     }
 
+    void MakeDepreciation(SagaFirm& firm, year_month month) {
+        Bani total = 0;
+        for (HeldAsset& held : fixed_assets_) total += DepreciateMonths(held, 1);
+        if (total > 0) AddLine(firm, NextNote(), "AMORT", EndOf(month), "Amortizare lunară", "6811", "2813", total, "Diverse", "");
+    }
+
+    //! Books `months` of straight-line depreciation, never beyond the value;
+    //! returns the amount.
+    static Bani DepreciateMonths(HeldAsset& held, int months) {
+        Bani booked = 0;
+        for (int i = 0; i < months && held.asset.remaining_months > 0; ++i) {
+            const Bani amount = held.asset.remaining_months == 1 ? held.asset.value - held.asset.depreciation
+                                                                 : std::min(held.monthly, held.asset.value - held.asset.depreciation);
+            held.asset.depreciation += amount;
+            --held.asset.remaining_months;
+            booked += amount;
+        }
+        held.asset.remaining = held.asset.value - held.asset.depreciation;
+        return booked;
+    }
+
+    //! Saga's month-end revaluation of the euro account, saved in DC under
+    //! the note that posts the difference.
+    void MakeRevaluation(SagaFirm& firm, year_month month) {
+        if (!firm.tables.revaluations || euro_ == 0) return;
+        const year_month_day date = EndOf(month);
+        const Rate4 rate = RateOn(date);
+        const Bani recalculated = ToLei(euro_, rate);
+        const Bani difference = recalculated - euro_lei_;
+        const int note = NextNote();
+        if (difference > 0) AddLine(firm, note, "REEV", date, "Reevaluare 5124", "5124", "765", difference, "Diverse", "");
+        if (difference < 0) AddLine(firm, note, "REEV", date, "Reevaluare 5124", "665", "5124", -difference, "Diverse", "");
+        SagaRevaluation saved;
+        saved.note = note;
+        saved.year = static_cast<int>(month.year());
+        saved.month = static_cast<int>(static_cast<unsigned>(month.month()));
+        saved.account = "5124";
+        saved.name = "Conturi la bănci în valută";
+        saved.type = "A";
+        saved.balance = euro_lei_;
+        saved.balance_currency = euro_;
+        saved.rate = rate;
+        saved.recalculated = recalculated;
+        saved.difference = euro_lei_ - recalculated;  // positive: a loss
+        saved.validated = random_.Chance(90);
+        firm.revaluations.push_back(std::move(saved));
+        euro_lei_ = recalculated;
+    }
+
     void MakeVatClosing(SagaFirm& firm, year_month month) {
         const year_month_day date = EndOf(month);
         const int note = NextNote();
@@ -448,23 +987,50 @@ private:
     //! Closes the month's expense and revenue accounts into 121.
     void MakeMonthEndClosing(SagaFirm& firm, year_month month) {
         std::map<std::string, Bani> expenses, revenues;
-        for (const SagaLedgerLine& line : firm.ledger) {
-            if (year_month{line.date.year(), line.date.month()} != month) continue;
+        for (std::size_t i = month_start_; i < firm.ledger.size(); ++i) {
+            const SagaLedgerLine& line = firm.ledger[i];
             if (line.debit_account.starts_with("6")) expenses[line.debit_account] += line.amount;
             if (line.credit_account.starts_with("7")) revenues[line.credit_account] += line.amount;
         }
         const year_month_day date = EndOf(month);
         const int note = NextNote();
-        for (const auto& [account, amount] : expenses) AddLine(firm, note, "INCH", date, "Închidere cheltuieli", "121", account, amount, "Inchidere", "");
-        for (const auto& [account, amount] : revenues) AddLine(firm, note, "INCH", date, "Închidere venituri", account, "121", amount, "Inchidere", "");
+        for (const auto& [account, amount] : expenses) {
+            AddLine(firm, note, "INCH", date, "Închidere cheltuieli", "121", account, amount, "Inchidere", "");
+            result_ -= amount;
+        }
+        for (const auto& [account, amount] : revenues) {
+            AddLine(firm, note, "INCH", date, "Închidere venituri", account, "121", amount, "Inchidere", "");
+            result_ += amount;
+        }
+    }
+
+    void MakeFixedAssetRecords(SagaFirm& firm) {
+        for (const HeldAsset& held : fixed_assets_) firm.fixed_assets.push_back(held.asset);
+    }
+
+    //! A few formulas of the computed balance sheet, with the rows Saga
+    //! skips: line number 0 and a row without its balance-sheet row.
+    void MakeFormulas(SagaFirm& firm) {
+        if (!firm.tables.formulas) return;
+        const std::string set = "12" + std::to_string(options_.year);
+        firm.formulas = {
+            {set, 1, "01", "SD2131-SC2813"},
+            {set, 2, "02", "SD371"},
+            {set, 3, "03", "SD4111+SD461"},
+            {set, 4, "04", "SD5121+SD5124+SD5311"},
+            {set, 5, "05", "SC401+SC404+SC462"},
+            {set, 0, "99", "nefolosit"},
+            {set, 6, std::nullopt, "SD8035"},
+            {" 122023", 1, " 01 ", "SD2131 - SC2813 "},
+        };
     }
 
     int NextNote() { return ++notes_; }
 
-    void AddLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text, std::string debit,
-                 std::string credit, Bani amount, std::string journal, std::string partner) {
-        SagaLedgerLine line;
-        line.pk = static_cast<int>(firm.ledger.size()) + 1;
+    SagaLedgerLine& AddLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text,
+                            std::string debit, std::string credit, Bani amount, std::string journal, std::string partner) {
+        SagaLedgerLine& line = firm.ledger.emplace_back();
+        line.pk = static_cast<int>(firm.ledger.size());
         line.note = note;
         line.document_number = std::move(number);
         line.date = date;
@@ -474,7 +1040,17 @@ private:
         line.amount = amount;
         line.journal = std::move(journal);
         line.partner_code = std::move(partner);
-        firm.ledger.push_back(std::move(line));
+        return line;
+    }
+
+    void AddCurrencyLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text, std::string debit,
+                         std::string credit, Bani amount, std::string journal, std::string partner, Bani currency_amount,
+                         Rate4 rate) {
+        SagaLedgerLine& line = AddLine(firm, note, std::move(number), date, std::move(text), std::move(debit), std::move(credit),
+                                       amount, std::move(journal), std::move(partner));
+        line.currency = "EUR";
+        line.currency_amount = currency_amount;
+        line.rate = rate;
     }
 
     const SagaFixtureOptions& options_;
@@ -482,9 +1058,15 @@ private:
     std::string accountant_;
     std::set<std::string>& used_names_;
     std::string series_;
-    std::vector<Partner> suppliers_, clients_;
-    std::map<std::string, Bani> payables_, receivables_;
+    std::vector<std::vector<OpenInvoice>> open_sales_;      //!< per client
+    std::vector<std::vector<OpenInvoice>> open_purchases_;  //!< per supplier
+    std::vector<OpenExport> open_exports_;
+    std::vector<HeldAsset> fixed_assets_;
     Bani vat_collected_ = 0, vat_deductible_ = 0;
+    Bani euro_ = 0, euro_lei_ = 0;  //!< the euro account's balance in euro cents and in bani
+    Bani off_balance_ = 0;          //!< what 8035 holds
+    Bani result_ = 0;               //!< the year's result closed into 121 so far, profit positive
+    std::size_t month_start_ = 0;   //!< the first ledger line of the month being made
     int notes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -20,6 +21,15 @@ SagaFixtureOptions Options(std::uint64_t seed, FixtureProduct product = FixtureP
     options.months = 12;
     options.product = product;
     return options;
+}
+
+//! One side of a ledger line: an account of at least three characters, "%"
+//! facing a real account (a compound note), or blank facing an account of
+//! classes 8 and 9 (a one-sided off-balance-sheet line).
+bool IsAccountSide(const std::string& side, const std::string& other) {
+    if (side == "%") return other.size() >= 3;
+    if (side.empty()) return other.starts_with("8") || other.starts_with("9");
+    return side.size() >= 3;
 }
 
 bool AllDigits(std::string_view text) {
@@ -113,9 +123,10 @@ TEST(SagaDataGenerator, LedgerPostsExactlyTheValidatedDocumentsOfWorkedMonths) {
             ASSERT_TRUE(firm.posted_through);
             EXPECT_LE(year_month(line.date.year(), line.date.month()), *firm.posted_through);
             EXPECT_GT(line.amount, 0);
-            EXPECT_GE(line.debit_account.size(), 3u);
-            EXPECT_GE(line.credit_account.size(), 3u);
-            if (line.journal == "Intrari" || line.journal == "Iesiri") {
+            EXPECT_TRUE(IsAccountSide(line.debit_account, line.credit_account)) << line.pk;
+            EXPECT_TRUE(IsAccountSide(line.credit_account, line.debit_account)) << line.pk;
+            // Invoices open when the firm came to Saga are posted by the take-over note.
+            if (line.journal == "Intrari" || line.journal == "Iesiri" || line.journal == "Preluare") {
                 posted.emplace(line.document_number, line.date, line.partner_code);
             }
         }
@@ -132,6 +143,157 @@ TEST(SagaDataGenerator, LedgerPostsExactlyTheValidatedDocumentsOfWorkedMonths) {
     }
     EXPECT_GT(lagging, 0) << "some firms must lag behind for the freshness warnings";
     EXPECT_GT(unvalidated, 0);
+}
+
+//! A side that counts in the balance sheet: not "%", not blank, not class 8 or 9.
+bool OnBalanceSheet(const std::string& account) {
+    return !account.empty() && account != "%" && account[0] != '8' && account[0] != '9';
+}
+
+//! What a trial balance relies on: every posting has its debit and its
+//! credit, compound notes and take-over included, so that the accounts of
+//! the balance sheet sum to nothing and 891 closes.
+TEST(SagaDataGenerator, DoubleEntryBooksBalance) {
+    SagaFixtureOptions options = Options(13);
+    options.history_years = 2;
+    const SagaInstallationData data = SagaDataGenerator(options).Generate();
+    std::set<int> first_years;
+    int compound = 0, off_balance = 0, currency_legs = 0;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.name);
+        std::map<std::string, Bani> net;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (OnBalanceSheet(line.debit_account)) net[line.debit_account] += line.amount;
+            if (OnBalanceSheet(line.credit_account)) net[line.credit_account] -= line.amount;
+            compound += line.debit_account == "%" ? 1 : 0;
+            off_balance += line.debit_account.starts_with("8") ? 1 : 0;
+            currency_legs += line.currency_amount ? 1 : 0;
+        }
+        Bani total = 0;
+        for (const auto& [account, amount] : net) total += amount;
+        EXPECT_EQ(total, 0);
+        EXPECT_EQ(net["891"], 0) << "the take-over note closes";
+        if (!firm.posted_through) {
+            EXPECT_TRUE(firm.ledger.empty());
+            EXPECT_FALSE(firm.first_year);
+            continue;
+        }
+        ASSERT_TRUE(firm.first_year);
+        first_years.insert(*firm.first_year);
+        EXPECT_GE(*firm.first_year, 2022);
+        EXPECT_LE(*firm.first_year, 2024);
+        const SagaLedgerLine& first = firm.ledger.front();
+        EXPECT_EQ(first.date, std::chrono::year{*firm.first_year} / 1 / 1);
+        EXPECT_TRUE(first.debit_account == "891" || first.credit_account == "891");
+    }
+    EXPECT_GT(first_years.size(), 1u) << "firms come to Saga in different years";
+    EXPECT_GT(compound, 0);
+    EXPECT_GT(off_balance, 0);
+    EXPECT_GT(currency_legs, 0);
+}
+
+TEST(SagaDataGenerator, ChartNamesTheAccountsOfTheBooks) {
+    for (FixtureProduct product : {FixtureProduct::ContabilitateFinanciara, FixtureProduct::PartidaSimpla}) {
+        const SagaInstallationData data = SagaDataGenerator(Options(17, product)).Generate();
+        for (const SagaFirm& firm : data.firms) {
+            SCOPED_TRACE(firm.name);
+            std::set<std::string> chart;
+            for (const SagaAccount& account : firm.chart) {
+                EXPECT_TRUE(chart.insert(account.code).second) << "one row per code: " << account.code;
+                EXPECT_TRUE(account.type == "A" || account.type == "P" || account.type == "B") << account.code;
+            }
+            EXPECT_TRUE(std::is_sorted(firm.chart.begin(), firm.chart.end(),
+                                       [](const SagaAccount& a, const SagaAccount& b) { return a.code < b.code; }));
+            if (product == FixtureProduct::PartidaSimpla) {
+                // A single-entry chart holds the cash and bank accounts only.
+                for (const std::string& code : chart) EXPECT_TRUE(code.starts_with("531") || code.starts_with("512")) << code;
+                continue;
+            }
+            for (const SagaLedgerLine& line : firm.ledger) {
+                for (const std::string& account : {line.debit_account, line.credit_account}) {
+                    if (!account.empty() && account != "%") EXPECT_TRUE(chart.contains(account)) << account;
+                }
+            }
+            for (const auto* partners : {&firm.clients, &firm.suppliers}) {
+                for (const SagaPartner& partner : *partners) {
+                    EXPECT_TRUE(chart.contains(partner.account)) << partner.account;
+                    EXPECT_EQ(partner.common_account, partner.account.find('.') == std::string::npos);
+                }
+            }
+        }
+    }
+}
+
+//! Settlement rows name the note that paid and an invoice of the partner
+//! that note paid, and never pay an invoice beyond its total.
+TEST(SagaDataGenerator, SettlementsPayInvoicesOfTheirPartner) {
+    const SagaInstallationData data = SagaDataGenerator(Options(19)).Generate();
+    int settled = 0, instruments = 0;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.name);
+        // The partner a note paid, and whether it was a client (a
+        // collection credits the client's 4111 account).
+        std::map<int, std::pair<bool, std::string>> note_partner;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (line.partner_code.empty()) continue;
+            note_partner[line.note] = {line.credit_account.starts_with("4111"), line.partner_code};
+        }
+        std::map<std::tuple<bool, std::string, int>, Bani> paid;  // client, partner, invoice
+        for (const SagaSettlement& settlement : firm.settlements) {
+            ASSERT_TRUE(note_partner.contains(settlement.note)) << settlement.note;
+            const auto& [client, code] = note_partner[settlement.note];
+            paid[{client, code, settlement.invoice}] += settlement.amount;
+            ++settled;
+        }
+        // Invoice ids are per table: a supplier's invoice and its associated
+        // purchase may share one, and are paid from one balance.
+        auto check = [&](bool client, const std::string& code, int id, Bani total) {
+            const auto it = paid.find({client, code, id});
+            if (it != paid.end()) EXPECT_LE(it->second, total) << code << " " << id;
+        };
+        for (const SagaDocument& sale : firm.sales) check(true, sale.partner_code, sale.id, sale.total);
+        for (const SagaDocument& purchase : firm.purchases) {
+            Bani total = purchase.total;
+            for (const SagaCurrencyDocument& other : firm.associated_purchases) {
+                if (other.id == purchase.id && other.partner_code == purchase.partner_code) total += other.total;
+            }
+            check(false, purchase.partner_code, purchase.id, total);
+        }
+        for (const SagaInstrument& instrument : firm.instruments) {
+            EXPECT_TRUE(note_partner.contains(instrument.instrument));
+            EXPECT_TRUE(note_partner.contains(instrument.note));
+            ++instruments;
+        }
+    }
+    EXPECT_GT(settled, 0);
+}
+
+TEST(SagaDataGenerator, OptionalTablesAreMissingFromSomeFirms) {
+    const SagaInstallationData data = SagaDataGenerator(Options(23)).Generate();
+    std::map<std::string, std::pair<int, int>> seen;  // table, firms with and without it
+    for (const SagaFirm& firm : data.firms) {
+        const SagaOptionalTables& tables = firm.tables;
+        for (const auto& [name, present] : {std::pair{"EXPORT", tables.export_sales}, {"INTRD", tables.currency_purchases},
+                                            {"INTRARI_ASOC", tables.associated_purchases}, {"DC", tables.revaluations},
+                                            {"FB", tables.formulas}}) {
+            (present ? seen[name].first : seen[name].second)++;
+        }
+        if (!tables.export_sales) EXPECT_TRUE(firm.export_sales.empty());
+        if (!tables.currency_purchases) EXPECT_TRUE(firm.currency_purchases.empty());
+        if (!tables.associated_purchases) EXPECT_TRUE(firm.associated_purchases.empty());
+        if (!tables.revaluations) EXPECT_TRUE(firm.revaluations.empty());
+        if (!tables.formulas) EXPECT_TRUE(firm.formulas.empty());
+        for (const SagaRevaluation& revaluation : firm.revaluations) {
+            // The saved revaluation names the note that posted its difference.
+            const bool posted = std::any_of(firm.ledger.begin(), firm.ledger.end(),
+                                            [&](const SagaLedgerLine& line) { return line.note == revaluation.note; });
+            EXPECT_EQ(posted, revaluation.difference != 0) << revaluation.note;
+        }
+    }
+    for (const auto& [name, counts] : seen) {
+        EXPECT_GT(counts.first, 0) << name;
+        EXPECT_GT(counts.second, 0) << name;
+    }
 }
 
 TEST(SagaDataGenerator, SalesInvoicesAreNumberedInDateOrder) {

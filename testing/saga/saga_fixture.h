@@ -16,6 +16,9 @@ namespace tallyvane::testing {
 class SagaFixture {
 public:
     explicit SagaFixture(SagaFixtureOptions options = {});
+    //! An installation of hand-made books, for tests whose expectations are
+    //! worked out by hand.
+    explicit SagaFixture(SagaInstallationData data, SagaFixtureOptions options = {});
 
     const SagaInstallation& Installation() const { return installation_; }
     //! The temporary folder that holds the installation.

@@ -20,6 +20,10 @@ struct SagaFixtureOptions {
     int firms = 4;
     int months = 3;   //!< months of books, from January of `year` on
     int year = 2024;
+    //! Firms keep books in Saga for up to this many whole years before
+    //! `year` (each firm its own number, some none): the years the trial
+    //! balances carry their opening balances from.
+    int history_years = 1;
     int notes_per_month = 8;      //!< ledger notes besides those of documents, per firm and month (about)
     int documents_per_month = 6;  //!< purchase plus sales documents, per firm and month (about)
     FixtureProduct product = FixtureProduct::ContabilitateFinanciara;  //!< Saga C masters get FIRME.TIP_P

@@ -42,25 +42,155 @@ void WriteMaster(const std::filesystem::path& file, SagaInstallationData& data) 
     db.Close();
 }
 
+TableWriter& Date(TableWriter& writer, const std::optional<std::chrono::year_month_day>& date) {
+    return date ? writer.Date(*date) : writer.Null();
+}
+
+TableWriter& Flag(TableWriter& writer, bool set) {
+    std::optional<std::string> flag;
+    if (set) flag = "V";
+    return writer.Text(flag);
+}
+
+void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
+    TableWriter registru(db, "REGISTRU", {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D",
+                                          "ID_CONT_C", "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
+    for (SagaLedgerLine& line : ledger) {
+        std::string resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
+        registru.Number(line.pk).Number(line.note).Text(line.document_number).Date(line.date).Text(line.explanation)
+            .Text(line.debit_account).Text(line.credit_account).Text(resolved_debit).Text(resolved_credit)
+            .Number(line.amount, -2).Text(line.entry_type).Text(line.journal).Text(line.currency);
+        if (line.partner_code.empty()) {
+            registru.Null();
+        } else {
+            registru.Text(line.partner_code);
+        }
+        registru.Number(line.currency_amount, -2).Number(line.rate, -4).Insert();
+    }
+}
+
+void WriteChart(FirebirdDatabase& db, std::vector<SagaAccount>& chart) {
+    TableWriter conturi(db, "CONTURI", {"CONT", "DENUMIRE", "TIP", "BLOCAT", "COD_VALUTA"});
+    for (SagaAccount& account : chart) {
+        const std::optional<std::int64_t> blocked = account.blocked ? std::optional<std::int64_t>(*account.blocked) : std::nullopt;
+        conturi.Text(account.code).Text(account.name).Text(account.type).Number(blocked).Text(account.currency).Insert();
+    }
+}
+
+void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
+    TableWriter clienti(db, "CLIENTI", {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC"});
+    for (SagaPartner& client : firm.clients) {
+        clienti.Text(client.code).Text(client.name).Text(client.cif).Text(client.county).Text(client.account)
+            .Number(client.common_account ? 1 : 0).Insert();
+    }
+    TableWriter furnizori(db, "FURNIZORI",
+                          {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC", "TIP_TERT", "TIP_IMP"});
+    for (SagaPartner& supplier : firm.suppliers) {
+        furnizori.Text(supplier.code).Text(supplier.name).Text(supplier.cif).Text(supplier.county).Text(supplier.account)
+            .Number(supplier.common_account ? 1 : 0).Text(supplier.kind).Text(supplier.tax_code).Insert();
+    }
+    if (firm.settings) {
+        SagaAccountSettings& settings = *firm.settings;
+        TableWriter(db, "C_CONF", {"CLI", "CLI_DEB", "FUR", "FURIMOB", "FUR_CRED"})
+            .Text(settings.clients).Text(settings.other_debtors).Text(settings.suppliers).Text(settings.asset_suppliers)
+            .Text(settings.other_creditors).Insert();
+    }
+}
+
 void WriteDocuments(FirebirdDatabase& db, std::string_view table, std::vector<std::string> columns, bool with_name,
                     std::vector<SagaDocument>& documents) {
     TableWriter writer(db, table, std::move(columns));
     for (SagaDocument& document : documents) {
-        std::optional<std::string> validated;
-        if (document.validated) validated = "V";
         writer.Number(document.id).Text(document.number).Date(document.date).Date(document.due).Text(document.partner_code);
         if (with_name) writer.Text(document.partner_name);
-        writer.Text(document.type)
-            .Number(document.base, -2)
-            .Number(document.vat, -2)
-            .Number(document.total, -2)
-            .Text(document.account)
-            .Text(validated)
-            .Insert();
+        writer.Text(document.type).Number(document.base, -2).Number(document.vat, -2).Number(document.total, -2)
+            .Text(document.account);
+        Flag(writer, document.validated).Insert();
     }
 }
 
-void WriteFirm(const std::filesystem::path& file, SagaFirm& firm) {
+void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
+    if (firm.tables.export_sales) {
+        db.ExecuteScript(EmbeddedSql("firm_export"));
+        TableWriter writer(db, "EXPORT", {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
+                                          "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT"});
+        for (SagaCurrencyDocument& document : firm.export_sales) {
+            writer.Number(document.id).Text(document.number).Date(document.date);
+            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
+                .Number(document.value, -2).Number(document.vat, -2).Number(document.rate, -4).Text(document.account);
+            Flag(writer, document.validated).Insert();
+        }
+    }
+    if (firm.tables.currency_purchases) {
+        db.ExecuteScript(EmbeddedSql("firm_intrd"));
+        TableWriter writer(db, "INTRD", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
+                                         "TVA", "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+        for (SagaCurrencyDocument& document : firm.currency_purchases) {
+            writer.Number(document.id).Text(document.number).Date(document.date);
+            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
+                .Number(document.value, -2).Number(document.vat, -2).Number(document.rate, -4).Number(document.vat_rate, -4)
+                .Text(document.account);
+            Flag(writer, document.validated).Insert();
+        }
+    }
+    if (firm.tables.associated_purchases) {
+        db.ExecuteScript(EmbeddedSql("firm_intrari_asoc"));
+        TableWriter writer(db, "INTRARI_ASOC", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA",
+                                                "VAL_LEI", "TOTAL", "VAL_VAL", "CURS", "TVA", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+        for (SagaCurrencyDocument& document : firm.associated_purchases) {
+            writer.Number(document.id).Text(document.number).Date(document.date);
+            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
+                .Number(document.value_lei, -2).Number(document.total, -2).Number(document.value, -2)
+                .Number(document.rate, -4).Number(document.vat, -2).Number(document.vat_rate, -4).Text(document.account);
+            Flag(writer, document.validated).Insert();
+        }
+    }
+}
+
+void WriteSettlements(FirebirdDatabase& db, SagaFirm& firm) {
+    for (auto [table, rows] : {std::pair{"NOTE_FACTURI", &firm.settlements}, std::pair{"NOTE_FACTURI_VAL", &firm.currency_settlements}}) {
+        TableWriter writer(db, table, {"ID", "ID_NOTA", "ID_FACTURA", "DATA", "SUMA"});
+        for (const SagaSettlement& row : *rows) {
+            writer.Number(row.id).Number(row.note).Number(row.invoice).Date(row.date).Number(row.amount, -2).Insert();
+        }
+    }
+    TableWriter cecuri(db, "NOTE_CECURI", {"ID_CEC", "ID_NOTA", "NUMAR"});
+    for (SagaInstrument& instrument : firm.instruments) {
+        cecuri.Number(instrument.instrument).Number(instrument.note).Text(instrument.number).Insert();
+    }
+}
+
+void WriteFixedAssets(FirebirdDatabase& db, std::vector<SagaFixedAsset>& assets) {
+    TableWriter pvr(db, "PVR", {"NRINV", "DENUMIRE", "CONT", "CONT_AM", "DATA", "DATA_V", "VAL_ZI", "AMORTPL", "VALRAM",
+                                "DUR_RAM", "TIP_AM"});
+    for (SagaFixedAsset& asset : assets) {
+        pvr.Text(asset.inventory_number).Text(asset.name).Text(asset.account).Text(asset.depreciation_account).Date(asset.date);
+        Date(pvr, asset.disposed).Number(asset.value, -2).Number(asset.depreciation, -2).Number(asset.remaining, -2)
+            .Number(asset.remaining_months).Text(asset.method).Insert();
+    }
+}
+
+void WriteRevaluationsAndFormulas(FirebirdDatabase& db, SagaFirm& firm) {
+    if (firm.tables.revaluations) {
+        db.ExecuteScript(EmbeddedSql("firm_dc"));
+        TableWriter dc(db, "DC", {"ID", "\"an\"", "LUNA", "CONT", "DENUMIRE", "TIP", "COD_VALUTA", "SOLD", "SOLD_VAL",
+                                  "CURS_AN", "SOLD_REC", "DIFERENTE", "OK"});
+        for (SagaRevaluation& row : firm.revaluations) {
+            dc.Number(row.note).Number(row.year).Number(row.month).Text(row.account).Text(row.name).Text(row.type)
+                .Text(row.currency).Number(row.balance, -2).Number(row.balance_currency, -2).Number(row.rate, -4)
+                .Number(row.recalculated, -2).Number(row.difference, -2).Number(row.validated ? 1 : 0).Insert();
+        }
+    }
+    if (firm.tables.formulas) {
+        db.ExecuteScript(EmbeddedSql("firm_fb"));
+        TableWriter fb(db, "FB", {"LUNAAN", "NR", "NR_SEC", "EXP"});
+        for (SagaFormula& formula : firm.formulas) {
+            fb.Text(formula.set).Number(formula.line).Text(formula.section).Text(formula.expression).Insert();
+        }
+    }
+}
+
+void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct product) {
     FirebirdDatabase db = FirebirdDatabase::Create(file);
     db.ExecuteScript(EmbeddedSql("firm"));
 
@@ -77,32 +207,32 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm) {
         semnaturi.Number(row.id).Text(row.report).Text(row.line1).Text(row.line2).Text(row.line3).Number(row.is_last ? 1 : 0).Insert();
     }
 
-    TableWriter registru(db, "REGISTRU", {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D",
-                                          "ID_CONT_C", "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD"});
-    for (SagaLedgerLine& line : firm.ledger) {
-        registru.Number(line.pk).Number(line.note).Text(line.document_number).Date(line.date).Text(line.explanation)
-            .Text(line.debit_account).Text(line.credit_account).Text(line.debit_account).Text(line.credit_account)
-            .Number(line.amount, -2).Text(line.entry_type).Text(line.journal).Text(line.currency);
-        if (line.partner_code.empty()) {
-            registru.Null();
-        } else {
-            registru.Text(line.partner_code);
-        }
-        registru.Insert();
-    }
-
+    WriteLedger(db, firm.ledger);
+    WriteChart(db, firm.chart);
+    WritePartners(db, firm);
     WriteDocuments(db, "INTRARI", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "DENUMIRE", "TIP", "BAZA_TVA", "TVA",
                                    "TOTAL", "CONT_FUR", "VALIDAT"},
                    true, firm.purchases);
     WriteDocuments(db, "IESIRI", {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "BAZA_TVA", "TVA", "TOTAL",
                                   "CONT_CLI", "VALIDAT"},
                    false, firm.sales);
+    WriteSettlements(db, firm);
+    WriteFixedAssets(db, firm.fixed_assets);
+    db.Commit();
+    // Later tables and routines are created in transactions of their own,
+    // after the tables they read exist.
+    WriteCurrencyDocuments(db, firm);
+    WriteRevaluationsAndFormulas(db, firm);
+    db.Commit();
+    db.ExecuteScript(EmbeddedSql("firm_indexes"));
+    db.ExecuteScript(EmbeddedSql("firm_routines"));
+    if (product == FixtureProduct::PartidaSimpla) db.ExecuteScript(EmbeddedSql("firm_registru_ip"));
     db.Close();
 }
 
 //! Writes the firms' databases on a few threads: creating a database costs
 //! far more than filling it, and the embedded engine creates several at once.
-void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms) {
+void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms, FixtureProduct product) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
@@ -111,7 +241,7 @@ void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms)
             try {
                 const std::filesystem::path folder = root / firms[i].code;
                 std::filesystem::create_directory(folder);
-                WriteFirm(folder / "cont_baza.fdb", firms[i]);
+                WriteFirm(folder / "cont_baza.fdb", firms[i], product);
             } catch (...) {
                 std::lock_guard lock(failure_lock);
                 if (!failure) failure = std::current_exception();
@@ -136,6 +266,10 @@ std::filesystem::path ClientFolderFor(const std::filesystem::path& root) {
 }  // namespace
 
 SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& root) const {
+    return Build(root, SagaDataGenerator(options_).Generate());
+}
+
+SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& root, SagaInstallationData data) const {
     if (std::filesystem::exists(root) && !std::filesystem::is_empty(root)) {
         throw std::invalid_argument("The Saga installation folder is not empty: " + root.string());
     }
@@ -145,12 +279,12 @@ SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& roo
     installation.master = installation.root / "config.fdb";
     installation.free_tab = installation.root / "FreeTab";
     installation.server_form = options_.client_host + ":" + installation.root.string();
-    installation.data = SagaDataGenerator(options_).Generate();
+    installation.data = std::move(data);
 
     std::filesystem::create_directories(installation.root);
     std::filesystem::create_directory(installation.free_tab);
     WriteMaster(installation.master, installation.data);
-    WriteFirms(installation.root, installation.data.firms);
+    WriteFirms(installation.root, installation.data.firms, installation.data.product);
     ShareWithFirebirdServer(installation.root);
 
     if (options_.client_server) {

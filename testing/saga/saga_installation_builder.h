@@ -29,8 +29,13 @@ struct SagaInstallation {
 //! Writes a Saga-shaped installation from SagaDataGenerator's data: the
 //! master database config.fdb (FIRME, OAMENI; FIRME.TIP_P for Saga C and
 //! FIRME.BLOCAT as the options say), one folder per firm holding its
-//! cont_baza.fdb (SOCIET, SEMNATURI, REGISTRU, INTRARI, IESIRI), an empty
-//! FreeTab folder and, for client-server options, a client folder. The
+//! cont_baza.fdb (SOCIET, SEMNATURI, the ledger REGISTRU with its chart
+//! CONTURI, partners CLIENTI and FURNIZORI, settings C_CONF, documents
+//! INTRARI and IESIRI, settlements NOTE_FACTURI, NOTE_FACTURI_VAL and
+//! NOTE_CECURI, fixed assets PVR, the function GETTVA; the tables only some
+//! firms have, EXPORT, INTRD, INTRARI_ASOC, DC and FB; and for Saga PS the
+//! procedure REGISTRU_IP), an empty FreeTab folder and, for client-server
+//! options, a client folder. The
 //! databases are made through the embedded engine from the SQL scripts in
 //! sql/ and handed to the Firebird server's user, so that they can be read
 //! both embedded and through the server.
@@ -41,6 +46,9 @@ public:
     //! Builds into `root`, which must not exist or be an empty folder; its
     //! parent folders are created. Throws on any failure.
     SagaInstallation Build(const std::filesystem::path& root) const;
+    //! The same with data made elsewhere (a test's hand-made books); the
+    //! options give only the client-server folder and host.
+    SagaInstallation Build(const std::filesystem::path& root, SagaInstallationData data) const;
 
 private:
     SagaFixtureOptions options_;

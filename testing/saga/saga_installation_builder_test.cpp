@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "testing/saga/raw_firebird_query.h"
@@ -188,6 +189,54 @@ TEST_F(SagaInstallationBuilderTest, FreshnessCountsMatchTheFacts) {
     }
 }
 
+//! The ledger objects as the repositories read them: the chart with its
+//! blank-padded codes, the tables only some firms have, the delimited
+//! lower-case "an" of DC, and GETTVA.
+TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
+    for (const SagaFirm& firm : Install().data.firms) {
+        SCOPED_TRACE(firm.name);
+        const std::string database = Install().FirmDatabase(firm).string();
+        const auto chart = RawQuery(database, "SELECT cont, denumire, tip, blocat, cod_valuta FROM conturi ORDER BY cont");
+        ASSERT_EQ(chart.size(), firm.chart.size());
+        for (std::size_t i = 0; i < chart.size(); ++i) {
+            EXPECT_EQ(chart[i][0]->size(), 20u) << "CHAR(20) pads the code";
+            EXPECT_EQ(TrimEnd(chart[i][0]), firm.chart[i].code);
+            EXPECT_EQ(chart[i][1], firm.chart[i].name);
+        }
+        const auto counts = RawQuery(database,
+                                     "SELECT (SELECT COUNT(*) FROM clienti), (SELECT COUNT(*) FROM furnizori), "
+                                     "(SELECT COUNT(*) FROM c_conf), (SELECT COUNT(*) FROM note_facturi), "
+                                     "(SELECT COUNT(*) FROM note_facturi_val), (SELECT COUNT(*) FROM pvr), "
+                                     "(SELECT SUM(suma) FROM registru WHERE id_cont_d = '%') FROM rdb$database");
+        EXPECT_EQ(counts[0][0], std::to_string(firm.clients.size()));
+        EXPECT_EQ(counts[0][1], std::to_string(firm.suppliers.size()));
+        EXPECT_EQ(counts[0][2], firm.settings ? "1" : "0");
+        EXPECT_EQ(counts[0][3], std::to_string(firm.settlements.size()));
+        EXPECT_EQ(counts[0][4], std::to_string(firm.currency_settlements.size()));
+        EXPECT_EQ(counts[0][5], std::to_string(firm.fixed_assets.size()));
+        Bani compound = 0;
+        for (const SagaLedgerLine& line : firm.ledger) compound += line.debit_account == "%" ? line.amount : 0;
+        EXPECT_EQ(counts[0][6], compound ? Lei(compound) : std::nullopt);
+
+        std::set<std::string> tables;
+        for (const RawRow& row : RawQuery(database, "SELECT TRIM(rdb$relation_name) FROM rdb$relations WHERE "
+                                                    "rdb$relation_name IN ('EXPORT', 'INTRD', 'INTRARI_ASOC', 'DC', 'FB')")) {
+            tables.insert(*row[0]);
+        }
+        EXPECT_EQ(tables.contains("EXPORT"), firm.tables.export_sales);
+        EXPECT_EQ(tables.contains("INTRD"), firm.tables.currency_purchases);
+        EXPECT_EQ(tables.contains("INTRARI_ASOC"), firm.tables.associated_purchases);
+        EXPECT_EQ(tables.contains("DC"), firm.tables.revaluations);
+        EXPECT_EQ(tables.contains("FB"), firm.tables.formulas);
+        if (firm.tables.revaluations) {
+            const auto saved = RawQuery(database, "SELECT COUNT(*), MIN(d.\"an\" * 12 + d.luna) FROM dc d");
+            EXPECT_EQ(saved[0][0], std::to_string(firm.revaluations.size()));
+        }
+        const bool vat_payer = firm.cif.starts_with("RO");
+        EXPECT_EQ(RawQuery(database, "SELECT GETTVA(DATE '2024-01-15') FROM rdb$database")[0][0], vat_payer ? "1" : "3");
+    }
+}
+
 TEST(SagaInstallationBuilder, SameSeedBuildsTheSameDatabases) {
     SagaFixture first(SmallOptions()), second(SmallOptions());
     EXPECT_EQ(first.Installation().data, second.Installation().data);
@@ -225,6 +274,46 @@ TEST(SagaInstallationBuilder, BuildsBothMasterKinds) {
         }
         EXPECT_EQ(RawQuery(master, kFirmListWithoutBlocat).size(), 3u);
     }
+}
+
+//! Saga PS databases compute their receipts-and-payments register in
+//! REGISTRU_IP; Saga C databases have no such procedure.
+TEST(SagaInstallationBuilder, SingleEntryFirmsHaveTheirRegisterProcedure) {
+    SagaFixtureOptions options = SmallOptions();
+    options.product = FixtureProduct::PartidaSimpla;
+    options.firms = 2;
+    options.months = 2;
+    const SagaFixture fixture(options);
+    const year_month_day from = std::chrono::year{2024} / 2 / 1, to = std::chrono::year{2024} / 2 / 29;
+    for (const SagaFirm& firm : fixture.Installation().data.firms) {
+        SCOPED_TRACE(firm.name);
+        int expected = 0;
+        Bani cash_in = 0;
+        auto treasury = [](const std::string& account) { return account.starts_with("531") || account.starts_with("512"); };
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (line.date < from || to < line.date) continue;
+            if (treasury(line.ResolvedDebit()) || treasury(line.ResolvedCredit())) ++expected;
+            if (line.ResolvedDebit().starts_with("531")) cash_in += line.amount;
+        }
+        const auto rows = RawQuery(fixture.Installation().FirmDatabase(firm).string(),
+                                   "SELECT nr_crt, data, ndp, explicatie, explicatie_ext, inc_n, inc_b, plati_n, plati_b, tip_o, "
+                                   "tip_o_den FROM REGISTRU_IP(DATE '2024-02-01', DATE '2024-02-29')");
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(expected));
+        Bani read_cash_in = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+            const std::string& inc_n = *rows[i][5];
+            read_cash_in += std::stoll(inc_n.substr(0, inc_n.find('.'))) * 100 + std::stoll(inc_n.substr(inc_n.find('.') + 1));
+        }
+        EXPECT_EQ(read_cash_in, cash_in);
+    }
+    SagaFixtureOptions double_entry = SmallOptions();
+    double_entry.firms = 1;
+    double_entry.months = 1;
+    const SagaFixture saga_c(double_entry);
+    EXPECT_THROW(RawQuery(saga_c.Installation().FirmDatabase(saga_c.Installation().data.firms[0]).string(),
+                          "SELECT nr_crt FROM REGISTRU_IP(DATE '2024-01-01', DATE '2024-01-31')"),
+                 std::runtime_error);
 }
 
 TEST(SagaInstallationBuilder, ClientFolderNamesTheInstallationOnItsServer) {

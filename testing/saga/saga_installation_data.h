@@ -44,6 +44,10 @@ struct SagaSignatureRow {
     bool operator==(const SagaSignatureRow&) const = default;
 };
 
+//! A rate as Saga's NUMERIC(15,4) columns hold it, in ten-thousandths
+//! (4.9750 is 49750).
+using Rate4 = std::int64_t;
+
 //! One posting line of the general ledger (REGISTRU).
 struct SagaLedgerLine {
     int pk = 0;
@@ -51,14 +55,61 @@ struct SagaLedgerLine {
     std::string document_number;  //!< NDP
     std::chrono::year_month_day date;
     std::string explanation;  //!< EXPLICATIE
-    std::string debit_account, credit_account;  //!< CONT_D, CONT_C; ID_CONT_D and ID_CONT_C hold the same
+    //! CONT_D, CONT_C: "%" on the summed side of a compound note's lines, ""
+    //! (stored blank) on the empty side of an off-balance-sheet line.
+    std::string debit_account, credit_account;
+    //! ID_CONT_D, ID_CONT_C when they differ from the posted accounts.
+    std::optional<std::string> resolved_debit, resolved_credit;
     Bani amount = 0;  //!< SUMA
     std::string entry_type;  //!< TIP; empty for ordinary postings
-    std::string journal;  //!< FEL_D: "Intrari", "Iesiri", "Banca", "Casa", "Salarii", "Diverse"
+    //! FEL_D: "Intrari", "Iesiri", "Export", "Banca", "Casa", "Salarii",
+    //! "Diverse", "Inchidere", "Preluare"
+    std::string journal;
     std::string currency = "RON";  //!< COD_VALUTA
     std::string partner_code;  //!< COD; empty when the line names no partner
+    std::optional<Bani> currency_amount;  //!< SUMA_VAL, in cents of the currency, on a currency leg
+    std::optional<Rate4> rate;            //!< CURS, on a currency leg
+
+    const std::string& ResolvedDebit() const { return resolved_debit ? *resolved_debit : debit_account; }
+    const std::string& ResolvedCredit() const { return resolved_credit ? *resolved_credit : credit_account; }
 
     bool operator==(const SagaLedgerLine&) const = default;
+};
+
+//! One row of the chart of accounts (CONTURI).
+struct SagaAccount {
+    std::string code;                    //!< CONT
+    std::optional<std::string> name;     //!< DENUMIRE
+    std::optional<std::string> type;     //!< TIP: "A", "P" or "B"
+    std::optional<int> blocked;          //!< BLOCAT: 0 or 1, null in charts of older versions
+    std::optional<std::string> currency; //!< COD_VALUTA, for currency accounts ("EUR")
+
+    bool operator==(const SagaAccount&) const = default;
+};
+
+//! One client (CLIENTI) or supplier (FURNIZORI).
+struct SagaPartner {
+    std::string code;                   //!< COD, "00001"
+    std::string name;                   //!< DENUMIRE
+    std::optional<std::string> cif;     //!< COD_FISCAL
+    std::optional<std::string> county;  //!< JUDET
+    std::string account;                //!< ANALITIC: "4111.00001", or the common "4111" for A_UNIC
+    bool common_account = false;        //!< A_UNIC = 1
+    std::optional<std::string> kind;      //!< suppliers: TIP_TERT, "I" domestic, "E" foreign
+    std::optional<std::string> tax_code;  //!< suppliers: TIP_IMP, the tax withheld for an individual
+
+    bool operator==(const SagaPartner&) const = default;
+};
+
+//! The firm's partner account roots (C_CONF).
+struct SagaAccountSettings {
+    std::optional<std::string> clients = "4111";            //!< CLI
+    std::optional<std::string> other_debtors = "461";       //!< CLI_DEB
+    std::optional<std::string> suppliers = "401";           //!< FUR
+    std::optional<std::string> asset_suppliers = "404";     //!< FURIMOB
+    std::optional<std::string> other_creditors = "462";     //!< FUR_CRED
+
+    bool operator==(const SagaAccountSettings&) const = default;
 };
 
 //! One purchase (INTRARI) or sales (IESIRI) document.
@@ -71,10 +122,103 @@ struct SagaDocument {
     std::string partner_name;  //!< DENUMIRE (purchases only)
     std::string type = "F";  //!< TIP: "F" for an ordinary invoice
     Bani base = 0, vat = 0, total = 0;  //!< BAZA_TVA, TVA, TOTAL
-    std::string account;  //!< CONT_FUR "401" / CONT_CLI "4111"
+    std::string account;  //!< CONT_FUR / CONT_CLI: the partner's account as posted, "401.00003"
     bool validated = true;  //!< VALIDAT 'V'; null otherwise
 
     bool operator==(const SagaDocument&) const = default;
+};
+
+//! One invoice in a foreign currency: a sale (EXPORT), a purchase (INTRD)
+//! or an associated purchase (INTRARI_ASOC, which may also be in lei).
+struct SagaCurrencyDocument {
+    int id = 0;  //!< ID_IESIRE / ID_INTRARE
+    std::string number;
+    std::chrono::year_month_day date;
+    std::optional<std::chrono::year_month_day> due;  //!< SCADENT
+    std::string partner_code;
+    std::string type = "F";          //!< TIP: "F" invoice, "T" taxed on the base, "E" exempt
+    std::string currency = "EUR";    //!< COD_VALUTA
+    Bani value = 0;                  //!< VAL_VAL, in cents of the currency
+    Bani vat = 0;                    //!< EXPORT: TVA_VAL in the currency; INTRD, INTRARI_ASOC: TVA in lei
+    Rate4 rate = 0;                  //!< CURS
+    Rate4 vat_rate = 0;              //!< CURS_TVA (purchases)
+    Bani value_lei = 0;              //!< VAL_LEI (INTRARI_ASOC)
+    Bani total = 0;                  //!< TOTAL in lei (INTRARI_ASOC)
+    std::string account;             //!< CONT_CLI / CONT_FUR
+    bool validated = true;
+
+    bool operator==(const SagaCurrencyDocument&) const = default;
+};
+
+//! One settlement of an invoice by an accounting note (NOTE_FACTURI, or
+//! NOTE_FACTURI_VAL for currency amounts).
+struct SagaSettlement {
+    int id = 0;
+    int note = 0;     //!< ID_NOTA
+    int invoice = 0;  //!< ID_FACTURA
+    std::chrono::year_month_day date;
+    Bani amount = 0;
+
+    bool operator==(const SagaSettlement&) const = default;
+};
+
+//! A cheque or promissory note (NOTE_CECURI): the note that settled the
+//! invoices with it, and the note that cashed or paid it later.
+struct SagaInstrument {
+    int instrument = 0;  //!< ID_CEC
+    int note = 0;        //!< ID_NOTA
+    std::string number;
+
+    bool operator==(const SagaInstrument&) const = default;
+};
+
+//! One fixed asset (PVR).
+struct SagaFixedAsset {
+    std::string inventory_number;  //!< NRINV
+    std::string name;
+    std::string account, depreciation_account;  //!< CONT, CONT_AM
+    std::chrono::year_month_day date;           //!< DATA, entered
+    std::optional<std::chrono::year_month_day> disposed;  //!< DATA_V
+    Bani value = 0, depreciation = 0, remaining = 0;      //!< VAL_ZI, AMORTPL, VALRAM
+    int remaining_months = 0;                             //!< DUR_RAM
+    std::string method = "L";                             //!< TIP_AM: "L" straight line
+
+    bool operator==(const SagaFixedAsset&) const = default;
+};
+
+//! One saved month-end revaluation of a currency balance (DC).
+struct SagaRevaluation {
+    int note = 0;  //!< ID: the accounting note that posted the difference
+    int year = 0, month = 0;
+    std::string account;
+    std::optional<std::string> name, type;
+    std::string currency = "EUR";
+    Bani balance = 0, balance_currency = 0, recalculated = 0, difference = 0;  //!< SOLD SOLD_VAL SOLD_REC DIFERENTE
+    Rate4 rate = 0;  //!< CURS_AN
+    bool validated = true;  //!< OK = 1
+
+    bool operator==(const SagaRevaluation&) const = default;
+};
+
+//! One balance-sheet formula (FB).
+struct SagaFormula {
+    std::string set;  //!< LUNAAN, "122024"
+    int line = 0;     //!< NR
+    std::optional<std::string> section;  //!< NR_SEC
+    std::string expression;              //!< EXP
+
+    bool operator==(const SagaFormula&) const = default;
+};
+
+//! Tables that only some firm databases have.
+struct SagaOptionalTables {
+    bool export_sales = true;        //!< EXPORT
+    bool currency_purchases = true;  //!< INTRD
+    bool associated_purchases = true;  //!< INTRARI_ASOC
+    bool revaluations = true;        //!< DC
+    bool formulas = true;            //!< FB
+
+    bool operator==(const SagaOptionalTables&) const = default;
 };
 
 //! Everything the fixture stores about one firm: its FIRME row, and the rows
@@ -90,9 +234,25 @@ struct SagaFirm {
     bool blocked = false;  //!< FIRME.BLOCAT = 1 (never when the master has no such column)
     SagaCompanyRecord company;
     std::vector<SagaSignatureRow> signatures;  //!< empty for firms that never typed any
-    std::vector<SagaLedgerLine> ledger;
+    std::vector<SagaLedgerLine> ledger;  //!< by PK, which follows the dates
     std::vector<SagaDocument> purchases;
     std::vector<SagaDocument> sales;
+    std::vector<SagaAccount> chart;  //!< CONTURI; a single-entry firm's holds its cash and bank accounts only
+    std::vector<SagaPartner> clients, suppliers;
+    std::optional<SagaAccountSettings> settings;  //!< the C_CONF row, if any
+    SagaOptionalTables tables;
+    std::vector<SagaCurrencyDocument> export_sales;          //!< EXPORT
+    std::vector<SagaCurrencyDocument> currency_purchases;    //!< INTRD
+    std::vector<SagaCurrencyDocument> associated_purchases;  //!< INTRARI_ASOC
+    std::vector<SagaSettlement> settlements;           //!< NOTE_FACTURI
+    std::vector<SagaSettlement> currency_settlements;  //!< NOTE_FACTURI_VAL
+    std::vector<SagaInstrument> instruments;           //!< NOTE_CECURI
+    std::vector<SagaFixedAsset> fixed_assets;          //!< PVR
+    std::vector<SagaRevaluation> revaluations;         //!< DC
+    std::vector<SagaFormula> formulas;                 //!< FB
+    //! The year the firm's books in Saga begin: its take-over note (891) is
+    //! dated 1 January of it. Absent for a firm with nothing posted.
+    std::optional<int> first_year;
     //! The last month whose validated documents were posted to the ledger;
     //! later documents have no note yet (the office has not worked that month).
     std::optional<std::chrono::year_month> posted_through;

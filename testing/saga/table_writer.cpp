@@ -17,11 +17,22 @@ constexpr unsigned kMaxText = 32000;
 enum class Kind { Text, Integer, Date };
 
 //! A table or column name as the fixture writes them: upper-case letters,
-//! digits, '_' and '$' only, so it can be quoted into the statement text.
+//! digits, '_' and '$' only, so it can be quoted into the statement text;
+//! or a lower-case name already delimited ("\"an\""), as some of Saga's
+//! columns were created.
 std::string Quote(std::string_view name) {
     const bool plain = !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") == std::string_view::npos;
+    const bool delimited = name.size() > 2 && name.front() == '"' && name.back() == '"' &&
+                           name.substr(1, name.size() - 2).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+                               std::string_view::npos;
+    if (delimited) return std::string(name);
     if (!plain) throw std::invalid_argument("not an upper-case SQL name: " + std::string(name));
     return "\"" + std::string(name) + "\"";
+}
+
+//! The name as the catalogue stores it: without the delimiting quotes.
+std::string_view StoredName(std::string_view name) {
+    return name.size() > 2 && name.front() == '"' ? name.substr(1, name.size() - 2) : name;
 }
 
 //! The character set of every column of a table (its RDB$CHARACTER_SET_ID;
@@ -124,7 +135,7 @@ TableWriter::TableWriter(FirebirdDatabase& database, std::string_view table, std
             marks += marks.empty() ? "?" : ", ?";
             int charset = -1;
             for (const auto& [name, id] : charsets) {
-                if (name == column) charset = id;
+                if (name == StoredName(column)) charset = id;
             }
             state.charsets.push_back(charset);
         }

@@ -3,7 +3,8 @@
 // checks. The same options always give the same books.
 //
 //   saga-fixture --out DIR [--seed N] [--firms N] [--months N] [--year YYYY]
-//                [--product cf|ps] [--notes N] [--documents N] [--no-blocat]
+//                [--history N] [--product cf|ps] [--notes N] [--documents N]
+//                [--no-blocat]
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "testing/saga/firebird_server_access.h"
+#include "testing/saga/saga_data_generator.h"
 #include "testing/saga/saga_installation_builder.h"
 
 namespace {
@@ -23,7 +25,8 @@ using tallyvane::testing::SagaFixtureOptions;
 
 constexpr std::string_view kUsage =
     "usage: saga-fixture --out DIR [--seed N] [--firms N] [--months N] [--year YYYY]\n"
-    "                    [--product cf|ps] [--notes N] [--documents N] [--no-blocat]\n"
+    "                    [--history N] [--product cf|ps] [--notes N] [--documents N] [--no-blocat]\n"
+    "  --history    whole years of books before YYYY, at most (default 1)\n"
     "  --product    cf: Saga C, double entry (default); ps: Saga PS, single entry\n"
     "  --notes      ledger notes per firm and month besides those of documents\n"
     "  --documents  purchase and sales documents per firm and month\n"
@@ -70,8 +73,10 @@ int main(int argc, char** argv) {
                 options.months = static_cast<int>(ParseNumber(option, value, 0, 120));
             } else if (option == "--year") {
                 options.year = static_cast<int>(ParseNumber(option, value, 2000, 2100));
+            } else if (option == "--history") {
+                options.history_years = static_cast<int>(ParseNumber(option, value, 0, 50));
             } else if (option == "--notes") {
-                options.notes_per_month = static_cast<int>(ParseNumber(option, value, 0, 10000));
+                options.notes_per_month = static_cast<int>(ParseNumber(option, value, 0, 1000000));
             } else if (option == "--documents") {
                 options.documents_per_month = static_cast<int>(ParseNumber(option, value, 0, 10000));
             } else if (option == "--product") {
@@ -85,8 +90,11 @@ int main(int argc, char** argv) {
         if (!out) throw std::invalid_argument("--out DIR is required");
 
         const auto started = std::chrono::steady_clock::now();
-        const auto installation = tallyvane::testing::SagaInstallationBuilder(options).Build(*out);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        auto data = tallyvane::testing::SagaDataGenerator(options).Generate();
+        const auto generated = std::chrono::steady_clock::now();
+        const auto installation = tallyvane::testing::SagaInstallationBuilder(options).Build(*out, std::move(data));
+        const auto finished = std::chrono::steady_clock::now();
+        const auto ms = [](auto span) { return std::chrono::duration_cast<std::chrono::milliseconds>(span).count(); };
 
         std::size_t lines = 0, documents = 0, blocked = 0;
         for (const auto& firm : installation.data.firms) {
@@ -97,8 +105,8 @@ int main(int argc, char** argv) {
         std::cout << installation.root.string() << "\n"
                   << "  " << installation.data.firms.size() << " firms ("
                   << (options.product == FixtureProduct::PartidaSimpla ? "single entry" : "double entry") << ", " << blocked
-                  << " blocked), " << documents << " documents, " << lines << " ledger lines, in " << elapsed.count()
-                  << " ms\n";
+                  << " blocked), " << documents << " documents, " << lines << " ledger lines, in " << ms(finished - started)
+                  << " ms (" << ms(generated - started) << " ms to make up, " << ms(finished - generated) << " ms to write)\n";
         if (const auto closed = tallyvane::testing::FolderClosedToFirebirdServer(installation.root)) {
             std::cerr << "warning: the Firebird server (user firebird) cannot pass through " << closed->string()
                       << ", so it cannot open these databases; choose a folder outside it.\n";

@@ -37,7 +37,10 @@ CREATE TABLE SEMNATURI (
 -- The general ledger: one row per posting line of an accounting note
 -- (ID_NOTA). CONT_D/CONT_C are the accounts as posted, ID_CONT_D/ID_CONT_C
 -- the accounts they resolve to; FEL_D is the journal the note came from
--- ("Intrari", "Iesiri", "Banca", ...); COD the partner's code.
+-- ("Intrari", "Iesiri", "Banca", ...); COD the partner's code. A compound
+-- note has a head line with "%" on one side and its legs with "%" on the
+-- other; an off-balance-sheet line (classes 8 and 9) has one side blank.
+-- SUMA_VAL and CURS are the currency amount and rate of a currency leg.
 CREATE TABLE REGISTRU (
     PK INTEGER NOT NULL,
     ID_NOTA INTEGER NOT NULL,
@@ -53,9 +56,53 @@ CREATE TABLE REGISTRU (
     FEL_D VARCHAR(20),
     COD_VALUTA CHAR(3),
     COD CHAR(8),
-    CONSTRAINT PK_REGISTRU PRIMARY KEY (PK)
+    SUMA_VAL NUMERIC(15, 2),
+    CURS NUMERIC(15, 4)
 );
-CREATE INDEX IX_REGISTRU_DATA ON REGISTRU (DATA);
+
+-- The chart of accounts. TIP is the function letter: A (activ), P (pasiv),
+-- B (bifuncțional). Saga does not enforce one row per code.
+CREATE TABLE CONTURI (
+    CONT CHAR(20) NOT NULL,
+    DENUMIRE VARCHAR(100),
+    TIP CHAR(1),
+    BLOCAT SMALLINT,
+    COD_VALUTA CHAR(3)
+);
+
+-- Partners. ANALITIC is the partner's account in the ledger ("4111.00001");
+-- A_UNIC = 1 marks a partner kept on the common account without an
+-- analytic of its own. Suppliers also carry TIP_TERT (E: foreign, I:
+-- domestic) and TIP_IMP, the tax Saga withholds for an individual.
+CREATE TABLE CLIENTI (
+    COD CHAR(8) NOT NULL,
+    DENUMIRE VARCHAR(100),
+    COD_FISCAL CHAR(15),
+    JUDET VARCHAR(30),
+    ANALITIC CHAR(20),
+    A_UNIC SMALLINT DEFAULT 0
+);
+CREATE TABLE FURNIZORI (
+    COD CHAR(8) NOT NULL,
+    DENUMIRE VARCHAR(100),
+    COD_FISCAL CHAR(15),
+    JUDET VARCHAR(30),
+    ANALITIC CHAR(20),
+    A_UNIC SMALLINT DEFAULT 0,
+    TIP_TERT CHAR(1),
+    TIP_IMP CHAR(1)
+);
+
+-- The firm's settings: the root accounts of clients (CLI, CLI_DEB for other
+-- debtors) and suppliers (FUR, FURIMOB for fixed-asset suppliers, FUR_CRED
+-- for other creditors). One row, or none in a firm never configured.
+CREATE TABLE C_CONF (
+    CLI CHAR(20),
+    CLI_DEB CHAR(20),
+    FUR CHAR(20),
+    FURIMOB CHAR(20),
+    FUR_CRED CHAR(20)
+);
 
 -- Purchase documents (received invoices in lei). VALIDAT = 'V' once the user
 -- validated the document; only then does Saga post its note.
@@ -74,7 +121,6 @@ CREATE TABLE INTRARI (
     VALIDAT CHAR(1),
     CONSTRAINT PK_INTRARI PRIMARY KEY (ID_INTRARE)
 );
-CREATE INDEX IX_INTRARI_DATA ON INTRARI (DATA);
 
 -- Sales documents (issued invoices in lei), validated as purchases are.
 CREATE TABLE IESIRI (
@@ -91,4 +137,46 @@ CREATE TABLE IESIRI (
     VALIDAT CHAR(1),
     CONSTRAINT PK_IESIRI PRIMARY KEY (ID_IESIRE)
 );
-CREATE INDEX IX_IESIRI_DATA ON IESIRI (DATA);
+
+-- Settlements of invoices by accounting notes: lei (NOTE_FACTURI) and
+-- currency amounts (NOTE_FACTURI_VAL). ID_FACTURA is ID_INTRARE or ID_IESIRE.
+CREATE TABLE NOTE_FACTURI (
+    ID INTEGER NOT NULL,
+    ID_NOTA INTEGER NOT NULL,
+    ID_FACTURA INTEGER NOT NULL,
+    DATA DATE NOT NULL,
+    SUMA NUMERIC(15, 2),
+    CONSTRAINT PK_NOTE_FACTURI PRIMARY KEY (ID)
+);
+CREATE TABLE NOTE_FACTURI_VAL (
+    ID INTEGER NOT NULL,
+    ID_NOTA INTEGER NOT NULL,
+    ID_FACTURA INTEGER NOT NULL,
+    DATA DATE NOT NULL,
+    SUMA NUMERIC(15, 2),
+    CONSTRAINT PK_NOTE_FACTURI_VAL PRIMARY KEY (ID)
+);
+
+-- Cheques and promissory notes: the instrument (ID_CEC, the note that
+-- settled the invoices) and the note that cashed or paid it.
+CREATE TABLE NOTE_CECURI (
+    ID_CEC INTEGER NOT NULL,
+    ID_NOTA INTEGER NOT NULL,
+    NUMAR VARCHAR(20)
+);
+
+-- Fixed assets: inventory number, accounts, entry date and (DATA_V) the
+-- date of sale or disposal, value, depreciation booked, what remains.
+CREATE TABLE PVR (
+    NRINV CHAR(10) NOT NULL,
+    DENUMIRE VARCHAR(100),
+    CONT CHAR(20),
+    CONT_AM CHAR(20),
+    DATA DATE,
+    DATA_V DATE,
+    VAL_ZI NUMERIC(15, 2),
+    AMORTPL NUMERIC(15, 2),
+    VALRAM NUMERIC(15, 2),
+    DUR_RAM INTEGER,
+    TIP_AM CHAR(1)
+);

@@ -1,0 +1,17 @@
+-- Sales invoices in a foreign currency: VAL_VAL and TVA_VAL in the currency,
+-- CURS its rate to the leu. Older firm databases lack the table.
+CREATE TABLE EXPORT (
+    ID_IESIRE INTEGER NOT NULL,
+    NR_IESIRE VARCHAR(20),
+    DATA DATE NOT NULL,
+    SCADENT DATE,
+    COD CHAR(8),
+    TIP CHAR(1),
+    COD_VALUTA CHAR(3),
+    VAL_VAL NUMERIC(15, 2),
+    TVA_VAL NUMERIC(15, 2),
+    CURS NUMERIC(15, 4),
+    CONT_CLI CHAR(20),
+    VALIDAT CHAR(1),
+    CONSTRAINT PK_EXPORT PRIMARY KEY (ID_IESIRE)
+);

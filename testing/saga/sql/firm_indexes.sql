@@ -1,0 +1,11 @@
+-- The keys and indexes of the firm database, made once the rows are in:
+-- building an index over loaded rows is far quicker than keeping it up to
+-- date row by row, which matters for the large ledgers of the benchmarks.
+ALTER TABLE REGISTRU ADD CONSTRAINT PK_REGISTRU PRIMARY KEY (PK);
+CREATE INDEX IX_REGISTRU_DATA ON REGISTRU (DATA);
+CREATE INDEX IX_REGISTRU_NOTA ON REGISTRU (ID_NOTA);
+CREATE INDEX IX_REGISTRU_CONT_D ON REGISTRU (ID_CONT_D);
+CREATE INDEX IX_REGISTRU_CONT_C ON REGISTRU (ID_CONT_C);
+CREATE INDEX IX_CONTURI_CONT ON CONTURI (CONT);
+CREATE INDEX IX_INTRARI_DATA ON INTRARI (DATA);
+CREATE INDEX IX_IESIRI_DATA ON IESIRI (DATA);
