@@ -624,6 +624,8 @@ struct PdfLayout::Impl {
                     if (op.kind == Kind::kRectangle) {
                         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
                     } else if (r.width > 0 && r.height > 0) {
+                        // Drawn text leaves a current point; the arc must not join it.
+                        cairo_new_path(cr);
                         cairo_save(cr);
                         cairo_translate(cr, r.x + r.width / 2, r.y + r.height / 2);
                         cairo_scale(cr, r.width / 2, r.height / 2);

@@ -92,6 +92,12 @@ TEST(PdfReportWriterTest, ADrawingTakesPrecedenceOverALayout) {
     EXPECT_THAT(text, HasSubstr("L.S."));
     EXPECT_THAT(text, Not(HasSubstr("din machetă")));
     EXPECT_EQ(PdfInfo(path, "Page size"), "595.35 x 841.95 pts (A4)");
+    // Between the title box and the stamp circle the page stays blank: no
+    // stray stroke joins a drawn text to the next shape.
+    std::string gray = testing::RunCommand("pdftoppm -r 72 -gray -x 300 -y 100 -W 100 -H 60 " +
+                                           testing::ShellQuoted(path));
+    std::string pixels = gray.substr(gray.size() - 100 * 60);
+    EXPECT_EQ(pixels.find_first_not_of('\xFF'), std::string::npos);
 }
 
 TEST(PdfReportWriterTest, SignsWhenEnabledAndKeepsTheUnsignedFileWithAWarningWhenSigningFails) {
