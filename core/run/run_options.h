@@ -3,14 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/common/period_granularity.h"
-#include "core/common/text_case.h"
+#include "core/connection/firm_output_folders.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
@@ -33,9 +32,6 @@ namespace tallyvane::run {
 //! starts the run and not changed afterwards. The defaults are those of a
 //! report request.
 struct RunOptions {
-    //! Per-firm output folder templates by the firm's identity key (letter case ignored).
-    using FirmFolderMap = std::map<std::string, std::string, common::OrdinalIgnoreCaseLess>;
-
     std::chrono::year_month_day from{};  //!< first day of the range
     std::chrono::year_month_day to{};    //!< last day of the range, inclusive
     //! The report keys to produce, in the user's order; every one must be registered.
@@ -59,7 +55,8 @@ struct RunOptions {
     std::function<void(const reports::RunArtifactNotice&)> on_artifact;
     bool skip_empty_registers = true;
     models::RaportGestiuneLayout gestiune_layout = models::RaportGestiuneLayout::Sinteza;
-    std::optional<FirmFolderMap> firm_output_folders;
+    //! Per-firm output folder templates by the firm's identity key (letter case ignored).
+    std::optional<connection::FirmOutputFolderMap> firm_output_folders;
     bool include_off_balance_sheet = true;
     //! Told about every group of firms that share an output folder, before the first result.
     std::function<void(const reports::OutputFolderCollision&)> on_folder_collision;

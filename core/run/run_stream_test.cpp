@@ -314,7 +314,7 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
     RunOptions options = testbed->Options({"rj"}, 1, 1);
     // Two firms share a folder; only one of them is in the run, and the check still sees both.
     const std::string shared = (testbed->Out() / "comun").string();
-    options.firm_output_folders = RunOptions::FirmFolderMap{
+    options.firm_output_folders = connection::FirmOutputFolderMap{
         {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[0].code, shared},
         {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[1].code, shared}};
     options.firm_filter = std::vector<std::string>{firms[2].code};

@@ -1,0 +1,69 @@
+#include "core/run/saga_reporting_services.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/common/log.h"
+#include "core/common/text_case.h"
+#include "core/connection/firebird_connection_provider.h"
+#include "core/connection/routing_connection_provider.h"
+#include "core/reports/framework/firm_repository.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/registru_freshness_checker.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/signatures_repository.h"
+#include "core/run/bulk_runner.h"
+
+namespace tallyvane::run {
+
+namespace {
+
+std::size_t RegistrationIndex(const reports::IReportGenerator& generator) {
+    const auto& order = SagaReportingServices::kRegistrationOrder;
+    const auto key = generator.Key();
+    const auto found = std::find_if(order.begin(), order.end(),
+                                    [&key](std::string_view known) { return common::EqualsOrdinalIgnoreCase(known, key); });
+    if (found == order.end()) throw std::logic_error("Report generator '" + key + "' has no place in the report list.");
+    return static_cast<std::size_t>(found - order.begin());
+}
+
+}  // namespace
+
+SagaReportingServices::SagaReportingServices(SagaReportingSettings settings) : settings_(std::move(settings)) {
+    file_writer_ = std::make_unique<reports::ReportFileWriter>(
+        settings_.output, std::make_shared<reports::PdfReportWriter>(settings_.pdf_signer));
+    AddConnectionLayer();
+    AddRepositories();
+    registry_ = std::make_unique<reports::ReportRegistry>(AddReportGenerators());
+    runner_ = std::make_unique<BulkRunner>(*firms_, *routing_, *registry_, *freshness_,
+                                           common::GetLogger("Tallyvane.BulkRunner"));
+}
+
+SagaReportingServices::~SagaReportingServices() = default;
+
+void SagaReportingServices::AddConnectionLayer() {
+    firebird_ = std::make_unique<connection::FirebirdConnectionProvider>(
+        settings_.saga, common::GetLogger("Tallyvane.Connection.FirebirdConnectionProvider"), settings_.snapshot_firms);
+    routing_ = std::make_unique<connection::RoutingConnectionProvider>(*firebird_);
+}
+
+void SagaReportingServices::AddRepositories() {
+    firms_ = std::make_unique<reports::FirmRepository>(
+        *routing_, settings_.saga, common::GetLogger("Tallyvane.Reports.FirmRepository"), settings_.snapshot_firms);
+    signatures_ = std::make_unique<reports::SignaturesRepository>(
+        *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
+    freshness_ = std::make_unique<reports::RegistruFreshnessChecker>(*routing_);
+}
+
+std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
+    std::vector<std::shared_ptr<reports::IReportGenerator>> generators;
+    // Each report's step adds its generator here; the sort below keeps the registration order.
+    std::stable_sort(generators.begin(), generators.end(), [](const auto& a, const auto& b) {
+        return RegistrationIndex(*a) < RegistrationIndex(*b);
+    });
+    return generators;
+}
+
+}  // namespace tallyvane::run

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/connection/output_options.h"
+#include "core/connection/saga_options.h"
+
+namespace tallyvane::sagaweb {
+class ISnapshotFirmSource;
+}
+namespace tallyvane::connection {
+class FirebirdConnectionProvider;
+class IConnectionProvider;
+class RoutingConnectionProvider;
+}  // namespace tallyvane::connection
+namespace tallyvane::reports {
+class FirmRepository;
+class IPdfSigner;
+class IReportGenerator;
+class RegistruFreshnessChecker;
+class ReportFileWriter;
+class ReportRegistry;
+class SignaturesRepository;
+}  // namespace tallyvane::reports
+
+namespace tallyvane::run {
+
+class BulkRunner;
+
+//! The settings and outside services the core is built from.
+struct SagaReportingSettings {
+    connection::SagaOptions saga;
+    connection::OutputOptions output;
+    //! Signs every PDF when signing is on; none writes them unsigned.
+    std::shared_ptr<reports::IPdfSigner> pdf_signer;
+    //! The imported Saga Web copies; none lists the installations' firms only.
+    std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshot_firms;
+};
+
+//! The composition root of the core: builds every long-lived service once,
+//! each from the ones built before it (the report file writer, the connection
+//! layer, the repositories, the report generators, their registry and the bulk
+//! runner), and keeps them for the life of the program. The one Firebird
+//! provider of the process sits behind the routing provider that everything
+//! else is given, so all share its remembered endpoints and local-rescue record.
+class SagaReportingServices {
+public:
+    //! Every report key in the order generators are registered: the order of
+    //! the registry's keys and of the main window's report list.
+    static constexpr std::array<std::string_view, 38> kRegistrationOrder = {
+        "balVerS",   "balVerAnalit", "rj",      "notecont",  "activitate",  "rip",     "impozit",
+        "impozitDet", "regfiscps",   "rjs",     "regfisc",   "reginv",      "cpp",     "bcl",
+        "bf",        "rcasa",        "rbanca",  "difcurs",   "bonconsum",   "aprov",   "vanzari",
+        "jc",        "statsal",      "centsal", "pontaj",    "sit471",      "fisa",    "imob",
+        "gestiune",  "nir",          "micro",   "plancont",  "fluturasi",   "facturi", "closing-check",
+        "sinteza",   "sinteza-ext",  "opD112"};
+
+    explicit SagaReportingServices(SagaReportingSettings settings);
+    ~SagaReportingServices();
+    SagaReportingServices(const SagaReportingServices&) = delete;
+    SagaReportingServices& operator=(const SagaReportingServices&) = delete;
+
+    const SagaReportingSettings& Settings() const { return settings_; }
+    reports::ReportFileWriter& FileWriter() const { return *file_writer_; }
+    connection::FirebirdConnectionProvider& FirebirdProvider() const { return *firebird_; }
+    //! The provider every consumer is given.
+    connection::RoutingConnectionProvider& Connections() const { return *routing_; }
+    reports::FirmRepository& Firms() const { return *firms_; }
+    reports::SignaturesRepository& Signatures() const { return *signatures_; }
+    reports::RegistruFreshnessChecker& Freshness() const { return *freshness_; }
+    const reports::ReportRegistry& Registry() const { return *registry_; }
+    const BulkRunner& Runner() const { return *runner_; }
+
+private:
+    void AddConnectionLayer();
+    void AddRepositories();
+    //! The generators that exist, in registration order.
+    std::vector<std::shared_ptr<reports::IReportGenerator>> AddReportGenerators();
+
+    const SagaReportingSettings settings_;
+    std::unique_ptr<reports::ReportFileWriter> file_writer_;
+    std::unique_ptr<connection::FirebirdConnectionProvider> firebird_;
+    std::unique_ptr<connection::RoutingConnectionProvider> routing_;
+    std::unique_ptr<reports::FirmRepository> firms_;
+    std::unique_ptr<reports::SignaturesRepository> signatures_;
+    std::unique_ptr<reports::RegistruFreshnessChecker> freshness_;
+    std::unique_ptr<reports::ReportRegistry> registry_;
+    std::unique_ptr<BulkRunner> runner_;
+};
+
+}  // namespace tallyvane::run
