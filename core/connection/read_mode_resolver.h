@@ -30,9 +30,9 @@ public:
                      common::Logger logger);
 
     //! The concrete mode (Safe or Fast) of the next attach; probes the master
-    //! database on the first call under Auto. A probe failure other than the
-    //! server's answer (none known for the Firebird client) would propagate
-    //! and leave the mode undecided.
+    //! database on the first call under Auto. A probe that fails with anything
+    //! but the client's answers propagates and leaves the mode undecided, so
+    //! the next attach probes again.
     ReadMode ResolveReadMode();
     //! The automatic mode after a probe that could not reach the master
     //! database: Safe on this computer (Saga holds it), Fast elsewhere (the
@@ -57,7 +57,7 @@ private:
     common::Logger logger_;
     std::mutex probe_mutex_;
     std::atomic<bool> forced_safe_{false};
-    //! The probed mode as its number; Auto (0) while none was probed.
+    //! The probed mode; Auto while none was probed.
     std::atomic<ReadMode> automatic_{ReadMode::Auto};
 };
 
