@@ -1,0 +1,159 @@
+#include "bulk_run_arguments.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/reports/framework/output_formats.h"
+
+namespace tallyvane::bench {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+[[noreturn]] void Refuse(const std::string& message) { throw std::invalid_argument(message); }
+
+std::vector<std::string> List(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto item = common::Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!item.empty()) items.push_back(item);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+int Number(const std::string& option, const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) Refuse(option + " takes a whole number, not '" + text + "'");
+    return value;
+}
+
+//! "YYYY-MM" as the month's first day.
+year_month_day Month(const std::string& option, const std::string& text) {
+    if (text.size() != 7 || text[4] != '-') Refuse(option + " takes a month as YYYY-MM, not '" + text + "'");
+    const int year = Number(option, text.substr(0, 4));
+    const int month = Number(option, text.substr(5, 2));
+    if (month < 1 || month > 12) Refuse(option + " takes a month as YYYY-MM, not '" + text + "'");
+    return std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
+}
+
+common::PeriodGranularity Granularity(const std::string& text) {
+    const std::pair<const char*, common::PeriodGranularity> names[] = {
+        {"month", common::PeriodGranularity::Month},
+        {"quarter", common::PeriodGranularity::Quarter},
+        {"semester", common::PeriodGranularity::Semester},
+        {"year", common::PeriodGranularity::Year}};
+    for (const auto& [name, value] : names) {
+        if (common::EqualsOrdinalIgnoreCase(name, text)) return value;
+    }
+    Refuse("--granularity takes month, quarter, semester or year, not '" + text + "'");
+}
+
+repositories::BalantaLayout Layout(const std::string& text) {
+    using repositories::BalantaLayout;
+    const std::pair<const char*, BalantaLayout> names[] = {
+        {"SumePrecedente", BalantaLayout::SumePrecedente},
+        {"SolduriInitiale", BalantaLayout::SolduriInitiale},
+        {"SolduriInitialeAn", BalantaLayout::SolduriInitialeAn},
+        {"SolduriInitialeSumeTotale", BalantaLayout::SolduriInitialeSumeTotale}};
+    for (const auto& [name, value] : names) {
+        if (common::EqualsOrdinalIgnoreCase(name, text)) return value;
+    }
+    Refuse("--layout takes SumePrecedente, SolduriInitiale, SolduriInitialeAn or SolduriInitialeSumeTotale, not '" +
+           text + "'");
+}
+
+std::vector<std::string> Formats(const std::string& text) {
+    std::vector<std::string> formats;
+    for (const auto& item : List(text)) {
+        const auto& known = reports::OutputFormats::All();
+        const auto found = std::find_if(known.begin(), known.end(),
+                                        [&](const std::string& id) { return common::EqualsOrdinalIgnoreCase(id, item); });
+        if (found == known.end()) Refuse("--formats takes pdf, xlsx, csv or json, not '" + item + "'");
+        formats.push_back(*found);
+    }
+    if (formats.empty()) Refuse("--formats names no format");
+    return formats;
+}
+
+}  // namespace
+
+const char* BulkRunArguments::Usage() {
+    return "usage: bulk_run --saga DIR --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
+           "                --reports KEY,KEY [--formats pdf,xlsx,csv] --out DIR [--concurrency N]\n"
+           "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
+           "       bulk_run --list-reports\n"
+           "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
+           "  --accounts   account codes separated by commas (all accounts without it)\n"
+           "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
+           "               SolduriInitialeSumeTotale\n"
+           "Settings come from appsettings.json beside the program, the machine's and the user's\n"
+           "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...).\n";
+}
+
+BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& arguments) {
+    BulkRunArguments parsed;
+    bool has_from = false, has_to = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) Refuse(option + " needs a value");
+            return arguments[++i];
+        };
+        if (option == "--saga") {
+            parsed.saga = value();
+        } else if (option == "--from") {
+            parsed.from = Month(option, value());
+            has_from = true;
+        } else if (option == "--to") {
+            const auto first = Month(option, value());
+            parsed.to = first.year() / first.month() / std::chrono::last;
+            has_to = true;
+        } else if (option == "--granularity") {
+            parsed.granularity = Granularity(value());
+        } else if (option == "--reports") {
+            parsed.reports = List(value());
+        } else if (option == "--formats") {
+            parsed.formats = Formats(value());
+        } else if (option == "--out") {
+            parsed.out = value();
+        } else if (option == "--concurrency") {
+            parsed.concurrency = Number(option, value());
+        } else if (option == "--firm") {
+            parsed.firms = List(value());
+        } else if (option == "--accounts") {
+            parsed.accounts = List(value());
+        } else if (option == "--layout") {
+            parsed.layout = Layout(value());
+        } else if (option == "--split-monthly") {
+            parsed.split_monthly = true;
+        } else if (option == "--list-reports") {
+            parsed.list_reports = true;
+        } else {
+            Refuse("unknown option '" + option + "'");
+        }
+    }
+    if (parsed.list_reports) return parsed;
+    if (parsed.saga.empty()) Refuse("--saga is required");
+    if (!has_from || !has_to) Refuse("--from and --to are required");
+    if (std::chrono::sys_days(parsed.from) > std::chrono::sys_days(parsed.to)) Refuse("--from is after --to");
+    if (parsed.reports.empty()) Refuse("--reports names no report");
+    if (parsed.out.empty()) Refuse("--out is required");
+    // Output roots are absolute paths; the harness is run from any folder.
+    parsed.out = std::filesystem::absolute(parsed.out).lexically_normal().string();
+    parsed.saga = std::filesystem::absolute(parsed.saga).lexically_normal().string();
+    return parsed;
+}
+
+}  // namespace tallyvane::bench

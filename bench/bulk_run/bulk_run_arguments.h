@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/period_granularity.h"
+#include "core/repositories/ledger/balanta_layout.h"
+
+namespace tallyvane::bench {
+
+//! The harness's command line.
+struct BulkRunArguments {
+    std::string saga;  //!< the installation folder: the primary Saga folder
+    std::chrono::year_month_day from{};
+    std::chrono::year_month_day to{};
+    common::PeriodGranularity granularity = common::PeriodGranularity::Month;
+    std::vector<std::string> reports;
+    std::optional<std::vector<std::string>> formats;  //!< format ids ("Pdf", "Xlsx", "Csv", "Json")
+    std::string out;
+    int concurrency = 1;
+    std::optional<std::vector<std::string>> firms;
+    std::optional<std::vector<std::string>> accounts;
+    repositories::BalantaLayout layout = repositories::BalantaLayout::SumePrecedente;
+    bool split_monthly = false;
+    bool list_reports = false;  //!< print the registered reports and stop
+
+    //! Throws std::invalid_argument with a message for the user.
+    static BulkRunArguments Parse(const std::vector<std::string>& arguments);
+    static const char* Usage();
+};
+
+}  // namespace tallyvane::bench

@@ -1,0 +1,215 @@
+// The bulk-run harness: runs BulkRunner over a Saga installation from the
+// command line, for benchmarks and for the demo until the desktop window
+// exists. It reads the program's layered settings and TALLYVANE_ variables,
+// prints one line per result and a summary, and leaves the run manifest and
+// the status matrix in the run root however the run ends: SIGINT and SIGTERM
+// cancel the run's stop source instead of killing the process.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <fmt/format.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <stop_token>
+#include <thread>
+
+#include "bulk_run_arguments.h"
+#include "core/common/log.h"
+#include "core/common/operation_canceled.h"
+#include "core/config/app_configuration.h"
+#include "core/connection/firebird_connection_provider.h"
+#include "core/connection/firm_output_folders.h"
+#include "core/connection/options_reader.h"
+#include "core/connection/saga_installs.h"
+#include "core/connection/saga_product_probe.h"
+#include "core/models/accounting_company_info.h"
+#include "core/models/firm_info.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/output_destination.h"
+#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/run_artifact_notice.h"
+#include "core/reports/framework/run_manifest.h"
+#include "core/run/bulk_runner.h"
+#include "core/run/saga_reporting_services.h"
+
+namespace tallyvane::bench {
+namespace {
+
+constexpr int kCompleted = 0;
+constexpr int kCouldNotRun = 1;
+constexpr int kBadArguments = 2;
+constexpr int kInterrupted = 130;
+
+//! Turns SIGINT and SIGTERM into a stop request. The signals are blocked in
+//! every thread and taken by one thread with sigwait, so the stop source is
+//! never touched from a signal handler.
+class InterruptWatch {
+public:
+    InterruptWatch() {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        sigaddset(&signals_, SIGUSR1);  // only to end the watch
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        watcher_ = std::thread([this] {
+            int signal = 0;
+            while (sigwait(&signals_, &signal) == 0) {
+                if (signal == SIGUSR1) return;
+                if (!source_.stop_requested()) {
+                    std::fputs("bulk_run: interrupted, cancelling the run...\n", stderr);
+                    source_.request_stop();
+                }
+            }
+        });
+    }
+    ~InterruptWatch() {
+        pthread_kill(watcher_.native_handle(), SIGUSR1);
+        watcher_.join();
+    }
+
+    std::stop_token Token() const { return source_.get_token(); }
+    bool Interrupted() const { return source_.stop_requested(); }
+
+private:
+    sigset_t signals_{};
+    std::stop_source source_;
+    std::thread watcher_;
+};
+
+//! The Saga settings with `folder` as the primary installation. A folder the
+//! settings do not list gets its product from its master database.
+connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& settings, const std::string& folder) {
+    connection::SagaOptions saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
+    const auto configured = saga.EffectiveInstalls();
+    const bool listed = std::any_of(configured.begin(), configured.end(), [&](const connection::SagaInstall& install) {
+        return connection::SagaInstalls::SameRoot(install.path, folder);
+    });
+    saga.saga_folder = folder;
+    auto installs = connection::SagaInstalls::Rebase(*saga.installs, folder);
+    if (!listed) {
+        try {
+            connection::FirebirdConnectionProvider probe(saga, common::NullLogger());
+            auto master = probe.OpenMaster(folder, {});
+            installs.front().product = connection::SagaProductProbe::Classify(master);
+        } catch (const std::exception&) {
+            // The run reports the installation's failure in its own words.
+        }
+    }
+    saga.installs = std::make_shared<const connection::SagaInstallList>(std::move(installs));
+    return saga;
+}
+
+run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings) {
+    run::RunOptions options{.from = arguments.from,
+                            .to = arguments.to,
+                            .report_keys = arguments.reports,
+                            .output_root = arguments.out,
+                            .firm_filter = arguments.firms,
+                            .firm_concurrency = arguments.concurrency,
+                            .accounts = arguments.accounts,
+                            .balanta_layout = arguments.layout,
+                            .granularity = arguments.granularity,
+                            .split_into_monthly_files = arguments.split_monthly};
+    const auto firm_folders =
+        connection::FirmOutputFolders::ToMap(connection::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
+    if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
+    options.on_artifact = [](const reports::RunArtifactNotice& notice) {
+        if (notice.IsProblem()) std::cerr << "bulk_run: " << notice.Describe() << '\n';
+    };
+    return options;
+}
+
+std::string ResultLine(const reports::ReportResult& result) {
+    const char* status = result.status == reports::ReportStatus::Succeeded ? "ok"
+                         : result.status == reports::ReportStatus::Skipped ? "skip"
+                                                                            : "fail";
+    std::string line = fmt::format(
+        "{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms", result.request.firm->code,
+        reports::RunManifest::PeriodToken(result.request), result.request.report_key, status, result.row_count,
+        result.files.size(), std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
+    if (result.error) line += "  " + *result.error;
+    if (result.skip_note) line += "  " + *result.skip_note;
+    return line;
+}
+
+int Run(const BulkRunArguments& arguments) {
+    InterruptWatch interrupt;
+    const auto settings = config::AppConfiguration::Build();
+    reports::ReportBranding::SetAccountingCompany(
+        connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
+
+    run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
+                                    .output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"))};
+    if (arguments.formats) core.output.file_formats = *arguments.formats;
+    const run::SagaReportingServices services(std::move(core));
+
+    if (arguments.list_reports) {
+        for (const auto& generator : services.Registry().Generators()) {
+            std::cout << generator->Key() << '\t' << generator->Label() << '\n';
+        }
+        return kCompleted;
+    }
+    if (auto problem = reports::OutputDestination::Validate(arguments.out)) {
+        std::cerr << "bulk_run: " << *problem << '\n';
+        return kBadArguments;
+    }
+
+    const run::RunOptions options = RunOptionsFor(arguments, settings);
+    int succeeded = 0, failed = 0, skipped = 0;
+    std::size_t files = 0;
+    std::set<std::string> firms;
+    const auto started = std::chrono::steady_clock::now();
+    const auto summary = [&] {
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+        std::cout << fmt::format("results: {} succeeded, {} failed, {} skipped; files: {}; firms: {}; wall: {:.1f} s\n",
+                                 succeeded, failed, skipped, files, firms.size(), wall.count())
+                  << std::flush;
+    };
+    try {
+        services.Runner().Run(options, interrupt.Token(), [&](const reports::ReportResult& result) {
+            std::cout << ResultLine(result) << '\n' << std::flush;
+            (result.status == reports::ReportStatus::Succeeded ? succeeded
+             : result.status == reports::ReportStatus::Skipped ? skipped
+                                                                : failed)++;
+            files += result.files.size();
+            firms.insert(result.request.firm->IdentityKey());
+            return true;
+        });
+    } catch (const common::OperationCanceled&) {
+        summary();
+        std::cerr << "bulk_run: the run was cancelled; the manifest and the status matrix of what was done are in "
+                  << options.RunRoot() << '\n';
+        return kInterrupted;
+    }
+    summary();
+    return kCompleted;
+}
+
+}  // namespace
+}  // namespace tallyvane::bench
+
+int main(int argc, char** argv) {
+    using tallyvane::bench::BulkRunArguments;
+    // Results go to standard output, the program's log to standard error.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("tallyvane"));
+    BulkRunArguments arguments;
+    try {
+        arguments = BulkRunArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "bulk_run: " << error.what() << "\n" << BulkRunArguments::Usage();
+        return tallyvane::bench::kBadArguments;
+    }
+    try {
+        return tallyvane::bench::Run(arguments);
+    } catch (const std::exception& error) {
+        std::cerr << "bulk_run: the run could not run: " << tallyvane::common::DescribeException(error) << '\n';
+        return tallyvane::bench::kCouldNotRun;
+    }
+}
