@@ -24,7 +24,8 @@ std::vector<std::string> List(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto comma = text.find(',', start);
-        const auto item = common::Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const auto item =
+            common::Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!item.empty()) items.push_back(item);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -35,7 +36,8 @@ std::vector<std::string> List(const std::string& text) {
 int Number(const std::string& option, const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) Refuse(option + " takes a whole number, not '" + text + "'");
+    if (error != std::errc() || end != text.data() + text.size())
+        Refuse(option + " takes a whole number, not '" + text + "'");
     return value;
 }
 
@@ -78,8 +80,9 @@ std::vector<std::string> Formats(const std::string& text) {
     std::vector<std::string> formats;
     for (const auto& item : List(text)) {
         const auto& known = reports::OutputFormats::All();
-        const auto found = std::find_if(known.begin(), known.end(),
-                                        [&](const std::string& id) { return common::EqualsOrdinalIgnoreCase(id, item); });
+        const auto found = std::find_if(known.begin(), known.end(), [&](const std::string& id) {
+            return common::EqualsOrdinalIgnoreCase(id, item);
+        });
         if (found == known.end()) Refuse("--formats takes pdf, xlsx, csv or json, not '" + item + "'");
         formats.push_back(*found);
     }

@@ -129,11 +129,11 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
 std::string ResultLine(const reports::ReportResult& result) {
     const char* status = result.status == reports::ReportStatus::Succeeded ? "ok"
                          : result.status == reports::ReportStatus::Skipped ? "skip"
-                                                                            : "fail";
-    std::string line = fmt::format(
-        "{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms", result.request.firm->code,
-        reports::RunManifest::PeriodToken(result.request), result.request.report_key, status, result.row_count,
-        result.files.size(), std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
+                                                                           : "fail";
+    std::string line = fmt::format("{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms",
+                                   result.request.firm->code, reports::RunManifest::PeriodToken(result.request),
+                                   result.request.report_key, status, result.row_count, result.files.size(),
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
     if (result.error) line += "  " + *result.error;
     if (result.skip_note) line += "  " + *result.skip_note;
     return line;
@@ -145,8 +145,9 @@ int Run(const BulkRunArguments& arguments) {
     reports::ReportBranding::SetAccountingCompany(
         connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
 
-    run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
-                                    .output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"))};
+    run::SagaReportingSettings core{
+        .saga = SagaOptionsFor(settings, arguments.saga),
+        .output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"))};
     if (arguments.formats) core.output.file_formats = *arguments.formats;
     const run::SagaReportingServices services(std::move(core));
 
@@ -177,7 +178,7 @@ int Run(const BulkRunArguments& arguments) {
             std::cout << ResultLine(result) << '\n' << std::flush;
             (result.status == reports::ReportStatus::Succeeded ? succeeded
              : result.status == reports::ReportStatus::Skipped ? skipped
-                                                                : failed)++;
+                                                               : failed)++;
             files += result.files.size();
             firms.insert(result.request.firm->IdentityKey());
             return true;

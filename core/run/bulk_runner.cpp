@@ -34,8 +34,9 @@ BulkRunner::BulkRunner(reports::IFirmRepository& firms, connection::IConnectionP
       registry_(registry),
       freshness_(freshness),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.BulkRunner")),
-      describe_options_(describe_options ? std::move(describe_options)
-                                         : OptionsDescriber([](const RunOptions& options) { return options.ToString(); })) {}
+      describe_options_(describe_options
+                            ? std::move(describe_options)
+                            : OptionsDescriber([](const RunOptions& options) { return options.ToString(); })) {}
 
 RunStream BulkRunner::Run(RunOptions options, std::stop_token stop) const {
     return RunStream(*this, std::move(options), std::move(stop));

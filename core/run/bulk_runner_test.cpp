@@ -14,9 +14,8 @@ using common::PeriodGranularity;
 constexpr year_month_day D(int y, unsigned m, unsigned d) { return year{y} / month{m} / day{d}; }
 
 models::FirmInfoPtr Firm(std::string root, std::string code, std::string cif, std::string name = "Firma") {
-    return std::make_shared<const models::FirmInfo>(
-        models::FirmInfo{.code = std::move(code), .install_root = std::move(root), .name = std::move(name),
-                         .cif = std::move(cif)});
+    return std::make_shared<const models::FirmInfo>(models::FirmInfo{
+        .code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = std::move(cif)});
 }
 
 reports::ReportRegistry Registry() {
@@ -37,9 +36,8 @@ TEST(BulkRunnerTest, UnknownKeysAreRefusedNamingThemAndTheKnownOnes) {
 }
 
 TEST(BulkRunnerTest, TheFilterSelectsByIdentityKeyCodeOrTaxId) {
-    const std::vector<models::FirmInfoPtr> firms = {
-        Firm("/saga", "0001", "RO123"), Firm("/saga", "0002", "456"), Firm("/other", "0001", "789"),
-        Firm("/other", "0003", "ro 999")};
+    const std::vector<models::FirmInfoPtr> firms = {Firm("/saga", "0001", "RO123"), Firm("/saga", "0002", "456"),
+                                                    Firm("/other", "0001", "789"), Firm("/other", "0003", "ro 999")};
     struct Case {
         std::optional<std::vector<std::string>> filter;
         std::vector<int> expected;

@@ -115,8 +115,7 @@ void FirmResultStream::ClosePeriod() noexcept {
 
 ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
     common::ThrowIfStopRequested(stop_);
-    const bool staleness_applies =
-        staleness_.warning && RegistruFreshnessChecker::AffectsReport(key, firm_->product);
+    const bool staleness_applies = staleness_.warning && RegistruFreshnessChecker::AffectsReport(key, firm_->product);
     reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
 
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
@@ -184,8 +183,9 @@ models::FirmInfoPtr FirmResultStream::EnrichLetterheadSafe() {
     } catch (const common::OperationCanceled&) {
         throw;
     } catch (const std::exception& failure) {
-        context_->logger.warn("Could not load letterhead (SOCIET) for {Firm}; reports will use the basic header {Error}",
-                              fmt::arg("Firm", firm_->name), fmt::arg("Error", common::DescribeException(failure)));
+        context_->logger.warn(
+            "Could not load letterhead (SOCIET) for {Firm}; reports will use the basic header {Error}",
+            fmt::arg("Firm", firm_->name), fmt::arg("Error", common::DescribeException(failure)));
         return firm_;
     }
 }

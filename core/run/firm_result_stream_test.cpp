@@ -95,8 +95,8 @@ TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndRepl
     auto bcl = std::make_shared<TestReportGenerator>("bcl");
     auto statsal = std::make_shared<TestReportGenerator>("statsal", false, Warns("avertisment propriu"));
     auto testbed = Testbed({rj, bcl, statsal}, {.freshness = [](connection::IConnectionProvider& provider) {
-                                return std::make_unique<CountingChecker>(provider, false);
-                            }});
+                               return std::make_unique<CountingChecker>(provider, false);
+                           }});
     TESTBED_OR_SKIP(testbed);
     RunOptions options = testbed->Options({"rj", "bcl", "statsal"}, lagging_month, lagging_month);
     options.firm_filter = std::vector<std::string>{lagging->code};
@@ -117,8 +117,8 @@ TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndRepl
     EXPECT_EQ(results[2].request.staleness_warning, std::nullopt);
     EXPECT_EQ(results[2].request.staleness_kind, std::nullopt);
     EXPECT_EQ(results[2].warning, "avertisment propriu");
-    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn, fmt::format("{} 2024-{:02}: {}", lagging->name, lagging_month,
-                                                                      *expected.Warning())),
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn,
+                                   fmt::format("{} 2024-{:02}: {}", lagging->name, lagging_month, *expected.Warning())),
               1)
         << testbed->Log().All();
 
@@ -219,14 +219,13 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
     options.firm_filter = std::vector<std::string>{firm.code};
     EXPECT_EQ(testbed->RunAll(options).size(), 6u);
 
-    const auto census = reports::RegistruCensus{.rows = static_cast<std::int64_t>(firm.ledger.size()),
-                                                .first = firm.ledger.empty() ? std::nullopt
-                                                                             : std::optional(std::min_element(
-                                                                                   firm.ledger.begin(), firm.ledger.end(),
-                                                                                   [](auto& a, auto& b) {
-                                                                                       return a.date < b.date;
-                                                                                   })->date),
-                                                .last = firm.LastPostedDate()};
+    const auto census = reports::RegistruCensus{
+        .rows = static_cast<std::int64_t>(firm.ledger.size()),
+        .first = firm.ledger.empty() ? std::nullopt
+                                     : std::optional(std::min_element(firm.ledger.begin(), firm.ledger.end(),
+                                                                      [](auto& a, auto& b) { return a.date < b.date; })
+                                                         ->date),
+        .last = firm.LastPostedDate()};
     auto& log = testbed->Log();
     EXPECT_EQ(log.Count(spdlog::level::warn, "Slow report: "), 1) << log.All();
     EXPECT_EQ(log.Count(spdlog::level::warn, fmt::format("Slow report: {} ({}) rj took 20.0s. Registru census: {}. "
@@ -237,12 +236,13 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
 }
 
 TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAfterItsEndSteps) {
-    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj"),
-                            std::make_shared<TestReportGenerator>(
-                                "jc", true, [](const ReportRequest& request, const std::string&, std::stop_token) -> ReportResult {
-                                    if (request.from.month() == month{2}) throw std::logic_error("bug in jc");
-                                    return ReportResult{.request = request};
-                                })});
+    auto testbed =
+        Testbed({std::make_shared<TestReportGenerator>("rj"),
+                 std::make_shared<TestReportGenerator>(
+                     "jc", true, [](const ReportRequest& request, const std::string&, std::stop_token) -> ReportResult {
+                         if (request.from.month() == month{2}) throw std::logic_error("bug in jc");
+                         return ReportResult{.request = request};
+                     })});
     TESTBED_OR_SKIP(testbed);
     RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
     options.firm_concurrency = 2;

@@ -14,9 +14,7 @@ namespace {
 
 using std::chrono::year_month_day;
 
-year_month_day EndOfMonth(year_month_day day) {
-    return year_month_day(day.year() / day.month() / std::chrono::last);
-}
+year_month_day EndOfMonth(year_month_day day) { return year_month_day(day.year() / day.month() / std::chrono::last); }
 
 std::string Date(year_month_day day) {
     return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
@@ -104,11 +102,11 @@ std::string RunOptions::ToString() const {
         "ActivitySessionGapMinutes = {}, RunRoot = {} }}",
         Date(from), Date(to), fmt::join(report_keys, ", "), output_root, Texts(firm_filter), firm_concurrency,
         Texts(accounts), static_cast<int>(balanta_layout), Name(granularity), split_into_monthly_files,
-        Optional(file_name_template), static_cast<int>(nir_files), on_artifact ? "set" : "(none)",
-        skip_empty_registers, static_cast<int>(gestiune_layout),
-        firm_output_folders ? fmt::format("[{}]", fmt::join(firm_folders, ", ")) : "(none)",
-        include_off_balance_sheet, on_folder_collision ? "set" : "(none)", skip_empty_payroll,
-        Optional(op_first_number), activity_session_gap_minutes, RunRoot());
+        Optional(file_name_template), static_cast<int>(nir_files), on_artifact ? "set" : "(none)", skip_empty_registers,
+        static_cast<int>(gestiune_layout),
+        firm_output_folders ? fmt::format("[{}]", fmt::join(firm_folders, ", ")) : "(none)", include_off_balance_sheet,
+        on_folder_collision ? "set" : "(none)", skip_empty_payroll, Optional(op_first_number),
+        activity_session_gap_minutes, RunRoot());
 }
 
 }  // namespace tallyvane::run

@@ -19,10 +19,14 @@ TEST(RunOptionsTest, PeriodsStartAtTheCalendarPeriodAndOnlyTheLastIsClipped) {
         std::vector<DateRange> expected;
     };
     const Case cases[] = {
-        {D(2024, 2, 15), D(2024, 5, 10), PeriodGranularity::Quarter,
+        {D(2024, 2, 15),
+         D(2024, 5, 10),
+         PeriodGranularity::Quarter,
          {{D(2024, 1, 1), D(2024, 3, 31)}, {D(2024, 4, 1), D(2024, 5, 10)}}},
         {D(2024, 1, 1), D(2024, 12, 31), PeriodGranularity::Year, {{D(2024, 1, 1), D(2024, 12, 31)}}},
-        {D(2024, 3, 1), D(2025, 2, 28), PeriodGranularity::Semester,
+        {D(2024, 3, 1),
+         D(2025, 2, 28),
+         PeriodGranularity::Semester,
          {{D(2024, 1, 1), D(2024, 6, 30)}, {D(2024, 7, 1), D(2024, 12, 31)}, {D(2025, 1, 1), D(2025, 2, 28)}}},
         {D(2024, 6, 1), D(2024, 1, 31), PeriodGranularity::Month, {}},
     };
@@ -37,9 +41,8 @@ TEST(RunOptionsTest, PeriodsStartAtTheCalendarPeriodAndOnlyTheLastIsClipped) {
 
 TEST(RunOptionsTest, MonthsWithinARangeStartOnTheFirst) {
     EXPECT_EQ(RunOptions::MonthsWithin(D(2024, 1, 15), D(2024, 3, 10)),
-              (std::vector<DateRange>{{D(2024, 1, 1), D(2024, 1, 31)},
-                                      {D(2024, 2, 1), D(2024, 2, 29)},
-                                      {D(2024, 3, 1), D(2024, 3, 10)}}));
+              (std::vector<DateRange>{
+                  {D(2024, 1, 1), D(2024, 1, 31)}, {D(2024, 2, 1), D(2024, 2, 29)}, {D(2024, 3, 1), D(2024, 3, 10)}}));
     EXPECT_TRUE(RunOptions::MonthsWithin(D(2024, 5, 1), D(2024, 4, 30)).empty());
 }
 

@@ -57,7 +57,7 @@ std::string ErrorText(const std::exception_ptr& error) {
 std::string TypeName(const std::exception& error) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                               std::free);
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(error).name());
 }
 
@@ -118,9 +118,10 @@ void RunStream::State::Start() {
     if (firms.empty()) {
         if (auto failure = FailureToRaise(listing)) std::rethrow_exception(failure);
     } else if (listing.install_failure) {
-        logger.warn("No Saga install could be read; this run covers only the {Count} imported Saga Web firms listed "
-                    "{Error}",
-                    fmt::arg("Count", firms.size()), fmt::arg("Error", ErrorText(listing.install_failure)));
+        logger.warn(
+            "No Saga install could be read; this run covers only the {Count} imported Saga Web firms listed "
+            "{Error}",
+            fmt::arg("Count", firms.size()), fmt::arg("Error", ErrorText(listing.install_failure)));
     }
     // 5-6: every listed firm counts for the folder check, not only the filtered ones.
     AnnounceOutputFolderCollisions(BulkRunner::WithoutCloudHusks(listing.firms));
@@ -134,14 +135,15 @@ void RunStream::State::Start() {
     const auto total = static_cast<std::int64_t>(firms.size()) *
                        options.CellsPerFirm(static_cast<std::int32_t>(whole_period_keys.size()),
                                             static_cast<std::int32_t>(month_only_keys.size()));
-    logger.info("Bulk run: {Firms} firms × {Periods} {Unit} × {Reports} reports = {Total} cells{Fan}{Mode}{Parallel} "
-                "(RunId {RunId})",
-                fmt::arg("Firms", firms.size()), fmt::arg("Periods", options.Periods().size()),
-                fmt::arg("Unit", BulkRunner::PeriodUnitWord(options.granularity)),
-                fmt::arg("Reports", options.report_keys.size()), fmt::arg("Total", total),
-                fmt::arg("Fan", BulkRunner::DescribeFan(options, month_only_keys)), fmt::arg("Mode", ""),
-                fmt::arg("Parallel", concurrency > 1 ? fmt::format(" [parallelism={}]", concurrency) : std::string()),
-                fmt::arg("RunId", run_id));
+    logger.info(
+        "Bulk run: {Firms} firms × {Periods} {Unit} × {Reports} reports = {Total} cells{Fan}{Mode}{Parallel} "
+        "(RunId {RunId})",
+        fmt::arg("Firms", firms.size()), fmt::arg("Periods", options.Periods().size()),
+        fmt::arg("Unit", BulkRunner::PeriodUnitWord(options.granularity)),
+        fmt::arg("Reports", options.report_keys.size()), fmt::arg("Total", total),
+        fmt::arg("Fan", BulkRunner::DescribeFan(options, month_only_keys)), fmt::arg("Mode", ""),
+        fmt::arg("Parallel", concurrency > 1 ? fmt::format(" [parallelism={}]", concurrency) : std::string()),
+        fmt::arg("RunId", run_id));
     logger.info("Run options (RunId {RunId}): {Options}", fmt::arg("RunId", run_id),
                 fmt::arg("Options", DescribeRunOptionsSafely()));
 
@@ -231,15 +233,17 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
         for (const auto& firm : collision.firms) keys.push_back(firm->IdentityKey());
         const std::string names = fmt::format("{}", fmt::join(keys, ", "));
         if (collision.files_overwrite) {
-            logger.warn("Firms {Firms} all write into the output folder '{Folder}' and their report files resolve to "
-                        "the same names ({Cause}) — reports will overwrite each other. Give one of them its own "
-                        "output folder, or add a firm field to the file-name template.",
-                        fmt::arg("Firms", names), fmt::arg("Folder", collision.folder),
-                        fmt::arg("Cause", CauseName(collision.cause)));
+            logger.warn(
+                "Firms {Firms} all write into the output folder '{Folder}' and their report files resolve to "
+                "the same names ({Cause}) — reports will overwrite each other. Give one of them its own "
+                "output folder, or add a firm field to the file-name template.",
+                fmt::arg("Firms", names), fmt::arg("Folder", collision.folder),
+                fmt::arg("Cause", CauseName(collision.cause)));
         } else {
-            logger.info("Firms {Firms} all write into the output folder '{Folder}'. Their file names differ, so "
-                        "nothing is overwritten — they simply share a folder.",
-                        fmt::arg("Firms", names), fmt::arg("Folder", collision.folder));
+            logger.info(
+                "Firms {Firms} all write into the output folder '{Folder}'. Their file names differ, so "
+                "nothing is overwritten — they simply share a folder.",
+                fmt::arg("Firms", names), fmt::arg("Folder", collision.folder));
         }
         if (!options.on_folder_collision) continue;
         try {
@@ -253,9 +257,9 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
 
 void RunStream::State::ResolveAccountantSignatory() const {
     const auto company = reports::ReportBranding::AccountingCompany();
-    const std::optional<std::string> configured =
-        company && !common::IsBlank(company->accountant_name) ? std::optional(common::Trim(company->accountant_name))
-                                                               : std::nullopt;
+    const std::optional<std::string> configured = company && !common::IsBlank(company->accountant_name)
+                                                      ? std::optional(common::Trim(company->accountant_name))
+                                                      : std::nullopt;
     if (configured) {
         reports::ReportBranding::SetAccountantSignatory(configured);
         return;
@@ -301,7 +305,8 @@ void RunStream::State::WriteStatusMatrixSafe() const noexcept {
         }
         if (outcome.notice) Announce(*outcome.notice);
     } catch (const std::exception& failure) {
-        logger.warn("Failed to write the run status matrix {Error}", fmt::arg("Error", common::DescribeException(failure)));
+        logger.warn("Failed to write the run status matrix {Error}",
+                    fmt::arg("Error", common::DescribeException(failure)));
         const auto target = run_root / reports::RunStatusMatrix::kFileName;
         Announce(RunArtifactNotice::Failed(RunArtifactKind::StatusMatrix, target.string(), FileExists(target),
                                            failure.what()));

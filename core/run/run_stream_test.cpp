@@ -16,6 +16,7 @@
 #include "core/reports/framework/run_artifact_notice.h"
 #include "core/reports/framework/run_status_matrix.h"
 #include "core/run/run_testbed.h"
+#include "core/sagaweb/i_snapshot_firm_source.h"
 
 namespace tallyvane::run {
 namespace {
@@ -55,11 +56,11 @@ protected:
 TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPeriod) {
     // "rj" reads through the period's connection and checks that it is the
     // only one open on the firm's database; "statsal" never touches it.
-    auto rj = std::make_shared<TestReportGenerator>("rj", true, [](const ReportRequest& request,
-                                                                  const std::string& folder, std::stop_token stop) {
-        EXPECT_EQ(Attachments(request.scope->GetConnection(stop)), 1);
-        return TestReportGenerator::DefaultJob(request, folder, stop);
-    });
+    auto rj = std::make_shared<TestReportGenerator>(
+        "rj", true, [](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+            EXPECT_EQ(Attachments(request.scope->GetConnection(stop)), 1);
+            return TestReportGenerator::DefaultJob(request, folder, stop);
+        });
     auto statsal = std::make_shared<TestReportGenerator>("statsal", false);
     auto testbed = Testbed({rj, statsal});
     TESTBED_OR_SKIP(testbed);
@@ -122,7 +123,8 @@ TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPe
     EXPECT_FALSE(notices[0].IsProblem());
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info,
                                    "Bulk run: 4 firms × 2 quarters × 2 reports = 32 cells [1 report(s) still monthly: "
-                                   "statsal] (RunId " + *entries[0].run_id + ")"),
+                                   "statsal] (RunId " +
+                                       *entries[0].run_id + ")"),
               1)
         << testbed->Log().All();
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written: " + matrix.string()), 1);
@@ -173,6 +175,44 @@ TEST_F(RunStreamTest, RunsThatCannotStartWriteNothing) {
     }
 }
 
+//! Two imported Saga Web copies whose books cannot be opened here.
+class TwoSnapshots : public sagaweb::ISnapshotFirmSource {
+public:
+    std::vector<models::FirmInfoPtr> ListFirms() override {
+        std::vector<models::FirmInfoPtr> firms;
+        for (const char* code : {"W1", "W2"}) {
+            firms.push_back(std::make_shared<const models::FirmInfo>(
+                models::FirmInfo{.code = code,
+                                 .install_root = std::string("127.0.0.1:/tallyvane-nowhere/") + code + ".fdb",
+                                 .name = code,
+                                 .firebird_flag = "1",
+                                 .snapshot_taken_at = local_days(year{2024} / 6 / 1)}));
+        }
+        return firms;
+    }
+    models::FirmInfoPtr FindByCui(std::string_view) override { return nullptr; }
+};
+
+TEST_F(RunStreamTest, WithNoReadableInstallationTheSagaWebCopiesStillRun) {
+    const std::string missing = (Installation().root.parent_path() / "lipsa").string();
+    auto testbed = RunTestbed::Make({.installs = {{missing}},
+                                     .generators = {std::make_shared<TestReportGenerator>("jc")},
+                                     .snapshot_firms = std::make_shared<TwoSnapshots>()});
+    TESTBED_OR_SKIP(testbed);
+    const auto results = testbed->RunAll(testbed->Options({"jc"}, 1, 1));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn,
+                                   "No Saga install could be read; this run covers only the 2 imported Saga Web firms "
+                                   "listed"),
+              1)
+        << testbed->Log().All();
+
+    // The same with a filter that keeps neither copy: the installation's failure.
+    RunOptions options = testbed->Options({"jc"}, 1, 1);
+    options.firm_filter = std::vector<std::string>{"W3"};
+    EXPECT_THROW(testbed->RunAll(options), connection::FileNotFoundException);
+}
+
 TEST_F(RunStreamTest, AFilterThatKeepsNoFirmOfReadableInstallationsEndsEmpty) {
     auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
     TESTBED_OR_SKIP(testbed);
@@ -185,16 +225,16 @@ TEST_F(RunStreamTest, AFilterThatKeepsNoFirmOfReadableInstallationsEndsEmpty) {
 TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAndWritesTheMatrix) {
     std::stop_source stop;
     std::string first_firm;
-    auto rj = std::make_shared<TestReportGenerator>("rj", true, [&](const ReportRequest& request,
-                                                                   const std::string& folder, std::stop_token token) {
-        if (first_firm.empty()) first_firm = request.firm->code;
-        if (request.firm->code != first_firm) {
-            request.scope->GetConnection(token);
-            stop.request_stop();
-            common::ThrowIfStopRequested(token);
-        }
-        return TestReportGenerator::DefaultJob(request, folder, token);
-    });
+    auto rj = std::make_shared<TestReportGenerator>(
+        "rj", true, [&](const ReportRequest& request, const std::string& folder, std::stop_token token) {
+            if (first_firm.empty()) first_firm = request.firm->code;
+            if (request.firm->code != first_firm) {
+                request.scope->GetConnection(token);
+                stop.request_stop();
+                common::ThrowIfStopRequested(token);
+            }
+            return TestReportGenerator::DefaultJob(request, folder, token);
+        });
     auto testbed = Testbed({rj, std::make_shared<TestReportGenerator>("statsal", false)});
     TESTBED_OR_SKIP(testbed);
     std::vector<reports::RunArtifactNotice> notices;
@@ -218,7 +258,8 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
 
     // The second firm's period connection was closed with the run.
     for (const auto& data : Installation().data.firms) {
-        auto connection = testbed->Provider().OpenFirm(connection::FirmOf(Installation(), &data - &Installation().data.firms[0]), {});
+        auto connection =
+            testbed->Provider().OpenFirm(connection::FirmOf(Installation(), &data - &Installation().data.firms[0]), {});
         EXPECT_EQ(Attachments(connection), 1);
     }
 }
@@ -287,8 +328,8 @@ TEST_F(RunStreamTest, OneTwoOrEightFirmsAtOnceGiveTheSameResultsAndFiles) {
     std::optional<std::pair<std::multiset<std::string>, std::map<std::string, std::string>>> first;
     for (const int concurrency : {1, 2, 8}) {
         SCOPED_TRACE(concurrency);
-        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj"),
-                                std::make_shared<TestReportGenerator>("statsal", false)});
+        auto testbed = Testbed(
+            {std::make_shared<TestReportGenerator>("rj"), std::make_shared<TestReportGenerator>("statsal", false)});
         TESTBED_OR_SKIP(testbed);
         RunOptions options = testbed->Options({"rj", "statsal"}, 1, 6);
         options.granularity = common::PeriodGranularity::Quarter;
@@ -335,11 +376,10 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
 }
 
 TEST_F(RunStreamTest, TheSettingsLineSurvivesADescriberThatThrows) {
-    auto testbed = RunTestbed::Make({.installs = {RunTestbed::InstallOf(Installation())},
-                                     .generators = {std::make_shared<TestReportGenerator>("rj")},
-                                     .describe_options = [](const RunOptions&) -> std::string {
-                                         throw std::runtime_error("no");
-                                     }});
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(Installation())},
+         .generators = {std::make_shared<TestReportGenerator>("rj")},
+         .describe_options = [](const RunOptions&) -> std::string { throw std::runtime_error("no"); }});
     TESTBED_OR_SKIP(testbed);
     RunOptions options = testbed->Options({"rj"}, 1, 1);
     options.firm_concurrency = -3;

@@ -23,8 +23,9 @@ namespace {
 std::size_t RegistrationIndex(const reports::IReportGenerator& generator) {
     const auto& order = SagaReportingServices::kRegistrationOrder;
     const auto key = generator.Key();
-    const auto found = std::find_if(order.begin(), order.end(),
-                                    [&key](std::string_view known) { return common::EqualsOrdinalIgnoreCase(known, key); });
+    const auto found = std::find_if(order.begin(), order.end(), [&key](std::string_view known) {
+        return common::EqualsOrdinalIgnoreCase(known, key);
+    });
     if (found == order.end()) throw std::logic_error("Report generator '" + key + "' has no place in the report list.");
     return static_cast<std::size_t>(found - order.begin());
 }
@@ -60,9 +61,8 @@ void SagaReportingServices::AddRepositories() {
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
     std::vector<std::shared_ptr<reports::IReportGenerator>> generators;
     // Each report's step adds its generator here; the sort below keeps the registration order.
-    std::stable_sort(generators.begin(), generators.end(), [](const auto& a, const auto& b) {
-        return RegistrationIndex(*a) < RegistrationIndex(*b);
-    });
+    std::stable_sort(generators.begin(), generators.end(),
+                     [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;
 }
 

@@ -51,12 +51,12 @@ public:
     //! Every report key in the order generators are registered: the order of
     //! the registry's keys and of the main window's report list.
     static constexpr std::array<std::string_view, 38> kRegistrationOrder = {
-        "balVerS",   "balVerAnalit", "rj",      "notecont",  "activitate",  "rip",     "impozit",
-        "impozitDet", "regfiscps",   "rjs",     "regfisc",   "reginv",      "cpp",     "bcl",
-        "bf",        "rcasa",        "rbanca",  "difcurs",   "bonconsum",   "aprov",   "vanzari",
-        "jc",        "statsal",      "centsal", "pontaj",    "sit471",      "fisa",    "imob",
-        "gestiune",  "nir",          "micro",   "plancont",  "fluturasi",   "facturi", "closing-check",
-        "sinteza",   "sinteza-ext",  "opD112"};
+        "balVerS",    "balVerAnalit", "rj",      "notecont", "activitate", "rip",     "impozit",
+        "impozitDet", "regfiscps",    "rjs",     "regfisc",  "reginv",     "cpp",     "bcl",
+        "bf",         "rcasa",        "rbanca",  "difcurs",  "bonconsum",  "aprov",   "vanzari",
+        "jc",         "statsal",      "centsal", "pontaj",   "sit471",     "fisa",    "imob",
+        "gestiune",   "nir",          "micro",   "plancont", "fluturasi",  "facturi", "closing-check",
+        "sinteza",    "sinteza-ext",  "opD112"};
 
     explicit SagaReportingServices(SagaReportingSettings settings);
     ~SagaReportingServices();

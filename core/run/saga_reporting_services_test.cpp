@@ -41,7 +41,8 @@ TEST(SagaReportingServicesTest, TheWiredRunnerReadsTheConfiguredInstallation) {
         stream.Next();
         FAIL() << "an unregistered key must be refused";
     } catch (const std::invalid_argument& error) {
-        EXPECT_EQ(std::string(error.what()), "Unknown report keys: nu-exista. Known: " + services.Registry().KnownKeys());
+        EXPECT_EQ(std::string(error.what()),
+                  "Unknown report keys: nu-exista. Known: " + services.Registry().KnownKeys());
     }
 }
 

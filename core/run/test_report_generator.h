@@ -21,8 +21,8 @@ namespace tallyvane::run {
 class TestReportGenerator : public reports::IReportGenerator {
 public:
     //! What a job does instead of the default; the default is DefaultJob.
-    using Job = std::function<reports::ReportResult(const reports::ReportRequest&, const std::string& folder,
-                                                    std::stop_token)>;
+    using Job =
+        std::function<reports::ReportResult(const reports::ReportRequest&, const std::string& folder, std::stop_token)>;
 
     TestReportGenerator(std::string key, bool covers_period = true, Job job = nullptr)
         : key_(std::move(key)), covers_period_(covers_period), job_(std::move(job)) {}
@@ -46,19 +46,18 @@ public:
     static reports::ReportResult DefaultJob(const reports::ReportRequest& request, const std::string& folder,
                                             std::stop_token stop) {
         common::ThrowIfStopRequested(stop);
-        const auto from = fmt::format("{:04}{:02}{:02}", static_cast<int>(request.from.year()),
-                                      static_cast<unsigned>(request.from.month()),
-                                      static_cast<unsigned>(request.from.day()));
+        const auto from =
+            fmt::format("{:04}{:02}{:02}", static_cast<int>(request.from.year()),
+                        static_cast<unsigned>(request.from.month()), static_cast<unsigned>(request.from.day()));
         const auto to = fmt::format("{:04}{:02}{:02}", static_cast<int>(request.to.year()),
                                     static_cast<unsigned>(request.to.month()), static_cast<unsigned>(request.to.day()));
         std::filesystem::create_directories(folder);
-        const auto path = std::filesystem::path(folder) / fmt::format("{} {} {} {}.txt", request.report_key,
-                                                                       request.firm->code, from, to);
+        const auto path = std::filesystem::path(folder) /
+                          fmt::format("{} {} {} {}.txt", request.report_key, request.firm->code, from, to);
         std::ofstream(path) << request.firm->name << '\n' << from << '-' << to << '\n';
         const auto days = (std::chrono::sys_days(request.to) - std::chrono::sys_days(request.from)).count() + 1;
-        return reports::ReportResult{.request = request,
-                                     .files = {path.string()},
-                                     .row_count = static_cast<std::int32_t>(days)};
+        return reports::ReportResult{
+            .request = request, .files = {path.string()}, .row_count = static_cast<std::int32_t>(days)};
     }
 
     std::vector<reports::ReportRequest> Requests() const {

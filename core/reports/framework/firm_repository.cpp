@@ -115,10 +115,11 @@ FirmListing FirmRepository::ListFirmsWithInstallStatus(std::stop_token stop) {
         } catch (const std::exception& failure) {
             if (IsRequestedCancellation(failure, stop)) throw;
             listing.failed_installs.push_back({install.path, std::current_exception()});
-            logger_->warn("Could not enumerate firms from the Saga install at {InstallRoot} ({Product}); its firms are "
-                          "missing from this list. {Error}",
-                          fmt::arg("InstallRoot", install.path), fmt::arg("Product", ProductName(install.product)),
-                          fmt::arg("Error", common::DescribeException(failure)));
+            logger_->warn(
+                "Could not enumerate firms from the Saga install at {InstallRoot} ({Product}); its firms are "
+                "missing from this list. {Error}",
+                fmt::arg("InstallRoot", install.path), fmt::arg("Product", ProductName(install.product)),
+                fmt::arg("Error", common::DescribeException(failure)));
         }
     }
     // Decided before the Saga Web firms are added: they do not make the installations readable.
@@ -134,14 +135,15 @@ FirmListing FirmRepository::ListFirmsWithInstallStatus(std::stop_token stop) {
             }
             listing.firms.insert(listing.firms.end(), firms.begin(), firms.end());
         } catch (const std::system_error& failure) {
-            logger_->warn("Could not list the imported Saga Web firms {Error}", fmt::arg("Error", common::DescribeException(failure)));
+            logger_->warn("Could not list the imported Saga Web firms {Error}",
+                          fmt::arg("Error", common::DescribeException(failure)));
         }
     }
     return listing;
 }
 
 std::vector<models::FirmInfoPtr> FirmRepository::ReadInstallFirms(const connection::SagaInstall& install,
-                                                                   std::stop_token stop) {
+                                                                  std::stop_token stop) {
     auto master = provider_.OpenMaster(install.path, stop);
     // The query layer takes its row mapping by value.
     const auto map = [&install] { return [&install](const DbRow& row) { return MapFirm(row, install); }; };
@@ -149,9 +151,10 @@ std::vector<models::FirmInfoPtr> FirmRepository::ReadInstallFirms(const connecti
         return data::DbReader::Query(master, kFirmsWithBlocatSql, map(), {}, stop);
     } catch (const std::exception& failure) {
         if (IsRequestedCancellation(failure, stop)) throw;
-        logger_->warn("Could not read FIRME.BLOCAT from the master at {InstallRoot}; reading the firm list without it, "
-                      "so none of its firms is treated as blocked. {Error}",
-                      fmt::arg("InstallRoot", install.path), fmt::arg("Error", common::DescribeException(failure)));
+        logger_->warn(
+            "Could not read FIRME.BLOCAT from the master at {InstallRoot}; reading the firm list without it, "
+            "so none of its firms is treated as blocked. {Error}",
+            fmt::arg("InstallRoot", install.path), fmt::arg("Error", common::DescribeException(failure)));
     }
     return data::DbReader::Query(master, kFirmsSql, map(), {}, stop);
 }
@@ -172,8 +175,8 @@ models::FirmInfoPtr FirmRepository::EnrichWithLetterhead(const models::FirmInfoP
 std::optional<std::string> FirmRepository::GetAccountantSignatory(std::stop_token stop) {
     auto master = provider_.OpenMaster(stop);
     const auto names = data::DbReader::Query(
-        master, kPeopleSql,
-        [](const DbRow& row) { return ComposeName(StoredText(row, 0), StoredText(row, 1)); }, {}, stop);
+        master, kPeopleSql, [](const DbRow& row) { return ComposeName(StoredText(row, 0), StoredText(row, 1)); }, {},
+        stop);
     for (const auto& name : names) {
         if (name) return name;
     }

@@ -24,7 +24,8 @@ namespace tallyvane::reports {
 //! nothing: every call reads the databases again, so concurrent calls are safe.
 class FirmRepository : public IFirmRepository {
 public:
-    //! The provider must outlive the repository; the snapshot source may be null; no logger logs as "Tallyvane.Reports.FirmRepository".
+    //! The provider must outlive the repository; the snapshot source may be null; no logger logs as
+    //! "Tallyvane.Reports.FirmRepository".
     FirmRepository(connection::IConnectionProvider& provider, connection::SagaOptions options,
                    common::Logger logger = nullptr,
                    std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshot_firms = nullptr);

@@ -21,9 +21,11 @@ class FirmRepositoryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         saga_c_ = new testing::SagaFixture({.seed = 31, .firms = 4, .months = 1});
-        saga_ps_ = new testing::SagaFixture(
-            {.seed = 32, .firms = 3, .months = 1, .product = testing::FixtureProduct::PartidaSimpla,
-             .blocat_column = false});
+        saga_ps_ = new testing::SagaFixture({.seed = 32,
+                                             .firms = 3,
+                                             .months = 1,
+                                             .product = testing::FixtureProduct::PartidaSimpla,
+                                             .blocat_column = false});
     }
     static void TearDownTestSuite() {
         delete saga_c_;
@@ -103,10 +105,10 @@ TEST_F(FirmRepositoryTest, ListsEveryReadableInstallationInOrderAndWarnsAboutThe
     EXPECT_EQ(listing.failed_installs[0].install_root, missing);
     EXPECT_EQ(log_.Count(spdlog::level::warn, "Could not enumerate firms from the Saga install at " + missing), 1)
         << log_.All();
-    EXPECT_EQ(log_.Count(spdlog::level::warn, "Could not read FIRME.BLOCAT from the master at " + SagaPs().root.string()),
-              1);
-    EXPECT_EQ(log_.Count(spdlog::level::info, "Loaded 4 firms from master FIRME at " + SagaC().root.string() +
-                                                  " (ContabilitateFinanciara)"),
+    EXPECT_EQ(
+        log_.Count(spdlog::level::warn, "Could not read FIRME.BLOCAT from the master at " + SagaPs().root.string()), 1);
+    EXPECT_EQ(log_.Count(spdlog::level::info,
+                         "Loaded 4 firms from master FIRME at " + SagaC().root.string() + " (ContabilitateFinanciara)"),
               1);
 }
 
@@ -153,8 +155,9 @@ TEST_F(FirmRepositoryTest, LetterheadComesFromTheFirmsOwnRecord) {
 
         std::vector<std::string> parts;
         const std::pair<const std::optional<std::string>*, const char*> address[] = {
-            {&company.street, ""}, {&company.number, "nr. "}, {&company.block, "bl. "}, {&company.entrance, "sc. "},
-            {&company.floor, "et. "}, {&company.apartment, "ap. "}, {&company.locality, ""}};
+            {&company.street, ""},       {&company.number, "nr. "}, {&company.block, "bl. "},
+            {&company.entrance, "sc. "}, {&company.floor, "et. "},  {&company.apartment, "ap. "},
+            {&company.locality, ""}};
         std::string expected_address;
         for (const auto& [value, prefix] : address) {
             if (!*value || common::IsBlank(**value)) continue;
@@ -203,11 +206,13 @@ TEST_F(FirmRepositoryTest, EdgeRowsOfTheCatalogueAndTheLetterhead) {
     const ScriptedInstallation install(
         {kMasterTables, kMasterRows},
         {{"A",
-          {kSociet, "INSERT INTO SOCIET VALUES (0, NULL, NULL, NULL, NULL, NULL, NULL, 'Cluj', ' ', NULL, 'Pop', "
-                    "NULL, NULL);"}},
+          {kSociet,
+           "INSERT INTO SOCIET VALUES (0, NULL, NULL, NULL, NULL, NULL, NULL, 'Cluj', ' ', NULL, 'Pop', "
+           "NULL, NULL);"}},
          {"B",
-          {kSociet, "INSERT INTO SOCIET VALUES (-5, '  ', '12', ' ', NULL, NULL, NULL, 'Arad', 'AR', '0257', NULL, "
-                    "' ', 1);"}},
+          {kSociet,
+           "INSERT INTO SOCIET VALUES (-5, '  ', '12', ' ', NULL, NULL, NULL, 'Arad', 'AR', '0257', NULL, "
+           "' ', 1);"}},
          {"C", {kSociet}}});
     FirmRepository repository = Repository({{install.root().string()}});
     const auto firms = repository.ListFirms({});

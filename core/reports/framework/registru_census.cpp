@@ -15,11 +15,12 @@ std::string Grouped(std::int64_t n) {
     return n < 0 ? "-" + digits : digits;
 }
 
-
 }  // namespace
 
 std::string RegistruCensus::Describe() const {
-    if (first && last) return fmt::format("{} rows spanning {}\u2013{}", Grouped(rows), common::RoCulture::ShortDate(*first), common::RoCulture::ShortDate(*last));
+    if (first && last)
+        return fmt::format("{} rows spanning {}\u2013{}", Grouped(rows), common::RoCulture::ShortDate(*first),
+                           common::RoCulture::ShortDate(*last));
     return fmt::format("{} rows (no dated postings)", Grouped(rows));
 }
 

@@ -15,7 +15,6 @@ std::string Items(std::int32_t count, std::string_view singular, std::string_vie
     return fmt::format("{}{}{}", count, last_two == 0 || last_two > 19 ? " de " : " ", plural);
 }
 
-
 }  // namespace
 
 bool RegistruFreshness::OnlyUnvalidatedDocs() const {
@@ -41,9 +40,9 @@ std::optional<std::string> RegistruFreshness::Warning() const {
                "Validați-le în Saga, pe ecranul documentului (Intrări / Ieșiri), dacă aparțin perioadei.";
     }
     if (!is_stale) return std::nullopt;
-    const std::string counts =
-        "(" + Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
-        ", 0 înregistrări în registru)";
+    const std::string counts = "(" +
+                               Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
+                               ", 0 înregistrări în registru)";
     std::string extra;
     if (unvalidated_source_doc_rows > 0) {
         extra = " În plus, " +
@@ -55,9 +54,9 @@ std::optional<std::string> RegistruFreshness::Warning() const {
         return "Registrul nu este actualizat pentru această perioadă " + counts +
                " — rulați verificarea datelor în Saga (Administrare → Întreținere BD → Verificare date)." + extra;
     }
-    const std::string posted = last_posted_date
-                                   ? "registrul este completat până la " + common::RoCulture::ShortDate(*last_posted_date) + ". "
-                                   : std::string("registrul este gol. ");
+    const std::string posted =
+        last_posted_date ? "registrul este completat până la " + common::RoCulture::ShortDate(*last_posted_date) + ". "
+                         : std::string("registrul este gol. ");
     return "Luna nu este încă lucrată în Saga " + counts + " — " + posted +
            "Datele vor apărea după ce operați/închideți luna în Saga." + extra;
 }

@@ -15,9 +15,9 @@ namespace tallyvane::reports {
 struct RegistruFreshness {
     //! No register row in the span although validated source documents exist.
     bool is_stale = false;
-    std::int32_t registru_rows = 0;                //!< register rows dated in the span
-    std::int32_t validated_source_doc_rows = 0;    //!< entry plus exit documents in the span, validated
-    std::int32_t unvalidated_source_doc_rows = 0;  //!< the same, not validated
+    std::int32_t registru_rows = 0;                               //!< register rows dated in the span
+    std::int32_t validated_source_doc_rows = 0;                   //!< entry plus exit documents in the span, validated
+    std::int32_t unvalidated_source_doc_rows = 0;                 //!< the same, not validated
     std::optional<std::chrono::year_month_day> last_posted_date;  //!< latest date of the whole register
     std::chrono::year_month_day period_start{};                   //!< first day of the span
 

@@ -27,9 +27,9 @@ constexpr const char* kCensusSql = "SELECT COUNT(*), MIN(data), MAX(data) FROM r
 //! Journal registers, trial balances, partner balances, cash and bank
 //! registers, closing checks, inventory register, profit-and-loss ledger,
 //! operator activity.
-constexpr std::array<std::string_view, 12> kRegisterReaders = {
-    "rj", "rjs", "balVerS", "balVerAnalit", "bf", "bcl", "rcasa", "rbanca", "closing-check", "reginv", "cpp",
-    "activitate"};
+constexpr std::array<std::string_view, 12> kRegisterReaders = {"rj",  "rjs",       "balVerS", "balVerAnalit",  "bf",
+                                                               "bcl", "rcasa",     "rbanca",  "closing-check", "reginv",
+                                                               "cpp", "activitate"};
 //! Single-entry firms keep no partner ledger in the register, and their
 //! activity report does not read it.
 constexpr std::array<std::string_view, 3> kDoubleEntryOnly = {"bf", "bcl", "activitate"};
@@ -88,8 +88,7 @@ bool RegistruFreshnessChecker::AffectsReport(std::string_view report_key, models
     return product != models::SagaProduct::PartidaSimpla || !Contains(kDoubleEntryOnly, report_key);
 }
 
-RegistruFreshness RegistruFreshnessChecker::Evaluate(std::int32_t registru_rows,
-                                                     std::int32_t validated_source_doc_rows,
+RegistruFreshness RegistruFreshnessChecker::Evaluate(std::int32_t registru_rows, std::int32_t validated_source_doc_rows,
                                                      std::int32_t unvalidated_source_doc_rows,
                                                      std::optional<std::chrono::year_month_day> last_posted_date,
                                                      std::chrono::year_month_day period_start) {

@@ -14,8 +14,8 @@ using namespace std::chrono;
 using connection::FirebirdConnectionProvider;
 
 models::FirmInfoPtr FirmOf(const testing::SagaInstallation& installation, const testing::SagaFirm& firm) {
-    return std::make_shared<const models::FirmInfo>(connection::FirmOf(
-        installation, static_cast<std::size_t>(&firm - installation.data.firms.data())));
+    return std::make_shared<const models::FirmInfo>(
+        connection::FirmOf(installation, static_cast<std::size_t>(&firm - installation.data.firms.data())));
 }
 
 TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
@@ -36,10 +36,9 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
             const year_month_day to = year{2024} / month{m} / last;
             SCOPED_TRACE(fmt::format("{} {}", data.code, m));
             const auto freshness = checker.Check(*firm, from, to, {}, &scope);
-            EXPECT_EQ(freshness, RegistruFreshnessChecker::Evaluate(data.LedgerLinesIn(from, to),
-                                                                    data.DocumentsIn(from, to, true),
-                                                                    data.DocumentsIn(from, to, false),
-                                                                    data.LastPostedDate(), from));
+            EXPECT_EQ(freshness, RegistruFreshnessChecker::Evaluate(
+                                     data.LedgerLinesIn(from, to), data.DocumentsIn(from, to, true),
+                                     data.DocumentsIn(from, to, false), data.LastPostedDate(), from));
             if (lagging == nullptr && freshness.Kind() == StalenessKind::NotYetWorked && data.LastPostedDate()) {
                 lagging = &data;
                 lagging_month = from;
@@ -55,21 +54,22 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
     const year_month_day to = lagging_month.year() / lagging_month.month() / last;
     const int validated = lagging->DocumentsIn(lagging_month, to, true);
     const int unvalidated = lagging->DocumentsIn(lagging_month, to, false);
-    std::string expected = fmt::format(
-        "Luna nu este încă lucrată în Saga ({} {}documente sursă validate, 0 înregistrări în registru) — registrul "
-        "este completat până la {}. Datele vor apărea după ce operați/închideți luna în Saga.",
-        validated, validated % 100 > 19 || validated % 100 == 0 ? "de " : "",
-        common::RoCulture::ShortDate(*lagging->LastPostedDate()));
-    if (unvalidated == 1) {
-        expected += " În plus, 1 document din perioadă nu este validat — pentru acestea Saga nu generează notă "
-                    "contabilă, deci nu vor apărea nici după verificare.";
-    } else if (unvalidated > 1) {
-        expected += fmt::format(
-            " În plus, {} {}documente din perioadă nu sunt validate — pentru acestea Saga nu generează notă contabilă, "
-            "deci nu vor apărea nici după verificare.",
-            unvalidated, unvalidated % 100 > 19 || unvalidated % 100 == 0 ? "de " : "");
+    // The Romanian count: "1 document", "5 documente", "21 de documente".
+    const auto items = [](int n, std::string_view one, std::string_view many) {
+        if (n == 1) return fmt::format("1 {}", one);
+        return fmt::format("{}{}{}", n, n % 100 == 0 || n % 100 > 19 ? " de " : " ", many);
+    };
+    std::string expected = "Luna nu este încă lucrată în Saga (" +
+                           items(validated, "document sursă validat", "documente sursă validate") +
+                           ", 0 înregistrări în registru) — registrul este completat până la " +
+                           common::RoCulture::ShortDate(*lagging->LastPostedDate()) +
+                           ". Datele vor apărea după ce operați/închideți luna în Saga.";
+    if (unvalidated > 0) {
+        expected +=
+            " În plus, " +
+            items(unvalidated, "document din perioadă nu este validat", "documente din perioadă nu sunt validate") +
+            " — pentru acestea Saga nu generează notă contabilă, deci nu vor apărea nici după verificare.";
     }
-    ASSERT_GT(validated, 1);
     EXPECT_EQ(checker.Check(*FirmOf(installation, *lagging), lagging_month, to, {}, nullptr).Warning(), expected);
 }
 

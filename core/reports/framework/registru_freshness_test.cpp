@@ -60,9 +60,12 @@ TEST(RegistruFreshnessTest, WarningsWordForWord) {
 
 TEST(RegistruFreshnessTest, CountsTakeDeAfterNineteenAndOnRoundHundreds) {
     const std::pair<int, std::string> cases[] = {
-        {1, "(1 document sursă validat,"},        {2, "(2 documente sursă validate,"},
-        {19, "(19 documente sursă validate,"},    {20, "(20 de documente sursă validate,"},
-        {105, "(105 documente sursă validate,"},  {100, "(100 de documente sursă validate,"},
+        {1, "(1 document sursă validat,"},
+        {2, "(2 documente sursă validate,"},
+        {19, "(19 documente sursă validate,"},
+        {20, "(20 de documente sursă validate,"},
+        {105, "(105 documente sursă validate,"},
+        {100, "(100 de documente sursă validate,"},
         {1021, "(1021 de documente sursă validate,"},
     };
     for (const auto& [count, expected] : cases) {
@@ -94,7 +97,8 @@ TEST(RegistruFreshnessTest, CensusText) {
     EXPECT_EQ((RegistruCensus{.rows = 12345, .first = D(2023, 1, 2), .last = D(2024, 12, 31)}).Describe(),
               "12,345 rows spanning 02.01.2023\u201331.12.2024");
     EXPECT_EQ(RegistruCensus{}.Describe(), "0 rows (no dated postings)");
-    EXPECT_EQ((RegistruCensus{.rows = 1234567, .first = D(2024, 1, 1)}).Describe(), "1,234,567 rows (no dated postings)");
+    EXPECT_EQ((RegistruCensus{.rows = 1234567, .first = D(2024, 1, 1)}).Describe(),
+              "1,234,567 rows (no dated postings)");
 }
 
 }  // namespace

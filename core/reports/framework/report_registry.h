@@ -44,8 +44,7 @@ public:
 private:
     std::vector<std::shared_ptr<IReportGenerator>> generators_;
     std::vector<std::string> keys_;
-    std::unordered_map<std::string, std::size_t, common::OrdinalIgnoreCaseHash, common::OrdinalIgnoreCaseEqual>
-        index_;
+    std::unordered_map<std::string, std::size_t, common::OrdinalIgnoreCaseHash, common::OrdinalIgnoreCaseEqual> index_;
 };
 
 }  // namespace tallyvane::reports

@@ -22,26 +22,25 @@ std::optional<std::string> Line(const data::DbRow& row, int ordinal) {
 
 }  // namespace
 
-SignaturesRepository::SignaturesRepository(connection::IConnectionProvider& provider,
-                                           common::Logger logger)
-    : provider_(provider), logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.SignaturesRepository")) {}
+SignaturesRepository::SignaturesRepository(connection::IConnectionProvider& provider, common::Logger logger)
+    : provider_(provider),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.SignaturesRepository")) {}
 
 models::ReportSignatures SignaturesRepository::Get(const models::FirmInfo& firm, const std::string& raport,
-                                                   std::stop_token stop,
-                                                   connection::FirmConnectionScope* scope) const {
+                                                   std::stop_token stop, connection::FirmConnectionScope* scope) const {
     try {
         auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
         const auto rows = data::DbReader::Query(
             lease.Connection(), kSql,
             [](const data::DbRow& row) {
-                return models::ReportSignatures{
-                    .line1 = Line(row, 0), .line2 = Line(row, 1), .line3 = Line(row, 2)};
+                return models::ReportSignatures{.line1 = Line(row, 0), .line2 = Line(row, 1), .line3 = Line(row, 2)};
             },
             {{"raport", raport}}, stop);
         return rows.empty() ? models::ReportSignatures{} : rows.front();
     } catch (const std::exception& failure) {
         logger_->debug("SEMNATURI signatures unavailable for {Firm} report {Raport}; using fallback names {Error}",
-                       fmt::arg("Firm", firm.code), fmt::arg("Raport", raport), fmt::arg("Error", common::DescribeException(failure)));
+                       fmt::arg("Firm", firm.code), fmt::arg("Raport", raport),
+                       fmt::arg("Error", common::DescribeException(failure)));
         return {};
     }
 }

@@ -92,8 +92,8 @@ INSERT INTO SEMNATURI VALUES (4, ' CASA', 'Casier', NULL, NULL, 1);
     EXPECT_EQ(repository.Get(*with_table, " CASA", {}, nullptr), models::ReportSignatures{});
 
     EXPECT_EQ(repository.Get(*Firm(install.root(), "N"), "BAL", {}, nullptr), models::ReportSignatures{});
-    EXPECT_EQ(log.Count(spdlog::level::debug, "SEMNATURI signatures unavailable for N report BAL; using fallback names"),
-              1)
+    EXPECT_EQ(
+        log.Count(spdlog::level::debug, "SEMNATURI signatures unavailable for N report BAL; using fallback names"), 1)
         << log.All();
 
     // Even a cancelled read only costs the signatures.
