@@ -50,30 +50,34 @@ year_month_day Month(const std::string& option, const std::string& text) {
     return std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1;
 }
 
+//! The value named `text` (letter case ignored) in the table; the user is told the names otherwise.
+template <typename T, std::size_t N>
+T ByName(const std::pair<const char*, T> (&names)[N], const std::string& option, const std::string& text) {
+    std::vector<std::string> known;
+    for (const auto& [name, value] : names) {
+        if (common::EqualsOrdinalIgnoreCase(name, text)) return value;
+        known.emplace_back(name);
+    }
+    Refuse(fmt::format("{} takes {}, not '{}'", option, fmt::join(known, ", "), text));
+}
+
 common::PeriodGranularity Granularity(const std::string& text) {
-    const std::pair<const char*, common::PeriodGranularity> names[] = {
+    static constexpr std::pair<const char*, common::PeriodGranularity> kNames[] = {
         {"month", common::PeriodGranularity::Month},
         {"quarter", common::PeriodGranularity::Quarter},
         {"semester", common::PeriodGranularity::Semester},
         {"year", common::PeriodGranularity::Year}};
-    for (const auto& [name, value] : names) {
-        if (common::EqualsOrdinalIgnoreCase(name, text)) return value;
-    }
-    Refuse("--granularity takes month, quarter, semester or year, not '" + text + "'");
+    return ByName(kNames, "--granularity", text);
 }
 
 repositories::BalantaLayout Layout(const std::string& text) {
     using repositories::BalantaLayout;
-    const std::pair<const char*, BalantaLayout> names[] = {
+    static constexpr std::pair<const char*, BalantaLayout> kNames[] = {
         {"SumePrecedente", BalantaLayout::SumePrecedente},
         {"SolduriInitiale", BalantaLayout::SolduriInitiale},
         {"SolduriInitialeAn", BalantaLayout::SolduriInitialeAn},
         {"SolduriInitialeSumeTotale", BalantaLayout::SolduriInitialeSumeTotale}};
-    for (const auto& [name, value] : names) {
-        if (common::EqualsOrdinalIgnoreCase(name, text)) return value;
-    }
-    Refuse("--layout takes SumePrecedente, SolduriInitiale, SolduriInitialeAn or SolduriInitialeSumeTotale, not '" +
-           text + "'");
+    return ByName(kNames, "--layout", text);
 }
 
 std::vector<std::string> Formats(const std::string& text) {
