@@ -14,7 +14,13 @@ ParallelFirmRun::ParallelFirmRun(std::vector<models::FirmInfoPtr> firms, int con
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(concurrency, 1)), firms_.size());
     running_workers_ = count;
     workers_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+    try {
+        for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        // No thread to be had: the workers already started stop before the error goes on.
+        StopAndJoin();
+        throw;
+    }
     if (count == 0 && loop_stop_.stop_requested()) error_ = std::make_exception_ptr(common::OperationCanceled());
 }
 
