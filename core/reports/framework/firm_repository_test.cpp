@@ -15,14 +15,14 @@ using connection::CapturedLog;
 using connection::FirebirdConnectionProvider;
 using models::SagaProduct;
 
-//! Two installations that the whole suite reads: Saga C with FIRME.BLOCAT, and
-//! Saga PS on an older master without it.
+//! The demo's two installations (scripts/demo), with one month of books: Saga C
+//! with FIRME.BLOCAT, and Saga PS on an older master without it.
 class FirmRepositoryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        saga_c_ = new testing::SagaFixture({.seed = 31, .firms = 4, .months = 1});
-        saga_ps_ = new testing::SagaFixture({.seed = 32,
-                                             .firms = 3,
+        saga_c_ = new testing::SagaFixture({.seed = 1001, .firms = 24, .months = 1});
+        saga_ps_ = new testing::SagaFixture({.seed = 1002,
+                                             .firms = 6,
                                              .months = 1,
                                              .product = testing::FixtureProduct::PartidaSimpla,
                                              .blocat_column = false});
@@ -108,7 +108,7 @@ TEST_F(FirmRepositoryTest, ListsEveryReadableInstallationInOrderAndWarnsAboutThe
     EXPECT_EQ(
         log_.Count(spdlog::level::warn, "Could not read FIRME.BLOCAT from the master at " + SagaPs().root.string()), 1);
     EXPECT_EQ(log_.Count(spdlog::level::info,
-                         "Loaded 4 firms from master FIRME at " + SagaC().root.string() + " (ContabilitateFinanciara)"),
+                         "Loaded 24 firms from master FIRME at " + SagaC().root.string() + " (ContabilitateFinanciara)"),
               1);
 }
 
