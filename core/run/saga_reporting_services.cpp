@@ -7,6 +7,8 @@
 #include "core/common/text_case.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/routing_connection_provider.h"
+#include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/reports/framework/firm_repository.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/pdf_report_writer.h"
@@ -14,6 +16,9 @@
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/signatures_repository.h"
+#include "core/reports/ledger/plan_conturi_generator.h"
+#include "core/reports/ledger/trial_balance_analitic_generator.h"
+#include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/run/bulk_runner.h"
 
 namespace tallyvane::run {
@@ -53,6 +58,8 @@ void SagaReportingServices::AddConnectionLayer() {
 void SagaReportingServices::AddRepositories() {
     firms_ = std::make_unique<reports::FirmRepository>(
         *routing_, settings_.saga, common::GetLogger("Tallyvane.Reports.FirmRepository"), settings_.snapshot_firms);
+    trial_balances_ = std::make_unique<repositories::TrialBalanceRepository>(*routing_);
+    chart_of_accounts_ = std::make_unique<repositories::ChartOfAccountsRepository>(*routing_);
     signatures_ = std::make_unique<reports::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<reports::RegistruFreshnessChecker>(*routing_);
@@ -61,6 +68,11 @@ void SagaReportingServices::AddRepositories() {
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
     std::vector<std::shared_ptr<reports::IReportGenerator>> generators;
     // Each report's step adds its generator here; the sort below keeps the registration order.
+    generators.push_back(std::make_shared<reports::TrialBalanceSinteticGenerator>(*trial_balances_, *chart_of_accounts_,
+                                                                                  *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::TrialBalanceAnaliticGenerator>(*trial_balances_, *chart_of_accounts_,
+                                                                                  *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::PlanConturiGenerator>(*chart_of_accounts_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

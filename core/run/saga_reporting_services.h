@@ -16,6 +16,10 @@ class FirebirdConnectionProvider;
 class IConnectionProvider;
 class RoutingConnectionProvider;
 }  // namespace tallyvane::connection
+namespace tallyvane::repositories {
+class ChartOfAccountsRepository;
+class TrialBalanceRepository;
+}  // namespace tallyvane::repositories
 namespace tallyvane::reports {
 class FirmRepository;
 class IPdfSigner;
@@ -71,6 +75,8 @@ public:
     reports::FirmRepository& Firms() const { return *firms_; }
     reports::SignaturesRepository& Signatures() const { return *signatures_; }
     reports::RegistruFreshnessChecker& Freshness() const { return *freshness_; }
+    repositories::TrialBalanceRepository& TrialBalances() const { return *trial_balances_; }
+    repositories::ChartOfAccountsRepository& ChartOfAccounts() const { return *chart_of_accounts_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -85,6 +91,8 @@ private:
     std::unique_ptr<connection::FirebirdConnectionProvider> firebird_;
     std::unique_ptr<connection::RoutingConnectionProvider> routing_;
     std::unique_ptr<reports::FirmRepository> firms_;
+    std::unique_ptr<repositories::TrialBalanceRepository> trial_balances_;
+    std::unique_ptr<repositories::ChartOfAccountsRepository> chart_of_accounts_;
     std::unique_ptr<reports::SignaturesRepository> signatures_;
     std::unique_ptr<reports::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

@@ -1,0 +1,26 @@
+#include "core/reports/ledger/trial_balance_analitic_generator.h"
+
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/reports/ledger/account_code_order.h"
+#include "core/reports/ledger/account_names.h"
+#include "core/reports/ledger/synthetic_parent_rows.h"
+
+namespace tallyvane::reports {
+
+TrialBalanceAnaliticGenerator::TrialBalanceAnaliticGenerator(repositories::TrialBalanceRepository& balances,
+                                                             repositories::ChartOfAccountsRepository& chart,
+                                                             SignaturesRepository& signatures,
+                                                             const ReportFileWriter& writer, common::Logger logger)
+    : TrialBalanceGenerator(balances, chart, signatures, writer,
+                            logger ? std::move(logger)
+                                   : common::GetLogger("Tallyvane.Reports.TrialBalanceAnaliticGenerator")) {}
+
+TrialBalanceGenerator::Shaped TrialBalanceAnaliticGenerator::Shape(
+    std::vector<repositories::BalantaRow> rows, std::span<const repositories::ChartAccount> chart) const {
+    AccountCodeOrder::StableSort(rows);
+    std::vector<repositories::BalantaRow> display =
+        SyntheticParentRows::Interleave(rows, AccountNames::FromChart(chart, false));
+    return Shaped{.printed = std::move(rows), .display = std::move(display)};
+}
+
+}  // namespace tallyvane::reports

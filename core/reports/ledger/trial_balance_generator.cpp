@@ -1,0 +1,84 @@
+#include "core/reports/ledger/trial_balance_generator.h"
+
+#include <filesystem>
+
+#include "core/models/firm_info.h"
+#include "core/models/report_signatures.h"
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/chart_account.h"
+#include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/repositories/ledger/trial_balance_repository.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/signatures_repository.h"
+#include "core/reports/ledger/balanta_pdf_layout.h"
+#include "core/reports/ledger/balanta_xlsx_layout.h"
+#include "core/reports/ledger/ledger_report_job.h"
+
+namespace tallyvane::reports {
+
+using repositories::BalantaRow;
+
+namespace {
+
+//! A trial-balance line as its CSV line: the seventeen members, stored then computed.
+std::vector<ReportValue> CsvValues(const BalantaRow& row) {
+    return {row.account_code,
+            row.account_name,
+            row.account_type,
+            row.debit_turnover,
+            row.credit_turnover,
+            row.prior_year_debit_total,
+            row.prior_year_credit_total,
+            row.current_year_debit_total,
+            row.current_year_credit_total,
+            row.BroughtForwardDebit(),
+            row.BroughtForwardCredit(),
+            row.CurrentYearBeforePeriodDebit(),
+            row.CurrentYearBeforePeriodCredit(),
+            row.PrecedingSumDebit(),
+            row.PrecedingSumCredit(),
+            row.ClosingBalance(),
+            row.IsEmpty()};
+}
+
+}  // namespace
+
+TrialBalanceGenerator::TrialBalanceGenerator(repositories::TrialBalanceRepository& balances,
+                                             repositories::ChartOfAccountsRepository& chart,
+                                             SignaturesRepository& signatures, const ReportFileWriter& writer,
+                                             common::Logger logger)
+    : balances_(balances), chart_(chart), signatures_(signatures), writer_(writer), logger_(std::move(logger)) {}
+
+ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                             std::stop_token stop) {
+    const std::string key = Key();
+    const LedgerReportJob::Identity identity{.key = key, .rows_noun = "rows", .names_period = true};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        const models::FirmInfo& firm = *request.firm;
+        std::vector<BalantaRow> rows = balances_.Get(firm, request.from, request.to, request.accounts, stop,
+                                                     request.balance_cache.get(), request.scope.get());
+        const std::vector<repositories::ChartAccount> chart = chart_.GetAll(firm, stop, request.scope.get());
+        const Shaped shaped = Shape(std::move(rows), chart);
+        const models::ReportSignatures signatures =
+            signatures_.Get(firm, std::string(kSignatureCode), stop, request.scope.get());
+
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, FileStem());
+        const std::span<const BalantaRow> printed(shaped.printed);
+        const std::span<const BalantaRow> display(shaped.display);
+        const std::string_view title = Title();
+        const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](PdfDocument& document) {
+            BalantaPdfLayout::Render(document, title, request, display, signatures, printed);
+        });
+        const WorkbookLayout workbook = [&](XlsxWorkbook& book) {
+            BalantaXlsxLayout::Render(book, title, request, display, printed);
+        };
+        const ReportFileWriter::RowsView csv{BalantaRow::ColumnNames(), printed.size(),
+                                             [printed](std::size_t i) { return CsvValues(printed[i]); }};
+        return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop),
+                                  .row_count = static_cast<std::int32_t>(printed.size())};
+    });
+}
+
+}  // namespace tallyvane::reports
