@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/operation_canceled.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
@@ -119,6 +120,42 @@ TEST_F(TrialBalanceGeneratorTest, HandWorkedTotalsCloseInEveryLayoutAndFormat) {
             EXPECT_EQ(book.SheetNames(), std::vector<std::string>{"Balanta"});
         }
     }
+}
+
+TEST_F(TrialBalanceGeneratorTest, PeriodsOfEveryLength) {
+    // Opening balances 10 500 whatever the period; a quarter from January has
+    // nothing before it in the year; the whole year takes in April's 999,
+    // which moves 5121 and 4111 by the same amount, so the closing totals stay.
+    struct Case {
+        const char* name;
+        year_month_day from, to;
+        std::vector<Decimal> totals;
+    };
+    const Case cases[] = {
+        {"month", year{2024} / 3 / 1, year{2024} / 3 / 31,
+         Lei({10500, 10500, 4800, 4800, 1978, 1978, 6778, 6778, 14928, 14928})},
+        {"quarter", year{2024} / 1 / 1, year{2024} / 3 / 31,
+         Lei({10500, 10500, 0, 0, 6778, 6778, 6778, 6778, 14928, 14928})},
+        {"semester", year{2024} / 1 / 1, year{2024} / 6 / 30,
+         Lei({10500, 10500, 0, 0, 7777, 7777, 7777, 7777, 14928, 14928})},
+        {"year", year{2024} / 1 / 1, year{2024} / 12 / 31,
+         Lei({10500, 10500, 0, 0, 7777, 7777, 7777, 7777, 14928, 14928})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportRequest request = March(BalantaLayout::SolduriInitiale);
+        request.from = c.from;
+        request.to = c.to;
+        const ReportResult result = Run(*analitic_, request, c.name);
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        EXPECT_EQ(PrintedAmounts(testing::PdfText(result.files[2]), "TOTAL"), std::vector<std::vector<Decimal>>{c.totals});
+    }
+}
+
+TEST_F(TrialBalanceGeneratorTest, ACancellationIsNotAFailure) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(analitic_->Generate(March(), (folder_ / "oprit").string(), stop.get_token()), common::OperationCanceled);
 }
 
 TEST_F(TrialBalanceGeneratorTest, AnalyticLinesWithTheirParents) {
