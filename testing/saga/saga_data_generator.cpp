@@ -362,6 +362,7 @@ private:
             lag = 1;
         }
         lag = std::min(lag, options_.months);
+        if (firm.id == 1) lag = 0;  // the first firm is worked up to date, for the simplest tests
         year_month active_through = last;
         if (firm.blocked) active_through = first;
         if (lag < options_.months) firm.posted_through = std::min(active_through, last - std::chrono::months{lag});
@@ -580,12 +581,13 @@ private:
         // numbered as they were issued.
         std::vector<std::pair<int, int>> documents;  // day, kind
         for (int i = Jitter(options_.documents_per_month); i > 0; --i) {
-            int kind = random_.Chance(45) ? 0 : 1;  // purchase, sale
-            if (kind == 1 && firm.tables.export_sales && random_.Chance(12)) kind = 2;
-            if (kind == 0 && firm.tables.currency_purchases && random_.Chance(12)) kind = 3;
-            if (kind == 0 && firm.tables.associated_purchases && random_.Chance(10)) kind = 4;
-            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), kind);
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), random_.Chance(45) ? 0 : 1);  // purchase, sale
         }
+        // Now and then, besides: a sale in euro, a purchase in euro, an
+        // associated purchase, each in the table only some firms have.
+        if (firm.tables.export_sales && random_.Chance(40)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 2);
+        if (firm.tables.currency_purchases && random_.Chance(40)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 3);
+        if (firm.tables.associated_purchases && random_.Chance(30)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 4);
         std::stable_sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [day, kind] : documents) {
             const year_month_day date = Day(month, day);

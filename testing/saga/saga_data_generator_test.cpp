@@ -82,6 +82,8 @@ TEST(SagaDataGenerator, DoubleEntryFirmsLookLikeRomanianCompanies) {
     EXPECT_GT(vat_payers, 0);
     EXPECT_LT(vat_payers, 25);
     EXPECT_FALSE(data.firms.front().blocked) << "the first firm stays open for the simplest tests";
+    EXPECT_EQ(data.firms.front().posted_through, std::chrono::year{2024} / std::chrono::December)
+        << "and is worked up to date";
     EXPECT_EQ(data.Accountant(), data.people[1].family_name + " " + data.people[1].given_name);
     EXPECT_TRUE(data.people[0].family_name.empty()) << "the built-in operator has no family name";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -248,6 +249,69 @@ TEST_F(TrialBalanceRepositoryTest, ThroughTheServer) {
     test::TestConnectionProvider server(connection::FbRoute::Server);
     if (!connection::TestConnectionOptions(connection::FbRoute::Server, "x")) GTEST_SKIP() << "no test server configured";
     ExpectRows(TrialBalanceRepository(server).Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}, {}), kMarch);
+}
+
+//! The generator's books, read back: every line of a firm checked against
+//! sums made straight from the fixture's data, and the totals closing.
+TEST(TrialBalanceRepositoryOnGeneratedBooks, AgreesWithTheLedgerAndBalances) {
+    testing::SagaFixtureOptions options;
+    options.seed = 77;
+    options.firms = 3;
+    options.months = 6;
+    options.history_years = 2;
+    const testing::SagaFixture saga(options);
+    test::TestConnectionProvider provider;
+    const TrialBalanceRepository repository(provider);
+    BalanceAggregateCache cache;
+    int checked = 0;
+    for (const testing::SagaFirm& firm : saga.Installation().data.firms) {
+        const auto info = test::FirmOf(saga.Installation(), firm);
+        for (unsigned month : {1u, 4u, 6u}) {
+            SCOPED_TRACE(firm.name + " month " + std::to_string(month));
+            const auto from = Ymd(2024, month, 1);
+            const auto to = std::chrono::year_month_day{std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last};
+            const auto rows = repository.Get(*info, from, to, {}, {}, &cache);
+
+            struct Sums {
+                testing::Bani prior_debit = 0, prior_credit = 0, year_debit = 0, year_credit = 0, debit = 0, credit = 0;
+                int postings = 0;
+            };
+            std::map<std::string, Sums> sums;
+            for (const testing::SagaLedgerLine& line : firm.ledger) {
+                if (to < line.date) continue;
+                const bool prior = line.date.year() < std::chrono::year{2024};
+                const bool period = from <= line.date;
+                for (const bool debit : {true, false}) {
+                    Sums& account = sums[debit ? line.ResolvedDebit() : line.ResolvedCredit()];
+                    (prior ? (debit ? account.prior_debit : account.prior_credit)
+                           : (debit ? account.year_debit : account.year_credit)) += line.amount;
+                    if (!prior && period) (debit ? account.debit : account.credit) += line.amount;
+                    account.postings += prior ? 0 : 1;
+                }
+            }
+            const auto lei = [](testing::Bani bani) { return Decimal::FromScaled(bani, 2); };
+            for (const BalantaRow& row : rows) {
+                SCOPED_TRACE(row.account_code);
+                ASSERT_TRUE(sums.contains(row.account_code));
+                const Sums& expected = sums[row.account_code];
+                EXPECT_EQ(row.prior_year_debit_total, lei(expected.prior_debit));
+                EXPECT_EQ(row.prior_year_credit_total, lei(expected.prior_credit));
+                EXPECT_EQ(row.current_year_debit_total, lei(expected.year_debit));
+                EXPECT_EQ(row.current_year_credit_total, lei(expected.year_credit));
+                EXPECT_EQ(row.debit_turnover, lei(expected.debit));
+                EXPECT_EQ(row.credit_turnover, lei(expected.credit));
+                EXPECT_EQ(row.posting_count, expected.postings);
+                EXPECT_FALSE(row.account_code.starts_with("8") || row.account_code == "%" || row.account_code.empty());
+                ++checked;
+            }
+            const BalantaTotals totals = BalantaTotals::For(rows);
+            EXPECT_EQ(totals.sold_ini_d, totals.sold_ini_c);
+            EXPECT_EQ(totals.rul_d, totals.rul_c);
+            EXPECT_EQ(totals.tot_d, totals.tot_c);
+            EXPECT_EQ(totals.fin_d, totals.fin_c);
+        }
+    }
+    EXPECT_GT(checked, 50);
 }
 
 TEST(TrialBalanceRepositoryStatements, KeepTheSelectionAndTheParameters) {
