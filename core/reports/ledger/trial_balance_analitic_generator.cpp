@@ -11,9 +11,8 @@ TrialBalanceAnaliticGenerator::TrialBalanceAnaliticGenerator(repositories::Trial
                                                              repositories::ChartOfAccountsRepository& chart,
                                                              SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
-    : TrialBalanceGenerator(balances, chart, signatures, writer,
-                            logger ? std::move(logger)
-                                   : common::GetLogger("Tallyvane.Reports.TrialBalanceAnaliticGenerator")) {}
+    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceAnaliticGenerator"}, balances,
+                            chart, signatures, writer, std::move(logger)) {}
 
 TrialBalanceGenerator::Shaped TrialBalanceAnaliticGenerator::Shape(
     std::vector<repositories::BalantaRow> rows, std::span<const repositories::ChartAccount> chart) const {

@@ -14,17 +14,12 @@ public:
     static constexpr std::string_view kTitle = "Balanța de verificare analitică";
     static constexpr std::string_view kFileStem = "BalantaVerificareAnalitica";
 
-    //! Every referenced service must outlive the generator; no logger: the program's own for this type.
+    //! Every referenced service must outlive the generator; no logger: the program's own for the report.
     TrialBalanceAnaliticGenerator(repositories::TrialBalanceRepository& balances,
                                   repositories::ChartOfAccountsRepository& chart, SignaturesRepository& signatures,
                                   const ReportFileWriter& writer, common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-
 protected:
-    std::string_view Title() const override { return kTitle; }
-    std::string_view FileStem() const override { return kFileStem; }
     Shaped Shape(std::vector<repositories::BalantaRow> rows,
                  std::span<const repositories::ChartAccount> chart) const override;
 };

@@ -45,16 +45,20 @@ std::vector<ReportValue> CsvValues(const BalantaRow& row) {
 
 }  // namespace
 
-TrialBalanceGenerator::TrialBalanceGenerator(repositories::TrialBalanceRepository& balances,
+TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
                                              repositories::ChartOfAccountsRepository& chart,
                                              SignaturesRepository& signatures, const ReportFileWriter& writer,
                                              common::Logger logger)
-    : balances_(balances), chart_(chart), signatures_(signatures), writer_(writer), logger_(std::move(logger)) {}
+    : texts_(texts),
+      balances_(balances),
+      chart_(chart),
+      signatures_(signatures),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger(texts.log_source)) {}
 
 ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
-    const std::string key = Key();
-    const LedgerReportJob::Identity identity{.key = key, .rows_noun = "rows", .names_period = true};
+    const LedgerReportJob::Identity identity{.key = texts_.key, .rows_noun = "rows", .names_period = true};
     return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         std::vector<BalantaRow> rows = balances_.Get(firm, request.from, request.to, request.accounts, stop,
@@ -64,10 +68,10 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
         const models::ReportSignatures signatures =
             signatures_.Get(firm, std::string(kSignatureCode), stop, request.scope.get());
 
-        const std::filesystem::path base = folder / ReportFileName::Compose(request, FileStem());
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, texts_.file_stem);
         const std::span<const BalantaRow> printed(shaped.printed);
         const std::span<const BalantaRow> display(shaped.display);
-        const std::string_view title = Title();
+        const std::string_view title = texts_.title;
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](PdfDocument& document) {
             BalantaPdfLayout::Render(document, title, request, display, signatures, printed);
         });

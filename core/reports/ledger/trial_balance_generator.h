@@ -32,12 +32,23 @@ public:
     //! Saga's report code of the signature lines under a trial balance.
     static constexpr std::string_view kSignatureCode = "BAL";
 
+    std::string Key() const override { return std::string(texts_.key); }
+    std::string Label() const override { return std::string(texts_.label); }
     bool UsesAccountFilter() const override { return true; }
     models::FirmKinds AppliesTo() const override { return models::FirmKinds::ContabilitateFinanciara; }
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 
 protected:
+    //! The fixed texts of one trial balance.
+    struct Texts {
+        std::string_view key;
+        std::string_view label;
+        std::string_view title;      //!< the PDF and workbook title
+        std::string_view file_stem;
+        std::string_view log_source;  //!< the logger's name, the generator's type
+    };
+
     //! The lines a balance prints: the printed rows (what the totals, the
     //! CSV file and the row count are made of) and the display rows (the
     //! printed rows with their parent rows).
@@ -47,18 +58,15 @@ protected:
     };
 
     //! Every referenced service must outlive the generator.
-    TrialBalanceGenerator(repositories::TrialBalanceRepository& balances,
+    TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
                           repositories::ChartOfAccountsRepository& chart, SignaturesRepository& signatures,
                           const ReportFileWriter& writer, common::Logger logger);
-
-    //! The PDF and workbook title.
-    virtual std::string_view Title() const = 0;
-    virtual std::string_view FileStem() const = 0;
     //! The printed and display rows from the repository's rows and the chart.
     virtual Shaped Shape(std::vector<repositories::BalantaRow> rows,
                          std::span<const repositories::ChartAccount> chart) const = 0;
 
 private:
+    Texts texts_;
     repositories::TrialBalanceRepository& balances_;
     repositories::ChartOfAccountsRepository& chart_;
     SignaturesRepository& signatures_;

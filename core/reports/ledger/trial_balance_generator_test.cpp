@@ -1,10 +1,13 @@
 #include "core/reports/ledger/trial_balance_generator.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,31 @@ TEST_F(TrialBalanceGeneratorTest, HandWorkedTotalsCloseInEveryLayoutAndFormat) {
             EXPECT_EQ(book.SheetNames(), std::vector<std::string>{"Balanta"});
         }
     }
+}
+
+TEST_F(TrialBalanceGeneratorTest, IdentityAndLogLines) {
+    EXPECT_EQ(sintetic_->Key(), "balVerS");
+    EXPECT_EQ(sintetic_->Label(), "Balanța verificare sintetică");
+    EXPECT_EQ(analitic_->Key(), "balVerAnalit");
+    EXPECT_EQ(analitic_->Label(), "Balanța verificare analitică");
+    for (const IReportGenerator* generator : {static_cast<const IReportGenerator*>(sintetic_.get()),
+                                              static_cast<const IReportGenerator*>(analitic_.get())}) {
+        EXPECT_EQ(generator->AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
+        EXPECT_TRUE(generator->UsesAccountFilter());
+        EXPECT_TRUE(generator->CoversPeriod());
+        EXPECT_FALSE(generator->IsDocument());
+        EXPECT_EQ(generator->Description(), std::nullopt);
+    }
+
+    std::ostringstream log;
+    auto logger = std::make_shared<spdlog::logger>("balanta", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
+    TrialBalanceSinteticGenerator logged(*balances_, *chart_, *signatures_, writer_, logger);
+    ASSERT_TRUE(Run(logged, March(), "jurnal").Succeeded());
+    EXPECT_NE(log.str().find("balVerS for Alfa Comerţ SRL 2024-03: 10 rows in "), std::string::npos) << log.str();
+    EXPECT_FALSE(Run(logged, March(BalantaLayout::SumePrecedente, {"%"}), "jurnal").Succeeded());
+    EXPECT_NE(log.str().find("balVerS for Alfa Comerţ SRL 2024-03 failed: Cod de cont invalid în selecție: '%'."),
+              std::string::npos)
+        << log.str();
 }
 
 TEST_F(TrialBalanceGeneratorTest, PeriodsOfEveryLength) {

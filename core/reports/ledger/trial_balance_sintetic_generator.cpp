@@ -19,9 +19,8 @@ TrialBalanceSinteticGenerator::TrialBalanceSinteticGenerator(repositories::Trial
                                                              repositories::ChartOfAccountsRepository& chart,
                                                              SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
-    : TrialBalanceGenerator(balances, chart, signatures, writer,
-                            logger ? std::move(logger)
-                                   : common::GetLogger("Tallyvane.Reports.TrialBalanceSinteticGenerator")) {}
+    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceSinteticGenerator"}, balances,
+                            chart, signatures, writer, std::move(logger)) {}
 
 std::vector<BalantaRow> TrialBalanceSinteticGenerator::RollUp(std::span<const BalantaRow> rows,
                                                               const AccountNames& names) {

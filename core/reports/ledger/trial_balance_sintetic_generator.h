@@ -16,13 +16,10 @@ public:
     static constexpr std::string_view kTitle = "Balanța de verificare sintetică";
     static constexpr std::string_view kFileStem = "BalantaVerificareSintetica";
 
-    //! Every referenced service must outlive the generator; no logger: the program's own for this type.
+    //! Every referenced service must outlive the generator; no logger: the program's own for the report.
     TrialBalanceSinteticGenerator(repositories::TrialBalanceRepository& balances,
                                   repositories::ChartOfAccountsRepository& chart, SignaturesRepository& signatures,
                                   const ReportFileWriter& writer, common::Logger logger = nullptr);
-
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
 
     //! One row per synthetic account (the code before its first '.', letter
     //! case ignored), in order of first appearance: the six amounts summed,
@@ -33,8 +30,6 @@ public:
                                                         const AccountNames& names);
 
 protected:
-    std::string_view Title() const override { return kTitle; }
-    std::string_view FileStem() const override { return kFileStem; }
     Shaped Shape(std::vector<repositories::BalantaRow> rows,
                  std::span<const repositories::ChartAccount> chart) const override;
 };
