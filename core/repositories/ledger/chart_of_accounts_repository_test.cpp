@@ -18,22 +18,10 @@ Codes TrimmedCodes(const std::vector<ChartAccount>& accounts) {
     return codes;
 }
 
-class ChartOfAccountsRepositoryTest : public ::testing::Test {
+class ChartOfAccountsRepositoryTest : public test::HandMadeBooksTest {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(test::HandMadeInstallation()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
-    static models::FirmInfoPtr Firm(std::size_t index) {
-        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
-    }
-
-    static testing::SagaFixture* saga_;
-    test::TestConnectionProvider provider_;
     ChartOfAccountsRepository repository_{provider_};
 };
-testing::SagaFixture* ChartOfAccountsRepositoryTest::saga_ = nullptr;
 
 TEST_F(ChartOfAccountsRepositoryTest, ReadsTheWholeChartAsStored) {
     const auto chart = repository_.GetAll(*Firm(0), {});

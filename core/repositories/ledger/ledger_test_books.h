@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/common/decimal.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/fb_test_connection.h"
@@ -46,6 +48,11 @@ inline SagaLedgerLine Line(std::chrono::year_month_day date, std::string debit, 
     line.amount = amount;
     line.journal = "Diverse";
     return line;
+}
+
+//! Gives every line its own key and note, in order.
+inline void NumberLines(SagaFirm& firm) {
+    for (std::size_t i = 0; i < firm.ledger.size(); ++i) firm.ledger[i].pk = firm.ledger[i].note = static_cast<int>(i) + 1;
 }
 
 //! Firm 0001, books worked out by hand (amounts in bani). Every year before
@@ -82,10 +89,7 @@ inline SagaFirm HandMadeFirm() {
         Line(Ymd(2024, 3, 25), "4011", "5121", 300),    Line(Ymd(2024, 3, 31), "5121", "4111.A", 15000),
         Line(Ymd(2024, 4, 1), "5121", "4111.B", 99900),
     };
-    for (std::size_t i = 0; i < firm.ledger.size(); ++i) {
-        firm.ledger[i].pk = static_cast<int>(i) + 1;
-        firm.ledger[i].note = static_cast<int>(i) + 1;
-    }
+    NumberLines(firm);
     // As Saga stores them: some codes twice, blocked flags and currencies
     // null, blank or set, codes with letters.
     firm.chart = {
@@ -123,7 +127,7 @@ inline SagaFirm FirmWithoutChart() {
     firm.name = "Fără Plan SRL";
     firm.cif = "14399840";
     firm.ledger = {Line(Ymd(2024, 3, 5), "5311", "1012", 20000), Line(Ymd(2024, 3, 6), "371", "5311", 5000)};
-    for (std::size_t i = 0; i < firm.ledger.size(); ++i) firm.ledger[i].pk = firm.ledger[i].note = static_cast<int>(i) + 1;
+    NumberLines(firm);
     return firm;
 }
 
@@ -166,5 +170,22 @@ inline models::FirmInfoPtr FirmOf(const testing::SagaInstallation& installation,
     return std::make_shared<const models::FirmInfo>(
         models::FirmInfo{.code = firm.code, .install_root = installation.root.string(), .name = firm.name, .cif = firm.cif});
 }
+
+//! Tests over the hand-made installation, built once per test suite.
+class HandMadeBooksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(HandMadeInstallation()); }
+    static void TearDownTestSuite() {
+        delete saga_;
+        saga_ = nullptr;
+    }
+    //! Firm 0001 (index 0) or 0002 (index 1).
+    static models::FirmInfoPtr Firm(std::size_t index = 0) {
+        return FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
+    }
+
+    static inline testing::SagaFixture* saga_ = nullptr;
+    TestConnectionProvider provider_;
+};
 
 }  // namespace tallyvane::repositories::test

@@ -70,27 +70,14 @@ const std::vector<Expected> kMarch = {
     {"707", "Venituri din vânzarea mărfurilor", "P", "0", "0", "0", "300", "0", "120", 1},
 };
 
-class TrialBalanceRepositoryTest : public ::testing::Test {
+class TrialBalanceRepositoryTest : public test::HandMadeBooksTest {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(test::HandMadeInstallation()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
-
-    static models::FirmInfoPtr Firm(std::size_t index = 0) {
-        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
-    }
-
     std::vector<BalantaRow> March(const Codes& accounts = {}, BalanceAggregateCache* cache = nullptr) {
         return repository_.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), accounts, {}, cache);
     }
 
-    static testing::SagaFixture* saga_;
-    test::TestConnectionProvider provider_;
     TrialBalanceRepository repository_{provider_};
 };
-testing::SagaFixture* TrialBalanceRepositoryTest::saga_ = nullptr;
 
 TEST_F(TrialBalanceRepositoryTest, MarchAsWorkedOutByHand) {
     // Not listed: 461 (no posting this year, its family nets to zero), 8035
