@@ -20,7 +20,10 @@ std::string_view WithoutTrailingSeparators(std::string_view path) {
 }  // namespace
 
 WindowsPath::HostAndPath WindowsPath::SplitHostPath(std::string_view value) {
-    const bool drive_path = value.size() >= 2 && value[1] == ':';
+    // The second character, not byte: the first may be a multi-byte letter.
+    size_t second = 1;
+    while (second < value.size() && (static_cast<unsigned char>(value[second]) & 0xC0) == 0x80) ++second;
+    const bool drive_path = second < value.size() && value[second] == ':';
     const size_t colon = value.find(':');
     if (drive_path || colon == std::string_view::npos) return {std::nullopt, std::string(value)};
     return {std::string(value.substr(0, colon)), std::string(value.substr(colon + 1))};

@@ -21,11 +21,12 @@ public:
         bool operator==(const HostAndPath&) const = default;
     };
 
-    //! Splits "host:path" at its first ':'. A value whose second character is
-    //! ':' is a drive path ("C:\SAGA C.3.0"), and a value without ':' (a UNC
-    //! path among them) is local; both keep the whole value as the path.
-    //! Nothing is trimmed. "192.168.1.10:C:\SAGA C.3.0" gives the host
-    //! "192.168.1.10" and the path "C:\SAGA C.3.0".
+    //! Splits "host:path" at its first ':'. A value whose second character
+    //! (not byte) is ':' is a drive path ("C:\SAGA C.3.0"), and a value without
+    //! ':' (a UNC path among them) is local; both keep the whole value as the
+    //! path. Nothing is trimmed. "192.168.1.10:C:\SAGA C.3.0" gives the host
+    //! "192.168.1.10" and the path "C:\SAGA C.3.0"; a Linux server's
+    //! "127.0.0.1:/srv/saga" the host "127.0.0.1" and the path "/srv/saga".
     static HostAndPath SplitHostPath(std::string_view value);
 
     //! Joins a name to a folder: '\' goes between them unless the folder ends in

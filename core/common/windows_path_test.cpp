@@ -15,6 +15,11 @@ TEST(WindowsPathTest, SplitHostPath) {
         {"c:/saga", {std::nullopt, "c:/saga"}},
         {"C:", {std::nullopt, "C:"}},
         {"\\\\server\\share\\SAGA", {std::nullopt, "\\\\server\\share\\SAGA"}},
+        {"\\\\srv\\share", {std::nullopt, "\\\\srv\\share"}},
+        {"127.0.0.1:/srv/saga/config.fdb", {"127.0.0.1", "/srv/saga/config.fdb"}},  // a Linux server
+        {"/srv/saga", {std::nullopt, "/srv/saga"}},
+        {"Ș:x", {std::nullopt, "Ș:x"}},  // the second character, not byte
+        {"srv:", {"srv", ""}},
         {"SAGA", {std::nullopt, "SAGA"}},
         {"", {std::nullopt, ""}},
         {" host : C:\\x ", {" host ", " C:\\x "}},  // nothing is trimmed

@@ -7,7 +7,6 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/common/windows_path.h"
-#include "core/connection/host_path.h"
 #include "core/connection/invalid_operation_exception.h"
 #include "core/connection/loopback.h"
 #include "core/connection/saga_path.h"
@@ -65,8 +64,8 @@ bool FirmConnectionPlanner::ServersEqual(std::string_view a, std::string_view b)
 
 FirmConnectionPlan FirmConnectionPlanner::PlanFirmConnection(const models::FirmInfo& firm,
                                                              const FileExistsFunction& file_exists) {
-    const HostPath firm_folder = SplitHostPath(ResolveFirmFolder(firm));
-    const HostPath root = SplitHostPath(firm.install_root);
+    const auto firm_folder = common::WindowsPath::SplitHostPath(ResolveFirmFolder(firm));
+    const auto root = common::WindowsPath::SplitHostPath(firm.install_root);
     const std::string server = firm_folder.host ? *firm_folder.host : root.host ? *root.host : default_server_;
     const bool local = !firm_folder.host && !root.host;
 
@@ -100,7 +99,7 @@ FirmConnectionPlan FirmConnectionPlanner::PlanFirmConnection(const models::FirmI
 
     // A remote firm: the conventional folder may be another place, and the
     // firm's files may also sit at the same path on this computer.
-    const HostPath conventional = SplitHostPath(CombineSagaPath(firm.install_root, firm.code));
+    const auto conventional = common::WindowsPath::SplitHostPath(CombineSagaPath(firm.install_root, firm.code));
     const std::string conventional_server =
         conventional.host ? *conventional.host : root.host ? *root.host : default_server_;
     const bool same_folder =

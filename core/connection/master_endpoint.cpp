@@ -1,12 +1,12 @@
 #include "core/connection/master_endpoint.h"
 
-#include "core/connection/host_path.h"
+#include "core/common/windows_path.h"
 #include "core/connection/saga_path.h"
 
 namespace tallyvane::connection {
 
 MasterEndpoint ResolveMasterEndpoint(std::string_view saga_folder, std::string_view default_server) {
-    HostPath split = SplitHostPath(saga_folder);
+    auto split = common::WindowsPath::SplitHostPath(saga_folder);
     MasterEndpoint endpoint;
     endpoint.master_path = CombineSagaPath(split.path, "config.fdb");
     endpoint.is_local = !split.host.has_value();

@@ -7,7 +7,6 @@
 #include "core/config/configuration_builder.h"
 #include "core/config/json_configuration_parser.h"
 #include "core/connection/firm_output_folders.h"
-#include "core/connection/host_path.h"
 #include "core/connection/loopback.h"
 #include "core/connection/saga_options_validator.h"
 
@@ -102,15 +101,6 @@ TEST(SagaOptionsValidator, ReportsEveryFailedCheckInOrder) {
         SCOPED_TRACE(c.folder);
         EXPECT_EQ(SagaOptionsValidator::Validate("", options).failures, c.failures);
     }
-}
-
-TEST(HostPath, SplitsServerForms) {
-    EXPECT_EQ(SplitHostPath("192.168.1.10:C:\\SAGA C.3.0"), (HostPath{"192.168.1.10", "C:\\SAGA C.3.0"}));
-    EXPECT_EQ(SplitHostPath("C:\\SAGA C.3.0"), (HostPath{std::nullopt, "C:\\SAGA C.3.0"}));
-    EXPECT_EQ(SplitHostPath("\\\\srv\\share"), (HostPath{std::nullopt, "\\\\srv\\share"}));
-    EXPECT_EQ(SplitHostPath("Ș:x"), (HostPath{std::nullopt, "Ș:x"}));
-    EXPECT_EQ(SplitHostPath(""), (HostPath{std::nullopt, ""}));
-    EXPECT_EQ(SplitHostPath("srv:"), (HostPath{"srv", ""}));
 }
 
 TEST(Loopback, Hosts) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/common/text.h"
-#include "core/connection/host_path.h"
+#include "core/common/windows_path.h"
 
 namespace tallyvane::connection {
 
@@ -20,7 +20,7 @@ ValidateOptionsResult SagaOptionsValidator::Validate(std::string_view /*name*/, 
     if (common::IsBlank(options.saga_folder)) {
         result.failures.emplace_back("Saga:SagaFolder is required.");
     } else {
-        const auto [host, path] = SplitHostPath(options.saga_folder);
+        const auto [host, path] = common::WindowsPath::SplitHostPath(options.saga_folder);
         if (host) {
             // A path on another computer cannot be checked from here.
             if (common::IsBlank(path)) {
