@@ -10,6 +10,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/common/utf8.h"
 #include "core/connection/saga_path.h"
 
 namespace tallyvane::connection {
@@ -22,33 +23,11 @@ constexpr std::string_view kClientConfigFile = "configcs.txt";
 std::u32string CodePoints(std::string_view text) {
     std::u32string points;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        if (i + length > text.size()) length = 1;
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const auto [point, length] = common::DecodeUtf8At(text, i);
         points.push_back(point);
         i += length;
     }
     return points;
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 //! UTF-16 bytes (without their byte-order mark) as UTF-8; a lone surrogate reads as U+FFFD.
@@ -67,7 +46,7 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
         } else if (c >= 0xD800 && c < 0xE000) {
             c = 0xFFFD;
         }
-        AppendUtf8(text, c);
+        common::AppendUtf8(text, c);
     }
     return text;
 }

@@ -14,6 +14,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/common/utf8.h"
 #include "core/data/case_insensitive_path.h"
 #include "core/data/exception_text.h"
 
@@ -49,19 +50,6 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // 0xF0
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x021B, 0x02D9,  // 0xF8
 };
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {  // the code page has nothing beyond the Basic Multilingual Plane
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::int32_t ReadInt32(std::span<const std::uint8_t> data, std::size_t at) {
     const std::uint32_t value = static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
@@ -254,7 +242,9 @@ std::string VfpTable::ReadName(std::span<const std::uint8_t> bytes) {
 std::string VfpTable::Decode(std::span<const std::uint8_t> bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (const std::uint8_t byte : bytes) AppendUtf8(text, byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80]);
+    for (const std::uint8_t byte : bytes) {
+        common::AppendUtf8(text, byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80]);
+    }
     return common::Trim(text);
 }
 
