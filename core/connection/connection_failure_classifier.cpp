@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <vector>
 
+#include "core/common/text.h"
+#include "core/common/utf8.h"
+#include "core/connection/contains_ignore_case.h"
+#include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
 #include "core/connection/loopback.h"
 #include "core/connection/saga_cloud_firm_exception.h"
@@ -18,73 +20,9 @@ namespace tallyvane::connection {
 
 namespace {
 
-// Deep enough for any real wrapping; stops a pathological chain.
-constexpr int kMaxChainDepth = 32;
-
-//! The exception and the exceptions nested in it, outermost first. The
-//! pointers keep the nested exception objects alive while the chain is read.
-class ExceptionChain {
-public:
-    explicit ExceptionChain(const std::exception& outermost) {
-        links_.push_back(&outermost);
-        const std::exception* current = &outermost;
-        while (static_cast<int>(links_.size()) < kMaxChainDepth) {
-            const auto* nested = dynamic_cast<const std::nested_exception*>(current);
-            if (nested == nullptr || nested->nested_ptr() == nullptr) break;
-            keep_alive_.push_back(nested->nested_ptr());
-            current = nullptr;
-            try {
-                std::rethrow_exception(keep_alive_.back());
-            } catch (const std::exception& inner) {
-                current = &inner;
-            } catch (...) {
-            }
-            if (current == nullptr) break;
-            links_.push_back(current);
-        }
-    }
-
-    const std::vector<const std::exception*>& Links() const { return links_; }
-
-private:
-    std::vector<const std::exception*> links_;
-    std::vector<std::exception_ptr> keep_alive_;
-};
-
-char FoldAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::size_t FindIgnoreCase(std::string_view text, std::string_view needle) {
-    const auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                                [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
-    return it == text.end() && !needle.empty() ? std::string_view::npos
-                                               : static_cast<std::size_t>(it - text.begin());
-}
-
-bool ContainsIgnoreCase(std::string_view text, std::string_view needle) {
-    return FindIgnoreCase(text, needle) != std::string_view::npos;
-}
-
 template <typename... Needles>
 bool ContainsAny(std::string_view text, Needles... needles) {
     return (ContainsIgnoreCase(text, needles) || ...);
-}
-
-//! The code point starting at text[i] (UTF-8) and its length in bytes; an
-//! invalid byte reads as itself, one byte long.
-std::pair<char32_t, std::size_t> DecodeAt(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (i + length > text.size()) length = 1;
-    if (length == 1) return {lead, 1};
-    char32_t cp = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    return {cp, length};
-}
-
-bool IsUnicodeWhiteSpace(char32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-           cp == 0x3000;
 }
 
 bool IsHostTrimChar(char32_t cp) {
@@ -92,12 +30,13 @@ bool IsHostTrimChar(char32_t cp) {
     return std::find(kTrim.begin(), kTrim.end(), cp) != kTrim.end();
 }
 
-//! The last code point of text and its length in bytes (text not empty).
-std::pair<char32_t, std::size_t> DecodeLast(std::string_view text) {
+//! The last character of a non-empty text, or its last byte alone when that
+//! ends no character read from an earlier start.
+common::Utf8Char DecodeLast(std::string_view text) {
     std::size_t start = text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && text.size() - start < 4) --start;
-    auto decoded = DecodeAt(text, start);
-    if (start + decoded.second != text.size()) return {static_cast<unsigned char>(text.back()), 1};
+    const auto decoded = common::DecodeUtf8At(text, start);
+    if (start + decoded.length != text.size()) return {static_cast<unsigned char>(text.back()), 1};
     return decoded;
 }
 
@@ -123,14 +62,18 @@ std::optional<FailureReason> ClassifyByType(const std::exception& exception) {
 
 FailureReason ConnectionFailureClassifier::Classify(const std::exception& exception) noexcept {
     try {
-        const ExceptionChain chain(exception);
-        for (const auto* link : chain.Links()) {
-            if (auto reason = ClassifyByType(*link)) return *reason;
-        }
-        for (const auto* link : chain.Links()) {
-            const auto reason = ClassifyByMessage(*link);
-            if (reason != FailureReason::None) return reason;
-        }
+        std::optional<FailureReason> by_type;
+        AnyInChain(exception, [&by_type](const std::exception& link) {
+            by_type = ClassifyByType(link);
+            return by_type.has_value();
+        });
+        if (by_type) return *by_type;
+        FailureReason by_message = FailureReason::None;
+        AnyInChain(exception, [&by_message](const std::exception& link) {
+            by_message = ClassifyByMessage(link);
+            return by_message != FailureReason::None;
+        });
+        if (by_message != FailureReason::None) return by_message;
     } catch (...) {
     }
     return FailureReason::Other;
@@ -192,15 +135,15 @@ bool ConnectionFailureClassifier::HostInMessageIsLoopback(std::string_view messa
     if (at == std::string_view::npos) return false;
     std::string_view token = message.substr(at + 5);
     for (std::size_t i = 0; i < token.size();) {
-        const auto [cp, length] = DecodeAt(token, i);
-        if (IsUnicodeWhiteSpace(cp)) {
+        const auto [cp, length] = common::DecodeUtf8At(token, i);
+        if (common::IsWhiteSpace(cp)) {
             token = token.substr(0, i);
             break;
         }
         i += length;
     }
     while (!token.empty()) {
-        const auto [cp, length] = DecodeAt(token, 0);
+        const auto [cp, length] = common::DecodeUtf8At(token, 0);
         if (!IsHostTrimChar(cp)) break;
         token.remove_prefix(length);
     }
