@@ -8,6 +8,9 @@ namespace tallyvane::connection::fb {
 
 namespace {
 
+constexpr unsigned char kReadOnlyTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_nowait, isc_tpb_read_committed,
+                                          isc_tpb_rec_version};
+
 // Enough for the longest message the client formats (it cuts, never overruns).
 constexpr unsigned kMessageBufferSize = 4096;
 
@@ -52,6 +55,24 @@ void Status::checkException(Status* status) {
 RecordingStatus::RecordingStatus() : CheckStatusWrapper(Master()->getStatus()) {}
 
 RecordingStatus::~RecordingStatus() { dispose(); }
+
+ReadOnlyTransaction::ReadOnlyTransaction(Firebird::IAttachment* attachment) {
+    Status status;
+    transaction_ = attachment->startTransaction(&status, sizeof kReadOnlyTpb, kReadOnlyTpb);
+}
+
+ReadOnlyTransaction::~ReadOnlyTransaction() {
+    if (transaction_ == nullptr) return;
+    RecordingStatus status;
+    transaction_->rollback(&status);
+    if (status.HasError()) transaction_->release();  // a successful rollback released it
+}
+
+void ReadOnlyTransaction::Commit() {
+    Status status;
+    transaction_->commit(&status);
+    transaction_ = nullptr;  // a successful commit released it
+}
 
 FbException MakeFbException(Firebird::IStatus* status) {
     char message[kMessageBufferSize];

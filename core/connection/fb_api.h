@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <optional>
+#include <utility>
 
 #include "core/connection/fb_exception.h"
 
@@ -40,6 +41,43 @@ public:
     RecordingStatus& operator=(const RecordingStatus&) = delete;
 
     bool HasError() const { return (getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+};
+
+//! Releases a client interface at the end of its scope.
+template <typename T>
+class Held {
+public:
+    explicit Held(T* object = nullptr) : object_(object) {}
+    ~Held() {
+        if (object_ != nullptr) object_->release();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T* operator->() const { return object_; }
+    T* Get() const { return object_; }
+    //! Hands the object back (for calls that release it themselves on success).
+    T* Release() { return std::exchange(object_, nullptr); }
+
+private:
+    T* object_;
+};
+
+//! The only kind of transaction this program starts on a Saga database: read
+//! only, no waiting on locks, read committed seeing the latest committed
+//! version of each record. Rolled back at the end of its scope unless committed.
+class ReadOnlyTransaction {
+public:
+    //! Starts the transaction; a failure is an FbException.
+    explicit ReadOnlyTransaction(Firebird::IAttachment* attachment);
+    ~ReadOnlyTransaction();
+    ReadOnlyTransaction(const ReadOnlyTransaction&) = delete;
+    ReadOnlyTransaction& operator=(const ReadOnlyTransaction&) = delete;
+
+    Firebird::ITransaction* Get() const { return transaction_; }
+    void Commit();
+
+private:
+    Firebird::ITransaction* transaction_ = nullptr;
 };
 
 //! The exception for an error status: the client's formatted message, the

@@ -9,57 +9,6 @@
 
 namespace tallyvane::connection::fb {
 
-namespace {
-
-constexpr unsigned char kReadOnlyTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_nowait, isc_tpb_read_committed,
-                                          isc_tpb_rec_version};
-
-//! A client interface released with its scope.
-template <typename T>
-class Held {
-public:
-    explicit Held(T* object) : object_(object) {}
-    ~Held() {
-        if (object_ != nullptr) object_->release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return object_; }
-    T* get() const { return object_; }
-
-private:
-    T* object_;
-};
-
-//! A read-only transaction, rolled back unless committed.
-class ReadOnlyTransaction {
-public:
-    explicit ReadOnlyTransaction(Firebird::IAttachment* attachment) {
-        Status status;
-        transaction_ = attachment->startTransaction(&status, sizeof kReadOnlyTpb, kReadOnlyTpb);
-    }
-    ~ReadOnlyTransaction() {
-        if (transaction_ == nullptr) return;
-        RecordingStatus status;
-        transaction_->rollback(&status);
-        if (status.HasError()) transaction_->release();  // a successful rollback released it
-    }
-    ReadOnlyTransaction(const ReadOnlyTransaction&) = delete;
-    ReadOnlyTransaction& operator=(const ReadOnlyTransaction&) = delete;
-
-    Firebird::ITransaction* get() const { return transaction_; }
-    void Commit() {
-        Status status;
-        transaction_->commit(&status);
-        transaction_ = nullptr;  // a successful commit released it
-    }
-
-private:
-    Firebird::ITransaction* transaction_ = nullptr;
-};
-
-}  // namespace
-
 std::optional<std::int64_t> QueryInt64(Firebird::IAttachment* attachment, const std::string& sql) {
     Status status;
     Held<Firebird::IMetadataBuilder> builder(Master()->getMetadataBuilder(&status, 1));
@@ -72,8 +21,8 @@ std::optional<std::int64_t> QueryInt64(Firebird::IAttachment* attachment, const 
     std::vector<unsigned char> buffer(output->getMessageLength(&status));
 
     ReadOnlyTransaction transaction(attachment);
-    Firebird::IResultSet* cursor = attachment->openCursor(&status, transaction.get(), 0, sql.c_str(), SQL_DIALECT_V6,
-                                                          nullptr, nullptr, output.get(), nullptr, 0);
+    Firebird::IResultSet* cursor = attachment->openCursor(&status, transaction.Get(), 0, sql.c_str(), SQL_DIALECT_V6,
+                                                          nullptr, nullptr, output.Get(), nullptr, 0);
     bool has_row = false;
     try {
         has_row = cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;

@@ -20,61 +20,9 @@ namespace tallyvane::data {
 namespace {
 
 namespace fb = connection::fb;
+using fb::Held;
 
 constexpr std::size_t kStatementHeadChars = 120;
-
-// Read only, no waiting on locks, read committed seeing the latest committed
-// version of each record.
-constexpr unsigned char kReadOnlyTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_nowait, isc_tpb_read_committed,
-                                          isc_tpb_rec_version};
-
-//! A transaction rolled back on destruction unless committed.
-class Transaction {
-public:
-    explicit Transaction(Firebird::ITransaction* transaction) : transaction_(transaction) {}
-    ~Transaction() {
-        if (transaction_ == nullptr) return;
-        fb::RecordingStatus status;
-        transaction_->rollback(&status);
-        if (status.HasError()) transaction_->release();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    Firebird::ITransaction* Get() const { return transaction_; }
-    void Commit() {
-        fb::Status status;
-        transaction_->commit(&status);
-        transaction_ = nullptr;  // a successful commit released it
-    }
-
-private:
-    Firebird::ITransaction* transaction_;
-};
-
-//! Releases a client interface at the end of its scope.
-template <typename T>
-class Held {
-public:
-    explicit Held(T* object = nullptr) : object_(object) {}
-    ~Held() {
-        if (object_ != nullptr) object_->release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return object_; }
-    T* Get() const { return object_; }
-    //! Hands the object back (for calls that release it themselves on success).
-    T* Release() { return std::exchange(object_, nullptr); }
-
-private:
-    T* object_;
-};
-
-Transaction BeginReadOnly(Firebird::IAttachment* attachment) {
-    fb::Status status;
-    return Transaction(attachment->startTransaction(&status, sizeof kReadOnlyTpb, kReadOnlyTpb));
-}
 
 //! While a statement runs: the caller's stop request and the command time-out
 //! both cancel it through the client, from whichever thread they fire on.
@@ -177,7 +125,7 @@ void DbReader::Execute(connection::FbConnection& connection, std::string_view sq
     common::ThrowIfStopRequested(stop);
     if (!connection.IsOpen()) throw connection::InvalidOperationException("The connection is not open.");
     const NamedParameterSql statement_text = NamedParameterSql::Parse(sql);
-    Transaction transaction = BeginReadOnly(connection.Attachment());
+    fb::ReadOnlyTransaction transaction(connection.Attachment());
     StatementCancelGuard guard(connection, stop, CommandTimeout::Seconds());
     try {
         RunStatement(connection, transaction.Get(), statement_text, parameters, stop, sink, context, first_row_only);
