@@ -1,5 +1,6 @@
 #include "core/connection/fb_connection.h"
 
+#include <atomic>
 #include <ibase.h>
 
 #include <algorithm>
@@ -87,6 +88,7 @@ struct FbConnection::Impl {
     std::string database;
     int dialect = 3;
     std::shared_ptr<Home> home;  //!< the pool it goes back to, if any
+    std::atomic<bool> broken = false;  //!< the attachment was lost under a statement
 };
 
 FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
@@ -119,11 +121,19 @@ FbConnection& FbConnection::operator=(FbConnection&& other) noexcept {
 
 FbConnection::~FbConnection() { Close(); }
 
-bool FbConnection::IsOpen() const noexcept { return impl_ != nullptr && impl_->attachment != nullptr; }
+bool FbConnection::IsOpen() const noexcept {
+    return impl_ != nullptr && impl_->attachment != nullptr && !impl_->broken;
+}
+
+void FbConnection::MarkBroken() noexcept {
+    if (impl_) impl_->broken = true;
+}
+
+bool FbConnection::IsBroken() const noexcept { return impl_ != nullptr && impl_->broken; }
 
 void FbConnection::Close() noexcept {
     if (!impl_) return;
-    if (impl_->home && impl_->attachment != nullptr) {
+    if (impl_->home && impl_->attachment != nullptr && !impl_->broken) {
         const std::shared_ptr<Home> home = std::move(impl_->home);
         home->TakeBack(FbConnection(std::move(impl_)));
         return;

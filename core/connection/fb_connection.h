@@ -36,8 +36,12 @@ public:
     FbConnection& operator=(FbConnection&& other) noexcept;
     ~FbConnection();
 
-    //! False once closed (or moved from).
+    //! False once closed (or moved from), and once marked broken.
     bool IsOpen() const noexcept;
+    //! Records that the attachment was lost under a statement; a broken
+    //! connection counts as not open, so its holder opens a fresh one.
+    void MarkBroken() noexcept;
+    bool IsBroken() const noexcept;
     //! Detaches now, or hands the attachment to its home when it has one; a
     //! failure to detach cleanly still leaves it closed. Idempotent.
     void Close() noexcept;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <ibase.h>
+
 namespace tallyvane::connection {
 
 FbException::FbException(const std::string& message, std::string sql_state, std::vector<std::intptr_t> error_codes)
@@ -11,6 +13,14 @@ FbException::FbException(const std::string& message, std::string sql_state, std:
 
 bool FbException::HasErrorCode(std::intptr_t code) const noexcept {
     return std::find(error_codes_.begin(), error_codes_.end(), code) != error_codes_.end();
+}
+
+bool FbException::IsConnectionLost() const noexcept {
+    for (const std::intptr_t code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                                     isc_att_shutdown, isc_shutdown}) {
+        if (HasErrorCode(code)) return true;
+    }
+    return false;
 }
 
 }  // namespace tallyvane::connection

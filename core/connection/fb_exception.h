@@ -24,6 +24,10 @@ public:
     std::intptr_t ErrorCode() const noexcept { return error_codes_.empty() ? 0 : error_codes_.front(); }
     //! Whether the status vector carries the given ISC code anywhere.
     bool HasErrorCode(std::intptr_t code) const noexcept;
+    //! Whether the error says the attachment itself is gone (the network
+    //! link dropped, the server shut the database or the attachment down),
+    //! so that nothing more can run on it.
+    bool IsConnectionLost() const noexcept;
 
 private:
     std::string sql_state_;

@@ -125,14 +125,22 @@ void DbReader::Execute(connection::FbConnection& connection, std::string_view sq
     common::ThrowIfStopRequested(stop);
     if (!connection.IsOpen()) throw connection::InvalidOperationException("The connection is not open.");
     const NamedParameterSql statement_text = NamedParameterSql::Parse(sql);
-    fb::ReadOnlyTransaction transaction(connection.Attachment());
-    StatementCancelGuard guard(connection, stop, CommandTimeout::Seconds());
+    // Starting the transaction is a round trip too: a lost attachment shows
+    // there first, and is reported like any other failure of the statement.
     try {
-        RunStatement(connection, transaction.Get(), statement_text, parameters, stop, sink, context, first_row_only);
-        guard.Disarm();
-        transaction.Commit();
+        fb::ReadOnlyTransaction transaction(connection.Attachment());
+        StatementCancelGuard guard(connection, stop, CommandTimeout::Seconds());
+        try {
+            RunStatement(connection, transaction.Get(), statement_text, parameters, stop, sink, context,
+                         first_row_only);
+            guard.Disarm();
+            transaction.Commit();
+        } catch (const connection::FbException&) {
+            guard.Disarm();
+            throw;
+        }
     } catch (const connection::FbException& error) {
-        guard.Disarm();
+        if (error.IsConnectionLost()) connection.MarkBroken();
         if (stop.stop_requested()) throw common::OperationCanceled();
         std::throw_with_nested(Describe(sql, error));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "core/common/operation_canceled.h"
@@ -10,6 +11,9 @@
 #include "core/connection/fb_test_connection.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/data/db_test_database.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/connection/i_connection_provider.h"
+#include "core/models/firm_info.h"
 
 namespace tallyvane::data {
 namespace {
@@ -281,6 +285,56 @@ TEST(DbReaderDescribe, HeadIsTheStatementsFirstLineCutTo120Characters) {
         {"SELECT 'ăîș' FROM T", "Interogarea a eșuat (SELECT 'ăîș' FROM T …): Column unknown"},
     };
     for (const auto& c : cases) EXPECT_EQ(DbReader::Describe(c.sql, error).what(), c.message);
+}
+
+}  // namespace
+}  // namespace tallyvane::data
+
+namespace tallyvane::data {
+namespace {
+
+//! Opens connections to one database, as the Saga provider would.
+class DirectProvider : public connection::IConnectionProvider {
+public:
+    explicit DirectProvider(connection::FbConnectionOptions options) : options_(std::move(options)) {}
+    FbConnection OpenMaster(std::stop_token stop) override { return FbConnection::Open(options_, stop); }
+    FbConnection OpenMaster(std::string_view, std::stop_token stop) override { return FbConnection::Open(options_, stop); }
+    FbConnection OpenFirm(const models::FirmInfo&, std::stop_token stop) override {
+        ++opens;
+        return FbConnection::Open(options_, stop);
+    }
+    int opens = 0;
+
+private:
+    connection::FbConnectionOptions options_;
+};
+
+// A report period shares one attachment; when the server ends that attachment
+// under a statement, the statement fails and the next report of the period
+// gets a fresh attachment instead of failing on the dead one too.
+TEST(DbReaderLostConnection, AScopeReplacesAnAttachmentTheServerEnded) {
+    DbTestDatabase database;
+    const auto options = connection::TestConnectionOptions(FbRoute::Server, database.Path());
+    if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+    DirectProvider provider(*options);
+    connection::FirmConnectionScope scope(provider, std::make_shared<models::FirmInfo>());
+    const auto attachment_id = [&] {
+        return DbReader::QueryScalar<std::int64_t>(scope.GetConnection({}), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    };
+    const std::int64_t first = attachment_id();
+
+    // Ends the attachment from another one, as an administrator (or a server
+    // shutdown) would.
+    const std::string end_it = "echo 'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + std::to_string(first) +
+                               "; COMMIT;' | ISC_USER=\"$TALLYVANE_TEST_FB_USER\" ISC_PASSWORD=\"$TALLYVANE_TEST_FB_PASSWORD\" "
+                               "isql-fb -q \"$TALLYVANE_TEST_FB_HOST/$TALLYVANE_TEST_FB_PORT:" +
+                               database.Path().string() + "\"";
+    ASSERT_EQ(std::system(end_it.c_str()), 0);
+
+    EXPECT_THROW(attachment_id(), connection::InvalidOperationException);
+    const std::int64_t second = attachment_id();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(provider.opens, 2);
 }
 
 }  // namespace
