@@ -1,21 +1,12 @@
 #include "core/reports/framework/registru_freshness.h"
 
-#include <fmt/format.h>
 
 #include "core/common/ro_culture.h"
+#include "core/repositories/operations/closing_check.h"
 
 namespace tallyvane::reports {
 
-namespace {
-
-//! A count with its noun by the Romanian rule: "1 document", "21 de documente", "105 documente".
-std::string Items(std::int32_t count, std::string_view singular, std::string_view plural) {
-    if (count == 1) return fmt::format("1 {}", singular);
-    const auto last_two = count % 100;
-    return fmt::format("{}{}{}", count, last_two == 0 || last_two > 19 ? " de " : " ", plural);
-}
-
-}  // namespace
+using repositories::ClosingCheck;
 
 bool RegistruFreshness::OnlyUnvalidatedDocs() const {
     return registru_rows == 0 && validated_source_doc_rows == 0 && unvalidated_source_doc_rows > 0;
@@ -34,19 +25,19 @@ std::optional<StalenessKind> RegistruFreshness::Kind() const {
 std::optional<std::string> RegistruFreshness::Warning() const {
     if (OnlyUnvalidatedDocs()) {
         return "Documentele din perioadă nu sunt validate (" +
-               Items(unvalidated_source_doc_rows, "document sursă nevalidat", "documente sursă nevalidate") +
+               ClosingCheck::Items(unvalidated_source_doc_rows, "document sursă nevalidat", "documente sursă nevalidate") +
                ", 0 înregistrări în registru) — pentru documentele nevalidate Saga nu generează notă contabilă, "
                "așa că ele nu apar în balanță, în registrul-jurnal și în celelalte rapoarte care citesc registrul. "
                "Validați-le în Saga, pe ecranul documentului (Intrări / Ieșiri), dacă aparțin perioadei.";
     }
     if (!is_stale) return std::nullopt;
     const std::string counts = "(" +
-                               Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
+                               ClosingCheck::Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
                                ", 0 înregistrări în registru)";
     std::string extra;
     if (unvalidated_source_doc_rows > 0) {
         extra = " În plus, " +
-                Items(unvalidated_source_doc_rows, "document din perioadă nu este validat",
+                ClosingCheck::Items(unvalidated_source_doc_rows, "document din perioadă nu este validat",
                       "documente din perioadă nu sunt validate") +
                 " — pentru acestea Saga nu generează notă contabilă, deci nu vor apărea nici după verificare.";
     }
