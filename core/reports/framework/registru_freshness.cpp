@@ -1,6 +1,5 @@
 #include "core/reports/framework/registru_freshness.h"
 
-
 #include "core/common/ro_culture.h"
 #include "core/repositories/operations/closing_check.h"
 
