@@ -1,0 +1,259 @@
+// Trial-balance benchmark: a year of both trial balances ("balVerS" and
+// "balVerAnalit", month by month, CSV and xlsx) through the bulk runner over
+// a firm of about a million ledger lines, against the time its statements
+// take alone; then the same run over eight such firms, one at a time and all
+// at once. Prints the figures and their ratios; asserts nothing.
+//
+//   trial_balance_bench [notes-per-month] [firms]   (defaults 43200 and 8)
+//
+// The notes per month set the ledger's size (43200 makes the first firm's
+// 1,012,194 lines: a year before 2024 and 2024 itself); fewer make a quick
+// run for a profiler, and one firm leaves the second part out. It reads
+// through the Firebird server, as the bulk-run harness does by default:
+// TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD
+// (eval "$(scripts/firebird-server start)").
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/connection/fb_connection.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/connection/routing_connection_provider.h"
+#include "core/connection/saga_test_server.h"
+#include "core/data/db_reader.h"
+#include "core/models/firm_info.h"
+#include "core/reports/framework/firm_repository.h"
+#include "core/reports/framework/registru_freshness_checker.h"
+#include "core/reports/framework/report_result.h"
+#include "core/reports/framework/signatures_repository.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/repositories/ledger/trial_balance_repository.h"
+#include "core/run/bulk_runner.h"
+#include "core/run/saga_reporting_services.h"
+#include "testing/saga/firebird_server_access.h"
+#include "testing/saga/saga_data_generator.h"
+#include "testing/saga/saga_fixture.h"
+#include "testing/saga/temp_folder.h"
+
+namespace {
+
+using namespace tallyvane;
+using Clock = std::chrono::steady_clock;
+using std::chrono::year_month_day;
+
+constexpr int kYear = 2024;
+//! The seed whose first firm keeps books for a year before kYear, so that the
+//! prior-years aggregate has a year of postings to sum.
+constexpr std::uint64_t kSeed = 4;
+const std::vector<std::string> kReports = {"balVerS", "balVerAnalit"};
+
+double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+//! An installation of `firms` firms with the same books: the first firm's,
+//! about a million lines, written once and its database copied to the
+//! others, which keep their own codes, names and tax ids in the master. Equal
+//! books give every worker of the parallel run the same work, and copying
+//! the file is much quicker than writing the rows again.
+std::unique_ptr<testing::SagaFixture> BuildInstallation(int notes_per_month, int firms) {
+    testing::SagaFixtureOptions books{.seed = kSeed, .firms = 1, .months = 12, .year = kYear, .notes_per_month = notes_per_month};
+    testing::SagaFixtureOptions identities{.seed = kSeed, .firms = firms, .months = 0, .year = kYear};
+    testing::SagaInstallationData data = testing::SagaDataGenerator(identities).Generate();
+    data.firms.front() = std::move(testing::SagaDataGenerator(books).Generate().firms.front());
+    for (auto& firm : data.firms) firm.blocked = false;  // a blocked firm would sit the run out
+
+    auto fixture = std::make_unique<testing::SagaFixture>(std::move(data), books);
+    const testing::SagaInstallation& installation = fixture->Installation();
+    const auto source = installation.FirmDatabase(installation.data.firms.front());
+    for (std::size_t i = 1; i < installation.data.firms.size(); ++i) {
+        std::filesystem::copy_file(source, installation.FirmDatabase(installation.data.firms[i]),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    testing::ShareWithFirebirdServer(installation.root);
+    return fixture;
+}
+
+//! What one bulk run took.
+struct RunFigures {
+    double wall = 0;           //!< from the call to its return, run roll-up files included
+    double in_generators = 0;  //!< the results' own times, summed
+    int succeeded = 0;
+    int other = 0;  //!< failed or skipped: the figures are void then
+};
+
+RunFigures TimedRun(const run::SagaReportingServices& services, const std::filesystem::path& out,
+                    std::optional<std::vector<std::string>> firms, int concurrency) {
+    const run::RunOptions options{.from = std::chrono::year{kYear} / 1 / 1,
+                                  .to = std::chrono::year{kYear} / 12 / 31,
+                                  .report_keys = kReports,
+                                  .output_root = out.string(),
+                                  .firm_filter = std::move(firms),
+                                  .firm_concurrency = concurrency,
+                                  .granularity = common::PeriodGranularity::Month};
+    RunFigures figures;
+    const auto started = Clock::now();
+    services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
+        figures.in_generators += Seconds(result.elapsed);
+        if (result.Succeeded()) {
+            ++figures.succeeded;
+        } else {
+            ++figures.other;
+            std::fprintf(stderr, "  %s %s: %s\n", result.request.firm->code.c_str(), result.request.report_key.c_str(),
+                         result.error.value_or(result.skip_note.value_or("skipped")).c_str());
+        }
+        return true;
+    });
+    figures.wall = Seconds(Clock::now() - started);
+    return figures;
+}
+
+//! What the run's statements take alone, on one connection opened beforehand.
+struct SqlFigures {
+    double trial_balance = 0;  //!< the trial-balance repository's statements and the chart
+    double other = 0;          //!< the run's freshness check per month and the signatures per report
+};
+
+//! The statements a 12-month run of both trial balances sends, in its order:
+//! the prior-years aggregate once (the firm's cache keeps it for the year),
+//! then per month and report the current-year aggregate, the account names
+//! and the chart; besides those, per month the journal freshness check and
+//! per report the signature lines, timed apart.
+SqlFigures TimedStatements(const run::SagaReportingServices& services, const models::FirmInfoPtr& firm) {
+    using repositories::TrialBalanceRepository;
+    const auto midnight = [](year_month_day day) { return data::DbDateTime{std::chrono::local_days{day}}; };
+    const repositories::AccountSelection all;
+    connection::FirmConnectionScope scope(services.Connections(), firm);
+    connection::FbConnection& connection = scope.GetConnection({});
+    const year_month_day year_start = std::chrono::year{kYear} / 1 / 1;
+
+    SqlFigures figures;
+    auto started = Clock::now();
+    TrialBalanceRepository::LoadPriorYears(connection, std::chrono::year{kYear - 1} / 12 / 31, all, {});
+    figures.trial_balance += Seconds(Clock::now() - started);
+    for (unsigned month = 1; month <= 12; ++month) {
+        const year_month_day from = std::chrono::year{kYear} / month / 1;
+        const year_month_day to = std::chrono::year{kYear} / std::chrono::month{month} / std::chrono::last;
+        started = Clock::now();
+        services.Freshness().Check(*firm, from, to, {}, &scope);
+        figures.other += Seconds(Clock::now() - started);
+        for (std::size_t report = 0; report < kReports.size(); ++report) {
+            started = Clock::now();
+            data::DbReader::Query(connection, TrialBalanceRepository::CurrentYearSql(all), &TrialBalanceRepository::MapCurrent,
+                                  {{"anCrt", midnight(year_start)}, {"d1", midnight(from)}, {"d2", midnight(to)}});
+            data::DbReader::Query(connection, TrialBalanceRepository::NamesSql(), &TrialBalanceRepository::MapName);
+            data::DbReader::Query(connection, repositories::ChartOfAccountsRepository::kSql,
+                                  &repositories::ChartOfAccountsRepository::MapAccount);
+            figures.trial_balance += Seconds(Clock::now() - started);
+            started = Clock::now();
+            services.Signatures().Get(*firm, "BAL", {}, &scope);
+            figures.other += Seconds(Clock::now() - started);
+        }
+    }
+    return figures;
+}
+
+void PrintRun(const char* what, const RunFigures& figures) {
+    std::printf("%s: %.2f s wall, %.2f s inside the generators, %d results%s\n", what, figures.wall,
+                figures.in_generators, figures.succeeded,
+                figures.other > 0 ? " (SOME FAILED OR WERE SKIPPED: figures void)" : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int notes_per_month = argc > 1 ? std::atoi(argv[1]) : 43200;
+    const int firm_count = std::max(1, argc > 2 ? std::atoi(argv[2]) : 8);
+    spdlog::set_level(spdlog::level::warn);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
+
+    const auto build_started = Clock::now();
+    const auto fixture = BuildInstallation(notes_per_month, firm_count);
+    const testing::SagaInstallation& installation = fixture->Installation();
+    const testing::SagaFirm& books = installation.data.firms.front();
+    const year_month_day year_start = std::chrono::year{kYear} / 1 / 1;
+    const int in_year = books.LedgerLinesIn(year_start, std::chrono::year{kYear} / 12 / 31);
+    std::printf("installation: %d firms of %zu ledger lines each (%d in %d, %zu before), built in %.1f s\n",
+                firm_count, books.ledger.size(), in_year, kYear, books.ledger.size() - in_year,
+                Seconds(Clock::now() - build_started));
+
+    auto saga = connection::TestServerOptions(installation.root.string(), connection::ReadMode::Auto);
+    if (!saga) {
+        std::fprintf(stderr, "no Firebird server in the environment: eval \"$(scripts/firebird-server start)\"\n");
+        return 1;
+    }
+    saga->installs = std::make_shared<const connection::SagaInstallList>(
+        connection::SagaInstallList{{installation.root.string(), models::SagaProduct::ContabilitateFinanciara}});
+    run::SagaReportingSettings settings{.saga = std::move(*saga)};
+    settings.output.file_formats = {"Csv", "Xlsx"};
+    const run::SagaReportingServices services(std::move(settings));
+
+    const auto firms = services.Firms().ListFirms({});
+    const auto first = std::find_if(firms.begin(), firms.end(),
+                                    [&](const models::FirmInfoPtr& firm) { return firm->code == books.code; });
+    if (first == firms.end()) {
+        std::fprintf(stderr, "the catalogue does not list firm %s\n", books.code.c_str());
+        return 1;
+    }
+    const testing::TempFolder out("tallyvane-tbbench");
+    std::printf("route: Firebird server at %s:%d (the bulk-run harness's default), read mode Auto\n",
+                services.Settings().saga.server.c_str(), services.Settings().saga.port);
+    std::printf("cores (hardware threads): %u; load average at start: %s\n", std::thread::hardware_concurrency(),
+                LoadAverage().c_str());
+
+    std::printf("\n1 firm, 12 months x %zu trial balances, CSV and xlsx\n", kReports.size());
+    // One firm: the run against its statements alone, taking turns for three
+    // rounds and keeping each one's best: the machine's other load makes
+    // single figures swing by a fifth either way.
+    RunFigures best_run;
+    SqlFigures best_sql;
+    for (int round = 1; round <= 3; ++round) {
+        const SqlFigures sql = TimedStatements(services, *first);
+        const RunFigures run = TimedRun(services, out.Path() / ("one-firm-" + std::to_string(round)),
+                                        std::vector<std::string>{books.code}, 1);
+        std::printf("  round %d: run %.2f s (%.2f s inside the generators), trial-balance statements %.2f s, other "
+                    "statements %.2f s\n",
+                    round, run.wall, run.in_generators, sql.trial_balance, sql.other);
+        if (round == 1 || sql.trial_balance < best_sql.trial_balance) best_sql = sql;
+        if (round == 1 || run.wall < best_run.wall) best_run = run;
+    }
+    PrintRun("  best run", best_run);
+    std::printf("  best SQL: trial-balance statements alone (prior years once; per month and report the current year, "
+                "names, chart): %.2f s\n",
+                best_sql.trial_balance);
+    std::printf("  total / SQL: %.2f (target 1.30 or less)\n", best_run.wall / best_sql.trial_balance);
+    std::printf("  other statements of the run (freshness check per month, signatures per report): %.2f s;"
+                " total / all SQL: %.2f\n",
+                best_sql.other, best_run.wall / (best_sql.trial_balance + best_sql.other));
+
+    // Every firm, one at a time and then all at once.
+    if (firm_count < 2) return best_run.other > 0 ? 2 : 0;
+    std::printf("\n%d firms, load average before: %s\n", firm_count, LoadAverage().c_str());
+    const RunFigures serial = TimedRun(services, out.Path() / "serial", std::nullopt, 1);
+    std::printf("  load average between: %s\n", LoadAverage().c_str());
+    const RunFigures parallel = TimedRun(services, out.Path() / "parallel", std::nullopt, firm_count);
+    PrintRun("  one firm at a time", serial);
+    PrintRun(("  " + std::to_string(firm_count) + " firms at once").c_str(), parallel);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned counted = std::min({cores, 8u, static_cast<unsigned>(firm_count)});
+    std::printf("  speed-up: %.2f on %u cores (target %.2f: 0.7 x %u)\n", serial.wall / parallel.wall, cores,
+                0.7 * counted, counted);
+    return best_run.other + serial.other + parallel.other > 0 ? 2 : 0;
+}
