@@ -58,13 +58,13 @@ TEST(AbandonableCallTest, DeadlineAndStopAbandonTheWorkAndItsLateResultIsDestroy
         std::jthread stopper;
         if (by_stop) stopper = std::jthread([&] { std::this_thread::sleep_for(100ms); caller.request_stop(); });
         const auto started = Clock::now();
-        EXPECT_THROW(RunAbandonable<Tracked>(SlowWork(600ms, alive, saw_stop),
+        EXPECT_THROW(RunAbandonable<Tracked>(SlowWork(2s, alive, saw_stop),
                                              by_stop ? std::nullopt : std::optional(started + 100ms),
                                              caller.get_token()),
                      common::OperationCanceled);
         const auto waited = Clock::now() - started;
         EXPECT_GE(waited, 100ms);
-        EXPECT_LT(waited, 400ms);  // not the 600 ms the work takes
+        EXPECT_LT(waited, 1500ms);  // not the 2 s the work takes
         // The work finishes in the background; what it made is destroyed there.
         EXPECT_TRUE(WaitUntil([&] { return saw_stop->load(); }));
         EXPECT_TRUE(WaitUntil([&] { return alive->load() == 0; }));

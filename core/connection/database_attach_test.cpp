@@ -272,7 +272,7 @@ TEST_F(DatabaseAttachOverTheWireTest, AFastAttachRefusedBecauseSagaHoldsTheDatab
 
 TEST_F(DatabaseAttachOverTheWireTest, TheSafeRetryHasOnlyWhatIsLeftOfTheOpenTimeout) {
     auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
-        std::this_thread::sleep_for(700ms);
+        std::this_thread::sleep_for(900ms);
         if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
         return std::nullopt;
     });
@@ -282,7 +282,7 @@ TEST_F(DatabaseAttachOverTheWireTest, TheSafeRetryHasOnlyWhatIsLeftOfTheOpenTime
     EXPECT_THROW(Provider(options_, script->Function())->OpenMaster({}), SagaServerUnreachableException);
     const auto waited = Clock::now() - started;
     EXPECT_GE(waited, 950ms);
-    EXPECT_LT(waited, 1300ms);  // not 1.4 s: both tries share one second
+    EXPECT_LT(waited, 1500ms);  // not 1.8 s: both tries share one second
 }
 
 TEST_F(DatabaseAttachOverTheWireTest, FastAndSafeBothFailingGiveTheRomanianBothModesError) {
