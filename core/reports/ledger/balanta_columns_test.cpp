@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/repositories/ledger/balanta_totals.h"
-#include "core/reports/ledger/balanta_test_rows.h"
+#include "core/repositories/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {
 
 using repositories::BalantaLayout;
-using testing::Amounts;
-using testing::Row;
+using repositories::testing::Amounts;
+using repositories::testing::Row;
 
 TEST(BalantaColumns, RowAmountsPerLayout) {
     // Active account: prior 1 000 / 200, current year 500 / 300 of which the period 120 / 50.

@@ -11,7 +11,7 @@
 #include "core/reports/framework/pdf_document.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/ledger/balanta_test_rows.h"
+#include "core/repositories/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -51,7 +51,7 @@ protected:
     }
 
     const std::vector<repositories::BalantaRow> rows_ =
-        testing::Rows({{"401", "Furnizori", "P", 0, 30, 0, 0, 0, 0, true},
+        repositories::testing::Rows({{"401", "Furnizori", "P", 0, 30, 0, 0, 0, 0, true},
                        {"401.A", "A", "P", 0, 10},
                        {"401.B", "B", "P", 0, 20},
                        {"5121", "Bănci", "A", 30}});

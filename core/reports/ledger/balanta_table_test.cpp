@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/ledger/balanta_test_rows.h"
+#include "core/repositories/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {
 
 using repositories::BalantaLayout;
-using testing::Amounts;
-using testing::Rows;
+using repositories::testing::Amounts;
+using repositories::testing::Rows;
 
 //! The lines as "code" for accounts and "Total clasa X" for subtotals.
 std::vector<std::string> Labels(const BalantaTable& table) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/reports/ledger/account_names.h"
-#include "core/reports/ledger/balanta_test_rows.h"
+#include "core/repositories/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {
 
 using repositories::BalantaRow;
-using testing::Rows;
+using repositories::testing::Rows;
 
 TEST(SyntheticParentRows, Ancestors) {
     struct Case {

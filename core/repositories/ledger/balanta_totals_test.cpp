@@ -6,33 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/repositories/ledger/balanta_test_rows.h"
+
 namespace tallyvane::repositories {
 namespace {
 
 using common::Decimal;
 
-struct Line {
-    const char* code;
-    std::optional<std::string> type;
-    int prior_debit = 0, prior_credit = 0, year_debit = 0, year_credit = 0, turnover_debit = 0, turnover_credit = 0;
-};
-
-std::vector<BalantaRow> Rows(std::initializer_list<Line> lines) {
-    std::vector<BalantaRow> rows;
-    for (const Line& line : lines) {
-        BalantaRow row;
-        row.account_code = line.code;
-        row.account_type = line.type;
-        row.prior_year_debit_total = line.prior_debit;
-        row.prior_year_credit_total = line.prior_credit;
-        row.current_year_debit_total = line.year_debit;
-        row.current_year_credit_total = line.year_credit;
-        row.debit_turnover = line.turnover_debit;
-        row.credit_turnover = line.turnover_credit;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
+using tallyvane::repositories::testing::Rows;
 
 //! The figures that depend on the split, as (sold_ini, fin) pairs.
 struct Split {
@@ -48,17 +29,17 @@ TEST(BalantaTotals, SplitsPerSyntheticAccount) {
     const Case cases[] = {
         // Opposite analytics net out inside 411 before the split, although
         // the lines themselves print 100/0 and 0/30.
-        {"analytics net out", Rows({{"411.A", "B", 100}, {"411.B", "B", 0, 30}}), {70, 0, 70, 0}},
+        {"analytics net out", Rows({{"411.A", {}, "B", 100}, {"411.B", {}, "B", 0, 30}}), {70, 0, 70, 0}},
         // The synthetic line's own type rules its analytics.
-        {"own type", Rows({{"401.X", "B", 50}, {"401", "P"}, {"401.Y", "B", 0, 20}}), {0, -30, 0, -30}},
+        {"own type", Rows({{"401.X", {}, "B", 50}, {"401", {}, "P"}, {"401.Y", {}, "B", 0, 20}}), {0, -30, 0, -30}},
         // Without a synthetic line, the first analytic type met.
-        {"fallback type", Rows({{"401.X", "A", 0, 50}, {"401.Y", "B", 10}}), {-40, 0, -40, 0}},
-        {"fallback skips blanks", Rows({{"401.X", "  ", 0, 50}, {"401.Y", "A", 10}}), {-40, 0, -40, 0}},
+        {"fallback type", Rows({{"401.X", {}, "A", 0, 50}, {"401.Y", {}, "B", 10}}), {-40, 0, -40, 0}},
+        {"fallback skips blanks", Rows({{"401.X", {}, "  ", 0, 50}, {"401.Y", {}, "A", 10}}), {-40, 0, -40, 0}},
         // Keys differing only in case fall into one group.
-        {"case ignored", Rows({{"abc.1", "A", 10}, {"ABC.2", std::nullopt, 0, 30}}), {-20, 0, -20, 0}},
-        {"no type: by sign", Rows({{"461.1", std::nullopt, 10}, {"461.2", std::nullopt, 0, 30}}), {0, 20, 0, 20}},
-        {"groups added", Rows({{"5121", "A", 100}, {"401", "P", 0, 60}}), {100, 60, 100, 60}},
-        {"closing includes the year", Rows({{"4111", "A", 100, 0, 0, 250}}), {100, 0, -150, 0}},
+        {"case ignored", Rows({{"abc.1", {}, "A", 10}, {"ABC.2", {}, std::nullopt, 0, 30}}), {-20, 0, -20, 0}},
+        {"no type: by sign", Rows({{"461.1", {}, std::nullopt, 10}, {"461.2", {}, std::nullopt, 0, 30}}), {0, 20, 0, 20}},
+        {"groups added", Rows({{"5121", {}, "A", 100}, {"401", {}, "P", 0, 60}}), {100, 60, 100, 60}},
+        {"closing includes the year", Rows({{"4111", {}, "A", 100, 0, 0, 250}}), {100, 0, -150, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,10 +55,10 @@ TEST(BalantaTotals, EveryFigureOfOneTrialBalance) {
     // 5121 active: prior 1000/300, year 800/500 of which the period 200/100.
     // 401 passive with analytics: prior 0/900, year 400/600 of which 150/250.
     const std::vector<BalantaRow> rows = Rows({
-        {"401", "P"},
-        {"401.A", "P", 0, 500, 100, 400, 50, 200},
-        {"401.B", "P", 0, 400, 300, 200, 100, 50},
-        {"5121", "A", 1000, 300, 800, 500, 200, 100},
+        {"401", {}, "P"},
+        {"401.A", {}, "P", 0, 500, 100, 400, 50, 200},
+        {"401.B", {}, "P", 0, 400, 300, 200, 100, 50},
+        {"5121", {}, "A", 1000, 300, 800, 500, 200, 100},
     });
     const BalantaTotals totals = BalantaTotals::For(rows);
     BalantaTotals expected;

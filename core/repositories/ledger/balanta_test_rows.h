@@ -9,7 +9,7 @@
 #include "core/common/decimal.h"
 #include "core/repositories/ledger/balanta_row.h"
 
-namespace tallyvane::reports::testing {
+namespace tallyvane::repositories::testing {
 
 //! One line: code, name, type, then the stored amounts in whole lei
 //! (prior debit, prior credit, current-year debit, current-year credit,
@@ -22,8 +22,8 @@ struct Line {
     bool parent = false;
 };
 
-inline repositories::BalantaRow Row(const Line& line) {
-    repositories::BalantaRow row;
+inline BalantaRow Row(const Line& line) {
+    BalantaRow row;
     row.account_code = line.code;
     row.account_name = line.name;
     row.account_type = line.type;
@@ -37,8 +37,8 @@ inline repositories::BalantaRow Row(const Line& line) {
     return row;
 }
 
-inline std::vector<repositories::BalantaRow> Rows(std::initializer_list<Line> lines) {
-    std::vector<repositories::BalantaRow> rows;
+inline std::vector<BalantaRow> Rows(std::initializer_list<Line> lines) {
+    std::vector<BalantaRow> rows;
     for (const Line& line : lines) rows.push_back(Row(line));
     return rows;
 }
@@ -47,4 +47,4 @@ inline std::vector<common::Decimal> Amounts(std::initializer_list<long> values) 
     return std::vector<common::Decimal>(values.begin(), values.end());
 }
 
-}  // namespace tallyvane::reports::testing
+}  // namespace tallyvane::repositories::testing
