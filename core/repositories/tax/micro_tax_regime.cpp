@@ -10,7 +10,8 @@ namespace tallyvane::repositories {
 using std::chrono::year_month_day;
 
 year_month_day MicroTaxRegime::LastDay(std::int32_t year, std::int32_t quarter) {
-    const year_month_day first_of_last_month{std::chrono::year(year), std::chrono::month(3 * quarter), std::chrono::day(1)};
+    using namespace std::chrono;
+    const year_month_day first_of_last_month{std::chrono::year(year), month(3 * quarter), day(1)};
     return common::EndOfPeriod(common::PeriodGranularity::Month, first_of_last_month);
 }
 

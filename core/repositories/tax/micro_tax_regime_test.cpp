@@ -93,7 +93,8 @@ TEST(MicroTaxRegime, ChangesOnOneDay) {
 TEST(MicroTaxRegime, ClosingsDecideTheirQuarterAndAClosingWithoutMicroEndsTheYear) {
     const MicroClosingRates rates{{{2025, 1}, Decimal(0)}, {{2025, 3}, Decimal(1)}};
     EXPECT_EQ(Year2025(rates, {}, kMicro),
-              (std::vector{Q(1, kProfit, MicroRegimeSource::Closing), Q(2, kProfit, MicroRegimeSource::LeftMicroEarlier),
+              (std::vector{Q(1, kProfit, MicroRegimeSource::Closing),
+                           Q(2, kProfit, MicroRegimeSource::LeftMicroEarlier),
                            Q(3, kMicro, MicroRegimeSource::Closing),
                            Q(4, kProfit, MicroRegimeSource::LeftMicroEarlier)}));
 
@@ -175,8 +176,10 @@ TEST(MicroTaxRegime, QuarterDays) {
 }
 
 TEST(RegimeEvent, TextForm) {
-    EXPECT_EQ((RegimeEvent{2025y / May / 15, kProfit}.ToString()), "RegimeEvent { Date = 15.05.2025, Regime = ProfitTax }");
-    EXPECT_EQ((RegimeEvent{2025y / October / 1, kMicro}.ToString()), "RegimeEvent { Date = 01.10.2025, Regime = Micro }");
+    EXPECT_EQ((RegimeEvent{2025y / May / 15, kProfit}.ToString()),
+              "RegimeEvent { Date = 15.05.2025, Regime = ProfitTax }");
+    EXPECT_EQ((RegimeEvent{2025y / October / 1, kMicro}.ToString()),
+              "RegimeEvent { Date = 01.10.2025, Regime = Micro }");
 }
 
 }  // namespace

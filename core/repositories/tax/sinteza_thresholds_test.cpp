@@ -121,7 +121,8 @@ TEST(SintezaThresholds, FooterItemsInOrderCashVatMicro) {
 
 TEST(TaxThreshold, EqualityCoversTheStoredMembers) {
     const auto make = [](bool dated) {
-        return TaxThreshold(Decimal(300000), "art. 310 Cod fiscal", 2018y / April / 1, "/an", "TVA", std::nullopt, dated);
+        return TaxThreshold(Decimal(300000), "art. 310 Cod fiscal", 2018y / April / 1, "/an", "TVA", std::nullopt,
+                            dated);
     };
     EXPECT_EQ(make(true), make(true));
     EXPECT_EQ(make(true), SintezaThresholds::PlafonTva()[1]);

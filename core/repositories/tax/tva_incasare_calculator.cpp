@@ -66,7 +66,7 @@ std::vector<CashVatRateSplit> TvaIncasareCalculator::SplitByRate(std::span<const
     std::vector<const RateBucket*> order;
     order.reserve(buckets.size());
     for (const RateBucket& bucket : buckets) order.push_back(&bucket);
-    std::stable_sort(order.begin(), order.end(), [](const RateBucket* a, const RateBucket* b) { return a->tva > b->tva; });
+    std::ranges::stable_sort(order, [](const RateBucket* a, const RateBucket* b) { return a->tva > b->tva; });
 
     const Decimal kResidue = Decimal::FromScaled(3, 2);
     const Decimal kWideResidue = Decimal::FromScaled(40, 2);
