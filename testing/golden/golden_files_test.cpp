@@ -1,0 +1,354 @@
+// Golden files: every registered report, run over the hand-made test books,
+// must give the same CSV and JSON bytes, the same PDF text (as pdftotext
+// reads it, columns kept apart) and the same workbook cells as the files kept
+// beside this test, in one folder per report key. After an intended change,
+// `scripts/golden --update` rewrites them and the difference shows in review;
+// a report added to the registry fails here until its files exist.
+//
+// Each file is named <books>-<firm code>-<case>.<kind>: kinds "csv" and
+// "json" hold the bytes, "pdf.txt" the PDF's text, "xlsx.txt" the workbook
+// read back cell by cell with its merges, widths, frozen panes and page setup.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/common/period_granularity.h"
+#include "core/connection/saga_test_server.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/ledger_test_books.h"
+#include "core/reports/framework/firm_repository.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/pdf_test_reader.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/xlsx_test_reader.h"
+#include "core/reports/ledger/ledger_test_books.h"
+#include "core/run/saga_reporting_services.h"
+#include "testing/saga/saga_fixture.h"
+#include "testing/saga/temp_folder.h"
+
+#ifndef TALLYVANE_GOLDEN_DIR
+#error "TALLYVANE_GOLDEN_DIR names the folder of the golden files"
+#endif
+
+namespace tallyvane::golden {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using reports::IReportGenerator;
+using reports::ReportRequest;
+using repositories::BalantaLayout;
+
+//! One request shape every report is run with, unless `applies` leaves it out.
+struct Case {
+    std::string_view name;
+    year_month_day from;
+    year_month_day to;
+    common::PeriodGranularity granularity = common::PeriodGranularity::Month;
+    BalantaLayout layout = BalantaLayout::SumePrecedente;
+    std::vector<std::string> accounts;
+    //! Reports the case is for; none: every report.
+    std::function<bool(const IReportGenerator&)> applies;
+};
+
+//! Reports that print the request's trial-balance layout.
+bool PrintsBalantaLayout(const IReportGenerator& generator) {
+    return generator.Key() == "balVerS" || generator.Key() == "balVerAnalit";
+}
+
+//! The cases: one month for every report; the whole first quarter in each
+//! further trial-balance layout; one month limited to a few accounts for the
+//! reports that take the account filter. A report whose output depends on
+//! another request option adds its own case here.
+std::vector<Case> Cases() {
+    const auto quarter = [](std::string_view name, BalantaLayout layout) {
+        return Case{.name = name,
+                    .from = year{2024} / 1 / 1,
+                    .to = year{2024} / 3 / 31,
+                    .granularity = common::PeriodGranularity::Quarter,
+                    .layout = layout,
+                    .applies = PrintsBalantaLayout};
+    };
+    return {
+        Case{.name = "2024-03", .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31},
+        quarter("2024-T1-solduri-initiale", BalantaLayout::SolduriInitiale),
+        quarter("2024-T1-solduri-initiale-an", BalantaLayout::SolduriInitialeAn),
+        quarter("2024-T1-solduri-initiale-sume-totale", BalantaLayout::SolduriInitialeSumeTotale),
+        Case{.name = "2024-03-conturi",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .accounts = {"401", "4111", "5121"},
+             .applies = [](const IReportGenerator& generator) { return generator.UsesAccountFilter(); }},
+    };
+}
+
+// ----- reading the files back ---------------------------------------------------------------------------------
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+//! The look of a cell in a few words, only what differs from a plain cell.
+std::string Look(const reports::testing::XlsxXfRead& xf) {
+    std::string look;
+    const auto add = [&look](std::string_view word) {
+        look += look.empty() ? "" : " ";
+        look += word;
+    };
+    if (xf.bold) add("bold");
+    if (xf.italic) add("italic");
+    if (xf.font_size != 11) add("size=" + fmt::format("{}", xf.font_size));
+    if (!xf.font_color.empty()) add("color=" + xf.font_color);
+    if (!xf.fill.empty()) add("fill=" + xf.fill);
+    if (!xf.number_format.empty()) add("format=" + xf.number_format);
+    if (!xf.horizontal.empty()) add("align=" + xf.horizontal);
+    if (!xf.vertical.empty()) add("valign=" + xf.vertical);
+    if (xf.wrap) add("wrap");
+    if (xf.border_top) add("top");
+    if (xf.border_bottom) add("bottom");
+    return look;
+}
+
+//! A cell or a range of cells by its reference ("B3", "A4:A5"), counted from 1.
+struct Area {
+    int first_row = 0;
+    int first_column = 0;
+    int last_row = 0;
+    int last_column = 0;
+
+    static std::pair<int, int> ParseCell(std::string_view ref) {
+        int column = 0;
+        std::size_t i = 0;
+        for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) column = column * 26 + (ref[i] - 'A' + 1);
+        return {std::atoi(std::string(ref.substr(i)).c_str()), column};
+    }
+    static Area Parse(std::string_view ref) {
+        const auto colon = ref.find(':');
+        const auto [row, column] = ParseCell(ref.substr(0, colon));
+        const auto [last_row, last_column] =
+            colon == std::string_view::npos ? std::pair{row, column} : ParseCell(ref.substr(colon + 1));
+        return {row, column, last_row, last_column};
+    }
+    //! A cell of this range other than its first.
+    bool Covers(const Area& cell) const {
+        const bool inside = cell.first_row >= first_row && cell.first_row <= last_row &&
+                            cell.first_column >= first_column && cell.first_column <= last_column;
+        return inside && !(cell.first_row == first_row && cell.first_column == first_column);
+    }
+};
+
+//! Every sheet of the workbook as lines of text: page setup, frozen panes,
+//! column widths, merged ranges, then each written cell with its kind, value
+//! and look (a merged range by its first cell).
+std::string WorkbookText(const fs::path& file) {
+    using reports::testing::Attribute;
+    using reports::testing::Elements;
+    const reports::testing::XlsxPackage package(file);
+    std::string text;
+    for (const std::string& name : package.SheetNames()) {
+        const std::string xml = package.SheetXml(name);
+        text += "sheet \"" + name + "\"\n";
+        for (const auto setup : Elements(xml, "pageSetup")) {
+            text += "  page orientation=" + Attribute(setup, 0, "orientation").value_or("") +
+                    " paper=" + Attribute(setup, 0, "paperSize").value_or("") + "\n";
+        }
+        for (const auto pane : Elements(xml, "pane")) {
+            text += "  frozen rows=" + Attribute(pane, 0, "ySplit").value_or("0") +
+                    " columns=" + Attribute(pane, 0, "xSplit").value_or("0") + "\n";
+        }
+        for (const auto col : Elements(xml, "col")) {
+            text += "  columns " + Attribute(col, 0, "min").value_or("") + "-" + Attribute(col, 0, "max").value_or("") +
+                    " width=" + Attribute(col, 0, "width").value_or("") + "\n";
+        }
+        std::vector<Area> merged;
+        for (const auto merge : Elements(xml, "mergeCell")) {
+            const std::string ref = Attribute(merge, 0, "ref").value_or("");
+            text += "  merge " + ref + "\n";
+            merged.push_back(Area::Parse(ref));
+        }
+        for (const auto row : Elements(xml, "row")) {
+            if (const auto height = Attribute(row, 0, "ht")) {
+                text += "  row " + Attribute(row, 0, "r").value_or("") + " height=" + *height + "\n";
+            }
+            for (const auto cell : Elements(row, "c")) {
+                const std::string ref = Attribute(cell, 0, "r").value_or("");
+                // A merged range shows its first cell only; the others merely repeat its look.
+                const Area at = Area::Parse(ref);
+                if (std::any_of(merged.begin(), merged.end(), [&at](const Area& m) { return m.Covers(at); })) continue;
+                const auto read = package.Cell(name, ref);
+                const std::string kind = read->type.empty() ? (read->value.empty() ? "blank" : "n") : read->type;
+                text += "  " + ref + " " + kind;
+                if (kind != "blank") text += " \"" + read->value + "\"";
+                const std::string look = Look(package.Style(read->style));
+                if (!look.empty()) text += " [" + look + "]";
+                text += "\n";
+            }
+        }
+    }
+    return text;
+}
+
+// ----- comparing ------------------------------------------------------------------------------------------------
+
+bool Updating() {
+    const char* update = std::getenv("TALLYVANE_GOLDEN_UPDATE");
+    return update != nullptr && std::string_view(update) == "1";
+}
+
+//! Where the files of this run are kept for a look when they differ.
+fs::path ActualFolder() { return fs::current_path() / "golden-actual"; }
+
+//! The first line where two texts differ, both sides shown.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream want(expected);
+    std::istringstream got(actual);
+    std::string a;
+    std::string b;
+    for (int line = 1;; ++line) {
+        const bool more_a = static_cast<bool>(std::getline(want, a));
+        const bool more_b = static_cast<bool>(std::getline(got, b));
+        if (!more_a && !more_b) return "the line ends differ";
+        if (!more_a || !more_b || a != b) {
+            return fmt::format("line {}:\n  golden: {}\n  actual: {}", line, more_a ? a : "(end of file)",
+                               more_b ? b : "(end of file)");
+        }
+    }
+}
+
+//! Holds the golden files of one report folder against what this run produced.
+class GoldenFolder {
+public:
+    GoldenFolder(std::string key, std::string prefix)
+        : key_(std::move(key)), prefix_(std::move(prefix)), folder_(fs::path(TALLYVANE_GOLDEN_DIR) / key_) {}
+
+    void Check(const std::string& name, const std::string& actual) {
+        produced_.insert(name);
+        const fs::path golden = folder_ / name;
+        if (Updating()) {
+            fs::create_directories(folder_);
+            if (!fs::exists(golden) || ReadFile(golden) != actual) std::ofstream(golden, std::ios::binary) << actual;
+            return;
+        }
+        const fs::path kept = ActualFolder() / key_ / name;
+        fs::create_directories(kept.parent_path());
+        std::ofstream(kept, std::ios::binary) << actual;
+        if (!fs::exists(golden)) {
+            ADD_FAILURE() << key_ << "/" << name << " has no golden file; run scripts/golden --update";
+            return;
+        }
+        const std::string expected = ReadFile(golden);
+        if (expected != actual) {
+            ADD_FAILURE() << key_ << "/" << name << " differs from its golden file at "
+                          << FirstDifference(expected, actual) << "\n  this run's file: " << kept.string();
+        }
+    }
+
+    //! Golden files of these books that the run no longer produces: removed
+    //! when updating, a failure otherwise.
+    void CheckNothingElse() {
+        if (!fs::exists(folder_)) return;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix_, 0) != 0 || produced_.count(name) > 0) continue;
+            if (Updating()) {
+                fs::remove(entry.path());
+            } else {
+                ADD_FAILURE() << key_ << "/" << name << " is no longer produced; run scripts/golden --update";
+            }
+        }
+    }
+
+private:
+    std::string key_;
+    std::string prefix_;
+    fs::path folder_;
+    std::set<std::string> produced_;
+};
+
+// ----- running the reports ------------------------------------------------------------------------------------
+
+//! Runs every registered report over every firm of one hand-made installation
+//! and every case that applies, and checks what each writes.
+void CheckBooks(std::string_view books, const testing::SagaInstallation& installation) {
+    auto options = connection::TestServerOptions(installation.root.string());
+    if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+    run::SagaReportingSettings settings{.saga = *options};
+    settings.output.file_formats = {"Csv", "Json", "Xlsx", "Pdf"};
+    spdlog::set_level(spdlog::level::warn);  // the reports' one line each is no help here
+    const run::SagaReportingServices services(settings);
+
+    const testing::TempFolder scratch("tallyvane-golden");
+    std::vector<models::FirmInfoPtr> firms;
+    for (const auto& firm : services.Firms().ListFirms({})) firms.push_back(services.Firms().EnrichWithLetterhead(firm, {}));
+    ASSERT_FALSE(firms.empty());
+
+    for (const auto& generator : services.Registry().Generators()) {
+        GoldenFolder golden(generator->Key(), std::string(books) + "-");
+        for (const auto& firm : firms) {
+            const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
+            for (const Case& c : Cases()) {
+                if (c.applies && !c.applies(*generator)) continue;
+                const std::string stem = fmt::format("{}-{}-{}", books, firm->code, c.name);
+                SCOPED_TRACE(generator->Key() + "/" + stem);
+                const ReportRequest request{.firm = firm,
+                                            .from = c.from,
+                                            .to = c.to,
+                                            .report_key = generator->Key(),
+                                            .accounts = c.accounts,
+                                            .balanta_layout = c.layout,
+                                            .granularity = c.granularity,
+                                            .balance_cache = cache};
+                const fs::path folder = scratch.Path() / generator->Key() / stem;
+                fs::create_directories(folder);
+                const reports::ReportResult result = generator->Generate(request, folder.string(), {});
+                EXPECT_FALSE(result.status == reports::ReportStatus::Failed) << result.error.value_or("");
+                for (const std::string& written : result.files) {
+                    const fs::path file(written);
+                    const std::string extension = file.extension().string();
+                    if (extension == ".csv" || extension == ".json") {
+                        golden.Check(stem + extension, ReadFile(file));
+                    } else if (extension == ".pdf") {
+                        golden.Check(stem + ".pdf.txt", reports::testing::PdfText(file));
+                    } else if (extension == ".xlsx") {
+                        golden.Check(stem + ".xlsx.txt", WorkbookText(file));
+                    } else {
+                        ADD_FAILURE() << "a file of an unknown kind: " << written;
+                    }
+                }
+            }
+        }
+        golden.CheckNothingElse();
+    }
+}
+
+TEST(GoldenFiles, ReportsOverTheHandMadeBooks) {
+    static const testing::SagaFixture saga(reports::testing::HandMadeBooks());
+    CheckBooks("alfa", saga.Installation());
+}
+
+TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {
+    static const testing::SagaFixture saga(repositories::test::HandMadeInstallation());
+    CheckBooks("contabil", saga.Installation());
+}
+
+}  // namespace
+}  // namespace tallyvane::golden
