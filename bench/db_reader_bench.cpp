@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/bench_command_line.h"
 #include "core/common/decimal.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/fb_test_connection.h"
@@ -32,6 +33,13 @@ namespace {
 
 using namespace tallyvane;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "usage: db_reader_bench [rows] [embedded|server]\n"
+    "  rows      registru-shaped rows in the database (1000000)\n"
+    "  embedded  read through the embedded engine (the default)\n"
+    "  server    read through the Firebird server of TALLYVANE_TEST_FB_HOST/PORT/PASSWORD\n"
+    "Prints the best of three fetches through DbReader and a bare libfbclient loop, and their ratio.\n";
 
 struct RegistruRow {
     std::chrono::year_month_day data;
@@ -167,8 +175,11 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
-    const bool server = argc > 2 && std::string(argv[2]) == "server";
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 2);
+    const int rows = command_line.Count(0, 1'000'000);
+    const std::string route = command_line.Word(1) != nullptr ? *command_line.Word(1) : "embedded";
+    if (route != "embedded" && route != "server") command_line.Refuse("the route is embedded or server");
+    const bool server = route == "server";
     const testing::TempFolder folder("tallyvane-dbreader-bench");
     const auto file = folder.Path() / "registru.fdb";
     const auto build_start = Clock::now();

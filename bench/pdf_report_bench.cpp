@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/bench_command_line.h"
 #include "core/common/decimal.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/pdf_renderer.h"
@@ -25,6 +26,12 @@ using namespace tallyvane;
 using namespace tallyvane::reports;
 using namespace std::chrono;
 using Clock = steady_clock;
+
+constexpr const char* kUsage =
+    "usage: pdf_report_bench [pages] [output.pdf]\n"
+    "  pages       pages of the 8-column register to render (1000)\n"
+    "  output.pdf  where the rendered file goes (a file in the temporary folder)\n"
+    "Prints the render time on one thread, pages per second and the peak memory.\n";
 
 //! Rows of 9 pt text that fit a portrait A4 page inside the kit's margins.
 constexpr int kRowsPerPage = 68;
@@ -78,13 +85,11 @@ double CpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
-    std::filesystem::path output = argc > 2 ? std::filesystem::path(argv[2])
-                                            : std::filesystem::temp_directory_path() / "tallyvane-pdf-bench.pdf";
-    if (pages < 1) {
-        std::fprintf(stderr, "usage: pdf_report_bench [pages] [output.pdf]\n");
-        return 2;
-    }
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 2);
+    const int pages = command_line.Count(0, 1000);
+    const std::filesystem::path output = command_line.Word(1) != nullptr
+                                             ? std::filesystem::path(*command_line.Word(1))
+                                             : std::filesystem::temp_directory_path() / "tallyvane-pdf-bench.pdf";
 
     auto start = Clock::now();
     PdfDocument document = BuildRegister(pages * kRowsPerPage);

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/bench_command_line.h"
 #include "core/reports/framework/run_manifest.h"
 #include "core/reports/framework/run_status_matrix.h"
 #include "core/reports/framework/xlsx_report.h"
@@ -27,6 +28,12 @@ namespace {
 
 using namespace tallyvane::reports;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "usage: report_output_bench [rows] [manifest_lines]\n"
+    "  rows            rows of the 10-column workbook written through the kit and bare libxlsxwriter (100000)\n"
+    "  manifest_lines  lines of the run manifest turned into the status matrix (500000)\n"
+    "Prints both workbook times and their ratio, then the matrix's time and peak memory.\n";
 
 constexpr int kColumns = 10;
 constexpr int kHeaderRow = 1;
@@ -165,8 +172,9 @@ ChildFigures InChild(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rows = argc > 1 ? std::stoi(argv[1]) : 100'000;
-    const int lines = argc > 2 ? std::stoi(argv[2]) : 500'000;
+    const tallyvane::bench::BenchCommandLine command_line(argc, argv, kUsage, 2);
+    const int rows = command_line.Count(0, 100'000);
+    const int lines = command_line.Count(1, 500'000);
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("tv-bench-{}", getpid());
     std::filesystem::create_directories(dir);
 

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_command_line.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/routing_connection_provider.h"
@@ -51,6 +52,12 @@ namespace {
 
 using namespace tallyvane;
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "usage: trial_balance_bench [notes-per-month] [firms]\n"
+    "  notes-per-month  accounting notes a month in each firm's books; 43200 makes about a million ledger lines\n"
+    "  firms            firms of such books (8); with 1 only the first part runs\n"
+    "Reads through the Firebird server of TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD and prints the figures.\n";
 using std::chrono::year_month_day;
 
 constexpr int kYear = 2024;
@@ -179,8 +186,9 @@ void PrintRun(const char* what, const RunFigures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int notes_per_month = argc > 1 ? std::atoi(argv[1]) : 43200;
-    const int firm_count = std::max(1, argc > 2 ? std::atoi(argv[2]) : 8);
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 2);
+    const int notes_per_month = command_line.Count(0, 43200);
+    const int firm_count = command_line.Count(1, 8);
     spdlog::set_level(spdlog::level::warn);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
 

@@ -101,6 +101,7 @@ const char* BulkRunArguments::Usage() {
            "                --reports KEY,KEY [--formats pdf,xlsx,csv] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
            "       bulk_run --list-reports\n"
+           "       bulk_run --help\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
@@ -147,6 +148,9 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
             parsed.split_monthly = true;
         } else if (option == "--list-reports") {
             parsed.list_reports = true;
+        } else if (option == "--help" || option == "-h") {
+            parsed.help = true;
+            return parsed;
         } else {
             Refuse("unknown option '" + option + "'");
         }

@@ -25,6 +25,7 @@ struct BulkRunArguments {
     repositories::BalantaLayout layout = repositories::BalantaLayout::SumePrecedente;
     bool split_monthly = false;
     bool list_reports = false;  //!< print the registered reports and stop
+    bool help = false;          //!< print the usage and stop
 
     //! Throws std::invalid_argument with a message for the user.
     static BulkRunArguments Parse(const std::vector<std::string>& arguments);

@@ -207,6 +207,10 @@ int main(int argc, char** argv) {
         std::cerr << "bulk_run: " << error.what() << "\n" << BulkRunArguments::Usage();
         return tallyvane::bench::kBadArguments;
     }
+    if (arguments.help) {
+        std::cout << BulkRunArguments::Usage();
+        return 0;
+    }
     try {
         return tallyvane::bench::Run(arguments);
     } catch (const std::exception& error) {
