@@ -22,7 +22,7 @@
 #include "bench/bench_command_line.h"
 #include "core/common/decimal.h"
 #include "core/connection/fb_connection.h"
-#include "core/connection/fb_test_connection.h"
+#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "testing/saga/firebird_database.h"

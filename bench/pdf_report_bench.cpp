@@ -17,12 +17,13 @@
 #include "bench/bench_command_line.h"
 #include "core/common/decimal.h"
 #include "core/models/firm_info.h"
-#include "core/reports/framework/pdf_renderer.h"
+#include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
 
 namespace {
 
 using namespace tallyvane;
+using namespace tallyvane::output;
 using namespace tallyvane::reports;
 using namespace std::chrono;
 using Clock = steady_clock;

@@ -19,14 +19,16 @@
 #include <fmt/format.h>
 
 #include "bench/bench_command_line.h"
-#include "core/reports/framework/run_manifest.h"
-#include "core/reports/framework/run_status_matrix.h"
+#include "core/run/run_manifest.h"
+#include "core/run/run_status_matrix.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/framework/xlsx_workbook.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 
 namespace {
 
+using namespace tallyvane::output;
 using namespace tallyvane::reports;
+using namespace tallyvane::run;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =

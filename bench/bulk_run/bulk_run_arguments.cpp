@@ -9,7 +9,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "core/reports/framework/output_formats.h"
+#include "core/output/files/output_formats.h"
 
 namespace tallyvane::bench {
 
@@ -83,7 +83,7 @@ repositories::BalantaLayout Layout(const std::string& text) {
 std::vector<std::string> Formats(const std::string& text) {
     std::vector<std::string> formats;
     for (const auto& item : List(text)) {
-        const auto& known = reports::OutputFormats::All();
+        const auto& known = output::OutputFormats::All();
         const auto found = std::find_if(known.begin(), known.end(), [&](const std::string& id) {
             return common::EqualsOrdinalIgnoreCase(id, item);
         });

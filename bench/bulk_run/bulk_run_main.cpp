@@ -24,18 +24,19 @@
 #include "core/common/operation_canceled.h"
 #include "core/config/app_configuration.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "core/connection/firm_output_folders.h"
+#include "core/output/files/firm_output_folders.h"
+#include "core/output/files/output_options.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/i_report_generator.h"
-#include "core/reports/framework/output_destination.h"
+#include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
-#include "core/reports/framework/run_artifact_notice.h"
-#include "core/reports/framework/run_manifest.h"
+#include "core/run/run_artifact_notice.h"
+#include "core/run/run_manifest.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
 
@@ -118,9 +119,9 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
                             .granularity = arguments.granularity,
                             .split_into_monthly_files = arguments.split_monthly};
     const auto firm_folders =
-        connection::FirmOutputFolders::ToMap(connection::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
+        output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
-    options.on_artifact = [](const reports::RunArtifactNotice& notice) {
+    options.on_artifact = [](const run::RunArtifactNotice& notice) {
         if (notice.IsProblem()) std::cerr << "bulk_run: " << notice.Describe() << '\n';
     };
     return options;
@@ -131,7 +132,7 @@ std::string ResultLine(const reports::ReportResult& result) {
                          : result.status == reports::ReportStatus::Skipped ? "skip"
                                                                            : "fail";
     std::string line = fmt::format("{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms",
-                                   result.request.firm->code, reports::RunManifest::PeriodToken(result.request),
+                                   result.request.firm->code, run::RunManifest::PeriodToken(result.request),
                                    result.request.report_key, status, result.row_count, result.files.size(),
                                    std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
     if (result.error) line += "  " + *result.error;
@@ -147,7 +148,7 @@ int Run(const BulkRunArguments& arguments) {
 
     run::SagaReportingSettings core{
         .saga = SagaOptionsFor(settings, arguments.saga),
-        .output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"))};
+        .output = output::OutputOptions::Read(settings.GetSection("Output"))};
     if (arguments.formats) core.output.file_formats = *arguments.formats;
     const run::SagaReportingServices services(std::move(core));
 
@@ -157,7 +158,7 @@ int Run(const BulkRunArguments& arguments) {
         }
         return kCompleted;
     }
-    if (auto problem = reports::OutputDestination::Validate(arguments.out)) {
+    if (auto problem = output::OutputDestination::Validate(arguments.out)) {
         std::cerr << "bulk_run: " << *problem << '\n';
         return kBadArguments;
     }

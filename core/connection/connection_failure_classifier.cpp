@@ -40,14 +40,14 @@ common::Utf8Char DecodeLast(std::string_view text) {
     return decoded;
 }
 
-std::optional<FailureReason> ClassifyByType(const std::exception& exception) {
+std::optional<models::FailureReason> ClassifyByType(const std::exception& exception) {
     if (const auto* unreachable = dynamic_cast<const SagaServerUnreachableException*>(&exception)) {
         return ConnectionFailureClassifier::MapSocketError(unreachable->SocketError())
-            .value_or(FailureReason::HostUnreachable);
+            .value_or(models::FailureReason::HostUnreachable);
     }
-    if (dynamic_cast<const SagaCloudFirmException*>(&exception) != nullptr) return FailureReason::CloudFirmUnsupported;
+    if (dynamic_cast<const SagaCloudFirmException*>(&exception) != nullptr) return models::FailureReason::CloudFirmUnsupported;
     if (dynamic_cast<const sagaweb::SnapshotTooOldException*>(&exception) != nullptr) {
-        return FailureReason::SnapshotTooOld;
+        return models::FailureReason::SnapshotTooOld;
     }
     if (const auto* import = dynamic_cast<const sagaweb::SagaWebImportException*>(&exception)) {
         return import->Reason();
@@ -60,74 +60,74 @@ std::optional<FailureReason> ClassifyByType(const std::exception& exception) {
 
 }  // namespace
 
-FailureReason ConnectionFailureClassifier::Classify(const std::exception& exception) noexcept {
+models::FailureReason ConnectionFailureClassifier::Classify(const std::exception& exception) noexcept {
     try {
-        std::optional<FailureReason> by_type;
+        std::optional<models::FailureReason> by_type;
         AnyInChain(exception, [&by_type](const std::exception& link) {
             by_type = ClassifyByType(link);
             return by_type.has_value();
         });
         if (by_type) return *by_type;
-        FailureReason by_message = FailureReason::None;
+        models::FailureReason by_message = models::FailureReason::None;
         AnyInChain(exception, [&by_message](const std::exception& link) {
             by_message = ClassifyByMessage(link);
-            return by_message != FailureReason::None;
+            return by_message != models::FailureReason::None;
         });
-        if (by_message != FailureReason::None) return by_message;
+        if (by_message != models::FailureReason::None) return by_message;
     } catch (...) {
     }
-    return FailureReason::Other;
+    return models::FailureReason::Other;
 }
 
-FailureReason ConnectionFailureClassifier::Classify(const std::exception_ptr& exception) noexcept {
-    if (!exception) return FailureReason::Other;
+models::FailureReason ConnectionFailureClassifier::Classify(const std::exception_ptr& exception) noexcept {
+    if (!exception) return models::FailureReason::Other;
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
         return Classify(e);
     } catch (...) {
     }
-    return FailureReason::Other;
+    return models::FailureReason::Other;
 }
 
-std::string_view ConnectionFailureClassifier::ToTelemetryToken(FailureReason reason) noexcept {
-    return connection::ToTelemetryToken(reason);
+std::string_view ConnectionFailureClassifier::ToTelemetryToken(models::FailureReason reason) noexcept {
+    return models::ToTelemetryToken(reason);
 }
 
-std::optional<FailureReason> ConnectionFailureClassifier::MapSocketError(std::optional<std::int32_t> code) noexcept {
+std::optional<models::FailureReason> ConnectionFailureClassifier::MapSocketError(std::optional<std::int32_t> code) noexcept {
     if (!code) return std::nullopt;
     switch (*code) {
-        case 10048: return FailureReason::LocalPortsExhausted;    // WSAEADDRINUSE
-        case 10055: return FailureReason::LocalBuffersExhausted;  // WSAENOBUFS
-        case 10061: return FailureReason::ConnectionRefused;      // WSAECONNREFUSED
+        case 10048: return models::FailureReason::LocalPortsExhausted;    // WSAEADDRINUSE
+        case 10055: return models::FailureReason::LocalBuffersExhausted;  // WSAENOBUFS
+        case 10061: return models::FailureReason::ConnectionRefused;      // WSAECONNREFUSED
         case 10050:                                               // WSAENETDOWN
         case 10051:                                               // WSAENETUNREACH
         case 10060:                                               // WSAETIMEDOUT
         case 10065:                                               // WSAEHOSTUNREACH
         case 11001:                                               // WSAHOST_NOT_FOUND
-        case 11002: return FailureReason::HostUnreachable;        // WSATRY_AGAIN
+        case 11002: return models::FailureReason::HostUnreachable;        // WSATRY_AGAIN
         default: return std::nullopt;
     }
 }
 
-FailureReason ConnectionFailureClassifier::ClassifyByMessage(const std::exception& exception) noexcept {
+models::FailureReason ConnectionFailureClassifier::ClassifyByMessage(const std::exception& exception) noexcept {
     const std::string_view m = exception.what();
     const auto* database_error = dynamic_cast<const FbException*>(&exception);
-    if (database_error != nullptr && database_error->SqlState() == "28000") return FailureReason::AuthFailed;
-    if (ContainsAny(m, "password", "Firebird login")) return FailureReason::AuthFailed;
-    if (ContainsIgnoreCase(m, "Table unknown")) return FailureReason::MissingTable;
-    if (ContainsIgnoreCase(m, "Column unknown")) return FailureReason::MissingColumn;
-    if (ContainsIgnoreCase(m, "actively refused")) return FailureReason::ConnectionRefused;
+    if (database_error != nullptr && database_error->SqlState() == "28000") return models::FailureReason::AuthFailed;
+    if (ContainsAny(m, "password", "Firebird login")) return models::FailureReason::AuthFailed;
+    if (ContainsIgnoreCase(m, "Table unknown")) return models::FailureReason::MissingTable;
+    if (ContainsIgnoreCase(m, "Column unknown")) return models::FailureReason::MissingColumn;
+    if (ContainsIgnoreCase(m, "actively refused")) return models::FailureReason::ConnectionRefused;
     if (ContainsAny(m, "network request to host", "Unable to complete network request")) {
-        return HostInMessageIsLoopback(m) ? FailureReason::Other : FailureReason::HostUnreachable;
+        return HostInMessageIsLoopback(m) ? models::FailureReason::Other : models::FailureReason::HostUnreachable;
     }
     if (ContainsAny(m, "No such host", "host is unreachable", "network is unreachable", "connection attempt failed")) {
-        return FailureReason::HostUnreachable;
+        return models::FailureReason::HostUnreachable;
     }
-    if (dynamic_cast<const platform::TimeoutException*>(&exception) != nullptr) return FailureReason::HostUnreachable;
-    if (ContainsIgnoreCase(m, "Timeout while connecting")) return FailureReason::HostUnreachable;
-    if (database_error != nullptr) return FailureReason::QueryError;
-    return FailureReason::None;
+    if (dynamic_cast<const platform::TimeoutException*>(&exception) != nullptr) return models::FailureReason::HostUnreachable;
+    if (ContainsIgnoreCase(m, "Timeout while connecting")) return models::FailureReason::HostUnreachable;
+    if (database_error != nullptr) return models::FailureReason::QueryError;
+    return models::FailureReason::None;
 }
 
 bool ConnectionFailureClassifier::HostInMessageIsLoopback(std::string_view message) noexcept {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/connection/failure_reason.h"
+#include "core/models/failure_reason.h"
 
 namespace tallyvane::connection {
 
@@ -19,19 +19,19 @@ class ConnectionFailureClassifier {
 public:
     //! The reason of an exception and its nested chain: known exception types
     //! anywhere in the chain first, then the message rules outermost first.
-    static FailureReason Classify(const std::exception& exception) noexcept;
+    static models::FailureReason Classify(const std::exception& exception) noexcept;
     //! As above for a captured exception; a null pointer gives Other.
-    static FailureReason Classify(const std::exception_ptr& exception) noexcept;
+    static models::FailureReason Classify(const std::exception_ptr& exception) noexcept;
 
     //! The stable lower-case token of a reason.
-    static std::string_view ToTelemetryToken(FailureReason reason) noexcept;
+    static std::string_view ToTelemetryToken(models::FailureReason reason) noexcept;
 
     //! Windows Sockets error number -> reason; absent or unmapped codes give no value.
-    static std::optional<FailureReason> MapSocketError(std::optional<std::int32_t> code) noexcept;
+    static std::optional<models::FailureReason> MapSocketError(std::optional<std::int32_t> code) noexcept;
 
     //! The message rules for one exception alone (its nested chain ignored);
     //! None means this exception decides nothing.
-    static FailureReason ClassifyByMessage(const std::exception& exception) noexcept;
+    static models::FailureReason ClassifyByMessage(const std::exception& exception) noexcept;
 
     //! Whether the host named after "host " in a Firebird network-request
     //! message is this computer (blank, "localhost" or a loopback address).

@@ -42,7 +42,7 @@ std::exception_ptr Thrown(E exception) {
 struct ClassifyCase {
     const char* name;
     std::function<std::exception_ptr()> make;
-    FailureReason expected;
+    models::FailureReason expected;
 };
 
 void PrintTo(const ClassifyCase& value, std::ostream* out) { *out << value.name; }
@@ -53,7 +53,7 @@ TEST_P(ClassifyTest, GivesTheReason) {
     EXPECT_EQ(ConnectionFailureClassifier::Classify(GetParam().make()), GetParam().expected);
 }
 
-using R = FailureReason;
+using R = models::FailureReason;
 const std::string kNetwork = "Unable to complete network request to host ";
 
 INSTANTIATE_TEST_SUITE_P(

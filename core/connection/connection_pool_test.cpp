@@ -7,7 +7,7 @@
 #include "core/connection/connection_string.h"
 #include "core/connection/fb_api.h"
 #include "core/connection/fb_connection_factory.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
-#include "core/connection/captured_log.h"
+#include "testing/connection/captured_log.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/connection_string.h"
 #include "core/connection/exception_chain.h"
@@ -16,7 +16,7 @@
 #include "core/connection/invalid_operation_exception.h"
 #include "core/connection/saga_options.h"
 #include "core/connection/saga_server_unreachable_exception.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 
 namespace tallyvane::connection {
@@ -152,7 +152,6 @@ TEST(DatabaseAttachTest, ConnectionStringOfEachMode) {
     }
 }
 
-
 // Over the wire: the attach as the provider runs it, against the test server,
 // loopback listeners that refuse or never answer, and (where no real server
 // can play the case) a scripted client.
@@ -194,7 +193,7 @@ TEST_F(DatabaseAttachOverTheWireTest, AServerThatNeverAnswersIsUnreachableAfterT
         EXPECT_EQ(unreachable.Server(), "127.0.0.1");
         EXPECT_EQ(unreachable.Port(), silent.Port());
         EXPECT_EQ(unreachable.SocketError(), 10060);
-        EXPECT_EQ(ConnectionFailureClassifier::Classify(unreachable), FailureReason::HostUnreachable);
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(unreachable), models::FailureReason::HostUnreachable);
     }
     EXPECT_EQ(provider->Snapshot().opens_failed, 1);
 }
@@ -241,7 +240,7 @@ TEST_F(DatabaseAttachOverTheWireTest, ARefusedPortFailsAtOnceAsARefusedConnectio
         FAIL() << "connected to a closed port";
     } catch (const FbException& refused) {
         EXPECT_TRUE(ReadModeResolver::IsNetworkRequestError(refused)) << refused.what();
-        EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), FailureReason::ConnectionRefused);
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), models::FailureReason::ConnectionRefused);
     }
     EXPECT_LT(Clock::now() - started, 2s);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/operation_canceled.h"
-#include "core/connection/fb_test_connection.h"
+#include "testing/connection/fb_test_connection.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"

@@ -23,8 +23,8 @@ namespace tallyvane::connection {
 namespace {
 
 bool IsLocalExhaustion(const std::exception& error) {
-    const FailureReason reason = ConnectionFailureClassifier::Classify(error);
-    return reason == FailureReason::LocalPortsExhausted || reason == FailureReason::LocalBuffersExhausted;
+    const models::FailureReason reason = ConnectionFailureClassifier::Classify(error);
+    return reason == models::FailureReason::LocalPortsExhausted || reason == models::FailureReason::LocalBuffersExhausted;
 }
 
 bool IsCanceled(const std::exception& error) { return dynamic_cast<const common::OperationCanceled*>(&error); }

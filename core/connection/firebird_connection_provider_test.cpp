@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "core/common/operation_canceled.h"
-#include "core/connection/captured_log.h"
+#include "testing/connection/captured_log.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/file_not_found_exception.h"
 #include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_cloud_firm_exception.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/firebird_database.h"
@@ -161,7 +161,7 @@ TEST_F(FirebirdConnectionProviderTest, RejectedCredentialsFallBackToTheFallbackP
         Provider(options)->OpenFirm(FirmOf(Installation(), 0), {});
         FAIL() << "opened with a wrong password";
     } catch (const FbException& failure) {
-        EXPECT_EQ(ConnectionFailureClassifier::Classify(failure), FailureReason::ConnectionRefused) << failure.what();
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(failure), models::FailureReason::ConnectionRefused) << failure.what();
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(FirebirdConnectionProviderTest, SagaCloudFirmsAreRefusedNamingAnImportedC
                                                     "14.03.2025)”"),
                   std::string::npos)
             << refused.what();
-        EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), FailureReason::CloudFirmUnsupported);
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), models::FailureReason::CloudFirmUnsupported);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/connection/captured_log.h"
+#include "testing/connection/captured_log.h"
 #include "core/connection/invalid_operation_exception.h"
 #include "core/models/firm_info.h"
 #include "testing/saga/temp_folder.h"

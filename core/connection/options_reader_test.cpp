@@ -82,42 +82,12 @@ TEST(OptionsReader, SagaValuesAsWritten) {
     EXPECT_EQ(options.installs->front().path, "D:\\Saga");
 }
 
-TEST(OptionsReader, ScalarRules) {
-    EXPECT_EQ(OptionsReader::ParseInt(std::nullopt, 7), 7);
-    EXPECT_EQ(OptionsReader::ParseInt("", 7), 7);
-    EXPECT_EQ(OptionsReader::ParseInt(" 45 ", 7), 45);
-    EXPECT_EQ(OptionsReader::ParseInt("-5", 7), -5);
-    EXPECT_EQ(OptionsReader::ParseInt("12.5", 7), 7);
-    EXPECT_EQ(OptionsReader::ParseInt("2147483648", 7), 7);
-    EXPECT_EQ(OptionsReader::ParseInt("-2147483648", 7), INT32_MIN);
+TEST(OptionsReader, EnumRules) {
     EXPECT_EQ(OptionsReader::ParseEnum(std::string("2"), ReadMode::Auto), ReadMode::Fast);
     EXPECT_EQ(OptionsReader::ParseEnum(std::string("7"), ReadMode::Auto), static_cast<ReadMode>(7));
     EXPECT_EQ(OptionsReader::ParseEnum(std::string("sAfE"), ReadMode::Auto), ReadMode::Safe);
     EXPECT_EQ(OptionsReader::ParseEnum(std::string("quick"), ReadMode::Auto), ReadMode::Auto);
     EXPECT_EQ(OptionsReader::ParseEnum(std::string("  "), ReadMode::Safe), ReadMode::Safe);
-    EXPECT_TRUE(OptionsReader::ParseFlag(std::string(" TRUE ")));
-    EXPECT_FALSE(OptionsReader::ParseFlag(std::string("yes")));
-    EXPECT_FALSE(OptionsReader::ParseFlag(std::string("1")));
-    EXPECT_FALSE(OptionsReader::ParseFlag(std::nullopt));
-}
-
-TEST(OptionsReader, OutputAndSignature) {
-    const auto settings = Settings(R"({
-        "Output": {"DefaultFolder": "  ", "FileFormats": ["Xlsx", " ", "Pdf"]},
-        "Signature": {"SignPdfs": "TRUE", "VisibleStamp": "yes", "CertificateThumbprint": "AB",
-                      "Reason": "   ", "TsaUrl": "http://tsa"}})");
-    const OutputOptions output = OptionsReader::BuildOutputOptions(settings.GetSection("Output"));
-    EXPECT_EQ(output.default_folder, std::nullopt);
-    EXPECT_EQ(output.file_formats, (std::vector<std::string>{"Xlsx", "Pdf"}));
-    EXPECT_EQ(OptionsReader::BuildOutputOptions(Settings(R"({"Output": {"FileFormats": [" "]}})").GetSection("Output")),
-              OutputOptions{});
-    const SignatureOptions signature = OptionsReader::BuildSignatureOptions(settings.GetSection("Signature"));
-    EXPECT_TRUE(signature.sign_pdfs);
-    EXPECT_FALSE(signature.visible_stamp);
-    EXPECT_EQ(signature.certificate_thumbprint, "AB");
-    EXPECT_EQ(signature.reason, "Semnat digital");
-    EXPECT_EQ(signature.tsa_url, "http://tsa");
-    EXPECT_EQ(signature.location, "");
 }
 
 TEST(OptionsReader, AccountingCompany) {

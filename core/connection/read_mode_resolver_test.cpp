@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "core/connection/captured_log.h"
+#include "testing/connection/captured_log.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/temp_folder.h"
 

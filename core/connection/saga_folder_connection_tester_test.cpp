@@ -5,7 +5,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/fb_scalar_query.h"
 #include "core/connection/i_connection_provider.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/temp_folder.h"
 

@@ -6,7 +6,6 @@
 
 #include "core/config/configuration_builder.h"
 #include "core/config/json_configuration_parser.h"
-#include "core/connection/firm_output_folders.h"
 #include "core/connection/loopback.h"
 #include "core/connection/saga_options_validator.h"
 
@@ -106,20 +105,6 @@ TEST(SagaOptionsValidator, ReportsEveryFailedCheckInOrder) {
 TEST(Loopback, Hosts) {
     for (const char* host : {"", "  ", "LocalHost", "127.0.0.2", "::1"}) EXPECT_TRUE(IsLoopback(host)) << host;
     for (const char* host : {"server01", " localhost", "10.0.0.1", "::2"}) EXPECT_FALSE(IsLoopback(host)) << host;
-}
-
-TEST(FirmOutputFolders, LaterItemsReplaceEarlierOnesIgnoringCase) {
-    const auto list = FirmOutputFolders::ReadFrom(Section(R"({"Output": {"FirmFolders": [
-        {"Firm": "C:\\SAGA|0001", "Name": "A", "Folder": "/out/a"},
-        {"Firm": "C:\\SAGA|0002", "Name": "B", "Folder": "/out/b"},
-        {"Firm": " c:\\saga|0001 ", "Name": " A2 ", "Folder": " /out/a2 "},
-        {"Firm": "C:\\SAGA|0003", "Name": "no folder"},
-        {"Name": "no firm", "Folder": "/out/x"}]}})",
-                                                                  "Output"));
-    EXPECT_EQ(list, (std::vector<FirmOutputFolder>{{"C:\\SAGA|0002", "B", "/out/b"}, {"c:\\saga|0001", "A2", "/out/a2"}}));
-    const auto map = FirmOutputFolders::ToMap(list);
-    EXPECT_EQ(map.at("C:\\SAGA|0001"), "/out/a2");
-    EXPECT_EQ(map.size(), 2u);
 }
 
 }  // namespace

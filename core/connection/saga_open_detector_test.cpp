@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/connection/firebird_connection_provider.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/temp_folder.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 
 namespace tallyvane::connection {
 namespace {

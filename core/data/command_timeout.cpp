@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/connection/options_reader.h"
+#include "core/config/setting_values.h"
 
 namespace tallyvane::data {
 
@@ -15,7 +15,7 @@ int CommandTimeout::Seconds() {
 }
 
 int CommandTimeout::Parse(const std::optional<std::string>& value) {
-    const int seconds = connection::OptionsReader::ParseInt(value, 0);
+    const int seconds = config::SettingValues::ParseInt(value, 0);
     return seconds >= 1 ? seconds : kDefaultSeconds;
 }
 

@@ -8,9 +8,9 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/fb_exception.h"
-#include "core/connection/fb_test_connection.h"
+#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader_extensions.h"
-#include "core/data/db_test_database.h"
+#include "testing/connection/db_test_database.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/models/firm_info.h"
@@ -257,7 +257,7 @@ TEST_P(DbReaderTest, TheCommandTimeOutFailsTheStatement) {
             } catch (const connection::InvalidOperationException& error) {
                 const auto waited = std::chrono::steady_clock::now() - started;
                 const auto reason = connection::ConnectionFailureClassifier::Classify(error);
-                std::fprintf(stderr, "[%s] %s\n", std::string(connection::ToTelemetryToken(reason)).c_str(),
+                std::fprintf(stderr, "[%s] %s\n", std::string(models::ToTelemetryToken(reason)).c_str(),
                              error.what());
                 std::exit(waited >= 900ms && waited < 10s ? 0 : 2);
             }

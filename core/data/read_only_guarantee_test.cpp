@@ -12,7 +12,7 @@
 #include <set>
 
 #include "core/common/decimal.h"
-#include "core/connection/fb_test_connection.h"
+#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "testing/saga/firebird_server_access.h"

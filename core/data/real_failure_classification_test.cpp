@@ -9,15 +9,15 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/fb_exception.h"
-#include "core/connection/fb_test_connection.h"
+#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
-#include "core/data/db_test_database.h"
+#include "testing/connection/db_test_database.h"
 #include "platform/socket_exception.h"
 
 namespace tallyvane::data {
 namespace {
 
-using connection::FailureReason;
+using models::FailureReason;
 using connection::FbConnection;
 using connection::FbConnectionOptions;
 using connection::FbRoute;
@@ -27,7 +27,7 @@ struct FailureCase {
     FbRoute route;
     //! Makes the failure happen; the options reach the test database.
     std::function<void(FbConnectionOptions)> fail;
-    FailureReason expected;
+    models::FailureReason expected;
     const char* message_part;
 };
 
@@ -70,18 +70,18 @@ std::vector<FailureCase> Cases() {
     std::vector<FailureCase> cases;
     for (const FbRoute route : {FbRoute::Server, FbRoute::Embedded}) {
         cases.push_back({"missing_table", route, [](auto options) { Query(options, "SELECT X FROM NOPE"); },
-                         FailureReason::MissingTable,
+                         models::FailureReason::MissingTable,
                          "Interogarea a eșuat (SELECT X FROM NOPE …): Dynamic SQL Error"});
         cases.push_back({"missing_column", route, [](auto options) { Query(options, "SELECT NOPE FROM SAMPLE"); },
-                         FailureReason::MissingColumn, "Column unknown"});
+                         models::FailureReason::MissingColumn, "Column unknown"});
         cases.push_back({"syntax_error", route, [](auto options) { Query(options, "SELEC 1 FROM SAMPLE"); },
-                         FailureReason::QueryError, "Interogarea a eșuat (SELEC 1 FROM SAMPLE …): "});
+                         models::FailureReason::QueryError, "Interogarea a eșuat (SELEC 1 FROM SAMPLE …): "});
         cases.push_back({"missing_database_file", route,
                          [](auto options) {
                              options.database += ".missing";
                              FbConnection::Open(options);
                          },
-                         FailureReason::QueryError, "I/O error"});
+                         models::FailureReason::QueryError, "I/O error"});
         cases.push_back({"cancelled_statement", route,
                          [](auto options) {
                              FbConnection connection = FbConnection::Open(options);
@@ -94,26 +94,26 @@ std::vector<FailureCase> Cases() {
                                  connection, "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d",
                                  {}, stop.get_token());
                          },
-                         FailureReason::Other, "canceled"});
+                         models::FailureReason::Other, "canceled"});
     }
     cases.push_back({"wrong_password", FbRoute::Server,
                      [](auto options) {
                          options.password += "-wrong";
                          FbConnection::Open(options);
                      },
-                     FailureReason::AuthFailed, "user name and password are not defined"});
+                     models::FailureReason::AuthFailed, "user name and password are not defined"});
     cases.push_back({"refused_port", FbRoute::Server,
                      [](auto options) {
                          options.port = ClosedPort();
                          FbConnection::Open(options);
                      },
-                     FailureReason::ConnectionRefused, "Unable to complete network request to host \"127.0.0.1\""});
+                     models::FailureReason::ConnectionRefused, "Unable to complete network request to host \"127.0.0.1\""});
     cases.push_back({"unknown_host_name", FbRoute::Server,
                      [](auto options) {
                          options.data_source = "no-such-host.invalid";
                          FbConnection::Open(options);
                      },
-                     FailureReason::HostUnreachable, "Failed to locate host machine"});
+                     models::FailureReason::HostUnreachable, "Failed to locate host machine"});
     return cases;
 }
 

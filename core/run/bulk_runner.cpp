@@ -11,7 +11,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/connection/firm_connection_planner.h"
-#include "core/reports/framework/output_destination.h"
+#include "core/output/files/output_destination.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
@@ -26,8 +26,8 @@ using KeySet = std::set<std::string, common::OrdinalIgnoreCaseLess>;
 
 }  // namespace
 
-BulkRunner::BulkRunner(reports::IFirmRepository& firms, connection::IConnectionProvider& provider,
-                       const reports::ReportRegistry& registry, reports::RegistruFreshnessChecker& freshness,
+BulkRunner::BulkRunner(repositories::IFirmRepository& firms, connection::IConnectionProvider& provider,
+                       const reports::ReportRegistry& registry, repositories::RegistruFreshnessChecker& freshness,
                        common::Logger logger, OptionsDescriber describe_options)
     : firms_(firms),
       provider_(provider),
@@ -78,8 +78,8 @@ std::string BulkRunner::FirmFolder(const RunOptions& options, const models::Firm
     if (names_firm) return folder;
     // The firm's name comes from Saga's data: it must stay one folder name
     // (never "..", never a separator), so it goes through the folder rule.
-    std::string name = reports::OutputDestination::PathComponent(firm.name);
-    if (name.empty()) name = reports::OutputDestination::PathComponent(firm.code);
+    std::string name = output::OutputDestination::PathComponent(firm.name);
+    if (name.empty()) name = output::OutputDestination::PathComponent(firm.code);
     return (std::filesystem::path(folder) / name).string();
 }
 

@@ -16,14 +16,16 @@
 #include "core/run/run_options.h"
 #include "core/run/run_stream.h"
 
+namespace tallyvane::repositories {
+class IFirmRepository;
+class RegistruFreshnessChecker;
+}  // namespace tallyvane::repositories
 namespace tallyvane::connection {
 class IConnectionProvider;
 }
 namespace tallyvane::reports {
-class IFirmRepository;
-class RegistruFreshnessChecker;
-class ReportRegistry;
 struct OutputFolderCollision;
+class ReportRegistry;
 struct ReportResult;
 }  // namespace tallyvane::reports
 
@@ -43,8 +45,8 @@ public:
 
     //! Every dependency must outlive the runner and every stream it makes. No
     //! logger logs as "Tallyvane.BulkRunner"; no describer logs RunOptions::ToString.
-    BulkRunner(reports::IFirmRepository& firms, connection::IConnectionProvider& provider,
-               const reports::ReportRegistry& registry, reports::RegistruFreshnessChecker& freshness,
+    BulkRunner(repositories::IFirmRepository& firms, connection::IConnectionProvider& provider,
+               const reports::ReportRegistry& registry, repositories::RegistruFreshnessChecker& freshness,
                common::Logger logger = nullptr, OptionsDescriber describe_options = nullptr);
 
     //! The run's results as a stream. Nothing starts until the first Next();
@@ -103,10 +105,10 @@ public:
 private:
     friend class RunStream;
 
-    reports::IFirmRepository& firms_;
+    repositories::IFirmRepository& firms_;
     connection::IConnectionProvider& provider_;
     const reports::ReportRegistry& registry_;
-    reports::RegistruFreshnessChecker& freshness_;
+    repositories::RegistruFreshnessChecker& freshness_;
     common::Logger logger_;
     OptionsDescriber describe_options_;
 };

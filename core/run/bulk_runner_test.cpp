@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/reports/framework/report_registry.h"
-#include "core/run/test_report_generator.h"
+#include "testing/run/test_report_generator.h"
 
 namespace tallyvane::run {
 namespace {

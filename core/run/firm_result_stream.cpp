@@ -11,10 +11,10 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/connection/i_local_rescue_notifier.h"
-#include "core/reports/framework/i_firm_repository.h"
-#include "core/reports/framework/registru_freshness_checker.h"
+#include "core/repositories/firms/i_firm_repository.h"
+#include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/reports/framework/report_registry.h"
-#include "core/reports/framework/run_manifest.h"
+#include "core/run/run_manifest.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
 #include "core/sagaweb/snapshot_freshness.h"
@@ -23,7 +23,7 @@ namespace tallyvane::run {
 
 namespace {
 
-using reports::RegistruFreshnessChecker;
+using repositories::RegistruFreshnessChecker;
 using reports::ReportResult;
 
 constexpr const char* kLocalCopyWarning =
@@ -52,7 +52,7 @@ FirmResultStream::FirmResultStream(const FirmRunContext& context, models::FirmIn
 
 FirmResultStream::~FirmResultStream() { ClosePeriod(); }
 
-std::optional<ReportResult> FirmResultStream::Next() {
+std::optional<reports::ReportResult> FirmResultStream::Next() {
     if (!started_) Start();
     while (true) {
         if (!scope_) {
@@ -69,7 +69,7 @@ std::optional<ReportResult> FirmResultStream::Next() {
             span_checked_ = true;
             staleness_ = {};
             for (const auto& key : span.keys) {
-                if (RegistruFreshnessChecker::AffectsReport(key, firm_->product)) {
+                if (repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product)) {
                     staleness_ = CheckRegistruFreshness(span);
                     break;
                 }
@@ -113,13 +113,13 @@ void FirmResultStream::ClosePeriod() noexcept {
     scope_.reset();
 }
 
-ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
+reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
     common::ThrowIfStopRequested(stop_);
-    const bool staleness_applies = staleness_.warning && RegistruFreshnessChecker::AffectsReport(key, firm_->product);
+    const bool staleness_applies = staleness_.warning && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product);
     reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
 
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
-        auto result = ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
+        auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
         context_->manifest.AppendFromResult(result);
         return result;
     }
@@ -129,7 +129,7 @@ ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string&
     auto result = context_->registry.Get(key).Generate(request, period_folder_, stop_);
     AddRunWarnings(result, span, staleness_applies);
 
-    if (!census_logged_ && RegistruFreshnessChecker::AffectsReport(key, firm_->product) &&
+    if (!census_logged_ && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product) &&
         std::chrono::duration<double>(result.elapsed).count() >= context_->slow_report_seconds) {
         census_logged_ = true;
         LogRegistruCensusSafe(key, result.elapsed);
@@ -165,7 +165,7 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
     };
 }
 
-void FirmResultStream::AddRunWarnings(ReportResult& result, const ReportSpan& span, bool staleness_applies) const {
+void FirmResultStream::AddRunWarnings(reports::ReportResult& result, const ReportSpan& span, bool staleness_applies) const {
     // The staleness warning replaces the generator's own: it says the figures may be wrong.
     if (staleness_applies) result.warning = staleness_.warning;
     const auto* rescue = dynamic_cast<const connection::ILocalRescueNotifier*>(&context_->provider);

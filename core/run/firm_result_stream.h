@@ -9,7 +9,7 @@
 
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_result.h"
-#include "core/reports/framework/staleness_kind.h"
+#include "core/repositories/firms/staleness_kind.h"
 #include "core/run/date_range.h"
 #include "core/run/firm_run_context.h"
 #include "core/run/report_span.h"
@@ -42,7 +42,7 @@ public:
 private:
     struct Staleness {
         std::optional<std::string> warning;
-        std::optional<reports::StalenessKind> kind;
+        std::optional<repositories::StalenessKind> kind;
     };
 
     void Start();

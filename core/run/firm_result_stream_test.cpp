@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/common/operation_canceled.h"
-#include "core/connection/failure_reason.h"
+#include "core/models/failure_reason.h"
 #include "core/connection/firm_connection_scope.h"
-#include "core/run/run_testbed.h"
+#include "testing/run/run_testbed.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -22,7 +22,7 @@ constexpr const char* kLocalCopy = "Raport generat dintr-o copie locală — ser
 
 //! A job that succeeds with a warning of its own.
 Job Warns(std::string warning) {
-    return [warning](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+    return [warning](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
         auto result = TestReportGenerator::DefaultJob(request, folder, stop);
         result.warning = warning;
         return result;
@@ -31,7 +31,7 @@ Job Warns(std::string warning) {
 
 //! A job that reports having taken `seconds`.
 Job Takes(int seconds) {
-    return [seconds](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+    return [seconds](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
         auto result = TestReportGenerator::DefaultJob(request, folder, stop);
         result.elapsed = std::chrono::seconds(seconds);
         return result;
@@ -39,15 +39,15 @@ Job Takes(int seconds) {
 }
 
 //! The real checker, counting its checks; or failing them all.
-class CountingChecker : public reports::RegistruFreshnessChecker {
+class CountingChecker : public repositories::RegistruFreshnessChecker {
 public:
     CountingChecker(connection::IConnectionProvider& provider, bool fail)
-        : RegistruFreshnessChecker(provider), fail_(fail) {}
-    reports::RegistruFreshness Check(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+        : repositories::RegistruFreshnessChecker(provider), fail_(fail) {}
+    repositories::RegistruFreshness Check(const models::FirmInfo& firm, year_month_day from, year_month_day to,
                                      std::stop_token stop, connection::FirmConnectionScope* scope) override {
         ++checks;
         if (fail_) throw std::runtime_error("registru is gone");
-        return RegistruFreshnessChecker::Check(firm, from, to, stop, scope);
+        return repositories::RegistruFreshnessChecker::Check(firm, from, to, stop, scope);
     }
     static inline std::atomic<int> checks{0};
 
@@ -73,7 +73,7 @@ protected:
         for (const auto& firm : Installation().data.firms) {
             for (unsigned m = 1; m <= 4; ++m) {
                 const year_month_day from = year{2024} / month{m} / 1, to = year{2024} / month{m} / last;
-                const auto freshness = reports::RegistruFreshnessChecker::Evaluate(
+                const auto freshness = repositories::RegistruFreshnessChecker::Evaluate(
                     firm.LedgerLinesIn(from, to), firm.DocumentsIn(from, to, true), firm.DocumentsIn(from, to, false),
                     firm.LastPostedDate(), from);
                 if (freshness.is_stale) return {&firm, m};
@@ -106,7 +106,7 @@ TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndRepl
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(CountingChecker::checks, 1);  // once per span, however many keys
     const year_month_day from = year{2024} / month{lagging_month} / 1;
-    const auto expected = reports::RegistruFreshnessChecker::Evaluate(
+    const auto expected = repositories::RegistruFreshnessChecker::Evaluate(
         0, lagging->DocumentsIn(from, year{2024} / month{lagging_month} / last, true),
         lagging->DocumentsIn(from, year{2024} / month{lagging_month} / last, false), lagging->LastPostedDate(), from);
     for (const auto& result : {results[0], results[1]}) {
@@ -192,7 +192,7 @@ TEST_F(FirmResultStreamTest, ASagaWebCopyRefusesPeriodsAfterItsBackupAndCautions
     EXPECT_TRUE(results[0].Succeeded());
     EXPECT_EQ(results[0].warning, caution);
     EXPECT_EQ(results[1].status, reports::ReportStatus::Failed);
-    EXPECT_EQ(results[1].reason, connection::FailureReason::SnapshotTooOld);
+    EXPECT_EQ(results[1].reason, models::FailureReason::SnapshotTooOld);
     EXPECT_EQ(results[1].error, sagaweb::SnapshotFreshness::Refusal(copy, year{2024} / 3 / 31)->what());
     EXPECT_EQ(jc->Requests().size(), 1u);  // March never reached the generator
     EXPECT_EQ(testbed->ManifestOf(options).size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
     options.firm_filter = std::vector<std::string>{firm.code};
     EXPECT_EQ(testbed->RunAll(options).size(), 6u);
 
-    const auto census = reports::RegistruCensus{
+    const auto census = repositories::RegistruCensus{
         .rows = static_cast<std::int64_t>(firm.ledger.size()),
         .first = firm.ledger.empty() ? std::nullopt
                                      : std::optional(std::min_element(firm.ledger.begin(), firm.ledger.end(),
@@ -239,14 +239,14 @@ TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAft
     auto testbed =
         Testbed({std::make_shared<TestReportGenerator>("rj"),
                  std::make_shared<TestReportGenerator>(
-                     "jc", true, [](const ReportRequest& request, const std::string&, std::stop_token) -> ReportResult {
+                     "jc", true, [](const reports::ReportRequest& request, const std::string&, std::stop_token) -> reports::ReportResult {
                          if (request.from.month() == month{2}) throw std::logic_error("bug in jc");
-                         return ReportResult{.request = request};
+                         return reports::ReportResult{.request = request};
                      })});
     TESTBED_OR_SKIP(testbed);
     RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
     options.firm_concurrency = 2;
-    std::vector<ReportResult> results;
+    std::vector<reports::ReportResult> results;
     auto stream = testbed->Runner().Run(options, {});
     try {
         while (auto result = stream.Next()) results.push_back(std::move(*result));

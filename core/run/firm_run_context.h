@@ -5,20 +5,21 @@
 namespace spdlog {
 class logger;
 }
+namespace tallyvane::repositories {
+class ActivityOperatorCache;
+class IFirmRepository;
+class RegistruFreshnessChecker;
+}  // namespace tallyvane::repositories
 namespace tallyvane::connection {
 class IConnectionProvider;
 }
-namespace tallyvane::repositories {
-class ActivityOperatorCache;
-}
 namespace tallyvane::reports {
-class IFirmRepository;
-class RegistruFreshnessChecker;
 class ReportRegistry;
-class RunManifest;
-}  // namespace tallyvane::reports
+}
 
 namespace tallyvane::run {
+
+class RunManifest;
 
 struct RunOptions;
 
@@ -26,13 +27,13 @@ struct RunOptions;
 //! options, manifest and operator cache. Everything here is either read-only
 //! or safe for concurrent use, so firms processed at once share one context.
 struct FirmRunContext {
-    reports::IFirmRepository& firms;
+    repositories::IFirmRepository& firms;
     connection::IConnectionProvider& provider;
     const reports::ReportRegistry& registry;
-    reports::RegistruFreshnessChecker& freshness;
+    repositories::RegistruFreshnessChecker& freshness;
     spdlog::logger& logger;
     const RunOptions& options;
-    reports::RunManifest& manifest;
+    RunManifest& manifest;
     std::shared_ptr<repositories::ActivityOperatorCache> operators;
     int slow_report_seconds = 15;
 };

@@ -6,7 +6,7 @@
 
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
-#include "core/reports/framework/output_destination.h"
+#include "core/output/files/output_destination.h"
 
 namespace tallyvane::run {
 
@@ -43,7 +43,7 @@ const char* Name(common::PeriodGranularity granularity) {
 
 }  // namespace
 
-std::string RunOptions::RunRoot() const { return reports::OutputDestination::RunRoot(output_root); }
+std::string RunOptions::RunRoot() const { return output::OutputDestination::RunRoot(output_root); }
 
 std::vector<DateRange> RunOptions::Periods() const {
     std::vector<DateRange> periods;
@@ -82,11 +82,11 @@ std::pair<std::string, bool> RunOptions::RootFor(const models::FirmInfo& firm) c
     if (firm_output_folders && !firm_output_folders->empty()) {
         const auto own = firm_output_folders->find(firm.IdentityKey());
         if (own != firm_output_folders->end() && !common::IsBlank(own->second)) {
-            return {reports::OutputDestination::Resolve(own->second, firm), true};
+            return {output::OutputDestination::Resolve(own->second, firm), true};
         }
     }
-    return {reports::OutputDestination::Resolve(output_root, firm),
-            reports::OutputDestination::IdentifiesFirm(output_root)};
+    return {output::OutputDestination::Resolve(output_root, firm),
+            output::OutputDestination::IdentifiesFirm(output_root)};
 }
 
 std::string RunOptions::ToString() const {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/common/period_granularity.h"
-#include "core/connection/firm_output_folders.h"
+#include "core/output/files/firm_output_folders.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
@@ -21,10 +21,11 @@ struct FirmInfo;
 }
 namespace tallyvane::reports {
 struct OutputFolderCollision;
-struct RunArtifactNotice;
-}  // namespace tallyvane::reports
+}
 
 namespace tallyvane::run {
+
+struct RunArtifactNotice;
 
 //! Everything one bulk run was asked to do, and the questions that shape it:
 //! which periods the range is cut into, which months lie in them, how many
@@ -52,11 +53,11 @@ struct RunOptions {
     std::optional<std::string> file_name_template;
     models::NirFileLayout nir_files = models::NirFileLayout::Both;
     //! Told about every run-level file written or not written at the end of the run.
-    std::function<void(const reports::RunArtifactNotice&)> on_artifact;
+    std::function<void(const RunArtifactNotice&)> on_artifact;
     bool skip_empty_registers = true;
     models::RaportGestiuneLayout gestiune_layout = models::RaportGestiuneLayout::Sinteza;
     //! Per-firm output folder templates by the firm's identity key (letter case ignored).
-    std::optional<connection::FirmOutputFolderMap> firm_output_folders;
+    std::optional<output::FirmOutputFolderMap> firm_output_folders;
     bool include_off_balance_sheet = true;
     //! Told about every group of firms that share an output folder, before the first result.
     std::function<void(const reports::OutputFolderCollision&)> on_folder_collision;

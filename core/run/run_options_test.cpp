@@ -69,13 +69,13 @@ TEST(RunOptionsTest, AFirmsOwnFolderWinsUnlessBlank) {
     EXPECT_EQ(options.RootFor(firm), (std::pair<std::string, bool>{"/out/0042", true}));
     EXPECT_EQ(options.RunRoot(), "/out");
 
-    options.firm_output_folders = connection::FirmOutputFolderMap{{"/saga|0042", "  "}};
+    options.firm_output_folders = output::FirmOutputFolderMap{{"/saga|0042", "  "}};
     EXPECT_EQ(options.RootFor(firm), (std::pair<std::string, bool>{"/out/0042", true}));
 
     options.output_root = "/out";
     EXPECT_EQ(options.RootFor(firm), (std::pair<std::string, bool>{"/out", false}));
 
-    options.firm_output_folders = connection::FirmOutputFolderMap{{"/SAGA|0042", "/alfa"}};
+    options.firm_output_folders = output::FirmOutputFolderMap{{"/SAGA|0042", "/alfa"}};
     EXPECT_EQ(options.RootFor(firm), (std::pair<std::string, bool>{"/alfa", true}));
 }
 

@@ -12,14 +12,14 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/models/firm_info.h"
-#include "core/reports/framework/i_firm_repository.h"
+#include "core/repositories/firms/i_firm_repository.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
-#include "core/reports/framework/run_artifact_notice.h"
-#include "core/reports/framework/run_manifest.h"
-#include "core/reports/framework/run_status_matrix.h"
+#include "core/run/run_artifact_notice.h"
+#include "core/run/run_manifest.h"
+#include "core/run/run_status_matrix.h"
 #include "core/repositories/operations/activity_operator_cache.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/firm_result_stream.h"
@@ -31,8 +31,6 @@ namespace tallyvane::run {
 namespace {
 
 using reports::ReportResult;
-using reports::RunArtifactKind;
-using reports::RunArtifactNotice;
 
 std::string_view CauseName(reports::OutputFolderCollisionCause cause) {
     switch (cause) {
@@ -82,7 +80,7 @@ struct RunStream::State {
 
     std::vector<models::FirmInfoPtr> firms;  //!< the run's firms, in catalogue order
     int concurrency = 1;
-    std::unique_ptr<reports::RunManifest> manifest;
+    std::unique_ptr<RunManifest> manifest;
     std::unique_ptr<FirmRunContext> context;
 
     // One firm at a time.
@@ -92,7 +90,7 @@ struct RunStream::State {
     std::unique_ptr<ParallelFirmRun> parallel;
 
     void Start();
-    std::optional<ReportResult> NextResult();
+    std::optional<reports::ReportResult> NextResult();
     //! Stops and forgets the firms in progress: waits for the parallel workers,
     //! closes the current firm's connection scope.
     void StopFirms() noexcept;
@@ -102,7 +100,7 @@ struct RunStream::State {
     //! The run has ended with `error` (or none): firms stopped, end-of-run steps done, error raised.
     void End(std::exception_ptr error);
 
-    std::exception_ptr FailureToRaise(const reports::FirmListing& listing) const;
+    std::exception_ptr FailureToRaise(const repositories::FirmListing& listing) const;
     void AnnounceOutputFolderCollisions(const std::vector<models::FirmInfoPtr>& firms) const;
     void ResolveAccountantSignatory() const;
     std::string DescribeRunOptionsSafely() const;
@@ -113,7 +111,7 @@ struct RunStream::State {
 void RunStream::State::Start() {
     // 1-4: the keys, the firms, and what to do when the installations could not be read.
     BulkRunner::ValidateReportKeys(options.report_keys, runner.registry_);
-    const reports::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
+    const repositories::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
     firms = BulkRunner::FilterFirms(listing.firms, options.firm_filter);
     if (firms.empty()) {
         if (auto failure = FailureToRaise(listing)) std::rethrow_exception(failure);
@@ -131,7 +129,7 @@ void RunStream::State::Start() {
     concurrency = std::max(options.firm_concurrency, 1);
     const auto [whole_period_keys, month_only_keys] =
         BulkRunner::PartitionByPeriodCapability(options, runner.registry_);
-    const std::string run_id = reports::RunManifest::NewRunId();
+    const std::string run_id = RunManifest::NewRunId();
     const auto total = static_cast<std::int64_t>(firms.size()) *
                        options.CellsPerFirm(static_cast<std::int32_t>(whole_period_keys.size()),
                                             static_cast<std::int32_t>(month_only_keys.size()));
@@ -148,14 +146,14 @@ void RunStream::State::Start() {
                 fmt::arg("Options", DescribeRunOptionsSafely()));
 
     // 12-13: the run's manifest and shared caches.
-    manifest = std::make_unique<reports::RunManifest>(std::filesystem::path(options.RunRoot()), true);
+    manifest = std::make_unique<RunManifest>(std::filesystem::path(options.RunRoot()), true);
     manifest->SetRunId(run_id);
     context.reset(new FirmRunContext{runner.firms_, runner.provider_, runner.registry_, runner.freshness_, logger,
                                      options, *manifest, std::make_shared<repositories::ActivityOperatorCache>(),
                                      BulkRunner::SlowReportSeconds()});
 }
 
-std::optional<ReportResult> RunStream::State::NextResult() {
+std::optional<reports::ReportResult> RunStream::State::NextResult() {
     if (concurrency > 1) {
         if (!parallel) {
             parallel = std::make_unique<ParallelFirmRun>(
@@ -207,7 +205,7 @@ void RunStream::State::End(std::exception_ptr error) {
     if (flush_failure) std::rethrow_exception(flush_failure);
 }
 
-std::exception_ptr RunStream::State::FailureToRaise(const reports::FirmListing& listing) const {
+std::exception_ptr RunStream::State::FailureToRaise(const repositories::FirmListing& listing) const {
     if (listing.install_failure) return listing.install_failure;
     if (listing.failed_installs.empty()) return nullptr;
     // A filter naming a firm by its identity key names its installation: raise that one's failure.
@@ -287,7 +285,7 @@ std::string RunStream::State::DescribeRunOptionsSafely() const {
 void RunStream::State::WriteStatusMatrixSafe() const noexcept {
     const std::filesystem::path run_root(options.RunRoot());
     try {
-        reports::RunStatusAxes axes;
+        RunStatusAxes axes;
         for (const auto& firm : firms) {
             axes.firms.push_back({.install_root = firm->install_root,
                                   .code = firm->code,
@@ -298,7 +296,7 @@ void RunStream::State::WriteStatusMatrixSafe() const noexcept {
             const auto* generator = runner.registry_.TryGet(key);
             axes.reports.emplace_back(key, generator != nullptr ? generator->Label() : key);
         }
-        const auto outcome = reports::RunStatusMatrix::Write(run_root, axes, *manifest);
+        const auto outcome = RunStatusMatrix::Write(run_root, axes, *manifest);
         for (const auto& unplaced : outcome.unplaced) {
             logger.warn("The run status matrix left out manifest entry {Position}: {Reason}",
                         fmt::arg("Position", unplaced.position), fmt::arg("Reason", unplaced.reason));
@@ -307,7 +305,7 @@ void RunStream::State::WriteStatusMatrixSafe() const noexcept {
     } catch (const std::exception& failure) {
         logger.warn("Failed to write the run status matrix {Error}",
                     fmt::arg("Error", common::DescribeException(failure)));
-        const auto target = run_root / reports::RunStatusMatrix::kFileName;
+        const auto target = run_root / RunStatusMatrix::kFileName;
         Announce(RunArtifactNotice::Failed(RunArtifactKind::StatusMatrix, target.string(), FileExists(target),
                                            failure.what()));
     }
@@ -349,7 +347,7 @@ RunStream& RunStream::operator=(RunStream&& other) noexcept {
 
 RunStream::~RunStream() { Close(); }
 
-std::optional<ReportResult> RunStream::Next() {
+std::optional<reports::ReportResult> RunStream::Next() {
     if (!state_ || state_->phase == State::Phase::Ended) return std::nullopt;
     State& state = *state_;
     if (state.phase == State::Phase::NotStarted) {

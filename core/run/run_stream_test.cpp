@@ -13,9 +13,9 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/reports/framework/output_folder_collision.h"
-#include "core/reports/framework/run_artifact_notice.h"
-#include "core/reports/framework/run_status_matrix.h"
-#include "core/run/run_testbed.h"
+#include "core/run/run_artifact_notice.h"
+#include "core/run/run_status_matrix.h"
+#include "testing/run/run_testbed.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 
 namespace tallyvane::run {
@@ -57,7 +57,7 @@ TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPe
     // "rj" reads through the period's connection and checks that it is the
     // only one open on the firm's database; "statsal" never touches it.
     auto rj = std::make_shared<TestReportGenerator>(
-        "rj", true, [](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+        "rj", true, [](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
             EXPECT_EQ(Attachments(request.scope->GetConnection(stop)), 1);
             return TestReportGenerator::DefaultJob(request, folder, stop);
         });
@@ -65,17 +65,17 @@ TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPe
     auto testbed = Testbed({rj, statsal});
     TESTBED_OR_SKIP(testbed);
 
-    std::vector<reports::RunArtifactNotice> notices;
+    std::vector<RunArtifactNotice> notices;
     RunOptions options = testbed->Options({"rj", "statsal"}, 1, 6);
     options.granularity = common::PeriodGranularity::Quarter;
-    options.on_artifact = [&](const reports::RunArtifactNotice& notice) { notices.push_back(notice); };
+    options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
     const auto results = testbed->RunAll(options);
 
     // Per firm: Q1 rj, January to March statsal, Q2 rj, April to June statsal.
     ASSERT_EQ(results.size(), 4u * 8u);
     std::vector<std::string> firm_order;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        const ReportRequest& request = results[i].request;
+        const reports::ReportRequest& request = results[i].request;
         const std::size_t in_firm = i % 8, quarter = in_firm / 4, slot = in_firm % 4;
         if (in_firm == 0) firm_order.push_back(request.firm->name);
         SCOPED_TRACE(fmt::format("result {}", i));
@@ -109,17 +109,17 @@ TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPe
     ASSERT_EQ(entries.size(), results.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].firm_code, results[i].request.firm->code);
-        EXPECT_EQ(entries[i].period, reports::RunManifest::PeriodToken(results[i].request));
+        EXPECT_EQ(entries[i].period, RunManifest::PeriodToken(results[i].request));
         EXPECT_EQ(entries[i].report_key, results[i].request.report_key);
         EXPECT_EQ(entries[i].status, "ok");
         EXPECT_EQ(entries[i].run_id, entries[0].run_id);
     }
     EXPECT_EQ(entries[0].run_id->size(), 8u);
 
-    const auto matrix = std::filesystem::path(options.RunRoot()) / reports::RunStatusMatrix::kFileName;
+    const auto matrix = std::filesystem::path(options.RunRoot()) / RunStatusMatrix::kFileName;
     EXPECT_TRUE(std::filesystem::exists(matrix));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, reports::RunArtifactKind::StatusMatrix);
+    EXPECT_EQ(notices[0].kind, RunArtifactKind::StatusMatrix);
     EXPECT_FALSE(notices[0].IsProblem());
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info,
                                    "Bulk run: 4 firms × 2 quarters × 2 reports = 32 cells [1 report(s) still monthly: "
@@ -226,7 +226,7 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
     std::stop_source stop;
     std::string first_firm;
     auto rj = std::make_shared<TestReportGenerator>(
-        "rj", true, [&](const ReportRequest& request, const std::string& folder, std::stop_token token) {
+        "rj", true, [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token token) {
             if (first_firm.empty()) first_firm = request.firm->code;
             if (request.firm->code != first_firm) {
                 request.scope->GetConnection(token);
@@ -237,11 +237,11 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
         });
     auto testbed = Testbed({rj, std::make_shared<TestReportGenerator>("statsal", false)});
     TESTBED_OR_SKIP(testbed);
-    std::vector<reports::RunArtifactNotice> notices;
+    std::vector<RunArtifactNotice> notices;
     RunOptions options = testbed->Options({"rj", "statsal"}, 1, 2);
-    options.on_artifact = [&](const reports::RunArtifactNotice& notice) { notices.push_back(notice); };
+    options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
 
-    std::vector<ReportResult> results;
+    std::vector<reports::ReportResult> results;
     auto stream = testbed->Runner().Run(options, stop.get_token());
     EXPECT_THROW(
         {
@@ -266,7 +266,7 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
 
 //! A job that takes a little while, counting the jobs that completed.
 Job SlowCountedJob(std::atomic<int>& completed) {
-    return [&completed](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+    return [&completed](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
         std::this_thread::sleep_for(3ms);
         auto result = TestReportGenerator::DefaultJob(request, folder, stop);
         ++completed;
@@ -299,19 +299,19 @@ TEST_F(RunStreamTest, AParallelRunStoppedEarlyWaitsForItsFirmsAndLosesNoManifest
             EXPECT_LT(at_end, 4 * 12);
             EXPECT_EQ(testbed->ManifestOf(options).size(), static_cast<std::size_t>(at_end));
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) /
-                                                reports::RunStatusMatrix::kFileName));
+                                                RunStatusMatrix::kFileName));
         }
     }
 }
 
 //! The run's results as comparable lines (paths relative to the output folder), and the files' contents.
 std::pair<std::multiset<std::string>, std::map<std::string, std::string>> Outcome(
-    const std::vector<ReportResult>& results, const std::filesystem::path& out) {
+    const std::vector<reports::ReportResult>& results, const std::filesystem::path& out) {
     std::multiset<std::string> lines;
     std::map<std::string, std::string> files;
     for (const auto& result : results) {
         std::string line = fmt::format("{} {} {} {} {}", result.request.firm->IdentityKey(),
-                                       reports::RunManifest::PeriodToken(result.request), result.request.report_key,
+                                       RunManifest::PeriodToken(result.request), result.request.report_key,
                                        static_cast<int>(result.status), result.row_count);
         for (const auto& file : result.files) {
             const auto relative = std::filesystem::relative(file, out).string();
@@ -355,7 +355,7 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
     RunOptions options = testbed->Options({"rj"}, 1, 1);
     // Two firms share a folder; only one of them is in the run, and the check still sees both.
     const std::string shared = (testbed->Out() / "comun").string();
-    options.firm_output_folders = connection::FirmOutputFolderMap{
+    options.firm_output_folders = output::FirmOutputFolderMap{
         {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[0].code, shared},
         {models::FirmInfo::NormalizeRoot(Installation().root.string()) + "|" + firms[1].code, shared}};
     options.firm_filter = std::vector<std::string>{firms[2].code};
@@ -364,7 +364,7 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
         collisions.push_back(collision);
         throw std::runtime_error("handler failed");
     };
-    options.on_artifact = [](const reports::RunArtifactNotice&) { throw std::runtime_error("handler failed"); };
+    options.on_artifact = [](const RunArtifactNotice&) { throw std::runtime_error("handler failed"); };
 
     EXPECT_EQ(testbed->RunAll(options).size(), 1u);
     ASSERT_EQ(collisions.size(), 1u);

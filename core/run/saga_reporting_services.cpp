@@ -9,13 +9,13 @@
 #include "core/connection/routing_connection_provider.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
-#include "core/reports/framework/firm_repository.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/pdf_report_writer.h"
-#include "core/reports/framework/registru_freshness_checker.h"
+#include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
-#include "core/reports/framework/signatures_repository.h"
+#include "core/repositories/firms/signatures_repository.h"
 #include "core/reports/ledger/plan_conturi_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
@@ -56,13 +56,13 @@ void SagaReportingServices::AddConnectionLayer() {
 }
 
 void SagaReportingServices::AddRepositories() {
-    firms_ = std::make_unique<reports::FirmRepository>(
+    firms_ = std::make_unique<repositories::FirmRepository>(
         *routing_, settings_.saga, common::GetLogger("Tallyvane.Reports.FirmRepository"), settings_.snapshot_firms);
     trial_balances_ = std::make_unique<repositories::TrialBalanceRepository>(*routing_);
     chart_of_accounts_ = std::make_unique<repositories::ChartOfAccountsRepository>(*routing_);
-    signatures_ = std::make_unique<reports::SignaturesRepository>(
+    signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
-    freshness_ = std::make_unique<reports::RegistruFreshnessChecker>(*routing_);
+    freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {

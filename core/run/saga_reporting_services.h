@@ -5,9 +5,19 @@
 #include <string_view>
 #include <vector>
 
-#include "core/connection/output_options.h"
+#include "core/output/files/output_options.h"
 #include "core/connection/saga_options.h"
 
+namespace tallyvane::output {
+class IPdfSigner;
+}
+namespace tallyvane::repositories {
+class ChartOfAccountsRepository;
+class FirmRepository;
+class RegistruFreshnessChecker;
+class SignaturesRepository;
+class TrialBalanceRepository;
+}  // namespace tallyvane::repositories
 namespace tallyvane::sagaweb {
 class ISnapshotFirmSource;
 }
@@ -16,18 +26,10 @@ class FirebirdConnectionProvider;
 class IConnectionProvider;
 class RoutingConnectionProvider;
 }  // namespace tallyvane::connection
-namespace tallyvane::repositories {
-class ChartOfAccountsRepository;
-class TrialBalanceRepository;
-}  // namespace tallyvane::repositories
 namespace tallyvane::reports {
-class FirmRepository;
-class IPdfSigner;
 class IReportGenerator;
-class RegistruFreshnessChecker;
 class ReportFileWriter;
 class ReportRegistry;
-class SignaturesRepository;
 }  // namespace tallyvane::reports
 
 namespace tallyvane::run {
@@ -37,9 +39,9 @@ class BulkRunner;
 //! The settings and outside services the core is built from.
 struct SagaReportingSettings {
     connection::SagaOptions saga;
-    connection::OutputOptions output;
+    output::OutputOptions output;
     //! Signs every PDF when signing is on; none writes them unsigned.
-    std::shared_ptr<reports::IPdfSigner> pdf_signer;
+    std::shared_ptr<output::IPdfSigner> pdf_signer;
     //! The imported Saga Web copies; none lists the installations' firms only.
     std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshot_firms;
 };
@@ -72,9 +74,9 @@ public:
     connection::FirebirdConnectionProvider& FirebirdProvider() const { return *firebird_; }
     //! The provider every consumer is given.
     connection::RoutingConnectionProvider& Connections() const { return *routing_; }
-    reports::FirmRepository& Firms() const { return *firms_; }
-    reports::SignaturesRepository& Signatures() const { return *signatures_; }
-    reports::RegistruFreshnessChecker& Freshness() const { return *freshness_; }
+    repositories::FirmRepository& Firms() const { return *firms_; }
+    repositories::SignaturesRepository& Signatures() const { return *signatures_; }
+    repositories::RegistruFreshnessChecker& Freshness() const { return *freshness_; }
     repositories::TrialBalanceRepository& TrialBalances() const { return *trial_balances_; }
     repositories::ChartOfAccountsRepository& ChartOfAccounts() const { return *chart_of_accounts_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
@@ -90,11 +92,11 @@ private:
     std::unique_ptr<reports::ReportFileWriter> file_writer_;
     std::unique_ptr<connection::FirebirdConnectionProvider> firebird_;
     std::unique_ptr<connection::RoutingConnectionProvider> routing_;
-    std::unique_ptr<reports::FirmRepository> firms_;
+    std::unique_ptr<repositories::FirmRepository> firms_;
     std::unique_ptr<repositories::TrialBalanceRepository> trial_balances_;
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_of_accounts_;
-    std::unique_ptr<reports::SignaturesRepository> signatures_;
-    std::unique_ptr<reports::RegistruFreshnessChecker> freshness_;
+    std::unique_ptr<repositories::SignaturesRepository> signatures_;
+    std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/common/text_case.h"
-#include "core/connection/saga_test_server.h"
-#include "core/reports/framework/firm_repository.h"
+#include "testing/connection/saga_test_server.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/bulk_runner.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/connection/failure_reason.h"
+#include "core/models/failure_reason.h"
 
 namespace tallyvane::sagaweb {
 
@@ -13,13 +13,13 @@ namespace tallyvane::sagaweb {
 //! SnapshotUnsupportedVersion when a backup is refused by its version.
 class SagaWebImportException : public std::runtime_error {
 public:
-    SagaWebImportException(connection::FailureReason reason, const std::string& message)
+    SagaWebImportException(models::FailureReason reason, const std::string& message)
         : std::runtime_error(message), reason_(reason) {}
 
-    connection::FailureReason Reason() const noexcept { return reason_; }
+    models::FailureReason Reason() const noexcept { return reason_; }
 
 private:
-    connection::FailureReason reason_;
+    models::FailureReason reason_;
 };
 
 }  // namespace tallyvane::sagaweb

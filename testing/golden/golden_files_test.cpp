@@ -29,15 +29,15 @@
 #include <spdlog/spdlog.h>
 
 #include "core/common/period_granularity.h"
-#include "core/connection/saga_test_server.h"
+#include "testing/connection/saga_test_server.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "core/repositories/ledger/ledger_test_books.h"
-#include "core/reports/framework/firm_repository.h"
+#include "testing/ledger/contabil_test_books.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/i_report_generator.h"
-#include "core/reports/framework/pdf_test_reader.h"
+#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_registry.h"
-#include "core/reports/framework/xlsx_test_reader.h"
-#include "core/reports/ledger/ledger_test_books.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/alfa_comert_books.h"
 #include "core/run/saga_reporting_services.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
@@ -64,11 +64,11 @@ struct Case {
     BalantaLayout layout = BalantaLayout::SumePrecedente;
     std::vector<std::string> accounts;
     //! Reports the case is for; none: every report.
-    std::function<bool(const IReportGenerator&)> applies;
+    std::function<bool(const reports::IReportGenerator&)> applies;
 };
 
 //! Reports that print the request's trial-balance layout.
-bool PrintsBalantaLayout(const IReportGenerator& generator) {
+bool PrintsBalantaLayout(const reports::IReportGenerator& generator) {
     return generator.Key() == "balVerS" || generator.Key() == "balVerAnalit";
 }
 
@@ -94,7 +94,7 @@ std::vector<Case> Cases() {
              .from = year{2024} / 3 / 1,
              .to = year{2024} / 3 / 31,
              .accounts = {"401", "4111", "5121"},
-             .applies = [](const IReportGenerator& generator) { return generator.UsesAccountFilter(); }},
+             .applies = [](const reports::IReportGenerator& generator) { return generator.UsesAccountFilter(); }},
     };
 }
 
@@ -108,7 +108,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 //! The look of a cell in a few words, only what differs from a plain cell.
-std::string Look(const reports::testing::XlsxXfRead& xf) {
+std::string Look(const testing::XlsxXfRead& xf) {
     std::string look;
     const auto add = [&look](std::string_view word) {
         look += look.empty() ? "" : " ";
@@ -160,9 +160,9 @@ struct Area {
 //! column widths, merged ranges, then each written cell with its kind, value
 //! and look (a merged range by its first cell).
 std::string WorkbookText(const fs::path& file) {
-    using reports::testing::Attribute;
-    using reports::testing::Elements;
-    const reports::testing::XlsxPackage package(file);
+    using testing::Attribute;
+    using testing::Elements;
+    const testing::XlsxPackage package(file);
     std::string text;
     for (const std::string& name : package.SheetNames()) {
         const std::string xml = package.SheetXml(name);
@@ -309,7 +309,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                 if (c.applies && !c.applies(*generator)) continue;
                 const std::string stem = fmt::format("{}-{}-{}", books, firm->code, c.name);
                 SCOPED_TRACE(generator->Key() + "/" + stem);
-                const ReportRequest request{.firm = firm,
+                const reports::ReportRequest request{.firm = firm,
                                             .from = c.from,
                                             .to = c.to,
                                             .report_key = generator->Key(),
@@ -327,7 +327,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                     if (extension == ".csv" || extension == ".json") {
                         golden.Check(stem + extension, ReadFile(file));
                     } else if (extension == ".pdf") {
-                        golden.Check(stem + ".pdf.txt", reports::testing::PdfText(file));
+                        golden.Check(stem + ".pdf.txt", testing::PdfText(file));
                     } else if (extension == ".xlsx") {
                         golden.Check(stem + ".xlsx.txt", WorkbookText(file));
                     } else {
@@ -341,7 +341,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
 }
 
 TEST(GoldenFiles, ReportsOverTheHandMadeBooks) {
-    static const testing::SagaFixture saga(reports::testing::HandMadeBooks());
+    static const testing::SagaFixture saga(testing::HandMadeBooks());
     CheckBooks("alfa", saga.Installation());
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/output/files/file_name_text.h"
 #include "core/reports/framework/report_file_name.h"
 
 namespace tallyvane::reports {
@@ -45,7 +46,7 @@ FileNameTemplateEditor::Parsed FileNameTemplateEditor::Parse(const std::optional
         parsed.segments.push_back({false, std::string(piece.substr(lead, trail - lead))});
     };
     std::size_t at = 0;
-    for (const auto& token : ReportFileName::FindTokens(text)) {
+    for (const auto& token : output::FileNameText::FindTokens(text)) {
         literal(std::string_view(text).substr(at, token.begin - at));
         parsed.segments.push_back({true, common::ToLowerInvariant(token.name)});
         at = token.end;

@@ -10,7 +10,7 @@
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
-#include "core/reports/framework/pdf_characters.h"
+#include "core/output/pdf/pdf_characters.h"
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_metadata.h"
@@ -25,7 +25,7 @@ constexpr double kFooterDistanceCm = 0.75;
 constexpr double kBottomMarginWithOfficeCm = 2.6;
 constexpr double kBottomMarginCm = 1.8;
 constexpr double kFooterFontPt = 8;
-constexpr PdfBorder kFooterRuleBorder{0.6, PdfReport::kFooterRule};
+constexpr output::PdfBorder kFooterRuleBorder{0.6, PdfReport::kFooterRule};
 constexpr double kFooterRuleDistanceCm = 0.15;
 
 //! The 44 dots a signatory without a name signs on.
@@ -33,8 +33,8 @@ const std::string kSignatureDots(44, '.');
 
 double RoundTo2(double value) { return std::round(value * 100.0) / 100.0; }
 
-PdfFont SecondaryFont(double size_pt) {
-    PdfFont font;
+output::PdfFont SecondaryFont(double size_pt) {
+    output::PdfFont font;
     font.size_pt = size_pt;
     font.color = PdfReport::kSecondaryText;
     return font;
@@ -58,55 +58,55 @@ std::string JoinNonBlank(std::initializer_list<std::string> parts, std::string_v
 
 //! The footer's borderless two-column table: 70 % of the width on the left,
 //! the rest on the right, a thin rule along its top. Returns its single row.
-PdfRow& AddFooterTable(PdfBlocks& footer, PdfOrientation orientation) {
-    PdfPageSetup setup;
+output::PdfRow& AddFooterTable(output::PdfBlocks& footer, output::PdfOrientation orientation) {
+    output::PdfPageSetup setup;
     setup.orientation = orientation;
     setup.left_margin_cm = setup.right_margin_cm = kMarginCm;
     double usable = setup.UsableWidthCm();
     double left = RoundTo2(usable * 0.7);
-    PdfTable& table = footer.AddTable();
+    output::PdfTable& table = footer.AddTable();
     table.AddColumn(left);
     table.AddColumn(RoundTo2(usable - left));
-    PdfRow& row = table.AddRow();
+    output::PdfRow& row = table.AddRow();
     row.top_border = kFooterRuleBorder;
     row.top_padding_cm = kFooterRuleDistanceCm;
     return row;
 }
 
 //! The right cell of the footer table: the page numbers, right aligned.
-void AddPageNumberCell(PdfRow& row) {
-    PdfParagraph& numbers = row.Cell(1).AddParagraph();
-    numbers.Format().alignment = PdfAlignment::kRight;
+void AddPageNumberCell(output::PdfRow& row) {
+    output::PdfParagraph& numbers = row.Cell(1).AddParagraph();
+    numbers.Format().alignment = output::PdfAlignment::kRight;
     numbers.Format().font = SecondaryFont(kFooterFontPt);
     PdfReport::AddPageNumberFields(numbers);
 }
 
 //! A row of the grouped heading: bold 8 pt on grey, every text centred.
-PdfRow& AddGroupedHeadingRow(PdfTable& table) {
-    PdfRow& row = table.AddRow();
+output::PdfRow& AddGroupedHeadingRow(output::PdfTable& table) {
+    output::PdfRow& row = table.AddRow();
     row.heading_format = true;
-    row.vertical_alignment = PdfVerticalAlignment::kCenter;
+    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
     row.shading = PdfReport::kHeaderShading;
     row.Format().font.bold = true;
     row.Format().font.size_pt = 8;
     row.Format().font.color = PdfReport::kHeaderText;
-    row.Format().alignment = PdfAlignment::kCenter;
+    row.Format().alignment = output::PdfAlignment::kCenter;
     return row;
 }
 
-void SetHeading(PdfRow& row, int column, std::string_view text, int merge_right = 0, int merge_down = 0) {
-    PdfCell& cell = row.Cell(column);
+void SetHeading(output::PdfRow& row, int column, std::string_view text, int merge_right = 0, int merge_down = 0) {
+    output::PdfCell& cell = row.Cell(column);
     cell.AddParagraph(std::string(text));
     if (merge_right > 0) cell.SetMergeRight(merge_right);
     if (merge_down > 0) cell.SetMergeDown(merge_down);
 }
 
 //! A centred warning line "‼ <text>" in bold red.
-void AddWarning(PdfSection& section, std::string_view text, double size_pt, double space_after_cm) {
-    PdfParagraph& paragraph = section.AddParagraph();
-    paragraph.Format().alignment = PdfAlignment::kCenter;
+void AddWarning(output::PdfSection& section, std::string_view text, double size_pt, double space_after_cm) {
+    output::PdfParagraph& paragraph = section.AddParagraph();
+    paragraph.Format().alignment = output::PdfAlignment::kCenter;
     paragraph.Format().space_after_cm = space_after_cm;
-    PdfFont font;
+    output::PdfFont font;
     font.size_pt = size_pt;
     font.bold = true;
     font.color = PdfReport::kWarningText;
@@ -117,12 +117,12 @@ void AddWarning(PdfSection& section, std::string_view text, double size_pt, doub
 
 // ---- page and styles --------------------------------------------------------------------------------------------
 
-PdfSection& PdfReport::ApplyDefaultStyles(PdfDocument& document, PdfOrientation orientation, bool brand_footer) {
-    PdfParagraphFormat& normal = document.Style("Normal");
+output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation, bool brand_footer) {
+    output::PdfParagraphFormat& normal = document.Style("Normal");
     normal.font.family = "Calibri";
     normal.font.size_pt = 9;
 
-    PdfParagraphFormat& heading1 = document.Style("Heading1");
+    output::PdfParagraphFormat& heading1 = document.Style("Heading1");
     heading1.font.family = "Calibri";
     heading1.font.bold = true;
     heading1.font.size_pt = 14;
@@ -130,16 +130,16 @@ PdfSection& PdfReport::ApplyDefaultStyles(PdfDocument& document, PdfOrientation 
     heading1.space_after_cm = 0;
     heading1.keep_with_next = true;
 
-    PdfParagraphFormat& heading2 = document.Style("Heading2");
+    output::PdfParagraphFormat& heading2 = document.Style("Heading2");
     heading2.font.family = "Calibri";
     heading2.font.bold = true;
     heading2.font.size_pt = 11;
     heading2.space_after_cm = 0.1;
     heading2.keep_with_next = true;
 
-    PdfSection& section = document.AddSection();
-    PdfPageSetup& setup = section.page_setup;
-    setup.size = PdfPageSize::kA4;
+    output::PdfSection& section = document.AddSection();
+    output::PdfPageSetup& setup = section.page_setup;
+    setup.size = output::PdfPageSize::kA4;
     setup.orientation = orientation;
     setup.left_margin_cm = setup.right_margin_cm = setup.top_margin_cm = kMarginCm;
     setup.footer_distance_cm = kFooterDistanceCm;
@@ -148,15 +148,15 @@ PdfSection& PdfReport::ApplyDefaultStyles(PdfDocument& document, PdfOrientation 
     return section;
 }
 
-void PdfReport::AddFooter(PdfSection& section, PdfOrientation orientation, bool brand_footer) {
+void PdfReport::AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer) {
     auto office = ReportBranding::AccountingCompany();
     if (!office || office->IsEmpty()) {
         if (brand_footer) {
             AddBrandedPageFooter(section.Footer(), orientation);
             return;
         }
-        PdfParagraph& numbers = section.Footer().AddParagraph();
-        numbers.Format().alignment = PdfAlignment::kRight;
+        output::PdfParagraph& numbers = section.Footer().AddParagraph();
+        numbers.Format().alignment = output::PdfAlignment::kRight;
         numbers.Format().font = SecondaryFont(kFooterFontPt);
         numbers.Format().space_before_cm = 0.2;
         numbers.Format().top_border = kFooterRuleBorder;
@@ -164,10 +164,10 @@ void PdfReport::AddFooter(PdfSection& section, PdfOrientation orientation, bool 
         AddPageNumberFields(numbers);
         return;
     }
-    PdfRow& row = AddFooterTable(section.Footer(), orientation);
-    PdfCell& office_cell = row.Cell(0);
+    output::PdfRow& row = AddFooterTable(section.Footer(), orientation);
+    output::PdfCell& office_cell = row.Cell(0);
     if (!common::IsBlank(office->name)) {
-        PdfFont bold = SecondaryFont(kFooterFontPt);
+        output::PdfFont bold = SecondaryFont(kFooterFontPt);
         bold.bold = true;
         office_cell.AddParagraph().AddFormattedText(common::Trim(office->name), bold);
     }
@@ -177,25 +177,25 @@ void PdfReport::AddFooter(PdfSection& section, PdfOrientation orientation, bool 
     AddPageNumberCell(row);
 }
 
-void PdfReport::AddPageNumberFields(PdfParagraph& paragraph) {
+void PdfReport::AddPageNumberFields(output::PdfParagraph& paragraph) {
     paragraph.AddText("Pagina ");
     paragraph.AddPageNumberField();
     paragraph.AddText(" / ");
     paragraph.AddPageCountField();
 }
 
-void PdfReport::AddBrandedPageFooter(PdfBlocks& footer, PdfOrientation orientation) {
-    PdfRow& row = AddFooterTable(footer, orientation);
-    PdfParagraph& brand = row.Cell(0).AddParagraph();
+void PdfReport::AddBrandedPageFooter(output::PdfBlocks& footer, output::PdfOrientation orientation) {
+    output::PdfRow& row = AddFooterTable(footer, orientation);
+    output::PdfParagraph& brand = row.Cell(0).AddParagraph();
     brand.Format().font = SecondaryFont(kFooterFontPt);
     brand.AddText("Generat cu ");
     brand.AddHyperlink(std::string(ReportMetadata::kWebAddress), ReportMetadata::ProgramTag());
     AddPageNumberCell(row);
 }
 
-void PdfReport::AddFooterLine(PdfCell& cell, std::string_view text) {
+void PdfReport::AddFooterLine(output::PdfCell& cell, std::string_view text) {
     if (common::IsBlank(text)) return;
-    PdfParagraph& line = cell.AddParagraph(common::Trim(text));
+    output::PdfParagraph& line = cell.AddParagraph(common::Trim(text));
     line.Format().font = SecondaryFont(kFooterFontPt);
 }
 
@@ -211,43 +211,43 @@ std::string PdfReport::BuildContactLine(const models::AccountingCompanyInfo& off
 
 // ---- title band -------------------------------------------------------------------------------------------------
 
-void PdfReport::AddTitleBand(PdfSection& section, std::string_view title, const models::FirmInfo& firm,
+void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const models::FirmInfo& firm,
                              std::chrono::year_month_day first_day, std::chrono::year_month_day last_day,
                              std::string_view warning1, std::string_view warning2) {
-    PdfParagraph& name = section.AddParagraph();
-    PdfFont name_font;
+    output::PdfParagraph& name = section.AddParagraph();
+    output::PdfFont name_font;
     name_font.size_pt = 11;
     name_font.bold = true;
     name.AddFormattedText(common::TrimEnd(firm.name), name_font);
-    name.Format().alignment = PdfAlignment::kLeft;
+    name.Format().alignment = output::PdfAlignment::kLeft;
     name.Format().space_after_cm = 0.05;
 
     std::string ids = "CIF " + firm.cif;
     if (firm.registry_number && !common::IsBlank(*firm.registry_number)) ids += " / " + *firm.registry_number;
     std::string capital = firm.CapitalSocialText();
     if (!capital.empty()) ids += "   " + capital;
-    PdfParagraph& id_line = section.AddParagraph(std::move(ids));
-    id_line.Format().alignment = PdfAlignment::kLeft;
+    output::PdfParagraph& id_line = section.AddParagraph(std::move(ids));
+    id_line.Format().alignment = output::PdfAlignment::kLeft;
     id_line.Format().space_after_cm = 0.1;
 
     std::string contact = firm.LetterheadContactLine();
     if (!contact.empty()) {
-        PdfParagraph& contact_line = section.AddParagraph(std::move(contact));
+        output::PdfParagraph& contact_line = section.AddParagraph(std::move(contact));
         contact_line.Format().font = SecondaryFont(9);
-        contact_line.Format().alignment = PdfAlignment::kLeft;
+        contact_line.Format().alignment = output::PdfAlignment::kLeft;
         contact_line.Format().space_after_cm = 0.1;
     }
 
-    PdfParagraph& heading = section.AddParagraph(std::string(title));
+    output::PdfParagraph& heading = section.AddParagraph(std::string(title));
     heading.SetStyle("Heading1");
-    heading.Format().alignment = PdfAlignment::kCenter;
+    heading.Format().alignment = output::PdfAlignment::kCenter;
     heading.Format().space_after_cm = 0.1;
 
-    PdfParagraph& period = section.AddParagraph(
+    output::PdfParagraph& period = section.AddParagraph(
         "Perioada: " + common::RoCulture::ShortDate(first_day) + " – " + common::RoCulture::ShortDate(last_day));
     period.Format().font = SecondaryFont(9);
     period.Format().font.italic = true;
-    period.Format().alignment = PdfAlignment::kCenter;
+    period.Format().alignment = output::PdfAlignment::kCenter;
     period.Format().space_after_cm = 0.35;
 
     AddSnapshotProvenance(section, firm, last_day);
@@ -255,12 +255,12 @@ void PdfReport::AddTitleBand(PdfSection& section, std::string_view title, const 
     if (!common::IsBlank(warning2)) AddWarning(section, warning2, 9, 0.35);
 }
 
-void PdfReport::AddSnapshotProvenance(PdfSection& section, const models::FirmInfo& firm,
+void PdfReport::AddSnapshotProvenance(output::PdfSection& section, const models::FirmInfo& firm,
                                       std::chrono::year_month_day period_end) {
     std::optional<std::string> line = sagaweb::SnapshotFreshness::ProvenanceLine(firm);
     if (!line) return;
-    PdfParagraph& provenance = section.AddParagraph(std::move(*line));
-    provenance.Format().alignment = PdfAlignment::kCenter;
+    output::PdfParagraph& provenance = section.AddParagraph(std::move(*line));
+    provenance.Format().alignment = output::PdfAlignment::kCenter;
     // Tucks under the period line above it.
     provenance.Format().space_before_cm = -0.25;
     provenance.Format().space_after_cm = 0.3;
@@ -274,71 +274,71 @@ void PdfReport::AddSnapshotProvenance(PdfSection& section, const models::FirmInf
 
 // ---- tables -----------------------------------------------------------------------------------------------------
 
-PdfTable& PdfReport::AddTable(PdfSection& section, std::span<const double> widths_cm) {
-    PdfTable& table = section.AddTable();
-    table.borders = PdfBorder{0.25, kTableBorder};
-    for (double width : widths_cm) table.AddColumn(width).format.alignment = PdfAlignment::kLeft;
+output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::span<const double> widths_cm) {
+    output::PdfTable& table = section.AddTable();
+    table.borders = output::PdfBorder{0.25, kTableBorder};
+    for (double width : widths_cm) table.AddColumn(width).format.alignment = output::PdfAlignment::kLeft;
     return table;
 }
 
-PdfTable& PdfReport::AddTable(PdfSection& section, std::initializer_list<double> widths_cm) {
+output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::initializer_list<double> widths_cm) {
     return AddTable(section, std::span<const double>(widths_cm.begin(), widths_cm.size()));
 }
 
-PdfRow& PdfReport::AddHeaderRow(PdfTable& table, std::span<const std::string> titles) {
-    PdfRow& row = table.AddRow();
+output::PdfRow& PdfReport::AddHeaderRow(output::PdfTable& table, std::span<const std::string> titles) {
+    output::PdfRow& row = table.AddRow();
     row.heading_format = true;
     row.height_cm = 0.65;
-    row.vertical_alignment = PdfVerticalAlignment::kCenter;
+    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
     row.Format().font.bold = true;
     row.Format().font.size_pt = 10;
     row.Format().font.color = kHeaderText;
     row.shading = kHeaderShading;
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        row.Cell(static_cast<int>(i)).AddParagraph(titles[i]).SetAlignment(PdfAlignment::kCenter);
+        row.Cell(static_cast<int>(i)).AddParagraph(titles[i]).SetAlignment(output::PdfAlignment::kCenter);
     }
     return row;
 }
 
-PdfRow& PdfReport::AddHeaderRow(PdfTable& table, std::initializer_list<std::string_view> titles) {
+output::PdfRow& PdfReport::AddHeaderRow(output::PdfTable& table, std::initializer_list<std::string_view> titles) {
     std::vector<std::string> texts(titles.begin(), titles.end());
     return AddHeaderRow(table, std::span<const std::string>(texts));
 }
 
-void PdfReport::SetCell(PdfRow& row, int index, std::string text, PdfAlignment alignment) {
+void PdfReport::SetCell(output::PdfRow& row, int index, std::string text, output::PdfAlignment alignment) {
     row.Cell(index).AddParagraph(std::move(text)).SetAlignment(alignment);
 }
 
-void PdfReport::ApplyZebra(PdfTable& table, int first_row, int count) {
+void PdfReport::ApplyZebra(output::PdfTable& table, int first_row, int count) {
     for (int offset = 1; offset < count; offset += 2) table.Row(first_row + offset).shading = kZebraShading;
 }
 
-PdfRow& PdfReport::AddTotalRow(PdfTable& table) {
-    PdfRow& row = table.AddRow();
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table) {
+    output::PdfRow& row = table.AddRow();
     row.height_cm = 0.55;
-    row.vertical_alignment = PdfVerticalAlignment::kCenter;
+    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
     row.Format().font.bold = true;
     row.shading = kTotalShading;
-    row.top_border = PdfBorder{1.25, kTotalTopBorder};
+    row.top_border = output::PdfBorder{1.25, kTotalTopBorder};
     return row;
 }
 
-PdfRow& PdfReport::AddTotalRow(PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts) {
-    PdfRow& row = AddTotalRow(table);
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts) {
+    output::PdfRow& row = AddTotalRow(table);
     row.Cell(0).SetMergeRight(merge_right);
-    SetCell(row, 0, "TOTAL", PdfAlignment::kRight);
-    for (const PdfTotalAmount& total : amounts) SetCell(row, total.column, Money(total.amount), PdfAlignment::kRight);
+    SetCell(row, 0, "TOTAL", output::PdfAlignment::kRight);
+    for (const PdfTotalAmount& total : amounts) SetCell(row, total.column, Money(total.amount), output::PdfAlignment::kRight);
     return row;
 }
 
-PdfRow& PdfReport::AddTotalRow(PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts) {
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts) {
     return AddTotalRow(table, merge_right, std::span<const PdfTotalAmount>(amounts.begin(), amounts.size()));
 }
 
-void PdfReport::AddImage8GroupedHeader(PdfTable& table, std::string_view partner_title,
+void PdfReport::AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
                                        std::string_view settled_total_title) {
-    PdfRow& top = AddGroupedHeadingRow(table);
-    PdfRow& bottom = AddGroupedHeadingRow(table);
+    output::PdfRow& top = AddGroupedHeadingRow(table);
+    output::PdfRow& bottom = AddGroupedHeadingRow(table);
     SetHeading(top, 0, "Nr. crt.", 0, 1);
     SetHeading(top, 1, "Document", 1);
     SetHeading(bottom, 1, "Data");
@@ -363,7 +363,7 @@ std::string PdfReport::Money(const common::Decimal& amount) { return common::For
 
 std::string PdfReport::WrapDocNumber(std::string_view text, int first_chunk, int every) {
     // Counted in characters, not bytes: document numbers may hold letters with diacritics.
-    PdfCharacters characters(text);
+    output::PdfCharacters characters(text);
     int last = characters.Count() - 1;
     if (characters.Count() <= first_chunk || every <= 0) return std::string(text);
     std::string wrapped;
@@ -376,11 +376,11 @@ std::string PdfReport::WrapDocNumber(std::string_view text, int first_chunk, int
 
 // ---- signatures -------------------------------------------------------------------------------------------------
 
-void PdfReport::AddSignatureBlock(PdfSection& section, std::span<const PdfSignatory> signatories) {
-    PdfParagraph& block = section.AddParagraph();
+void PdfReport::AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories) {
+    output::PdfParagraph& block = section.AddParagraph();
     block.Format().space_before_cm = 0.6;
     block.Format().font.size_pt = 9.5;
-    PdfFont bold;
+    output::PdfFont bold;
     bold.bold = true;
     for (const PdfSignatory& signatory : signatories) {
         block.AddText(signatory.title + "   ");
@@ -394,11 +394,11 @@ void PdfReport::AddSignatureBlock(PdfSection& section, std::span<const PdfSignat
     }
 }
 
-void PdfReport::AddSignatureBlock(PdfSection& section, std::initializer_list<PdfSignatory> signatories) {
+void PdfReport::AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories) {
     AddSignatureBlock(section, std::span<const PdfSignatory>(signatories.begin(), signatories.size()));
 }
 
-void PdfReport::AddJournalSignatureBlock(PdfSection& section, const models::ReportSignatures& signatures) {
+void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures) {
     PdfSignatory prepared{"Întocmit", ReportBranding::ResolveAccountant(signatures.line1).value_or("")};
     PdfSignatory checked{"Verificat", signatures.line2.value_or("")};
     AddSignatureBlock(section, {prepared, checked});

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/common/decimal.h"
-#include "core/reports/framework/pdf_document.h"
+#include "core/output/pdf/pdf_document.h"
 
 namespace tallyvane::models {
 struct AccountingCompanyInfo;
@@ -37,15 +37,15 @@ struct PdfTotalAmount {
 //! of that common look. All operations work only on what they are given.
 class PdfReport {
 public:
-    static constexpr PdfColor kHeaderShading = PdfColor::FromHex("#E8E8E8");
-    static constexpr PdfColor kHeaderText = PdfColor::FromHex("#1F1F1F");
-    static constexpr PdfColor kZebraShading = PdfColor::FromHex("#F7F7F7");
-    static constexpr PdfColor kTotalShading = PdfColor::FromHex("#D0D0D0");
-    static constexpr PdfColor kTableBorder = PdfColor::FromHex("#C8C8C8");
-    static constexpr PdfColor kTotalTopBorder = PdfColor::FromHex("#B0B0B0");
-    static constexpr PdfColor kFooterRule = PdfColor::FromHex("#C8C8C8");
-    static constexpr PdfColor kSecondaryText = PdfColor::FromHex("#595959");
-    static constexpr PdfColor kWarningText = PdfColor::FromHex("#C0392B");
+    static constexpr output::PdfColor kHeaderShading = output::PdfColor::FromHex("#E8E8E8");
+    static constexpr output::PdfColor kHeaderText = output::PdfColor::FromHex("#1F1F1F");
+    static constexpr output::PdfColor kZebraShading = output::PdfColor::FromHex("#F7F7F7");
+    static constexpr output::PdfColor kTotalShading = output::PdfColor::FromHex("#D0D0D0");
+    static constexpr output::PdfColor kTableBorder = output::PdfColor::FromHex("#C8C8C8");
+    static constexpr output::PdfColor kTotalTopBorder = output::PdfColor::FromHex("#B0B0B0");
+    static constexpr output::PdfColor kFooterRule = output::PdfColor::FromHex("#C8C8C8");
+    static constexpr output::PdfColor kSecondaryText = output::PdfColor::FromHex("#595959");
+    static constexpr output::PdfColor kWarningText = output::PdfColor::FromHex("#C0392B");
 
     // ---- page and styles ----------------------------------------------------
 
@@ -53,17 +53,17 @@ public:
     //! "Heading2" (bold 11); a new A4 section in the orientation with 1.2 cm
     //! margins (bottom 2.6 cm when an accounting office is configured, else
     //! 1.8 cm) and its footer. Returns the section.
-    static PdfSection& ApplyDefaultStyles(PdfDocument& document, PdfOrientation orientation, bool brand_footer);
+    static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation, bool brand_footer);
     //! The section's footer: the page numbers, with the accounting office's
     //! name, ids, address and contact when one is configured, or the
     //! "Generat cu Tallyvane v..." line when `brand_footer` asks for it.
-    static void AddFooter(PdfSection& section, PdfOrientation orientation, bool brand_footer);
+    static void AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer);
     //! Appends "Pagina <page> / <pages>".
-    static void AddPageNumberFields(PdfParagraph& paragraph);
+    static void AddPageNumberFields(output::PdfParagraph& paragraph);
     //! "Generat cu" and a link to the product's site on the left, the page numbers on the right.
-    static void AddBrandedPageFooter(PdfBlocks& footer, PdfOrientation orientation);
+    static void AddBrandedPageFooter(output::PdfBlocks& footer, output::PdfOrientation orientation);
     //! A trimmed 8 pt grey line in the cell; nothing for blank text.
-    static void AddFooterLine(PdfCell& cell, std::string_view text);
+    static void AddFooterLine(output::PdfCell& cell, std::string_view text);
     //! "CIF <tax id>" and the registry number, the non-blank ones joined by " / ".
     static std::string BuildIdLine(const models::AccountingCompanyInfo& office);
     //! "Tel: <phone>" and the e-mail address, the non-blank ones joined by "  ·  ".
@@ -73,34 +73,34 @@ public:
 
     //! Firm name, ids and contact line, the title, "Perioada: dd.MM.yyyy –
     //! dd.MM.yyyy", the Saga Web snapshot provenance and up to two warnings.
-    static void AddTitleBand(PdfSection& section, std::string_view title, const models::FirmInfo& firm,
+    static void AddTitleBand(output::PdfSection& section, std::string_view title, const models::FirmInfo& firm,
                              std::chrono::year_month_day first_day, std::chrono::year_month_day last_day,
                              std::string_view warning1 = {}, std::string_view warning2 = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
     //! and, when the backup is too early for the period, the caution.
-    static void AddSnapshotProvenance(PdfSection& section, const models::FirmInfo& firm,
+    static void AddSnapshotProvenance(output::PdfSection& section, const models::FirmInfo& firm,
                                       std::chrono::year_month_day period_end);
 
     // ---- tables -------------------------------------------------------------
 
     //! A table with one left-aligned column per width and thin grey lines.
-    static PdfTable& AddTable(PdfSection& section, std::span<const double> widths_cm);
-    static PdfTable& AddTable(PdfSection& section, std::initializer_list<double> widths_cm);
+    static output::PdfTable& AddTable(output::PdfSection& section, std::span<const double> widths_cm);
+    static output::PdfTable& AddTable(output::PdfSection& section, std::initializer_list<double> widths_cm);
     //! A heading row (repeated on every page) with the titles centred, bold 10 pt, on grey.
-    static PdfRow& AddHeaderRow(PdfTable& table, std::span<const std::string> titles);
-    static PdfRow& AddHeaderRow(PdfTable& table, std::initializer_list<std::string_view> titles);
+    static output::PdfRow& AddHeaderRow(output::PdfTable& table, std::span<const std::string> titles);
+    static output::PdfRow& AddHeaderRow(output::PdfTable& table, std::initializer_list<std::string_view> titles);
     //! A paragraph with the text and alignment in the row's cell.
-    static void SetCell(PdfRow& row, int index, std::string text, PdfAlignment alignment);
+    static void SetCell(output::PdfRow& row, int index, std::string text, output::PdfAlignment alignment);
     //! Shades every second row (the 2nd, 4th ...) of rows first_row .. first_row + count - 1.
-    static void ApplyZebra(PdfTable& table, int first_row, int count);
+    static void ApplyZebra(output::PdfTable& table, int first_row, int count);
     //! An empty total row: 0.55 cm, bold, darker grey, a stronger line on top.
-    static PdfRow& AddTotalRow(PdfTable& table);
+    static output::PdfRow& AddTotalRow(output::PdfTable& table);
     //! A total row with "TOTAL" in the first cell merged over `merge_right`
     //! further cells and each amount as Money in its column, right aligned.
-    static PdfRow& AddTotalRow(PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts);
-    static PdfRow& AddTotalRow(PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts);
+    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts);
+    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts);
     //! The two heading rows of the purchase and sales VAT journals (14 columns).
-    static void AddImage8GroupedHeader(PdfTable& table, std::string_view partner_title,
+    static void AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
                                        std::string_view settled_total_title);
     //! "N2" in "ro-RO": 1.234,50; -7,00; 0,00.
     static std::string Money(const common::Decimal& amount);
@@ -112,10 +112,10 @@ public:
 
     //! The signatories one below the other: caption, three spaces, the name in
     //! bold or a dotted line, an empty line between them.
-    static void AddSignatureBlock(PdfSection& section, std::span<const PdfSignatory> signatories);
-    static void AddSignatureBlock(PdfSection& section, std::initializer_list<PdfSignatory> signatories);
+    static void AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories);
+    static void AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories);
     //! "Întocmit" (the accountant of the first signature line) and "Verificat" (the second line).
-    static void AddJournalSignatureBlock(PdfSection& section, const models::ReportSignatures& signatures);
+    static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures);
 };
 
 }  // namespace tallyvane::reports

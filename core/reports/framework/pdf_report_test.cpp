@@ -10,8 +10,8 @@
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
-#include "core/reports/framework/pdf_renderer.h"
-#include "core/reports/framework/pdf_test_reader.h"
+#include "core/output/pdf/pdf_renderer.h"
+#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_metadata.h"
 
@@ -79,30 +79,30 @@ models::AccountingCompanyInfo SampleOffice() {
 
 //! The sample register of the purchase journal: title band, grouped
 //! heading, zebra rows, total row, signatures and footers.
-PdfDocument SampleJournal(int rows) {
-    PdfDocument document;
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kLandscape, false);
+output::PdfDocument SampleJournal(int rows) {
+    output::PdfDocument document;
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
     PdfReport::AddTitleBand(section, "Jurnal de cumpărări", SampleFirm(), 2024y / March / 1, 2024y / March / 31,
                             "Jurnalul nu a fost închis în Saga.");
-    PdfTable& table = PdfReport::AddTable(
+    output::PdfTable& table = PdfReport::AddTable(
         section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
     PdfReport::AddImage8GroupedHeader(table, "Furnizor/prestator", "Total plătit (inclusiv TVA)");
     common::Decimal total = 0;
     for (int i = 1; i <= rows; ++i) {
-        PdfRow& row = table.AddRow();
+        output::PdfRow& row = table.AddRow();
         common::Decimal amount = common::Decimal::FromScaled(123450 + i, 2);
         total = total + amount;
-        PdfReport::SetCell(row, 0, std::to_string(i), PdfAlignment::kRight);
-        PdfReport::SetCell(row, 1, "05.03.2024", PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 0, std::to_string(i), output::PdfAlignment::kRight);
+        PdfReport::SetCell(row, 1, "05.03.2024", output::PdfAlignment::kLeft);
         PdfReport::SetCell(row, 2, PdfReport::WrapDocNumber("FCT-2024-" + std::to_string(100000 + i), 8, 4),
-                           PdfAlignment::kLeft);
+                           output::PdfAlignment::kLeft);
         PdfReport::SetCell(row, 3, i % 4 == 0 ? "Furnizor de materiale și servicii ş ţ SRL" : "Furnizor SA",
-                           PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 4, "RO" + std::to_string(1000 + i), PdfAlignment::kLeft);
+                           output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 4, "RO" + std::to_string(1000 + i), output::PdfAlignment::kLeft);
         for (int column = 5; column <= 12; ++column) {
-            PdfReport::SetCell(row, column, PdfReport::Money(amount), PdfAlignment::kRight);
+            PdfReport::SetCell(row, column, PdfReport::Money(amount), output::PdfAlignment::kRight);
         }
-        PdfReport::SetCell(row, 13, "A" + std::to_string(i % 3), PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 13, "A" + std::to_string(i % 3), output::PdfAlignment::kCenter);
     }
     PdfReport::ApplyZebra(table, 2, rows);
     PdfReport::AddTotalRow(table, 4, {{5, total}, {6, total}, {7, total}, {8, total}});
@@ -116,7 +116,7 @@ TEST(PdfReportTest, SampleJournalShowsEveryPartOfTheCommonLookOnTwoPages) {
     BrandingScope branding(std::nullopt);
     ScratchFolder folder;
     auto path = folder / "jurnal.pdf";
-    PdfRenderer::Save(SampleJournal(40), path);
+    output::PdfRenderer::Save(SampleJournal(40), path);
 
     ASSERT_EQ(PdfInfo(path, "Pages"), "2");
     EXPECT_EQ(PdfInfo(path, "Page size"), "841.89 x 595.276 pts (A4)");
@@ -152,14 +152,14 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     ScratchFolder folder;
     {
         BrandingScope branding(std::nullopt);
-        PdfDocument document;
-        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+        output::PdfDocument document;
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 1.8);
         EXPECT_DOUBLE_EQ(section.page_setup.left_margin_cm, 1.2);
         EXPECT_DOUBLE_EQ(section.page_setup.footer_distance_cm, 0.75);
         auto path = folder / "fara-birou.pdf";
-        PdfRenderer::Save(document, path);
+        output::PdfRenderer::Save(document, path);
         EXPECT_THAT(PdfText(path), HasSubstr("Pagina 1 / 1"));
         EXPECT_THAT(PdfText(path), Not(HasSubstr("Generat cu")));
     }
@@ -168,21 +168,21 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         models::AccountingCompanyInfo blank;
         blank.accountant_name = "Maria";
         BrandingScope branding(blank);
-        PdfDocument document;
+        output::PdfDocument document;
         EXPECT_DOUBLE_EQ(
-            PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false).page_setup.bottom_margin_cm, 1.8);
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false).page_setup.bottom_margin_cm, 1.8);
     }
     {
         BrandingScope branding(SampleOffice());
-        PdfDocument document;
-        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kLandscape, true);
+        output::PdfDocument document;
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, true);
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 2.6);
-        const PdfTable& footer = *std::get<std::unique_ptr<PdfTable>>(section.Footer().Blocks().at(0));
+        const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
         EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 19.11);
         EXPECT_DOUBLE_EQ(footer.Column(1).width_cm, 8.19);
         auto path = folder / "cu-birou.pdf";
-        PdfRenderer::Save(document, path);
+        output::PdfRenderer::Save(document, path);
         std::string text = PdfText(path);
         for (const char* expected : {"Cabinet Contabil Ionescu", "CIF RO999 / J22/34/2010", "Bd. Independenței 10, Iași",
                                      "Tel: 0722 000 111", "birou@ionescu.ro", "Pagina 1 / 1"}) {
@@ -192,14 +192,14 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     }
     {
         BrandingScope branding(std::nullopt);
-        PdfDocument document;
-        PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, true);
+        output::PdfDocument document;
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true);
         section.AddParagraph("corp");
-        const PdfTable& footer = *std::get<std::unique_ptr<PdfTable>>(section.Footer().Blocks().at(0));
+        const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
         EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 13.02);
         EXPECT_DOUBLE_EQ(footer.Column(1).width_cm, 5.58);
         auto path = folder / "marca.pdf";
-        PdfRenderer::Save(document, path);
+        output::PdfRenderer::Save(document, path);
         EXPECT_THAT(PdfText(path), HasSubstr("Generat cu " + ReportMetadata::ProgramTag()));
         EXPECT_THAT(testing::ReadBytes(path), HasSubstr("/URI (" + std::string(ReportMetadata::kWebAddress) + ")"));
     }
@@ -233,12 +233,12 @@ TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution)
     firm.cif = "RO1";
     // Taken after March closed but before the VAT deadline of 25 April: a caution.
     firm.snapshot_taken_at = local_days{2024y / April / 10} + hours{9} + minutes{30};
-    PdfDocument document;
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+    output::PdfDocument document;
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
     PdfReport::AddTitleBand(section, "Balanță", firm, 2024y / March / 1, 2024y / March / 31);
     ScratchFolder folder;
     auto path = folder / "web.pdf";
-    PdfRenderer::Save(document, path);
+    output::PdfRenderer::Save(document, path);
     std::string text = PdfText(path);
     EXPECT_THAT(text, HasSubstr("CIF RO1\n"));
     EXPECT_THAT(text, HasSubstr("Sursa datelor: copie de siguranță Saga Web din 10.04.2024, 09:30"));
@@ -247,17 +247,17 @@ TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution)
 }
 
 TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
-    PdfDocument document;
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
-    PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0});
+    output::PdfDocument document;
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    output::PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0});
     ASSERT_TRUE(table.borders.has_value());
-    EXPECT_EQ(*table.borders, (PdfBorder{0.25, PdfColor::FromHex("#C8C8C8")}));
-    PdfRow& header = PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
+    EXPECT_EQ(*table.borders, (output::PdfBorder{0.25, output::PdfColor::FromHex("#C8C8C8")}));
+    output::PdfRow& header = PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
     EXPECT_TRUE(header.heading_format);
     EXPECT_DOUBLE_EQ(header.height_cm, 0.65);
-    EXPECT_EQ(header.shading, PdfColor::FromHex("#E8E8E8"));
+    EXPECT_EQ(header.shading, output::PdfColor::FromHex("#E8E8E8"));
     EXPECT_EQ(header.FormatOrNull()->font.size_pt, 10);
-    EXPECT_EQ(header.Cell(1).Paragraphs()[0]->Alignment(), PdfAlignment::kCenter);
+    EXPECT_EQ(header.Cell(1).Paragraphs()[0]->Alignment(), output::PdfAlignment::kCenter);
 
     for (int i = 0; i < 6; ++i) table.AddRow();
     PdfReport::ApplyZebra(table, 2, 5);
@@ -265,14 +265,14 @@ TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
     for (int i = 0; i < table.RowCount(); ++i) shaded.push_back(table.Row(i).shading.has_value());
     EXPECT_EQ(shaded, (std::vector<bool>{true, false, false, true, false, true, false}));
 
-    PdfRow& total = PdfReport::AddTotalRow(table, 1, {{2, common::Decimal::FromScaled(-123456, 2)}});
+    output::PdfRow& total = PdfReport::AddTotalRow(table, 1, {{2, common::Decimal::FromScaled(-123456, 2)}});
     EXPECT_DOUBLE_EQ(total.height_cm, 0.55);
-    EXPECT_EQ(total.shading, PdfColor::FromHex("#D0D0D0"));
-    EXPECT_EQ(total.top_border, (PdfBorder{1.25, PdfColor::FromHex("#B0B0B0")}));
+    EXPECT_EQ(total.shading, output::PdfColor::FromHex("#D0D0D0"));
+    EXPECT_EQ(total.top_border, (output::PdfBorder{1.25, output::PdfColor::FromHex("#B0B0B0")}));
     EXPECT_EQ(total.Cell(0).MergeRight(), 1);
     EXPECT_EQ(total.Cell(0).Paragraphs()[0]->PlainText(), "TOTAL");
     EXPECT_EQ(total.Cell(2).Paragraphs()[0]->PlainText(), "-1.234,56");
-    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->Alignment(), PdfAlignment::kRight);
+    EXPECT_EQ(total.Cell(2).Paragraphs()[0]->Alignment(), output::PdfAlignment::kRight);
 }
 
 TEST(PdfReportTest, MoneyAndDocumentNumberTexts) {
@@ -299,10 +299,10 @@ TEST(PdfReportTest, MoneyAndDocumentNumberTexts) {
 }
 
 TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
-    PdfDocument document;
-    PdfSection& section = document.AddSection();
+    output::PdfDocument document;
+    output::PdfSection& section = document.AddSection();
     PdfReport::AddSignatureBlock(section, {{"Întocmit", "  Ana Pop "}, {"Compartiment financiar contabil", " "}});
-    const PdfParagraph& block = *std::get<std::unique_ptr<PdfParagraph>>(section.Blocks().at(0));
+    const output::PdfParagraph& block = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(0));
     EXPECT_EQ(block.PlainText(), "Întocmit   Ana Pop\n\nCompartiment financiar contabil   " + std::string(44, '.') + "\n\n");
     EXPECT_EQ(block.FormatOrNull()->space_before_cm, 0.6);
     EXPECT_EQ(block.FormatOrNull()->font.size_pt, 9.5);
@@ -318,7 +318,7 @@ TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
     signatures.line1 = "Operator Saga";
     signatures.line2 = "Director";
     PdfReport::AddJournalSignatureBlock(section, signatures);
-    const PdfParagraph& journal = *std::get<std::unique_ptr<PdfParagraph>>(section.Blocks().at(1));
+    const output::PdfParagraph& journal = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(1));
     EXPECT_EQ(journal.PlainText(), "Întocmit   Elena Contabil\n\nVerificat   Director\n\n");
 }
 

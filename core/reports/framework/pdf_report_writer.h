@@ -8,10 +8,11 @@
 
 #include "core/reports/framework/report_file_writer.h"
 
-namespace tallyvane::reports {
-
+namespace tallyvane::output {
 class IPdfSigner;
 class PdfDocument;
+}  // namespace tallyvane::output
+namespace tallyvane::reports {
 
 //! The PDF half of ReportFileWriter: builds the report's document from its
 //! content, stamps it with the program's name and version, renders it,
@@ -21,7 +22,7 @@ class PdfDocument;
 //! a run; a call takes no lock.
 class PdfReportWriter : public ReportPdfWriter {
 public:
-    explicit PdfReportWriter(std::shared_ptr<IPdfSigner> signer = nullptr);
+    explicit PdfReportWriter(std::shared_ptr<output::IPdfSigner> signer = nullptr);
 
     //! Returns the signer's warning when a signature failed (the file is then
     //! saved unsigned and the report still counts as written).
@@ -29,12 +30,12 @@ public:
                                      std::stop_token stop) override;
 
     //! The report's document, filled by its content and stamped.
-    static PdfDocument Build(const ReportPdfContent& content);
+    static output::PdfDocument Build(const ReportPdfContent& content);
     //! Creator "Tallyvane v<version>".
-    static void Stamp(PdfDocument& document);
+    static void Stamp(output::PdfDocument& document);
 
 private:
-    std::shared_ptr<IPdfSigner> signer_;
+    std::shared_ptr<output::IPdfSigner> signer_;
 };
 
 }  // namespace tallyvane::reports

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
-#include "core/reports/framework/lock_aware_file.h"
-#include "core/reports/framework/pdf_document.h"
-#include "core/reports/framework/pdf_signer.h"
-#include "core/reports/framework/pdf_test_reader.h"
+#include "core/output/files/lock_aware_file.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/signing/pdf_signer.h"
+#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "platform/file_lock_probe.h"
@@ -37,26 +37,26 @@ struct NoteRow {
 };
 
 ReportPdfContent TextLayout(std::string text) {
-    return ReportPdfContent::FromLayout([text](PdfDocument& document) {
+    return ReportPdfContent::FromLayout([text](output::PdfDocument& document) {
         document.AddSection().AddParagraph(text);
     });
 }
 
 //! A signer with a scripted outcome: the signing service's contract (append
 //! on success, leave the bytes and warn on failure) without a certificate.
-class ScriptedSigner : public IPdfSigner {
+class ScriptedSigner : public output::IPdfSigner {
 public:
     bool IsEnabled() const override { return enabled; }
-    PdfSignResult Sign(std::string& pdf, std::stop_token) override {
+    output::PdfSignResult Sign(std::string& pdf, std::stop_token) override {
         ++calls;
-        if (outcome.status == PdfSignStatus::Signed) pdf += "%semnat\n";
+        if (outcome.status == output::PdfSignStatus::Signed) pdf += "%semnat\n";
         return outcome;
     }
     void ApplySettings(bool sign_pdfs, bool) override { enabled = sign_pdfs; }
     std::string DescribeAvailability() override { return {}; }
 
     bool enabled = true;
-    PdfSignResult outcome;
+    output::PdfSignResult outcome;
     int calls = 0;
 };
 
@@ -73,15 +73,15 @@ TEST(PdfReportWriterTest, WritesTheLaidOutDocumentStampedWithTheProgram) {
 TEST(PdfReportWriterTest, ADrawingTakesPrecedenceOverALayout) {
     ScratchFolder folder;
     ReportPdfContent content(
-        [](PdfDocument& document) { document.AddSection().AddParagraph("din machetă"); },
-        [](PdfDocument& document) {
-            PdfPage& page = document.AddPage(595.35, 841.95);
+        [](output::PdfDocument& document) { document.AddSection().AddParagraph("din machetă"); },
+        [](output::PdfDocument& document) {
+            output::PdfPage& page = document.AddPage(595.35, 841.95);
             page.TranslateTransform(0, 14);
-            PdfFont title{.family = "Calibri", .size_pt = 16, .bold = true};
-            page.DrawRectangle(PdfPen{PdfColor{}, 0.5}, PdfRect{20, 20, 200, 40});
-            page.DrawStringCentered("ORDIN DE PLATA", title, PdfRect{20, 20, 200, 40});
-            page.DrawEllipse(PdfPen{PdfColor{}, 0.5}, PdfRect{509, 156, 47, 47});
-            page.DrawString("L.S.", PdfFont{.size_pt = 8}, 525, 176.8);
+            output::PdfFont title{.family = "Calibri", .size_pt = 16, .bold = true};
+            page.DrawRectangle(output::PdfPen{output::PdfColor{}, 0.5}, output::PdfRect{20, 20, 200, 40});
+            page.DrawStringCentered("ORDIN DE PLATA", title, output::PdfRect{20, 20, 200, 40});
+            page.DrawEllipse(output::PdfPen{output::PdfColor{}, 0.5}, output::PdfRect{509, 156, 47, 47});
+            page.DrawString("L.S.", output::PdfFont{.size_pt = 8}, 525, 176.8);
             EXPECT_GT(page.MeasureWidth("ORDIN DE PLATA", title), page.MeasureWidth("ORDIN", title));
             EXPECT_NEAR(page.LineHeight(title), 16 * 1.22, 0.1);
         });
@@ -105,11 +105,11 @@ TEST(PdfReportWriterTest, SignsWhenEnabledAndKeepsTheUnsignedFileWithAWarningWhe
     auto signer = std::make_shared<ScriptedSigner>();
     PdfReportWriter writer(signer);
 
-    signer->outcome = PdfSignResult{PdfSignStatus::Signed, {}};
+    signer->outcome = output::PdfSignResult{output::PdfSignStatus::Signed, {}};
     EXPECT_EQ(writer.Write(folder / "semnat.pdf", TextLayout("a"), {}), std::nullopt);
     EXPECT_THAT(ReadBytes(folder / "semnat.pdf"), EndsWith("%semnat\n"));
 
-    signer->outcome = PdfSignResult{PdfSignStatus::Failed, "PDF-ul nu a fost semnat digital: token absent."};
+    signer->outcome = output::PdfSignResult{output::PdfSignStatus::Failed, "PDF-ul nu a fost semnat digital: token absent."};
     EXPECT_EQ(writer.Write(folder / "nesemnat.pdf", TextLayout("a"), {}),
               "PDF-ul nu a fost semnat digital: token absent.");
     EXPECT_THAT(ReadBytes(folder / "nesemnat.pdf"), EndsWith("%%EOF\n"));
@@ -151,7 +151,7 @@ TEST(PdfReportWriterTest, APdfHeldByAViewerIsWrittenUnderTheSuffixedName) {
     try {
         files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &content}, {});
         FAIL() << "both names are held";
-    } catch (const LockedFileException& error) {
+    } catch (const output::LockedFileException& error) {
         EXPECT_THAT(error.what(), HasSubstr("Fișierul „Registru.pdf” este deschis în altă aplicație"));
     }
 }

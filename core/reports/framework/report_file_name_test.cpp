@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/output/files/file_name_text.h"
 #include "core/reports/framework/file_name_template_editor.h"
 #include "core/reports/framework/report_request.h"
 
@@ -51,13 +52,11 @@ TEST(ReportFileNameTest, LongNamesAreCutAndStayWithinALinuxFileName) {
     std::string wide;
     for (int i = 0; i < 130; ++i) wide += "„";
     const std::string cut = ReportFileName::Compose(RequestFor(wide, "", "{firma}"), "R");
-    EXPECT_LE(cut.size(), ReportFileName::kMaxBytes);
+    EXPECT_LE(cut.size(), output::FileNameText::kMaxBytes);
     EXPECT_EQ(cut.size() % 3, 0u);
 }
 
-TEST(ReportFileNameTest, SlugResolveAndValidate) {
-    EXPECT_EQ(ReportFileName::Slug(""), "");
-    EXPECT_EQ(ReportFileName::Slug(" a<b>c|d:e*f?g\\h/i\"j\x01 "), "a_b_c_d_e_f_g_h_i_j_");
+TEST(ReportFileNameTest, ResolveAndValidate) {
     EXPECT_EQ(ReportFileName::Resolve("necunoscut", RequestFor("A", "", std::nullopt), "S", std::nullopt),
               "{necunoscut}");
     EXPECT_EQ(ReportFileName::Normalize(std::nullopt), "{firma}_{raport}_{perioada}");

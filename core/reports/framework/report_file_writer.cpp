@@ -12,11 +12,11 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "core/reports/framework/lock_aware_file.h"
-#include "core/reports/framework/output_formats.h"
+#include "core/output/files/lock_aware_file.h"
+#include "core/output/files/output_formats.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/report_metadata.h"
-#include "core/reports/framework/xlsx_workbook.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 
 namespace tallyvane::reports {
 
@@ -164,7 +164,7 @@ std::shared_ptr<const ReportFileWriter::FormatSet> ReportFileWriter::Formats() c
 std::vector<std::string> ReportFileWriter::EnabledFormats() const {
     const auto set = Formats();
     std::vector<std::string> listed;
-    const auto& known_ids = OutputFormats::All();
+    const auto& known_ids = output::OutputFormats::All();
     for (const std::string& known : known_ids) {
         if (set->Has(known)) listed.push_back(known);
     }
@@ -187,10 +187,10 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
     try {
         if (formats->Has("Csv")) {
             written.paths.push_back(
-                LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
+                output::LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
         }
         if (formats->Has("Json") && json) {
-            written.paths.push_back(LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
+            written.paths.push_back(output::LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
                                         std::ofstream out(p, std::ios::binary | std::ios::trunc);
                                         if (!out) throw std::filesystem::filesystem_error(
                                             "cannot create the JSON file", p,
@@ -203,7 +203,7 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                                     }).string());
         }
         if (formats->Has("Xlsx")) {
-            written.paths.push_back(LockAwareFile::Write(base + ".xlsx", [&](const std::filesystem::path& p) {
+            written.paths.push_back(output::LockAwareFile::Write(base + ".xlsx", [&](const std::filesystem::path& p) {
                                         if (workbook_layout) {
                                             WriteXlsxWithLayout(p, workbook_layout);
                                         } else {
@@ -214,7 +214,7 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
         if (formats->Has("Pdf") && pdf != nullptr && !pdf->Empty()) {
             if (!pdf_writer_) throw std::logic_error("PDF output is enabled but no PDF writer is configured");
             std::optional<std::string> warning;
-            written.paths.push_back(LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {
+            written.paths.push_back(output::LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {
                                         warning = pdf_writer_->Write(p, *pdf, stop);
                                     }).string());
             if (warning && !warning->empty()) written.warnings.push_back(*warning);
@@ -297,7 +297,7 @@ std::string ReportFileWriter::FormatCsvValue(const ReportValue& value) {
 
 // ----- workbooks ----------------------------------------------------------------------------------------------
 
-void ReportFileWriter::ToCellValue(XlsxSheet& sheet, int row, int column, const ReportValue& value) {
+void ReportFileWriter::ToCellValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value) {
     std::visit(
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
@@ -329,12 +329,12 @@ void ReportFileWriter::ToCellValue(XlsxSheet& sheet, int row, int column, const 
 }
 
 void ReportFileWriter::WriteXlsx(const std::filesystem::path& path, const RowsView& rows) {
-    XlsxWorkbook workbook;
+    output::XlsxWorkbook workbook;
     ReportMetadata::Stamp(workbook);
-    XlsxSheet& sheet = workbook.AddSheet("Report");
+    output::XlsxSheet& sheet = workbook.AddSheet("Report");
     const int columns = static_cast<int>(rows.columns.size());
     for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, rows.columns[c]);
-    if (columns > 0) sheet.Style({1, 1, 1, columns}, XlsxStyle{.bold = true});
+    if (columns > 0) sheet.Style({1, 1, 1, columns}, output::XlsxStyle{.bold = true});
     for (std::size_t i = 0; i < rows.count; ++i) {
         const std::vector<ReportValue> values = rows.values(i);
         const int row = static_cast<int>(i) + 2;
@@ -349,7 +349,7 @@ void ReportFileWriter::WriteXlsx(const std::filesystem::path& path, const RowsVi
 }
 
 void ReportFileWriter::WriteXlsxWithLayout(const std::filesystem::path& path, const WorkbookLayout& layout) {
-    XlsxWorkbook workbook;
+    output::XlsxWorkbook workbook;
     ReportMetadata::Stamp(workbook);
     layout(workbook);
     workbook.Save(path);

@@ -13,13 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/connection/output_options.h"
+#include "core/output/files/output_options.h"
 #include "core/reports/framework/report_value.h"
 
-namespace tallyvane::reports {
-
+namespace tallyvane::output {
 class XlsxSheet;
 class XlsxWorkbook;
+}  // namespace tallyvane::output
+namespace tallyvane::reports {
+
 //! A report's PDF pages as its generator describes them (a flow layout or a
 //! direct drawing); defined by the PDF kit, only handed on by the file writer.
 class ReportPdfContent;
@@ -38,14 +40,14 @@ public:
 //! Writes a report's JSON payload into the open file.
 using JsonPayloadWriter = std::function<void(std::ostream& out, std::stop_token stop)>;
 //! Fills a new workbook with a report's own sheets.
-using WorkbookLayout = std::function<void(XlsxWorkbook& workbook)>;
+using WorkbookLayout = std::function<void(output::XlsxWorkbook& workbook)>;
 
 //! What a generator hands the writer besides its rows; each may be empty.
 template <class T>
 struct ReportProducers {
     JsonPayloadWriter json;
     //! The report's workbook layout; without one the generic sheet is written.
-    std::function<void(XlsxWorkbook&, std::span<const T>)> workbook;
+    std::function<void(output::XlsxWorkbook&, std::span<const T>)> workbook;
     //! The report's PDF pages; without them no PDF is written.
     const ReportPdfContent* pdf = nullptr;
 };
@@ -87,7 +89,7 @@ public:
     explicit ReportFileWriter(const std::vector<std::string>& file_formats,
                               std::shared_ptr<ReportPdfWriter> pdf_writer = nullptr);
     //! The enabled formats from the output options' FileFormats.
-    explicit ReportFileWriter(const connection::OutputOptions& options,
+    explicit ReportFileWriter(const output::OutputOptions& options,
                               std::shared_ptr<ReportPdfWriter> pdf_writer = nullptr)
         : ReportFileWriter(options.file_formats, std::move(pdf_writer)) {}
 
@@ -106,7 +108,7 @@ public:
     ReportFiles WriteAll(std::string_view base_path, std::span<const T> rows, const ReportProducers<T>& producers,
                          std::stop_token stop) const {
         WorkbookLayout layout;
-        if (producers.workbook) layout = [&](XlsxWorkbook& workbook) { producers.workbook(workbook, rows); };
+        if (producers.workbook) layout = [&](output::XlsxWorkbook& workbook) { producers.workbook(workbook, rows); };
         return WriteAllRows(base_path, ViewOf(rows), producers.json, layout, producers.pdf, stop);
     }
 
@@ -131,7 +133,7 @@ public:
     //! Quotes a field that holds ';', '"', CR or LF or starts or ends with white space.
     static std::string EscapeCsvField(std::string_view field);
     //! Writes the value into the cell as its spreadsheet kind (text, number, date, ...).
-    static void ToCellValue(XlsxSheet& sheet, int row, int column, const ReportValue& value);
+    static void ToCellValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value);
 
 private:
     struct FormatSet {

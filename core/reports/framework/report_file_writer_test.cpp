@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/reports/framework/temp_folder_test.h"
+#include "testing/files/temp_folder_test.h"
 
 #include "core/common/operation_canceled.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_test_reader.h"
-#include "core/reports/framework/xlsx_workbook.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "platform/file_lock_probe.h"
 
 namespace tallyvane::reports {
@@ -139,7 +139,7 @@ TEST(ReportFileWriterFormats, EnabledFormatsListKnownIdsInOrderThenUnknownOnes) 
         {{"Html", "json", "Xlsx", "XLSX"}, {"Xlsx", "Json", "Html"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReportFileWriter(c.configured).EnabledFormats(), c.enabled);
-    ReportFileWriter writer(connection::OutputOptions{.file_formats = {"Csv"}});
+    ReportFileWriter writer(output::OutputOptions{.file_formats = {"Csv"}});
     EXPECT_EQ(writer.EnabledFormats(), std::vector<std::string>{"Csv"});
     writer.SetFormats(std::nullopt);
     EXPECT_EQ(writer.EnabledFormats(), std::vector<std::string>{"Pdf"});
@@ -149,10 +149,10 @@ TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->warning = "PDF-ul nu a fost semnat digital.";
     const ReportFileWriter writer(std::vector<std::string>{"pdf", "json", "xlsx", "csv", "Html"}, pdf);
-    const auto content = ReportPdfContent::FromDrawing([](PdfDocument&) {});
+    const auto content = ReportPdfContent::FromDrawing([](output::PdfDocument&) {});
     const ReportProducers<SaleRow> producers{
         .json = [](std::ostream& out, std::stop_token) { out << "{}"; },
-        .workbook = [](XlsxWorkbook& wb, std::span<const SaleRow> rows) {
+        .workbook = [](output::XlsxWorkbook& wb, std::span<const SaleRow> rows) {
             wb.AddSheet("Vânzări").SetText(1, 1, rows[0].document);
         },
         .pdf = &content,
@@ -209,7 +209,7 @@ TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
     auto pdf = std::make_shared<PdfBytesWriter>();
     pdf->fail = true;
     const ReportFileWriter writer(std::vector<std::string>{"Pdf", "Csv", "Xlsx"}, pdf);
-    const auto content = ReportPdfContent::FromDrawing([](PdfDocument&) {});
+    const auto content = ReportPdfContent::FromDrawing([](output::PdfDocument&) {});
     const auto base = (dir_ / "R").string();
     try {
         writer.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{.pdf = &content}, {});

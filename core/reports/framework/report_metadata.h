@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-namespace tallyvane::reports {
-
+namespace tallyvane::output {
 class XlsxWorkbook;
+}
+namespace tallyvane::reports {
 
 //! Marks every file the program writes with the program's name and version.
 class ReportMetadata {
@@ -17,7 +18,7 @@ public:
     static std::string ProgramTag();
 
     //! Author "Tallyvane v<version>" and comments "Generat cu Tallyvane v<version> · <web address>".
-    static void Stamp(XlsxWorkbook& workbook);
+    static void Stamp(output::XlsxWorkbook& workbook);
 };
 
 }  // namespace tallyvane::reports

@@ -7,7 +7,7 @@ namespace tallyvane::reports {
 ReportPdfContent::ReportPdfContent(Procedure layout, Procedure drawing)
     : layout_(std::move(layout)), drawing_(std::move(drawing)) {}
 
-void ReportPdfContent::Fill(PdfDocument& document) const {
+void ReportPdfContent::Fill(output::PdfDocument& document) const {
     if (drawing_) {
         drawing_(document);
     } else if (layout_) {

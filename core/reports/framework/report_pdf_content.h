@@ -2,9 +2,10 @@
 
 #include <functional>
 
-namespace tallyvane::reports {
-
+namespace tallyvane::output {
 class PdfDocument;
+}
+namespace tallyvane::reports {
 
 //! A report's PDF as its generator describes it: a flow layout that fills
 //! sections, paragraphs and tables of a new document, or a direct drawing
@@ -12,7 +13,7 @@ class PdfDocument;
 //! procedures; the file writer only hands the content to the PDF writer.
 class ReportPdfContent {
 public:
-    using Procedure = std::function<void(PdfDocument&)>;
+    using Procedure = std::function<void(output::PdfDocument&)>;
 
     //! Either may be empty; with both, the drawing is used.
     ReportPdfContent(Procedure layout, Procedure drawing = {});
@@ -24,7 +25,7 @@ public:
     bool Empty() const noexcept { return !layout_ && !drawing_; }
 
     //! Runs the drawing, or else the layout, on `document` (a new, empty one).
-    void Fill(PdfDocument& document) const;
+    void Fill(output::PdfDocument& document) const;
 
 private:
     Procedure layout_;

@@ -13,14 +13,14 @@
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
 #include "core/repositories/ledger/balanta_layout.h"
-#include "core/reports/framework/staleness_kind.h"
+#include "core/repositories/firms/staleness_kind.h"
 
 namespace tallyvane::connection {
 class FirmConnectionScope;
 }
 namespace tallyvane::repositories {
-class BalanceAggregateCache;
 class ActivityOperatorCache;
+class BalanceAggregateCache;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -46,7 +46,7 @@ struct ReportRequest {
     //! span; only for reports the journal freshness check affects.
     std::optional<std::string> staleness_warning;
     //! The kind of that warning; present exactly when the warning is.
-    std::optional<StalenessKind> staleness_kind;
+    std::optional<repositories::StalenessKind> staleness_kind;
     //! Account codes to report on ("401", "5121", "401.MEGA"); empty means all.
     std::vector<std::string> accounts;
     repositories::BalantaLayout balanta_layout = repositories::BalantaLayout::SumePrecedente;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/connection/failure_reason.h"
-#include "core/models/closing_check_summary.h"
-#include "core/models/firm_activity_summary.h"
-#include "core/models/note_count_summary.h"
+#include "core/models/failure_reason.h"
+#include "core/repositories/operations/closing_check_summary.h"
+#include "core/repositories/operations/firm_activity_summary.h"
+#include "core/repositories/operations/note_count_summary.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_status.h"
 #include "core/reports/framework/skip_reason.h"
@@ -34,10 +34,10 @@ struct ReportResult {
     ReportStatus status = ReportStatus::Succeeded;
 
     std::optional<std::string> warning;  //!< Romanian warning shown with a produced report
-    std::optional<models::ClosingCheckSummary> closing_summary;
-    std::optional<models::NoteCountSummary> note_counts;
-    std::optional<models::FirmActivitySummary> activity;
-    connection::FailureReason reason = connection::FailureReason::None;
+    std::optional<repositories::ClosingCheckSummary> closing_summary;
+    std::optional<repositories::NoteCountSummary> note_counts;
+    std::optional<repositories::FirmActivitySummary> activity;
+    models::FailureReason reason = models::FailureReason::None;
     //! Host name of the Saga server whose unreachability failed the job.
     std::optional<std::string> failed_server;
     SkipReason skip = SkipReason::None;

@@ -12,7 +12,7 @@ namespace tallyvane::reports {
 namespace {
 
 using namespace std::chrono;
-using connection::FailureReason;
+using models::FailureReason;
 
 ReportRequest Request(models::FirmInfoPtr firm) {
     return ReportRequest{.firm = std::move(firm), .from = 2025y / 3 / 1, .to = 2025y / 3 / 31, .report_key = "jc"};
@@ -64,7 +64,7 @@ TEST(ReportRequestTest, FirmAndSharedObjectsCompareByIdentity) {
 
     b = a;
     b.staleness_warning = "Registrul poate fi incomplet.";
-    b.staleness_kind = StalenessKind::InteriorGap;
+    b.staleness_kind = repositories::StalenessKind::InteriorGap;
     EXPECT_NE(a, b);
 }
 
@@ -83,14 +83,14 @@ TEST(ReportResultTest, SkippedResult) {
     EXPECT_FALSE(skipped.error.has_value());
     EXPECT_EQ(skipped.skip, SkipReason::PartidaSimpla);
     EXPECT_EQ(skipped.skip_note, "Nu se aplică.");
-    EXPECT_EQ(skipped.reason, FailureReason::None);
+    EXPECT_EQ(skipped.reason, models::FailureReason::None);
 }
 
 TEST(ReportResultTest, SucceededResultIsMadeDirectly) {
     const ReportResult result{.request = Request(Firm()), .files = {"/out/jc.pdf"}, .row_count = 212,
                               .elapsed = milliseconds{1834}};
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_EQ(result.reason, FailureReason::None);
+    EXPECT_EQ(result.reason, models::FailureReason::None);
     EXPECT_EQ(result.skip, SkipReason::None);
 }
 
@@ -98,7 +98,7 @@ TEST(ReportResultTest, FailFromTheUnreachableServerItself) {
     const auto result = ReportResult::Fail(Request(Firm()), milliseconds{40}, Unreachable());
     EXPECT_EQ(result.status, ReportStatus::Failed);
     EXPECT_EQ(result.error, std::string(Unreachable().what()));
-    EXPECT_EQ(result.reason, FailureReason::HostUnreachable);
+    EXPECT_EQ(result.reason, models::FailureReason::HostUnreachable);
     EXPECT_EQ(result.failed_server, "saga-server");
     EXPECT_EQ(result.elapsed, milliseconds{40});
     EXPECT_TRUE(result.files.empty());
@@ -114,7 +114,7 @@ TEST(ReportResultTest, FailFromAWrappedUnreachableServerHasItsReasonButNoServer)
     } catch (const std::exception& wrapper) {
         const auto result = ReportResult::Fail(Request(Firm()), milliseconds{1}, wrapper);
         EXPECT_EQ(result.error, "Raportul nu a putut fi generat.");
-        EXPECT_EQ(result.reason, FailureReason::HostUnreachable);
+        EXPECT_EQ(result.reason, models::FailureReason::HostUnreachable);
         EXPECT_FALSE(result.failed_server.has_value());
     }
 }
@@ -124,16 +124,16 @@ TEST(ReportResultTest, PartWayFailureKeepsFilesAndRows) {
     const auto result = ReportResult::Fail(Request(Firm()), {"/out/a.xlsx"}, 12, milliseconds{5}, too_old);
     EXPECT_EQ(result.files, std::vector<std::string>{"/out/a.xlsx"});
     EXPECT_EQ(result.row_count, 12);
-    EXPECT_EQ(result.reason, FailureReason::SnapshotTooOld);
+    EXPECT_EQ(result.reason, models::FailureReason::SnapshotTooOld);
     EXPECT_FALSE(result.failed_server.has_value());
 
     const auto other = ReportResult::Fail(Request(Firm()), milliseconds{5}, std::runtime_error("boom"));
-    EXPECT_EQ(other.reason, FailureReason::Other);
+    EXPECT_EQ(other.reason, models::FailureReason::Other);
 }
 
 TEST(ReportResultTest, EqualityComparesSidePayloadsByValue) {
     const ReportResult a{.request = Request(Firm()),
-                         .closing_summary = models::ClosingCheckSummary{.errors = 1, .top_problem = "Sold 4423"}};
+                         .closing_summary = repositories::ClosingCheckSummary{.errors = 1, .top_problem = "Sold 4423"}};
     ReportResult b = a;
     EXPECT_EQ(a, b);
     b.closing_summary->warnings = 2;

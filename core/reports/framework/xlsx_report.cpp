@@ -16,40 +16,40 @@ constexpr double kTitleHeight = 22;
 constexpr double kContactLineHeight = 30;
 constexpr double kWarningHeight = 28;
 
-XlsxStyle CentredBand() { return XlsxStyle{.horizontal = XlsxHorizontalAlignment::Center}; }
+output::XlsxStyle CentredBand() { return output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center}; }
 
 }  // namespace
 
-void XlsxReport::ApplyDefaultStyles(XlsxSheet& sheet) {
-    sheet.StyleSheet({.font_name = "Calibri", .font_size = 9, .vertical = XlsxVerticalAlignment::Center});
+void XlsxReport::ApplyDefaultStyles(output::XlsxSheet& sheet) {
+    sheet.StyleSheet({.font_name = "Calibri", .font_size = 9, .vertical = output::XlsxVerticalAlignment::Center});
 }
 
-void XlsxReport::BandRow(XlsxSheet& sheet, int row, int last_column, std::string_view text, const XlsxStyle& look) {
-    const XlsxRange band{row, 1, row, std::max(last_column, 1)};
+void XlsxReport::BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text, const output::XlsxStyle& look) {
+    const output::XlsxRange band{row, 1, row, std::max(last_column, 1)};
     sheet.SetText(row, 1, text);
     sheet.Merge(band);
     sheet.Style(band, look);
 }
 
-void XlsxReport::WarningRow(XlsxSheet& sheet, int row, int last_column, std::string_view text) {
+void XlsxReport::WarningRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text) {
     BandRow(sheet, row, last_column, "‼ " + std::string(text),
-            {.bold = true, .font_color = kWarningText, .horizontal = XlsxHorizontalAlignment::Center,
+            {.bold = true, .font_color = kWarningText, .horizontal = output::XlsxHorizontalAlignment::Center,
              .wrap_text = true});
     sheet.SetRowHeight(row, kWarningHeight);
 }
 
-int XlsxReport::AddFirmHeaderBand(XlsxSheet& sheet, const ReportRequest& request, std::string_view title,
+int XlsxReport::AddFirmHeaderBand(output::XlsxSheet& sheet, const ReportRequest& request, std::string_view title,
                                   int last_column, const std::optional<std::string>& extra_warning) {
     BandRow(sheet, 1, last_column, title,
             {.font_size = 13, .bold = true, .font_color = 0xFFFFFF, .fill_color = kTitleFill,
-             .horizontal = XlsxHorizontalAlignment::Center});
+             .horizontal = output::XlsxHorizontalAlignment::Center});
     sheet.SetRowHeight(1, kTitleHeight);
 
     const models::FirmInfo& firm = *request.firm;
     std::string firm_line = firm.name + "  CIF " + firm.cif;
     if (firm.registry_number && !common::IsBlank(*firm.registry_number)) firm_line += "  " + *firm.registry_number;
     if (const std::string capital = firm.CapitalSocialText(); !capital.empty()) firm_line += "  " + capital;
-    XlsxStyle firm_look{.font_size = 10, .bold = true, .horizontal = XlsxHorizontalAlignment::Center};
+    output::XlsxStyle firm_look{.font_size = 10, .bold = true, .horizontal = output::XlsxHorizontalAlignment::Center};
     const std::string contact = firm.LetterheadContactLine();
     if (!contact.empty()) {
         firm_line += "\n" + contact;
@@ -71,63 +71,63 @@ int XlsxReport::AddFirmHeaderBand(XlsxSheet& sheet, const ReportRequest& request
     return row;
 }
 
-int XlsxReport::AddSnapshotProvenance(XlsxSheet& sheet, const models::FirmInfo& firm,
+int XlsxReport::AddSnapshotProvenance(output::XlsxSheet& sheet, const models::FirmInfo& firm,
                                       std::chrono::year_month_day period_end, int row, int last_column) {
     const auto provenance = sagaweb::SnapshotFreshness::ProvenanceLine(firm);
     if (!provenance) return row;
     BandRow(sheet, row, last_column, *provenance,
-            {.font_size = 9, .italic = true, .horizontal = XlsxHorizontalAlignment::Center});
+            {.font_size = 9, .italic = true, .horizontal = output::XlsxHorizontalAlignment::Center});
     const auto caution = sagaweb::SnapshotFreshness::Caution(firm, period_end);
     if (!caution) return row + 1;
     WarningRow(sheet, row + 1, last_column, *caution + ".");
     return row + 2;
 }
 
-void XlsxReport::StyleHeaderRow(XlsxSheet& sheet, const XlsxRange& range) {
-    sheet.Style(range, {.bold = true, .fill_color = kHeaderFill, .horizontal = XlsxHorizontalAlignment::Center,
-                        .vertical = XlsxVerticalAlignment::Center, .border_top = true, .border_bottom = true,
+void XlsxReport::StyleHeaderRow(output::XlsxSheet& sheet, const output::XlsxRange& range) {
+    sheet.Style(range, {.bold = true, .fill_color = kHeaderFill, .horizontal = output::XlsxHorizontalAlignment::Center,
+                        .vertical = output::XlsxVerticalAlignment::Center, .border_top = true, .border_bottom = true,
                         .border_left = true, .border_right = true});
 }
 
-void XlsxReport::StyleTotalRow(XlsxSheet& sheet, const XlsxRange& range) {
+void XlsxReport::StyleTotalRow(output::XlsxSheet& sheet, const output::XlsxRange& range) {
     sheet.Style(range, {.bold = true, .fill_color = kTotalFill, .border_top = true, .border_bottom = true});
 }
 
-void XlsxReport::AddTotalRow(XlsxSheet& sheet, int row, int label_last_column, int last_column,
+void XlsxReport::AddTotalRow(output::XlsxSheet& sheet, int row, int label_last_column, int last_column,
                              std::span<const std::pair<int, common::Decimal>> amounts) {
-    const XlsxRange label{row, 1, row, std::max(label_last_column, 1)};
+    const output::XlsxRange label{row, 1, row, std::max(label_last_column, 1)};
     sheet.SetText(row, 1, "TOTAL");
     sheet.Merge(label);
-    sheet.Style(label, {.horizontal = XlsxHorizontalAlignment::Right});
+    sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
     for (const auto& [column, amount] : amounts) sheet.SetNumber(row, column, amount.ToDouble());
     StyleTotalRow(sheet, {row, 1, row, std::max(last_column, 1)});
 }
 
-void XlsxReport::FreezeHeader(XlsxSheet& sheet, int header_row) {
+void XlsxReport::FreezeHeader(output::XlsxSheet& sheet, int header_row) {
     sheet.FreezePanes(header_row, 0);
     if (header_row >= 1) sheet.RepeatRowsOnPrint(1, header_row);
 }
 
-void XlsxReport::FormatMoneyRange(XlsxSheet& sheet, const XlsxRange& range) {
-    sheet.Style(range, {.horizontal = XlsxHorizontalAlignment::Right, .number_format = std::string(kMoneyFormat)});
+void XlsxReport::FormatMoneyRange(output::XlsxSheet& sheet, const output::XlsxRange& range) {
+    sheet.Style(range, {.horizontal = output::XlsxHorizontalAlignment::Right, .number_format = std::string(kMoneyFormat)});
 }
 
-void XlsxReport::FormatDateRange(XlsxSheet& sheet, const XlsxRange& range) {
-    sheet.Style(range, {.horizontal = XlsxHorizontalAlignment::Center, .number_format = std::string(kDateFormat)});
+void XlsxReport::FormatDateRange(output::XlsxSheet& sheet, const output::XlsxRange& range) {
+    sheet.Style(range, {.horizontal = output::XlsxHorizontalAlignment::Center, .number_format = std::string(kDateFormat)});
 }
 
-void XlsxReport::SetColumnWidths(XlsxSheet& sheet, std::span<const double> widths) {
+void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const double> widths) {
     for (std::size_t i = 0; i < widths.size(); ++i) sheet.SetColumnWidth(static_cast<int>(i) + 1, widths[i]);
 }
 
-void XlsxReport::AutoFitColumn(XlsxSheet& sheet, int column, int first_row, int last_row, double min_width,
+void XlsxReport::AutoFitColumn(output::XlsxSheet& sheet, int column, int first_row, int last_row, double min_width,
                                double max_width) {
     if (last_row < first_row) return;
     const double fitted = sheet.ContentWidth(column, first_row, last_row);
     sheet.SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
 }
 
-void XlsxReport::AutoFitColumns(XlsxSheet& sheet, int first_row, int last_row, double min_width, double max_width,
+void XlsxReport::AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width, double max_width,
                                 std::span<const int> columns) {
     for (const int column : columns) AutoFitColumn(sheet, column, first_row, last_row, min_width, max_width);
 }

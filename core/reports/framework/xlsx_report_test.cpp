@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/reports/framework/temp_folder_test.h"
+#include "testing/files/temp_folder_test.h"
 
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/framework/xlsx_test_reader.h"
-#include "core/reports/framework/xlsx_workbook.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -27,7 +27,7 @@ protected:
                              .report_key = "jc"};
     }
 
-    testing::XlsxPackage Saved(XlsxWorkbook& workbook) {
+    testing::XlsxPackage Saved(output::XlsxWorkbook& workbook) {
         const auto path = dir_ / "kit.xlsx";
         workbook.Save(path);
         return testing::XlsxPackage(path);
@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {
-    XlsxWorkbook workbook;
-    XlsxSheet& sheet = workbook.AddSheet("J");
+    output::XlsxWorkbook workbook;
+    output::XlsxSheet& sheet = workbook.AddSheet("J");
     XlsxReport::ApplyDefaultStyles(sheet);
     const int next = XlsxReport::AddFirmHeaderBand(
         sheet, RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
@@ -67,8 +67,8 @@ TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {
 }
 
 TEST_F(XlsxReportTest, ContactLineSnapshotCautionAndWarningsStackBelowTheBand) {
-    XlsxWorkbook workbook;
-    XlsxSheet& sheet = workbook.AddSheet("J");
+    output::XlsxWorkbook workbook;
+    output::XlsxSheet& sheet = workbook.AddSheet("J");
     ReportRequest request = RequestFor({.code = "1",
                                         .name = "BETA SRL",
                                         .cif = "RO9",
@@ -97,8 +97,8 @@ TEST_F(XlsxReportTest, ContactLineSnapshotCautionAndWarningsStackBelowTheBand) {
 }
 
 TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
-    XlsxWorkbook workbook;
-    XlsxSheet& sheet = workbook.AddSheet("J");
+    output::XlsxWorkbook workbook;
+    output::XlsxSheet& sheet = workbook.AddSheet("J");
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetText(1, 1, "Data");
     sheet.SetText(1, 2, "Suma");

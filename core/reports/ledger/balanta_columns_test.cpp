@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/repositories/ledger/balanta_totals.h"
-#include "core/repositories/ledger/balanta_test_rows.h"
+#include "testing/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {

@@ -4,6 +4,10 @@
 #include <span>
 #include <string_view>
 
+namespace tallyvane::output {
+class PdfDocument;
+class PdfSection;
+}  // namespace tallyvane::output
 namespace tallyvane::models {
 struct ReportSignatures;
 }
@@ -13,8 +17,6 @@ struct BalantaRow;
 
 namespace tallyvane::reports {
 
-class PdfDocument;
-class PdfSection;
 struct ReportRequest;
 
 //! The trial balance as a landscape A4 PDF: title band, the selection label
@@ -29,7 +31,7 @@ public:
     //! Draws into a new section of `document` with the request's layout,
     //! firm, period, warning and account filter; returns the section.
     //! `totals_rows` as for BalantaTable.
-    static PdfSection& Render(PdfDocument& document, std::string_view title, const ReportRequest& request,
+    static output::PdfSection& Render(output::PdfDocument& document, std::string_view title, const ReportRequest& request,
                               std::span<const repositories::BalantaRow> display_rows,
                               const models::ReportSignatures& signatures,
                               std::optional<std::span<const repositories::BalantaRow>> totals_rows);

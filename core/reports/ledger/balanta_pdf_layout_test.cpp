@@ -8,10 +8,10 @@
 
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
-#include "core/reports/framework/pdf_document.h"
+#include "core/output/pdf/pdf_document.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_request.h"
-#include "core/repositories/ledger/balanta_test_rows.h"
+#include "testing/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -29,23 +29,23 @@ protected:
     }
 
     //! The section's paragraphs before its table, as text.
-    static std::vector<std::string> ParagraphsBeforeTable(const PdfSection& section) {
+    static std::vector<std::string> ParagraphsBeforeTable(const output::PdfSection& section) {
         std::vector<std::string> texts;
-        for (const PdfBlock& block : section.Blocks()) {
-            if (std::holds_alternative<std::unique_ptr<PdfTable>>(block)) break;
-            if (const auto* paragraph = std::get_if<std::unique_ptr<PdfParagraph>>(&block)) {
+        for (const output::PdfBlock& block : section.Blocks()) {
+            if (std::holds_alternative<std::unique_ptr<output::PdfTable>>(block)) break;
+            if (const auto* paragraph = std::get_if<std::unique_ptr<output::PdfParagraph>>(&block)) {
                 texts.push_back((*paragraph)->PlainText());
             }
         }
         return texts;
     }
-    static const PdfTable& TableOf(const PdfSection& section) {
-        for (const PdfBlock& block : section.Blocks()) {
-            if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) return **table;
+    static const output::PdfTable& TableOf(const output::PdfSection& section) {
+        for (const output::PdfBlock& block : section.Blocks()) {
+            if (const auto* table = std::get_if<std::unique_ptr<output::PdfTable>>(&block)) return **table;
         }
         throw std::runtime_error("no table");
     }
-    static std::string Text(const PdfRow& row, int column) {
+    static std::string Text(const output::PdfRow& row, int column) {
         const auto& paragraphs = row.Cell(column).Paragraphs();
         return paragraphs.empty() ? std::string() : paragraphs.front()->PlainText();
     }
@@ -74,12 +74,12 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.layout));
-        PdfDocument document;
-        const PdfSection& section =
+        output::PdfDocument document;
+        const output::PdfSection& section =
             BalantaPdfLayout::Render(document, "Balanța de verificare analitică", Request(c.layout), rows_, signatures_,
                                      std::nullopt);
-        EXPECT_EQ(section.page_setup.orientation, PdfOrientation::kLandscape);
-        const PdfTable& table = TableOf(section);
+        EXPECT_EQ(section.page_setup.orientation, output::PdfOrientation::kLandscape);
+        const output::PdfTable& table = TableOf(section);
         ASSERT_EQ(table.ColumnCount(), 2 + c.amount_columns);
         EXPECT_DOUBLE_EQ(table.Column(0).width_cm, 1.7);
         EXPECT_DOUBLE_EQ(table.Column(1).width_cm, c.name_width);
@@ -89,8 +89,8 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
         EXPECT_NEAR(table.WidthCm(), 27.3, 1e-9);
         EXPECT_EQ(table.format.font.size_pt, c.font_size);
 
-        const PdfRow& top = table.Row(0);
-        const PdfRow& bottom = table.Row(1);
+        const output::PdfRow& top = table.Row(0);
+        const output::PdfRow& bottom = table.Row(1);
         EXPECT_TRUE(top.heading_format);
         EXPECT_TRUE(bottom.heading_format);
         EXPECT_DOUBLE_EQ(top.height_cm, 0.55);
@@ -107,14 +107,14 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
 }
 
 TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
-    PdfDocument document;
-    const PdfSection& section = BalantaPdfLayout::Render(document, "Balanța de verificare analitică",
+    output::PdfDocument document;
+    const output::PdfSection& section = BalantaPdfLayout::Render(document, "Balanța de verificare analitică",
                                                          Request(BalantaLayout::SumePrecedente), rows_, signatures_,
                                                          std::nullopt);
-    const PdfTable& table = TableOf(section);
+    const output::PdfTable& table = TableOf(section);
     // Two heading rows, four lines, two subtotals, the total.
     ASSERT_EQ(table.RowCount(), 9);
-    const PdfRow& parent = table.Row(2);
+    const output::PdfRow& parent = table.Row(2);
     ASSERT_NE(parent.FormatOrNull(), nullptr);
     EXPECT_EQ(parent.FormatOrNull()->font.bold, true);
     EXPECT_EQ(Text(parent, 0), "401");
@@ -122,28 +122,28 @@ TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
     EXPECT_EQ(table.Row(3).FormatOrNull(), nullptr);  // an ordinary line is not bold
     EXPECT_EQ(Text(table.Row(3), 2), "0,00");
 
-    const PdfRow& subtotal = table.Row(5);
+    const output::PdfRow& subtotal = table.Row(5);
     EXPECT_EQ(Text(subtotal, 0), "Total clasa 4");
     EXPECT_EQ(subtotal.Cell(0).MergeRight(), 1);
-    EXPECT_EQ(subtotal.shading, PdfColor::FromHex("#F7F7F7"));
-    EXPECT_EQ(subtotal.top_border, (PdfBorder{0.5, PdfColor::FromHex("#C8C8C8")}));
+    EXPECT_EQ(subtotal.shading, output::PdfColor::FromHex("#F7F7F7"));
+    EXPECT_EQ(subtotal.top_border, (output::PdfBorder{0.5, output::PdfColor::FromHex("#C8C8C8")}));
     EXPECT_EQ(Text(subtotal, 3), "30,00");  // the parent is not counted again
     EXPECT_EQ(Text(table.Row(7), 0), "Total clasa 5");
-    const PdfRow& total = table.Row(8);
+    const output::PdfRow& total = table.Row(8);
     EXPECT_EQ(Text(total, 0), "TOTAL");
     EXPECT_EQ(total.shading, PdfReport::kTotalShading);
     EXPECT_EQ(Text(total, 2), "30,00");
     EXPECT_EQ(Text(total, 3), "30,00");
 
-    const auto& last = *std::get<std::unique_ptr<PdfParagraph>>(section.Blocks().back());
+    const auto& last = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().back());
     EXPECT_EQ(last.PlainText(), "Conducătorul unității   Dan Ene\n\nÎntocmit (financiar-contabil)   Ana Pop\n\n");
 }
 
 TEST_F(BalantaPdfLayoutTest, TheSelectionLabelAndNoteOnlyForAFilteredRun) {
-    PdfDocument unfiltered;
+    output::PdfDocument unfiltered;
     const auto plain = ParagraphsBeforeTable(BalantaPdfLayout::Render(
         unfiltered, "T", Request(BalantaLayout::SumePrecedente), rows_, signatures_, std::nullopt));
-    PdfDocument filtered;
+    output::PdfDocument filtered;
     const auto labelled = ParagraphsBeforeTable(BalantaPdfLayout::Render(
         filtered, "T", Request(BalantaLayout::SumePrecedente, {"5121", "401"}), rows_, signatures_, std::nullopt));
     ASSERT_EQ(labelled.size(), plain.size() + 2);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/repositories/ledger/balanta_test_rows.h"
+#include "testing/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
 namespace {

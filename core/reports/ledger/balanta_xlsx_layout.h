@@ -4,13 +4,15 @@
 #include <span>
 #include <string_view>
 
+namespace tallyvane::output {
+class XlsxWorkbook;
+}
 namespace tallyvane::repositories {
 struct BalantaRow;
 }
 
 namespace tallyvane::reports {
 
-class XlsxWorkbook;
 struct ReportRequest;
 
 //! The trial balance as the workbook sheet "Balanta": firm header band, the
@@ -23,7 +25,7 @@ public:
     static constexpr std::string_view kSheetName = "Balanta";
 
     //! Adds the sheet to `workbook`; `totals_rows` as for BalantaTable.
-    static void Render(XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
+    static void Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
                        std::span<const repositories::BalantaRow> display_rows,
                        std::optional<std::span<const repositories::BalantaRow>> totals_rows);
 };

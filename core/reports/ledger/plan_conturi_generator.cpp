@@ -13,7 +13,7 @@
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/framework/xlsx_workbook.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/ledger/account_code_text.h"
 #include "core/reports/ledger/ledger_report_job.h"
 
@@ -36,9 +36,9 @@ constexpr std::array<std::string_view, 9> kClassNames = {
 
 constexpr std::string_view kHeadings[] = {"Cont", "Denumire", "Tip", "Grad", "Stare"};
 constexpr int kColumns = 5;
-constexpr PdfColor kClassHeadingShading = PdfColor::FromHex("#E8E8E8");
-constexpr PdfColor kZebraShading = PdfColor::FromHex("#F7F7F7");
-constexpr XlsxColor kClassHeadingFill = 0xD9D9D9;
+constexpr output::PdfColor kClassHeadingShading = output::PdfColor::FromHex("#E8E8E8");
+constexpr output::PdfColor kZebraShading = output::PdfColor::FromHex("#F7F7F7");
+constexpr output::XlsxColor kClassHeadingFill = 0xD9D9D9;
 
 std::optional<std::string> TrimmedOrNone(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -87,9 +87,9 @@ ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const 
         const std::vector<PlanConturiRow> rows = BuildRows(accounts);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](PdfDocument& document) { BuildPdf(document, request, rows); });
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
         ReportProducers<PlanConturiRow> producers;
-        producers.workbook = [&](XlsxWorkbook& workbook, std::span<const PlanConturiRow> written) {
+        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const PlanConturiRow> written) {
             BuildXlsx(workbook, request, written);
         };
         producers.pdf = &pdf;
@@ -146,85 +146,85 @@ std::string PlanConturiGenerator::TotalLabel(std::size_t count) {
     return "Total: " + std::to_string(count) + " conturi";
 }
 
-void PlanConturiGenerator::BuildPdf(PdfDocument& document, const ReportRequest& request,
+void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                     std::span<const PlanConturiRow> rows) {
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
     PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to);
     if (rows.empty()) {
         section.AddParagraph(std::string(kEmptyChart));
         return;
     }
-    PdfTable& table = PdfReport::AddTable(section, {3.0, 10.1, 1.5, 2.5, 1.5});
+    output::PdfTable& table = PdfReport::AddTable(section, {3.0, 10.1, 1.5, 2.5, 1.5});
     PdfReport::AddHeaderRow(table, {kHeadings[0], kHeadings[1], kHeadings[2], kHeadings[3], kHeadings[4]});
     int data_rows = 0;
     for (const ChartLine& line : GroupByClass(rows)) {
-        PdfRow& row = table.AddRow();
+        output::PdfRow& row = table.AddRow();
         if (!line.row) {
             row.Format().font.bold = true;
             row.shading = kClassHeadingShading;
             row.Cell(0).SetMergeRight(kColumns - 1);
-            PdfReport::SetCell(row, 0, line.heading, PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 0, line.heading, output::PdfAlignment::kLeft);
             continue;
         }
         // Zebra counts accounts only, across class headings.
         if (data_rows++ % 2 == 1) row.shading = kZebraShading;
-        PdfReport::SetCell(row, 0, line.row->account_code, PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 1, line.row->account_name.value_or(""), PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 2, line.row->account_type.value_or(""), PdfAlignment::kCenter);
-        PdfReport::SetCell(row, 3, line.row->grad, PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 0, line.row->account_code, output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, line.row->account_name.value_or(""), output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, line.row->account_type.value_or(""), output::PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 3, line.row->grad, output::PdfAlignment::kCenter);
         PdfReport::SetCell(row, 4, line.row->is_blocked ? std::string(kBlockedMark) : std::string(),
-                           PdfAlignment::kCenter);
+                           output::PdfAlignment::kCenter);
     }
-    PdfRow& total = PdfReport::AddTotalRow(table);
+    output::PdfRow& total = PdfReport::AddTotalRow(table);
     total.Cell(0).SetMergeRight(kColumns - 1);
-    PdfReport::SetCell(total, 0, TotalLabel(rows.size()), PdfAlignment::kRight);
+    PdfReport::SetCell(total, 0, TotalLabel(rows.size()), output::PdfAlignment::kRight);
 
-    PdfParagraph& legend = section.AddParagraph(std::string(kLegend));
+    output::PdfParagraph& legend = section.AddParagraph(std::string(kLegend));
     legend.Format().font.size_pt = 8;
     legend.Format().font.color = PdfReport::kSecondaryText;
     legend.Format().space_before_cm = 0.3;
 }
 
-void PlanConturiGenerator::BuildXlsx(XlsxWorkbook& workbook, const ReportRequest& request,
+void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                      std::span<const PlanConturiRow> rows) {
-    XlsxSheet& sheet = workbook.AddSheet(kSheetName);
+    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
 
     const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
     for (int column = 1; column <= kColumns; ++column) sheet.SetText(heading, column, kHeadings[column - 1]);
-    XlsxReport::StyleHeaderRow(sheet, XlsxRange::Row(heading, 1, kColumns));
+    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange::Row(heading, 1, kColumns));
 
     const int first_data = heading + 1;
     int row = first_data;
     for (const ChartLine& line : GroupByClass(rows)) {
         if (!line.row) {
-            const XlsxRange band = XlsxRange::Row(row, 1, kColumns);
+            const output::XlsxRange band = output::XlsxRange::Row(row, 1, kColumns);
             sheet.SetText(row, 1, line.heading);
             sheet.Merge(band);
-            sheet.Style(band, XlsxStyle{.bold = true, .fill_color = kClassHeadingFill});
+            sheet.Style(band, output::XlsxStyle{.bold = true, .fill_color = kClassHeadingFill});
         } else {
             sheet.SetText(row, 1, line.row->account_code);
             sheet.SetText(row, 2, line.row->account_name.value_or(""));
             sheet.SetText(row, 3, line.row->account_type.value_or(""));
             sheet.SetText(row, 4, line.row->grad);
             sheet.SetText(row, 5, line.row->is_blocked ? kBlockedMark : std::string_view());
-            sheet.Style(XlsxRange::Row(row, 3, kColumns), XlsxStyle{.horizontal = XlsxHorizontalAlignment::Center});
+            sheet.Style(output::XlsxRange::Row(row, 3, kColumns), output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
         }
         ++row;
     }
 
     const int total_row = row;
-    const XlsxRange total = XlsxRange::Row(total_row, 1, kColumns);
+    const output::XlsxRange total = output::XlsxRange::Row(total_row, 1, kColumns);
     sheet.SetText(total_row, 1, TotalLabel(rows.size()));
     sheet.Merge(total);
-    sheet.Style(total, XlsxStyle{.horizontal = XlsxHorizontalAlignment::Right});
+    sheet.Style(total, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
     XlsxReport::StyleTotalRow(sheet, total);
 
-    const XlsxRange legend = XlsxRange::Row(total_row + 1, 1, kColumns);
+    const output::XlsxRange legend = output::XlsxRange::Row(total_row + 1, 1, kColumns);
     sheet.SetText(total_row + 1, 1, kLegend);
     sheet.Merge(legend);
-    sheet.Style(legend, XlsxStyle{.font_size = 8, .italic = true, .wrap_text = true});
+    sheet.Style(legend, output::XlsxStyle{.font_size = 8, .italic = true, .wrap_text = true});
     sheet.SetRowHeight(total_row + 1, 26);
 
     XlsxReport::AutoFitColumn(sheet, 2, first_data, total_row, 30, 70);

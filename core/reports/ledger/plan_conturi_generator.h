@@ -10,16 +10,18 @@
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/ledger/plan_conturi_row.h"
 
+namespace tallyvane::output {
+class PdfDocument;
+class XlsxWorkbook;
+}  // namespace tallyvane::output
 namespace tallyvane::repositories {
-class ChartOfAccountsRepository;
 struct ChartAccount;
+class ChartOfAccountsRepository;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
 
-class PdfDocument;
 class ReportFileWriter;
-class XlsxWorkbook;
 
 //! The chart of accounts ("Plan de conturi") of a double-entry firm: every
 //! account of Saga's chart with its name, type, grade and blocked state,
@@ -69,10 +71,10 @@ public:
 
     //! Portrait A4 PDF: title band, the grouped table with zebra rows, the
     //! total and the legend; for an empty chart only the message.
-    static void BuildPdf(PdfDocument& document, const ReportRequest& request, std::span<const PlanConturiRow> rows);
+    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const PlanConturiRow> rows);
     //! The sheet "Plan de conturi"; an empty chart still gets the headings,
     //! the total and the legend.
-    static void BuildXlsx(XlsxWorkbook& workbook, const ReportRequest& request, std::span<const PlanConturiRow> rows);
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const PlanConturiRow> rows);
 
 private:
     repositories::ChartOfAccountsRepository& chart_;

@@ -12,12 +12,12 @@
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/reports/framework/pdf_report_writer.h"
-#include "core/reports/framework/pdf_test_reader.h"
+#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_test_reader.h"
-#include "core/reports/framework/xlsx_workbook.h"
-#include "core/reports/ledger/ledger_test_books.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "testing/ledger/alfa_comert_books.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 
 namespace tallyvane::reports {
@@ -77,9 +77,9 @@ protected:
         const ReportFileWriter writer(std::vector<std::string>{"Csv", "Xlsx", "Pdf"},
                                       std::make_shared<PdfReportWriter>());
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](PdfDocument& document) { PlanConturiGenerator::BuildPdf(document, request, rows); });
+            [&](output::PdfDocument& document) { PlanConturiGenerator::BuildPdf(document, request, rows); });
         ReportProducers<PlanConturiRow> producers;
-        producers.workbook = [&](XlsxWorkbook& book, std::span<const PlanConturiRow> written) {
+        producers.workbook = [&](output::XlsxWorkbook& book, std::span<const PlanConturiRow> written) {
             PlanConturiGenerator::BuildXlsx(book, request, written);
         };
         producers.pdf = &pdf;

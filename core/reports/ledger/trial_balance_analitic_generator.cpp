@@ -9,7 +9,7 @@ namespace tallyvane::reports {
 
 TrialBalanceAnaliticGenerator::TrialBalanceAnaliticGenerator(repositories::TrialBalanceRepository& balances,
                                                              repositories::ChartOfAccountsRepository& chart,
-                                                             SignaturesRepository& signatures,
+                                                             repositories::SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
     : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceAnaliticGenerator"}, balances,
                             chart, signatures, writer, std::move(logger)) {}

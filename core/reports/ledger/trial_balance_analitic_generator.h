@@ -16,7 +16,7 @@ public:
 
     //! Every referenced service must outlive the generator; no logger: the program's own for the report.
     TrialBalanceAnaliticGenerator(repositories::TrialBalanceRepository& balances,
-                                  repositories::ChartOfAccountsRepository& chart, SignaturesRepository& signatures,
+                                  repositories::ChartOfAccountsRepository& chart, repositories::SignaturesRepository& signatures,
                                   const ReportFileWriter& writer, common::Logger logger = nullptr);
 
 protected:

@@ -11,7 +11,7 @@
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/signatures_repository.h"
+#include "core/repositories/firms/signatures_repository.h"
 #include "core/reports/ledger/balanta_pdf_layout.h"
 #include "core/reports/ledger/balanta_xlsx_layout.h"
 #include "core/reports/ledger/ledger_report_job.h"
@@ -47,7 +47,7 @@ std::vector<ReportValue> CsvValues(const BalantaRow& row) {
 
 TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
                                              repositories::ChartOfAccountsRepository& chart,
-                                             SignaturesRepository& signatures, const ReportFileWriter& writer,
+                                             repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
                                              common::Logger logger)
     : texts_(texts),
       balances_(balances),
@@ -72,10 +72,10 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
         const std::span<const BalantaRow> printed(shaped.printed);
         const std::span<const BalantaRow> display(shaped.display);
         const std::string_view title = texts_.title;
-        const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](PdfDocument& document) {
+        const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
             BalantaPdfLayout::Render(document, title, request, display, signatures, printed);
         });
-        const WorkbookLayout workbook = [&](XlsxWorkbook& book) {
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
             BalantaXlsxLayout::Render(book, title, request, display, printed);
         };
         const ReportFileWriter::RowsView csv{BalantaRow::ColumnNames(), printed.size(),

@@ -9,16 +9,16 @@
 #include "core/reports/framework/i_report_generator.h"
 
 namespace tallyvane::repositories {
-class ChartOfAccountsRepository;
-class TrialBalanceRepository;
 struct BalantaRow;
 struct ChartAccount;
+class ChartOfAccountsRepository;
+class SignaturesRepository;
+class TrialBalanceRepository;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
 
 class ReportFileWriter;
-class SignaturesRepository;
 
 //! What the trial balances share: a double-entry firm's balance for one
 //! period, read from the trial-balance repository, printed in the request's
@@ -59,7 +59,7 @@ protected:
 
     //! Every referenced service must outlive the generator.
     TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
-                          repositories::ChartOfAccountsRepository& chart, SignaturesRepository& signatures,
+                          repositories::ChartOfAccountsRepository& chart, repositories::SignaturesRepository& signatures,
                           const ReportFileWriter& writer, common::Logger logger);
     //! The printed and display rows from the repository's rows and the chart.
     virtual Shaped Shape(std::vector<repositories::BalantaRow> rows,
@@ -69,7 +69,7 @@ private:
     Texts texts_;
     repositories::TrialBalanceRepository& balances_;
     repositories::ChartOfAccountsRepository& chart_;
-    SignaturesRepository& signatures_;
+    repositories::SignaturesRepository& signatures_;
     const ReportFileWriter& writer_;
     common::Logger logger_;
 };

@@ -16,12 +16,12 @@
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/reports/framework/pdf_report_writer.h"
-#include "core/reports/framework/pdf_test_reader.h"
+#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_file_writer.h"
-#include "core/reports/framework/signatures_repository.h"
-#include "core/reports/framework/xlsx_test_reader.h"
-#include "core/reports/ledger/ledger_test_books.h"
-#include "core/reports/ledger/ledger_test_files.h"
+#include "core/repositories/firms/signatures_repository.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/alfa_comert_books.h"
+#include "testing/ledger/ledger_test_files.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 
@@ -48,7 +48,7 @@ protected:
         if (!provider_) GTEST_SKIP() << "no Firebird server in the environment";
         balances_ = std::make_unique<repositories::TrialBalanceRepository>(*provider_);
         chart_ = std::make_unique<repositories::ChartOfAccountsRepository>(*provider_);
-        signatures_ = std::make_unique<SignaturesRepository>(*provider_);
+        signatures_ = std::make_unique<repositories::SignaturesRepository>(*provider_);
         sintetic_ = std::make_unique<TrialBalanceSinteticGenerator>(*balances_, *chart_, *signatures_, writer_);
         analitic_ = std::make_unique<TrialBalanceAnaliticGenerator>(*balances_, *chart_, *signatures_, writer_);
     }
@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<connection::FirebirdConnectionProvider> provider_;
     std::unique_ptr<repositories::TrialBalanceRepository> balances_;
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_;
-    std::unique_ptr<SignaturesRepository> signatures_;
+    std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<TrialBalanceSinteticGenerator> sintetic_;
     std::unique_ptr<TrialBalanceAnaliticGenerator> analitic_;
     testing::ScratchFolder folder_;
@@ -345,7 +345,7 @@ TEST(TrialBalanceGenerators, GeneratedBooksCloseForEveryFirmAndMonth) {
     if (!provider) GTEST_SKIP() << "no Firebird server in the environment";
     repositories::TrialBalanceRepository balances(*provider);
     repositories::ChartOfAccountsRepository chart(*provider);
-    SignaturesRepository signatures(*provider);
+    repositories::SignaturesRepository signatures(*provider);
     const ReportFileWriter writer(std::vector<std::string>{"Pdf"}, std::make_shared<PdfReportWriter>());
     TrialBalanceSinteticGenerator sintetic(balances, chart, signatures, writer);
     TrialBalanceAnaliticGenerator analitic(balances, chart, signatures, writer);

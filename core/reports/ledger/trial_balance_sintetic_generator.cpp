@@ -17,7 +17,7 @@ using repositories::BalantaRow;
 
 TrialBalanceSinteticGenerator::TrialBalanceSinteticGenerator(repositories::TrialBalanceRepository& balances,
                                                              repositories::ChartOfAccountsRepository& chart,
-                                                             SignaturesRepository& signatures,
+                                                             repositories::SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
     : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceSinteticGenerator"}, balances,
                             chart, signatures, writer, std::move(logger)) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/repositories/ledger/ledger_test_books.h"
+#include "testing/ledger/contabil_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/balanta_totals.h"
-#include "core/repositories/ledger/ledger_test_books.h"
+#include "testing/ledger/contabil_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace tallyvane::output {
+
+//! A report file could not be written because another program holds it open
+//! (a PDF viewer, a spreadsheet program). The message is the user's.
+class LockedFileException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+//! The " (2)" rule for report files: a report whose file is held open by a
+//! viewer is written beside it under "<name> (2).<ext>" instead of failing;
+//! only when both names are held does the report fail.
+class LockAwareFile {
+public:
+    //! Writes the whole file at the path it is given.
+    using WriteProcedure = std::function<void(const std::filesystem::path&)>;
+
+    //! Runs the procedure on the path, or on SuffixedPath when the path is
+    //! held by another program; returns the path written. The file is claimed
+    //! for the time of the write, so two writers never write it at once.
+    //! Throws LockedFileException with LockedMessage(path) when both are held;
+    //! every other failure propagates unchanged.
+    static std::filesystem::path Write(const std::filesystem::path& path, const WriteProcedure& write);
+
+    //! "Jurnal.pdf" -> "Jurnal (2).pdf", in the same folder.
+    static std::filesystem::path SuffixedPath(const std::filesystem::path& path);
+
+    //! "Fișierul „<name>” este deschis în altă aplicație (...)": what the user
+    //! is told when the report could not be written at all.
+    static std::string LockedMessage(const std::filesystem::path& path);
+
+    //! Whether a failure means "held by another program".
+    static bool IsFileLockedException(const std::exception& error);
+
+    //! Whether another program holds the file now; false for a missing file
+    //! and when access is denied.
+    static bool IsLocked(const std::filesystem::path& path);
+};
+
+}  // namespace tallyvane::output

@@ -1,0 +1,57 @@
+#include "core/output/files/replaceable_file.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "testing/files/temp_folder_test.h"
+#include "platform/file_lock_probe.h"
+
+namespace tallyvane::output {
+namespace {
+
+using platform::FileLockProbe;
+using testing::ReadAll;
+using testing::Writes;
+
+class ReplaceableFileTest : public testing::TempFolderTest {};
+
+TEST_F(ReplaceableFileTest, ReplaceableFileReplacesWholeOrFallsBackOrReportsFailure) {
+    const auto target = dir_ / "_Stare-generare.xlsx";
+    std::filesystem::path seen;
+    auto outcome = ReplaceableFile::Write(target, [&](const std::filesystem::path& p) {
+        seen = p;
+        Writes("new")(p);
+    });
+    EXPECT_EQ(seen.parent_path(), dir_);
+    EXPECT_TRUE(seen.filename().string().starts_with("_Stare-generare.tmp-"));
+    EXPECT_EQ(seen.extension(), ".xlsx");
+    EXPECT_EQ(seen.stem().string().size(), std::string("_Stare-generare.tmp-").size() + 8);
+    EXPECT_EQ(outcome.written, target);
+    EXPECT_EQ(ReadAll(target), "new");
+
+    // A failing write leaves the old file and no temporary behind.
+    outcome = ReplaceableFile::Write(target, [&](const std::filesystem::path& p) {
+        Writes("half")(p);
+        throw std::runtime_error("boom");
+    });
+    EXPECT_FALSE(outcome.written.has_value());
+    EXPECT_TRUE(outcome.target_exists);
+    EXPECT_EQ(outcome.error, "boom");
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+
+    // A target held open stays; this run's content goes to the time-stamped name.
+    auto viewer = FileLockProbe::TryHold(target);
+    outcome = ReplaceableFile::Write(target, Writes("newer"));
+    ASSERT_TRUE(outcome.written.has_value());
+    const std::filesystem::path fallback(*outcome.written);
+    EXPECT_NE(fallback, target);
+    EXPECT_TRUE(fallback.filename().string().starts_with("_Stare-generare-"));
+    EXPECT_EQ(fallback.stem().string().size(), std::string("_Stare-generare-").size() + 6);
+    EXPECT_EQ(ReadAll(fallback), "newer");
+    EXPECT_EQ(ReadAll(target), "new");
+}
+
+}  // namespace
+}  // namespace tallyvane::output

@@ -1,0 +1,753 @@
+#include "core/output/pdf/pdf_layout.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/common/operation_canceled.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_text_engine.h"
+
+namespace tallyvane::output {
+
+namespace {
+
+//! Slack for comparing laid-out heights with the page, points.
+constexpr double kEpsilon = 0.01;
+
+//! The stop token is looked at after this many measured blocks or rows.
+constexpr int kStopCheckInterval = 64;
+
+//! Paragraph formatting with every choice made, lengths in points.
+struct ParagraphStyle {
+    PdfFace face;
+    PdfAlignment alignment = PdfAlignment::kLeft;
+    double space_before = 0;
+    double space_after = 0;
+    std::optional<PdfBorder> top_border;
+    double top_border_distance = 0;
+    bool page_break_before = false;
+    bool keep_with_next = false;
+
+    //! Height above the text taken by the rule and its gap.
+    double RuleHeight() const { return top_border ? top_border->width_pt + top_border_distance : 0; }
+};
+
+ParagraphStyle ToStyle(const PdfParagraphFormat& format) {
+    ParagraphStyle style;
+    style.face = PdfFace::Of(format.font);
+    style.alignment = format.alignment.value_or(PdfAlignment::kLeft);
+    style.space_before = CmToPoints(format.space_before_cm.value_or(0));
+    style.space_after = CmToPoints(format.space_after_cm.value_or(0));
+    style.top_border = format.top_border;
+    style.top_border_distance = CmToPoints(format.top_border_distance_cm.value_or(0));
+    style.page_break_before = format.page_break_before.value_or(false);
+    style.keep_with_next = format.keep_with_next.value_or(false);
+    return style;
+}
+
+double VerticalShare(PdfVerticalAlignment alignment) {
+    switch (alignment) {
+        case PdfVerticalAlignment::kCenter: return 0.5;
+        case PdfVerticalAlignment::kBottom: return 1.0;
+        case PdfVerticalAlignment::kTop: break;
+    }
+    return 0.0;
+}
+
+void SetColor(cairo_t* cr, PdfColor color) {
+    cairo_set_source_rgb(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0);
+}
+
+void StrokeLine(cairo_t* cr, const PdfBorder& border, double x1, double y1, double x2, double y2) {
+    if (border.width_pt <= 0) return;
+    SetColor(cr, border.color);
+    cairo_set_line_width(cr, border.width_pt);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+//! An unbreakable piece of a section's body: some lines of a paragraph or
+//! some rows of a table that must stay on one page.
+struct Atom {
+    enum class Kind : std::uint8_t { kLines, kRows };
+    Kind kind = Kind::kLines;
+    bool keep_with_next = false;
+    bool break_before = false;
+    bool table_start = false;  //!< the first rows of a table: no heading rows to repeat above them
+    double before = 0;         //!< space above, may be negative
+    double height = 0;
+    double after = 0;
+    int source = 0;  //!< index of the paragraph or table in the layout's lists
+    int first = 0;   //!< first line or row
+    int end = 0;     //!< one past the last line or row
+};
+
+//! What a page shows: lines of a paragraph or rows of a table at a height.
+struct Placement {
+    Atom::Kind kind = Atom::Kind::kLines;
+    int source = 0;
+    int first = 0;
+    int end = 0;
+    double y = 0;  //!< top, points below the page's top edge
+};
+
+//! A page of a flow section with what it shows, or a page drawn directly.
+struct Page {
+    const PdfSection* section = nullptr;
+    std::vector<Placement> placements;
+    const PdfPage* drawn = nullptr;
+};
+
+//! A body paragraph with its resolved style.
+struct BodyParagraph {
+    const PdfParagraph* paragraph = nullptr;
+    ParagraphStyle style;
+};
+
+//! A table with its rows measured.
+struct MeasuredTable {
+    const PdfTable* table = nullptr;
+    std::vector<double> column_x;  //!< left edge of every column and the right edge of the last, points
+    std::vector<double> heights;   //!< height of every row, points
+    int heading_rows = 0;          //!< the rows repeated at the top of every page
+    double heading_height = 0;
+
+    double RowsHeight(int first, int end) const {
+        double sum = 0;
+        for (int r = first; r < end; ++r) sum += heights[static_cast<std::size_t>(r)];
+        return sum;
+    }
+};
+
+//! A cell that is drawn (not covered by a merged neighbour), with its extent.
+struct CellSpan {
+    int row = 0;
+    int column = 0;
+    int last_column = 0;
+    int last_row = 0;
+};
+
+//! Walks the cells of rows first .. end - 1 that are drawn, in row order,
+//! skipping those that a cell to their left or above covers. Merges that
+//! start above `first` do not reach into the range.
+template <typename Visit>
+void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
+    int columns = table.ColumnCount();
+    std::vector<int> covered_until(static_cast<std::size_t>(columns), first - 1);
+    for (int r = first; r < end; ++r) {
+        const PdfRow& row = table.Row(r);
+        for (int c = 0; c < columns; ++c) {
+            if (covered_until[static_cast<std::size_t>(c)] >= r) continue;
+            const PdfCell& cell = row.Cell(c);
+            CellSpan span{r, c, std::min(c + cell.MergeRight(), columns - 1), std::min(r + cell.MergeDown(), end - 1)};
+            for (int k = c; k <= span.last_column; ++k) covered_until[static_cast<std::size_t>(k)] = span.last_row;
+            visit(row, cell, span);
+            c = span.last_column;
+        }
+    }
+}
+
+//! Line segments along rows and columns, joined where they touch.
+class GridLines {
+public:
+    void AddHorizontal(double y, double x1, double x2) { Add(horizontal_, y, x1, x2); }
+    void AddVertical(double x, double y1, double y2) { Add(vertical_, x, y1, y2); }
+
+    void AddToPath(cairo_t* cr) const {
+        for (const auto& [y, spans] : Joined(horizontal_)) {
+            for (const auto& [x1, x2] : spans) {
+                cairo_move_to(cr, x1, y);
+                cairo_line_to(cr, x2, y);
+            }
+        }
+        for (const auto& [x, spans] : Joined(vertical_)) {
+            for (const auto& [y1, y2] : spans) {
+                cairo_move_to(cr, x, y1);
+                cairo_line_to(cr, x, y2);
+            }
+        }
+    }
+
+private:
+    using Spans = std::vector<std::pair<double, double>>;
+    //! Keyed by the position in thousandths of a point, so edges computed
+    //! along different paths still meet.
+    using Lines = std::map<long long, Spans>;
+
+    static void Add(Lines& lines, double at, double from, double to) {
+        lines[std::llround(at * 1000)].emplace_back(std::min(from, to), std::max(from, to));
+    }
+
+    static std::map<double, Spans> Joined(const Lines& lines) {
+        std::map<double, Spans> joined;
+        for (auto [key, spans] : lines) {
+            std::sort(spans.begin(), spans.end());
+            Spans& out = joined[key / 1000.0];
+            for (const auto& span : spans) {
+                if (!out.empty() && span.first <= out.back().second + kEpsilon) {
+                    out.back().second = std::max(out.back().second, span.second);
+                } else {
+                    out.push_back(span);
+                }
+            }
+        }
+        return joined;
+    }
+
+    Lines horizontal_;
+    Lines vertical_;
+};
+
+}  // namespace
+
+struct PdfLayout::Impl {
+    const PdfDocument& document;
+    PdfTextEngine& engine;
+    PdfParagraphFormat normal;
+
+    std::vector<Page> pages;
+    std::vector<BodyParagraph> paragraphs;
+    std::vector<MeasuredTable> tables;
+
+    Impl(const PdfDocument& document_in, PdfTextEngine& engine_in) : document(document_in), engine(engine_in) {
+        const PdfParagraphFormat* found = document.FindStyle("Normal");
+        if (found != nullptr) normal = *found;
+    }
+
+    // ---- formatting ------------------------------------------------------
+
+    //! "Normal", then the paragraph's named style, then the enclosing levels
+    //! (table, column, row, cell), then the paragraph's own alignment and format.
+    ParagraphStyle Resolve(const PdfParagraph& paragraph, const PdfParagraphFormat* enclosing) const {
+        PdfParagraphFormat format = normal;
+        const std::string& name = paragraph.Style();
+        if (name != "Normal") {
+            const PdfParagraphFormat* style = document.FindStyle(name);
+            if (style == nullptr) throw std::invalid_argument(fmt::format("Unknown paragraph style \"{}\".", name));
+            format.Apply(*style);
+        }
+        if (enclosing != nullptr) format.Apply(*enclosing);
+        if (auto alignment = paragraph.Alignment()) format.alignment = alignment;
+        if (const PdfParagraphFormat* own = paragraph.FormatOrNull()) format.Apply(*own);
+        return ToStyle(format);
+    }
+
+    //! The format that a table's column, a row and a cell give the cell's paragraphs.
+    static PdfParagraphFormat CellFormat(const PdfTable& table, const PdfRow& row, const PdfCell& cell, int column) {
+        PdfParagraphFormat format = table.format;
+        format.Apply(table.Column(column).format);
+        if (const PdfParagraphFormat* row_format = row.FormatOrNull()) format.Apply(*row_format);
+        if (const PdfParagraphFormat* cell_format = cell.FormatOrNull()) format.Apply(*cell_format);
+        return format;
+    }
+
+    // ---- cells -----------------------------------------------------------
+
+    //! Lays out a cell's paragraphs (at least one line, even for an empty
+    //! cell) and returns their height. With `fields`, each laid-out paragraph
+    //! goes to `use` with its style and offset below the cell's top padding,
+    //! ready to draw; without, the paragraphs are only measured.
+    template <typename Use>
+    double LayOutCell(const PdfTable& table, const PdfRow& row, const PdfCell& cell, int column, double text_width,
+                      const PdfFieldValues* fields, Use use) const {
+        PdfParagraphFormat enclosing = CellFormat(table, row, cell, column);
+        double height = 0;
+        if (cell.Paragraphs().empty()) {
+            PdfParagraph empty;
+            return engine.LineHeight(Resolve(empty, &enclosing).face);
+        }
+        for (const auto& paragraph : cell.Paragraphs()) {
+            ParagraphStyle style = Resolve(*paragraph, &enclosing);
+            height += style.space_before + style.RuleHeight();
+            PdfTextBlock block = fields != nullptr
+                                     ? engine.LayOut(*paragraph, style.face, style.alignment, text_width, *fields)
+                                     : engine.Measure(*paragraph, style.face, style.alignment, text_width);
+            double offset = height;
+            height += block.Height() + style.space_after;
+            use(style, std::move(block), offset);
+        }
+        return height;
+    }
+
+    double TopPadding(const PdfTable& table, const PdfRow& row) const {
+        return CmToPoints(row.top_padding_cm.value_or(table.top_padding_cm));
+    }
+
+    MeasuredTable MeasureTable(const PdfTable& table, std::stop_token stop) const {
+        MeasuredTable measured;
+        measured.table = &table;
+        measured.column_x.push_back(0);
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            measured.column_x.push_back(measured.column_x.back() + CmToPoints(table.Column(c).width_cm));
+        }
+        int rows = table.RowCount();
+        measured.heights.assign(static_cast<std::size_t>(rows), 0);
+        for (int r = 0; r < rows; ++r) {
+            measured.heights[static_cast<std::size_t>(r)] = CmToPoints(table.Row(r).height_cm);
+        }
+        // A cell merged down needs its rows together to be tall enough; the
+        // last of them grows when they are not.
+        struct Spanning {
+            int first_row;
+            int last_row;
+            double height;
+        };
+        std::vector<Spanning> spanning;
+        double left = CmToPoints(table.left_padding_cm);
+        double right = CmToPoints(table.right_padding_cm);
+        double bottom = CmToPoints(table.bottom_padding_cm);
+        int visited_row = -1;
+        ForEachDrawnCell(table, 0, rows, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+            if (span.row != visited_row) {
+                if (span.row % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
+                visited_row = span.row;
+            }
+            double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
+                           measured.column_x[static_cast<std::size_t>(span.column)];
+            double content = TopPadding(table, row) + bottom +
+                             LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
+                                        [](const ParagraphStyle&, PdfTextBlock&&, double) {});
+            if (span.last_row == span.row) {
+                double& height = measured.heights[static_cast<std::size_t>(span.row)];
+                height = std::max(height, content);
+            } else {
+                spanning.push_back({span.row, span.last_row, content});
+            }
+        });
+        std::stable_sort(spanning.begin(), spanning.end(),
+                         [](const Spanning& a, const Spanning& b) { return a.last_row < b.last_row; });
+        for (const Spanning& span : spanning) {
+            double have = measured.RowsHeight(span.first_row, span.last_row + 1);
+            if (span.height > have) measured.heights[static_cast<std::size_t>(span.last_row)] += span.height - have;
+        }
+        while (measured.heading_rows < rows && table.Row(measured.heading_rows).heading_format) {
+            ++measured.heading_rows;
+        }
+        measured.heading_height = measured.RowsHeight(0, measured.heading_rows);
+        return measured;
+    }
+
+    //! Draws rows first .. end - 1 of a measured table with the top of `first` at y:
+    //! shading first, then text, then lines, so no fill covers a neighbour's line.
+    void DrawRows(cairo_t* cr, const MeasuredTable& measured, int first, int end, double x, double y,
+                  const PdfFieldValues& fields) const {
+        const PdfTable& table = *measured.table;
+        std::vector<double> row_y{y};
+        for (int r = first; r < end; ++r) row_y.push_back(row_y.back() + measured.heights[static_cast<std::size_t>(r)]);
+        auto cell_box = [&](const CellSpan& span, double& left, double& top, double& width, double& height) {
+            left = x + measured.column_x[static_cast<std::size_t>(span.column)];
+            width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
+                    measured.column_x[static_cast<std::size_t>(span.column)];
+            top = row_y[static_cast<std::size_t>(span.row - first)];
+            height = row_y[static_cast<std::size_t>(span.last_row + 1 - first)] - top;
+        };
+
+        // Neighbouring cells of one colour become one rectangle, and
+        // rectangles of one colour share a path: fewer, larger fills.
+        std::optional<PdfColor> path_color;
+        std::optional<PdfRect> pending;
+        auto flush_rectangle = [&] {
+            if (pending) cairo_rectangle(cr, pending->x, pending->y, pending->width, pending->height);
+            pending.reset();
+        };
+        auto fill_path = [&] {
+            flush_rectangle();
+            if (!path_color) return;
+            SetColor(cr, *path_color);
+            cairo_fill(cr);
+            path_color.reset();
+        };
+        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+            std::optional<PdfColor> shading = cell.Shading() ? cell.Shading() : row.shading;
+            if (!shading) return;
+            if (path_color != shading) fill_path();
+            path_color = shading;
+            PdfRect box;
+            cell_box(span, box.x, box.y, box.width, box.height);
+            if (pending && pending->y == box.y && pending->height == box.height &&
+                std::abs(pending->x + pending->width - box.x) < kEpsilon) {
+                pending->width = box.x + box.width - pending->x;
+                return;
+            }
+            flush_rectangle();
+            pending = box;
+        });
+        fill_path();
+
+        double pad_left = CmToPoints(table.left_padding_cm);
+        double pad_right = CmToPoints(table.right_padding_cm);
+        double pad_bottom = CmToPoints(table.bottom_padding_cm);
+        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+            if (cell.Paragraphs().empty()) return;
+            double left, top, width, height;
+            cell_box(span, left, top, width, height);
+            double text_width = width - pad_left - pad_right;
+            struct Laid {
+                ParagraphStyle style;
+                PdfTextBlock block;
+                double offset;
+            };
+            std::vector<Laid> laid;
+            double content = LayOutCell(table, row, cell, span.column, text_width, &fields,
+                                        [&](const ParagraphStyle& style, PdfTextBlock&& block, double offset) {
+                                            laid.push_back({style, std::move(block), offset});
+                                        });
+            double pad_top = TopPadding(table, row);
+            double free_space = height - pad_top - pad_bottom - content;
+            double shift = std::max(0.0, free_space) *
+                           VerticalShare(cell.VerticalAlignment().value_or(row.vertical_alignment));
+            for (const Laid& item : laid) {
+                double text_top = top + pad_top + shift + item.offset;
+                DrawRule(cr, item.style, left + pad_left, text_top, text_width);
+                item.block.Draw(cr, left + pad_left, text_top, 0, item.block.LineCount());
+            }
+        });
+
+        if (table.borders && table.borders->width_pt > 0) {
+            // The cells' outlines as grid lines: an edge two cells share is
+            // drawn once, and edges in line join into one segment.
+            GridLines lines;
+            ForEachDrawnCell(table, first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
+                double left, top, width, height;
+                cell_box(span, left, top, width, height);
+                lines.AddHorizontal(top, left, left + width);
+                lines.AddHorizontal(top + height, left, left + width);
+                lines.AddVertical(left, top, top + height);
+                lines.AddVertical(left + width, top, top + height);
+            });
+            lines.AddToPath(cr);
+            SetColor(cr, table.borders->color);
+            cairo_set_line_width(cr, table.borders->width_pt);
+            cairo_stroke(cr);
+        }
+        // A row's own top border goes over the line the table gives it.
+        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell&, const CellSpan& span) {
+            if (!row.top_border) return;
+            double left, top, width, height;
+            cell_box(span, left, top, width, height);
+            StrokeLine(cr, *row.top_border, left, top, left + width, top);
+        });
+    }
+
+    //! The rule above a paragraph that has a top border.
+    static void DrawRule(cairo_t* cr, const ParagraphStyle& style, double x, double text_top, double width) {
+        if (!style.top_border) return;
+        double y = text_top - style.top_border_distance - style.top_border->width_pt / 2;
+        StrokeLine(cr, *style.top_border, x, y, x + width, y);
+    }
+
+    // ---- first pass --------------------------------------------------------
+
+    double UsableWidth(const PdfSection& section) const { return CmToPoints(section.page_setup.UsableWidthCm()); }
+
+    //! Measures a section's body into atoms.
+    std::vector<Atom> MeasureBody(const PdfSection& section, std::stop_token stop) {
+        std::vector<Atom> atoms;
+        bool break_pending = false;
+        double width = UsableWidth(section);
+        int counter = 0;
+        for (const PdfBlock& block : section.Blocks()) {
+            if (++counter % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
+            if (std::holds_alternative<PdfPageBreak>(block)) {
+                break_pending = true;
+                continue;
+            }
+            std::size_t first_atom = atoms.size();
+            if (const auto* paragraph = std::get_if<std::unique_ptr<PdfParagraph>>(&block)) {
+                AddParagraphAtoms(**paragraph, width, atoms);
+            } else {
+                AddTableAtoms(*std::get<std::unique_ptr<PdfTable>>(block), atoms, stop);
+            }
+            if (atoms.size() > first_atom && break_pending) {
+                atoms[first_atom].break_before = true;
+                break_pending = false;
+            }
+        }
+        return atoms;
+    }
+
+    void AddParagraphAtoms(const PdfParagraph& paragraph, double width, std::vector<Atom>& atoms) {
+        BodyParagraph body{&paragraph, Resolve(paragraph, nullptr)};
+        PdfTextBlock block = engine.Measure(paragraph, body.style.face, body.style.alignment, width);
+        int source = static_cast<int>(paragraphs.size());
+        for (int line = 0; line < block.LineCount(); ++line) {
+            Atom atom;
+            atom.kind = Atom::Kind::kLines;
+            atom.source = source;
+            atom.first = line;
+            atom.end = line + 1;
+            atom.height = block.LineHeight(line);
+            if (line == 0) {
+                atom.before = body.style.space_before + body.style.RuleHeight();
+                atom.break_before = body.style.page_break_before;
+            }
+            if (line + 1 == block.LineCount()) {
+                atom.after = body.style.space_after;
+                atom.keep_with_next = body.style.keep_with_next;
+            }
+            atoms.push_back(atom);
+        }
+        paragraphs.push_back(std::move(body));
+    }
+
+    void AddTableAtoms(const PdfTable& table, std::vector<Atom>& atoms, std::stop_token stop) {
+        if (table.RowCount() == 0 || table.ColumnCount() == 0) return;
+        int source = static_cast<int>(tables.size());
+        tables.push_back(MeasureTable(table, stop));
+        const MeasuredTable& measured = tables.back();
+        int rows = table.RowCount();
+        // Rows joined by a cell merged down, or by a row kept with the next
+        // ones, form a group that one page holds. The heading rows go with
+        // the first group, so a table never starts with headings alone.
+        int first = 0;
+        bool table_start = true;
+        while (first < rows) {
+            int end = table_start ? measured.heading_rows + 1 : first + 1;
+            for (int r = first; r < end && r < rows; ++r) {
+                const PdfRow& row = table.Row(r);
+                end = std::max(end, r + 1 + row.keep_with);
+                for (int c = 0; c < row.CellCount(); ++c) end = std::max(end, r + 1 + row.Cell(c).MergeDown());
+            }
+            end = std::min(end, rows);
+            Atom atom;
+            atom.kind = Atom::Kind::kRows;
+            atom.source = source;
+            atom.first = first;
+            atom.end = end;
+            atom.height = measured.RowsHeight(first, end);
+            atom.table_start = table_start;
+            atoms.push_back(atom);
+            table_start = false;
+            first = end;
+        }
+    }
+
+    //! Lays a section's atoms out on pages.
+    void PaginateSection(const PdfSection& section, std::stop_token stop) {
+        std::vector<Atom> atoms = MeasureBody(section, stop);
+        const PdfPageSetup& setup = section.page_setup;
+        const double top = CmToPoints(setup.top_margin_cm);
+        const double bottom = CmToPoints(setup.PageHeightCm() - setup.bottom_margin_cm);
+        double y = top;
+        bool has_content = false;  // something besides repeated heading rows
+
+        auto new_page = [&] {
+            pages.push_back(Page{&section, {}});
+            y = top;
+            has_content = false;
+        };
+        auto heading_above = [&](const Atom& atom) {
+            return atom.kind == Atom::Kind::kRows && !atom.table_start ? tables[static_cast<std::size_t>(atom.source)].heading_height
+                                                                        : 0.0;
+        };
+        auto place = [&](const Atom& atom) {
+            if (has_content && y + atom.before + atom.height > bottom + kEpsilon) new_page();
+            std::vector<Placement>& placements = pages.back().placements;
+            if (placements.empty() && heading_above(atom) > 0) {
+                placements.push_back({Atom::Kind::kRows, atom.source, 0,
+                                      tables[static_cast<std::size_t>(atom.source)].heading_rows, y});
+                y += heading_above(atom);
+            }
+            y += atom.before;
+            Placement* last = placements.empty() ? nullptr : &placements.back();
+            if (last != nullptr && last->kind == atom.kind && last->source == atom.source && last->end == atom.first &&
+                atom.kind == Atom::Kind::kRows) {
+                last->end = atom.end;
+            } else {
+                placements.push_back({atom.kind, atom.source, atom.first, atom.end, y});
+            }
+            y += atom.height + atom.after;
+            has_content = true;
+        };
+
+        new_page();
+        std::size_t i = 0;
+        while (i < atoms.size()) {
+            if (i % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
+            // A chain of atoms kept together moves to the next page whole,
+            // unless it would not fit even on an empty page.
+            std::size_t j = i;
+            while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
+            if (atoms[i].break_before && has_content) new_page();
+            double chain = 0;
+            for (std::size_t k = i; k <= j; ++k) chain += atoms[k].before + atoms[k].height + (k < j ? atoms[k].after : 0);
+            if (has_content && y + chain > bottom + kEpsilon && top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
+                new_page();
+            }
+            for (std::size_t k = i; k <= j; ++k) place(atoms[k]);
+            i = j + 1;
+        }
+    }
+
+    // ---- second pass -------------------------------------------------------
+
+    void DrawBody(cairo_t* cr, const Page& page, const PdfFieldValues& fields) const {
+        const PdfPageSetup& setup = page.section->page_setup;
+        double x = CmToPoints(setup.left_margin_cm);
+        double width = UsableWidth(*page.section);
+        for (const Placement& placement : page.placements) {
+            if (placement.kind == Atom::Kind::kRows) {
+                DrawRows(cr, tables[static_cast<std::size_t>(placement.source)], placement.first, placement.end, x,
+                         placement.y, fields);
+                continue;
+            }
+            const BodyParagraph& body = paragraphs[static_cast<std::size_t>(placement.source)];
+            PdfTextBlock block = engine.LayOut(*body.paragraph, body.style.face, body.style.alignment, width, fields);
+            if (placement.first == 0) DrawRule(cr, body.style, x, placement.y, width);
+            block.Draw(cr, x, placement.y, placement.first, placement.end - placement.first);
+        }
+    }
+
+    //! Replays a directly drawn page.
+    void DrawOperations(cairo_t* cr, const PdfPage& page) const {
+        using Kind = PdfPage::Operation::Kind;
+        cairo_save(cr);
+        for (const PdfPage::Operation& op : page.Operations()) {
+            const PdfRect& r = op.rect;
+            switch (op.kind) {
+                case Kind::kTranslate: cairo_translate(cr, r.x, r.y); break;
+                case Kind::kLine: StrokeLine(cr, PdfBorder{op.pen.width_pt, op.pen.color}, r.x, r.y, r.x + r.width, r.y + r.height); break;
+                case Kind::kRectangle:
+                case Kind::kEllipse:
+                    if (op.pen.width_pt <= 0) break;
+                    if (op.kind == Kind::kRectangle) {
+                        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                    } else if (r.width > 0 && r.height > 0) {
+                        // Drawn text leaves a current point; the arc must not join it.
+                        cairo_new_path(cr);
+                        cairo_save(cr);
+                        cairo_translate(cr, r.x + r.width / 2, r.y + r.height / 2);
+                        cairo_scale(cr, r.width / 2, r.height / 2);
+                        cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+                        cairo_restore(cr);
+                    }
+                    SetColor(cr, op.pen.color);
+                    cairo_set_line_width(cr, op.pen.width_pt);
+                    cairo_stroke(cr);
+                    break;
+                case Kind::kFill:
+                    SetColor(cr, op.pen.color);
+                    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                    cairo_fill(cr);
+                    break;
+                case Kind::kText:
+                case Kind::kCenteredText: {
+                    PdfTextBlock block = engine.LayOut(op.text, PdfFace::Of(op.font));
+                    double x = r.x;
+                    double y = r.y;
+                    if (op.kind == Kind::kCenteredText) {
+                        x += (r.width - block.Width()) / 2;
+                        y += (r.height - block.Height()) / 2;
+                    }
+                    block.Draw(cr, x, y, 0, block.LineCount());
+                    break;
+                }
+            }
+        }
+        cairo_restore(cr);
+    }
+
+    //! Draws the section's footer with its bottom `footer_distance` above the page's bottom edge.
+    void DrawFooter(cairo_t* cr, const PdfSection& section, const PdfFieldValues& fields) const {
+        const PdfBlocks& footer = section.Footer();
+        if (footer.Empty()) return;
+        const PdfPageSetup& setup = section.page_setup;
+        double x = CmToPoints(setup.left_margin_cm);
+        double width = UsableWidth(section);
+
+        struct Item {
+            const PdfParagraph* paragraph = nullptr;
+            ParagraphStyle style;
+            std::optional<PdfTextBlock> block;
+            std::optional<MeasuredTable> table;
+            double before = 0;
+            double height = 0;
+            double after = 0;
+        };
+        std::vector<Item> items;
+        double total = 0;
+        for (const PdfBlock& block : footer.Blocks()) {
+            Item item;
+            if (const auto* paragraph = std::get_if<std::unique_ptr<PdfParagraph>>(&block)) {
+                item.paragraph = paragraph->get();
+                item.style = Resolve(**paragraph, nullptr);
+                item.block = engine.LayOut(**paragraph, item.style.face, item.style.alignment, width, fields);
+                item.before = item.style.space_before + item.style.RuleHeight();
+                item.height = item.block->Height();
+                item.after = item.style.space_after;
+            } else if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) {
+                item.table = MeasureTable(**table, {});
+                item.height = item.table->RowsHeight(0, (*table)->RowCount());
+            } else {
+                continue;
+            }
+            total += item.before + item.height + item.after;
+            items.push_back(std::move(item));
+        }
+        double y = CmToPoints(setup.PageHeightCm() - setup.footer_distance_cm) - total;
+        for (const Item& item : items) {
+            y += item.before;
+            if (item.block) {
+                DrawRule(cr, item.style, x, y, width);
+                item.block->Draw(cr, x, y, 0, item.block->LineCount());
+            } else {
+                DrawRows(cr, *item.table, 0, item.table->table->RowCount(), x, y, fields);
+            }
+            y += item.height + item.after;
+        }
+    }
+};
+
+PdfLayout::PdfLayout(const PdfDocument& document, PdfTextEngine& engine)
+    : impl_(std::make_unique<Impl>(document, engine)) {}
+
+PdfLayout::~PdfLayout() = default;
+
+void PdfLayout::Paginate(std::stop_token stop) {
+    impl_->pages.clear();
+    impl_->paragraphs.clear();
+    impl_->tables.clear();
+    for (const PdfPart& part : impl_->document.Parts()) {
+        if (const auto* section = std::get_if<std::unique_ptr<PdfSection>>(&part)) {
+            impl_->PaginateSection(**section, stop);
+        } else {
+            impl_->pages.push_back(Page{nullptr, {}, std::get<std::unique_ptr<PdfPage>>(part).get()});
+        }
+    }
+}
+
+int PdfLayout::PageCount() const noexcept { return static_cast<int>(impl_->pages.size()); }
+
+double PdfLayout::PageWidthPt(int page) const {
+    const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    return laid.drawn != nullptr ? laid.drawn->WidthPt() : CmToPoints(laid.section->page_setup.PageWidthCm());
+}
+
+double PdfLayout::PageHeightPt(int page) const {
+    const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    return laid.drawn != nullptr ? laid.drawn->HeightPt() : CmToPoints(laid.section->page_setup.PageHeightCm());
+}
+
+void PdfLayout::DrawPage(cairo_t* cr, int page) const {
+    const Page& laid = impl_->pages.at(static_cast<std::size_t>(page));
+    if (laid.drawn != nullptr) {
+        impl_->DrawOperations(cr, *laid.drawn);
+        return;
+    }
+    PdfFieldValues fields{page + 1, PageCount()};
+    impl_->DrawBody(cr, laid, fields);
+    impl_->DrawFooter(cr, *laid.section, fields);
+}
+
+}  // namespace tallyvane::output

@@ -1,0 +1,381 @@
+#include "core/output/pdf/pdf_renderer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/common/operation_canceled.h"
+#include "core/output/pdf/pdf_document.h"
+#include "testing/files/pdf_test_reader.h"
+
+namespace tallyvane::output {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::CountOf;
+using testing::PdfFonts;
+using testing::PdfInfo;
+using testing::PdfPageText;
+using testing::PdfText;
+using testing::ScratchFolder;
+
+PdfSection& AddSection(PdfDocument& document, PdfOrientation orientation = PdfOrientation::kPortrait) {
+    PdfSection& section = document.AddSection();
+    section.page_setup.orientation = orientation;
+    section.page_setup.left_margin_cm = section.page_setup.right_margin_cm = 1.2;
+    section.page_setup.top_margin_cm = 1.2;
+    section.page_setup.bottom_margin_cm = 1.8;
+    section.page_setup.footer_distance_cm = 0.75;
+    return section;
+}
+
+void AddPageFooter(PdfSection& section) {
+    PdfParagraph& footer = section.Footer().AddParagraph();
+    footer.Format().alignment = PdfAlignment::kRight;
+    footer.AddText("Pagina ").AddPageNumberField().AddText(" / ").AddPageCountField();
+}
+
+//! A long table: one heading row, then `rows` numbered rows.
+PdfTable& AddNumberedTable(PdfSection& section, int rows) {
+    PdfTable& table = section.AddTable();
+    table.borders = PdfBorder{0.25, PdfColor::FromHex("#C8C8C8")};
+    table.AddColumn(3);
+    table.AddColumn(8);
+    PdfRow& heading = table.AddRow();
+    heading.heading_format = true;
+    heading.Cell(0).AddParagraph("Nr. rând");
+    heading.Cell(1).AddParagraph("Antet coloană");
+    for (int i = 1; i <= rows; ++i) {
+        PdfRow& row = table.AddRow();
+        row.Cell(0).AddParagraph("R" + std::to_string(i) + ".");
+        row.Cell(1).AddParagraph("conținut");
+    }
+    return table;
+}
+
+std::filesystem::path Save(const PdfDocument& document, const ScratchFolder& folder, const std::string& name) {
+    std::filesystem::path path = folder / name;
+    PdfRenderer::Save(document, path);
+    return path;
+}
+
+TEST(PdfRendererTest, WritesRomanianTextInBothDiacriticFormsAndTheDocumentInformation) {
+    ScratchFolder folder;
+    PdfDocument document;
+    document.info.title = "Jurnal de vânzări";
+    document.info.author = "Cabinet contabil";
+    document.info.creator = "Tallyvane v1.2.3";
+    PdfSection& section = AddSection(document);
+    section.AddParagraph("Virgulă: Ș Ț ș ț ă â î Ă Â Î");
+    section.AddParagraph("Sedilă: Ş Ţ ş ţ");
+    PdfParagraph& mixed = section.AddParagraph();
+    mixed.AddText("Sold inițial: ");
+    PdfFont bold;
+    bold.bold = true;
+    mixed.AddFormattedText("1.234,50", bold);
+
+    auto path = Save(document, folder, "diacritice.pdf");
+    std::string text = PdfText(path);
+    EXPECT_THAT(text, HasSubstr("Virgulă: Ș Ț ș ț ă â î Ă Â Î"));
+    EXPECT_THAT(text, HasSubstr("Sedilă: Ş Ţ ş ţ"));
+    EXPECT_THAT(text, HasSubstr("Sold inițial: 1.234,50"));
+    EXPECT_LT(text.find("Virgulă"), text.find("Sedilă"));
+    EXPECT_EQ(PdfInfo(path, "Title"), "Jurnal de vânzări");
+    EXPECT_EQ(PdfInfo(path, "Author"), "Cabinet contabil");
+    EXPECT_EQ(PdfInfo(path, "Creator"), "Tallyvane v1.2.3");
+    EXPECT_EQ(PdfInfo(path, "Pages"), "1");
+}
+
+TEST(PdfRendererTest, EmbedsSubsetsOfTheMetricCompatibleFaces) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    section.AddParagraph("Calibri obișnuit");
+    PdfParagraph& styled = section.AddParagraph();
+    styled.AddFormattedText("aldin ", PdfFont{.bold = true});
+    styled.AddFormattedText("cursiv ", PdfFont{.italic = true});
+    styled.AddFormattedText("aldin cursiv", PdfFont{.bold = true, .italic = true});
+    section.AddParagraph("Arial").Format().font.family = "Arial";
+
+    std::vector<std::string> fonts = PdfFonts(Save(document, folder, "fonturi.pdf"));
+    ASSERT_FALSE(fonts.empty());
+    std::set<std::string> faces;
+    for (const std::string& font : fonts) {
+        // name type encoding emb sub uni object-number generation
+        std::istringstream columns(font);
+        std::vector<std::string> fields{std::istream_iterator<std::string>(columns), std::istream_iterator<std::string>()};
+        ASSERT_GE(fields.size(), 6u) << font;
+        const std::string& name = fields.front();
+        ASSERT_GT(name.size(), 7u) << font;
+        EXPECT_TRUE(std::all_of(name.begin(), name.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; })) << font;
+        EXPECT_EQ(name[6], '+') << font;
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << "embedded: " << font;
+        EXPECT_EQ(fields[fields.size() - 4], "yes") << "subset: " << font;
+        faces.insert(name.substr(7));
+    }
+    EXPECT_EQ(faces, (std::set<std::string>{"Carlito", "Carlito-Bold", "Carlito-Italic", "Carlito-BoldItalic",
+                                             "LiberationSans"}));
+}
+
+TEST(PdfRendererTest, PagesTakeTheSizeAndOrientationOfTheirSection) {
+    struct Case {
+        PdfPageSize size;
+        PdfOrientation orientation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {PdfPageSize::kA4, PdfOrientation::kPortrait, "595.276 x 841.89 pts (A4)"},
+        {PdfPageSize::kA4, PdfOrientation::kLandscape, "841.89 x 595.276 pts (A4)"},
+        {PdfPageSize::kA5, PdfOrientation::kPortrait, "419.528 x 595.276 pts"},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        PdfDocument document;
+        PdfSection& section = AddSection(document, c.orientation);
+        section.page_setup.size = c.size;
+        section.AddParagraph("pagină");
+        EXPECT_EQ(PdfInfo(Save(document, folder, "format.pdf"), "Page size"), c.expected);
+    }
+}
+
+TEST(PdfRendererTest, RepeatsHeadingRowsOnEveryPageAndNumbersThePagesInTheFooter) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    AddPageFooter(section);
+    section.AddParagraph("Titlu registru");
+    AddNumberedTable(section, 200);
+    auto path = Save(document, folder, "antet.pdf");
+
+    int pages = std::stoi(PdfInfo(path, "Pages"));
+    ASSERT_GE(pages, 3);
+    int next_row = 1;
+    for (int page = 1; page <= pages; ++page) {
+        std::string text = PdfPageText(path, page);
+        EXPECT_EQ(CountOf(text, "Antet coloană"), 1) << "page " << page;
+        EXPECT_THAT(text, HasSubstr("Pagina " + std::to_string(page) + " / " + std::to_string(pages)));
+        // Rows continue in order from page to page, none lost or repeated.
+        while (next_row <= 200 && text.find("R" + std::to_string(next_row) + ".") != std::string::npos) ++next_row;
+    }
+    EXPECT_EQ(next_row, 201);
+    EXPECT_EQ(CountOf(PdfText(path), "Titlu registru"), 1);
+}
+
+TEST(PdfRendererTest, KeepsRowsJoinedByAMergedCellOrKeepWithOnOnePage) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    PdfTable& table = section.AddTable();
+    table.AddColumn(4);
+    table.AddColumn(6);
+    constexpr int kGroups = 40;
+    for (int group = 0; group < kGroups; ++group) {
+        for (int line = 0; line < 5; ++line) {
+            PdfRow& row = table.AddRow();
+            if (line == 0) {
+                row.Cell(0).AddParagraph("Grupa " + std::to_string(group));
+                // Odd groups hold together through a merged cell, even ones through keep-with.
+                if (group % 2 == 1) {
+                    row.Cell(0).SetMergeDown(4);
+                } else {
+                    row.keep_with = 4;
+                }
+            }
+            row.Cell(1).AddParagraph("G" + std::to_string(group) + "L" + std::to_string(line) + ";");
+        }
+    }
+    auto path = Save(document, folder, "grupe.pdf");
+    int pages = std::stoi(PdfInfo(path, "Pages"));
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        std::string text = PdfPageText(path, page);
+        for (int group = 0; group < kGroups; ++group) {
+            int lines = 0;
+            for (int line = 0; line < 5; ++line) {
+                lines += CountOf(text, "G" + std::to_string(group) + "L" + std::to_string(line) + ";");
+            }
+            EXPECT_TRUE(lines == 0 || lines == 5) << "group " << group << " split on page " << page;
+        }
+    }
+}
+
+TEST(PdfRendererTest, StartsNewPagesAtPageBreaksAndNewSections) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& first = AddSection(document);
+    first.AddParagraph("unu");
+    first.AddPageBreak();
+    first.AddParagraph("doi");
+    first.AddParagraph("trei").Format().page_break_before = true;
+    AddSection(document, PdfOrientation::kLandscape).AddParagraph("patru");
+    auto path = Save(document, folder, "pauze.pdf");
+
+    ASSERT_EQ(PdfInfo(path, "Pages"), "4");
+    const char* expected[] = {"unu", "doi", "trei", "patru"};
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_THAT(PdfPageText(path, page), HasSubstr(expected[page - 1])) << "page " << page;
+    }
+}
+
+TEST(PdfRendererTest, AHeadingKeptWithTheNextBlockNeverEndsAPage) {
+    ScratchFolder folder;
+    // Fillers push the heading to every position near the bottom of page 1.
+    for (int fillers = 55; fillers <= 75; ++fillers) {
+        PdfDocument document;
+        PdfSection& section = AddSection(document);
+        for (int i = 0; i < fillers; ++i) section.AddParagraph("umplutură");
+        PdfParagraph& heading = section.AddParagraph("Capitol nou");
+        heading.Format().keep_with_next = true;
+        heading.Format().font.size_pt = 12;
+        PdfTable& table = section.AddTable();
+        table.AddColumn(5);
+        table.AddRow().Cell(0).AddParagraph("primul rând");
+        auto path = Save(document, folder, "capitol.pdf");
+        int pages = std::stoi(PdfInfo(path, "Pages"));
+        for (int page = 1; page <= pages; ++page) {
+            std::string text = PdfPageText(path, page);
+            EXPECT_EQ(text.find("Capitol nou") != std::string::npos, text.find("primul rând") != std::string::npos)
+                << fillers << " fillers, page " << page;
+        }
+    }
+}
+
+TEST(PdfRendererTest, WrapsLongTextInsideItsCellWithoutAddingHyphens) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    PdfTable& table = section.AddTable();
+    table.AddColumn(2.2);
+    table.AddRow().Cell(0).AddParagraph("FACTURA2024000000123456789");
+    std::string text = PdfText(Save(document, folder, "lung.pdf"), false);
+    EXPECT_THAT(text, Not(HasSubstr("-")));
+    std::string joined;
+    for (char c : text) {
+        if (c != '\n' && c != ' ') joined += c;
+    }
+    EXPECT_THAT(joined, HasSubstr("FACTURA2024000000123456789"));
+    EXPECT_THAT(text, Not(HasSubstr("FACTURA2024000000123456789")));
+}
+
+TEST(PdfRendererTest, PlainAndStyledTextInOneRowShareTheBaselineAndAlignment) {
+    // Plain cells are drawn from the shaper's glyphs, cells with styled runs
+    // through a full layout; both must put the text in the same place.
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    PdfTable& table = section.AddTable();
+    for (int i = 0; i < 4; ++i) table.AddColumn(4);
+    for (PdfAlignment alignment : {PdfAlignment::kLeft, PdfAlignment::kCenter, PdfAlignment::kRight}) {
+        PdfRow& row = table.AddRow();
+        row.Cell(0).AddParagraph("Alfa").SetAlignment(alignment);
+        row.Cell(1).AddParagraph().AddFormattedText("Alfa", PdfFont{}).SetAlignment(alignment);
+        row.Cell(2).AddParagraph("Alfa\nBeta").SetAlignment(alignment);
+        row.Cell(3).AddParagraph("x");
+    }
+    auto path = Save(document, folder, "linie.pdf");
+    std::istringstream words(testing::RunCommand("pdftotext -bbox " + testing::ShellQuoted(path) + " -"));
+    struct Box {
+        double x_min, y_min;
+    };
+    std::vector<Box> alfa;
+    std::string line;
+    while (std::getline(words, line)) {
+        if (line.find(">Alfa<") == std::string::npos) continue;
+        auto number = [&](const char* name) {
+            std::size_t at = line.find(name) + std::string(name).size() + 2;
+            return std::stod(line.substr(at));
+        };
+        alfa.push_back({number("xMin"), number("yMin")});
+    }
+    ASSERT_EQ(alfa.size(), 9u);
+    std::sort(alfa.begin(), alfa.end(), [](const Box& a, const Box& b) {
+        return std::abs(a.y_min - b.y_min) > 1 ? a.y_min < b.y_min : a.x_min < b.x_min;
+    });
+    constexpr double kTolerance = 0.05;  // points
+    for (std::size_t row = 0; row < 3; ++row) {
+        const Box& plain = alfa[row * 3];
+        const Box& styled = alfa[row * 3 + 1];
+        const Box& two_lines = alfa[row * 3 + 2];
+        EXPECT_NEAR(plain.y_min, styled.y_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.y_min, two_lines.y_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.x_min + CmToPoints(4), styled.x_min, kTolerance) << "row " << row;
+        EXPECT_NEAR(plain.x_min + CmToPoints(8), two_lines.x_min, kTolerance) << "row " << row;
+    }
+}
+
+TEST(PdfRendererTest, RefusesDocumentsItCannotRender) {
+    PdfDocument empty;
+    EXPECT_THROW(PdfRenderer::Render(empty), std::invalid_argument);
+
+    PdfDocument unknown_style;
+    AddSection(unknown_style).AddParagraph("text").SetStyle("Heading9");
+    EXPECT_THROW(PdfRenderer::Render(unknown_style), std::invalid_argument);
+}
+
+TEST(PdfRendererTest, ACanceledRenderWritesNoFile) {
+    ScratchFolder folder;
+    PdfDocument document;
+    AddNumberedTable(AddSection(document), 500);
+    std::stop_source stop;
+    stop.request_stop();
+    auto path = folder / "anulat.pdf";
+    EXPECT_THROW(PdfRenderer::Save(document, path, stop.get_token()), common::OperationCanceled);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PdfRendererTest, WriteFileNamesThePathItCouldNotWrite) {
+    ScratchFolder folder;
+    auto path = folder / "lipsă" / "raport.pdf";
+    try {
+        PdfRenderer::WriteFile(path, "%PDF-1.5");
+        FAIL() << "no error";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.path1(), path);
+    }
+}
+
+TEST(PdfRendererTest, DocumentsRenderOnManyThreadsAtOnce) {
+    constexpr int kThreads = 8;
+    auto make = [](int index) {
+        PdfDocument document;
+        PdfSection& section = AddSection(document, index % 2 == 0 ? PdfOrientation::kPortrait : PdfOrientation::kLandscape);
+        AddPageFooter(section);
+        section.AddParagraph("Firma " + std::to_string(index) + " ș ţ");
+        AddNumberedTable(section, 120 + index * 10);
+        return document;
+    };
+    ScratchFolder folder;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kThreads; ++i) expected.push_back(PdfText(Save(make(i), folder, "serial" + std::to_string(i) + ".pdf")));
+
+    std::vector<std::string> errors(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                for (int round = 0; round < 3; ++round) {
+                    PdfRenderer::Save(make(i), folder / ("paralel" + std::to_string(i) + ".pdf"));
+                }
+            } catch (const std::exception& error) {
+                errors[static_cast<std::size_t>(i)] = error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(errors[static_cast<std::size_t>(i)], "");
+        EXPECT_EQ(PdfText(folder / ("paralel" + std::to_string(i) + ".pdf")), expected[static_cast<std::size_t>(i)]);
+    }
+}
+
+}  // namespace
+}  // namespace tallyvane::output

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/output/pdf/pdf_format.h"
+#include "core/output/pdf/pdf_paragraph.h"
+
+namespace tallyvane::output {
+
+class PdfTable;
+
+//! One column of a table: its fixed width and the formatting of its paragraphs.
+struct PdfColumn {
+    double width_cm = 0;
+    PdfParagraphFormat format;
+};
+
+//! One cell. A cell merged right or down covers the cells next to it or
+//! below it; the covered cells are not drawn.
+class PdfCell {
+public:
+    PdfCell() = default;
+    PdfCell(PdfCell&&) noexcept = default;
+    PdfCell& operator=(PdfCell&&) noexcept = default;
+
+    //! Appends a paragraph holding `text` (empty: an empty paragraph to fill).
+    PdfParagraph& AddParagraph(std::string text = {});
+    const std::vector<std::unique_ptr<PdfParagraph>>& Paragraphs() const noexcept { return paragraphs_; }
+
+    //! Formatting of the cell's paragraphs (created on first use).
+    PdfParagraphFormat& Format();
+    const PdfParagraphFormat* FormatOrNull() const noexcept;
+
+    void SetShading(PdfColor color);
+    std::optional<PdfColor> Shading() const noexcept;
+    void SetVerticalAlignment(PdfVerticalAlignment alignment);
+    std::optional<PdfVerticalAlignment> VerticalAlignment() const noexcept;
+
+    //! Number of further cells to the right that this cell covers.
+    int MergeRight() const noexcept { return merge_right_; }
+    void SetMergeRight(int cells);
+    //! Number of further rows below that this cell covers.
+    int MergeDown() const noexcept { return merge_down_; }
+    void SetMergeDown(int rows);
+
+private:
+    struct Properties {
+        PdfParagraphFormat format;
+        std::optional<PdfColor> shading;
+        std::optional<PdfVerticalAlignment> vertical_alignment;
+    };
+    Properties& Props();
+
+    std::vector<std::unique_ptr<PdfParagraph>> paragraphs_;
+    std::unique_ptr<Properties> props_;
+    std::int16_t merge_right_ = 0;
+    std::int16_t merge_down_ = 0;
+};
+
+//! One table row: one cell per column of its table.
+class PdfRow {
+public:
+    explicit PdfRow(PdfTable& table);
+
+    //! The cell of column `index` (0-based); out_of_range for a column the table lacks.
+    PdfCell& Cell(int index);
+    const PdfCell& Cell(int index) const;
+    int CellCount() const noexcept { return static_cast<int>(cells_.size()); }
+    PdfTable& Table() const noexcept { return *table_; }
+
+    //! Formatting of every paragraph in the row (created on first use).
+    PdfParagraphFormat& Format();
+    const PdfParagraphFormat* FormatOrNull() const noexcept;
+
+    //! A heading row that starts the table is repeated at the top of every page the table spans.
+    bool heading_format = false;
+    //! Least height; the row grows to fit its text.
+    double height_cm = 0;
+    PdfVerticalAlignment vertical_alignment = PdfVerticalAlignment::kTop;
+    std::optional<PdfColor> shading;
+    //! Replaces the table's border along the top edge of the row.
+    std::optional<PdfBorder> top_border;
+    //! Replaces the table's top padding for this row's cells.
+    std::optional<double> top_padding_cm;
+    //! Number of following rows that must stay on the same page as this one.
+    int keep_with = 0;
+
+private:
+    friend class PdfTable;
+    void AddCell() { cells_.emplace_back(); }
+
+    PdfTable* table_;
+    std::vector<PdfCell> cells_;
+    std::unique_ptr<PdfParagraphFormat> format_;
+};
+
+//! A table with fixed column widths. Add every column before the first row.
+class PdfTable {
+public:
+    PdfTable() = default;
+    PdfTable(const PdfTable&) = delete;
+    PdfTable& operator=(const PdfTable&) = delete;
+
+    PdfColumn& AddColumn(double width_cm);
+    PdfRow& AddRow();
+
+    PdfColumn& Column(int index);
+    const PdfColumn& Column(int index) const;
+    int ColumnCount() const noexcept { return static_cast<int>(columns_.size()); }
+    PdfRow& Row(int index);
+    const PdfRow& Row(int index) const;
+    int RowCount() const noexcept { return static_cast<int>(rows_.size()); }
+    //! Sum of the column widths.
+    double WidthCm() const noexcept;
+
+    //! Formatting of every paragraph in the table.
+    PdfParagraphFormat format;
+    //! The line around every cell; absent: no lines.
+    std::optional<PdfBorder> borders;
+    double left_padding_cm = 0.12;
+    double right_padding_cm = 0.12;
+    double top_padding_cm = 0;
+    double bottom_padding_cm = 0;
+
+private:
+    std::deque<PdfColumn> columns_;
+    std::deque<PdfRow> rows_;
+};
+
+}  // namespace tallyvane::output

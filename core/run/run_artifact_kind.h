@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tallyvane::run {
+
+//! Which run-level file a RunArtifactNotice is about.
+enum class RunArtifactKind {
+    StatusMatrix = 0,
+    ClosingDashboard = 1,
+    NoteCountDashboard = 2,
+    ActivityDashboard = 3,
+    EmailSendLog = 4,
+};
+
+}  // namespace tallyvane::run

@@ -1,0 +1,47 @@
+#pragma once
+
+// Test support: a fresh folder per test and a whole-file reader. Header-only
+// and used by *_test.cpp files only.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace tallyvane::testing {
+
+//! A test with its own empty folder under the temporary directory, removed afterwards.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tv-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+};
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+//! A write procedure that puts the text in the file it is given.
+inline std::function<void(const std::filesystem::path&)> Writes(std::string text) {
+    return [text](const std::filesystem::path& path) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+}
+
+}  // namespace tallyvane::testing
