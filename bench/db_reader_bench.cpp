@@ -22,9 +22,9 @@
 #include "bench/bench_command_line.h"
 #include "core/common/decimal.h"
 #include "core/connection/fb_connection.h"
-#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "testing/connection/fb_test_connection.h"
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/temp_folder.h"
@@ -103,10 +103,11 @@ std::vector<RegistruRow> BareLoop(connection::FbConnection& connection) {
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_nowait, isc_tpb_read_committed,
                                  isc_tpb_rec_version};
     Firebird::ITransaction* transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
-    Firebird::IStatement* statement = attachment->prepare(
-        &status, transaction, 0, "SELECT DATA, CONT_D, CONT_C, SUMA, SUMA_VALUTA, EXPLICATIE FROM REGISTRU WHERE DATA "
-                                 "BETWEEN ? AND ?",
-        3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement* statement =
+        attachment->prepare(&status, transaction, 0,
+                            "SELECT DATA, CONT_D, CONT_C, SUMA, SUMA_VALUTA, EXPLICATIE FROM REGISTRU WHERE DATA "
+                            "BETWEEN ? AND ?",
+                            3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
     std::vector<unsigned char> in(input->getMessageLength(&status));
     const ISC_DATE from = 60310, to = 60675;  // 2024-01-01 .. 2024-12-31
@@ -187,8 +188,8 @@ int main(int argc, char** argv) {
     testing::ShareWithFirebirdServer(folder.Path());
     std::printf("database with %d registru rows built in %.1f s\n", rows, Seconds(Clock::now() - build_start));
 
-    const auto options = connection::TestConnectionOptions(server ? connection::FbRoute::Server
-                                                                  : connection::FbRoute::Embedded, file);
+    const auto options =
+        connection::TestConnectionOptions(server ? connection::FbRoute::Server : connection::FbRoute::Embedded, file);
     if (!options) {
         std::fprintf(stderr, "no Firebird server in the environment\n");
         return 1;

@@ -38,8 +38,8 @@ constexpr const char* kUsage =
 constexpr int kRowsPerPage = 68;
 
 const char* const kPartners[] = {"Distribuție Mărfuri Ștefănești SRL", "Transporturi Rapide SA",
-                                 "Cabinet Medical Dr. Popescu", "Construcții și Instalații Țiglina SRL",
-                                 "Furnizor Energie Electrică SA", "Papetărie Birotică SRL"};
+                                 "Cabinet Medical Dr. Popescu",        "Construcții și Instalații Țiglina SRL",
+                                 "Furnizor Energie Electrică SA",      "Papetărie Birotică SRL"};
 
 PdfDocument BuildRegister(int rows) {
     PdfDocument document;
@@ -50,8 +50,8 @@ PdfDocument BuildRegister(int rows) {
     firm.registry_number = "J40/1234/2015";
     PdfReport::AddTitleBand(section, "Registru jurnal", firm, 2024y / January / 1, 2024y / December / 31);
     PdfTable& table = PdfReport::AddTable(section, {1.1, 1.8, 2.6, 5.3, 1.6, 1.6, 2.3, 2.3});
-    PdfReport::AddHeaderRow(table, {"Nr.", "Data", "Document", "Explicație", "Debit", "Credit", "Sumă debit",
-                                    "Sumă credit"});
+    PdfReport::AddHeaderRow(table,
+                            {"Nr.", "Data", "Document", "Explicație", "Debit", "Credit", "Sumă debit", "Sumă credit"});
     common::Decimal total = 0;
     for (int i = 1; i <= rows; ++i) {
         PdfRow& row = table.AddRow();

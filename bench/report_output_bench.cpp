@@ -19,10 +19,10 @@
 #include <fmt/format.h>
 
 #include "bench/bench_command_line.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/xlsx_report.h"
 #include "core/run/run_manifest.h"
 #include "core/run/run_status_matrix.h"
-#include "core/reports/framework/xlsx_report.h"
-#include "core/output/xlsx/xlsx_workbook.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ constexpr int kHeaderRow = 1;
 std::string TextAt(int row, int column) { return fmt::format("Partener {} / doc {}", row % 977 + column, row); }
 double AmountAt(int row, int column) { return (row * 37 + column * 101) % 1000003 / 100.0 - 2000; }
 int SerialAt(int row) { return 45292 + row % 366; }  // days of 2024
-const char* const kHeaders[kColumns] = {"Document", "Partener", "Explicație", "Cont", "Baza", "TVA",
-                                        "Total",    "Achitat",  "Data",       "Scadența"};
+const char* const kHeaders[kColumns] = {"Document", "Partener", "Explicație", "Cont", "Baza",
+                                        "TVA",      "Total",    "Achitat",    "Data", "Scadența"};
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -128,12 +128,16 @@ void WriteManifest(const std::filesystem::path& root, int lines) {
     for (int p = 0; p < kPeriods && written < lines; ++p) {
         for (int f = 0; f < kFirms && written < lines; ++f) {
             for (int k = 0; k < reports && written < lines; ++k, ++written) {
-                RunManifestEntry e{.firm_code = fmt::format("{:04}", f), .period = fmt::format("2024-{:02}", p + 1),
-                                   .report_key = fmt::format("r{:03}", k), .status = "ok", .row_count = (f + k) % 50,
-                                   .elapsed_ms = 120, .install_root = std::string(R"(C:\SAGA C.3.0)"),
+                RunManifestEntry e{.firm_code = fmt::format("{:04}", f),
+                                   .period = fmt::format("2024-{:02}", p + 1),
+                                   .report_key = fmt::format("r{:03}", k),
+                                   .status = "ok",
+                                   .row_count = (f + k) % 50,
+                                   .elapsed_ms = 120,
+                                   .install_root = std::string(R"(C:\SAGA C.3.0)"),
                                    .run_id = std::string("bench001")};
-                const std::string base = fmt::format(R"(D:\Rapoarte\Firma {:04} SRL\2024\{:02}\Firma {:04} SRL_r{:03})",
-                                                     f, p + 1, f, k);
+                const std::string base =
+                    fmt::format(R"(D:\Rapoarte\Firma {:04} SRL\2024\{:02}\Firma {:04} SRL_r{:03})", f, p + 1, f, k);
                 e.files = std::vector<std::optional<std::string>>{base + ".xlsx", base + ".pdf"};
                 if ((f + k) % 97 == 0) {
                     e.status = "fail";
@@ -194,14 +198,11 @@ int main(int argc, char** argv) {
     fmt::print("run manifest, {} lines, {} bytes, appended in {:.3f} s\n", lines, manifest_bytes,
                Seconds(Clock::now() - start));
     const RunStatusAxes axes;
-    const ChildFigures streamed = InChild([&] {
-        RunStatusMatrix::Write(root, axes, RunManifest(root, false));
-    });
+    const ChildFigures streamed = InChild([&] { RunStatusMatrix::Write(root, axes, RunManifest(root, false)); });
     fmt::print("  status matrix, read entry by entry  {:7.3f} s, peak memory {:7.1f} MiB\n", streamed.seconds,
                streamed.peak_kib / 1024.0);
-    const ChildFigures loaded = InChild([&] {
-        RunStatusMatrix::Write(root, axes, RunManifest(root, false).LoadAll());
-    });
+    const ChildFigures loaded =
+        InChild([&] { RunStatusMatrix::Write(root, axes, RunManifest(root, false).LoadAll()); });
     fmt::print("  status matrix, whole list loaded    {:7.3f} s, peak memory {:7.1f} MiB\n", loaded.seconds,
                loaded.peak_kib / 1024.0);
     std::filesystem::remove_all(dir);

@@ -31,18 +31,18 @@
 #include "core/connection/fb_connection.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/routing_connection_provider.h"
-#include "testing/connection/saga_test_server.h"
 #include "core/data/db_reader.h"
 #include "core/models/firm_info.h"
+#include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
-#include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_data_generator.h"
 #include "testing/saga/saga_fixture.h"
@@ -81,7 +81,8 @@ std::string LoadAverage() {
 //! books give every worker of the parallel run the same work, and copying
 //! the file is much quicker than writing the rows again.
 std::unique_ptr<testing::SagaFixture> BuildInstallation(int notes_per_month, int firms) {
-    testing::SagaFixtureOptions books{.seed = kSeed, .firms = 1, .months = 12, .year = kYear, .notes_per_month = notes_per_month};
+    testing::SagaFixtureOptions books{
+        .seed = kSeed, .firms = 1, .months = 12, .year = kYear, .notes_per_month = notes_per_month};
     testing::SagaFixtureOptions identities{.seed = kSeed, .firms = firms, .months = 0, .year = kYear};
     testing::SagaInstallationData data = testing::SagaDataGenerator(identities).Generate();
     data.firms.front() = std::move(testing::SagaDataGenerator(books).Generate().firms.front());
@@ -163,7 +164,8 @@ SqlFigures TimedStatements(const run::SagaReportingServices& services, const mod
         figures.other += Seconds(Clock::now() - started);
         for (std::size_t report = 0; report < kReports.size(); ++report) {
             started = Clock::now();
-            data::DbReader::Query(connection, TrialBalanceRepository::CurrentYearSql(all), &TrialBalanceRepository::MapCurrent,
+            data::DbReader::Query(connection, TrialBalanceRepository::CurrentYearSql(all),
+                                  &TrialBalanceRepository::MapCurrent,
                                   {{"anCrt", midnight(year_start)}, {"d1", midnight(from)}, {"d2", midnight(to)}});
             data::DbReader::Query(connection, TrialBalanceRepository::NamesSql(), &TrialBalanceRepository::MapName);
             data::DbReader::Query(connection, repositories::ChartOfAccountsRepository::kSql,
@@ -198,8 +200,8 @@ int main(int argc, char** argv) {
     const testing::SagaFirm& books = installation.data.firms.front();
     const year_month_day year_start = std::chrono::year{kYear} / 1 / 1;
     const int in_year = books.LedgerLinesIn(year_start, std::chrono::year{kYear} / 12 / 31);
-    std::printf("installation: %d firms of %zu ledger lines each (%d in %d, %zu before), built in %.1f s\n",
-                firm_count, books.ledger.size(), in_year, kYear, books.ledger.size() - in_year,
+    std::printf("installation: %d firms of %zu ledger lines each (%d in %d, %zu before), built in %.1f s\n", firm_count,
+                books.ledger.size(), in_year, kYear, books.ledger.size() - in_year,
                 Seconds(Clock::now() - build_started));
 
     auto saga = connection::TestServerOptions(installation.root.string(), connection::ReadMode::Auto);
@@ -236,20 +238,23 @@ int main(int argc, char** argv) {
         const SqlFigures sql = TimedStatements(services, *first);
         const RunFigures run = TimedRun(services, out.Path() / ("one-firm-" + std::to_string(round)),
                                         std::vector<std::string>{books.code}, 1);
-        std::printf("  round %d: run %.2f s (%.2f s inside the generators), trial-balance statements %.2f s, other "
-                    "statements %.2f s\n",
-                    round, run.wall, run.in_generators, sql.trial_balance, sql.other);
+        std::printf(
+            "  round %d: run %.2f s (%.2f s inside the generators), trial-balance statements %.2f s, other "
+            "statements %.2f s\n",
+            round, run.wall, run.in_generators, sql.trial_balance, sql.other);
         if (round == 1 || sql.trial_balance < best_sql.trial_balance) best_sql = sql;
         if (round == 1 || run.wall < best_run.wall) best_run = run;
     }
     PrintRun("  best run", best_run);
-    std::printf("  best SQL: trial-balance statements alone (prior years once; per month and report the current year, "
-                "names, chart): %.2f s\n",
-                best_sql.trial_balance);
+    std::printf(
+        "  best SQL: trial-balance statements alone (prior years once; per month and report the current year, "
+        "names, chart): %.2f s\n",
+        best_sql.trial_balance);
     std::printf("  total / SQL: %.2f (target 1.30 or less)\n", best_run.wall / best_sql.trial_balance);
-    std::printf("  other statements of the run (freshness check per month, signatures per report): %.2f s;"
-                " total / all SQL: %.2f\n",
-                best_sql.other, best_run.wall / (best_sql.trial_balance + best_sql.other));
+    std::printf(
+        "  other statements of the run (freshness check per month, signatures per report): %.2f s;"
+        " total / all SQL: %.2f\n",
+        best_sql.other, best_run.wall / (best_sql.trial_balance + best_sql.other));
 
     // Every firm, one at a time and then all at once.
     if (firm_count < 2) return best_run.other > 0 ? 2 : 0;

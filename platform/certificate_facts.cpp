@@ -35,8 +35,7 @@ std::string NameEntry(const X509_NAME* name, int nid) {
 std::string DistinguishedName(const X509_NAME* name) {
     // The RFC 2253 order (common name first) with ", " between parts, as certificate dialogs show
     // it; UTF-8 left as is so that Romanian letters read normally.
-    const unsigned long flags =
-        (XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB & ~XN_FLAG_SEP_MASK) | XN_FLAG_SEP_CPLUS_SPC;
+    const unsigned long flags = (XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB & ~XN_FLAG_SEP_MASK) | XN_FLAG_SEP_CPLUS_SPC;
     std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
     if (!out || X509_NAME_print_ex(out.get(), name, 0, flags) < 0) return {};
     char* data = nullptr;
@@ -45,8 +44,7 @@ std::string DistinguishedName(const X509_NAME* name) {
 }
 
 std::string AlternativeEmail(X509* certificate) {
-    auto* names = static_cast<GENERAL_NAMES*>(
-        X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
+    auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
     if (names == nullptr) return {};
     std::string email;
     for (int i = 0; i < sk_GENERAL_NAME_num(names) && email.empty(); ++i) {

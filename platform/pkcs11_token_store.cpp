@@ -145,8 +145,11 @@ class TokenKey final : public ISigningKey {
 public:
     TokenKey(std::shared_ptr<Pkcs11TokenStore::Module> module, std::string token_label, std::string token_serial,
              std::vector<std::uint8_t> certificate_der, std::shared_ptr<ISecretPrompt> prompt)
-        : module_(std::move(module)), label_(std::move(token_label)), serial_(std::move(token_serial)),
-          certificate_der_(std::move(certificate_der)), prompt_(std::move(prompt)) {
+        : module_(std::move(module)),
+          label_(std::move(token_label)),
+          serial_(std::move(token_serial)),
+          certificate_der_(std::move(certificate_der)),
+          prompt_(std::move(prompt)) {
         module_->KeyMade();
     }
 
@@ -169,7 +172,8 @@ public:
         std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> owned(private_key, &EVP_PKEY_free);
         module_->BeginSignature(label_);
         const auto cancelled = [&] {
-            return SecretPromptCanceled("introducerea PIN-ului de semnătură al tokenului „" + label_ + "” a fost anulată");
+            return SecretPromptCanceled("introducerea PIN-ului de semnătură al tokenului „" + label_ +
+                                        "” a fost anulată");
         };
         try {
             use(private_key);
@@ -211,12 +215,9 @@ private:
         }
         if (result == 0) return;
         switch (TakeTokenErrorCode()) {
-            case kPinIncorrect:
-                throw CryptographicError("PIN-ul introdus pentru tokenul „" + label_ + "” este greșit");
-            case kPinLocked:
-                throw CryptographicError("PIN-ul tokenului „" + label_ + "” este blocat");
-            default:
-                throw CryptographicError("autentificarea la tokenul „" + label_ + "” a eșuat");
+            case kPinIncorrect: throw CryptographicError("PIN-ul introdus pentru tokenul „" + label_ + "” este greșit");
+            case kPinLocked: throw CryptographicError("PIN-ul tokenului „" + label_ + "” este blocat");
+            default: throw CryptographicError("autentificarea la tokenul „" + label_ + "” a eșuat");
         }
     }
 
@@ -279,7 +280,8 @@ CertificateListing Pkcs11TokenStore::List() {
             try {
                 modules_[index] = std::make_shared<Module>(module_paths_[index], prompt_);
             } catch (const std::exception& error) {
-                listing.notes.push_back("PKCS#11 module '" + module_paths_[index] + "' is not usable: " + error.what() + ".");
+                listing.notes.push_back("PKCS#11 module '" + module_paths_[index] + "' is not usable: " + error.what() +
+                                        ".");
                 continue;
             }
         }
@@ -311,8 +313,8 @@ CertificateListing Pkcs11TokenStore::List() {
                     if (other != facts.der) facts.companions.push_back(other);
                 }
                 if (X509_check_ca(certificate) == 0) {
-                    facts.key = std::make_shared<TokenKey>(module, label, Trimmed(slot->token->serialnr), facts.der,
-                                                           prompt_);
+                    facts.key =
+                        std::make_shared<TokenKey>(module, label, Trimmed(slot->token->serialnr), facts.der, prompt_);
                 }
                 listing.certificates.push_back(std::move(facts));
             }

@@ -63,15 +63,15 @@ bool PrepareFolder(const std::filesystem::path& folder, CertificateListing& list
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) {
         if (errno != ENOENT) {
-            listing.notes.push_back("Certificate folder " + Quoted(folder) + " cannot be read: " +
-                                    std::strerror(errno));
+            listing.notes.push_back("Certificate folder " + Quoted(folder) +
+                                    " cannot be read: " + std::strerror(errno));
             return false;
         }
         std::error_code error;
         std::filesystem::create_directories(folder.parent_path(), error);
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            listing.notes.push_back("Certificate folder " + Quoted(folder) + " cannot be created: " +
-                                    std::strerror(errno));
+            listing.notes.push_back("Certificate folder " + Quoted(folder) +
+                                    " cannot be created: " + std::strerror(errno));
             return false;
         }
         if (stat(folder.c_str(), &info) != 0) return false;
@@ -81,8 +81,7 @@ bool PrepareFolder(const std::filesystem::path& folder, CertificateListing& list
         return false;
     }
     if (info.st_uid != geteuid()) {
-        listing.notes.push_back("Certificate folder " + Quoted(folder) +
-                                " belongs to another user and is ignored.");
+        listing.notes.push_back("Certificate folder " + Quoted(folder) + " belongs to another user and is ignored.");
         return false;
     }
     if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) == 0) {
@@ -189,7 +188,8 @@ std::shared_ptr<Pkcs12FolderStore::OpenedFile> Pkcs12FolderStore::Open(const std
                               "Introduceți parola fișierului de certificat „" + name + "”.";
             std::optional<std::string> answer = prompt_->Ask(request);
             if (!answer) {
-                listing.notes.push_back("Certificate file " + Quoted(file) + " was skipped: the password prompt was cancelled.");
+                listing.notes.push_back("Certificate file " + Quoted(file) +
+                                        " was skipped: the password prompt was cancelled.");
                 return nullptr;
             }
             WipeSecret(password);
@@ -208,7 +208,7 @@ std::shared_ptr<Pkcs12FolderStore::OpenedFile> Pkcs12FolderStore::Open(const std
     STACK_OF(X509)* authorities = nullptr;
     const bool parsed = PKCS12_parse(p12.get(), use_password, &key, &certificate, &authorities) == 1;
     std::unique_ptr<X509, decltype(&X509_free)> own_certificate(certificate, &X509_free);
-    const auto free_authorities = [](STACK_OF(X509)* stack) { sk_X509_pop_free(stack, X509_free); };
+    const auto free_authorities = [](STACK_OF(X509) * stack) { sk_X509_pop_free(stack, X509_free); };
     std::unique_ptr<STACK_OF(X509), decltype(free_authorities)> own_authorities(authorities, free_authorities);
     auto own_key = std::make_shared<InMemoryKey>(key);  // frees the key on every path
     if (!parsed || key == nullptr || certificate == nullptr || X509_check_private_key(certificate, key) != 1) {

@@ -101,8 +101,7 @@ TEST_F(Pkcs12FolderStoreTest, ReadsAFileWithoutPasswordAndDescribesItsCertificat
     EXPECT_EQ(certificate.thumbprint, identity_->thumbprint);
     EXPECT_EQ(certificate.simple_name, "Ștefan Țăranu");
     EXPECT_EQ(certificate.email, "stefan@example.invalid");
-    EXPECT_EQ(certificate.subject,
-              "emailAddress=stefan@example.invalid, CN=Ștefan Țăranu, O=Tallyvane Test, C=RO");
+    EXPECT_EQ(certificate.subject, "emailAddress=stefan@example.invalid, CN=Ștefan Țăranu, O=Tallyvane Test, C=RO");
     ASSERT_TRUE(certificate.key_usage.has_value());
     EXPECT_EQ(*certificate.key_usage & 0xC0u, 0xC0u);
     EXPECT_LT(certificate.valid_from, std::chrono::system_clock::now());

@@ -42,15 +42,15 @@ private:
 //! One connect attempt to one resolved address; no value when connected.
 std::optional<std::int32_t> ConnectOne(const addrinfo& address, std::chrono::steady_clock::time_point deadline,
                                        const std::stop_token& stop) {
-    SocketHandle socket(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                 address.ai_protocol));
+    SocketHandle socket(
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
     if (socket.Get() < 0) return FromErrno(errno);
     if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) == 0) return std::nullopt;
     if (errno != EINPROGRESS) return FromErrno(errno);
     for (;;) {
         if (stop.stop_requested()) return kInterrupted;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                 std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return kTimedOut;
         pollfd descriptor{socket.Get(), POLLOUT, 0};
         const int ready = ::poll(&descriptor, 1, static_cast<int>(std::min(left, kPollSlice).count()));

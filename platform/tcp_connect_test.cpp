@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <netdb.h>
+#include <cerrno>
 
 #include "platform/socket_exception.h"
 
@@ -46,7 +46,6 @@ TEST(TryTcpConnect, ReportsWhyAConnectionFailed) {
     EXPECT_EQ(TryTcpConnect("127.0.0.1", listener.Port(), std::chrono::seconds(2)), 10061);
     EXPECT_EQ(TryTcpConnect("no-such-host.invalid", 3050, std::chrono::seconds(2)), 11001);
 }
-
 
 TEST(SocketErrorTable, PosixAndResolverErrorsMapToWindowsNumbers) {
     EXPECT_EQ(WindowsSocketErrorFromErrno(ECONNREFUSED), 10061);

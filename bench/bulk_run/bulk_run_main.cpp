@@ -24,20 +24,20 @@
 #include "core/common/operation_canceled.h"
 #include "core/config/app_configuration.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "core/output/files/firm_output_folders.h"
-#include "core/output/files/output_options.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
-#include "core/reports/framework/i_report_generator.h"
+#include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
+#include "core/output/files/output_options.h"
+#include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/run/bulk_runner.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_manifest.h"
-#include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
 
 namespace tallyvane::bench {
@@ -131,10 +131,10 @@ std::string ResultLine(const reports::ReportResult& result) {
     const char* status = result.status == reports::ReportStatus::Succeeded ? "ok"
                          : result.status == reports::ReportStatus::Skipped ? "skip"
                                                                            : "fail";
-    std::string line = fmt::format("{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms",
-                                   result.request.firm->code, run::RunManifest::PeriodToken(result.request),
-                                   result.request.report_key, status, result.row_count, result.files.size(),
-                                   std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
+    std::string line =
+        fmt::format("{:<10} {:<8} {:<14} {:<4} {:>7} rows {:>3} files {:>8} ms", result.request.firm->code,
+                    run::RunManifest::PeriodToken(result.request), result.request.report_key, status, result.row_count,
+                    result.files.size(), std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
     if (result.error) line += "  " + *result.error;
     if (result.skip_note) line += "  " + *result.skip_note;
     return line;
@@ -146,9 +146,8 @@ int Run(const BulkRunArguments& arguments) {
     reports::ReportBranding::SetAccountingCompany(
         connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
 
-    run::SagaReportingSettings core{
-        .saga = SagaOptionsFor(settings, arguments.saga),
-        .output = output::OutputOptions::Read(settings.GetSection("Output"))};
+    run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
+                                    .output = output::OutputOptions::Read(settings.GetSection("Output"))};
     if (arguments.formats) core.output.file_formats = *arguments.formats;
     const run::SagaReportingServices services(std::move(core));
 

@@ -184,7 +184,8 @@ U192 Multiply(UInt128 left, UInt128 right) {
     const UInt128 cross = static_cast<UInt128>(left_low) * right_high + static_cast<UInt128>(left_high) * right_low;
     const UInt128 middle = static_cast<UInt128>(product.w[1]) + static_cast<std::uint64_t>(cross);
     product.w[1] = static_cast<std::uint64_t>(middle);
-    product.w[2] = static_cast<std::uint64_t>(cross >> 64) + static_cast<std::uint64_t>(middle >> 64) + left_high * right_high;
+    product.w[2] =
+        static_cast<std::uint64_t>(cross >> 64) + static_cast<std::uint64_t>(middle >> 64) + left_high * right_high;
     return product;
 }
 
@@ -201,7 +202,8 @@ Decimal Add(const Decimal& left, const Decimal& right, bool subtract) {
             if (sum <= kMaxMagnitude) return Parts::Make(sum, scale, left_negative);
             return Fit(U192(sum), scale, left_negative);
         }
-        if (left_magnitude >= right_magnitude) return Parts::Make(left_magnitude - right_magnitude, scale, left_negative);
+        if (left_magnitude >= right_magnitude)
+            return Parts::Make(left_magnitude - right_magnitude, scale, left_negative);
         return Parts::Make(right_magnitude - left_magnitude, scale, right_negative);
     }
 
@@ -498,7 +500,8 @@ std::size_t Decimal::Hash() const noexcept {
     StripTrailingZeros(magnitude, scale);
     const auto low = static_cast<std::uint64_t>(magnitude);
     const auto high = static_cast<std::uint64_t>(magnitude >> 64);
-    return static_cast<std::size_t>(MixBits(low ^ MixBits(high ^ (static_cast<std::uint64_t>(scale) << 1) ^ static_cast<std::uint64_t>(negative_))));
+    return static_cast<std::size_t>(MixBits(
+        low ^ MixBits(high ^ (static_cast<std::uint64_t>(scale) << 1) ^ static_cast<std::uint64_t>(negative_))));
 }
 
 Decimal Decimal::operator-() const noexcept { return Parts::Make(Parts::Magnitude(*this), scale_, !negative_); }

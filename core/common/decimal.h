@@ -53,8 +53,7 @@ public:
     //! Any integer, scale 0. Implicit, so that `total == 0` and `amount * 2` read
     //! as they would with a built-in number.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr Decimal(T value) noexcept {  // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<T, bool>) constexpr Decimal(T value) noexcept {  // NOLINT(google-explicit-constructor)
         if constexpr (std::signed_integral<T>) {
             negative_ = value < 0;
             lo_ = negative_ ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -72,8 +71,7 @@ public:
     //! scale that fits; an integer part that cannot fit throws DecimalOverflowError.
     static Decimal FromScaled(Int128 unscaled, int scale);
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static Decimal FromScaled(T unscaled, int scale) {
+    requires(!std::same_as<T, bool>) static Decimal FromScaled(T unscaled, int scale) {
         return FromScaled(static_cast<Int128>(unscaled), scale);
     }
 
@@ -132,9 +130,7 @@ public:
     friend Decimal operator*(Decimal left, const Decimal& right) { return left *= right; }
     friend Decimal operator/(Decimal left, const Decimal& right) { return left /= right; }
 
-    friend bool operator==(const Decimal& left, const Decimal& right) noexcept {
-        return Compare(left, right) == 0;
-    }
+    friend bool operator==(const Decimal& left, const Decimal& right) noexcept { return Compare(left, right) == 0; }
     //! Weak: 1.50 and 1.5 are equivalent yet print differently.
     friend std::weak_ordering operator<=>(const Decimal& left, const Decimal& right) noexcept {
         return Compare(left, right) <=> 0;

@@ -261,12 +261,8 @@ TEST(DecimalTest, TruncateFloorAndCeilingGiveIntegers) {
         const char* ceiling;
     };
     const Case cases[] = {
-        {"2.7", "2", "2", "3"},
-        {"-2.7", "-2", "-3", "-2"},
-        {"-0.5", "0", "-1", "0"},
-        {"2.000", "2", "2", "2"},
-        {"-2.000", "-2", "-2", "-2"},
-        {"7", "7", "7", "7"},
+        {"2.7", "2", "2", "3"},   {"-2.7", "-2", "-3", "-2"},   {"-0.5", "0", "-1", "0"},
+        {"2.000", "2", "2", "2"}, {"-2.000", "-2", "-2", "-2"}, {"7", "7", "7", "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D(c.value).Truncate().ToString(), c.truncate) << c.value;
@@ -313,8 +309,8 @@ TEST(DecimalTest, ParseNormalisesSignsAndRoundsSurplusDigits) {
 }
 
 TEST(DecimalTest, ParseRefusesMalformedAndTooLargeText) {
-    for (const char* text : {"", "-", "+", ".", "-.", "1.2.3", " 1", "1 ", "1e5", "1,5", "--1", "+-1", "0x10", "١",
-                             "1_000", "NaN"}) {
+    for (const char* text :
+         {"", "-", "+", ".", "-.", "1.2.3", " 1", "1 ", "1e5", "1,5", "--1", "+-1", "0x10", "١", "1_000", "NaN"}) {
         EXPECT_THROW(Decimal::Parse(text), std::invalid_argument) << '"' << text << '"';
         EXPECT_FALSE(Decimal::TryParse(text).has_value()) << '"' << text << '"';
     }
@@ -329,14 +325,10 @@ TEST(DecimalTest, ParseRefusesMalformedAndTooLargeText) {
 
 TEST(DecimalTest, ZeroIsNeverNegative) {
     const Decimal cases[] = {
-        -Decimal(),
-        D("-0.00"),
-        D("1.5") - D("1.5"),
-        D("-2") * 0,
-        Decimal(0) / D("-3"),
-        D("-0.001").Round(2),
-        D("-0.4").Truncate(),
-        D("-0.0000000000000000000000000001") * D("0.1"),
+        -Decimal(),           D("-0.00"),
+        D("1.5") - D("1.5"),  D("-2") * 0,
+        Decimal(0) / D("-3"), D("-0.001").Round(2),
+        D("-0.4").Truncate(), D("-0.0000000000000000000000000001") * D("0.1"),
     };
     for (const auto& zero : cases) {
         EXPECT_TRUE(zero.IsZero()) << zero.ToString();

@@ -5,8 +5,7 @@
 namespace tallyvane::common {
 
 std::string FreeTabMessages::TableMissingFromLocalFolder(std::string_view server, std::string_view table,
-                                                         std::string_view local_folder,
-                                                         std::string_view consequence) {
+                                                         std::string_view local_folder, std::string_view consequence) {
     return fmt::format(
         "Calculatorul acesta lucrează cu serverul Saga {}, iar tabela {} lipsește din folderul Saga local {}, "
         "deci {}.",

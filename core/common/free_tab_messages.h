@@ -16,8 +16,7 @@ public:
                                                    std::string_view local_folder, std::string_view consequence);
 
     //! No local Saga client folder points at that server.
-    static std::string NoLocalSagaFolder(std::string_view server, std::string_view table,
-                                         std::string_view consequence);
+    static std::string NoLocalSagaFolder(std::string_view server, std::string_view table, std::string_view consequence);
 };
 
 }  // namespace tallyvane::common

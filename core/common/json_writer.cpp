@@ -34,9 +34,13 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
                 case '\t': out += "\\t"; continue;
                 case '\b': out += "\\b"; continue;
                 case '\f': out += "\\f"; continue;
-                case '"': case '&': case '\'': case '+': case '<': case '>': case '`':
-                    AppendUnicodeEscape(out, c);
-                    continue;
+                case '"':
+                case '&':
+                case '\'':
+                case '+':
+                case '<':
+                case '>':
+                case '`': AppendUnicodeEscape(out, c); continue;
                 default:
                     if (c < 0x20 || c == 0x7F) {
                         AppendUnicodeEscape(out, c);
@@ -49,7 +53,8 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
         // Bytes that are not UTF-8 become U+FFFD, one for each maximal bad run.
         auto at = static_cast<std::int32_t>(i);
         UChar32 decoded = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()), decoded);
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()),
+                decoded);
         i = static_cast<std::size_t>(at);
         const char32_t code = decoded < 0 ? U'\uFFFD' : static_cast<char32_t>(decoded);
         if (code >= 0x10000) {

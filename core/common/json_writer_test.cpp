@@ -26,10 +26,12 @@ TEST(JsonWriterTest, EscapesHtmlSafelyIntoPrintableAscii) {
         {"Nu se aplică firmelor în partidă simplă.",
          R"("Nu se aplic\u0103 firmelor \u00EEn partid\u0103 simpl\u0103.")"},
         {"Șir ț", R"("\u0218ir \u021B")"},
-        {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},       // beyond the basic plane: a surrogate pair
-        {"a\xFF" "b", R"("a\uFFFDb")"},                    // a byte that is not UTF-8
-        {"\xC4", R"("\uFFFD")"},                           // a truncated sequence
-        {"\xE0\x80\x80", R"("\uFFFD\uFFFD\uFFFD")"},       // an overlong form
+        {"\xF0\x9F\x98\x80", R"("\uD83D\uDE00")"},  // beyond the basic plane: a surrogate pair
+        {"a\xFF"
+         "b",
+         R"("a\uFFFDb")"},                            // a byte that is not UTF-8
+        {"\xC4", R"("\uFFFD")"},                      // a truncated sequence
+        {"\xE0\x80\x80", R"("\uFFFD\uFFFD\uFFFD")"},  // an overlong form
         {std::string_view("a\0b", 3), R"("a\u0000b")"},
     };
     for (const Case& c : cases) {
@@ -60,7 +62,8 @@ TEST(JsonWriterTest, WritesCompactNestedStructureInWrittenOrder) {
     w.Name("At");
     w.VerbatimString("2024-04-02T08:05:03+00:00");
     w.EndObject();
-    EXPECT_EQ(out, R"({"B":"x","A":-42,"Files":["p1",null,{}],"Empty":[],"Flag":true,"At":"2024-04-02T08:05:03+00:00"})");
+    EXPECT_EQ(out,
+              R"({"B":"x","A":-42,"Files":["p1",null,{}],"Empty":[],"Flag":true,"At":"2024-04-02T08:05:03+00:00"})");
 }
 
 }  // namespace

@@ -54,12 +54,9 @@ TEST(NumberFormatTest, FormatNumberOfIntegers) {
 
 TEST(NumberFormatTest, FormatFixedIsInvariantWithoutGrouping) {
     const Case cases[] = {
-        {"1234.5", 2, "1234.50"},
-        {"-1234567.891", 2, "-1234567.89"},
-        {"-0.004", 2, "0.00"},
-        {"2.5", 0, "3"},
-        {"0.001", 0, "0"},
-        {"12", 3, "12.000"},
+        {"1234.5", 2, "1234.50"}, {"-1234567.891", 2, "-1234567.89"},
+        {"-0.004", 2, "0.00"},    {"2.5", 0, "3"},
+        {"0.001", 0, "0"},        {"12", 3, "12.000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed(Decimal::Parse(c.value), c.decimals), c.expected) << c.value << " F" << c.decimals;

@@ -37,14 +37,10 @@ year_month_day EndOfPeriod(PeriodGranularity g, year_month_day date) {
 
 std::string FolderToken(PeriodGranularity g, year_month_day date) {
     switch (g) {
-        case PeriodGranularity::Month:
-            return fmt::format("{:02}", static_cast<unsigned>(date.month()));
-        case PeriodGranularity::Quarter:
-            return fmt::format("T{}", IndexInYear(g, date) + 1);
-        case PeriodGranularity::Semester:
-            return fmt::format("S{}", IndexInYear(g, date) + 1);
-        case PeriodGranularity::Year:
-            return "AN";
+        case PeriodGranularity::Month: return fmt::format("{:02}", static_cast<unsigned>(date.month()));
+        case PeriodGranularity::Quarter: return fmt::format("T{}", IndexInYear(g, date) + 1);
+        case PeriodGranularity::Semester: return fmt::format("S{}", IndexInYear(g, date) + 1);
+        case PeriodGranularity::Year: return "AN";
     }
     ThrowUnknown();
 }
@@ -54,12 +50,9 @@ std::string Label(PeriodGranularity g, year_month_day date) {
     switch (g) {
         case PeriodGranularity::Month:
             return fmt::format("{} {}", RoCulture::Capitalize(RoCulture::MonthName(date.month())), year);
-        case PeriodGranularity::Quarter:
-            return fmt::format("Trimestrul {} {}", Roman(IndexInYear(g, date) + 1), year);
-        case PeriodGranularity::Semester:
-            return fmt::format("Semestrul {} {}", Roman(IndexInYear(g, date) + 1), year);
-        case PeriodGranularity::Year:
-            return fmt::format("Anul {}", year);
+        case PeriodGranularity::Quarter: return fmt::format("Trimestrul {} {}", Roman(IndexInYear(g, date) + 1), year);
+        case PeriodGranularity::Semester: return fmt::format("Semestrul {} {}", Roman(IndexInYear(g, date) + 1), year);
+        case PeriodGranularity::Year: return fmt::format("Anul {}", year);
     }
     ThrowUnknown();
 }

@@ -26,8 +26,8 @@ std::unique_ptr<icu::Collator> CreateCollator(NameCollation::LetterCase letter_c
 // An ICU collator must not be used by two threads at once, and building one
 // from the locale data is slow; each thread therefore clones a prototype once.
 const icu::Collator& ThreadCollator(NameCollation::LetterCase letter_case) {
-    static const std::unique_ptr<icu::Collator> prototypes[2] = {
-        CreateCollator(NameCollation::LetterCase::Significant), CreateCollator(NameCollation::LetterCase::Ignored)};
+    static const std::unique_ptr<icu::Collator> prototypes[2] = {CreateCollator(NameCollation::LetterCase::Significant),
+                                                                 CreateCollator(NameCollation::LetterCase::Ignored)};
     thread_local std::unique_ptr<icu::Collator> clones[2];
 
     const auto index = static_cast<size_t>(letter_case);
@@ -42,9 +42,10 @@ const icu::Collator& ThreadCollator(NameCollation::LetterCase letter_case) {
 
 int NameCollation::Compare(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = ThreadCollator(letter_case_).compareUTF8(
-        icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    const UCollationResult result =
+        ThreadCollator(letter_case_)
+            .compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                         icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status)) throw std::runtime_error(fmt::format("Collation failed: {}", u_errorName(status)));
     return static_cast<int>(result);
 }

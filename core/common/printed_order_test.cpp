@@ -18,9 +18,9 @@ std::vector<std::string> Shuffled(std::vector<std::string> names, unsigned seed)
 }
 
 TEST(PrintedOrderTest, RomanianLettersFollowTheirBaseLetters) {
-    const std::vector<std::string> expected = {"ana",   "Ana",  "Azor",   "Ăla",  "Âna",  "Ion",
-                                               "Iz",    "Îna",  "Sorin",  "Stan", "Szabo", "Ștefan",
-                                               "Tara",  "Tudor", "Țara",  "Țuică", "Zorin"};
+    const std::vector<std::string> expected = {"ana",  "Ana",   "Azor",  "Ăla",   "Âna",   "Ion",
+                                               "Iz",   "Îna",   "Sorin", "Stan",  "Szabo", "Ștefan",
+                                               "Tara", "Tudor", "Țara",  "Țuică", "Zorin"};
     for (unsigned seed = 1; seed <= 5; ++seed) {
         std::vector<std::string> names = Shuffled(expected, seed);
         std::sort(names.begin(), names.end(), PrintedOrder::Names);
@@ -49,18 +49,14 @@ TEST(PrintedOrderTest, LetterCaseCountsOnlyForNames) {
     struct Case {
         const char* a;
         const char* b;
-        int names;            // sign of Names.Compare
-        int ignoring_case;    // sign of NamesIgnoringCase.Compare
+        int names;          // sign of Names.Compare
+        int ignoring_case;  // sign of NamesIgnoringCase.Compare
     };
     const Case cases[] = {
-        {"ana", "Ana", -1, 0},
-        {"SRL ALFA", "srl alfa", 1, 0},
-        {"ȘTEFAN", "ștefan", 1, 0},
-        {"ala", "ăla", -1, -1},    // accents still count
-        {"Ăla", "ala", 1, 1},
-        {"Alfa", "alfa SRL", -1, -1},
-        {"", "a", -1, -1},
-        {"Beta", "Beta", 0, 0},
+        {"ana", "Ana", -1, 0},      {"SRL ALFA", "srl alfa", 1, 0},
+        {"ȘTEFAN", "ștefan", 1, 0}, {"ala", "ăla", -1, -1},  // accents still count
+        {"Ăla", "ala", 1, 1},       {"Alfa", "alfa SRL", -1, -1},
+        {"", "a", -1, -1},          {"Beta", "Beta", 0, 0},
     };
     const auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (const auto& c : cases) {
@@ -75,10 +71,11 @@ TEST(PrintedOrderTest, LetterCaseCountsOnlyForNames) {
 // Threads sort with the shared comparers at the same time; every thread must
 // get the order a lone thread gets.
 TEST(PrintedOrderTest, ComparersServeManyThreadsAtOnce) {
-    const std::vector<std::string> stems = {"Ștefan", "Ştefan", "Sorin", "Țara", "Tudor", "ana", "Ana", "Ăla",
-                                            "Îna", "Ion", "Zorin", "SRL", "srl", "Âna", "Țuică", "Szabo"};
+    const std::vector<std::string> stems = {"Ștefan", "Ştefan", "Sorin", "Țara", "Tudor", "ana", "Ana",   "Ăla",
+                                            "Îna",    "Ion",    "Zorin", "SRL",  "srl",   "Âna", "Țuică", "Szabo"};
     std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i) names.push_back(stems[static_cast<size_t>(i) % stems.size()] + " " + std::to_string(i % 97));
+    for (int i = 0; i < 3000; ++i)
+        names.push_back(stems[static_cast<size_t>(i) % stems.size()] + " " + std::to_string(i % 97));
 
     for (const NameCollation& order : {PrintedOrder::Names, PrintedOrder::NamesIgnoringCase}) {
         std::vector<std::string> reference = names;

@@ -15,11 +15,11 @@ namespace {
 using namespace std::chrono;
 
 // As ICU's Romanian data (CLDR) names them; the .NET "ro-RO" culture uses the same.
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "ianuarie", "februarie", "martie",     "aprilie",   "mai",       "iunie",
-    "iulie",    "august",    "septembrie", "octombrie", "noiembrie", "decembrie"};
-constexpr std::array<std::string_view, 12> kAbbreviatedMonthNames = {
-    "ian.", "feb.", "mar.", "apr.", "mai", "iun.", "iul.", "aug.", "sept.", "oct.", "nov.", "dec."};
+constexpr std::array<std::string_view, 12> kMonthNames = {"ianuarie",   "februarie", "martie",    "aprilie",
+                                                          "mai",        "iunie",     "iulie",     "august",
+                                                          "septembrie", "octombrie", "noiembrie", "decembrie"};
+constexpr std::array<std::string_view, 12> kAbbreviatedMonthNames = {"ian.", "feb.", "mar.",  "apr.", "mai",  "iun.",
+                                                                     "iul.", "aug.", "sept.", "oct.", "nov.", "dec."};
 
 size_t MonthIndex(month m) {
     if (!m.ok()) throw ArgumentOutOfRange("month", "A month is numbered 1 to 12.");
@@ -31,7 +31,8 @@ void AppendNumber(std::string& out, long long value, size_t digits) {
 }
 
 // Appends the field a run of `count` equal pattern letters stands for.
-void AppendField(std::string& out, char letter, size_t count, const year_month_day& date, const hh_mm_ss<seconds>& time) {
+void AppendField(std::string& out, char letter, size_t count, const year_month_day& date,
+                 const hh_mm_ss<seconds>& time) {
     switch (letter) {
         case 'd':
             if (count > 2) break;
@@ -53,15 +54,12 @@ void AppendField(std::string& out, char letter, size_t count, const year_month_d
         case 's':
             if (count > 2) break;
             return AppendNumber(out, time.seconds().count(), count);
-        default:
-            break;
+        default: break;
     }
     throw std::invalid_argument(fmt::format("Unsupported date pattern field '{}'", std::string(count, letter)));
 }
 
-bool IsPatternLetter(char c) {
-    return std::string_view("dMyHmsfFhtzKg").find(c) != std::string_view::npos;
-}
+bool IsPatternLetter(char c) { return std::string_view("dMyHmsfFhtzKg").find(c) != std::string_view::npos; }
 
 std::string FormatParts(const year_month_day& date, const hh_mm_ss<seconds>& time, std::string_view pattern) {
     std::string out;

@@ -46,14 +46,9 @@ TEST(RoCultureTest, FixedFormats) {
 TEST(RoCultureTest, CustomPatterns) {
     const local_seconds time = local_days(2025y / 5 / 7) + 9h + 5min + 3s;
     const std::pair<const char*, const char*> cases[] = {
-        {"MMMM yyyy", "mai 2025"},
-        {"d MMM yy", "7 mai 25"},
-        {"dd MMM", "07 mai"},
-        {"HHmmss", "090503"},
-        {"H:m:s", "9:5:3"},
-        {"yyyy-MM-dd HH:mm:ss", "2025-05-07 09:05:03"},
-        {"'data' dd\\d", "data 07d"},
-        {"\"luna\" M", "luna 5"},
+        {"MMMM yyyy", "mai 2025"},    {"d MMM yy", "7 mai 25"}, {"dd MMM", "07 mai"},
+        {"HHmmss", "090503"},         {"H:m:s", "9:5:3"},       {"yyyy-MM-dd HH:mm:ss", "2025-05-07 09:05:03"},
+        {"'data' dd\\d", "data 07d"}, {"\"luna\" M", "luna 5"},
     };
     for (const auto& [pattern, text] : cases) EXPECT_EQ(RoCulture::Format(time, pattern), text) << pattern;
     EXPECT_EQ(RoCulture::Format(2025y / 11 / 1, "MMM yyyy HH:mm"), "nov. 2025 00:00");
@@ -64,9 +59,9 @@ TEST(RoCultureTest, CustomPatterns) {
 
 TEST(RoCultureTest, CapitalizeUpperCasesOnlyTheFirstCharacter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"mai", "Mai"},     {"ștefan cel mare", "Ștefan cel mare"},
-        {"ţară", "Ţară"},   {"ăsta", "Ăsta"},   {"îndrumar", "Îndrumar"},
-        {"Mai", "Mai"},     {"1 mai", "1 mai"}, {"é", "É"},
+        {"", ""},         {"mai", "Mai"},     {"ștefan cel mare", "Ștefan cel mare"},
+        {"ţară", "Ţară"}, {"ăsta", "Ăsta"},   {"îndrumar", "Îndrumar"},
+        {"Mai", "Mai"},   {"1 mai", "1 mai"}, {"é", "É"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(RoCulture::Capitalize(text), expected) << text;
 }

@@ -7,13 +7,13 @@
 namespace tallyvane::common {
 namespace {
 
-constexpr std::array<std::string_view, 10> kUnits = {"",     "unu",  "doi", "trei", "patru",
-                                                     "cinci", "sase", "sapte", "opt", "noua"};
-constexpr std::array<std::string_view, 10> kTeens = {
-    "zece",          "unsprezece",   "doisprezece",   "treisprezece", "paisprezece",
-    "cincisprezece", "saisprezece",  "saptesprezece", "optsprezece",  "nouasprezece"};
-constexpr std::array<std::string_view, 10> kTens = {"",         "",         "douazeci", "treizeci", "patruzeci",
-                                                    "cincizeci", "saizeci", "saptezeci", "optzeci", "nouazeci"};
+constexpr std::array<std::string_view, 10> kUnits = {"",      "unu",  "doi",   "trei", "patru",
+                                                     "cinci", "sase", "sapte", "opt",  "noua"};
+constexpr std::array<std::string_view, 10> kTeens = {"zece",        "unsprezece",    "doisprezece", "treisprezece",
+                                                     "paisprezece", "cincisprezece", "saisprezece", "saptesprezece",
+                                                     "optsprezece", "nouasprezece"};
+constexpr std::array<std::string_view, 10> kTens = {"",          "",        "douazeci",  "treizeci", "patruzeci",
+                                                    "cincizeci", "saizeci", "saptezeci", "optzeci",  "nouazeci"};
 
 constexpr std::int64_t kThousand = 1'000;
 constexpr std::int64_t kMillion = 1'000'000;

@@ -6,9 +6,7 @@
 
 namespace tallyvane::common {
 
-bool RomanianNumerals::NeedsDe(std::int64_t n) {
-    return n >= 20 && (n % 100 == 0 || n % 100 >= 20);
-}
+bool RomanianNumerals::NeedsDe(std::int64_t n) { return n >= 20 && (n % 100 == 0 || n % 100 >= 20); }
 
 std::string RomanianNumerals::WithNoun(std::int64_t n, std::string_view noun) {
     return fmt::format("{}{}{}", FormatNumber(n, 0), NeedsDe(n) ? " de " : " ", noun);

@@ -45,11 +45,15 @@ bool IsWhiteSpace(char32_t c) {
     if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
     if (c < 0x85) return false;
     switch (c) {
-        case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
+        case 0x0085:
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000: return true;
+        default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -58,17 +62,11 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(LeadingWhiteSpace(text)));
 }
 
-std::string TrimStart(std::string_view text) {
-    return std::string(text.substr(LeadingWhiteSpace(text)));
-}
+std::string TrimStart(std::string_view text) { return std::string(text.substr(LeadingWhiteSpace(text))); }
 
-std::string TrimEnd(std::string_view text) {
-    return std::string(text.substr(0, WithoutTrailingWhiteSpace(text)));
-}
+std::string TrimEnd(std::string_view text) { return std::string(text.substr(0, WithoutTrailingWhiteSpace(text))); }
 
-bool IsBlank(std::string_view text) {
-    return LeadingWhiteSpace(text) == text.size();
-}
+bool IsBlank(std::string_view text) { return LeadingWhiteSpace(text) == text.size(); }
 
 std::string RemoveDiacritics(std::string_view text) {
     bool ascii = true;
@@ -80,9 +78,8 @@ std::string RemoveDiacritics(std::string_view text) {
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation data is missing");
 
-    const icu::UnicodeString decomposed =
-        nfd->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-                       status);
+    const icu::UnicodeString decomposed = nfd->normalize(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))), status);
     icu::UnicodeString bare;
     for (int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);

@@ -95,9 +95,7 @@ int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b) {
     }
 }
 
-bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b) {
-    return CompareOrdinalIgnoreCase(a, b) == 0;
-}
+bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b) { return CompareOrdinalIgnoreCase(a, b) == 0; }
 
 std::size_t OrdinalIgnoreCaseHash::operator()(std::string_view text) const {
     // FNV-1a over the case-folded code points, so equal keys hash alike.

@@ -18,10 +18,10 @@ TEST(TextCaseTest, InvariantCaseMapsEachCharacter) {
         {"", "", ""},
         {"c:\\saga c.3.0\\0001", "C:\\SAGA C.3.0\\0001", "c:\\saga c.3.0\\0001"},
         {"Ștefan ţară Îndrumar", "ȘTEFAN ŢARĂ ÎNDRUMAR", "ștefan ţară îndrumar"},
-        {"straße", "STRAßE", "straße"},       // one character stays one character
-        {"ı İ i I", "ı İ I I", "ı İ i i"},    // dotless and dotted I keep their dot
+        {"straße", "STRAßE", "straße"},     // one character stays one character
+        {"ı İ i I", "ı İ I I", "ı İ i i"},  // dotless and dotted I keep their dot
         {"Ωμέγα", "ΩΜΈΓΑ", "ωμέγα"},
-        {"a\xFFz", "A\xFFZ", "a\xFFz"},        // a stray byte is kept
+        {"a\xFFz", "A\xFFZ", "a\xFFz"},  // a stray byte is kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -42,7 +42,7 @@ TEST(TextCaseTest, OrdinalIgnoreCase) {
         {"abc", "abd", -1},
         {"ab", "abc", -1},
         {"", "", 0},
-        {"a", "_", -1},           // upper-cased 'A' (0x41) sorts before '_' (0x5F)
+        {"a", "_", -1},  // upper-cased 'A' (0x41) sorts before '_' (0x5F)
         {"z", "ă", -1},
         {"\uFFFD", "\U0001F600", 1},  // by UTF-16 units: a surrogate pair before U+FFFD
         {"\uD7FF", "\U0001F600", -1},

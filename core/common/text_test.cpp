@@ -6,8 +6,8 @@ namespace tallyvane::common {
 namespace {
 
 TEST(TextTest, WhiteSpaceIsTheWindowsSet) {
-    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
-                       U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'}) {
+    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00A0', U'\u1680', U'\u2000', U'\u200A',
+                       U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'}) {
         EXPECT_TRUE(IsWhiteSpace(c)) << static_cast<uint32_t>(c);
     }
     for (char32_t c : {U'a', U'\0', U'\x1F', U'\u200B', U'\uFEFF', U'\u180E', U'_', U'\u2060'}) {
@@ -29,7 +29,7 @@ TEST(TextTest, TrimRemovesWhiteSpaceAtTheEnds) {
         {"\u00A0Țară\u3000", "Țară", "Țară\u3000", "\u00A0Țară"},
         {"a  b", "a  b", "a  b", "a  b"},
         {"\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space is no white space
-        {"\xFF ", "\xFF", "\xFF ", "\xFF"},  // a stray byte stays
+        {"\xFF ", "\xFF", "\xFF ", "\xFF"},                                    // a stray byte stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

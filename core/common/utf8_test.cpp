@@ -17,10 +17,12 @@ TEST(Utf8Test, DecodesEachLengthAndReadsBrokenBytesAsThemselves) {
         {"ș", 0, U'ș', 2},
         {"x„", 1, U'„', 3},
         {"\xF0\x9F\x98\x80", 0, U'\U0001F600', 4},
-        {"\xC8", 0, 0xC8, 1},            // cut off by the end
-        {"\xE2\x80", 0, 0xE2, 1},        // cut off by the end
-        {"\xA0", 0, 0xA0, 1},            // a continuation byte alone
-        {"\xFF" "a", 0, 0xFF, 1},        // starts no sequence
+        {"\xC8", 0, 0xC8, 1},      // cut off by the end
+        {"\xE2\x80", 0, 0xE2, 1},  // cut off by the end
+        {"\xA0", 0, 0xA0, 1},      // a continuation byte alone
+        {"\xFF"
+         "a",
+         0, 0xFF, 1},  // starts no sequence
     };
     for (const auto& c : cases) {
         const Utf8Char decoded = DecodeUtf8At(c.text, c.at);

@@ -51,9 +51,15 @@ TEST(WindowsPathTest, Combine) {
 
 TEST(WindowsPathTest, GetExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\SAGA\\firma.rsa", ".rsa"},   {"srv:C:\\SAGA\\firma.RSA", ".RSA"}, {"C:\\SAGA C.3.0\\0001", ""},
-        {"C:\\SAGA C.3.0", ".0"},          {"C:\\SAGA.V2\\0001", ""},           {"C:\\SAGA\\firma.", ""},
-        {"arhiva.tar.gz", ".gz"},          {"", ""},                            {".rsa", ".rsa"},
+        {"C:\\SAGA\\firma.rsa", ".rsa"},
+        {"srv:C:\\SAGA\\firma.RSA", ".RSA"},
+        {"C:\\SAGA C.3.0\\0001", ""},
+        {"C:\\SAGA C.3.0", ".0"},
+        {"C:\\SAGA.V2\\0001", ""},
+        {"C:\\SAGA\\firma.", ""},
+        {"arhiva.tar.gz", ".gz"},
+        {"", ""},
+        {".rsa", ".rsa"},
     };
     for (const auto& [path, extension] : cases) EXPECT_EQ(WindowsPath::GetExtension(path), extension) << path;
 }

@@ -15,12 +15,13 @@ namespace {
 class SettingsFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tallyvane-config-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("tallyvane-config-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         paths_ = {root_ / "install", root_ / "machine", root_ / "user" / "appsettings.json"};
-        for (const auto& folder : {paths_.install_folder, paths_.machine_folder, paths_.user_settings_file.parent_path()}) {
+        for (const auto& folder :
+             {paths_.install_folder, paths_.machine_folder, paths_.user_settings_file.parent_path()}) {
             std::filesystem::create_directories(folder);
         }
     }
@@ -71,7 +72,11 @@ TEST_F(SettingsFolders, AnUnusableFileStopsTheBuild) {
 
 TEST(ConfigurationSection, ChildrenComeInKeyOrderWithListItemsNumerically) {
     ConfigurationBuilder builder;
-    builder.AddData({{"List:10", "ten"}, {"List:2", "two"}, {"List:0", "zero"}, {"List:b", "bee"}, {"List:A", "a"},
+    builder.AddData({{"List:10", "ten"},
+                     {"List:2", "two"},
+                     {"List:0", "zero"},
+                     {"List:b", "bee"},
+                     {"List:A", "a"},
                      {"List:2:Path", "deep"}});
     const auto children = builder.Build().GetSection("List").GetChildren();
     std::vector<std::string> keys;

@@ -24,23 +24,25 @@ void PrintTo(const ParseCase& value, std::ostream* out) { *out << value.name; }
 
 class JsonConfigurationParserTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(JsonConfigurationParserTest, FlattensToKeyPaths) {
-    EXPECT_EQ(Flatten(GetParam().json), GetParam().expected);
-}
+TEST_P(JsonConfigurationParserTest, FlattensToKeyPaths) { EXPECT_EQ(Flatten(GetParam().json), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, JsonConfigurationParserTest,
     ::testing::Values(
-        ParseCase{"nested_objects", R"({"Saga": {"Port": 3060, "Server": "srv"}})",
+        ParseCase{"nested_objects",
+                  R"({"Saga": {"Port": 3060, "Server": "srv"}})",
                   {{"Saga:Port", "3060"}, {"Saga:Server", "srv"}}},
-        ParseCase{"array_items_are_numbered", R"({"Output": {"FileFormats": ["Pdf", "Xlsx"]}})",
+        ParseCase{"array_items_are_numbered",
+                  R"({"Output": {"FileFormats": ["Pdf", "Xlsx"]}})",
                   {{"Output:FileFormats:0", "Pdf"}, {"Output:FileFormats:1", "Xlsx"}}},
-        ParseCase{"objects_in_arrays", R"({"Installs": [{"Path": "A"}, {"Path": "B", "Product": "ps"}]})",
+        ParseCase{"objects_in_arrays",
+                  R"({"Installs": [{"Path": "A"}, {"Path": "B", "Product": "ps"}]})",
                   {{"Installs:0:Path", "A"}, {"Installs:1:Path", "B"}, {"Installs:1:Product", "ps"}}},
         ParseCase{"scalars_keep_their_written_form",
                   R"({"a": 1.50, "b": -7, "c": true, "d": false, "e": null, "f": ""})",
                   {{"a", "1.50"}, {"b", "-7"}, {"c", "True"}, {"d", "False"}, {"e", ""}, {"f", ""}}},
-        ParseCase{"empty_containers_are_keys_without_value", R"({"a": {}, "b": [], "c": {"d": 1}})",
+        ParseCase{"empty_containers_are_keys_without_value",
+                  R"({"a": {}, "b": [], "c": {"d": 1}})",
                   {{"a", std::nullopt}, {"b", std::nullopt}, {"c:d", "1"}}},
         ParseCase{"comments_and_trailing_commas",
                   "{\n  // the server\n  \"Server\": \"srv\", /* block\n comment */\n  \"List\": [1, 2,],\n}\n",

@@ -29,8 +29,8 @@ namespace tallyvane::connection {
 //! common::OperationCanceled when the caller gave up, whether because of the
 //! deadline or the stop token (the caller tells them apart by its token).
 template <typename T>
-T RunAbandonable(std::function<T(std::stop_token)> work,
-                 std::optional<std::chrono::steady_clock::time_point> deadline, const std::stop_token& stop) {
+T RunAbandonable(std::function<T(std::stop_token)> work, std::optional<std::chrono::steady_clock::time_point> deadline,
+                 const std::stop_token& stop) {
     struct State {
         std::mutex mutex;
         std::condition_variable finished;

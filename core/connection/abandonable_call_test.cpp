@@ -56,12 +56,16 @@ TEST(AbandonableCallTest, DeadlineAndStopAbandonTheWorkAndItsLateResultIsDestroy
         auto saw_stop = std::make_shared<std::atomic<bool>>(false);
         std::stop_source caller;
         std::jthread stopper;
-        if (by_stop) stopper = std::jthread([&] { std::this_thread::sleep_for(100ms); caller.request_stop(); });
+        if (by_stop)
+            stopper = std::jthread([&] {
+                std::this_thread::sleep_for(100ms);
+                caller.request_stop();
+            });
         const auto started = Clock::now();
-        EXPECT_THROW(RunAbandonable<Tracked>(SlowWork(2s, alive, saw_stop),
-                                             by_stop ? std::nullopt : std::optional(started + 100ms),
-                                             caller.get_token()),
-                     common::OperationCanceled);
+        EXPECT_THROW(
+            RunAbandonable<Tracked>(SlowWork(2s, alive, saw_stop),
+                                    by_stop ? std::nullopt : std::optional(started + 100ms), caller.get_token()),
+            common::OperationCanceled);
         const auto waited = Clock::now() - started;
         EXPECT_GE(waited, 100ms);
         EXPECT_LT(waited, 1500ms);  // not the 2 s the work takes
@@ -75,7 +79,12 @@ TEST(AbandonableCallTest, AStopAlreadyRequestedRunsNothing) {
     std::stop_source caller;
     caller.request_stop();
     bool ran = false;
-    EXPECT_THROW(RunAbandonable<int>([&](std::stop_token) { ran = true; return 1; }, std::nullopt, caller.get_token()),
+    EXPECT_THROW(RunAbandonable<int>(
+                     [&](std::stop_token) {
+                         ran = true;
+                         return 1;
+                     },
+                     std::nullopt, caller.get_token()),
                  common::OperationCanceled);
     EXPECT_FALSE(ran);
 }

@@ -83,10 +83,8 @@ bool IsLetter(char32_t c) {
         case U_LOWERCASE_LETTER:
         case U_TITLECASE_LETTER:
         case U_MODIFIER_LETTER:
-        case U_OTHER_LETTER:
-            return true;
-        default:
-            return false;
+        case U_OTHER_LETTER: return true;
+        default: return false;
     }
 }
 

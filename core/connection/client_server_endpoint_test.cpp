@@ -14,21 +14,21 @@ TEST(ClientServerEndpointTest, IsServerPath) {
         const char* text;
         bool expected;
     } cases[] = {
-        {"C:\\SAGA", false},                   // a drive path
+        {"C:\\SAGA", false},  // a drive path
         {"srv01:C:\\SAGA C.3.0", true},
         {"192.168.1.10:D:/Saga", true},
-        {"srv01:C:\\", true},                  // a drive root is enough
-        {"srv01/3050:C:\\SAGA", false},        // the host may not hold '/'
-        {"srv\\01:C:\\SAGA", false},           // nor '\'
-        {"srv01:C:", false},                   // fewer than three characters after the colon
-        {"srv01:1:\\x", false},                // not a letter after the colon
-        {"srv01:Ș:\\x", true},                 // any Unicode letter
+        {"srv01:C:\\", true},            // a drive root is enough
+        {"srv01/3050:C:\\SAGA", false},  // the host may not hold '/'
+        {"srv\\01:C:\\SAGA", false},     // nor '\'
+        {"srv01:C:", false},             // fewer than three characters after the colon
+        {"srv01:1:\\x", false},          // not a letter after the colon
+        {"srv01:Ș:\\x", true},           // any Unicode letter
         {"srv01:C;\\x", false},
         {"srv01:C:x", false},
-        {":C:\\SAGA", false},                  // starts with the colon
+        {":C:\\SAGA", false},  // starts with the colon
         {"   ", false},
         {"", false},
-        {"/srv/saga", false},                  // a local path of this computer
+        {"/srv/saga", false},  // a local path of this computer
     };
     for (const auto& c : cases) EXPECT_EQ(ClientServerEndpoint::IsServerPath(c.text), c.expected) << c.text;
 }

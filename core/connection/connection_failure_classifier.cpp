@@ -45,7 +45,8 @@ std::optional<models::FailureReason> ClassifyByType(const std::exception& except
         return ConnectionFailureClassifier::MapSocketError(unreachable->SocketError())
             .value_or(models::FailureReason::HostUnreachable);
     }
-    if (dynamic_cast<const SagaCloudFirmException*>(&exception) != nullptr) return models::FailureReason::CloudFirmUnsupported;
+    if (dynamic_cast<const SagaCloudFirmException*>(&exception) != nullptr)
+        return models::FailureReason::CloudFirmUnsupported;
     if (dynamic_cast<const sagaweb::SnapshotTooOldException*>(&exception) != nullptr) {
         return models::FailureReason::SnapshotTooOld;
     }
@@ -94,17 +95,18 @@ std::string_view ConnectionFailureClassifier::ToTelemetryToken(models::FailureRe
     return models::ToTelemetryToken(reason);
 }
 
-std::optional<models::FailureReason> ConnectionFailureClassifier::MapSocketError(std::optional<std::int32_t> code) noexcept {
+std::optional<models::FailureReason> ConnectionFailureClassifier::MapSocketError(
+    std::optional<std::int32_t> code) noexcept {
     if (!code) return std::nullopt;
     switch (*code) {
         case 10048: return models::FailureReason::LocalPortsExhausted;    // WSAEADDRINUSE
         case 10055: return models::FailureReason::LocalBuffersExhausted;  // WSAENOBUFS
         case 10061: return models::FailureReason::ConnectionRefused;      // WSAECONNREFUSED
-        case 10050:                                               // WSAENETDOWN
-        case 10051:                                               // WSAENETUNREACH
-        case 10060:                                               // WSAETIMEDOUT
-        case 10065:                                               // WSAEHOSTUNREACH
-        case 11001:                                               // WSAHOST_NOT_FOUND
+        case 10050:                                                       // WSAENETDOWN
+        case 10051:                                                       // WSAENETUNREACH
+        case 10060:                                                       // WSAETIMEDOUT
+        case 10065:                                                       // WSAEHOSTUNREACH
+        case 11001:                                                       // WSAHOST_NOT_FOUND
         case 11002: return models::FailureReason::HostUnreachable;        // WSATRY_AGAIN
         default: return std::nullopt;
     }
@@ -124,7 +126,8 @@ models::FailureReason ConnectionFailureClassifier::ClassifyByMessage(const std::
     if (ContainsAny(m, "No such host", "host is unreachable", "network is unreachable", "connection attempt failed")) {
         return models::FailureReason::HostUnreachable;
     }
-    if (dynamic_cast<const platform::TimeoutException*>(&exception) != nullptr) return models::FailureReason::HostUnreachable;
+    if (dynamic_cast<const platform::TimeoutException*>(&exception) != nullptr)
+        return models::FailureReason::HostUnreachable;
     if (ContainsIgnoreCase(m, "Timeout while connecting")) return models::FailureReason::HostUnreachable;
     if (database_error != nullptr) return models::FailureReason::QueryError;
     return models::FailureReason::None;

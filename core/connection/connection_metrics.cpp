@@ -87,8 +87,8 @@ ConnectionMetricsSnapshot ConnectionMetrics::Snapshot() const {
     snapshot.active_window_seconds =
         (first == -1 || last == -1 || last < first) ? 0.0 : static_cast<double>(last - first) / 1000.0;
     snapshot.opens_per_second = snapshot.active_window_seconds == 0.0
-                                  ? 0.0
-                                  : static_cast<double>(snapshot.opens_attempted) / snapshot.active_window_seconds;
+                                    ? 0.0
+                                    : static_cast<double>(snapshot.opens_attempted) / snapshot.active_window_seconds;
     return snapshot;
 }
 

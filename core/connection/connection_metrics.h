@@ -15,7 +15,7 @@ namespace tallyvane::connection {
 class ConnectionMetrics {
 public:
     //! Upper bounds (ms) of the latency buckets; one more bucket holds the rest.
-    static constexpr std::array<std::int64_t, 14> kBucketBounds = {1,   2,   5,    10,   25,   50,   100,
+    static constexpr std::array<std::int64_t, 14> kBucketBounds = {1,   2,   5,    10,   25,   50,    100,
                                                                    250, 500, 1000, 2500, 5000, 10000, 20000};
     static constexpr std::size_t kBucketCount = kBucketBounds.size() + 1;
 

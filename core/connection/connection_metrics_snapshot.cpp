@@ -35,8 +35,8 @@ std::string ConnectionMetricsSnapshot::CacheHitDisplay() const {
 
 std::string ConnectionMetricsSnapshot::LatencyDisplay() const {
     if (opens_attempted == 0) return "n/a";
-    return fmt::format("{:.0f} ms, p95 {} {} ms, max {} ms", mean_latency_ms, p95_is_overflow ? ">" : "<=",
-                       p95_latency_ms, max_latency_ms);
+    return fmt::format("{:.0f} ms, p95 {} {} ms, max {} ms", mean_latency_ms,
+                       p95_is_overflow ? ">" : "<=", p95_latency_ms, max_latency_ms);
 }
 
 std::string ConnectionMetricsSnapshot::ThroughputDisplay() const {

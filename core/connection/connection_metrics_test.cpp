@@ -87,8 +87,9 @@ TEST(ConnectionMetrics, SnapshotAndTexts) {
     EXPECT_EQ(snapshot.CacheHitDisplay(), "33.3% hit");
     EXPECT_EQ(snapshot.LatencyDisplay(), "10015 ms, p95 > 20000 ms, max 30000 ms");
     const std::string line = snapshot.OneLine();
-    EXPECT_TRUE(line.starts_with("opens 3 (ok 2 / fail 1), sockets 4, cache 33.3% hit, latency mean 10015 ms, "
-                                 "p95 > 20000 ms, max 30000 ms, peak 1, "))
+    EXPECT_TRUE(
+        line.starts_with("opens 3 (ok 2 / fail 1), sockets 4, cache 33.3% hit, latency mean 10015 ms, "
+                         "p95 > 20000 ms, max 30000 ms, peak 1, "))
         << line;
     EXPECT_TRUE(snapshot.ToString().starts_with("ConnectionMetricsSnapshot { OpensAttempted = 3, OpensSucceeded = 2"));
 }

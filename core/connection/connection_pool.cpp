@@ -57,7 +57,9 @@ private:
     Clock::time_point created_;
 };
 
-std::shared_ptr<ConnectionPool> ConnectionPool::Create() { return std::shared_ptr<ConnectionPool>(new ConnectionPool()); }
+std::shared_ptr<ConnectionPool> ConnectionPool::Create() {
+    return std::shared_ptr<ConnectionPool>(new ConnectionPool());
+}
 
 ConnectionPool::ConnectionPool() = default;
 

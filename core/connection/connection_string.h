@@ -14,8 +14,8 @@ namespace tallyvane::connection {
 //! logged or shown.
 struct ConnectionString {
     FbConnectionOptions attach;
-    bool pooling = false;      //!< Fast: attachments are kept for reuse; Safe: every open attaches anew
-    int max_pool_size = 0;     //!< pooled only: the most attachments kept for these settings
+    bool pooling = false;   //!< Fast: attachments are kept for reuse; Safe: every open attaches anew
+    int max_pool_size = 0;  //!< pooled only: the most attachments kept for these settings
     std::optional<int> connection_lifetime_seconds;  //!< pooled only: an attachment older than this is not reused
 };
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
-#include "testing/connection/captured_log.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/connection_string.h"
 #include "core/connection/exception_chain.h"
@@ -16,6 +15,7 @@
 #include "core/connection/invalid_operation_exception.h"
 #include "core/connection/saga_options.h"
 #include "core/connection/saga_server_unreachable_exception.h"
+#include "testing/connection/captured_log.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 
@@ -70,11 +70,7 @@ TEST(DatabaseAttachTest, RetriesConnectionDropsTwiceWithGrowingWaits) {
         int expected_attempts;
         bool expected_success;
     } cases[] = {
-        {{1, 1}, 3, true},
-        {{1, 1, 1}, 3, false},
-        {{2}, 1, false},
-        {{1, 2}, 2, false},
-        {{}, 1, true},
+        {{1, 1}, 3, true}, {{1, 1, 1}, 3, false}, {{2}, 1, false}, {{1, 2}, 2, false}, {{}, 1, true},
     };
     for (const auto& c : cases) {
         int attempts = 0;
@@ -83,7 +79,8 @@ TEST(DatabaseAttachTest, RetriesConnectionDropsTwiceWithGrowingWaits) {
         const auto attempt = [&] {
             ++attempts;
             if (attempts > static_cast<int>(c.failures.size())) return attempts;
-            if (c.failures[attempts - 1] == 1) throw FbException("Error writing data to the connection.", "08006", {attempts});
+            if (c.failures[attempts - 1] == 1)
+                throw FbException("Error writing data to the connection.", "08006", {attempts});
             throw std::runtime_error("other");
         };
         try {
@@ -106,7 +103,13 @@ TEST(DatabaseAttachTest, RetriesConnectionDropsTwiceWithGrowingWaits) {
     }
     // Without hooks it just retries.
     int attempts = 0;
-    EXPECT_EQ(DatabaseAttach::RetryTransientAttach([&] { if (++attempts < 3) throw kDrop; return 7; }, 3), 7);
+    EXPECT_EQ(DatabaseAttach::RetryTransientAttach(
+                  [&] {
+                      if (++attempts < 3) throw kDrop;
+                      return 7;
+                  },
+                  3),
+              7);
 }
 
 TEST(DatabaseAttachTest, ConnectionStringOfEachMode) {

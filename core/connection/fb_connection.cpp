@@ -1,7 +1,7 @@
 #include "core/connection/fb_connection.h"
 
-#include <atomic>
 #include <ibase.h>
+#include <atomic>
 
 #include <algorithm>
 #include <cstring>
@@ -59,8 +59,8 @@ std::optional<std::int32_t> SocketErrorOf(Firebird::IStatus* status, const FbExc
         if (auto code = platform::WindowsSocketErrorFromErrno(*os_error)) return code;
     }
     if (!error.HasErrorCode(isc_net_connect_err) && !error.HasErrorCode(isc_net_lookup_err)) return std::nullopt;
-    const int seconds = std::clamp(options.connect_timeout_seconds.value_or(kDefaultProbeSeconds), 1,
-                                   kDefaultProbeSeconds);
+    const int seconds =
+        std::clamp(options.connect_timeout_seconds.value_or(kDefaultProbeSeconds), 1, kDefaultProbeSeconds);
     return platform::TryTcpConnect(options.data_source, options.port, std::chrono::seconds(seconds), stop);
 }
 
@@ -87,7 +87,7 @@ struct FbConnection::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::string database;
     int dialect = 3;
-    std::shared_ptr<Home> home;  //!< the pool it goes back to, if any
+    std::shared_ptr<Home> home;        //!< the pool it goes back to, if any
     std::atomic<bool> broken = false;  //!< the attachment was lost under a statement
 };
 
@@ -97,8 +97,8 @@ FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_to
     const std::string target = AttachTarget(options);
     fb::RecordingStatus status;
     Firebird::IProvider* dispatcher = fb::Master()->getDispatcher();
-    Firebird::IAttachment* attachment = dispatcher->attachDatabase(&status, target.c_str(),
-                                                                   static_cast<unsigned>(dpb.size()), dpb.data());
+    Firebird::IAttachment* attachment =
+        dispatcher->attachDatabase(&status, target.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     dispatcher->release();
     if (status.HasError()) ThrowAttachFailure(&status, options, stop);
     auto impl = std::make_unique<Impl>();

@@ -19,7 +19,7 @@ struct FbConnectionOptions {
     std::string charset = "UTF8";
     int dialect = 3;
     std::optional<int> connect_timeout_seconds;  //!< the client's connect time-out; none leaves the client's own
-    bool no_db_triggers = false;                  //!< open without firing the database's connect triggers
+    bool no_db_triggers = false;                 //!< open without firing the database's connect triggers
 };
 
 }  // namespace tallyvane::connection

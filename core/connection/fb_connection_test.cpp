@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/common/operation_canceled.h"
-#include "testing/connection/fb_test_connection.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/models/firm_info.h"
+#include "testing/connection/fb_test_connection.h"
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/temp_folder.h"

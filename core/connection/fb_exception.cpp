@@ -7,9 +7,7 @@
 namespace tallyvane::connection {
 
 FbException::FbException(const std::string& message, std::string sql_state, std::vector<std::intptr_t> error_codes)
-    : std::runtime_error(message),
-      sql_state_(std::move(sql_state)),
-      error_codes_(std::move(error_codes)) {}
+    : std::runtime_error(message), sql_state_(std::move(sql_state)), error_codes_(std::move(error_codes)) {}
 
 bool FbException::HasErrorCode(std::intptr_t code) const noexcept {
     return std::find(error_codes_.begin(), error_codes_.end(), code) != error_codes_.end();

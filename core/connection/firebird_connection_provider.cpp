@@ -24,7 +24,8 @@ namespace {
 
 bool IsLocalExhaustion(const std::exception& error) {
     const models::FailureReason reason = ConnectionFailureClassifier::Classify(error);
-    return reason == models::FailureReason::LocalPortsExhausted || reason == models::FailureReason::LocalBuffersExhausted;
+    return reason == models::FailureReason::LocalPortsExhausted ||
+           reason == models::FailureReason::LocalBuffersExhausted;
 }
 
 bool IsCanceled(const std::exception& error) { return dynamic_cast<const common::OperationCanceled*>(&error); }
@@ -219,10 +220,10 @@ void FirebirdConnectionProvider::LogFirmAttachFailure(const models::FirmInfo& fi
     key.append(database);
     const auto level = attach_failure_warnings_.Add(std::move(key)) ? spdlog::level::warn : spdlog::level::debug;
     logger_->log(level, "Firm '{Firm}' ({Code}): attach failed at '{Server}:{Db}' — classified as {Reason}.\n{Error}",
-                 fmt::arg("Firm", common::TrimEnd(firm.name)), fmt::arg("Code", firm.code),
-                 fmt::arg("Server", server), fmt::arg("Db", database),
-                 fmt::arg("Reason",
-                          ConnectionFailureClassifier::ToTelemetryToken(ConnectionFailureClassifier::Classify(failure))),
+                 fmt::arg("Firm", common::TrimEnd(firm.name)), fmt::arg("Code", firm.code), fmt::arg("Server", server),
+                 fmt::arg("Db", database),
+                 fmt::arg("Reason", ConnectionFailureClassifier::ToTelemetryToken(
+                                        ConnectionFailureClassifier::Classify(failure))),
                  fmt::arg("Error", common::DescribeException(failure)));
 }
 
@@ -230,7 +231,9 @@ bool FirebirdConnectionProvider::IsFileIoErrorMessage(std::string_view text) {
     return ContainsIgnoreCase(text, "I/O error") || ContainsIgnoreCase(text, "CreateFile");
 }
 
-bool FirebirdConnectionProvider::IsFileIoError(const std::exception& error) { return IsFileIoErrorMessage(error.what()); }
+bool FirebirdConnectionProvider::IsFileIoError(const std::exception& error) {
+    return IsFileIoErrorMessage(error.what());
+}
 
 bool FirebirdConnectionProvider::ShouldTryConventionalFolder(const std::exception& error) {
     return !IsLocalExhaustion(error);

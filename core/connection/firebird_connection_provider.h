@@ -46,9 +46,7 @@ namespace tallyvane::connection {
 //! the folder test makes short-lived ones. All operations may run at once from
 //! many threads; the remembered endpoints, the warn-once sets, the local-rescue
 //! set and the metrics are shared and only change as described.
-class FirebirdConnectionProvider : public IConnectionProvider,
-                                   public ILocalRescueNotifier,
-                                   public IConnectionMetrics {
+class FirebirdConnectionProvider : public IConnectionProvider, public ILocalRescueNotifier, public IConnectionMetrics {
 public:
     //! Reads the options once; later changes to the settings do not reach it.
     //! Without a logger it logs as "Tallyvane.Connection.FirebirdConnectionProvider".

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "core/common/operation_canceled.h"
-#include "testing/connection/captured_log.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/file_not_found_exception.h"
 #include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_cloud_firm_exception.h"
-#include "testing/connection/saga_test_server.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
+#include "testing/connection/captured_log.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
@@ -55,7 +55,9 @@ protected:
 
 TEST_F(FirebirdConnectionProviderTest, OpensTheMasterDatabaseLocallyAndInServerForm) {
     auto provider = Provider(options_);
-    const auto firms = [](FbConnection& master) { return fb::QueryInt64(master.Attachment(), "SELECT COUNT(*) FROM FIRME"); };
+    const auto firms = [](FbConnection& master) {
+        return fb::QueryInt64(master.Attachment(), "SELECT COUNT(*) FROM FIRME");
+    };
     FbConnection configured = provider->OpenMaster({});
     EXPECT_EQ(firms(configured), 3);
     FbConnection server_form = provider->OpenMaster("127.0.0.1:" + Installation().root.string(), {});
@@ -151,8 +153,8 @@ TEST_F(FirebirdConnectionProviderTest, RejectedCredentialsFallBackToTheFallbackP
     auto provider = Provider(options);
     EXPECT_TRUE(provider->OpenFirm(FirmOf(Installation(), 0), {}).IsOpen());
     EXPECT_EQ(provider->Snapshot().opens_attempted, 2);
-    EXPECT_EQ(log_.Count(spdlog::level::debug, "Saga 3.x auth failed for " + Installation().data.firms[0].name +
-                                                   "; trying 2.5 fallback"),
+    EXPECT_EQ(log_.Count(spdlog::level::debug,
+                         "Saga 3.x auth failed for " + Installation().data.firms[0].name + "; trying 2.5 fallback"),
               1);
 
     // The fallback goes to the same host on the fallback port: nothing listens there.
@@ -161,7 +163,8 @@ TEST_F(FirebirdConnectionProviderTest, RejectedCredentialsFallBackToTheFallbackP
         Provider(options)->OpenFirm(FirmOf(Installation(), 0), {});
         FAIL() << "opened with a wrong password";
     } catch (const FbException& failure) {
-        EXPECT_EQ(ConnectionFailureClassifier::Classify(failure), models::FailureReason::ConnectionRefused) << failure.what();
+        EXPECT_EQ(ConnectionFailureClassifier::Classify(failure), models::FailureReason::ConnectionRefused)
+            << failure.what();
     }
 }
 
@@ -206,8 +209,8 @@ TEST_F(FirebirdConnectionProviderTest, FailingPrimaryCandidatesFallBackToTheConv
     FbConnection connection = provider->OpenFirm(firm, {});
     EXPECT_EQ(connection.Database(), Installation().FirmDatabase(Installation().data.firms[2]).string());
     EXPECT_EQ(log_.Count(spdlog::level::debug, "(I/O error); trying next candidate"), 2) << log_.All();
-    EXPECT_EQ(log_.Count(spdlog::level::warn, "attach failed at '127.0.0.1:" + missing + "/config.fdb' — classified as"),
-              1)
+    EXPECT_EQ(
+        log_.Count(spdlog::level::warn, "attach failed at '127.0.0.1:" + missing + "/config.fdb' — classified as"), 1)
         << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::warn, "did not yield a firm database"), 1);
     // Remembered where it opened: the next open goes straight there.
@@ -280,8 +283,8 @@ TEST_F(FirebirdConnectionProviderTest, AnAttachFailureIsWarnedOncePerFirmServerA
             EXPECT_TRUE(FirebirdConnectionProvider::IsFileIoError(failure)) << failure.what();
         }
     }
-    const std::string line = "Firm '" + firm.name + "' (" + firm.code + "): attach failed at '127.0.0.1:" + root +
-                             "/" + firm.code + "/config.fdb' — classified as query_error.";
+    const std::string line = "Firm '" + firm.name + "' (" + firm.code + "): attach failed at '127.0.0.1:" + root + "/" +
+                             firm.code + "/config.fdb' — classified as query_error.";
     EXPECT_EQ(log_.Count(spdlog::level::warn, line), 1) << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::debug, line), 2);
 }
@@ -327,8 +330,8 @@ TEST_F(FirebirdConnectionProviderTest, SagaCloudFirmsAreRefusedNamingAnImportedC
         FAIL() << "opened a Saga Cloud firm";
     } catch (const SagaCloudFirmException& refused) {
         EXPECT_EQ(refused.FirmCode(), "0001");
-        EXPECT_EQ(refused.what(), SagaCloudFirmException::BuildMessage("Beta Cloud SRL", firm.path_override.value(),
-                                                                       std::nullopt));
+        EXPECT_EQ(refused.what(),
+                  SagaCloudFirmException::BuildMessage("Beta Cloud SRL", firm.path_override.value(), std::nullopt));
     }
     auto copy = std::make_shared<models::FirmInfo>();
     copy->name = "Beta Cloud SRL (copie)";
@@ -338,8 +341,9 @@ TEST_F(FirebirdConnectionProviderTest, SagaCloudFirmsAreRefusedNamingAnImportedC
         Provider(options_, {}, std::make_shared<OneCopySource>(copy))->OpenFirm(firm, {});
         FAIL() << "opened a Saga Cloud firm";
     } catch (const SagaCloudFirmException& refused) {
-        EXPECT_NE(std::string(refused.what()).find("copia Saga Web importată: „Beta Cloud SRL (copie) (Saga Web, "
-                                                    "14.03.2025)”"),
+        EXPECT_NE(std::string(refused.what())
+                      .find("copia Saga Web importată: „Beta Cloud SRL (copie) (Saga Web, "
+                            "14.03.2025)”"),
                   std::string::npos)
             << refused.what();
         EXPECT_EQ(ConnectionFailureClassifier::Classify(refused), models::FailureReason::CloudFirmUnsupported);
@@ -372,8 +376,9 @@ TEST_F(FirebirdConnectionProviderTest, AnUnreachableServerIsRescuedByTheLocalCop
     FbConnection rescued = routing.OpenFirm(firm, {});
     EXPECT_EQ(rescued.Database(), Installation().FirmDatabase(Installation().data.firms[1]).string());
     EXPECT_TRUE(routing.WasServedFromLocalRescue(firm));
-    EXPECT_EQ(log_.Count(spdlog::level::warn, "configured Saga server 'saga-server' is unreachable, but its database "
-                                              "is present locally"),
+    EXPECT_EQ(log_.Count(spdlog::level::warn,
+                         "configured Saga server 'saga-server' is unreachable, but its database "
+                         "is present locally"),
               1)
         << log_.All();
     // Remembered on this computer: the next open goes there directly.

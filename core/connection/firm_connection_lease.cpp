@@ -21,4 +21,3 @@ FirmConnectionLease::FirmConnectionLease(FirmConnectionLease&& other) noexcept
 }
 
 }  // namespace tallyvane::connection
-

@@ -100,8 +100,9 @@ FirmConnectionPlan FirmConnectionPlanner::PlanFirmConnection(const models::FirmI
     // A remote firm: the conventional folder may be another place, and the
     // firm's files may also sit at the same path on this computer.
     const auto conventional = common::WindowsPath::SplitHostPath(CombineSagaPath(firm.install_root, firm.code));
-    const std::string conventional_server =
-        conventional.host ? *conventional.host : root.host ? *root.host : default_server_;
+    const std::string conventional_server = conventional.host ? *conventional.host
+                                            : root.host       ? *root.host
+                                                              : default_server_;
     const bool same_folder =
         ServersEqual(conventional_server, server) && PathsEqual(conventional.path, firm_folder.path);
     if (!same_folder) {

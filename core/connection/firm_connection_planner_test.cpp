@@ -5,9 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "testing/connection/captured_log.h"
 #include "core/connection/invalid_operation_exception.h"
 #include "core/models/firm_info.h"
+#include "testing/connection/captured_log.h"
 #include "testing/saga/temp_folder.h"
 
 namespace tallyvane::connection {
@@ -40,7 +40,8 @@ protected:
 TEST_F(FirmConnectionPlannerTest, LocalFirmTriesTheFilesThatExistMasterNameFirst) {
     const auto both = planner_.PlanFirmConnection(
         Firm("D:\\Saga", "0001"), Exists({"D:\\Saga\\0001\\config.fdb", "D:\\Saga\\0001\\cont_baza.fdb"}));
-    EXPECT_EQ(both.candidates, (std::vector<std::string>{"D:\\Saga\\0001\\config.fdb", "D:\\Saga\\0001\\cont_baza.fdb"}));
+    EXPECT_EQ(both.candidates,
+              (std::vector<std::string>{"D:\\Saga\\0001\\config.fdb", "D:\\Saga\\0001\\cont_baza.fdb"}));
     EXPECT_EQ(both.server, "127.0.0.1");
     EXPECT_EQ(both.folder, "D:\\Saga\\0001");
     EXPECT_TRUE(both.is_local);
@@ -57,7 +58,8 @@ TEST_F(FirmConnectionPlannerTest, LocalFirmTriesTheFilesThatExistMasterNameFirst
 
 TEST_F(FirmConnectionPlannerTest, RemoteFirmTriesBothFilesUncheckedFirmFileFirst) {
     const auto plan = planner_.PlanFirmConnection(Firm("srv01:C:\\SAGA", "0002"), Exists({}));
-    EXPECT_EQ(plan.candidates, (std::vector<std::string>{"C:\\SAGA\\0002\\cont_baza.fdb", "C:\\SAGA\\0002\\config.fdb"}));
+    EXPECT_EQ(plan.candidates,
+              (std::vector<std::string>{"C:\\SAGA\\0002\\cont_baza.fdb", "C:\\SAGA\\0002\\config.fdb"}));
     EXPECT_EQ(plan.server, "srv01");
     EXPECT_FALSE(plan.is_local);
     // The conventional folder is the firm folder itself: no fallback there.
@@ -68,16 +70,16 @@ TEST_F(FirmConnectionPlannerTest, RemoteFirmTriesBothFilesUncheckedFirmFileFirst
 
 TEST_F(FirmConnectionPlannerTest, RemoteOverrideOnTheSameFolderHasNoConventionalFallback) {
     // Other spelling of the same server and folder: case and a trailing separator.
-    const auto plan = planner_.PlanFirmConnection(Firm("SRV01:C:\\SAGA", "0002", "srv01 :c:\\saga\\0002\\"), Exists({}));
+    const auto plan =
+        planner_.PlanFirmConnection(Firm("SRV01:C:\\SAGA", "0002", "srv01 :c:\\saga\\0002\\"), Exists({}));
     EXPECT_EQ(plan.server, "srv01 ");
     EXPECT_TRUE(plan.conventional_candidates.empty());
     EXPECT_EQ(plan.tried.size(), 1u);
 }
 
 TEST_F(FirmConnectionPlannerTest, RemoteOverrideWithALocalInstallHasTheConventionalFolderAndTheLocalCopy) {
-    const auto plan = planner_.PlanFirmConnection(
-        Firm("/srv/saga", "0003", "10.1.1.1:/data/0003"),
-        Exists({"/srv/saga/0003/cont_baza.fdb", "/data/0003/config.fdb"}));
+    const auto plan = planner_.PlanFirmConnection(Firm("/srv/saga", "0003", "10.1.1.1:/data/0003"),
+                                                  Exists({"/srv/saga/0003/cont_baza.fdb", "/data/0003/config.fdb"}));
     EXPECT_EQ(plan.server, "10.1.1.1");
     EXPECT_EQ(plan.candidates, (std::vector<std::string>{"/data/0003/cont_baza.fdb", "/data/0003/config.fdb"}));
     EXPECT_EQ(plan.conventional_folder, "/srv/saga/0003");
@@ -115,9 +117,10 @@ TEST_F(FirmConnectionPlannerTest, StaleOverrideIsReplacedByTheConventionalFolder
     EXPECT_FALSE(plan.is_cloud);
     EXPECT_EQ(plan.tried, (std::vector<std::string>{"/old/place/0004", "/srv/saga/0004"}));
     planner_.PlanFirmConnection(firm, Exists(files));
-    const std::string line = "Firm 'Alfa Comerț SRL' (0004): the stored path override (master FIRME.cs = "
-                             "'/old/place/0004') did not yield a firm database, but one is present in the "
-                             "conventional folder '/srv/saga/0004'";
+    const std::string line =
+        "Firm 'Alfa Comerț SRL' (0004): the stored path override (master FIRME.cs = "
+        "'/old/place/0004') did not yield a firm database, but one is present in the "
+        "conventional folder '/srv/saga/0004'";
     EXPECT_EQ(log_.Count(spdlog::level::warn, line), 1) << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::debug, line), 1) << log_.All();
     // Another override of the same firm is a new warning.
@@ -134,15 +137,15 @@ TEST_F(FirmConnectionPlannerTest, OverrideNamingTheConventionalFolderIsNotStale)
 
 TEST_F(FirmConnectionPlannerTest, RsaOverrideWithCloudMarkerIsACloudFirm) {
     const auto firm = Firm("/srv/saga", "0005", "/cloud/0005/KEY.RSA  ");
-    const auto cloud = planner_.PlanFirmConnection(
-        firm, Exists({"/srv/saga/0005/cont_baza.fdb", "/srv/saga/cloud_ip.dat"}));
+    const auto cloud =
+        planner_.PlanFirmConnection(firm, Exists({"/srv/saga/0005/cont_baza.fdb", "/srv/saga/cloud_ip.dat"}));
     EXPECT_TRUE(cloud.is_cloud);
     EXPECT_TRUE(cloud.candidates.empty());
     EXPECT_EQ(cloud.folder, "/srv/saga/0005");
     EXPECT_TRUE(FirmConnectionPlanner::IsCloudFirm(firm, Exists({"/srv/saga/cloud_ip.dat"})));
     // The marker sits in the installation root, not the firm folder.
-    const auto stale = planner_.PlanFirmConnection(
-        firm, Exists({"/srv/saga/0005/cont_baza.fdb", "/srv/saga/0005/cloud_ip.dat"}));
+    const auto stale =
+        planner_.PlanFirmConnection(firm, Exists({"/srv/saga/0005/cont_baza.fdb", "/srv/saga/0005/cloud_ip.dat"}));
     EXPECT_FALSE(stale.is_cloud);
     EXPECT_EQ(stale.candidates, (std::vector<std::string>{"/srv/saga/0005/cont_baza.fdb"}));
 }
@@ -176,7 +179,8 @@ TEST_F(FirmConnectionPlannerTest, NoDatabaseMessageDescribesEveryFolderTried) {
                   (root.Path() / "0007").string() +
                   "' — a directory, but with no firm database in it. Ensure the firm has been switched to Saga "
                   "Client-Server mode.");
-    EXPECT_EQ(FirmConnectionPlanner::DescribePath((root.Path() / "missing").string()), "does not exist on this machine");
+    EXPECT_EQ(FirmConnectionPlanner::DescribePath((root.Path() / "missing").string()),
+              "does not exist on this machine");
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 namespace tallyvane::connection {
 
-FirmConnectionScope::FirmConnectionScope(IConnectionProvider& provider,
-                                         std::shared_ptr<const models::FirmInfo> firm)
+FirmConnectionScope::FirmConnectionScope(IConnectionProvider& provider, std::shared_ptr<const models::FirmInfo> firm)
     : provider_(provider), firm_(std::move(firm)) {}
 
 FirmConnectionScope::~FirmConnectionScope() { Dispose(); }

@@ -42,7 +42,8 @@ TEST(OptionsReader, SagaDefaultsWithoutSettings) {
 TEST(OptionsReader, TheShippedSettingsGiveSagasDefaults) {
     const config::AppConfigurationPaths paths{TALLYVANE_SHIPPED_SETTINGS_FOLDER, "/nonexistent/machine",
                                               "/nonexistent/user/appsettings.json"};
-    const SagaOptions options = OptionsReader::BuildSagaOptions(config::AppConfiguration::Build(paths).GetSection("Saga"));
+    const SagaOptions options =
+        OptionsReader::BuildSagaOptions(config::AppConfiguration::Build(paths).GetSection("Saga"));
     // Saga's server password is ten lower-case letters, Firebird's factory one nine.
     const auto lower_letters = [](const std::string& text) {
         return std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -64,7 +65,7 @@ TEST(OptionsReader, SagaValuesAsWritten) {
         "User": "u", "Password": "", "Charset": "WIN1250", "Dialect": "x", "ReadMode": "FAST",
         "MaxPoolSize": 99999999999, "FallbackPort": "-1", "FallbackPassword": "f",
         "ConnectTimeoutSeconds": 1, "OpenTimeoutSeconds": 1}})")
-                                                                     .GetSection("Saga"));
+                                                                    .GetSection("Saga"));
     EXPECT_EQ(options.saga_folder, " D:\\Saga ");
     EXPECT_EQ(options.server_type, FbServerType::Embedded);
     EXPECT_EQ(options.server, "");

@@ -18,8 +18,8 @@
 
 namespace tallyvane::connection {
 
-ReadModeResolver::ReadModeResolver(const SagaOptions& options, ConnectionMetrics& metrics,
-                                   FbConnectionFactory& factory, common::Logger logger)
+ReadModeResolver::ReadModeResolver(const SagaOptions& options, ConnectionMetrics& metrics, FbConnectionFactory& factory,
+                                   common::Logger logger)
     : options_(options), metrics_(metrics), factory_(factory), logger_(std::move(logger)) {}
 
 ReadMode ReadModeResolver::ResolveReadMode() {

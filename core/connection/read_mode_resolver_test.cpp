@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "testing/connection/captured_log.h"
 #include "core/connection/firebird_connection_provider.h"
+#include "testing/connection/captured_log.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/temp_folder.h"
@@ -19,7 +19,8 @@ TEST(ReadModeResolverTest, NetworkRequestErrors) {
     EXPECT_TRUE(ReadModeResolver::IsNetworkRequestError(
         std::runtime_error("Unable to complete network request to host \"127.0.0.1\".")));
     EXPECT_TRUE(ReadModeResolver::IsNetworkRequestError(std::runtime_error("failed NETWORK REQUEST TO HOST x")));
-    EXPECT_FALSE(ReadModeResolver::IsNetworkRequestError(std::runtime_error("connection rejected by remote interface")));
+    EXPECT_FALSE(
+        ReadModeResolver::IsNetworkRequestError(std::runtime_error("connection rejected by remote interface")));
 }
 
 class ReadModeResolverProbeTest : public ::testing::Test {

@@ -11,9 +11,7 @@ class FirebirdConnectionProvider;
 //! The IConnectionProvider the rest of the program is given: forwards every
 //! call to the process's one FirebirdConnectionProvider and returns its answer
 //! unchanged. Holds no state of its own.
-class RoutingConnectionProvider : public IConnectionProvider,
-                                  public ILocalRescueNotifier,
-                                  public IConnectionMetrics {
+class RoutingConnectionProvider : public IConnectionProvider, public ILocalRescueNotifier, public IConnectionMetrics {
 public:
     //! The provider must outlive the router.
     explicit RoutingConnectionProvider(FirebirdConnectionProvider& provider) : provider_(provider) {}

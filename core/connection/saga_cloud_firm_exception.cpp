@@ -11,8 +11,7 @@ namespace tallyvane::connection {
 SagaCloudFirmException::SagaCloudFirmException(std::string firm_code, std::string_view firm_name,
                                                std::string_view cloud_credentials,
                                                const std::optional<std::string>& imported_copy)
-    : std::runtime_error(BuildMessage(firm_name, cloud_credentials, imported_copy)),
-      firm_code_(std::move(firm_code)) {}
+    : std::runtime_error(BuildMessage(firm_name, cloud_credentials, imported_copy)), firm_code_(std::move(firm_code)) {}
 
 std::string SagaCloudFirmException::BuildMessage(std::string_view firm_name, std::string_view cloud_credentials,
                                                  const std::optional<std::string>& imported_copy) {
@@ -22,8 +21,8 @@ std::string SagaCloudFirmException::BuildMessage(std::string_view firm_name, std
         "este actualizată, iar un raport generat din ea ar conține cifre greșite — de aceea nu a fost folosită. ",
         common::TrimEnd(firm_name));
     if (imported_copy) {
-        message += fmt::format("Pentru rapoarte bifați în lista de firme copia Saga Web importată: „{}”. ",
-                               *imported_copy);
+        message +=
+            fmt::format("Pentru rapoarte bifați în lista de firme copia Saga Web importată: „{}”. ", *imported_copy);
     } else {
         message +=
             "Pentru rapoarte, descărcați din Saga Web copia de siguranță a firmei și importați-o cu butonul „Saga "

@@ -39,8 +39,8 @@ public:
     SagaOptions OptionsFor(std::string_view folder) const;
 
     //! The product of the folder's master database, none when it cannot be told.
-    static std::optional<models::SagaProduct> TryClassify(FirebirdConnectionProvider& provider,
-                                                          std::string_view folder, std::stop_token stop);
+    static std::optional<models::SagaProduct> TryClassify(FirebirdConnectionProvider& provider, std::string_view folder,
+                                                          std::stop_token stop);
 
 private:
     SagaOptions current_;

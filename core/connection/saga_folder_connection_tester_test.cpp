@@ -40,9 +40,8 @@ TEST_F(SagaFolderConnectionTesterTest, AFolderWithFirmsIsOkWithItsCountAndProduc
 
 TEST_F(SagaFolderConnectionTesterTest, AProductThatCannotBeToldIsLeftOut) {
     testing::TempFolder empty("tallyvane-nomaster");
-    const SagaFolderConnectionTester tester(current_, [](IConnectionProvider&, const SagaOptions&, std::stop_token) {
-        return 2;
-    });
+    const SagaFolderConnectionTester tester(
+        current_, [](IConnectionProvider&, const SagaOptions&, std::stop_token) { return 2; });
     const SagaFolderTestResult result = tester.Test(empty.Path().string(), {});
     EXPECT_EQ(result.ToString(), "SagaFolderTestResult { Ok = True, FirmCount = 2, Error = , Product =  }");
 }

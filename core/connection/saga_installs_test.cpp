@@ -61,7 +61,8 @@ TEST(SagaOptions, TextFormLeavesCredentialsOut) {
     options.password = "secret-one";
     options.fallback_password = "secret-two";
     options.user = "someone";
-    EXPECT_EQ(options.ToString(), "SagaOptions { SagaFolder = D:\\Saga, Server = 127.0.0.1, Port = 3060, ReadMode = Auto }");
+    EXPECT_EQ(options.ToString(),
+              "SagaOptions { SagaFolder = D:\\Saga, Server = 127.0.0.1, Port = 3060, ReadMode = Auto }");
     // Copies share the installs list; equal but distinct lists differ.
     SagaOptions copy = options;
     EXPECT_EQ(copy, options);
@@ -85,10 +86,19 @@ TEST(SagaOptionsValidator, ReportsEveryFailedCheckInOrder) {
         {"server:D:\\Saga", 3060, 3050, "SYSDBA", "p", {}},
         {"C:\\Saga", 3060, 3050, "SYSDBA", "p", {"Saga:SagaFolder 'C:\\Saga' does not exist or is not a directory."}},
         {existing, 0, 3050, "SYSDBA", "p", {"Saga:Port 0 is outside the valid range 1-65535."}},
-        {existing, 3060, 65536, "SYSDBA", "", {"Saga:FallbackPort 65536 is outside the valid range 1-65535.",
-                                                "Saga:Password is required."}},
-        {" ", 70000, 3050, " ", "p", {"Saga:SagaFolder is required.", "Saga:Port 70000 is outside the valid range 1-65535.",
-                                       "Saga:User is required."}},
+        {existing,
+         3060,
+         65536,
+         "SYSDBA",
+         "",
+         {"Saga:FallbackPort 65536 is outside the valid range 1-65535.", "Saga:Password is required."}},
+        {" ",
+         70000,
+         3050,
+         " ",
+         "p",
+         {"Saga:SagaFolder is required.", "Saga:Port 70000 is outside the valid range 1-65535.",
+          "Saga:User is required."}},
     };
     for (const auto& c : cases) {
         SagaOptions options;

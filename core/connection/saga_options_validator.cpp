@@ -24,8 +24,8 @@ ValidateOptionsResult SagaOptionsValidator::Validate(std::string_view /*name*/, 
         if (host) {
             // A path on another computer cannot be checked from here.
             if (common::IsBlank(path)) {
-                result.failures.push_back(fmt::format("Saga:SagaFolder '{}' is missing a path after the host prefix.",
-                                                      options.saga_folder));
+                result.failures.push_back(
+                    fmt::format("Saga:SagaFolder '{}' is missing a path after the host prefix.", options.saga_folder));
             }
         } else {
             std::error_code error;

@@ -7,8 +7,8 @@ std::string CombineSagaPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
     const char last = folder.back();
     if (last != '\\' && last != '/' && last != ':') {
-        const bool windows_style = folder.find('\\') != std::string_view::npos &&
-                                   folder.find('/') == std::string_view::npos;
+        const bool windows_style =
+            folder.find('\\') != std::string_view::npos && folder.find('/') == std::string_view::npos;
         path.push_back(windows_style ? '\\' : '/');
     }
     return path.append(name);

@@ -20,8 +20,8 @@ TEST(SagaProductProbeTest, Interpret) {
 }
 
 TEST(SagaProductProbeTest, TellsBothMasterKindsApartThroughTheServer) {
-    const testing::SagaFixture single_entry({.seed = 11, .firms = 1, .months = 1,
-                                             .product = testing::FixtureProduct::PartidaSimpla});
+    const testing::SagaFixture single_entry(
+        {.seed = 11, .firms = 1, .months = 1, .product = testing::FixtureProduct::PartidaSimpla});
     const struct {
         const testing::SagaInstallation& installation;
         SagaProduct expected;

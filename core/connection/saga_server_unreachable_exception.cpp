@@ -16,8 +16,10 @@ SagaServerUnreachableException::SagaServerUnreachableException(std::string serve
 
 std::string SagaServerUnreachableException::BuildMessage(std::string_view server, std::string_view database,
                                                          int seconds, std::optional<std::int32_t> socket_error) {
-    const auto reason = ConnectionFailureClassifier::MapSocketError(socket_error).value_or(models::FailureReason::Other);
-    if (reason == models::FailureReason::LocalPortsExhausted || reason == models::FailureReason::LocalBuffersExhausted) {
+    const auto reason =
+        ConnectionFailureClassifier::MapSocketError(socket_error).value_or(models::FailureReason::Other);
+    if (reason == models::FailureReason::LocalPortsExhausted ||
+        reason == models::FailureReason::LocalBuffersExhausted) {
         return fmt::format(
             "Prea multe conexiuni deschise pe acest calculator: resursele de rețea (porturi/buffere TCP) s-au "
             "epuizat, iar deschiderea unei noi conexiuni a eșuat. Serverul Saga nu este de vină. Închideți și "

@@ -14,8 +14,8 @@ namespace tallyvane::connection {
 class SagaServerUnreachableException : public std::runtime_error {
 public:
     //! database and seconds appear only in the message.
-    SagaServerUnreachableException(std::string server, std::string_view database, int seconds,
-                                   std::int32_t port, std::optional<std::int32_t> socket_error);
+    SagaServerUnreachableException(std::string server, std::string_view database, int seconds, std::int32_t port,
+                                   std::optional<std::int32_t> socket_error);
 
     //! The user's message; exhausted local ports/buffers get their own text
     //! because restarting the program helps there, not checking the server.

@@ -17,7 +17,8 @@ constexpr std::string_view kTreasuryPrefix = "TREZ";
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }
 
 // The first `count` characters of UTF-8 text.
@@ -134,7 +135,8 @@ std::optional<std::string> BicCatalog::OpenedPath() const {
 }
 
 int BicCatalog::BankCount() const {
-    return static_cast<int>(std::count_if(banks_.begin(), banks_.end(), [](const auto& bank) { return bank.second.found; }));
+    return static_cast<int>(
+        std::count_if(banks_.begin(), banks_.end(), [](const auto& bank) { return bank.second.found; }));
 }
 
 int BicCatalog::AmbiguousBankCount() const { return static_cast<int>(banks_.size()) - BankCount(); }

@@ -64,8 +64,7 @@ TEST(BicCatalogTest, ParseSortsTreasuryBranchesFromBanks) {
 }
 
 TEST(BicCatalogTest, ATableWithoutTheNeededRowsIsUnrecognised) {
-    const auto without_name =
-        DbaseWriter({{"BIC", 11}, {"NUME", 60}}).AddRow({"ABCDRO22", "Banca A"}).Bytes();
+    const auto without_name = DbaseWriter({{"BIC", 11}, {"NUME", 60}}).AddRow({"ABCDRO22", "Banca A"}).Bytes();
     EXPECT_EQ(BicCatalog::Parse(without_name).Status(), CatalogStatus::Unrecognised);
     EXPECT_EQ(BicCatalog::Parse(BicTable({{"TREZ70A", "x"}, {"ABC", "y"}})).Status(), CatalogStatus::Unrecognised);
 }
@@ -122,7 +121,7 @@ TEST(BicCatalogTest, ForKeepsOnlyLoadedCataloguesPerRoot) {
 
     fs::remove_all(fs::path(root) / "FREETAB");
     const std::string other_case = (temp.Path() / "saga c.3.0").string();
-    EXPECT_EQ(BicCatalog::For(other_case, locator), loaded);  // kept, root case ignored
+    EXPECT_EQ(BicCatalog::For(other_case, locator), loaded);                            // kept, root case ignored
     EXPECT_EQ(BicCatalog::For(root + "/", locator)->Status(), CatalogStatus::Missing);  // roots are not normalised
 }
 

@@ -20,8 +20,12 @@ protected:
     std::string Root(std::string_view name) const { return (temp_.Path() / name).string(); }
 
     testing::TempFolder temp_{"tv-caen"};
-    FreeTabLocator locator_{[] { return std::vector<std::string>{}; }, [](std::string_view) { return false; },
-                            [] { return std::chrono::system_clock::now(); }, std::nullopt, {}, nullptr};
+    FreeTabLocator locator_{[] { return std::vector<std::string>{}; },
+                            [](std::string_view) { return false; },
+                            [] { return std::chrono::system_clock::now(); },
+                            std::nullopt,
+                            {},
+                            nullptr};
 };
 
 TEST_F(CaenCatalogTest, ParseKeepsRowsWithBothValuesAndTheLaterDescription) {
@@ -46,7 +50,8 @@ TEST_F(CaenCatalogTest, DescribeFindsTrimmedCodesInAnyCase) {
     EXPECT_EQ(CaenCatalog::Describe(root, "4711", locator_), std::nullopt);
     EXPECT_EQ(CaenCatalog::Describe(root, "  ", locator_), std::nullopt);
     EXPECT_EQ(CaenCatalog::Describe(" ", "6920", locator_), std::nullopt);
-    EXPECT_EQ(CaenCatalog::LoadOutcome(root, locator_), (CaenLoadOutcome{CatalogStatus::Loaded, std::nullopt, std::nullopt}));
+    EXPECT_EQ(CaenCatalog::LoadOutcome(root, locator_),
+              (CaenLoadOutcome{CatalogStatus::Loaded, std::nullopt, std::nullopt}));
 }
 
 TEST_F(CaenCatalogTest, AFailedLoadIsRememberedAndTriedAgain) {

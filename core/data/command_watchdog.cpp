@@ -26,8 +26,8 @@ CommandWatchdog::Id CommandWatchdog::Schedule(Clock::time_point deadline, std::f
 
 void CommandWatchdog::Withdraw(Id id) {
     std::unique_lock lock(mutex_);
-    const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [id](const auto& item) { return item.second.id == id; });
+    const auto it =
+        std::find_if(pending_.begin(), pending_.end(), [id](const auto& item) { return item.second.id == id; });
     if (it != pending_.end()) {
         pending_.erase(it);
         return;

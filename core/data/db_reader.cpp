@@ -31,9 +31,9 @@ public:
     StatementCancelGuard(connection::FbConnection& connection, const std::stop_token& stop, int timeout_seconds)
         : connection_(connection) {
         on_stop_.emplace(stop, CancelStatement{&connection_});
-        watch_ = CommandWatchdog::Instance().Schedule(
-            CommandWatchdog::Clock::now() + std::chrono::seconds(timeout_seconds),
-            [this] { connection_.CancelOperation(); });
+        watch_ =
+            CommandWatchdog::Instance().Schedule(CommandWatchdog::Clock::now() + std::chrono::seconds(timeout_seconds),
+                                                 [this] { connection_.CancelOperation(); });
     }
     ~StatementCancelGuard() { Disarm(); }
     StatementCancelGuard(const StatementCancelGuard&) = delete;
@@ -80,14 +80,13 @@ detail::ResultLayout DescribeResult(fb::Status& status, Firebird::IMessageMetada
 
 //! The statement's rows into the sink; ends after the first when asked.
 void RunStatement(connection::FbConnection& connection, Firebird::ITransaction* transaction,
-                  const NamedParameterSql& statement_text, const DbParameters& parameters,
-                  const std::stop_token& stop, DbReader::RowSink sink, void* context, bool first_row_only) {
+                  const NamedParameterSql& statement_text, const DbParameters& parameters, const std::stop_token& stop,
+                  DbReader::RowSink sink, void* context, bool first_row_only) {
     fb::Status status;
     Firebird::IAttachment* attachment = connection.Attachment();
-    Held<Firebird::IStatement> statement(attachment->prepare(&status, transaction, 0,
-                                                             statement_text.positional_text.c_str(),
-                                                             static_cast<unsigned>(connection.Dialect()),
-                                                             Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    Held<Firebird::IStatement> statement(attachment->prepare(
+        &status, transaction, 0, statement_text.positional_text.c_str(), static_cast<unsigned>(connection.Dialect()),
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     Held<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
     detail::ParameterMessage parameter_message(input.Get(), statement_text.names, parameters);
     Held<Firebird::IMessageMetadata> output(statement->getOutputMetadata(&status));
@@ -108,7 +107,7 @@ void RunStatement(connection::FbConnection& connection, Firebird::ITransaction* 
         return;
     }
     Held<Firebird::IResultSet> cursor(statement->openCursor(&status, transaction, parameter_message.Metadata(),
-                                                             parameter_message.Buffer(), output.Get(), 0));
+                                                            parameter_message.Buffer(), output.Get(), 0));
     while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK) {
         common::ThrowIfStopRequested(stop);
         sink(context, row);
@@ -154,8 +153,8 @@ connection::InvalidOperationException DbReader::Describe(std::string_view sql, c
     std::string head = common::TrimStart(sql);
     if (const auto line_end = head.find('\n'); line_end != std::string::npos) head.resize(line_end);
     CutToChars(head, kStatementHeadChars);
-    return connection::InvalidOperationException("Interogarea a eșuat (" + common::TrimEnd(head) + " …): " +
-                                                 error.what());
+    return connection::InvalidOperationException("Interogarea a eșuat (" + common::TrimEnd(head) +
+                                                 " …): " + error.what());
 }
 
 }  // namespace tallyvane::data

@@ -133,7 +133,8 @@ common::Decimal DbReaderExtensions::GetDecimalLoose(const DbRow& row, int ordina
                 if (common::IsBlank(v)) return common::Decimal();
                 return ParseDecimalText(v);
             } else {
-                throw InvalidCastException(fmt::format("Column {} holds a {}, not a number.", ordinal, TypeName(value)));
+                throw InvalidCastException(
+                    fmt::format("Column {} holds a {}, not a number.", ordinal, TypeName(value)));
             }
         },
         value);
@@ -160,7 +161,8 @@ std::int32_t DbReaderExtensions::GetInt32Loose(const DbRow& row, int ordinal) {
                 if (common::IsBlank(v)) return 0;
                 return ParseInt32Text(v);
             } else {
-                throw InvalidCastException(fmt::format("Column {} holds a {}, not a number.", ordinal, TypeName(value)));
+                throw InvalidCastException(
+                    fmt::format("Column {} holds a {}, not a number.", ordinal, TypeName(value)));
             }
         },
         value);

@@ -8,12 +8,12 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/fb_exception.h"
-#include "testing/connection/fb_test_connection.h"
-#include "core/data/db_reader_extensions.h"
-#include "testing/connection/db_test_database.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
+#include "core/data/db_reader_extensions.h"
 #include "core/models/firm_info.h"
+#include "testing/connection/db_test_database.h"
+#include "testing/connection/fb_test_connection.h"
 
 namespace tallyvane::data {
 namespace {
@@ -24,8 +24,7 @@ using connection::FbConnection;
 using connection::FbRoute;
 
 // Runs until cancelled: billions of rows.
-constexpr const char* kEndlessCount =
-    "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d";
+constexpr const char* kEndlessCount = "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d";
 
 class DbReaderTest : public ::testing::TestWithParam<FbRoute> {
 protected:
@@ -43,8 +42,7 @@ protected:
     //! Transactions of this connection still open (the one asking included).
     int OpenTransactions() {
         return static_cast<int>(DbReader::QueryScalar<std::int64_t>(
-            *connection_,
-            "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+            *connection_, "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     }
 
     static inline DbTestDatabase* database_ = nullptr;
@@ -64,10 +62,23 @@ TEST_P(DbReaderTest, ReadsEveryColumnKind) {
         std::int16_t small;
     };
     const auto rows = DbReader::Query(*connection_, "SELECT * FROM SAMPLE WHERE ID = 1", [](const DbRow& row) {
-        return Sample{row.GetString(1), row.GetString(2), DbReaderExtensions::GetStringTrimmed(row, 2),
-                      row.GetString(9), row.GetString(15), row.GetString(16), row.GetDecimal(3), row.GetDecimal(4),
-                      row.GetDecimal(5), row.GetDecimal(6), row.GetDate(7), row.GetDateTime(8), row.GetDouble(10),
-                      std::get<float>(row.GetValue(11)), row.GetBoolean(12), row.GetInt64(13), row.GetInt16(17)};
+        return Sample{row.GetString(1),
+                      row.GetString(2),
+                      DbReaderExtensions::GetStringTrimmed(row, 2),
+                      row.GetString(9),
+                      row.GetString(15),
+                      row.GetString(16),
+                      row.GetDecimal(3),
+                      row.GetDecimal(4),
+                      row.GetDecimal(5),
+                      row.GetDecimal(6),
+                      row.GetDate(7),
+                      row.GetDateTime(8),
+                      row.GetDouble(10),
+                      std::get<float>(row.GetValue(11)),
+                      row.GetBoolean(12),
+                      row.GetInt64(13),
+                      row.GetInt16(17)};
     });
     ASSERT_EQ(rows.size(), 1u);
     const Sample& s = rows.front();
@@ -121,13 +132,16 @@ TEST_P(DbReaderTest, ParametersBindByNameEvenInsideLiteralsAndComments) {
 
 TEST_P(DbReaderTest, ValuesAreBoundInTheStatementsTypes) {
     const auto ids = [&](std::string_view sql, DbParameters parameters) {
-        return DbReader::Query(*connection_, sql, [](const DbRow& row) { return row.GetInt32(0); }, parameters);
+        return DbReader::Query(
+            *connection_, sql, [](const DbRow& row) { return row.GetInt32(0); }, parameters);
     };
     using Ids = std::vector<std::int32_t>;
     const auto day = std::chrono::year{2024} / 2 / 29;
     EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE DAY_DATE = @d", {{"d", day}}), Ids{1});
-    EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE DAY_DATE = @d", {{"d", DbDateTime(std::chrono::local_days(day))}}), Ids{1});
-    EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE STAMP < @d", {{"d", std::chrono::year_month_day(std::chrono::year{2024} / 3 / 2)}}),
+    EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE DAY_DATE = @d", {{"d", DbDateTime(std::chrono::local_days(day))}}),
+              Ids{1});
+    EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE STAMP < @d",
+                  {{"d", std::chrono::year_month_day(std::chrono::year{2024} / 3 / 2)}}),
               Ids{1});
     EXPECT_EQ(ids("SELECT ID FROM SAMPLE WHERE AMOUNT = @a", {{"a", Decimal::Parse("1234.560")}}), Ids{1});
     // More places than the marker's NUMERIC(15,2) holds: the server converts it by its own rules.
@@ -164,9 +178,9 @@ TEST_P(DbReaderTest, EveryStatementEndsItsTransaction) {
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(OpenTransactions(), 1);
     // The map function's own error passes unchanged, and the transaction still ends.
-    EXPECT_THROW(DbReader::Query(*connection_, "SELECT ID FROM SAMPLE",
-                                 [](const DbRow& row) { return row.GetString(0); }),
-                 InvalidCastException);
+    EXPECT_THROW(
+        DbReader::Query(*connection_, "SELECT ID FROM SAMPLE", [](const DbRow& row) { return row.GetString(0); }),
+        InvalidCastException);
     EXPECT_EQ(OpenTransactions(), 1);
 }
 
@@ -237,8 +251,9 @@ TEST_P(DbReaderTest, AStopRequestCancelsTheRunningStatement) {
 TEST_P(DbReaderTest, ATokenAlreadyStoppedRunsNothing) {
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(DbReader::Query(*connection_, "SELECT ID FROM SAMPLE", [](const DbRow& row) { return row.GetInt32(0); },
-                                 {}, stop.get_token()),
+    EXPECT_THROW(DbReader::Query(
+                     *connection_, "SELECT ID FROM SAMPLE", [](const DbRow& row) { return row.GetInt32(0); }, {},
+                     stop.get_token()),
                  common::OperationCanceled);
 }
 
@@ -257,8 +272,7 @@ TEST_P(DbReaderTest, TheCommandTimeOutFailsTheStatement) {
             } catch (const connection::InvalidOperationException& error) {
                 const auto waited = std::chrono::steady_clock::now() - started;
                 const auto reason = connection::ConnectionFailureClassifier::Classify(error);
-                std::fprintf(stderr, "[%s] %s\n", std::string(models::ToTelemetryToken(reason)).c_str(),
-                             error.what());
+                std::fprintf(stderr, "[%s] %s\n", std::string(models::ToTelemetryToken(reason)).c_str(), error.what());
                 std::exit(waited >= 900ms && waited < 10s ? 0 : 2);
             }
             std::exit(3);
@@ -298,7 +312,9 @@ class DirectProvider : public connection::IConnectionProvider {
 public:
     explicit DirectProvider(connection::FbConnectionOptions options) : options_(std::move(options)) {}
     FbConnection OpenMaster(std::stop_token stop) override { return FbConnection::Open(options_, stop); }
-    FbConnection OpenMaster(std::string_view, std::stop_token stop) override { return FbConnection::Open(options_, stop); }
+    FbConnection OpenMaster(std::string_view, std::stop_token stop) override {
+        return FbConnection::Open(options_, stop);
+    }
     FbConnection OpenFirm(const models::FirmInfo&, std::stop_token stop) override {
         ++opens;
         return FbConnection::Open(options_, stop);
@@ -319,16 +335,18 @@ TEST(DbReaderLostConnection, AScopeReplacesAnAttachmentTheServerEnded) {
     DirectProvider provider(*options);
     connection::FirmConnectionScope scope(provider, std::make_shared<models::FirmInfo>());
     const auto attachment_id = [&] {
-        return DbReader::QueryScalar<std::int64_t>(scope.GetConnection({}), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        return DbReader::QueryScalar<std::int64_t>(scope.GetConnection({}),
+                                                   "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     };
     const std::int64_t first = attachment_id();
 
     // Ends the attachment from another one, as an administrator (or a server
     // shutdown) would.
-    const std::string end_it = "echo 'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + std::to_string(first) +
-                               "; COMMIT;' | ISC_USER=\"$TALLYVANE_TEST_FB_USER\" ISC_PASSWORD=\"$TALLYVANE_TEST_FB_PASSWORD\" "
-                               "isql-fb -q \"$TALLYVANE_TEST_FB_HOST/$TALLYVANE_TEST_FB_PORT:" +
-                               database.Path().string() + "\"";
+    const std::string end_it =
+        "echo 'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = " + std::to_string(first) +
+        "; COMMIT;' | ISC_USER=\"$TALLYVANE_TEST_FB_USER\" ISC_PASSWORD=\"$TALLYVANE_TEST_FB_PASSWORD\" "
+        "isql-fb -q \"$TALLYVANE_TEST_FB_HOST/$TALLYVANE_TEST_FB_PORT:" +
+        database.Path().string() + "\"";
     ASSERT_EQ(std::system(end_it.c_str()), 0);
 
     EXPECT_THROW(attachment_id(), connection::InvalidOperationException);

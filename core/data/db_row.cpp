@@ -53,7 +53,9 @@ std::chrono::year_month_day DecodeDate(ISC_DATE date) {
     return std::chrono::year_month_day(kEpoch + std::chrono::days(date));
 }
 
-DbTimeOfDay DecodeTime(ISC_TIME time) { return DbTimeOfDay(static_cast<std::int64_t>(time) * kMicrosecondsPerTimeUnit); }
+DbTimeOfDay DecodeTime(ISC_TIME time) {
+    return DbTimeOfDay(static_cast<std::int64_t>(time) * kMicrosecondsPerTimeUnit);
+}
 
 DbDateTime DecodeTimestamp(const unsigned char* at) {
     const auto stamp = Load<ISC_TIMESTAMP>(at);
@@ -92,8 +94,8 @@ std::string ReadBlob(const detail::ResultLayout& layout, const unsigned char* at
 }
 
 [[noreturn]] void ThrowCast(const ResultColumn& column, int ordinal, const char* wanted) {
-    throw InvalidCastException(fmt::format("Column {} ({}) of type {} cannot be read as {}.", ordinal, column.name,
-                                           column.type, wanted));
+    throw InvalidCastException(
+        fmt::format("Column {} ({}) of type {} cannot be read as {}.", ordinal, column.name, column.type, wanted));
 }
 
 }  // namespace
@@ -228,8 +230,8 @@ DbDateTime DbRow::GetDateTime(int ordinal) const {
         const unsigned char* at = buffer_ + column.offset;
         if (column.type == SQL_TIMESTAMP) return DecodeTimestamp(at);
         if (column.type == SQL_TYPE_DATE) {
-            return DbDateTime(std::chrono::local_days(
-                std::chrono::sys_days(DecodeDate(Load<ISC_DATE>(at))).time_since_epoch()));
+            return DbDateTime(
+                std::chrono::local_days(std::chrono::sys_days(DecodeDate(Load<ISC_DATE>(at))).time_since_epoch()));
         }
     }
     ThrowCast(column, ordinal, "DateTime");

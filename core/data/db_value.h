@@ -20,9 +20,9 @@ using DbBytes = std::vector<std::uint8_t>;
 //! One value read from or sent to the database; std::monostate is the
 //! database null. Integers keep the width of their column, NUMERIC and
 //! DECIMAL columns read as Decimal, text is UTF-8.
-using DbValue = std::variant<std::monostate, bool, std::int16_t, std::int32_t, std::int64_t, float, double,
-                             common::Decimal, std::string, std::chrono::year_month_day, DbDateTime, DbTimeOfDay,
-                             DbBytes>;
+using DbValue =
+    std::variant<std::monostate, bool, std::int16_t, std::int32_t, std::int64_t, float, double, common::Decimal,
+                 std::string, std::chrono::year_month_day, DbDateTime, DbTimeOfDay, DbBytes>;
 
 //! The name of the type a value holds, for error messages ("Int32", "String", "DBNull").
 const char* TypeName(const DbValue& value) noexcept;

@@ -103,7 +103,9 @@ FreeTabLocator::FreeTabLocator()
 FreeTabLocator::FreeTabLocator(SystemCandidatesFunction system_candidates, ThisMachineFunction this_machine,
                                Clock clock, std::optional<std::string> override_folder,
                                const std::vector<std::string>& roots, common::Logger logger)
-    : system_candidates_(std::move(system_candidates)), this_machine_(std::move(this_machine)), clock_(std::move(clock)) {
+    : system_candidates_(std::move(system_candidates)),
+      this_machine_(std::move(this_machine)),
+      clock_(std::move(clock)) {
     Apply(std::move(override_folder), roots, std::move(logger));
 }
 
@@ -158,7 +160,10 @@ FreeTabLocation FreeTabLocator::Resolve(std::string_view install_root, std::stri
     try {
         resolution = ResolveClientServer(*settings, install_root, server->host, server->path, table);
     } catch (...) {
-        resolution = {{std::string(install_root), FreeTabRootKind::NotOnThisComputer, std::nullopt, server->host,
+        resolution = {{std::string(install_root),
+                       FreeTabRootKind::NotOnThisComputer,
+                       std::nullopt,
+                       server->host,
                        {"resolution failed: " + CurrentExceptionText()}},
                       false,
                       false};
@@ -177,7 +182,8 @@ FreeTabLocation FreeTabLocator::Resolve(std::string_view install_root, std::stri
         fmt::arg("Root", install_root), fmt::arg("Host", server->host), fmt::arg("Table", table),
         fmt::arg("Kind", ToString(location.kind)), fmt::arg("Folder", location.folder.value_or("(none)")),
         fmt::arg("Found", resolution.found ? "found" : "not found"),
-        fmt::arg("Candidates", location.considered.empty() ? std::string("(none)") : fmt::format("{}", fmt::join(location.considered, "; "))));
+        fmt::arg("Candidates", location.considered.empty() ? std::string("(none)")
+                                                           : fmt::format("{}", fmt::join(location.considered, "; "))));
     return location;
 }
 
@@ -186,8 +192,8 @@ FreeTabLocator::Resolution FreeTabLocator::ResolveClientServer(const Settings& s
                                                                std::string_view table) const {
     std::vector<std::string> considered;
     const auto answer = [&](FreeTabRootKind kind, std::optional<std::string> folder, bool found, bool ambiguous) {
-        return Resolution{{std::string(install_root), kind, std::move(folder), host, std::move(considered)}, found,
-                          ambiguous};
+        return Resolution{
+            {std::string(install_root), kind, std::move(folder), host, std::move(considered)}, found, ambiguous};
     };
 
     if (settings.override_folder) {
@@ -251,7 +257,8 @@ FreeTabLocator::Resolution FreeTabLocator::ResolveClientServer(const Settings& s
     }
     std::stable_sort(holders.begin(), holders.end(),
                      [](const Holder& a, const Holder& b) { return a.written > b.written; });
-    if (!holders.empty()) return answer(FreeTabRootKind::ClientFolder, holders.front().folder, true, holders.size() > 1);
+    if (!holders.empty())
+        return answer(FreeTabRootKind::ClientFolder, holders.front().folder, true, holders.size() > 1);
 
     if (server_folder_here) return answer(FreeTabRootKind::ThisServer, server_path, false, ambiguous);
     if (!chosen.empty()) return answer(FreeTabRootKind::ClientFolder, chosen.front(), false, ambiguous);

@@ -68,8 +68,7 @@ protected:
     std::size_t LogCount() const { return log_->last_raw().size(); }
 
     testing::TempFolder temp_{"tv-freetab"};
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_ =
-        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
     std::set<std::string> this_computer_;
     std::vector<std::string> system_folders_;
     bool system_fails_ = false;
@@ -96,7 +95,10 @@ TEST_F(FreeTabLocatorTest, TheOverrideFolderWinsWhenItHoldsTheTable) {
 
     auto& locator = Locator("  " + override_folder + "/ ");
     const auto location = locator.Resolve("srv:" + Folder("server"), kBic);
-    EXPECT_EQ(location, (FreeTabLocation{"srv:" + Folder("server"), Kind::Override, override_folder, "srv",
+    EXPECT_EQ(location, (FreeTabLocation{"srv:" + Folder("server"),
+                                         Kind::Override,
+                                         override_folder,
+                                         "srv",
                                          {override_folder + " (Saga:FreeTabFolder, table present)"}}));
     EXPECT_TRUE(location.IsClientServer());
     EXPECT_EQ(LastLevel(), spdlog::level::info);
@@ -159,22 +161,35 @@ TEST_F(FreeTabLocatorTest, IsThisMachineHostKnowsTheComputersNamesAndAddresses) 
         bool expected;
     };
     const Case cases[] = {
-        {"localhost", true},          {"LocalHost", true},        {"[::1]", true},
-        {"127.0.0.1", true},          {"127.8.9.10", true},       {"192.168.1.10", true},
-        {"[fe80::1]", true},          {"fe80::1%2", true},        {"192.168.1.11", false},
-        {"conta-pc", true},           {" CONTA-PC. ", true},      {"conta-pc.birou.local", true},
-        {"Conta-PC.birou.local.", true}, {"conta-pc.alt.domeniu", true}, {"conta-pc.birou.local.ro", true},
-        {"conta-pcx", false},         {"conta", false},           {"alt-pc", false},
-        {"", false},                  {"  ", false},              {"[]", false},
+        {"localhost", true},
+        {"LocalHost", true},
+        {"[::1]", true},
+        {"127.0.0.1", true},
+        {"127.8.9.10", true},
+        {"192.168.1.10", true},
+        {"[fe80::1]", true},
+        {"fe80::1%2", true},
+        {"192.168.1.11", false},
+        {"conta-pc", true},
+        {" CONTA-PC. ", true},
+        {"conta-pc.birou.local", true},
+        {"Conta-PC.birou.local.", true},
+        {"conta-pc.alt.domeniu", true},
+        {"conta-pc.birou.local.ro", true},
+        {"conta-pcx", false},
+        {"conta", false},
+        {"alt-pc", false},
+        {"", false},
+        {"  ", false},
+        {"[]", false},
         {"...", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FreeTabLocator::IsThisMachineHost(c.host, identity), c.expected) << "'" << c.host << "'";
     }
 
-    const FreeTabLocator::HostIdentity failing{"", " ", [] () -> std::vector<platform::IpAddress> {
-                                                   throw std::runtime_error("no interfaces");
-                                               }};
+    const FreeTabLocator::HostIdentity failing{
+        "", " ", []() -> std::vector<platform::IpAddress> { throw std::runtime_error("no interfaces"); }};
     EXPECT_FALSE(FreeTabLocator::IsThisMachineHost("192.168.1.10", failing));
     EXPECT_FALSE(FreeTabLocator::IsThisMachineHost("conta-pc", failing));
     EXPECT_TRUE(FreeTabLocator::IsThisMachineHost("127.0.0.1", failing));
@@ -195,18 +210,18 @@ TEST_F(FreeTabLocatorTest, OfTwoExactClientFoldersTheNewestTableWins) {
     const std::string older = ClientFolder("Saga A", "SRV01:C:\\SAGA C.3.0\n", true);
     const std::string newer = ClientFolder("Saga B", "\xEF\xBB\xBF  srv01:c:/saga c.3.0/ \r\n", true);
     const std::string other = ClientFolder("Saga C", "SRV02:D:\\SAGA", true);
-    fs::last_write_time(fs::path(older) / "FreeTab" / "bic.dbf", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(fs::path(older) / "FreeTab" / "bic.dbf",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     auto& locator = Locator(std::nullopt, {older, newer, other});
     const auto location = locator.Resolve("SRV01:C:\\SAGA C.3.0", kBic);
     EXPECT_EQ(location.kind, Kind::ClientFolder);
     EXPECT_EQ(location.folder, newer);
-    EXPECT_EQ(location.considered,
-              (std::vector<std::string>{
-                  older + " (configcs.txt SRV01:C:\\SAGA C.3.0: exact match, table present)",
-                  newer + " (configcs.txt srv01:c:/saga c.3.0/: exact match, table present)",
-                  other + " (configcs.txt SRV02:D:\\SAGA: another server)",
-              }));
+    EXPECT_EQ(location.considered, (std::vector<std::string>{
+                                       older + " (configcs.txt SRV01:C:\\SAGA C.3.0: exact match, table present)",
+                                       newer + " (configcs.txt srv01:c:/saga c.3.0/: exact match, table present)",
+                                       other + " (configcs.txt SRV02:D:\\SAGA: another server)",
+                                   }));
     EXPECT_EQ(LastLevel(), spdlog::level::warn);  // two folders could serve: worth a look
 }
 
@@ -220,7 +235,8 @@ TEST_F(FreeTabLocatorTest, OnlyAnExactFolderHoldingTheTableIsChosen) {
     EXPECT_EQ(LastLevel(), spdlog::level::info);
     EXPECT_EQ(LastMessage(),
               "FreeTab for client-server root SRV01:C:\\SAGA (host SRV01), table FreeTab/bic.dbf: ClientFolder, "
-              "folder " + full + ", table found; candidates considered: " + empty +
+              "folder " +
+                  full + ", table found; candidates considered: " + empty +
                   " (configcs.txt SRV01:C:\\SAGA: exact match, table absent); " + full +
                   " (configcs.txt SRV01:C:\\SAGA: exact match, table present)");
 }
@@ -231,8 +247,9 @@ TEST_F(FreeTabLocatorTest, PathOnlyMatchesServeOnlyWhenThereIsOne) {
     const auto location = single.Resolve("server-birou:C:\\SAGA", kBic);
     EXPECT_EQ(location.kind, Kind::ClientFolder);
     EXPECT_EQ(location.folder, by_address);
-    EXPECT_EQ(location.considered, std::vector<std::string>{
-                                       by_address + " (configcs.txt 192.168.1.5:C:\\SAGA: same path, other host, table present)"});
+    EXPECT_EQ(location.considered,
+              std::vector<std::string>{by_address +
+                                       " (configcs.txt 192.168.1.5:C:\\SAGA: same path, other host, table present)"});
     EXPECT_EQ(LastLevel(), spdlog::level::info);
 
     const std::string by_ipv6 = ClientFolder("Saga B", "[fe80::5]/3050:C:\\SAGA", true);
@@ -297,7 +314,10 @@ TEST_F(FreeTabLocatorTest, AFailingSearchIsReportedKeptAndLogged) {
 
     host_check_fails_ = true;
     const auto failed = locator.Resolve("SRV02:C:\\SAGA", kBic);
-    EXPECT_EQ(failed, (FreeTabLocation{"SRV02:C:\\SAGA", Kind::NotOnThisComputer, std::nullopt, "SRV02",
+    EXPECT_EQ(failed, (FreeTabLocation{"SRV02:C:\\SAGA",
+                                       Kind::NotOnThisComputer,
+                                       std::nullopt,
+                                       "SRV02",
                                        {"resolution failed: std::runtime_error: boom"}}));
     EXPECT_EQ(LastLevel(), spdlog::level::warn);
     EXPECT_EQ(LastMessage(),
@@ -310,15 +330,16 @@ TEST_F(FreeTabLocatorTest, AFailingSearchIsReportedKeptAndLogged) {
 TEST_F(FreeTabLocatorTest, SystemCandidatesAreSagaFoldersOfTheDrivesThenOfTheProgramFolders) {
     const fs::path drive = temp_.Path() / "drive";
     const fs::path programs = temp_.Path() / "opt";
-    for (const auto* name : {"SAGA C.3.0", "saga", "SagaPS", ".saga", "Documente"}) fs::create_directories(drive / name);
+    for (const auto* name : {"SAGA C.3.0", "saga", "SagaPS", ".saga", "Documente"})
+        fs::create_directories(drive / name);
     WriteText(drive / "SAGA.txt", "not a folder");
     for (const auto* name : {"Saga Contabilitate", "other"}) fs::create_directories(programs / name);
 
     const auto folders =
         FreeTabLocator::SystemCandidateFolders({temp_.Path() / "lipsa", drive, drive / "SAGA.txt"}, {programs});
-    EXPECT_EQ(folders, (std::vector<std::string>{(drive / "saga").string(), (drive / "SAGA C.3.0").string(),
-                                                 (drive / "SagaPS").string(),
-                                                 (programs / "Saga Contabilitate").string()}));
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{(drive / "saga").string(), (drive / "SAGA C.3.0").string(),
+                                        (drive / "SagaPS").string(), (programs / "Saga Contabilitate").string()}));
 }
 
 TEST_F(FreeTabLocatorTest, TheDefaultLocatorKnowsNoOverrideUntilApplied) {

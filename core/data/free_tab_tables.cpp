@@ -28,9 +28,8 @@ std::optional<std::string> FreeTabTables::DescribeParse(const std::filesystem::p
     const std::vector<std::uint8_t>& bytes = *read.bytes;
 
     const bool is_bic = common::EqualsOrdinalIgnoreCase(table, kBicTable);
-    const VfpShape shape =
-        VfpTable::Inspect(bytes, is_bic ? std::vector<std::string>{"BIC", "DENUMIRE"}
-                                        : std::vector<std::string>{"COD", "DESCRIERE"});
+    const VfpShape shape = VfpTable::Inspect(
+        bytes, is_bic ? std::vector<std::string>{"BIC", "DENUMIRE"} : std::vector<std::string>{"COD", "DESCRIERE"});
     bool good = false;
     std::string summary;
     if (is_bic) {
@@ -47,8 +46,8 @@ std::optional<std::string> FreeTabTables::DescribeParse(const std::filesystem::p
 
     return fmt::format("parse: {}{}; header {} record(s), {} live; fields found: {}; missing: {}; {}",
                        ToString(good ? CatalogStatus::Loaded : CatalogStatus::Unrecognised),
-                       problem.empty() ? "" : " \u2014 " + problem, shape.records, shape.live,
-                       ListOrNone(shape.found), ListOrNone(shape.missing), summary);
+                       problem.empty() ? "" : " \u2014 " + problem, shape.records, shape.live, ListOrNone(shape.found),
+                       ListOrNone(shape.missing), summary);
 }
 
 FreeTabTables::TableRead FreeTabTables::Read(const FreeTabLocation& location, std::string_view table) {

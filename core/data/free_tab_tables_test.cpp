@@ -27,7 +27,8 @@ TEST_F(FreeTabTablesTest, CheckGivesTheStatusAndSize) {
     const DbaseWriter writer = DbaseWriter({{"COD", 6}}).AddRow({"6920"});
     const fs::path path = Write("caen.dbf", writer);
     EXPECT_EQ(FreeTabTables::Check(path),
-              (FreeTabTables::FileCheck{VfpFileStatus::Read, static_cast<std::int64_t>(writer.Bytes().size()), std::nullopt}));
+              (FreeTabTables::FileCheck{VfpFileStatus::Read, static_cast<std::int64_t>(writer.Bytes().size()),
+                                        std::nullopt}));
     EXPECT_EQ(FreeTabTables::Check(temp_.Path() / "bic.dbf"), FreeTabTables::FileCheck{});
     const auto folder = FreeTabTables::Check(temp_.Path());
     EXPECT_EQ(folder.status, VfpFileStatus::Unreadable);
@@ -42,7 +43,10 @@ TEST_F(FreeTabTablesTest, DescribeParseSumsUpATable) {
     caen.AddRow({"601", "Ștearsă"}, /*deleted=*/true);
 
     DbaseWriter bic({{"BIC", 11}, {"DENUMIRE", 40}});
-    bic.AddRow({"TREZ701", "Trezorerie"}).AddRow({"ABCDRO22", "A"}).AddRow({"ABCDRO22XXX", "A"}).AddRow({"EFGHRO22", "E"});
+    bic.AddRow({"TREZ701", "Trezorerie"})
+        .AddRow({"ABCDRO22", "A"})
+        .AddRow({"ABCDRO22XXX", "A"})
+        .AddRow({"EFGHRO22", "E"});
 
     struct Case {
         const char* name;
@@ -60,8 +64,8 @@ TEST_F(FreeTabTablesTest, DescribeParseSumsUpATable) {
          "FreeTab/bic.dbf",
          "parse: Unrecognised \u2014 required field(s) missing: DENUMIRE; header 1 record(s), 1 live; "
          "fields found: BIC; missing: DENUMIRE; treasury branches 0, bank codes 0, ambiguous bank codes 0"},
-        {"caen without descriptions", Write("caen-gol.dbf", DbaseWriter({{"COD", 6}, {"DESCRIERE", 40}}).AddRow({"6920", ""})),
-         "FreeTab/caen.dbf",
+        {"caen without descriptions",
+         Write("caen-gol.dbf", DbaseWriter({{"COD", 6}, {"DESCRIERE", 40}}).AddRow({"6920", ""})), "FreeTab/caen.dbf",
          "parse: Unrecognised \u2014 no row carries both required values; header 1 record(s), 1 live; "
          "fields found: COD, DESCRIERE; missing: (none); codes 0"},
         {"other table read as caen", Write("alt.dbf", DbaseWriter({{"X", 3}}).AddRow({"x"})), "FreeTab/alt.dbf",

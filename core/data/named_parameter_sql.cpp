@@ -50,8 +50,7 @@ NamedParameterSql NamedParameterSql::Parse(std::string_view sql) {
         const char c = sql[i];
         const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
         std::size_t end = i + 1;
-        if ((c == 'q' || c == 'Q') && next == '\'' && i + 2 < sql.size() &&
-            (i == 0 || !IsNameByte(sql[i - 1]))) {
+        if ((c == 'q' || c == 'Q') && next == '\'' && i + 2 < sql.size() && (i == 0 || !IsNameByte(sql[i - 1]))) {
             // Firebird's alternative literal: q'{it's}' ends at "}'".
             const char close = QuoteClose(sql[i + 2]);
             end = i + 3;

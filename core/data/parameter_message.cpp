@@ -118,8 +118,8 @@ std::optional<Bytes> EncodeExact(const FieldType& field, const DbValue& value) {
         case SQL_D_FLOAT:
             if (const auto* v = std::get_if<double>(&value)) return BytesOf(*v);
             if (const auto* v = std::get_if<float>(&value)) return BytesOf(static_cast<double>(*v));
-            if (const auto integer = IntegerOf(value); integer && *integer >= -kMaxExactDouble &&
-                                                       *integer <= kMaxExactDouble) {
+            if (const auto integer = IntegerOf(value);
+                integer && *integer >= -kMaxExactDouble && *integer <= kMaxExactDouble) {
                 return BytesOf(static_cast<double>(*integer));
             }
             return std::nullopt;
@@ -143,8 +143,7 @@ std::optional<Bytes> EncodeExact(const FieldType& field, const DbValue& value) {
             if (!stamp) return std::nullopt;
             const auto day = std::chrono::floor<std::chrono::days>(*stamp);
             ISC_TIMESTAMP encoded;
-            encoded.timestamp_date =
-                DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch())));
+            encoded.timestamp_date = DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch())));
             encoded.timestamp_time = static_cast<ISC_TIME>((*stamp - day).count() / kMicrosecondsPerTimeUnit);
             return BytesOf(encoded);
         }
@@ -278,7 +277,8 @@ ParameterMessage::ParameterMessage(Firebird::IMessageMetadata* described, const 
         for (unsigned i = 0; i < count; ++i) {
             const short null_flag = encoded[i] ? 0 : -1;
             std::memcpy(bytes + metadata_->getNullOffset(&status, i), &null_flag, sizeof null_flag);
-            if (encoded[i]) std::memcpy(bytes + metadata_->getOffset(&status, i), encoded[i]->data(), encoded[i]->size());
+            if (encoded[i])
+                std::memcpy(bytes + metadata_->getOffset(&status, i), encoded[i]->data(), encoded[i]->size());
         }
     } catch (...) {
         metadata_->release();

@@ -12,9 +12,9 @@
 #include <set>
 
 #include "core/common/decimal.h"
-#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "testing/connection/fb_test_connection.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_fixture.h"
 
@@ -42,7 +42,8 @@ std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
 //! The numbers and types of the pages that differ between two images of a database.
 std::vector<std::pair<std::size_t, unsigned char>> ChangedPages(const std::string& before, const std::string& after) {
     // The header page starts with the page size, two bytes at offset 16.
-    const std::size_t page_size = static_cast<unsigned char>(before[16]) | (static_cast<unsigned char>(before[17]) << 8);
+    const std::size_t page_size =
+        static_cast<unsigned char>(before[16]) | (static_cast<unsigned char>(before[17]) << 8);
     std::vector<std::pair<std::size_t, unsigned char>> changed;
     for (std::size_t page = 0; page * page_size < before.size(); ++page) {
         const std::size_t at = page * page_size;
@@ -63,7 +64,8 @@ void RunStatements(FbRoute route, const std::filesystem::path& database) {
                                  {"la", std::chrono::year_month_day(std::chrono::year{2024} / 2 / 29)}};
     const auto lines = DbReader::Query(
         connection,
-        "SELECT DATA, CONT_D, CONT_C, SUMA, EXPLICATIE FROM REGISTRU WHERE DATA BETWEEN @dela AND @la ORDER BY DATA, PK",
+        "SELECT DATA, CONT_D, CONT_C, SUMA, EXPLICATIE FROM REGISTRU WHERE DATA BETWEEN @dela AND @la ORDER BY DATA, "
+        "PK",
         [](const DbRow& row) { return DbReaderExtensions::GetStringTrimmed(row, 1); }, period);
     EXPECT_FALSE(lines.empty());
     DbReader::QueryScalar<common::Decimal>(connection, "SELECT SUM(SUMA) FROM REGISTRU WHERE DATA >= @dela", period);
@@ -75,8 +77,8 @@ void RunStatements(FbRoute route, const std::filesystem::path& database) {
                  connection::InvalidOperationException);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_ANY_THROW(DbReader::Query(connection, "SELECT * FROM REGISTRU", [](const DbRow&) { return 0; }, {},
-                                     stop.get_token()));
+    EXPECT_ANY_THROW(DbReader::Query(
+        connection, "SELECT * FROM REGISTRU", [](const DbRow&) { return 0; }, {}, stop.get_token()));
 }
 
 std::vector<FbRoute> AvailableRoutes(const std::filesystem::path& database) {

@@ -9,18 +9,18 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/fb_exception.h"
-#include "testing/connection/fb_test_connection.h"
 #include "core/data/db_reader.h"
-#include "testing/connection/db_test_database.h"
 #include "platform/socket_exception.h"
+#include "testing/connection/db_test_database.h"
+#include "testing/connection/fb_test_connection.h"
 
 namespace tallyvane::data {
 namespace {
 
-using models::FailureReason;
 using connection::FbConnection;
 using connection::FbConnectionOptions;
 using connection::FbRoute;
+using models::FailureReason;
 
 struct FailureCase {
     const char* name;
@@ -91,8 +91,9 @@ std::vector<FailureCase> Cases() {
                                  stop.request_stop();
                              });
                              DbReader::QueryScalar<std::int64_t>(
-                                 connection, "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d",
-                                 {}, stop.get_token());
+                                 connection,
+                                 "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d", {},
+                                 stop.get_token());
                          },
                          models::FailureReason::Other, "canceled"});
     }
@@ -107,7 +108,8 @@ std::vector<FailureCase> Cases() {
                          options.port = ClosedPort();
                          FbConnection::Open(options);
                      },
-                     models::FailureReason::ConnectionRefused, "Unable to complete network request to host \"127.0.0.1\""});
+                     models::FailureReason::ConnectionRefused,
+                     "Unable to complete network request to host \"127.0.0.1\""});
     cases.push_back({"unknown_host_name", FbRoute::Server,
                      [](auto options) {
                          options.data_source = "no-such-host.invalid";
@@ -141,7 +143,8 @@ TEST(RealFailures, ARefusedPortCarriesTheSocketError) {
 
 TEST(RealFailures, AMissingColumnKeepsTheFirebirdErrorInside) {
     DbTestDatabase database;
-    FbConnection connection = FbConnection::Open(*connection::TestConnectionOptions(FbRoute::Embedded, database.Path()));
+    FbConnection connection =
+        FbConnection::Open(*connection::TestConnectionOptions(FbRoute::Embedded, database.Path()));
     try {
         DbReader::Query(connection, "SELECT NOPE FROM SAMPLE", [](const DbRow&) { return 0; });
         FAIL() << "no failure";
@@ -152,7 +155,8 @@ TEST(RealFailures, AMissingColumnKeepsTheFirebirdErrorInside) {
         } catch (const connection::FbException& inner) {
             EXPECT_EQ(inner.SqlState(), "42S22");
             EXPECT_TRUE(inner.HasErrorCode(335544578));  // isc_dsql_field_err
-            EXPECT_EQ(std::string(error.what()), std::string("Interogarea a eșuat (SELECT NOPE FROM SAMPLE …): ") + inner.what());
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("Interogarea a eșuat (SELECT NOPE FROM SAMPLE …): ") + inner.what());
         }
     }
 }

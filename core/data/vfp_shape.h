@@ -14,8 +14,8 @@ struct VfpShape {
     std::int32_t records = 0;
     //! Whole records present in the file that are not marked deleted.
     std::int32_t live = 0;
-    std::vector<std::string> found;    //!< required fields the table has, in the order asked
-    std::vector<std::string> missing;  //!< required fields the table lacks, in the order asked
+    std::vector<std::string> found;      //!< required fields the table has, in the order asked
+    std::vector<std::string> missing;    //!< required fields the table lacks, in the order asked
     std::optional<std::string> problem;  //!< why the table yields nothing; absent when usable
 
     bool operator==(const VfpShape&) const = default;

@@ -197,13 +197,19 @@ std::vector<VfpTable::Row> VfpTable::ReadRows(std::span<const std::uint8_t> data
 
 VfpShape VfpTable::Inspect(std::span<const std::uint8_t> data, const std::vector<std::string>& required) {
     if (data.size() < kHeaderSize) {
-        return {0, 0, {}, required,
+        return {0,
+                0,
+                {},
+                required,
                 "file is " + std::to_string(data.size()) + " bytes, shorter than a " + std::to_string(kHeaderSize) +
                     "-byte header"};
     }
     const Header header = ReadHeader(data);
     if (!header.IsPlausible()) {
-        return {std::max(header.record_count, 0), 0, {}, required,
+        return {std::max(header.record_count, 0),
+                0,
+                {},
+                required,
                 "implausible header: " + std::to_string(header.record_count) + " record(s), header " +
                     std::to_string(header.header_length) + " bytes, record " + std::to_string(header.record_length) +
                     " bytes"};
@@ -225,7 +231,8 @@ VfpShape VfpTable::Inspect(std::span<const std::uint8_t> data, const std::vector
     if (!shape.missing.empty()) {
         shape.problem = "required field(s) missing: " + fmt::format("{}", fmt::join(shape.missing, ", "));
     } else if (shape.live == 0) {
-        shape.problem = whole == header.record_count ? "every record is deleted" : "the file ends before its first record";
+        shape.problem =
+            whole == header.record_count ? "every record is deleted" : "the file ends before its first record";
     }
     return shape;
 }

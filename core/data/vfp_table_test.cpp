@@ -60,22 +60,38 @@ TEST(VfpTableTest, UnusableTablesGiveNoRowsAndSayWhy) {
         VfpShape shape;
     };
     const Case cases[] = {
-        {"31 bytes", Bytes(good.begin(), good.begin() + 31), kCaenFields,
+        {"31 bytes",
+         Bytes(good.begin(), good.begin() + 31),
+         kCaenFields,
          {0, 0, {}, kCaenFields, "file is 31 bytes, shorter than a 32-byte header"}},
         {"empty file", Bytes(), kCaenFields, {0, 0, {}, kCaenFields, "file is 0 bytes, shorter than a 32-byte header"}},
-        {"no records", patched([](Bytes& b) { PutInt32(b, 4, 0); }), kCaenFields,
+        {"no records",
+         patched([](Bytes& b) { PutInt32(b, 4, 0); }),
+         kCaenFields,
          {0, 0, {}, kCaenFields, "implausible header: 0 record(s), header 360 bytes, record 47 bytes"}},
-        {"negative count", patched([](Bytes& b) { PutInt32(b, 4, -7); }), kCaenFields,
+        {"negative count",
+         patched([](Bytes& b) { PutInt32(b, 4, -7); }),
+         kCaenFields,
          {0, 0, {}, kCaenFields, "implausible header: -7 record(s), header 360 bytes, record 47 bytes"}},
-        {"header of 32 bytes", patched([](Bytes& b) { PutUInt16(b, 8, 32); }), kCaenFields,
+        {"header of 32 bytes",
+         patched([](Bytes& b) { PutUInt16(b, 8, 32); }),
+         kCaenFields,
          {2, 0, {}, kCaenFields, "implausible header: 2 record(s), header 32 bytes, record 47 bytes"}},
-        {"record of 1 byte", patched([](Bytes& b) { PutUInt16(b, 10, 1); }), kCaenFields,
+        {"record of 1 byte",
+         patched([](Bytes& b) { PutUInt16(b, 10, 1); }),
+         kCaenFields,
          {2, 0, {}, kCaenFields, "implausible header: 2 record(s), header 360 bytes, record 1 bytes"}},
-        {"field missing", good, {"COD", "DENUMIRE", "X"},
+        {"field missing",
+         good,
+         {"COD", "DENUMIRE", "X"},
          {2, 2, {"COD"}, {"DENUMIRE", "X"}, "required field(s) missing: DENUMIRE, X"}},
-        {"every record deleted", patched([](Bytes& b) { b[360] = b[407] = '*'; }), kCaenFields,
+        {"every record deleted",
+         patched([](Bytes& b) { b[360] = b[407] = '*'; }),
+         kCaenFields,
          {2, 0, kCaenFields, {}, "every record is deleted"}},
-        {"cut inside the first record", Bytes(good.begin(), good.begin() + 380), kCaenFields,
+        {"cut inside the first record",
+         Bytes(good.begin(), good.begin() + 380),
+         kCaenFields,
          {2, 0, kCaenFields, {}, "the file ends before its first record"}},
     };
     for (const auto& c : cases) {
@@ -219,7 +235,9 @@ TEST(VfpTableTest, CorruptTablesNeverCrashOrHang) {
                 case 0: bytes[at % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
                 case 1: bytes[at % bytes.size()] = static_cast<std::uint8_t>(random()); break;
                 case 2: bytes.resize(at % bytes.size()); break;
-                default: bytes.insert(bytes.begin() + static_cast<long>(at % bytes.size()), static_cast<std::uint8_t>(random()));
+                default:
+                    bytes.insert(bytes.begin() + static_cast<long>(at % bytes.size()),
+                                 static_cast<std::uint8_t>(random()));
             }
         }
         survives(bytes);

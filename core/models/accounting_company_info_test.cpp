@@ -15,8 +15,9 @@ TEST(AccountingCompanyInfoTest, NewRecordIsEmptyWithoutBranding) {
 }
 
 TEST(AccountingCompanyInfoTest, EmptinessIgnoresAccountantAndBranding) {
-    const AccountingCompanyInfo accountant_only{
-        .accountant_name = "Ana Pop", .accountant_name_overrides_saga = true, .logo_data_uri = "data:image/png;base64,AA"};
+    const AccountingCompanyInfo accountant_only{.accountant_name = "Ana Pop",
+                                                .accountant_name_overrides_saga = true,
+                                                .logo_data_uri = "data:image/png;base64,AA"};
     EXPECT_TRUE(accountant_only.IsEmpty());
     EXPECT_TRUE(accountant_only.HasBranding());
 

@@ -41,7 +41,7 @@ struct FirmInfo {
     bool is_association = false;
     bool letterhead_loaded = false;
 
-    std::optional<std::string> free_tab_root;  //!< Saga folder whose FreeTab tables serve this firm
+    std::optional<std::string> free_tab_root;                     //!< Saga folder whose FreeTab tables serve this firm
     std::optional<std::chrono::local_seconds> snapshot_taken_at;  //!< only for an imported Saga Web firm
 
     //! The firm's books are a Firebird database: the flag is exactly "1".

@@ -12,10 +12,8 @@ TEST(FirmInfoTest, IdentityKeyNormalisesTheInstallRoot) {
     };
     const Case cases[] = {
         {"C:\\SAGA C.3.0", "c:\\saga c.3.0\\", true},  // letter case and trailing backslash
-        {"C:\\SAGA C.3.0", "C:\\SAGA C.3.0\\\\//", true},
-        {"server:/srv/saga", "SERVER:/SRV/SAGA/", true},
-        {"C:\\SAGA C.3.0", "D:\\SAGA C.3.0", false},
-        {"C:\\Saga", "C:\\Saga\\Firme", false},
+        {"C:\\SAGA C.3.0", "C:\\SAGA C.3.0\\\\//", true}, {"server:/srv/saga", "SERVER:/SRV/SAGA/", true},
+        {"C:\\SAGA C.3.0", "D:\\SAGA C.3.0", false},      {"C:\\Saga", "C:\\Saga\\Firme", false},
     };
     for (const auto& c : cases) {
         const FirmInfo a{.code = "105", .install_root = c.root_a};
@@ -33,8 +31,8 @@ TEST(FirmInfoTest, IdentityKeyText) {
 }
 
 TEST(FirmInfoTest, FirebirdFlagMustBeExactlyOne) {
-    const std::pair<std::optional<std::string>, bool> cases[] = {
-        {"1", true}, {" 1", false}, {"1 ", false}, {"0", false}, {"", false}, {std::nullopt, false}};
+    const std::pair<std::optional<std::string>, bool> cases[] = {{"1", true},  {" 1", false}, {"1 ", false},
+                                                                 {"0", false}, {"", false},   {std::nullopt, false}};
     for (const auto& [flag, expected] : cases) {
         EXPECT_EQ(FirmInfo{.firebird_flag = flag}.IsFirebirdFirm(), expected) << flag.value_or("<absent>");
     }

@@ -39,8 +39,7 @@ TEST(FirmKindsExtensionsTest, BadgesAndDescriptions) {
     const Case cases[] = {
         {FirmKinds::ContabilitateFinanciara, "SRL", "Se aplică doar firmelor cu contabilitate financiară."},
         {FirmKinds::PartidaSimpla, "PFA", "Se aplică doar firmelor în partidă simplă."},
-        {FirmKinds::Both, "PFA/SRL",
-         "Se aplică ambelor tipuri de firme: contabilitate financiară și partidă simplă."},
+        {FirmKinds::Both, "PFA/SRL", "Se aplică ambelor tipuri de firme: contabilitate financiară și partidă simplă."},
         {FirmKinds::ContabilitateFinanciara | FirmKinds::PartidaSimpla, "PFA/SRL",
          "Se aplică ambelor tipuri de firme: contabilitate financiară și partidă simplă."},
         {static_cast<FirmKinds>(0), std::nullopt, std::nullopt},

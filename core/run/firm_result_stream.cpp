@@ -11,20 +11,20 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/connection/i_local_rescue_notifier.h"
+#include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/i_firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
-#include "core/reports/framework/report_registry.h"
-#include "core/run/run_manifest.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/run_manifest.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
 namespace tallyvane::run {
 
 namespace {
 
-using repositories::RegistruFreshnessChecker;
 using reports::ReportResult;
+using repositories::RegistruFreshnessChecker;
 
 constexpr const char* kLocalCopyWarning =
     "Raport generat dintr-o copie locală — serverul Saga configurat era inaccesibil.";
@@ -115,7 +115,8 @@ void FirmResultStream::ClosePeriod() noexcept {
 
 reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
     common::ThrowIfStopRequested(stop_);
-    const bool staleness_applies = staleness_.warning && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product);
+    const bool staleness_applies =
+        staleness_.warning && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product);
     reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
 
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
@@ -165,7 +166,8 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
     };
 }
 
-void FirmResultStream::AddRunWarnings(reports::ReportResult& result, const ReportSpan& span, bool staleness_applies) const {
+void FirmResultStream::AddRunWarnings(reports::ReportResult& result, const ReportSpan& span,
+                                      bool staleness_applies) const {
     // The staleness warning replaces the generator's own: it says the figures may be wrong.
     if (staleness_applies) result.warning = staleness_.warning;
     const auto* rescue = dynamic_cast<const connection::ILocalRescueNotifier*>(&context_->provider);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/common/operation_canceled.h"
-#include "core/models/failure_reason.h"
 #include "core/connection/firm_connection_scope.h"
-#include "testing/run/run_testbed.h"
+#include "core/models/failure_reason.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
+#include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
 namespace {
@@ -44,7 +44,7 @@ public:
     CountingChecker(connection::IConnectionProvider& provider, bool fail)
         : repositories::RegistruFreshnessChecker(provider), fail_(fail) {}
     repositories::RegistruFreshness Check(const models::FirmInfo& firm, year_month_day from, year_month_day to,
-                                     std::stop_token stop, connection::FirmConnectionScope* scope) override {
+                                          std::stop_token stop, connection::FirmConnectionScope* scope) override {
         ++checks;
         if (fail_) throw std::runtime_error("registru is gone");
         return repositories::RegistruFreshnessChecker::Check(firm, from, to, stop, scope);
@@ -238,11 +238,13 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
 TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAfterItsEndSteps) {
     auto testbed =
         Testbed({std::make_shared<TestReportGenerator>("rj"),
-                 std::make_shared<TestReportGenerator>(
-                     "jc", true, [](const reports::ReportRequest& request, const std::string&, std::stop_token) -> reports::ReportResult {
-                         if (request.from.month() == month{2}) throw std::logic_error("bug in jc");
-                         return reports::ReportResult{.request = request};
-                     })});
+                 std::make_shared<TestReportGenerator>("jc", true,
+                                                       [](const reports::ReportRequest& request, const std::string&,
+                                                          std::stop_token) -> reports::ReportResult {
+                                                           if (request.from.month() == month{2})
+                                                               throw std::logic_error("bug in jc");
+                                                           return reports::ReportResult{.request = request};
+                                                       })});
     TESTBED_OR_SKIP(testbed);
     RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
     options.firm_concurrency = 2;

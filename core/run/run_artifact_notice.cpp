@@ -28,8 +28,7 @@ std::string_view KindName(RunArtifactKind kind) {
 
 }  // namespace
 
-RunArtifactNotice RunArtifactNotice::Written(RunArtifactKind kind, std::string target_path,
-                                             std::string written_path) {
+RunArtifactNotice RunArtifactNotice::Written(RunArtifactKind kind, std::string target_path, std::string written_path) {
     std::error_code ignored;
     const bool stale = !SamePath(written_path, target_path) && std::filesystem::exists(target_path, ignored);
     return RunArtifactNotice{kind, std::move(target_path), std::move(written_path), stale, std::nullopt};
@@ -72,8 +71,8 @@ std::string RunArtifactNotice::ToString() const {
     return fmt::format(
         "RunArtifactNotice {{ Kind = {}, IntendedPath = {}, WrittenPath = {}, StaleFileRemains = {}, Error = {}, "
         "IsProblem = {}, FileName = {} }}",
-        KindName(kind), intended_path, written_path.value_or(""), stale_file_remains, error.value_or(""),
-        IsProblem(), FileName());
+        KindName(kind), intended_path, written_path.value_or(""), stale_file_remains, error.value_or(""), IsProblem(),
+        FileName());
 }
 
 }  // namespace tallyvane::run

@@ -147,7 +147,8 @@ void AppendToFile(const std::filesystem::path& path, std::string_view text, std:
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) ThrowFileError("cannot lock the run manifest", path, errno);
         common::ThrowIfStopRequested(stop);
-        if (steady_clock::now() > give_up) ThrowFileError("the run manifest is locked by another program", path, EAGAIN);
+        if (steady_clock::now() > give_up)
+            ThrowFileError("the run manifest is locked by another program", path, EAGAIN);
         std::this_thread::sleep_for(10ms);
     }
     common::ThrowIfStopRequested(stop);
@@ -259,8 +260,7 @@ void RunManifest::Append(const RunManifestEntry& entry, std::stop_token stop) {
         ~Releaser() { self->Release(); }
     } releaser{this};
     pending_.push_back(std::move(line));
-    const bool write_now =
-        !buffered_ || pending_.size() >= kBufferedLines || now_() - last_flush_ >= kBufferedInterval;
+    const bool write_now = !buffered_ || pending_.size() >= kBufferedLines || now_() - last_flush_ >= kBufferedInterval;
     if (write_now) FlushLocked(stop);
 }
 

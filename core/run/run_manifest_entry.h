@@ -23,18 +23,18 @@ struct RunManifestEntry {
         Timestamp(std::chrono::sys_days(std::chrono::year{1} / 1 / 1).time_since_epoch());
 
     std::optional<std::string> firm_code;
-    std::optional<std::string> period;      //!< "2024-03", "2024-T1", "2024-S2", "2024-AN"
+    std::optional<std::string> period;  //!< "2024-03", "2024-T1", "2024-S2", "2024-AN"
     std::optional<std::string> report_key;
-    std::optional<std::string> status;      //!< "ok", "fail" or "skip"
+    std::optional<std::string> status;  //!< "ok", "fail" or "skip"
     std::int32_t row_count = 0;
     //! Full paths in the order written; an element may be absent (JSON null).
     std::optional<std::vector<std::optional<std::string>>> files;
     std::int32_t elapsed_ms = 0;
     Timestamp timestamp = kNoTimestamp;
     std::optional<std::string> error;
-    std::optional<std::string> note;         //!< the Romanian explanation of a skip
+    std::optional<std::string> note;          //!< the Romanian explanation of a skip
     std::optional<std::string> install_root;  //!< as the firm record holds it, not normalised
-    std::optional<std::string> skip_reason;  //!< telemetry token, only for a skip with a reason
+    std::optional<std::string> skip_reason;   //!< telemetry token, only for a skip with a reason
     std::optional<std::string> run_id;
 
     //! "RunManifestEntry { FirmCode = 105, Period = 2024-03, ... }", for logs.

@@ -22,15 +22,14 @@ using namespace std::chrono;
 using common::PeriodGranularity;
 
 reports::ReportRequest Request(std::string code, std::string root, year_month_day from, PeriodGranularity g,
-                      std::string key) {
+                               std::string key) {
     auto firm = std::make_shared<const models::FirmInfo>(
         models::FirmInfo{.code = std::move(code), .install_root = std::move(root), .name = "Firma"});
-    return reports::ReportRequest{.firm = firm, .from = from, .to = from, .report_key = std::move(key), .granularity = g};
+    return reports::ReportRequest{
+        .firm = firm, .from = from, .to = from, .report_key = std::move(key), .granularity = g};
 }
 
-RunManifestEntry::Timestamp At(sys_days day, nanoseconds clock) {
-    return floor<RunManifestEntry::Ticks>(day + clock);
-}
+RunManifestEntry::Timestamp At(sys_days day, nanoseconds clock) { return floor<RunManifestEntry::Ticks>(day + clock); }
 
 class RunManifestTest : public testing::TempFolderTest {
 protected:
@@ -50,10 +49,11 @@ protected:
 TEST_F(RunManifestTest, LinesFromResultsMatchTheGoldenBytes) {
     RunManifest manifest(root_, false);
     manifest.SetRunId("1a2b3c4d");
-    reports::ReportResult ok{.request = Request("105", R"(C:\SAGA C.3.0)", year{2024} / 3 / 1, PeriodGranularity::Month, "jc"),
-                    .files = {R"(C:\Rapoarte\F\2024\03\F_jc.xlsx)", R"(C:\Rapoarte\F\2024\03\F_jc.pdf)"},
-                    .row_count = 212,
-                    .elapsed = microseconds(1'834'600)};
+    reports::ReportResult ok{
+        .request = Request("105", R"(C:\SAGA C.3.0)", year{2024} / 3 / 1, PeriodGranularity::Month, "jc"),
+        .files = {R"(C:\Rapoarte\F\2024\03\F_jc.xlsx)", R"(C:\Rapoarte\F\2024\03\F_jc.pdf)"},
+        .row_count = 212,
+        .elapsed = microseconds(1'834'600)};
     RunManifestEntry entry = manifest.EntryFromResult(ok);
     entry.timestamp = At(sys_days(year{2024} / 4 / 2), 8h + 5min + 3s + 120ms);
     EXPECT_EQ(RunManifest::Serialize(entry),
@@ -62,9 +62,9 @@ TEST_F(RunManifestTest, LinesFromResultsMatchTheGoldenBytes) {
               R"("ElapsedMs":1834,"Timestamp":"2024-04-02T08:05:03.12+00:00",)"
               R"("InstallRoot":"C:\\SAGA C.3.0","RunId":"1a2b3c4d"})");
 
-    const reports::ReportResult skip = reports::ReportResult::Skipped(
-        Request("7", "/saga", year{2024} / 1 / 1, PeriodGranularity::Year, "cpp"), reports::SkipReason::PartidaSimpla,
-        "Nu se aplică firmelor în partidă simplă.");
+    const reports::ReportResult skip =
+        reports::ReportResult::Skipped(Request("7", "/saga", year{2024} / 1 / 1, PeriodGranularity::Year, "cpp"),
+                                       reports::SkipReason::PartidaSimpla, "Nu se aplică firmelor în partidă simplă.");
     entry = manifest.EntryFromResult(skip);
     entry.timestamp = At(sys_days(year{2024} / 4 / 2), 0s);
     EXPECT_EQ(RunManifest::Serialize(entry),
@@ -73,14 +73,15 @@ TEST_F(RunManifestTest, LinesFromResultsMatchTheGoldenBytes) {
               R"("Note":"Nu se aplic\u0103 firmelor \u00EEn partid\u0103 simpl\u0103.","InstallRoot":"/saga",)"
               R"("SkipReason":"partida_simpla","RunId":"1a2b3c4d"})");
 
-    reports::ReportResult skip_without_reason = reports::ReportResult::Skipped(skip.request, reports::SkipReason::None, std::nullopt);
+    reports::ReportResult skip_without_reason =
+        reports::ReportResult::Skipped(skip.request, reports::SkipReason::None, std::nullopt);
     entry = manifest.EntryFromResult(skip_without_reason);
     EXPECT_FALSE(entry.skip_reason.has_value());
     EXPECT_FALSE(entry.note.has_value());
 
-    const reports::ReportResult fail = reports::ReportResult::Fail(
-        Request("7", "/saga", year{2024} / 7 / 1, PeriodGranularity::Quarter, "rj"), microseconds(999'900),
-        std::runtime_error("Tabela lipsă\nîn baza de date"));
+    const reports::ReportResult fail =
+        reports::ReportResult::Fail(Request("7", "/saga", year{2024} / 7 / 1, PeriodGranularity::Quarter, "rj"),
+                                    microseconds(999'900), std::runtime_error("Tabela lipsă\nîn baza de date"));
     entry = manifest.EntryFromResult(fail);
     entry.timestamp = At(sys_days(year{2024} / 4 / 2), 1ns * 100);
     EXPECT_EQ(RunManifest::Serialize(entry),
@@ -207,8 +208,12 @@ TEST(RunManifestParse, TolerantReaderSkipsUnusableLines) {
 TEST_F(RunManifestTest, LoadAllReturnsEveryRunsEntriesInFileOrderAndRoundTrips) {
     RunManifest first(root_, true);
     first.SetRunId("aaaaaaaa");
-    RunManifestEntry entry{.firm_code = "1", .period = "2024-01", .report_key = "jc", .status = "fail",
-                           .files = std::vector<std::optional<std::string>>{}, .error = "ș\r\n\"x\"",
+    RunManifestEntry entry{.firm_code = "1",
+                           .period = "2024-01",
+                           .report_key = "jc",
+                           .status = "fail",
+                           .files = std::vector<std::optional<std::string>>{},
+                           .error = "ș\r\n\"x\"",
                            .run_id = "aaaaaaaa"};
     entry.timestamp = At(sys_days(year{2024} / 2 / 1), 1234567ns * 100);
     first.Append(entry);
@@ -237,8 +242,8 @@ TEST_F(RunManifestTest, ConcurrentAppendersLoseAndMixNothing) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) {
-                manifest.Append(RunManifestEntry{.firm_code = std::to_string(t), .report_key = std::to_string(i),
-                                                 .error = std::string(200, 'e')});
+                manifest.Append(RunManifestEntry{
+                    .firm_code = std::to_string(t), .report_key = std::to_string(i), .error = std::string(200, 'e')});
             }
         });
     }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/common/period_granularity.h"
-#include "core/output/files/firm_output_folders.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
+#include "core/output/files/firm_output_folders.h"
 #include "core/repositories/ledger/balanta_layout.h"
 #include "core/run/date_range.h"
 

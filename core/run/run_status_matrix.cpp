@@ -9,13 +9,13 @@
 
 #include "core/common/printed_order.h"
 #include "core/common/text_case.h"
-#include "core/output/files/replaceable_file.h"
 #include "core/output/files/file_name_text.h"
+#include "core/output/files/replaceable_file.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/report_metadata.h"
-#include "core/run/run_manifest.h"
 #include "core/reports/framework/skip_reasons.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/run/run_manifest.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
 namespace tallyvane::run {
@@ -92,19 +92,22 @@ public:
     void Add(RunManifestEntry&& entry) {
         ++position_;
         if (!entry.period || !entry.firm_code || !entry.report_key) {
-            unplaced_.push_back({position_, std::string("the line has no ") +
-                                                (!entry.period ? "period" : !entry.firm_code ? "firm code" : "report key")});
+            unplaced_.push_back({position_, std::string("the line has no ") + (!entry.period      ? "period"
+                                                                               : !entry.firm_code ? "firm code"
+                                                                                                  : "report key")});
             return;
         }
         const RunCellStatus status = RunStatusMatrix::Classify(entry);
         // Firms and reports of earlier runs join the axes in order of first appearance.
         const std::string firm_key = FoldedFirm(entry.install_root, *entry.firm_code);
-        if (AddFirmKey(firm_key)) firms_.push_back({entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt});
+        if (AddFirmKey(firm_key))
+            firms_.push_back({entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt});
         const std::string report_key = common::ToUpperInvariant(*entry.report_key);
         if (AddReportKey(report_key)) reports_.emplace_back(*entry.report_key, *entry.report_key);
         period_positions_[*entry.period].push_back(position_);
 
-        const CellKey key{folded_firms_.Intern(firm_key), folded_periods_.Intern(common::ToUpperInvariant(*entry.period)),
+        const CellKey key{folded_firms_.Intern(firm_key),
+                          folded_periods_.Intern(common::ToUpperInvariant(*entry.period)),
                           folded_reports_.Intern(report_key)};
         LatestCell& cell = latest_[key];
         cell.firm = key.firm;
@@ -149,8 +152,8 @@ private:
 void StatusCell(output::XlsxSheet& sheet, int row, int column, RunCellStatus status) {
     sheet.SetText(row, column, RunStatusMatrix::Label(status));
     sheet.Style(output::XlsxRange::Cell(row, column), {.font_size = kStatusFontSize,
-                                               .fill_color = RunStatusMatrix::Fill(status),
-                                               .horizontal = output::XlsxHorizontalAlignment::Center});
+                                                       .fill_color = RunStatusMatrix::Fill(status),
+                                                       .horizontal = output::XlsxHorizontalAlignment::Center});
 }
 
 void WritePeriodSheet(output::XlsxWorkbook& workbook, const std::string& sheet_name, const std::string& period,
@@ -158,8 +161,8 @@ void WritePeriodSheet(output::XlsxWorkbook& workbook, const std::string& sheet_n
     const auto& firms = matrix.firms_;
     const auto& reports = matrix.reports_;
     const int n = static_cast<int>(reports.size());
-    const bool provenance = std::any_of(firms.begin(), firms.end(),
-                                        [](const RunStatusFirm& f) { return f.snapshot_taken_at.has_value(); });
+    const bool provenance =
+        std::any_of(firms.begin(), firms.end(), [](const RunStatusFirm& f) { return f.snapshot_taken_at.has_value(); });
     const int last_column = 2 + n + (provenance ? 1 : 0);
 
     output::XlsxSheet& sheet = workbook.AddSheet(sheet_name);
@@ -170,7 +173,10 @@ void WritePeriodSheet(output::XlsxWorkbook& workbook, const std::string& sheet_n
     const output::XlsxRange title{1, 1, 1, last_column};
     sheet.SetText(title, "Stare generare — " + period);
     sheet.Merge(title);
-    sheet.Style(title, {.font_size = 13, .bold = true, .font_color = 0xFFFFFF, .fill_color = reports::XlsxReport::kTitleFill,
+    sheet.Style(title, {.font_size = 13,
+                        .bold = true,
+                        .font_color = 0xFFFFFF,
+                        .fill_color = reports::XlsxReport::kTitleFill,
                         .horizontal = output::XlsxHorizontalAlignment::Center});
     sheet.SetRowHeight(1, 22);
 
@@ -339,7 +345,8 @@ RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& r
         if (!names_in_use.IsUsableSheetName(name)) {
             for (const std::size_t position : positions) {
                 outcome.unplaced.push_back(
-                    {position, fmt::format("the period \"{}\" gives the sheet name \"{}\", unusable or taken", period, name)});
+                    {position,
+                     fmt::format("the period \"{}\" gives the sheet name \"{}\", unusable or taken", period, name)});
             }
             unusable.push_back(period);
             continue;
@@ -349,15 +356,16 @@ RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& r
     }
     if (!unusable.empty()) {
         std::erase_if(matrix.latest_, [&](const auto& item) {
-            return std::find(unusable.begin(), unusable.end(), matrix.texts_.Text(item.second.period)) != unusable.end();
+            return std::find(unusable.begin(), unusable.end(), matrix.texts_.Text(item.second.period)) !=
+                   unusable.end();
         });
     }
-    WriteListSheet(workbook, kErrorSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Eroare"}, {32, 8, 12, 16, 90}, matrix,
-                   [](RunCellStatus s) { return s == RunCellStatus::Error; }, false);
-    WriteListSheet(workbook, kSkipSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Stare", "Motiv"},
-                   {32, 8, 12, 16, 14, 90}, matrix,
-                   [](RunCellStatus s) { return s == RunCellStatus::Skipped || s == RunCellStatus::NotApplicable; },
-                   true);
+    WriteListSheet(
+        workbook, kErrorSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Eroare"}, {32, 8, 12, 16, 90}, matrix,
+        [](RunCellStatus s) { return s == RunCellStatus::Error; }, false);
+    WriteListSheet(
+        workbook, kSkipSheet, {"Firmă", "Cod", "Perioadă", "Raport", "Stare", "Motiv"}, {32, 8, 12, 16, 14, 90}, matrix,
+        [](RunCellStatus s) { return s == RunCellStatus::Skipped || s == RunCellStatus::NotApplicable; }, true);
     outcome.unplaced.insert(outcome.unplaced.begin(), matrix.unplaced_.begin(), matrix.unplaced_.end());
     std::sort(outcome.unplaced.begin(), outcome.unplaced.end(),
               [](const auto& a, const auto& b) { return a.position < b.position; });

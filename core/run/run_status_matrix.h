@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/output/xlsx/xlsx_style.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_cell_status.h"
 #include "core/run/run_manifest_entry.h"
 #include "core/run/run_status_axes.h"
-#include "core/output/xlsx/xlsx_style.h"
 
 namespace tallyvane::run {
 

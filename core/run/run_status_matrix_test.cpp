@@ -7,8 +7,8 @@
 #include "testing/files/temp_folder_test.h"
 
 #include "core/run/run_manifest.h"
-#include "testing/files/xlsx_test_reader.h"
 #include "platform/file_lock_probe.h"
+#include "testing/files/xlsx_test_reader.h"
 
 namespace tallyvane::run {
 namespace {
@@ -17,11 +17,17 @@ using namespace std::chrono;
 
 RunManifestEntry Line(std::string code, std::string period, std::string key, std::string status, int rows = 1,
                       std::optional<std::string> skip = std::nullopt, std::optional<std::string> text = std::nullopt) {
-    RunManifestEntry e{.firm_code = std::move(code), .period = std::move(period), .report_key = std::move(key),
-                       .status = std::move(status), .row_count = rows, .install_root = std::string("C:\\SAGA")};
+    RunManifestEntry e{.firm_code = std::move(code),
+                       .period = std::move(period),
+                       .report_key = std::move(key),
+                       .status = std::move(status),
+                       .row_count = rows,
+                       .install_root = std::string("C:\\SAGA")};
     e.skip_reason = std::move(skip);
-    if (e.status == "fail") e.error = text;
-    else e.note = text;
+    if (e.status == "fail")
+        e.error = text;
+    else
+        e.note = text;
     return e;
 }
 
@@ -174,9 +180,9 @@ TEST_F(RunStatusMatrixTest, OnlySuccessesGiveNoListSheetsAndSnapshotFirmsGetProv
 
 TEST_F(RunStatusMatrixTest, UnusableSheetNamesAreReportedNotFatal) {
     const std::vector<RunManifestEntry> entries = {
-        Line("1", "2024:01", "jc", "ok"),    // sorts after 2024/01 and finds its sheet name taken
+        Line("1", "2024:01", "jc", "ok"),  // sorts after 2024/01 and finds its sheet name taken
         Line("1", "2024/01", "jc", "fail"),
-        Line("1", "erori", "jc", "ok"),      // would take the errors sheet's name
+        Line("1", "erori", "jc", "ok"),  // would take the errors sheet's name
         Line("1", "2024-02", "jc", "ok"),
     };
     const auto outcome = RunStatusMatrix::Write(root_, Axes(), entries);

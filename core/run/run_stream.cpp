@@ -12,19 +12,19 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/models/firm_info.h"
-#include "core/repositories/firms/i_firm_repository.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
-#include "core/run/run_artifact_notice.h"
-#include "core/run/run_manifest.h"
-#include "core/run/run_status_matrix.h"
+#include "core/repositories/firms/i_firm_repository.h"
 #include "core/repositories/operations/activity_operator_cache.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/firm_result_stream.h"
 #include "core/run/firm_run_context.h"
 #include "core/run/parallel_firm_run.h"
+#include "core/run/run_artifact_notice.h"
+#include "core/run/run_manifest.h"
+#include "core/run/run_status_matrix.h"
 
 namespace tallyvane::run {
 

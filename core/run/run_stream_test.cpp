@@ -15,8 +15,8 @@
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_status_matrix.h"
-#include "testing/run/run_testbed.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
+#include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
 namespace {
@@ -298,8 +298,7 @@ TEST_F(RunStreamTest, AParallelRunStoppedEarlyWaitsForItsFirmsAndLosesNoManifest
             EXPECT_EQ(completed.load(), at_end);  // no firm still running
             EXPECT_LT(at_end, 4 * 12);
             EXPECT_EQ(testbed->ManifestOf(options).size(), static_cast<std::size_t>(at_end));
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) /
-                                                RunStatusMatrix::kFileName));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / RunStatusMatrix::kFileName));
         }
     }
 }
@@ -310,9 +309,9 @@ std::pair<std::multiset<std::string>, std::map<std::string, std::string>> Outcom
     std::multiset<std::string> lines;
     std::map<std::string, std::string> files;
     for (const auto& result : results) {
-        std::string line = fmt::format("{} {} {} {} {}", result.request.firm->IdentityKey(),
-                                       RunManifest::PeriodToken(result.request), result.request.report_key,
-                                       static_cast<int>(result.status), result.row_count);
+        std::string line =
+            fmt::format("{} {} {} {} {}", result.request.firm->IdentityKey(), RunManifest::PeriodToken(result.request),
+                        result.request.report_key, static_cast<int>(result.status), result.row_count);
         for (const auto& file : result.files) {
             const auto relative = std::filesystem::relative(file, out).string();
             line += " " + relative;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/output/files/output_options.h"
 #include "core/connection/saga_options.h"
+#include "core/output/files/output_options.h"
 
 namespace tallyvane::output {
 class IPdfSigner;

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "core/common/text_case.h"
-#include "testing/connection/saga_test_server.h"
-#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
+#include "testing/connection/saga_test_server.h"
 
 namespace tallyvane::run {
 namespace {

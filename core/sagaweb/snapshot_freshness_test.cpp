@@ -18,9 +18,9 @@ models::FirmInfo Imported(local_seconds taken_at) {
 TEST(SnapshotFreshnessTest, ClosingMomentAndDeadline) {
     EXPECT_EQ(SnapshotFreshness::PeriodClosedAt(2024y / 2 / 29), At(2024y / 2 / 29, 23, 59, 59));
     const std::pair<year_month_day, year_month_day> deadlines[] = {
-        {2025y / 3 / 31, 2025y / 4 / 25},    // month
-        {2025y / 6 / 30, 2025y / 7 / 25},    // quarter: the month after its last month
-        {2024y / 12 / 31, 2025y / 1 / 25},   // year: into the next year
+        {2025y / 3 / 31, 2025y / 4 / 25},   // month
+        {2025y / 6 / 30, 2025y / 7 / 25},   // quarter: the month after its last month
+        {2024y / 12 / 31, 2025y / 1 / 25},  // year: into the next year
         {2025y / 1 / 31, 2025y / 2 / 25},
     };
     for (const auto& [end, deadline] : deadlines) {
@@ -41,12 +41,9 @@ TEST(SnapshotFreshnessTest, RefusalAndCautionAroundTheBoundaries) {
         "Saga Web după realizarea copiei nu apar în raport; pentru o situație completă importați o copie făcută "
         "după 24.04.2025";
     const Verdict cases[] = {
-        {At(2025y / 3 / 31, 23, 59, 58), true, std::nullopt},
-        {At(2025y / 3 / 31, 23, 59, 59), false, caution},
-        {At(2025y / 3 / 15, 10, 0), true, std::nullopt},
-        {At(2025y / 4 / 24, 23, 0), false, caution},
-        {At(2025y / 4 / 24, 23, 59, 59), false, caution},
-        {At(2025y / 4 / 25, 0, 0), false, std::nullopt},
+        {At(2025y / 3 / 31, 23, 59, 58), true, std::nullopt}, {At(2025y / 3 / 31, 23, 59, 59), false, caution},
+        {At(2025y / 3 / 15, 10, 0), true, std::nullopt},      {At(2025y / 4 / 24, 23, 0), false, caution},
+        {At(2025y / 4 / 24, 23, 59, 59), false, caution},     {At(2025y / 4 / 25, 0, 0), false, std::nullopt},
         {At(2025y / 6 / 1, 8, 0), false, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -73,7 +70,8 @@ TEST(SnapshotFreshnessTest, ProvenanceAndDisplay) {
     const auto firm = Imported(At(2025y / 4 / 2, 7, 3));
     EXPECT_EQ(SnapshotFreshness::ProvenanceText(At(2025y / 4 / 2, 17, 30)),
               "Sursa datelor: copie de siguranță Saga Web din 02.04.2025, 17:30");
-    EXPECT_EQ(SnapshotFreshness::ProvenanceLine(firm), "Sursa datelor: copie de siguranță Saga Web din 02.04.2025, 07:03");
+    EXPECT_EQ(SnapshotFreshness::ProvenanceLine(firm),
+              "Sursa datelor: copie de siguranță Saga Web din 02.04.2025, 07:03");
     EXPECT_EQ(SnapshotFreshness::DisplaySuffix(firm), "(Saga Web, 02.04.2025)");
 }
 

@@ -132,9 +132,9 @@ public:
 
     //! The error the client gives when Saga holds a local database open, or a server cannot be reached.
     static FbException NetworkRequestError(const std::string& host) {
-        return FbException("Unable to complete network request to host \"" + host +
-                               "\".\n-Failed to establish a connection.",
-                           "08006", {335544721});
+        return FbException(
+            "Unable to complete network request to host \"" + host + "\".\n-Failed to establish a connection.", "08006",
+            {335544721});
     }
     static FbException ConnectionDrop() {
         return FbException("Error reading data from the connection.", "08006", {335544726});

@@ -93,9 +93,9 @@ std::vector<std::uint8_t> DbaseWriter::EncodeWin1250(std::string_view utf8) {
     if (U_FAILURE(status)) throw std::runtime_error("no windows-1250 converter");
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(text.length()) * 2 + 1);
-    const int32_t length = ucnv_fromUChars(converter.get(), reinterpret_cast<char*>(bytes.data()),
-                                           static_cast<int32_t>(bytes.size()), text.getBuffer(), text.length(),
-                                           &status);
+    const int32_t length =
+        ucnv_fromUChars(converter.get(), reinterpret_cast<char*>(bytes.data()), static_cast<int32_t>(bytes.size()),
+                        text.getBuffer(), text.length(), &status);
     if (U_FAILURE(status)) throw std::runtime_error("windows-1250 encoding failed");
     bytes.resize(static_cast<std::size_t>(length));
     return bytes;

@@ -48,7 +48,8 @@ inline std::string RunCommand(const std::string& command) {
 }
 
 //! The PDF's text in reading order; with `layout`, columns kept apart by spaces.
-inline std::string PdfText(const std::filesystem::path& pdf, bool layout = true, int first_page = 0, int last_page = 0) {
+inline std::string PdfText(const std::filesystem::path& pdf, bool layout = true, int first_page = 0,
+                           int last_page = 0) {
     std::string command = "pdftotext -enc UTF-8";
     if (layout) command += " -layout";
     if (first_page > 0) command += " -f " + std::to_string(first_page);

@@ -39,9 +39,8 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 
 //! A write procedure that puts the text in the file it is given.
 inline std::function<void(const std::filesystem::path&)> Writes(std::string text) {
-    return [text](const std::filesystem::path& path) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    };
+    return
+        [text](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; };
 }
 
 }  // namespace tallyvane::testing

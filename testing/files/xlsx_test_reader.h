@@ -43,11 +43,16 @@ inline std::string XmlUnescape(std::string_view text) {
         }
         const auto end = text.find(';', i);
         const auto entity = text.substr(i + 1, end - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         i = end;
     }
     return out;
@@ -95,9 +100,9 @@ inline std::string ItemText(std::string_view si) {
 }
 
 struct XlsxCellRead {
-    std::string type;  //!< the t attribute: "s" shared string, "b" boolean, "" number
-    int style = 0;     //!< index into cellXfs
-    std::string value; //!< the text for a string cell, the raw value otherwise
+    std::string type;   //!< the t attribute: "s" shared string, "b" boolean, "" number
+    int style = 0;      //!< index into cellXfs
+    std::string value;  //!< the text for a string cell, the raw value otherwise
 };
 
 struct XlsxXfRead {
@@ -138,7 +143,8 @@ public:
 
     std::string SheetXml(const std::string& name) const {
         for (std::size_t i = 0; i < sheet_names_.size(); ++i) {
-            if (sheet_names_[i] == name) return ReadZipEntry(file_, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
+            if (sheet_names_[i] == name)
+                return ReadZipEntry(file_, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
         }
         throw std::runtime_error("no sheet " + name);
     }
@@ -171,13 +177,16 @@ public:
         const auto xfs = Elements(Elements(styles_, "cellXfs").at(0), "xf");
         const auto xf = xfs.at(static_cast<std::size_t>(xf_index));
         XlsxXfRead read;
-        const auto font = Elements(Elements(styles_, "fonts").at(0), "font").at(std::stoul(*Attribute(xf, 0, "fontId")));
+        const auto font =
+            Elements(Elements(styles_, "fonts").at(0), "font").at(std::stoul(*Attribute(xf, 0, "fontId")));
         read.bold = font.find("<b/>") != std::string_view::npos;
         read.italic = font.find("<i/>") != std::string_view::npos;
         if (const auto sz = Elements(font, "sz"); !sz.empty()) read.font_size = std::stod(*Attribute(sz[0], 0, "val"));
         if (const auto name = Elements(font, "name"); !name.empty()) read.font_name = *Attribute(name[0], 0, "val");
-        if (const auto color = Elements(font, "color"); !color.empty()) read.font_color = Attribute(color[0], 0, "rgb").value_or("");
-        const auto fill = Elements(Elements(styles_, "fills").at(0), "fill").at(std::stoul(*Attribute(xf, 0, "fillId")));
+        if (const auto color = Elements(font, "color"); !color.empty())
+            read.font_color = Attribute(color[0], 0, "rgb").value_or("");
+        const auto fill =
+            Elements(Elements(styles_, "fills").at(0), "fill").at(std::stoul(*Attribute(xf, 0, "fillId")));
         if (const auto fg = Elements(fill, "fgColor"); !fg.empty()) read.fill = Attribute(fg[0], 0, "rgb").value_or("");
         const auto num_fmt_id = *Attribute(xf, 0, "numFmtId");
         for (const auto nf : Elements(styles_, "numFmt")) {
@@ -189,7 +198,8 @@ public:
             read.vertical = Attribute(al[0], 0, "vertical").value_or("");
             read.wrap = Attribute(al[0], 0, "wrapText").value_or("") == "1";
         }
-        const auto border = Elements(Elements(styles_, "borders").at(0), "border").at(std::stoul(*Attribute(xf, 0, "borderId")));
+        const auto border =
+            Elements(Elements(styles_, "borders").at(0), "border").at(std::stoul(*Attribute(xf, 0, "borderId")));
         const auto thin = [&](std::string_view edge) {
             const auto e = Elements(border, edge);
             return !e.empty() && Attribute(e[0], 0, "style").value_or("") == "thin";

@@ -29,16 +29,16 @@
 #include <spdlog/spdlog.h>
 
 #include "core/common/period_granularity.h"
-#include "testing/connection/saga_test_server.h"
-#include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "testing/ledger/contabil_test_books.h"
-#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/i_report_generator.h"
-#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/repositories/firms/firm_repository.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/run/saga_reporting_services.h"
+#include "testing/connection/saga_test_server.h"
+#include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
-#include "core/run/saga_reporting_services.h"
+#include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -298,7 +298,8 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
 
     const testing::TempFolder scratch("tallyvane-golden");
     std::vector<models::FirmInfoPtr> firms;
-    for (const auto& firm : services.Firms().ListFirms({})) firms.push_back(services.Firms().EnrichWithLetterhead(firm, {}));
+    for (const auto& firm : services.Firms().ListFirms({}))
+        firms.push_back(services.Firms().EnrichWithLetterhead(firm, {}));
     ASSERT_FALSE(firms.empty());
 
     for (const auto& generator : services.Registry().Generators()) {
@@ -310,13 +311,13 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                 const std::string stem = fmt::format("{}-{}-{}", books, firm->code, c.name);
                 SCOPED_TRACE(generator->Key() + "/" + stem);
                 const reports::ReportRequest request{.firm = firm,
-                                            .from = c.from,
-                                            .to = c.to,
-                                            .report_key = generator->Key(),
-                                            .accounts = c.accounts,
-                                            .balanta_layout = c.layout,
-                                            .granularity = c.granularity,
-                                            .balance_cache = cache};
+                                                     .from = c.from,
+                                                     .to = c.to,
+                                                     .report_key = generator->Key(),
+                                                     .accounts = c.accounts,
+                                                     .balanta_layout = c.layout,
+                                                     .granularity = c.granularity,
+                                                     .balance_cache = cache};
                 const fs::path folder = scratch.Path() / generator->Key() / stem;
                 fs::create_directories(folder);
                 const reports::ReportResult result = generator->Generate(request, folder.string(), {});

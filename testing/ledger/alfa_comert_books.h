@@ -10,8 +10,8 @@
 
 #include "core/common/log.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "testing/connection/saga_test_server.h"
 #include "core/models/firm_info.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::testing {

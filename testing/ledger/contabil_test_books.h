@@ -18,9 +18,9 @@
 
 #include "core/common/decimal.h"
 #include "core/connection/fb_connection.h"
-#include "testing/connection/fb_test_connection.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/models/firm_info.h"
+#include "testing/connection/fb_test_connection.h"
 #include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::common {
@@ -52,7 +52,8 @@ inline SagaLedgerLine Line(std::chrono::year_month_day date, std::string debit, 
 
 //! Gives every line its own key and note, in order.
 inline void NumberLines(SagaFirm& firm) {
-    for (std::size_t i = 0; i < firm.ledger.size(); ++i) firm.ledger[i].pk = firm.ledger[i].note = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < firm.ledger.size(); ++i)
+        firm.ledger[i].pk = firm.ledger[i].note = static_cast<int>(i) + 1;
 }
 
 //! Firm 0001, books worked out by hand (amounts in bani). Every year before
@@ -76,17 +77,17 @@ inline SagaFirm HandMadeFirm() {
     firm.cif = "RO14399840";
     firm.company.capital = 100000;
     firm.ledger = {
-        Line(Ymd(2022, 5, 10), "5121", "1012", 100000), Line(Ymd(2023, 2, 1), "401", "5121", 10000),
-        Line(Ymd(2023, 2, 2), "628", "401", 10000),     Line(Ymd(2023, 3, 1), "5121", "462", 6000),
-        Line(Ymd(2023, 3, 2), "462.X", "5121", 6000),   Line(Ymd(2023, 1, 10), "461", "5121", 4000),
-        Line(Ymd(2023, 2, 10), "5121", "461", 4000),    Line(Ymd(2023, 6, 1), "4111.A", "707", 30000),
+        Line(Ymd(2022, 5, 10), "5121", "1012", 100000),   Line(Ymd(2023, 2, 1), "401", "5121", 10000),
+        Line(Ymd(2023, 2, 2), "628", "401", 10000),       Line(Ymd(2023, 3, 1), "5121", "462", 6000),
+        Line(Ymd(2023, 3, 2), "462.X", "5121", 6000),     Line(Ymd(2023, 1, 10), "461", "5121", 4000),
+        Line(Ymd(2023, 2, 10), "5121", "461", 4000),      Line(Ymd(2023, 6, 1), "4111.A", "707", 30000),
         Line(Ymd(2023, 12, 31), "5121", "4111.A", 20000), Line(Ymd(2023, 11, 11), "903", "", 1000),
-        Line(Ymd(2024, 1, 1), "5311", "5121", 5000),    Line(Ymd(2024, 2, 29), "4111.A", "707", 12000),
-        Line(Ymd(2024, 3, 1), "371", "401.A", 25000),   Line(Ymd(2024, 3, 10), "5311", "5311", 5000),
-        Line(Ymd(2024, 3, 12), "8035", "", 7000),       Line(Ymd(2024, 3, 15), "%", "401.A", 11900),
-        Line(Ymd(2024, 3, 15), "371", "%", 10000),      Line(Ymd(2024, 3, 15), "4426", "%", 1900),
-        Line(Ymd(2024, 3, 20), ".401", "", 500),        Line(Ymd(2024, 3, 21), "4282", "5121", 2000),
-        Line(Ymd(2024, 3, 25), "4011", "5121", 300),    Line(Ymd(2024, 3, 31), "5121", "4111.A", 15000),
+        Line(Ymd(2024, 1, 1), "5311", "5121", 5000),      Line(Ymd(2024, 2, 29), "4111.A", "707", 12000),
+        Line(Ymd(2024, 3, 1), "371", "401.A", 25000),     Line(Ymd(2024, 3, 10), "5311", "5311", 5000),
+        Line(Ymd(2024, 3, 12), "8035", "", 7000),         Line(Ymd(2024, 3, 15), "%", "401.A", 11900),
+        Line(Ymd(2024, 3, 15), "371", "%", 10000),        Line(Ymd(2024, 3, 15), "4426", "%", 1900),
+        Line(Ymd(2024, 3, 20), ".401", "", 500),          Line(Ymd(2024, 3, 21), "4282", "5121", 2000),
+        Line(Ymd(2024, 3, 25), "4011", "5121", 300),      Line(Ymd(2024, 3, 31), "5121", "4111.A", 15000),
         Line(Ymd(2024, 4, 1), "5121", "4111.B", 99900),
     };
     NumberLines(firm);
@@ -145,7 +146,9 @@ class TestConnectionProvider : public connection::IConnectionProvider {
 public:
     explicit TestConnectionProvider(connection::FbRoute route = connection::FbRoute::Embedded) : route_(route) {}
 
-    connection::FbConnection OpenMaster(std::stop_token) override { throw std::logic_error("no master in these tests"); }
+    connection::FbConnection OpenMaster(std::stop_token) override {
+        throw std::logic_error("no master in these tests");
+    }
     connection::FbConnection OpenMaster(std::string_view, std::stop_token) override {
         throw std::logic_error("no master in these tests");
     }
@@ -167,8 +170,8 @@ private:
 
 //! The firm as the program knows it.
 inline models::FirmInfoPtr FirmOf(const testing::SagaInstallation& installation, const SagaFirm& firm) {
-    return std::make_shared<const models::FirmInfo>(
-        models::FirmInfo{.code = firm.code, .install_root = installation.root.string(), .name = firm.name, .cif = firm.cif});
+    return std::make_shared<const models::FirmInfo>(models::FirmInfo{
+        .code = firm.code, .install_root = installation.root.string(), .name = firm.name, .cif = firm.cif});
 }
 
 //! Tests over the hand-made installation, built once per test suite.

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "testing/connection/captured_log.h"
 #include "core/connection/firebird_connection_provider.h"
-#include "testing/connection/saga_test_server.h"
+#include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
-#include "core/reports/framework/report_registry.h"
-#include "core/run/run_manifest.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/run_manifest.h"
+#include "testing/connection/captured_log.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/run/test_report_generator.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
@@ -115,7 +115,7 @@ private:
         : firebird_(std::make_unique<connection::FirebirdConnectionProvider>(saga, common::NullLogger())),
           counting_(std::make_unique<CountingProvider>(*firebird_)),
           firms_(std::make_unique<repositories::FirmRepository>(*counting_, saga, log_.Logger(),
-                                                           std::move(options.snapshot_firms))),
+                                                                std::move(options.snapshot_firms))),
           freshness_(options.freshness ? options.freshness(*counting_)
                                        : std::make_unique<repositories::RegistruFreshnessChecker>(*counting_)),
           registry_(std::make_unique<reports::ReportRegistry>(std::move(options.generators))),

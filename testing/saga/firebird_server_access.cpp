@@ -18,10 +18,11 @@ void Share(const std::filesystem::path& path, const passwd* firebird) {
             throw std::system_error(errno, std::generic_category(), "chown " + path.string());
         }
     } else {
-        std::filesystem::permissions(path, folder ? std::filesystem::perms::all
-                                                  : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                                        std::filesystem::perms::group_read | std::filesystem::perms::group_write |
-                                                        std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+        std::filesystem::permissions(
+            path, folder ? std::filesystem::perms::all
+                         : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                               std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                               std::filesystem::perms::others_read | std::filesystem::perms::others_write);
     }
 }
 
@@ -36,12 +37,13 @@ void ShareWithFirebirdServer(const std::filesystem::path& path) {
 
 std::optional<std::filesystem::path> FolderClosedToFirebirdServer(const std::filesystem::path& path) {
     const passwd* firebird = ::getpwnam("firebird");
-    for (std::filesystem::path folder = std::filesystem::absolute(path); ; folder = folder.parent_path()) {
+    for (std::filesystem::path folder = std::filesystem::absolute(path);; folder = folder.parent_path()) {
         struct stat info {};
         if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             const bool owned = firebird && info.st_uid == firebird->pw_uid;
             const bool group = firebird && info.st_gid == firebird->pw_gid;
-            const bool passable = (info.st_mode & S_IXOTH) || (owned && (info.st_mode & S_IXUSR)) || (group && (info.st_mode & S_IXGRP));
+            const bool passable =
+                (info.st_mode & S_IXOTH) || (owned && (info.st_mode & S_IXUSR)) || (group && (info.st_mode & S_IXGRP));
             if (!passable) return folder;
         }
         if (folder == folder.root_path()) return std::nullopt;

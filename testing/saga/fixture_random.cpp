@@ -12,7 +12,8 @@ std::int64_t FixtureRandom::Between(std::int64_t low, std::int64_t high) {
     const std::uint64_t range = span + 1;
     // Rejection keeps every value equally likely: draws from the incomplete
     // last block of the engine's range are thrown away.
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
     std::uint64_t draw;
     do {
         draw = engine_();

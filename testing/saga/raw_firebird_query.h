@@ -63,7 +63,8 @@ inline std::vector<RawRow> RawQuery(const std::string& database, const std::stri
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertString(&status, isc_dpb_user_name, login ? login->user.c_str() : "SYSDBA");
         if (login) dpb->insertString(&status, isc_dpb_password, login->password.c_str());
-        attachment = provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        attachment =
+            provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
         transaction = attachment->startTransaction(&status, 0, nullptr);
         statement = attachment->prepare(&status, transaction, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* described = statement->getOutputMetadata(&status);

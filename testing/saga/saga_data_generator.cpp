@@ -51,28 +51,30 @@ constexpr County kCounties[] = {
 };
 
 constexpr std::string_view kFamilyNames[] = {
-    "Popescu", "Ionescu", "Popa", "Stan", "Dumitru", "Stoica", "Gheorghe", "Matei", "Ciobanu", "Rusu",
-    "Munteanu", "Constantin", "Moldovan", "Lungu", "Ștefănescu", "Țurcanu", "Răducanu", "Bălan", "Mureșan",
-    "Drăgan", "Tănase", "Șerban", "Nistor", "Cârstea", "Țăranu", "Vlădescu",
+    "Popescu", "Ionescu",  "Popa",       "Stan",     "Dumitru", "Stoica",     "Gheorghe", "Matei",    "Ciobanu",
+    "Rusu",    "Munteanu", "Constantin", "Moldovan", "Lungu",   "Ștefănescu", "Țurcanu",  "Răducanu", "Bălan",
+    "Mureșan", "Drăgan",   "Tănase",     "Șerban",   "Nistor",  "Cârstea",    "Țăranu",   "Vlădescu",
 };
 constexpr std::string_view kGivenNames[] = {
-    "Ion", "Maria", "Andrei", "Elena", "Mihai", "Ioana", "Alexandru", "Ana", "Gheorghe", "Cristina", "Ștefan",
-    "Mădălina", "Vasile", "Raluca", "Bogdan", "Irina", "Răzvan", "Oana", "Tudor", "Cătălina", "Florin", "Corina",
+    "Ion",      "Maria",  "Andrei", "Elena",  "Mihai", "Ioana",  "Alexandru", "Ana",   "Gheorghe", "Cristina", "Ștefan",
+    "Mădălina", "Vasile", "Raluca", "Bogdan", "Irina", "Răzvan", "Oana",      "Tudor", "Cătălina", "Florin",   "Corina",
 };
 constexpr std::string_view kPlaces[] = {
-    "Carpați", "Bucegi", "Someș", "Mureș", "Dunărea", "Ceahlău", "Retezat", "Făgăraș", "Țara Bârsei", "Siret",
-    "Bistrița", "Măgura", "Stejarul", "Izvorul", "Albina", "Șoimul", "Bănățeana", "Ardeleana", "Dobrogea",
-    "Vrancea", "Câmpia Verde", "Lacul Roșu", "Poiana", "Țibleș",
+    "Carpați",     "Bucegi",    "Someș",    "Mureș",   "Dunărea",      "Ceahlău",    "Retezat", "Făgăraș",
+    "Țara Bârsei", "Siret",     "Bistrița", "Măgura",  "Stejarul",     "Izvorul",    "Albina",  "Șoimul",
+    "Bănățeana",   "Ardeleana", "Dobrogea", "Vrancea", "Câmpia Verde", "Lacul Roșu", "Poiana",  "Țibleș",
 };
 constexpr std::string_view kTrades[] = {
-    "Construcții", "Transport", "Distribuție", "Comerț", "Consultanță", "Panificație", "Mobilă", "Agro",
-    "Instalații", "Turism", "Imobiliare", "Tâmplărie", "Software", "Textile", "Prestări Servicii", "Logistică",
-    "Auto Service", "Legume și Fructe", "Țesături",
+    "Construcții", "Transport", "Distribuție",       "Comerț",    "Consultanță",  "Panificație",
+    "Mobilă",      "Agro",      "Instalații",        "Turism",    "Imobiliare",   "Tâmplărie",
+    "Software",    "Textile",   "Prestări Servicii", "Logistică", "Auto Service", "Legume și Fructe",
+    "Țesături",
 };
 constexpr std::string_view kStreets[] = {
-    "Str. Mihai Eminescu", "Bd. Unirii", "Str. Ștefan cel Mare", "Calea Victoriei", "Str. Avram Iancu",
-    "Str. Tudor Vladimirescu", "Aleea Trandafirilor", "Str. Republicii", "Bd. Independenței", "Str. Gheorghe Doja",
-    "Șos. Pantelimon", "Str. Mărășești", "Str. Horea", "Calea Moșilor", "Str. Țebei", "Str. Câmpului",
+    "Str. Mihai Eminescu",     "Bd. Unirii",          "Str. Ștefan cel Mare", "Calea Victoriei",   "Str. Avram Iancu",
+    "Str. Tudor Vladimirescu", "Aleea Trandafirilor", "Str. Republicii",      "Bd. Independenței", "Str. Gheorghe Doja",
+    "Șos. Pantelimon",         "Str. Mărășești",      "Str. Horea",           "Calea Moșilor",     "Str. Țebei",
+    "Str. Câmpului",
 };
 constexpr std::string_view kSoleTraderKinds[] = {"PFA", "Întreprindere Individuală", "II"};
 constexpr std::string_view kReportCodes[] = {"BAL", "REG", "CASA", "JCUMP", "JVANZ", "NIR", "BC", "STAT_"};
@@ -85,8 +87,12 @@ struct PurchaseKind {
     int min_lei, max_lei;
 };
 constexpr PurchaseKind kPurchaseKinds[] = {
-    {"371", "Marfă", 300, 25000}, {"6022", "Combustibil", 100, 1500}, {"605", "Energie electrică", 200, 3000},
-    {"612", "Chirie", 800, 6000}, {"626", "Servicii telecomunicații", 50, 400}, {"628", "Servicii prestate de terți", 150, 8000},
+    {"371", "Marfă", 300, 25000},
+    {"6022", "Combustibil", 100, 1500},
+    {"605", "Energie electrică", 200, 3000},
+    {"612", "Chirie", 800, 6000},
+    {"626", "Servicii telecomunicații", 50, 400},
+    {"628", "Servicii prestate de terți", 150, 8000},
     {"6028", "Materiale consumabile", 50, 1200},
 };
 
@@ -266,13 +272,18 @@ private:
             family = std::string(Pick(random_, kFamilyNames));
             given = std::string(Pick(random_, kGivenNames));
             if (association) {
-                firm.name = "Asociația " + std::string(Pick(random_, kPlaces)) + " " + std::string(county.localities[0]);
+                firm.name =
+                    "Asociația " + std::string(Pick(random_, kPlaces)) + " " + std::string(county.localities[0]);
             } else if (sole_trader) {
                 firm.name = family + " " + given + " " + std::string(Pick(random_, kSoleTraderKinds));
             } else {
                 switch (random_.Between(0, 4)) {
-                    case 0: firm.name = std::string(Pick(random_, kPlaces)) + " " + std::string(Pick(random_, kTrades)); break;
-                    case 1: firm.name = std::string(Pick(random_, kTrades)) + " " + std::string(Pick(random_, kPlaces)); break;
+                    case 0:
+                        firm.name = std::string(Pick(random_, kPlaces)) + " " + std::string(Pick(random_, kTrades));
+                        break;
+                    case 1:
+                        firm.name = std::string(Pick(random_, kTrades)) + " " + std::string(Pick(random_, kPlaces));
+                        break;
                     case 2: firm.name = family + " " + std::string(Pick(random_, kTrades)); break;
                     case 3: firm.name = family + " & Fiii"; break;
                     default: firm.name = std::string(Pick(random_, kPlaces)) + " Impex"; break;
@@ -301,7 +312,8 @@ private:
         company.street = std::string(Pick(random_, kStreets));
         company.number = std::to_string(random_.Between(1, 180)) + (random_.Chance(10) ? "A" : "");
         if (random_.Chance(30)) {
-            company.block = std::string(1, static_cast<char>('A' + random_.Between(0, 7))) + std::to_string(random_.Between(1, 20));
+            company.block =
+                std::string(1, static_cast<char>('A' + random_.Between(0, 7))) + std::to_string(random_.Between(1, 20));
             if (random_.Chance(50)) company.entrance = std::to_string(random_.Between(1, 4));
             company.floor = random_.Chance(15) ? "P" : std::to_string(random_.Between(1, 10));
             company.apartment = std::to_string(random_.Between(1, 120));
@@ -309,8 +321,10 @@ private:
         company.locality = std::string(random_.Pick(std::span<const std::string_view>(county.localities)));
         company.county = std::string(county.name);
         if (random_.Chance(85)) {
-            company.phone = random_.Chance(60) ? "07" + Digits(random_, 2) + " " + Digits(random_, 3) + " " + Digits(random_, 3)
-                                               : std::string(county.phone_prefix) + " " + Digits(random_, 3) + " " + Digits(random_, 3);
+            company.phone =
+                random_.Chance(60)
+                    ? "07" + Digits(random_, 2) + " " + Digits(random_, 3) + " " + Digits(random_, 3)
+                    : std::string(county.phone_prefix) + " " + Digits(random_, 3) + " " + Digits(random_, 3);
         }
         company.admin_family_name = family;
         company.admin_given_name = given;
@@ -439,7 +453,8 @@ private:
     std::string PartnerName() {
         switch (random_.Between(0, 2)) {
             case 0: return std::string(Pick(random_, kPlaces)) + " " + std::string(Pick(random_, kTrades)) + " SRL";
-            case 1: return std::string(Pick(random_, kFamilyNames)) + " " + std::string(Pick(random_, kTrades)) + " SRL";
+            case 1:
+                return std::string(Pick(random_, kFamilyNames)) + " " + std::string(Pick(random_, kTrades)) + " SRL";
             default: return std::string(Pick(random_, kTrades)) + " " + std::string(Pick(random_, kPlaces)) + " SA";
         }
     }
@@ -511,7 +526,8 @@ private:
                     std::move(partner));
             into_891 += amount;
         };
-        auto liability = [&](std::string account, Bani amount, std::string number = "PRELUARE", std::string partner = "") {
+        auto liability = [&](std::string account, Bani amount, std::string number = "PRELUARE",
+                             std::string partner = "") {
             AddLine(firm, note, std::move(number), date, "Preluare sold " + account, "891", account, amount, "Preluare",
                     std::move(partner));
             into_891 -= amount;
@@ -542,8 +558,9 @@ private:
         // only note is this one.
         for (std::size_t i = 0; i < firm.clients.size() && i < 2; ++i) {
             const Bani base = random_.Between(500, 8000) * 100;
-            SagaDocument invoice = MakeDocument(static_cast<int>(firm.sales.size()) + 1, series_ + "P" + Code(static_cast<int>(i) + 1, 3),
-                                                date, 30, firm.clients[i], base, firm.clients[i].account, true);
+            SagaDocument invoice =
+                MakeDocument(static_cast<int>(firm.sales.size()) + 1, series_ + "P" + Code(static_cast<int>(i) + 1, 3),
+                             date, 30, firm.clients[i], base, firm.clients[i].account, true);
             invoice.validated = true;
             asset(invoice.account, invoice.total, invoice.number, invoice.partner_code);
             open_sales_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
@@ -552,8 +569,8 @@ private:
         for (std::size_t i = 0; i < firm.suppliers.size() && i < 2; ++i) {
             if (firm.suppliers[i].kind == "E") continue;
             const Bani base = random_.Between(300, 6000) * 100;
-            SagaDocument invoice = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, Digits(random_, 5), date, 30,
-                                                firm.suppliers[i], base, firm.suppliers[i].account, true);
+            SagaDocument invoice = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, Digits(random_, 5), date,
+                                                30, firm.suppliers[i], base, firm.suppliers[i].account, true);
             invoice.validated = true;
             invoice.partner_name = firm.suppliers[i].name;
             liability(invoice.account, invoice.total, invoice.number, invoice.partner_code);
@@ -570,8 +587,10 @@ private:
     //! The previous year's result moves from 121 to 117 on 1 January.
     void CarryResult(SagaFirm& firm, year_month month) {
         const year_month_day date{month / 1};
-        if (result_ > 0) AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "121", "117", result_, "Inchidere", "");
-        if (result_ < 0) AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "117", "121", -result_, "Inchidere", "");
+        if (result_ > 0)
+            AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "121", "117", result_, "Inchidere", "");
+        if (result_ < 0)
+            AddLine(firm, NextNote(), "INCH", date, "Rezultatul reportat", "117", "121", -result_, "Inchidere", "");
         result_ = 0;
     }
 
@@ -581,14 +600,19 @@ private:
         // numbered as they were issued.
         std::vector<std::pair<int, int>> documents;  // day, kind
         for (int i = Jitter(options_.documents_per_month); i > 0; --i) {
-            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), random_.Chance(45) ? 0 : 1);  // purchase, sale
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)),
+                                   random_.Chance(45) ? 0 : 1);  // purchase, sale
         }
         // Now and then, besides: a sale in euro, a purchase in euro, an
         // associated purchase, each in the table only some firms have.
-        if (firm.tables.export_sales && random_.Chance(40)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 2);
-        if (firm.tables.currency_purchases && random_.Chance(40)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 3);
-        if (firm.tables.associated_purchases && random_.Chance(30)) documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 4);
-        std::stable_sort(documents.begin(), documents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (firm.tables.export_sales && random_.Chance(40))
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 2);
+        if (firm.tables.currency_purchases && random_.Chance(40))
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 3);
+        if (firm.tables.associated_purchases && random_.Chance(30))
+            documents.emplace_back(static_cast<int>(random_.Between(1, 28)), 4);
+        std::stable_sort(documents.begin(), documents.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [day, kind] : documents) {
             const year_month_day date = Day(month, day);
             switch (kind) {
@@ -636,20 +660,24 @@ private:
         const SagaPartner& supplier = firm.suppliers[index];
         std::string number = Digits(random_, static_cast<int>(random_.Between(4, 7)));
         const Bani base = random_.Between(kind.min_lei * 100, kind.max_lei * 100);
-        SagaDocument document = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, std::move(number), date, 30, supplier,
-                                             base, supplier.account, posted);
+        SagaDocument document = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, std::move(number), date, 30,
+                                             supplier, base, supplier.account, posted);
         document.partner_name = supplier.name;
         if (posted && document.validated) {
             const int note = NextNote();
-            const std::string text = Clip("Factură " + document.number + " " + supplier.name + ", " + std::string(kind.what), 100);
+            const std::string text =
+                Clip("Factură " + document.number + " " + supplier.name + ", " + std::string(kind.what), 100);
             if (random_.Chance(35)) {
-                AddLine(firm, note, document.number, date, text, "%", supplier.account, document.total, "Intrari", supplier.code);
-                AddLine(firm, note, document.number, date, text, std::string(kind.account), "%", document.base, "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, "%", supplier.account, document.total, "Intrari",
+                        supplier.code);
+                AddLine(firm, note, document.number, date, text, std::string(kind.account), "%", document.base,
+                        "Intrari", supplier.code);
                 AddLine(firm, note, document.number, date, text, "4426", "%", document.vat, "Intrari", supplier.code);
             } else {
-                AddLine(firm, note, document.number, date, text, std::string(kind.account), supplier.account, document.base,
-                        "Intrari", supplier.code);
-                AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, std::string(kind.account), supplier.account,
+                        document.base, "Intrari", supplier.code);
+                AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari",
+                        supplier.code);
             }
             open_purchases_[index].push_back({OpenInvoice::Lei, document.id, document.total});
             vat_deductible_ += document.vat;
@@ -658,18 +686,22 @@ private:
     }
 
     void MakeSale(SagaFirm& firm, year_month_day date, bool posted) {
-        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const std::size_t index =
+            static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
         const int id = static_cast<int>(firm.sales.size()) + 1;
         const int due_days = random_.Chance(50) ? 15 : 30;
         const Bani base = random_.Between(200 * 100, 40000 * 100);
-        SagaDocument document = MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, client.account, posted);
+        SagaDocument document =
+            MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, client.account, posted);
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + client.name, 100);
             const std::string revenue = random_.Chance(60) ? "704" : "707";
-            AddLine(firm, note, document.number, date, text, client.account, revenue, document.base, "Iesiri", client.code);
-            AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri", client.code);
+            AddLine(firm, note, document.number, date, text, client.account, revenue, document.base, "Iesiri",
+                    client.code);
+            AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri",
+                    client.code);
             open_sales_[index].push_back({OpenInvoice::Lei, document.id, document.total});
             vat_collected_ += document.vat;
         }
@@ -679,7 +711,8 @@ private:
     //! A sale invoiced in euro (EXPORT), without VAT, booked in lei at the
     //! day's rate; collected later into the euro account.
     void MakeExport(SagaFirm& firm, year_month_day date, bool posted) {
-        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const std::size_t index =
+            static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
         SagaCurrencyDocument document;
         document.id = static_cast<int>(firm.export_sales.size()) + 1;
@@ -694,8 +727,8 @@ private:
         document.validated = random_.Chance(posted ? 97 : 60);
         if (posted && document.validated) {
             const Bani lei = ToLei(document.value, document.rate);
-            AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100), client.account,
-                            "707", lei, "Export", client.code, document.value, document.rate);
+            AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100),
+                            client.account, "707", lei, "Export", client.code, document.value, document.rate);
             open_exports_.push_back({index, document.id, document.value, lei});
         }
         firm.export_sales.push_back(std::move(document));
@@ -724,9 +757,10 @@ private:
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Achiziție intracomunitară " + foreign->name, 100);
-            AddCurrencyLine(firm, note, document.number, date, text, "371", foreign->account, lei, "Intrari", foreign->code,
-                            document.value, document.rate);
-            AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari", foreign->code);
+            AddCurrencyLine(firm, note, document.number, date, text, "371", foreign->account, lei, "Intrari",
+                            foreign->code, document.value, document.rate);
+            AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari",
+                    foreign->code);
             open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.value, lei});
         }
         firm.currency_purchases.push_back(std::move(document));
@@ -751,8 +785,10 @@ private:
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + supplier.name, 100);
-            AddLine(firm, note, document.number, date, text, "628", supplier.account, document.value_lei, "Intrari", supplier.code);
-            AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari", supplier.code);
+            AddLine(firm, note, document.number, date, text, "628", supplier.account, document.value_lei, "Intrari",
+                    supplier.code);
+            AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari",
+                    supplier.code);
             open_purchases_[index].push_back({OpenInvoice::Associated, document.id, document.total});
             vat_deductible_ += document.vat;
         }
@@ -761,7 +797,8 @@ private:
 
     std::size_t PickSupplier(const SagaFirm& firm) {
         // The foreign supplier sells in euro only.
-        const std::int64_t domestic = static_cast<std::int64_t>(firm.suppliers.size()) - (firm.tables.currency_purchases ? 2 : 1);
+        const std::int64_t domestic =
+            static_cast<std::int64_t>(firm.suppliers.size()) - (firm.tables.currency_purchases ? 2 : 1);
         return static_cast<std::size_t>(random_.Between(0, domestic));
     }
 
@@ -787,10 +824,10 @@ private:
             case 4:
                 if (SettleInCurrency(firm, number, date)) return;
                 break;
-            default:
-                break;
+            default: break;
         }
-        AddLine(firm, NextNote(), "EXTRAS", date, "Comision bancar", "627", "5121", random_.Between(500, 9000), "Banca", "");
+        AddLine(firm, NextNote(), "EXTRAS", date, "Comision bancar", "627", "5121", random_.Between(500, 9000), "Banca",
+                "");
     }
 
     //! Pays part or all of what a supplier's oldest open invoices in lei
@@ -800,7 +837,8 @@ private:
         const std::size_t index = PickSupplier(firm);
         const SagaPartner& supplier = firm.suppliers[index];
         Bani owed = 0;
-        for (const OpenInvoice& invoice : open_purchases_[index]) owed += invoice.kind == OpenInvoice::Currency ? 0 : invoice.remaining;
+        for (const OpenInvoice& invoice : open_purchases_[index])
+            owed += invoice.kind == OpenInvoice::Currency ? 0 : invoice.remaining;
         if (owed < 100) return false;
         const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
         const int note = NextNote();
@@ -808,7 +846,8 @@ private:
         if (random_.Chance(8)) {
             // The promissory note settles the invoices now; the bank pays it
             // at the month's end under a note of its own.
-            AddLine(firm, note, "BO" + Digits(random_, 4), date, text, supplier.account, "403", amount, "Banca", supplier.code);
+            AddLine(firm, note, "BO" + Digits(random_, 4), date, text, supplier.account, "403", amount, "Banca",
+                    supplier.code);
             const year_month_day due = EndOf(year_month{date.year(), date.month()});
             const int paid = NextNote();
             AddLine(firm, paid, "EXTRAS", due, "Plată bilet la ordin", "403", "5121", amount, "Banca", supplier.code);
@@ -821,14 +860,16 @@ private:
     }
 
     bool CollectFromClient(SagaFirm& firm, const std::string& number, year_month_day date) {
-        const std::size_t index = static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
+        const std::size_t index =
+            static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
         Bani owed = 0;
         for (const OpenInvoice& invoice : open_sales_[index]) owed += invoice.remaining;
         if (owed < 100) return false;
         const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
         const int note = NextNote();
-        AddLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5121", client.account, amount, "Banca", client.code);
+        AddLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5121", client.account, amount, "Banca",
+                client.code);
         Allocate(firm.settlements, open_sales_[index], note, date, amount, false);
         return true;
     }
@@ -844,29 +885,39 @@ private:
             const SagaPartner& client = firm.clients[invoice.client];
             const Bani lei = ToLei(invoice.value, rate);
             const int note = NextNote();
-            AddCurrencyLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5124", client.account, lei, "Banca",
-                            client.code, invoice.value, rate);
-            if (lei > invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", client.account, "765", lei - invoice.booked, "Banca", client.code);
-            if (lei < invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", "665", client.account, invoice.booked - lei, "Banca", client.code);
+            AddCurrencyLine(firm, note, number, date, Clip("Încasare " + client.name, 100), "5124", client.account, lei,
+                            "Banca", client.code, invoice.value, rate);
+            if (lei > invoice.booked)
+                AddLine(firm, note, number, date, "Diferență de curs", client.account, "765", lei - invoice.booked,
+                        "Banca", client.code);
+            if (lei < invoice.booked)
+                AddLine(firm, note, number, date, "Diferență de curs", "665", client.account, invoice.booked - lei,
+                        "Banca", client.code);
             euro_ += invoice.value;
             euro_lei_ += lei;
-            firm.currency_settlements.push_back({static_cast<int>(firm.currency_settlements.size()) + 1, note, invoice.id, date, invoice.value});
+            firm.currency_settlements.push_back(
+                {static_cast<int>(firm.currency_settlements.size()) + 1, note, invoice.id, date, invoice.value});
             return true;
         }
         for (std::size_t index = 0; index < open_purchases_.size(); ++index) {
             for (OpenInvoice& invoice : open_purchases_[index]) {
-                if (invoice.kind != OpenInvoice::Currency || invoice.remaining == 0 || invoice.remaining > euro_) continue;
+                if (invoice.kind != OpenInvoice::Currency || invoice.remaining == 0 || invoice.remaining > euro_)
+                    continue;
                 const SagaPartner& supplier = firm.suppliers[index];
                 const Bani lei = ToLei(invoice.remaining, rate);
                 const int note = NextNote();
-                AddCurrencyLine(firm, note, number, date, Clip("Plată " + supplier.name, 100), supplier.account, "5124", lei,
-                                "Banca", supplier.code, invoice.remaining, rate);
-                if (lei > invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", "665", supplier.account, lei - invoice.booked, "Banca", supplier.code);
-                if (lei < invoice.booked) AddLine(firm, note, number, date, "Diferență de curs", supplier.account, "765", invoice.booked - lei, "Banca", supplier.code);
+                AddCurrencyLine(firm, note, number, date, Clip("Plată " + supplier.name, 100), supplier.account, "5124",
+                                lei, "Banca", supplier.code, invoice.remaining, rate);
+                if (lei > invoice.booked)
+                    AddLine(firm, note, number, date, "Diferență de curs", "665", supplier.account,
+                            lei - invoice.booked, "Banca", supplier.code);
+                if (lei < invoice.booked)
+                    AddLine(firm, note, number, date, "Diferență de curs", supplier.account, "765",
+                            invoice.booked - lei, "Banca", supplier.code);
                 euro_ -= invoice.remaining;
                 euro_lei_ -= lei;
-                firm.currency_settlements.push_back(
-                    {static_cast<int>(firm.currency_settlements.size()) + 1, note, invoice.id, date, invoice.remaining});
+                firm.currency_settlements.push_back({static_cast<int>(firm.currency_settlements.size()) + 1, note,
+                                                     invoice.id, date, invoice.remaining});
                 invoice.remaining = 0;
                 return true;
             }
@@ -877,7 +928,8 @@ private:
     bool HasOpenCurrencyPurchase() const {
         for (const auto& invoices : open_purchases_) {
             for (const OpenInvoice& invoice : invoices) {
-                if (invoice.kind == OpenInvoice::Currency && invoice.remaining > 0 && invoice.remaining <= euro_) return true;
+                if (invoice.kind == OpenInvoice::Currency && invoice.remaining > 0 && invoice.remaining <= euro_)
+                    return true;
             }
         }
         return false;
@@ -885,8 +937,8 @@ private:
 
     //! Spreads a payment over the oldest open invoices in lei, one
     //! settlement row per invoice it reaches.
-    void Allocate(std::vector<SagaSettlement>& settlements, std::vector<OpenInvoice>& invoices, int note, year_month_day date,
-                  Bani amount, bool currency) {
+    void Allocate(std::vector<SagaSettlement>& settlements, std::vector<OpenInvoice>& invoices, int note,
+                  year_month_day date, Bani amount, bool currency) {
         for (OpenInvoice& invoice : invoices) {
             if (amount == 0) break;
             if ((invoice.kind == OpenInvoice::Currency) != currency || invoice.remaining == 0) continue;
@@ -902,12 +954,12 @@ private:
     void MakeOffBalanceSheet(SagaFirm& firm, year_month month) {
         const year_month_day date = Day(month, static_cast<int>(random_.Between(1, 28)));
         const Bani amount = random_.Between(50, 900) * 100;
-        AddLine(firm, NextNote(), "BC" + Digits(random_, 3), date, "Obiecte de inventar date în folosință", "8035", "", amount,
-                "Diverse", "");
+        AddLine(firm, NextNote(), "BC" + Digits(random_, 3), date, "Obiecte de inventar date în folosință", "8035", "",
+                amount, "Diverse", "");
         if (off_balance_ > 0 && random_.Chance(40)) {
             const Bani out = std::min(off_balance_, random_.Between(10, 300) * 100);
-            AddLine(firm, NextNote(), "PV" + Digits(random_, 3), date, "Obiecte de inventar scoase din folosință", "", "8035", out,
-                    "Diverse", "");
+            AddLine(firm, NextNote(), "PV" + Digits(random_, 3), date, "Obiecte de inventar scoase din folosință", "",
+                    "8035", out, "Diverse", "");
             off_balance_ -= out;
         }
         off_balance_ += amount;
@@ -924,13 +976,15 @@ private:
         AddLine(firm, note, number, date, "Contribuția la pensii", "421", "4315", pension, "Salarii", "");
         AddLine(firm, note, number, date, "Contribuția la sănătate", "421", "4316", health, "Salarii", "");
         AddLine(firm, note, number, date, "Impozit pe salarii", "421", "444", tax, "Salarii", "");
-        AddLine(firm, NextNote(), number, date, "Plată salarii", "421", "5121", gross - pension - health - tax, "Banca", "");
+        AddLine(firm, NextNote(), number, date, "Plată salarii", "421", "5121", gross - pension - health - tax, "Banca",
+                "");
     }
 
     void MakeDepreciation(SagaFirm& firm, year_month month) {
         Bani total = 0;
         for (HeldAsset& held : fixed_assets_) total += DepreciateMonths(held, 1);
-        if (total > 0) AddLine(firm, NextNote(), "AMORT", EndOf(month), "Amortizare lunară", "6811", "2813", total, "Diverse", "");
+        if (total > 0)
+            AddLine(firm, NextNote(), "AMORT", EndOf(month), "Amortizare lunară", "6811", "2813", total, "Diverse", "");
     }
 
     //! Books `months` of straight-line depreciation, never beyond the value;
@@ -938,8 +992,9 @@ private:
     static Bani DepreciateMonths(HeldAsset& held, int months) {
         Bani booked = 0;
         for (int i = 0; i < months && held.asset.remaining_months > 0; ++i) {
-            const Bani amount = held.asset.remaining_months == 1 ? held.asset.value - held.asset.depreciation
-                                                                 : std::min(held.monthly, held.asset.value - held.asset.depreciation);
+            const Bani amount = held.asset.remaining_months == 1
+                                    ? held.asset.value - held.asset.depreciation
+                                    : std::min(held.monthly, held.asset.value - held.asset.depreciation);
             held.asset.depreciation += amount;
             --held.asset.remaining_months;
             booked += amount;
@@ -957,8 +1012,10 @@ private:
         const Bani recalculated = ToLei(euro_, rate);
         const Bani difference = recalculated - euro_lei_;
         const int note = NextNote();
-        if (difference > 0) AddLine(firm, note, "REEV", date, "Reevaluare 5124", "5124", "765", difference, "Diverse", "");
-        if (difference < 0) AddLine(firm, note, "REEV", date, "Reevaluare 5124", "665", "5124", -difference, "Diverse", "");
+        if (difference > 0)
+            AddLine(firm, note, "REEV", date, "Reevaluare 5124", "5124", "765", difference, "Diverse", "");
+        if (difference < 0)
+            AddLine(firm, note, "REEV", date, "Reevaluare 5124", "665", "5124", -difference, "Diverse", "");
         SagaRevaluation saved;
         saved.note = note;
         saved.year = static_cast<int>(month.year());
@@ -981,8 +1038,11 @@ private:
         const int note = NextNote();
         const Bani offset = std::min(vat_collected_, vat_deductible_);
         if (offset > 0) AddLine(firm, note, "TVA", date, "Regularizare TVA", "4427", "4426", offset, "Diverse", "");
-        if (vat_collected_ > offset) AddLine(firm, note, "TVA", date, "TVA de plată", "4427", "4423", vat_collected_ - offset, "Diverse", "");
-        if (vat_deductible_ > offset) AddLine(firm, note, "TVA", date, "TVA de recuperat", "4424", "4426", vat_deductible_ - offset, "Diverse", "");
+        if (vat_collected_ > offset)
+            AddLine(firm, note, "TVA", date, "TVA de plată", "4427", "4423", vat_collected_ - offset, "Diverse", "");
+        if (vat_deductible_ > offset)
+            AddLine(firm, note, "TVA", date, "TVA de recuperat", "4424", "4426", vat_deductible_ - offset, "Diverse",
+                    "");
         vat_collected_ = vat_deductible_ = 0;
     }
 
@@ -1016,21 +1076,18 @@ private:
         if (!firm.tables.formulas) return;
         const std::string set = "12" + std::to_string(options_.year);
         firm.formulas = {
-            {set, 1, "01", "SD2131-SC2813"},
-            {set, 2, "02", "SD371"},
-            {set, 3, "03", "SD4111+SD461"},
-            {set, 4, "04", "SD5121+SD5124+SD5311"},
-            {set, 5, "05", "SC401+SC404+SC462"},
-            {set, 0, "99", "nefolosit"},
-            {set, 6, std::nullopt, "SD8035"},
-            {" 122023", 1, " 01 ", "SD2131 - SC2813 "},
+            {set, 1, "01", "SD2131-SC2813"},     {set, 2, "02", "SD371"},
+            {set, 3, "03", "SD4111+SD461"},      {set, 4, "04", "SD5121+SD5124+SD5311"},
+            {set, 5, "05", "SC401+SC404+SC462"}, {set, 0, "99", "nefolosit"},
+            {set, 6, std::nullopt, "SD8035"},    {" 122023", 1, " 01 ", "SD2131 - SC2813 "},
         };
     }
 
     int NextNote() { return ++notes_; }
 
     SagaLedgerLine& AddLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text,
-                            std::string debit, std::string credit, Bani amount, std::string journal, std::string partner) {
+                            std::string debit, std::string credit, Bani amount, std::string journal,
+                            std::string partner) {
         SagaLedgerLine& line = firm.ledger.emplace_back();
         line.pk = static_cast<int>(firm.ledger.size());
         line.note = note;
@@ -1045,11 +1102,11 @@ private:
         return line;
     }
 
-    void AddCurrencyLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text, std::string debit,
-                         std::string credit, Bani amount, std::string journal, std::string partner, Bani currency_amount,
-                         Rate4 rate) {
-        SagaLedgerLine& line = AddLine(firm, note, std::move(number), date, std::move(text), std::move(debit), std::move(credit),
-                                       amount, std::move(journal), std::move(partner));
+    void AddCurrencyLine(SagaFirm& firm, int note, std::string number, year_month_day date, std::string text,
+                         std::string debit, std::string credit, Bani amount, std::string journal, std::string partner,
+                         Bani currency_amount, Rate4 rate) {
+        SagaLedgerLine& line = AddLine(firm, note, std::move(number), date, std::move(text), std::move(debit),
+                                       std::move(credit), amount, std::move(journal), std::move(partner));
         line.currency = "EUR";
         line.currency_amount = currency_amount;
         line.rate = rate;
@@ -1076,7 +1133,8 @@ private:
 
 int CifControlDigit(std::string_view digits) {
     constexpr std::string_view kKey = "753217532";
-    if (digits.size() > kKey.size()) throw std::invalid_argument("a CIF has at most nine digits before its control digit");
+    if (digits.size() > kKey.size())
+        throw std::invalid_argument("a CIF has at most nine digits before its control digit");
     const std::string_view key = kKey.substr(kKey.size() - digits.size());
     int sum = 0;
     for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * (key[i] - '0');
@@ -1098,7 +1156,8 @@ SagaInstallationData SagaDataGenerator::Generate() const {
         {3, std::string(Pick(random, kFamilyNames)), std::string(Pick(random, kGivenNames))},
     };
 
-    const int blocked = options_.blocat_column && options_.firms >= 2 ? static_cast<int>(random.Between(2, options_.firms)) : 0;
+    const int blocked =
+        options_.blocat_column && options_.firms >= 2 ? static_cast<int>(random.Between(2, options_.firms)) : 0;
     std::set<std::string> used_names;
     for (int id = 1; id <= options_.firms; ++id) {
         FirmGenerator generator(options_, random.Fork(), data.Accountant(), used_names);

@@ -75,7 +75,8 @@ TEST(SagaDataGenerator, DoubleEntryFirmsLookLikeRomanianCompanies) {
         EXPECT_TRUE(LooksLikeRegistryNumber(*firm.registry_number, 'J')) << *firm.registry_number;
         EXPECT_EQ(firm.taxpayer_kind, "J");
         EXPECT_TRUE(firm.company.capital && *firm.company.capital >= 20000);
-        EXPECT_TRUE(firm.company.street && firm.company.locality && firm.company.county && firm.company.admin_family_name);
+        EXPECT_TRUE(firm.company.street && firm.company.locality && firm.company.county &&
+                    firm.company.admin_family_name);
         blocked += firm.blocked ? 1 : 0;
     }
     EXPECT_EQ(blocked, 1);
@@ -102,7 +103,8 @@ TEST(SagaDataGenerator, SingleEntryFirmsAreSoleTradersAndAssociations) {
             EXPECT_TRUE(firm.name.starts_with("Asociația"));
             EXPECT_FALSE(firm.registry_number);
         } else {
-            EXPECT_TRUE(firm.name.ends_with(" PFA") || firm.name.ends_with(" II") || firm.name.ends_with(" Individuală"));
+            EXPECT_TRUE(firm.name.ends_with(" PFA") || firm.name.ends_with(" II") ||
+                        firm.name.ends_with(" Individuală"));
             ASSERT_TRUE(firm.registry_number);
             EXPECT_TRUE(LooksLikeRegistryNumber(*firm.registry_number, 'F')) << *firm.registry_number;
             EXPECT_FALSE(firm.company.capital);
@@ -137,7 +139,8 @@ TEST(SagaDataGenerator, LedgerPostsExactlyTheValidatedDocumentsOfWorkedMonths) {
                 EXPECT_EQ(document.total, document.base + document.vat);
                 const bool worked = firm.posted_through &&
                                     year_month(document.date.year(), document.date.month()) <= *firm.posted_through;
-                EXPECT_EQ(posted.contains({document.number, document.date, document.partner_code}), worked && document.validated)
+                EXPECT_EQ(posted.contains({document.number, document.date, document.partner_code}),
+                          worked && document.validated)
                     << document.number;
                 unvalidated += document.validated ? 0 : 1;
             }
@@ -208,7 +211,8 @@ TEST(SagaDataGenerator, ChartNamesTheAccountsOfTheBooks) {
                                        [](const SagaAccount& a, const SagaAccount& b) { return a.code < b.code; }));
             if (product == FixtureProduct::PartidaSimpla) {
                 // A single-entry chart holds the cash and bank accounts only.
-                for (const std::string& code : chart) EXPECT_TRUE(code.starts_with("531") || code.starts_with("512")) << code;
+                for (const std::string& code : chart)
+                    EXPECT_TRUE(code.starts_with("531") || code.starts_with("512")) << code;
                 continue;
             }
             for (const SagaLedgerLine& line : firm.ledger) {
@@ -275,8 +279,10 @@ TEST(SagaDataGenerator, OptionalTablesAreMissingFromSomeFirms) {
     std::map<std::string, std::pair<int, int>> seen;  // table, firms with and without it
     for (const SagaFirm& firm : data.firms) {
         const SagaOptionalTables& tables = firm.tables;
-        for (const auto& [name, present] : {std::pair{"EXPORT", tables.export_sales}, {"INTRD", tables.currency_purchases},
-                                            {"INTRARI_ASOC", tables.associated_purchases}, {"DC", tables.revaluations},
+        for (const auto& [name, present] : {std::pair{"EXPORT", tables.export_sales},
+                                            {"INTRD", tables.currency_purchases},
+                                            {"INTRARI_ASOC", tables.associated_purchases},
+                                            {"DC", tables.revaluations},
                                             {"FB", tables.formulas}}) {
             (present ? seen[name].first : seen[name].second)++;
         }

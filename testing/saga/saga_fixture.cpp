@@ -3,7 +3,8 @@
 namespace tallyvane::testing {
 
 SagaFixture::SagaFixture(SagaFixtureOptions options)
-    : folder_("tallyvane-saga"), installation_(SagaInstallationBuilder(std::move(options)).Build(folder_.Path() / "saga")) {}
+    : folder_("tallyvane-saga"),
+      installation_(SagaInstallationBuilder(std::move(options)).Build(folder_.Path() / "saga")) {}
 
 SagaFixture::SagaFixture(SagaInstallationData data, SagaFixtureOptions options)
     : folder_("tallyvane-saga"),

@@ -18,7 +18,7 @@ enum class FixtureProduct : std::int32_t {
 struct SagaFixtureOptions {
     std::uint64_t seed = 1;
     int firms = 4;
-    int months = 3;   //!< months of books, from January of `year` on
+    int months = 3;  //!< months of books, from January of `year` on
     int year = 2024;
     //! Firms keep books in Saga for up to this many whole years before
     //! `year` (each firm its own number, some none): the years the trial

@@ -31,14 +31,21 @@ void WriteMaster(const std::filesystem::path& file, SagaInstallationData& data) 
     TableWriter firme(db, "FIRME", columns);
     std::string firebird_flag = "1";
     for (SagaFirm& firm : data.firms) {
-        firme.Number(firm.id).Text(firm.code).Text(firm.name).Text(firm.cif).Text(firm.registry_number).Text(firebird_flag).Null();
+        firme.Number(firm.id)
+            .Text(firm.code)
+            .Text(firm.name)
+            .Text(firm.cif)
+            .Text(firm.registry_number)
+            .Text(firebird_flag)
+            .Null();
         if (tip_p) firme.Text(firm.taxpayer_kind);
         if (data.blocat_column) firme.Number(firm.blocked ? 1 : 0);
         firme.Insert();
     }
 
     TableWriter oameni(db, "OAMENI", {"COD", "NUME", "PRENUME"});
-    for (SagaPerson& person : data.people) oameni.Number(person.code).Text(person.family_name).Text(person.given_name).Insert();
+    for (SagaPerson& person : data.people)
+        oameni.Number(person.code).Text(person.family_name).Text(person.given_name).Insert();
     db.Close();
 }
 
@@ -53,13 +60,24 @@ TableWriter& Flag(TableWriter& writer, bool set) {
 }
 
 void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
-    TableWriter registru(db, "REGISTRU", {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D",
-                                          "ID_CONT_C", "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
+    TableWriter registru(db, "REGISTRU",
+                         {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D", "ID_CONT_C",
+                          "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
     for (SagaLedgerLine& line : ledger) {
         std::string resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
-        registru.Number(line.pk).Number(line.note).Text(line.document_number).Date(line.date).Text(line.explanation)
-            .Text(line.debit_account).Text(line.credit_account).Text(resolved_debit).Text(resolved_credit)
-            .Number(line.amount, -2).Text(line.entry_type).Text(line.journal).Text(line.currency);
+        registru.Number(line.pk)
+            .Number(line.note)
+            .Text(line.document_number)
+            .Date(line.date)
+            .Text(line.explanation)
+            .Text(line.debit_account)
+            .Text(line.credit_account)
+            .Text(resolved_debit)
+            .Text(resolved_credit)
+            .Number(line.amount, -2)
+            .Text(line.entry_type)
+            .Text(line.journal)
+            .Text(line.currency);
         if (line.partner_code.empty()) {
             registru.Null();
         } else {
@@ -72,28 +90,50 @@ void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
 void WriteChart(FirebirdDatabase& db, std::vector<SagaAccount>& chart) {
     TableWriter conturi(db, "CONTURI", {"CONT", "DENUMIRE", "TIP", "BLOCAT", "COD_VALUTA"});
     for (SagaAccount& account : chart) {
-        const std::optional<std::int64_t> blocked = account.blocked ? std::optional<std::int64_t>(*account.blocked) : std::nullopt;
-        conturi.Text(account.code).Text(account.name).Text(account.type).Number(blocked).Text(account.currency).Insert();
+        const std::optional<std::int64_t> blocked =
+            account.blocked ? std::optional<std::int64_t>(*account.blocked) : std::nullopt;
+        conturi.Text(account.code)
+            .Text(account.name)
+            .Text(account.type)
+            .Number(blocked)
+            .Text(account.currency)
+            .Insert();
     }
 }
 
 void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
     TableWriter clienti(db, "CLIENTI", {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC"});
     for (SagaPartner& client : firm.clients) {
-        clienti.Text(client.code).Text(client.name).Text(client.cif).Text(client.county).Text(client.account)
-            .Number(client.common_account ? 1 : 0).Insert();
+        clienti.Text(client.code)
+            .Text(client.name)
+            .Text(client.cif)
+            .Text(client.county)
+            .Text(client.account)
+            .Number(client.common_account ? 1 : 0)
+            .Insert();
     }
     TableWriter furnizori(db, "FURNIZORI",
                           {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC", "TIP_TERT", "TIP_IMP"});
     for (SagaPartner& supplier : firm.suppliers) {
-        furnizori.Text(supplier.code).Text(supplier.name).Text(supplier.cif).Text(supplier.county).Text(supplier.account)
-            .Number(supplier.common_account ? 1 : 0).Text(supplier.kind).Text(supplier.tax_code).Insert();
+        furnizori.Text(supplier.code)
+            .Text(supplier.name)
+            .Text(supplier.cif)
+            .Text(supplier.county)
+            .Text(supplier.account)
+            .Number(supplier.common_account ? 1 : 0)
+            .Text(supplier.kind)
+            .Text(supplier.tax_code)
+            .Insert();
     }
     if (firm.settings) {
         SagaAccountSettings& settings = *firm.settings;
         TableWriter(db, "C_CONF", {"CLI", "CLI_DEB", "FUR", "FURIMOB", "FUR_CRED"})
-            .Text(settings.clients).Text(settings.other_debtors).Text(settings.suppliers).Text(settings.asset_suppliers)
-            .Text(settings.other_creditors).Insert();
+            .Text(settings.clients)
+            .Text(settings.other_debtors)
+            .Text(settings.suppliers)
+            .Text(settings.asset_suppliers)
+            .Text(settings.other_creditors)
+            .Insert();
     }
 }
 
@@ -101,9 +141,16 @@ void WriteDocuments(FirebirdDatabase& db, std::string_view table, std::vector<st
                     std::vector<SagaDocument>& documents) {
     TableWriter writer(db, table, std::move(columns));
     for (SagaDocument& document : documents) {
-        writer.Number(document.id).Text(document.number).Date(document.date).Date(document.due).Text(document.partner_code);
+        writer.Number(document.id)
+            .Text(document.number)
+            .Date(document.date)
+            .Date(document.due)
+            .Text(document.partner_code);
         if (with_name) writer.Text(document.partner_name);
-        writer.Text(document.type).Number(document.base, -2).Number(document.vat, -2).Number(document.total, -2)
+        writer.Text(document.type)
+            .Number(document.base, -2)
+            .Number(document.vat, -2)
+            .Number(document.total, -2)
             .Text(document.account);
         Flag(writer, document.validated).Insert();
     }
@@ -112,43 +159,67 @@ void WriteDocuments(FirebirdDatabase& db, std::string_view table, std::vector<st
 void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
     if (firm.tables.export_sales) {
         db.ExecuteScript(EmbeddedSql("firm_export"));
-        TableWriter writer(db, "EXPORT", {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
-                                          "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT"});
+        TableWriter writer(db, "EXPORT",
+                           {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
+                            "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT"});
         for (SagaCurrencyDocument& document : firm.export_sales) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
-                .Number(document.value, -2).Number(document.vat, -2).Number(document.rate, -4).Text(document.account);
+            Date(writer, document.due)
+                .Text(document.partner_code)
+                .Text(document.type)
+                .Text(document.currency)
+                .Number(document.value, -2)
+                .Number(document.vat, -2)
+                .Number(document.rate, -4)
+                .Text(document.account);
             Flag(writer, document.validated).Insert();
         }
     }
     if (firm.tables.currency_purchases) {
         db.ExecuteScript(EmbeddedSql("firm_intrd"));
-        TableWriter writer(db, "INTRD", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
-                                         "TVA", "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+        TableWriter writer(db, "INTRD",
+                           {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL", "TVA",
+                            "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT"});
         for (SagaCurrencyDocument& document : firm.currency_purchases) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
-                .Number(document.value, -2).Number(document.vat, -2).Number(document.rate, -4).Number(document.vat_rate, -4)
+            Date(writer, document.due)
+                .Text(document.partner_code)
+                .Text(document.type)
+                .Text(document.currency)
+                .Number(document.value, -2)
+                .Number(document.vat, -2)
+                .Number(document.rate, -4)
+                .Number(document.vat_rate, -4)
                 .Text(document.account);
             Flag(writer, document.validated).Insert();
         }
     }
     if (firm.tables.associated_purchases) {
         db.ExecuteScript(EmbeddedSql("firm_intrari_asoc"));
-        TableWriter writer(db, "INTRARI_ASOC", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA",
-                                                "VAL_LEI", "TOTAL", "VAL_VAL", "CURS", "TVA", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+        TableWriter writer(db, "INTRARI_ASOC",
+                           {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_LEI",
+                            "TOTAL", "VAL_VAL", "CURS", "TVA", "CURS_TVA", "CONT_FUR", "VALIDAT"});
         for (SagaCurrencyDocument& document : firm.associated_purchases) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due).Text(document.partner_code).Text(document.type).Text(document.currency)
-                .Number(document.value_lei, -2).Number(document.total, -2).Number(document.value, -2)
-                .Number(document.rate, -4).Number(document.vat, -2).Number(document.vat_rate, -4).Text(document.account);
+            Date(writer, document.due)
+                .Text(document.partner_code)
+                .Text(document.type)
+                .Text(document.currency)
+                .Number(document.value_lei, -2)
+                .Number(document.total, -2)
+                .Number(document.value, -2)
+                .Number(document.rate, -4)
+                .Number(document.vat, -2)
+                .Number(document.vat_rate, -4)
+                .Text(document.account);
             Flag(writer, document.validated).Insert();
         }
     }
 }
 
 void WriteSettlements(FirebirdDatabase& db, SagaFirm& firm) {
-    for (auto [table, rows] : {std::pair{"NOTE_FACTURI", &firm.settlements}, std::pair{"NOTE_FACTURI_VAL", &firm.currency_settlements}}) {
+    for (auto [table, rows] :
+         {std::pair{"NOTE_FACTURI", &firm.settlements}, std::pair{"NOTE_FACTURI_VAL", &firm.currency_settlements}}) {
         TableWriter writer(db, table, {"ID", "ID_NOTA", "ID_FACTURA", "DATA", "SUMA"});
         for (const SagaSettlement& row : *rows) {
             writer.Number(row.id).Number(row.note).Number(row.invoice).Date(row.date).Number(row.amount, -2).Insert();
@@ -161,24 +232,46 @@ void WriteSettlements(FirebirdDatabase& db, SagaFirm& firm) {
 }
 
 void WriteFixedAssets(FirebirdDatabase& db, std::vector<SagaFixedAsset>& assets) {
-    TableWriter pvr(db, "PVR", {"NRINV", "DENUMIRE", "CONT", "CONT_AM", "DATA", "DATA_V", "VAL_ZI", "AMORTPL", "VALRAM",
-                                "DUR_RAM", "TIP_AM"});
+    TableWriter pvr(
+        db, "PVR",
+        {"NRINV", "DENUMIRE", "CONT", "CONT_AM", "DATA", "DATA_V", "VAL_ZI", "AMORTPL", "VALRAM", "DUR_RAM", "TIP_AM"});
     for (SagaFixedAsset& asset : assets) {
-        pvr.Text(asset.inventory_number).Text(asset.name).Text(asset.account).Text(asset.depreciation_account).Date(asset.date);
-        Date(pvr, asset.disposed).Number(asset.value, -2).Number(asset.depreciation, -2).Number(asset.remaining, -2)
-            .Number(asset.remaining_months).Text(asset.method).Insert();
+        pvr.Text(asset.inventory_number)
+            .Text(asset.name)
+            .Text(asset.account)
+            .Text(asset.depreciation_account)
+            .Date(asset.date);
+        Date(pvr, asset.disposed)
+            .Number(asset.value, -2)
+            .Number(asset.depreciation, -2)
+            .Number(asset.remaining, -2)
+            .Number(asset.remaining_months)
+            .Text(asset.method)
+            .Insert();
     }
 }
 
 void WriteRevaluationsAndFormulas(FirebirdDatabase& db, SagaFirm& firm) {
     if (firm.tables.revaluations) {
         db.ExecuteScript(EmbeddedSql("firm_dc"));
-        TableWriter dc(db, "DC", {"ID", "\"an\"", "LUNA", "CONT", "DENUMIRE", "TIP", "COD_VALUTA", "SOLD", "SOLD_VAL",
-                                  "CURS_AN", "SOLD_REC", "DIFERENTE", "OK"});
+        TableWriter dc(db, "DC",
+                       {"ID", "\"an\"", "LUNA", "CONT", "DENUMIRE", "TIP", "COD_VALUTA", "SOLD", "SOLD_VAL", "CURS_AN",
+                        "SOLD_REC", "DIFERENTE", "OK"});
         for (SagaRevaluation& row : firm.revaluations) {
-            dc.Number(row.note).Number(row.year).Number(row.month).Text(row.account).Text(row.name).Text(row.type)
-                .Text(row.currency).Number(row.balance, -2).Number(row.balance_currency, -2).Number(row.rate, -4)
-                .Number(row.recalculated, -2).Number(row.difference, -2).Number(row.validated ? 1 : 0).Insert();
+            dc.Number(row.note)
+                .Number(row.year)
+                .Number(row.month)
+                .Text(row.account)
+                .Text(row.name)
+                .Text(row.type)
+                .Text(row.currency)
+                .Number(row.balance, -2)
+                .Number(row.balance_currency, -2)
+                .Number(row.rate, -4)
+                .Number(row.recalculated, -2)
+                .Number(row.difference, -2)
+                .Number(row.validated ? 1 : 0)
+                .Insert();
         }
     }
     if (firm.tables.formulas) {
@@ -195,27 +288,49 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     db.ExecuteScript(EmbeddedSql("firm"));
 
     SagaCompanyRecord& company = firm.company;
-    TableWriter societ(db, "SOCIET", {"DENUMIRE", "COD_FISCAL", "REG_COM", "CAP_SOC", "STRADA", "NR", "BL", "SC", "ET", "AP",
-                                      "LOCALITATE", "JUDET", "TELEFON", "NUMEA", "PREA", "IS_ASOC"});
-    societ.Text(firm.name).Text(firm.cif).Text(firm.registry_number).Number(company.capital, -2).Text(company.street)
-        .Text(company.number).Text(company.block).Text(company.entrance).Text(company.floor).Text(company.apartment)
-        .Text(company.locality).Text(company.county).Text(company.phone).Text(company.admin_family_name)
-        .Text(company.admin_given_name).Number(company.is_association ? 1 : 0).Insert();
+    TableWriter societ(db, "SOCIET",
+                       {"DENUMIRE", "COD_FISCAL", "REG_COM", "CAP_SOC", "STRADA", "NR", "BL", "SC", "ET", "AP",
+                        "LOCALITATE", "JUDET", "TELEFON", "NUMEA", "PREA", "IS_ASOC"});
+    societ.Text(firm.name)
+        .Text(firm.cif)
+        .Text(firm.registry_number)
+        .Number(company.capital, -2)
+        .Text(company.street)
+        .Text(company.number)
+        .Text(company.block)
+        .Text(company.entrance)
+        .Text(company.floor)
+        .Text(company.apartment)
+        .Text(company.locality)
+        .Text(company.county)
+        .Text(company.phone)
+        .Text(company.admin_family_name)
+        .Text(company.admin_given_name)
+        .Number(company.is_association ? 1 : 0)
+        .Insert();
 
     TableWriter semnaturi(db, "SEMNATURI", {"ID", "RAPORT", "SEMNATURA1", "SEMNATURA2", "SEMNATURA3", "IS_LAST"});
     for (SagaSignatureRow& row : firm.signatures) {
-        semnaturi.Number(row.id).Text(row.report).Text(row.line1).Text(row.line2).Text(row.line3).Number(row.is_last ? 1 : 0).Insert();
+        semnaturi.Number(row.id)
+            .Text(row.report)
+            .Text(row.line1)
+            .Text(row.line2)
+            .Text(row.line3)
+            .Number(row.is_last ? 1 : 0)
+            .Insert();
     }
 
     WriteLedger(db, firm.ledger);
     WriteChart(db, firm.chart);
     WritePartners(db, firm);
-    WriteDocuments(db, "INTRARI", {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "DENUMIRE", "TIP", "BAZA_TVA", "TVA",
-                                   "TOTAL", "CONT_FUR", "VALIDAT"},
+    WriteDocuments(db, "INTRARI",
+                   {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "DENUMIRE", "TIP", "BAZA_TVA", "TVA", "TOTAL",
+                    "CONT_FUR", "VALIDAT"},
                    true, firm.purchases);
-    WriteDocuments(db, "IESIRI", {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "BAZA_TVA", "TVA", "TOTAL",
-                                  "CONT_CLI", "VALIDAT"},
-                   false, firm.sales);
+    WriteDocuments(
+        db, "IESIRI",
+        {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "BAZA_TVA", "TVA", "TOTAL", "CONT_CLI", "VALIDAT"},
+        false, firm.sales);
     WriteSettlements(db, firm);
     WriteFixedAssets(db, firm.fixed_assets);
     db.Commit();

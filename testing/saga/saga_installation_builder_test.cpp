@@ -19,9 +19,11 @@ using std::chrono::year_month_day;
 
 // The statements the program runs on Saga's databases, as it runs them.
 constexpr const char* kFirmList = "SELECT cale, nume, cod_fiscal, isfb, cs, reg_com, blocat FROM firme ORDER BY nume";
-constexpr const char* kFirmListWithoutBlocat = "SELECT cale, nume, cod_fiscal, isfb, cs, reg_com FROM firme ORDER BY nume";
+constexpr const char* kFirmListWithoutBlocat =
+    "SELECT cale, nume, cod_fiscal, isfb, cs, reg_com FROM firme ORDER BY nume";
 constexpr const char* kProductProbe =
-    "SELECT COUNT(*) FROM rdb$relation_fields f WHERE TRIM(f.rdb$relation_name) = 'FIRME' AND TRIM(f.rdb$field_name) = 'TIP_P'";
+    "SELECT COUNT(*) FROM rdb$relation_fields f WHERE TRIM(f.rdb$relation_name) = 'FIRME' AND TRIM(f.rdb$field_name) = "
+    "'TIP_P'";
 constexpr const char* kAccountant =
     "SELECT nume, prenume FROM oameni WHERE nume IS NOT NULL AND TRIM(nume) <> '' ORDER BY cod";
 constexpr const char* kLetterhead =
@@ -42,8 +44,8 @@ bool HasNonAscii(std::string_view text) {
 
 std::string Iso(year_month_day date) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
 }
 
@@ -51,7 +53,8 @@ std::string Iso(year_month_day date) {
 std::optional<std::string> Lei(std::optional<Bani> amount) {
     if (!amount) return std::nullopt;
     char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(*amount / 100), static_cast<long long>(*amount % 100));
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(*amount / 100),
+                  static_cast<long long>(*amount % 100));
     return text;
 }
 
@@ -109,8 +112,9 @@ TEST_F(SagaInstallationBuilderTest, LaysOutTheInstallationFolder) {
 
 TEST_F(SagaInstallationBuilderTest, MasterListsTheFirmsWithDiacriticsEmbedded) {
     const SagaInstallationData& data = Install().data;
-    ASSERT_TRUE(std::any_of(data.firms.begin(), data.firms.end(), [](const SagaFirm& f) { return HasNonAscii(f.name); }))
-        << "pick a seed whose firm names carry diacritics";
+    ASSERT_TRUE(std::any_of(data.firms.begin(), data.firms.end(), [](const SagaFirm& f) {
+        return HasNonAscii(f.name);
+    })) << "pick a seed whose firm names carry diacritics";
     std::vector<FirmKey> firms = ReadFirms(Install().master.string());
     std::sort(firms.begin(), firms.end());
     EXPECT_EQ(firms, ExpectedFirms(data));
@@ -175,14 +179,15 @@ TEST_F(SagaInstallationBuilderTest, FreshnessCountsMatchTheFacts) {
             const year_month_day to = std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last;
             const std::string d1 = "DATE '" + Iso(from) + "'", d2 = "DATE '" + Iso(to) + "'";
             const std::string span = " WHERE data >= " + d1 + " AND data <= " + d2;
-            const auto counts = RawQuery(
-                Install().FirmDatabase(firm).string(),
-                "SELECT (SELECT COUNT(*) FROM registru" + span + "), (SELECT COUNT(*) FROM intrari" + span +
-                    " AND COALESCE(validat,'') = 'V') + (SELECT COUNT(*) FROM iesiri" + span +
-                    " AND COALESCE(validat,'') = 'V'), (SELECT COUNT(*) FROM intrari" + span +
-                    " AND COALESCE(validat,'') <> 'V') + (SELECT COUNT(*) FROM iesiri" + span +
-                    " AND COALESCE(validat,'') <> 'V') FROM rdb$database");
-            EXPECT_EQ(counts[0], (RawRow{std::to_string(firm.LedgerLinesIn(from, to)), std::to_string(firm.DocumentsIn(from, to, true)),
+            const auto counts =
+                RawQuery(Install().FirmDatabase(firm).string(),
+                         "SELECT (SELECT COUNT(*) FROM registru" + span + "), (SELECT COUNT(*) FROM intrari" + span +
+                             " AND COALESCE(validat,'') = 'V') + (SELECT COUNT(*) FROM iesiri" + span +
+                             " AND COALESCE(validat,'') = 'V'), (SELECT COUNT(*) FROM intrari" + span +
+                             " AND COALESCE(validat,'') <> 'V') + (SELECT COUNT(*) FROM iesiri" + span +
+                             " AND COALESCE(validat,'') <> 'V') FROM rdb$database");
+            EXPECT_EQ(counts[0], (RawRow{std::to_string(firm.LedgerLinesIn(from, to)),
+                                         std::to_string(firm.DocumentsIn(from, to, true)),
                                          std::to_string(firm.DocumentsIn(from, to, false))}))
                 << firm.name << " month " << month;
         }
@@ -196,7 +201,8 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
     for (const SagaFirm& firm : Install().data.firms) {
         SCOPED_TRACE(firm.name);
         const std::string database = Install().FirmDatabase(firm).string();
-        const auto chart = RawQuery(database, "SELECT cont, denumire, tip, blocat, cod_valuta FROM conturi ORDER BY cont");
+        const auto chart =
+            RawQuery(database, "SELECT cont, denumire, tip, blocat, cod_valuta FROM conturi ORDER BY cont");
         ASSERT_EQ(chart.size(), firm.chart.size());
         for (std::size_t i = 0; i < chart.size(); ++i) {
             EXPECT_EQ(chart[i][0]->size(), 20u) << "CHAR(20) pads the code";
@@ -219,8 +225,9 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
         EXPECT_EQ(counts[0][6], compound ? Lei(compound) : std::nullopt);
 
         std::set<std::string> tables;
-        for (const RawRow& row : RawQuery(database, "SELECT TRIM(rdb$relation_name) FROM rdb$relations WHERE "
-                                                    "rdb$relation_name IN ('EXPORT', 'INTRD', 'INTRARI_ASOC', 'DC', 'FB')")) {
+        for (const RawRow& row : RawQuery(database,
+                                          "SELECT TRIM(rdb$relation_name) FROM rdb$relations WHERE "
+                                          "rdb$relation_name IN ('EXPORT', 'INTRD', 'INTRARI_ASOC', 'DC', 'FB')")) {
             tables.insert(*row[0]);
         }
         EXPECT_EQ(tables.contains("EXPORT"), firm.tables.export_sales);
@@ -233,7 +240,8 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
             EXPECT_EQ(saved[0][0], std::to_string(firm.revaluations.size()));
         }
         const bool vat_payer = firm.cif.starts_with("RO");
-        EXPECT_EQ(RawQuery(database, "SELECT GETTVA(DATE '2024-01-15') FROM rdb$database")[0][0], vat_payer ? "1" : "3");
+        EXPECT_EQ(RawQuery(database, "SELECT GETTVA(DATE '2024-01-15') FROM rdb$database")[0][0],
+                  vat_payer ? "1" : "3");
     }
 }
 
@@ -256,8 +264,9 @@ TEST(SagaInstallationBuilder, BuildsBothMasterKinds) {
         bool blocat;
         const char* tip_p_count;
     };
-    for (const Case& c : {Case{FixtureProduct::ContabilitateFinanciara, false, "1"}, Case{FixtureProduct::PartidaSimpla, false, "0"},
-                          Case{FixtureProduct::PartidaSimpla, true, "0"}}) {
+    for (const Case& c :
+         {Case{FixtureProduct::ContabilitateFinanciara, false, "1"}, Case{FixtureProduct::PartidaSimpla, false, "0"},
+          Case{FixtureProduct::PartidaSimpla, true, "0"}}) {
         SagaFixtureOptions options = SmallOptions();
         options.product = c.product;
         options.blocat_column = c.blocat;
@@ -289,21 +298,25 @@ TEST(SagaInstallationBuilder, SingleEntryFirmsHaveTheirRegisterProcedure) {
         SCOPED_TRACE(firm.name);
         int expected = 0;
         Bani cash_in = 0;
-        auto treasury = [](const std::string& account) { return account.starts_with("531") || account.starts_with("512"); };
+        auto treasury = [](const std::string& account) {
+            return account.starts_with("531") || account.starts_with("512");
+        };
         for (const SagaLedgerLine& line : firm.ledger) {
             if (line.date < from || to < line.date) continue;
             if (treasury(line.ResolvedDebit()) || treasury(line.ResolvedCredit())) ++expected;
             if (line.ResolvedDebit().starts_with("531")) cash_in += line.amount;
         }
-        const auto rows = RawQuery(fixture.Installation().FirmDatabase(firm).string(),
-                                   "SELECT nr_crt, data, ndp, explicatie, explicatie_ext, inc_n, inc_b, plati_n, plati_b, tip_o, "
-                                   "tip_o_den FROM REGISTRU_IP(DATE '2024-02-01', DATE '2024-02-29')");
+        const auto rows =
+            RawQuery(fixture.Installation().FirmDatabase(firm).string(),
+                     "SELECT nr_crt, data, ndp, explicatie, explicatie_ext, inc_n, inc_b, plati_n, plati_b, tip_o, "
+                     "tip_o_den FROM REGISTRU_IP(DATE '2024-02-01', DATE '2024-02-29')");
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(expected));
         Bani read_cash_in = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i][0], std::to_string(i + 1));
             const std::string& inc_n = *rows[i][5];
-            read_cash_in += std::stoll(inc_n.substr(0, inc_n.find('.'))) * 100 + std::stoll(inc_n.substr(inc_n.find('.') + 1));
+            read_cash_in +=
+                std::stoll(inc_n.substr(0, inc_n.find('.'))) * 100 + std::stoll(inc_n.substr(inc_n.find('.') + 1));
         }
         EXPECT_EQ(read_cash_in, cash_in);
     }

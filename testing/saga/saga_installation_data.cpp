@@ -5,8 +5,9 @@
 namespace tallyvane::testing {
 
 int SagaFirm::LedgerLinesIn(std::chrono::year_month_day from, std::chrono::year_month_day to) const {
-    return static_cast<int>(std::count_if(ledger.begin(), ledger.end(),
-                                          [&](const SagaLedgerLine& line) { return from <= line.date && line.date <= to; }));
+    return static_cast<int>(std::count_if(ledger.begin(), ledger.end(), [&](const SagaLedgerLine& line) {
+        return from <= line.date && line.date <= to;
+    }));
 }
 
 int SagaFirm::DocumentsIn(std::chrono::year_month_day from, std::chrono::year_month_day to, bool validated) const {

@@ -16,7 +16,7 @@ using Bani = std::int64_t;
 
 //! One user of the installation (OAMENI).
 struct SagaPerson {
-    int code = 0;  //!< COD
+    int code = 0;             //!< COD
     std::string family_name;  //!< NUME; blank for the built-in operator
     std::string given_name;   //!< PRENUME
 
@@ -27,9 +27,9 @@ struct SagaPerson {
 struct SagaCompanyRecord {
     std::optional<Bani> capital;  //!< CAP_SOC; absent (null) for sole traders
     std::optional<std::string> street, number, block, entrance, floor, apartment;  //!< STRADA NR BL SC ET AP
-    std::optional<std::string> locality, county, phone;  //!< LOCALITATE JUDET TELEFON
-    std::optional<std::string> admin_family_name, admin_given_name;  //!< NUMEA PREA
-    bool is_association = false;  //!< IS_ASOC
+    std::optional<std::string> locality, county, phone;                            //!< LOCALITATE JUDET TELEFON
+    std::optional<std::string> admin_family_name, admin_given_name;                //!< NUMEA PREA
+    bool is_association = false;                                                   //!< IS_ASOC
 
     bool operator==(const SagaCompanyRecord&) const = default;
 };
@@ -51,7 +51,7 @@ using Rate4 = std::int64_t;
 //! One posting line of the general ledger (REGISTRU).
 struct SagaLedgerLine {
     int pk = 0;
-    int note = 0;  //!< ID_NOTA
+    int note = 0;                 //!< ID_NOTA
     std::string document_number;  //!< NDP
     std::chrono::year_month_day date;
     std::string explanation;  //!< EXPLICATIE
@@ -60,13 +60,13 @@ struct SagaLedgerLine {
     std::string debit_account, credit_account;
     //! ID_CONT_D, ID_CONT_C when they differ from the posted accounts.
     std::optional<std::string> resolved_debit, resolved_credit;
-    Bani amount = 0;  //!< SUMA
+    Bani amount = 0;         //!< SUMA
     std::string entry_type;  //!< TIP; empty for ordinary postings
     //! FEL_D: "Intrari", "Iesiri", "Export", "Banca", "Casa", "Salarii",
     //! "Diverse", "Inchidere", "Preluare"
     std::string journal;
-    std::string currency = "RON";  //!< COD_VALUTA
-    std::string partner_code;  //!< COD; empty when the line names no partner
+    std::string currency = "RON";         //!< COD_VALUTA
+    std::string partner_code;             //!< COD; empty when the line names no partner
     std::optional<Bani> currency_amount;  //!< SUMA_VAL, in cents of the currency, on a currency leg
     std::optional<Rate4> rate;            //!< CURS, on a currency leg
 
@@ -78,23 +78,23 @@ struct SagaLedgerLine {
 
 //! One row of the chart of accounts (CONTURI).
 struct SagaAccount {
-    std::string code;                    //!< CONT
-    std::optional<std::string> name;     //!< DENUMIRE
-    std::optional<std::string> type;     //!< TIP: "A", "P" or "B"
-    std::optional<int> blocked;          //!< BLOCAT: 0 or 1, null in charts of older versions
-    std::optional<std::string> currency; //!< COD_VALUTA, for currency accounts ("EUR")
+    std::string code;                     //!< CONT
+    std::optional<std::string> name;      //!< DENUMIRE
+    std::optional<std::string> type;      //!< TIP: "A", "P" or "B"
+    std::optional<int> blocked;           //!< BLOCAT: 0 or 1, null in charts of older versions
+    std::optional<std::string> currency;  //!< COD_VALUTA, for currency accounts ("EUR")
 
     bool operator==(const SagaAccount&) const = default;
 };
 
 //! One client (CLIENTI) or supplier (FURNIZORI).
 struct SagaPartner {
-    std::string code;                   //!< COD, "00001"
-    std::string name;                   //!< DENUMIRE
-    std::optional<std::string> cif;     //!< COD_FISCAL
-    std::optional<std::string> county;  //!< JUDET
-    std::string account;                //!< ANALITIC: "4111.00001", or the common "4111" for A_UNIC
-    bool common_account = false;        //!< A_UNIC = 1
+    std::string code;                     //!< COD, "00001"
+    std::string name;                     //!< DENUMIRE
+    std::optional<std::string> cif;       //!< COD_FISCAL
+    std::optional<std::string> county;    //!< JUDET
+    std::string account;                  //!< ANALITIC: "4111.00001", or the common "4111" for A_UNIC
+    bool common_account = false;          //!< A_UNIC = 1
     std::optional<std::string> kind;      //!< suppliers: TIP_TERT, "I" domestic, "E" foreign
     std::optional<std::string> tax_code;  //!< suppliers: TIP_IMP, the tax withheld for an individual
 
@@ -103,27 +103,27 @@ struct SagaPartner {
 
 //! The firm's partner account roots (C_CONF).
 struct SagaAccountSettings {
-    std::optional<std::string> clients = "4111";            //!< CLI
-    std::optional<std::string> other_debtors = "461";       //!< CLI_DEB
-    std::optional<std::string> suppliers = "401";           //!< FUR
-    std::optional<std::string> asset_suppliers = "404";     //!< FURIMOB
-    std::optional<std::string> other_creditors = "462";     //!< FUR_CRED
+    std::optional<std::string> clients = "4111";         //!< CLI
+    std::optional<std::string> other_debtors = "461";    //!< CLI_DEB
+    std::optional<std::string> suppliers = "401";        //!< FUR
+    std::optional<std::string> asset_suppliers = "404";  //!< FURIMOB
+    std::optional<std::string> other_creditors = "462";  //!< FUR_CRED
 
     bool operator==(const SagaAccountSettings&) const = default;
 };
 
 //! One purchase (INTRARI) or sales (IESIRI) document.
 struct SagaDocument {
-    int id = 0;  //!< ID_INTRARE / ID_IESIRE
+    int id = 0;          //!< ID_INTRARE / ID_IESIRE
     std::string number;  //!< NR_INTRARE / NR_IESIRE
     std::chrono::year_month_day date;
-    std::chrono::year_month_day due;  //!< SCADENT
-    std::string partner_code;  //!< COD
-    std::string partner_name;  //!< DENUMIRE (purchases only)
-    std::string type = "F";  //!< TIP: "F" for an ordinary invoice
+    std::chrono::year_month_day due;    //!< SCADENT
+    std::string partner_code;           //!< COD
+    std::string partner_name;           //!< DENUMIRE (purchases only)
+    std::string type = "F";             //!< TIP: "F" for an ordinary invoice
     Bani base = 0, vat = 0, total = 0;  //!< BAZA_TVA, TVA, TOTAL
-    std::string account;  //!< CONT_FUR / CONT_CLI: the partner's account as posted, "401.00003"
-    bool validated = true;  //!< VALIDAT 'V'; null otherwise
+    std::string account;                //!< CONT_FUR / CONT_CLI: the partner's account as posted, "401.00003"
+    bool validated = true;              //!< VALIDAT 'V'; null otherwise
 
     bool operator==(const SagaDocument&) const = default;
 };
@@ -136,15 +136,15 @@ struct SagaCurrencyDocument {
     std::chrono::year_month_day date;
     std::optional<std::chrono::year_month_day> due;  //!< SCADENT
     std::string partner_code;
-    std::string type = "F";          //!< TIP: "F" invoice, "T" taxed on the base, "E" exempt
-    std::string currency = "EUR";    //!< COD_VALUTA
-    Bani value = 0;                  //!< VAL_VAL, in cents of the currency
-    Bani vat = 0;                    //!< EXPORT: TVA_VAL in the currency; INTRD, INTRARI_ASOC: TVA in lei
-    Rate4 rate = 0;                  //!< CURS
-    Rate4 vat_rate = 0;              //!< CURS_TVA (purchases)
-    Bani value_lei = 0;              //!< VAL_LEI (INTRARI_ASOC)
-    Bani total = 0;                  //!< TOTAL in lei (INTRARI_ASOC)
-    std::string account;             //!< CONT_CLI / CONT_FUR
+    std::string type = "F";        //!< TIP: "F" invoice, "T" taxed on the base, "E" exempt
+    std::string currency = "EUR";  //!< COD_VALUTA
+    Bani value = 0;                //!< VAL_VAL, in cents of the currency
+    Bani vat = 0;                  //!< EXPORT: TVA_VAL in the currency; INTRD, INTRARI_ASOC: TVA in lei
+    Rate4 rate = 0;                //!< CURS
+    Rate4 vat_rate = 0;            //!< CURS_TVA (purchases)
+    Bani value_lei = 0;            //!< VAL_LEI (INTRARI_ASOC)
+    Bani total = 0;                //!< TOTAL in lei (INTRARI_ASOC)
+    std::string account;           //!< CONT_CLI / CONT_FUR
     bool validated = true;
 
     bool operator==(const SagaCurrencyDocument&) const = default;
@@ -176,8 +176,8 @@ struct SagaInstrument {
 struct SagaFixedAsset {
     std::string inventory_number;  //!< NRINV
     std::string name;
-    std::string account, depreciation_account;  //!< CONT, CONT_AM
-    std::chrono::year_month_day date;           //!< DATA, entered
+    std::string account, depreciation_account;            //!< CONT, CONT_AM
+    std::chrono::year_month_day date;                     //!< DATA, entered
     std::optional<std::chrono::year_month_day> disposed;  //!< DATA_V
     Bani value = 0, depreciation = 0, remaining = 0;      //!< VAL_ZI, AMORTPL, VALRAM
     int remaining_months = 0;                             //!< DUR_RAM
@@ -194,16 +194,16 @@ struct SagaRevaluation {
     std::optional<std::string> name, type;
     std::string currency = "EUR";
     Bani balance = 0, balance_currency = 0, recalculated = 0, difference = 0;  //!< SOLD SOLD_VAL SOLD_REC DIFERENTE
-    Rate4 rate = 0;  //!< CURS_AN
-    bool validated = true;  //!< OK = 1
+    Rate4 rate = 0;                                                            //!< CURS_AN
+    bool validated = true;                                                     //!< OK = 1
 
     bool operator==(const SagaRevaluation&) const = default;
 };
 
 //! One balance-sheet formula (FB).
 struct SagaFormula {
-    std::string set;  //!< LUNAAN, "122024"
-    int line = 0;     //!< NR
+    std::string set;                     //!< LUNAAN, "122024"
+    int line = 0;                        //!< NR
     std::optional<std::string> section;  //!< NR_SEC
     std::string expression;              //!< EXP
 
@@ -212,11 +212,11 @@ struct SagaFormula {
 
 //! Tables that only some firm databases have.
 struct SagaOptionalTables {
-    bool export_sales = true;        //!< EXPORT
-    bool currency_purchases = true;  //!< INTRD
+    bool export_sales = true;          //!< EXPORT
+    bool currency_purchases = true;    //!< INTRD
     bool associated_purchases = true;  //!< INTRARI_ASOC
-    bool revaluations = true;        //!< DC
-    bool formulas = true;            //!< FB
+    bool revaluations = true;          //!< DC
+    bool formulas = true;              //!< FB
 
     bool operator==(const SagaOptionalTables&) const = default;
 };
@@ -225,16 +225,16 @@ struct SagaOptionalTables {
 //! of its own database. Texts are as stored (see FoldToWin1250), without the
 //! blanks that pad CHAR columns.
 struct SagaFirm {
-    int id = 0;  //!< FIRME.COD
+    int id = 0;        //!< FIRME.COD
     std::string code;  //!< FIRME.CALE: the firm's folder name, e.g. "0003"
     std::string name;  //!< FIRME.NUME and SOCIET.DENUMIRE
     std::string cif;   //!< FIRME.COD_FISCAL and SOCIET.COD_FISCAL, "RO" prefixed for VAT payers
     std::optional<std::string> registry_number;  //!< FIRME.REG_COM, e.g. "J40/1234/2015"; absent for associations
     std::string taxpayer_kind;  //!< FIRME.TIP_P when the master has it: "J" companies, "F" sole traders
-    bool blocked = false;  //!< FIRME.BLOCAT = 1 (never when the master has no such column)
+    bool blocked = false;       //!< FIRME.BLOCAT = 1 (never when the master has no such column)
     SagaCompanyRecord company;
     std::vector<SagaSignatureRow> signatures;  //!< empty for firms that never typed any
-    std::vector<SagaLedgerLine> ledger;  //!< by PK, which follows the dates
+    std::vector<SagaLedgerLine> ledger;        //!< by PK, which follows the dates
     std::vector<SagaDocument> purchases;
     std::vector<SagaDocument> sales;
     std::vector<SagaAccount> chart;  //!< CONTURI; a single-entry firm's holds its cash and bank accounts only
@@ -244,12 +244,12 @@ struct SagaFirm {
     std::vector<SagaCurrencyDocument> export_sales;          //!< EXPORT
     std::vector<SagaCurrencyDocument> currency_purchases;    //!< INTRD
     std::vector<SagaCurrencyDocument> associated_purchases;  //!< INTRARI_ASOC
-    std::vector<SagaSettlement> settlements;           //!< NOTE_FACTURI
-    std::vector<SagaSettlement> currency_settlements;  //!< NOTE_FACTURI_VAL
-    std::vector<SagaInstrument> instruments;           //!< NOTE_CECURI
-    std::vector<SagaFixedAsset> fixed_assets;          //!< PVR
-    std::vector<SagaRevaluation> revaluations;         //!< DC
-    std::vector<SagaFormula> formulas;                 //!< FB
+    std::vector<SagaSettlement> settlements;                 //!< NOTE_FACTURI
+    std::vector<SagaSettlement> currency_settlements;        //!< NOTE_FACTURI_VAL
+    std::vector<SagaInstrument> instruments;                 //!< NOTE_CECURI
+    std::vector<SagaFixedAsset> fixed_assets;                //!< PVR
+    std::vector<SagaRevaluation> revaluations;               //!< DC
+    std::vector<SagaFormula> formulas;                       //!< FB
     //! The year the firm's books in Saga begin: its take-over note (891) is
     //! dated 1 January of it. Absent for a firm with nothing posted.
     std::optional<int> first_year;

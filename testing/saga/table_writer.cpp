@@ -21,7 +21,8 @@ enum class Kind { Text, Integer, Date };
 //! or a lower-case name already delimited ("\"an\""), as some of Saga's
 //! columns were created.
 std::string Quote(std::string_view name) {
-    const bool plain = !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") == std::string_view::npos;
+    const bool plain =
+        !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$") == std::string_view::npos;
     const bool delimited = name.size() > 2 && name.front() == '"' && name.back() == '"' &&
                            name.substr(1, name.size() - 2).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
                                std::string_view::npos;
@@ -37,8 +38,9 @@ std::string_view StoredName(std::string_view name) {
 
 //! The character set of every column of a table (its RDB$CHARACTER_SET_ID;
 //! -1 for columns that hold no text), by column name.
-std::vector<std::pair<std::string, int>> ColumnCharsets(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                                                        FirebirdStatus& status, std::string_view table) {
+std::vector<std::pair<std::string, int>> ColumnCharsets(Firebird::IAttachment* attachment,
+                                                        Firebird::ITransaction* transaction, FirebirdStatus& status,
+                                                        std::string_view table) {
     const std::string sql =
         "SELECT TRIM(rf.RDB$FIELD_NAME), COALESCE(f.RDB$CHARACTER_SET_ID, -1) FROM RDB$RELATION_FIELDS rf "
         "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = '" +
@@ -57,8 +59,7 @@ std::vector<std::pair<std::string, int>> ColumnCharsets(Firebird::IAttachment* a
     described->release();
 
     std::vector<unsigned char> row(layout->getMessageLength(status.get()));
-    Firebird::IResultSet* cursor =
-        statement->openCursor(status.get(), transaction, nullptr, nullptr, layout, 0);
+    Firebird::IResultSet* cursor = statement->openCursor(status.get(), transaction, nullptr, nullptr, layout, 0);
     std::vector<std::pair<std::string, int>> charsets;
     const unsigned name_at = layout->getOffset(status.get(), 0);
     const unsigned id_at = layout->getOffset(status.get(), 1);
@@ -154,7 +155,8 @@ TableWriter::TableWriter(FirebirdDatabase& database, std::string_view table, std
             switch (type) {
                 case SQL_TEXT:
                 case SQL_VARYING: {
-                    const unsigned length = std::min(kMaxText, std::max(64u, described->getLength(status.get(), i) * 4));
+                    const unsigned length =
+                        std::min(kMaxText, std::max(64u, described->getLength(status.get(), i) * 4));
                     builder->setType(status.get(), i, SQL_VARYING);
                     builder->setCharSet(status.get(), i, kUtf8);
                     builder->setLength(status.get(), i, length);
@@ -169,14 +171,13 @@ TableWriter::TableWriter(FirebirdDatabase& database, std::string_view table, std
                     builder->setScale(status.get(), i, scale);
                     state.kinds.push_back(Kind::Integer);
                     break;
-                case SQL_TYPE_DATE:
-                    state.kinds.push_back(Kind::Date);
-                    break;
+                case SQL_TYPE_DATE: state.kinds.push_back(Kind::Date); break;
                 default:
                     described->release();
                     builder->release();
                     throw std::logic_error(state.table + "." + state.columns[i] +
-                                           ": the fixture cannot write columns of SQL type " + std::to_string(type) + " yet");
+                                           ": the fixture cannot write columns of SQL type " + std::to_string(type) +
+                                           " yet");
             }
             state.scales.push_back(scale);
         }
@@ -220,13 +221,15 @@ TableWriter& TableWriter::Number(std::int64_t units, int scale) {
     // Bring the value to the column's scale: 123.45 (12345, -2) is 1234500 in
     // a column of scale -4, and cannot go into a column of scale 0.
     for (int s = scale; s > state.scales[slot]; --s) {
-        if (units > std::numeric_limits<std::int64_t>::max() / 10 || units < std::numeric_limits<std::int64_t>::min() / 10) {
+        if (units > std::numeric_limits<std::int64_t>::max() / 10 ||
+            units < std::numeric_limits<std::int64_t>::min() / 10) {
             throw std::out_of_range(state.table + "." + state.columns[slot] + ": number out of range");
         }
         units *= 10;
     }
     for (int s = scale; s < state.scales[slot]; ++s) {
-        if (units % 10 != 0) throw std::invalid_argument(state.table + "." + state.columns[slot] + ": too many decimals");
+        if (units % 10 != 0)
+            throw std::invalid_argument(state.table + "." + state.columns[slot] + ": too many decimals");
         units /= 10;
     }
     std::memcpy(state.message.data() + state.offsets[slot], &units, sizeof units);
@@ -242,8 +245,8 @@ TableWriter& TableWriter::Number(std::optional<std::int64_t> units, int scale) {
 TableWriter& TableWriter::Date(std::chrono::year_month_day value) {
     State& state = *state_;
     const std::size_t slot = state.Slot(Kind::Date);
-    const ISC_DATE date = state.session->util->encodeDate(static_cast<int>(value.year()), static_cast<unsigned>(value.month()),
-                                                          static_cast<unsigned>(value.day()));
+    const ISC_DATE date = state.session->util->encodeDate(
+        static_cast<int>(value.year()), static_cast<unsigned>(value.month()), static_cast<unsigned>(value.day()));
     std::memcpy(state.message.data() + state.offsets[slot], &date, sizeof date);
     state.SetNull(slot, false);
     ++state.next;
@@ -260,7 +263,8 @@ TableWriter& TableWriter::Null() {
 
 void TableWriter::Insert() {
     State& state = *state_;
-    if (state.next != state.columns.size()) throw std::logic_error(state.table + ": a row needs a value for every column");
+    if (state.next != state.columns.size())
+        throw std::logic_error(state.table + ": a row needs a value for every column");
     if (!state.session->attachment) throw std::logic_error(state.table + ": the database was closed");
     FirebirdStatus status(state.session->master);
     try {

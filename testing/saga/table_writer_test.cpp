@@ -28,7 +28,14 @@ TEST_F(TableWriterTest, WritesWhatTheColumnsHoldAndTellsTheCaller) {
     std::optional<std::string> absent;
     {
         TableWriter writer(*database_, "T", {"CODE", "NAME", "MODERN", "AMOUNT", "RATE", "N", "DAY_"});
-        writer.Text(code).Text(name).Text(modern).Number(12345, -2).Number(5, -1).Number(-7).Date(std::chrono::year{2024} / 2 / 29).Insert();
+        writer.Text(code)
+            .Text(name)
+            .Text(modern)
+            .Number(12345, -2)
+            .Number(5, -1)
+            .Number(-7)
+            .Date(std::chrono::year{2024} / 2 / 29)
+            .Insert();
         writer.Text(absent).Null().Null().Number(std::optional<std::int64_t>{}, -2).Number(3).Null().Null().Insert();
     }
     database_->Close();
@@ -38,7 +45,8 @@ TEST_F(TableWriterTest, WritesWhatTheColumnsHoldAndTellsTheCaller) {
     const auto rows = RawQuery(file_, "SELECT CODE, NAME, MODERN, AMOUNT, RATE, N, DAY_ FROM T ORDER BY RATE");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (RawRow{"AB    ", "Ştefan Ţăranu", "Ștefan Țăranu", "123.45", "0.5000", "-7", "2024-02-29"}));
-    EXPECT_EQ(rows[1], (RawRow{std::nullopt, std::nullopt, std::nullopt, std::nullopt, "3.0000", std::nullopt, std::nullopt}));
+    EXPECT_EQ(rows[1],
+              (RawRow{std::nullopt, std::nullopt, std::nullopt, std::nullopt, "3.0000", std::nullopt, std::nullopt}));
 }
 
 TEST_F(TableWriterTest, RefusesRowsThatDoNotFit) {
@@ -50,7 +58,8 @@ TEST_F(TableWriterTest, RefusesRowsThatDoNotFit) {
     EXPECT_THROW(numbers.Number(150, -2), std::invalid_argument) << "1.50 into a column without decimals";
     std::string too_long(100, 'x');
     TableWriter names(*database_, "T", {"NAME"});
-    EXPECT_THROW(names.Text(too_long).Insert(), std::runtime_error) << "the engine's truncation error, with its message";
+    EXPECT_THROW(names.Text(too_long).Insert(), std::runtime_error)
+        << "the engine's truncation error, with its message";
     EXPECT_THROW(TableWriter(*database_, "t; DROP TABLE T", {"N"}), std::invalid_argument);
 }
 

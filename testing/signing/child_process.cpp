@@ -30,7 +30,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::string* output) {
     std::string collected;
     char chunk[4096];
     ssize_t count;
-    while ((count = read(pipe_ends[0], chunk, sizeof chunk)) > 0) collected.append(chunk, static_cast<std::size_t>(count));
+    while ((count = read(pipe_ends[0], chunk, sizeof chunk)) > 0)
+        collected.append(chunk, static_cast<std::size_t>(count));
     close(pipe_ends[0]);
     if (spawned != 0) throw std::runtime_error("cannot start " + arguments.front());
     int status = 0;

@@ -19,7 +19,8 @@ void Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 std::string SoftHsmToken::ModulePath() {
-    for (const char* candidate : {"/usr/lib/softhsm/libsofthsm2.so", "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"}) {
+    for (const char* candidate :
+         {"/usr/lib/softhsm/libsofthsm2.so", "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"}) {
         if (std::filesystem::exists(candidate)) return candidate;
     }
     return {};
@@ -38,7 +39,8 @@ SoftHsmToken::SoftHsmToken(std::filesystem::path folder, std::string label)
     std::ofstream(config) << "directories.tokendir = " << (folder_ / "tokens").string() << "\n"
                           << "objectstore.backend = file\nlog.level = ERROR\nslots.removable = false\n";
     setenv("SOFTHSM2_CONF", config.c_str(), 1);
-    Run({"softhsm2-util", "--init-token", "--free", "--label", label_, "--pin", pin_, "--so-pin", TestPki::RandomSecret()});
+    Run({"softhsm2-util", "--init-token", "--free", "--label", label_, "--pin", pin_, "--so-pin",
+         TestPki::RandomSecret()});
 }
 
 void SoftHsmToken::ImportIdentity(const TestIdentity& identity, const std::string& id_hex) {
@@ -48,9 +50,10 @@ void SoftHsmToken::ImportIdentity(const TestIdentity& identity, const std::strin
 }
 
 std::filesystem::path SoftHsmToken::GenerateKeyPair(const std::string& id_hex, bool always_authenticate) {
-    std::vector<std::string> arguments{"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--login",
-                                       "--pin", pin_, "--keypairgen", "--key-type", "rsa:2048", "--id", id_hex,
-                                       "--label", "generated-" + id_hex, "--usage-sign"};
+    std::vector<std::string> arguments{"pkcs11-tool", "--module", ModulePath(), "--token-label", label_,
+                                       "--login",     "--pin",    pin_,         "--keypairgen",  "--key-type",
+                                       "rsa:2048",    "--id",     id_hex,       "--label",       "generated-" + id_hex,
+                                       "--usage-sign"};
     if (always_authenticate) arguments.push_back("--always-auth");
     Run(arguments);
     const auto public_key = folder_ / ("generated-" + id_hex + ".der");
@@ -60,8 +63,8 @@ std::filesystem::path SoftHsmToken::GenerateKeyPair(const std::string& id_hex, b
 }
 
 void SoftHsmToken::ImportCertificate(const TestIdentity& identity, const std::string& id_hex) {
-    Run({"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--login", "--pin", pin_,
-         "--write-object", identity.certificate_der.string(), "--type", "cert", "--id", id_hex, "--label",
+    Run({"pkcs11-tool", "--module", ModulePath(), "--token-label", label_, "--login", "--pin", pin_, "--write-object",
+         identity.certificate_der.string(), "--type", "cert", "--id", id_hex, "--label",
          identity.certificate_der.stem().string()});
 }
 

@@ -49,8 +49,10 @@ CertPtr MakeCertificate(int serial, const std::string& common_name, const std::s
     X509_set_pubkey(certificate.get(), key);
     X509_NAME* name = X509_get_subject_name(certificate.get());
     X509_NAME_add_entry_by_txt(name, "C", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("RO"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Tallyvane Test"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Tallyvane Test"), -1,
+                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(common_name.c_str()),
+                               -1, -1, 0);
     if (!email.empty()) {
         X509_NAME_add_entry_by_NID(name, NID_pkcs9_emailAddress, MBSTRING_ASC,
                                    reinterpret_cast<const unsigned char*>(email.c_str()), -1, -1, 0);
@@ -62,7 +64,9 @@ CertPtr MakeCertificate(int serial, const std::string& common_name, const std::s
     return certificate;
 }
 
-void Sign(X509* certificate, EVP_PKEY* key) { Check(X509_sign(certificate, key, EVP_sha256()) > 0, "certificate signing"); }
+void Sign(X509* certificate, EVP_PKEY* key) {
+    Check(X509_sign(certificate, key, EVP_sha256()) > 0, "certificate signing");
+}
 
 std::string Thumbprint(X509* certificate) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -92,7 +96,8 @@ TestIdentity WriteIdentity(const std::filesystem::path& folder, const std::strin
         return identity;
     }
     out = std::fopen(identity.key_pem.c_str(), "w");
-    Check(out != nullptr && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1, "writing a key");
+    Check(out != nullptr && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
+          "writing a key");
     std::fclose(out);
     return identity;
 }
@@ -138,9 +143,9 @@ TestPki::TestPki(std::filesystem::path folder) : folder_(std::move(folder)), key
     root_ = WriteIdentity(folder_, "root", keys_->root.get(), keys_->root_key.get());
 
     keys_->intermediate_key = NewKey();
-    keys_->intermediate = MakeCertificate(next_serial_++, "Tallyvane Test Intermediate CA", "",
-                                          keys_->intermediate_key.get(), keys_->root.get(),
-                                          now - years, now + 5 * years);
+    keys_->intermediate =
+        MakeCertificate(next_serial_++, "Tallyvane Test Intermediate CA", "", keys_->intermediate_key.get(),
+                        keys_->root.get(), now - years, now + 5 * years);
     AddExtension(keys_->intermediate.get(), keys_->root.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
     AddExtension(keys_->intermediate.get(), keys_->root.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     Sign(keys_->intermediate.get(), keys_->root_key.get());
@@ -170,9 +175,11 @@ X509* TestPki::MakeEndEntityCertificate(const TestCertificateSpec& spec, EVP_PKE
     CertPtr certificate = MakeCertificate(next_serial_++, spec.common_name, spec.email, key, keys_->intermediate.get(),
                                           spec.not_before, spec.not_after);
     AddExtension(certificate.get(), keys_->intermediate.get(), NID_basic_constraints, "critical,CA:FALSE");
-    if (spec.key_usage) AddExtension(certificate.get(), keys_->intermediate.get(), NID_key_usage, "critical," + *spec.key_usage);
+    if (spec.key_usage)
+        AddExtension(certificate.get(), keys_->intermediate.get(), NID_key_usage, "critical," + *spec.key_usage);
     if (!spec.extended_key_usage.empty()) {
-        AddExtension(certificate.get(), keys_->intermediate.get(), NID_ext_key_usage, "critical," + spec.extended_key_usage);
+        AddExtension(certificate.get(), keys_->intermediate.get(), NID_ext_key_usage,
+                     "critical," + spec.extended_key_usage);
     }
     Sign(certificate.get(), keys_->intermediate_key.get());
     return certificate.release();
@@ -187,8 +194,8 @@ void TestPki::WritePkcs12(const TestIdentity& identity, const std::filesystem::p
     sk_X509_push(authorities, keys_->root.get());
     // Without a password: no encryption at all (-1) and no MAC, like "openssl pkcs12 -export -nodes -nomac".
     const int no_encryption = password ? 0 : -1;
-    PKCS12* p12 = PKCS12_create(password ? password->c_str() : nullptr, "test", key.get(), certificate.get(), authorities,
-                                no_encryption, no_encryption, 0, password ? 0 : -1, 0);
+    PKCS12* p12 = PKCS12_create(password ? password->c_str() : nullptr, "test", key.get(), certificate.get(),
+                                authorities, no_encryption, no_encryption, 0, password ? 0 : -1, 0);
     sk_X509_free(authorities);
     Check(p12 != nullptr, "PKCS#12 creation");
     FILE* out = std::fopen(file.c_str(), "wb");

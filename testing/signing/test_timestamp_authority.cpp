@@ -24,7 +24,8 @@ TestTimestampAuthority::TestTimestampAuthority(TestPki& pki, std::filesystem::pa
     spec.key_usage = "digitalSignature,nonRepudiation";
     spec.extended_key_usage = "timeStamping";
     const TestIdentity tsa = pki.Issue("tsa", spec);
-    std::ofstream(folder_ / "chain.pem") << ReadFile(pki.Intermediate().certificate_pem) << ReadFile(pki.Root().certificate_pem);
+    std::ofstream(folder_ / "chain.pem") << ReadFile(pki.Intermediate().certificate_pem)
+                                         << ReadFile(pki.Root().certificate_pem);
     std::ofstream(folder_ / "serial") << "01\n";
     std::ofstream(folder_ / "ts.cnf")
         << "[ tsa ]\ndefault_tsa = tsa_config\n[ tsa_config ]\n"
@@ -44,13 +45,10 @@ std::optional<HttpReply> TestTimestampAuthority::Answer(const HttpExchange& exch
         last_content_type_ = found->second;
     }
     switch (behaviour_) {
-        case Behaviour::HttpError:
-            return HttpReply{500, "text/plain", "failure"};
-        case Behaviour::NeverAnswer:
-            return std::nullopt;
+        case Behaviour::HttpError: return HttpReply{500, "text/plain", "failure"};
+        case Behaviour::NeverAnswer: return std::nullopt;
         case Behaviour::Grant:
-        case Behaviour::WrongImprint:
-            break;
+        case Behaviour::WrongImprint: break;
     }
     const auto query = folder_ / "query.tsq";
     const auto reply = folder_ / "reply.tsr";

@@ -14,10 +14,10 @@ namespace tallyvane::testing {
 class TestTimestampAuthority {
 public:
     enum class Behaviour {
-        Grant,          //!< answers every query with a granted time stamp
-        HttpError,      //!< answers 500
-        NeverAnswer,    //!< accepts the request and never answers
-        WrongImprint,   //!< answers with a valid time stamp over different data
+        Grant,         //!< answers every query with a granted time stamp
+        HttpError,     //!< answers 500
+        NeverAnswer,   //!< accepts the request and never answers
+        WrongImprint,  //!< answers with a valid time stamp over different data
     };
 
     TestTimestampAuthority(TestPki& pki, std::filesystem::path folder, Behaviour behaviour);

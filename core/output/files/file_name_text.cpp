@@ -15,8 +15,8 @@ bool IsTokenStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 bool IsTokenChar(char c) { return IsTokenStart(c) || (c >= '0' && c <= '9'); }
 
 bool IsForbiddenInFileName(char32_t c) {
-    return c < 0x20 || c == '"' || c == '<' || c == '>' || c == '|' || c == ':' || c == '*' || c == '?' ||
-           c == '\\' || c == '/';
+    return c < 0x20 || c == '"' || c == '<' || c == '>' || c == '|' || c == ':' || c == '*' || c == '?' || c == '\\' ||
+           c == '/';
 }
 
 std::u32string Decode(std::string_view text) {

@@ -14,8 +14,8 @@ class ConfigurationSection;
 namespace tallyvane::output {
 
 //! Firm key -> output folder, the firm keys compared ignoring letter case.
-using FirmOutputFolderMap = std::unordered_map<std::string, std::string, common::OrdinalIgnoreCaseHash,
-                                               common::OrdinalIgnoreCaseEqual>;
+using FirmOutputFolderMap =
+    std::unordered_map<std::string, std::string, common::OrdinalIgnoreCaseHash, common::OrdinalIgnoreCaseEqual>;
 
 //! Reading the per-firm output folders and turning them into a run's look-up.
 class FirmOutputFolders {

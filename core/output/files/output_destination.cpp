@@ -23,7 +23,8 @@ bool IsFirmToken(std::string_view name) {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool HasDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' && ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
 }
 
 //! The root of a path: "C:\", "C:", "\\server\share", "\" or "/"; empty for a relative path.
@@ -130,7 +131,8 @@ std::optional<std::string> OutputDestination::Validate(const std::optional<std::
         return "Câmp necunoscut în cale: " + list + ". Disponibile: {firma}, {cod}, {cif}.";
     }
     if (!(IsSeparator(text[0]) || HasDrive(text))) {
-        return "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau \\\\server\\rapoarte).";
+        return "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau "
+               "\\\\server\\rapoarte).";
     }
     if (tokens.empty()) return std::nullopt;
     // A token right under the root (a drive, or "/" here) would scatter firm

@@ -13,7 +13,8 @@ namespace tallyvane::output {
 namespace {
 
 models::FirmInfo Firm(std::string name, std::string code = "0042", std::string cif = "RO1") {
-    return models::FirmInfo{.code = std::move(code), .install_root = "/saga", .name = std::move(name), .cif = std::move(cif)};
+    return models::FirmInfo{
+        .code = std::move(code), .install_root = "/saga", .name = std::move(name), .cif = std::move(cif)};
 }
 
 TEST(OutputDestinationTest, ResolveGivesEachFirmTokenOneSafeFolderName) {
@@ -49,8 +50,9 @@ TEST(OutputDestinationTest, RunRootIdentifiesFirmAndValidate) {
     EXPECT_FALSE(OutputDestination::IdentifiesFirm(std::string("/r/{an}")));
     EXPECT_FALSE(OutputDestination::IdentifiesFirm(std::nullopt));
 
-    EXPECT_EQ(OutputDestination::Validate(std::string(R"(Rapoarte\{firma})")),
-              "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau \\\\server\\rapoarte).");
+    EXPECT_EQ(
+        OutputDestination::Validate(std::string(R"(Rapoarte\{firma})")),
+        "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau \\\\server\\rapoarte).");
     const std::string first_folder =
         "Câmpurile ca {firma} nu pot fi chiar primul folder din cale — puneți-le sub un folder al dumneavoastră, de "
         "exemplu C:\\Rapoarte\\{firma}.";

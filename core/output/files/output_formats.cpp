@@ -36,9 +36,8 @@ std::optional<std::string> OutputFormats::Summary(const std::optional<std::vecto
         }
     }
     for (const std::string& entry : *formats) {
-        const bool known = std::any_of(std::begin(kFormats), std::end(kFormats), [&](const auto& k) {
-            return common::EqualsOrdinalIgnoreCase(k.first, entry);
-        });
+        const bool known = std::any_of(std::begin(kFormats), std::end(kFormats),
+                                       [&](const auto& k) { return common::EqualsOrdinalIgnoreCase(k.first, entry); });
         if (!known) names.push_back(entry);
     }
     if (names.empty()) return std::nullopt;

@@ -12,8 +12,8 @@ namespace tallyvane::output {
 
 //! Where reports go and in which formats, by default.
 struct OutputOptions {
-    std::optional<std::string> default_folder;       //!< the default output root; none when blank
-    std::vector<std::string> file_formats{"Pdf"};    //!< format ids: Pdf, Xlsx, Csv, Json
+    std::optional<std::string> default_folder;     //!< the default output root; none when blank
+    std::vector<std::string> file_formats{"Pdf"};  //!< format ids: Pdf, Xlsx, Csv, Json
 
     //! The Output section: a blank DefaultFolder is none; FileFormats keeps its
     //! non-blank items and, when it has none, leaves the default.

@@ -18,7 +18,8 @@ config::ConfigurationSection Section(std::string_view json, std::string_view nam
 OutputOptions ReadOutput(std::string_view json) { return OutputOptions::Read(Section(json, "Output")); }
 
 TEST(OutputOptions, ReadKeepsTheDefaultsForBlankValues) {
-    const OutputOptions output = ReadOutput(R"({"Output": {"DefaultFolder": "  ", "FileFormats": ["Xlsx", " ", "Pdf"]}})");
+    const OutputOptions output =
+        ReadOutput(R"({"Output": {"DefaultFolder": "  ", "FileFormats": ["Xlsx", " ", "Pdf"]}})");
     EXPECT_EQ(output.default_folder, std::nullopt);
     EXPECT_EQ(output.file_formats, (std::vector<std::string>{"Xlsx", "Pdf"}));
     EXPECT_EQ(ReadOutput(R"({"Output": {"FileFormats": [" "]}})"), OutputOptions{});
@@ -32,8 +33,9 @@ TEST(FirmOutputFolders, LaterItemsReplaceEarlierOnesIgnoringCase) {
         {"Firm": " c:\\saga|0001 ", "Name": " A2 ", "Folder": " /out/a2 "},
         {"Firm": "C:\\SAGA|0003", "Name": "no folder"},
         {"Name": "no firm", "Folder": "/out/x"}]}})",
-                                                                  "Output"));
-    EXPECT_EQ(list, (std::vector<FirmOutputFolder>{{"C:\\SAGA|0002", "B", "/out/b"}, {"c:\\saga|0001", "A2", "/out/a2"}}));
+                                                          "Output"));
+    EXPECT_EQ(list,
+              (std::vector<FirmOutputFolder>{{"C:\\SAGA|0002", "B", "/out/b"}, {"c:\\saga|0001", "A2", "/out/a2"}}));
     const auto map = FirmOutputFolders::ToMap(list);
     EXPECT_EQ(map.at("C:\\SAGA|0001"), "/out/a2");
     EXPECT_EQ(map.size(), 2u);

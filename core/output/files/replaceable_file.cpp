@@ -34,8 +34,8 @@ bool ExistsQuietly(const std::filesystem::path& path) {
 }  // namespace
 
 ReplaceableFile::Outcome ReplaceableFile::Write(const std::filesystem::path& target, const WriteProcedure& write) {
-    const auto temporary = FolderOf(target) / (target.stem().string() + ".tmp-" + common::NewShortId() +
-                                               target.extension().string());
+    const auto temporary =
+        FolderOf(target) / (target.stem().string() + ".tmp-" + common::NewShortId() + target.extension().string());
     try {
         write(temporary);
     } catch (...) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/files/temp_folder_test.h"
 #include "platform/file_lock_probe.h"
+#include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::output {
 namespace {

@@ -79,10 +79,10 @@ struct PdfParagraphFormat {
     std::optional<double> space_before_cm;  //!< may be negative: pulls the paragraph up
     std::optional<double> space_after_cm;
     PdfFont font;
-    std::optional<PdfBorder> top_border;             //!< a rule above the text
-    std::optional<double> top_border_distance_cm;    //!< gap between that rule and the text
+    std::optional<PdfBorder> top_border;           //!< a rule above the text
+    std::optional<double> top_border_distance_cm;  //!< gap between that rule and the text
     std::optional<bool> page_break_before;
-    std::optional<bool> keep_with_next;              //!< never the last thing on a page
+    std::optional<bool> keep_with_next;  //!< never the last thing on a page
 
     //! Takes every member that `over` sets.
     void Apply(const PdfParagraphFormat& over);

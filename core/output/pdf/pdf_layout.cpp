@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <utility>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -405,8 +405,8 @@ struct PdfLayout::Impl {
                                         });
             double pad_top = TopPadding(table, row);
             double free_space = height - pad_top - pad_bottom - content;
-            double shift = std::max(0.0, free_space) *
-                           VerticalShare(cell.VerticalAlignment().value_or(row.vertical_alignment));
+            double shift =
+                std::max(0.0, free_space) * VerticalShare(cell.VerticalAlignment().value_or(row.vertical_alignment));
             for (const Laid& item : laid) {
                 double text_top = top + pad_top + shift + item.offset;
                 DrawRule(cr, item.style, left + pad_left, text_top, text_width);
@@ -548,15 +548,16 @@ struct PdfLayout::Impl {
             has_content = false;
         };
         auto heading_above = [&](const Atom& atom) {
-            return atom.kind == Atom::Kind::kRows && !atom.table_start ? tables[static_cast<std::size_t>(atom.source)].heading_height
-                                                                        : 0.0;
+            return atom.kind == Atom::Kind::kRows && !atom.table_start
+                       ? tables[static_cast<std::size_t>(atom.source)].heading_height
+                       : 0.0;
         };
         auto place = [&](const Atom& atom) {
             if (has_content && y + atom.before + atom.height > bottom + kEpsilon) new_page();
             std::vector<Placement>& placements = pages.back().placements;
             if (placements.empty() && heading_above(atom) > 0) {
-                placements.push_back({Atom::Kind::kRows, atom.source, 0,
-                                      tables[static_cast<std::size_t>(atom.source)].heading_rows, y});
+                placements.push_back(
+                    {Atom::Kind::kRows, atom.source, 0, tables[static_cast<std::size_t>(atom.source)].heading_rows, y});
                 y += heading_above(atom);
             }
             y += atom.before;
@@ -581,8 +582,10 @@ struct PdfLayout::Impl {
             while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
             if (atoms[i].break_before && has_content) new_page();
             double chain = 0;
-            for (std::size_t k = i; k <= j; ++k) chain += atoms[k].before + atoms[k].height + (k < j ? atoms[k].after : 0);
-            if (has_content && y + chain > bottom + kEpsilon && top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
+            for (std::size_t k = i; k <= j; ++k)
+                chain += atoms[k].before + atoms[k].height + (k < j ? atoms[k].after : 0);
+            if (has_content && y + chain > bottom + kEpsilon &&
+                top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
                 new_page();
             }
             for (std::size_t k = i; k <= j; ++k) place(atoms[k]);
@@ -617,7 +620,9 @@ struct PdfLayout::Impl {
             const PdfRect& r = op.rect;
             switch (op.kind) {
                 case Kind::kTranslate: cairo_translate(cr, r.x, r.y); break;
-                case Kind::kLine: StrokeLine(cr, PdfBorder{op.pen.width_pt, op.pen.color}, r.x, r.y, r.x + r.width, r.y + r.height); break;
+                case Kind::kLine:
+                    StrokeLine(cr, PdfBorder{op.pen.width_pt, op.pen.color}, r.x, r.y, r.x + r.width, r.y + r.height);
+                    break;
                 case Kind::kRectangle:
                 case Kind::kEllipse:
                     if (op.pen.width_pt <= 0) break;

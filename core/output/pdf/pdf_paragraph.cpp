@@ -18,7 +18,8 @@ PdfParagraph& PdfParagraph::AddText(std::string text) {
 }
 
 PdfParagraph& PdfParagraph::AddFormattedText(std::string text, const PdfFont& font) {
-    runs_.push_back(PdfRun{PdfRun::Kind::kText, std::move(text), std::make_unique<PdfRunFormat>(PdfRunFormat{font, {}})});
+    runs_.push_back(
+        PdfRun{PdfRun::Kind::kText, std::move(text), std::make_unique<PdfRunFormat>(PdfRunFormat{font, {}})});
     return *this;
 }
 
@@ -50,9 +51,7 @@ PdfParagraph::Properties& PdfParagraph::Props() {
 
 PdfParagraphFormat& PdfParagraph::Format() { return Props().format; }
 
-const PdfParagraphFormat* PdfParagraph::FormatOrNull() const noexcept {
-    return props_ ? &props_->format : nullptr;
-}
+const PdfParagraphFormat* PdfParagraph::FormatOrNull() const noexcept { return props_ ? &props_->format : nullptr; }
 
 void PdfParagraph::SetStyle(std::string style) { Props().style = std::move(style); }
 

@@ -50,8 +50,8 @@ std::string PdfRenderer::Render(const PdfDocument& document, std::stop_token sto
     if (layout.PageCount() == 0) throw std::invalid_argument("The PDF document has no pages.");
 
     std::string bytes;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-        AppendBytes, &bytes, layout.PageWidthPt(0), layout.PageHeightPt(0)));
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, layout.PageWidthPt(0), layout.PageHeightPt(0)));
     CheckCairo(cairo_surface_status(surface.get()));
     SetMetadata(surface.get(), CAIRO_PDF_METADATA_TITLE, document.info.title);
     SetMetadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, document.info.author);

@@ -19,9 +19,9 @@
 namespace tallyvane::output {
 namespace {
 
+using testing::CountOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::CountOf;
 using testing::PdfFonts;
 using testing::PdfInfo;
 using testing::PdfPageText;
@@ -112,7 +112,8 @@ TEST(PdfRendererTest, EmbedsSubsetsOfTheMetricCompatibleFaces) {
     for (const std::string& font : fonts) {
         // name type encoding emb sub uni object-number generation
         std::istringstream columns(font);
-        std::vector<std::string> fields{std::istream_iterator<std::string>(columns), std::istream_iterator<std::string>()};
+        std::vector<std::string> fields{std::istream_iterator<std::string>(columns),
+                                        std::istream_iterator<std::string>()};
         ASSERT_GE(fields.size(), 6u) << font;
         const std::string& name = fields.front();
         ASSERT_GT(name.size(), 7u) << font;
@@ -123,7 +124,7 @@ TEST(PdfRendererTest, EmbedsSubsetsOfTheMetricCompatibleFaces) {
         faces.insert(name.substr(7));
     }
     EXPECT_EQ(faces, (std::set<std::string>{"Carlito", "Carlito-Bold", "Carlito-Italic", "Carlito-BoldItalic",
-                                             "LiberationSans"}));
+                                            "LiberationSans"}));
 }
 
 TEST(PdfRendererTest, PagesTakeTheSizeAndOrientationOfTheirSection) {
@@ -347,7 +348,8 @@ TEST(PdfRendererTest, DocumentsRenderOnManyThreadsAtOnce) {
     constexpr int kThreads = 8;
     auto make = [](int index) {
         PdfDocument document;
-        PdfSection& section = AddSection(document, index % 2 == 0 ? PdfOrientation::kPortrait : PdfOrientation::kLandscape);
+        PdfSection& section =
+            AddSection(document, index % 2 == 0 ? PdfOrientation::kPortrait : PdfOrientation::kLandscape);
         AddPageFooter(section);
         section.AddParagraph("Firma " + std::to_string(index) + " ș ţ");
         AddNumberedTable(section, 120 + index * 10);
@@ -355,7 +357,8 @@ TEST(PdfRendererTest, DocumentsRenderOnManyThreadsAtOnce) {
     };
     ScratchFolder folder;
     std::vector<std::string> expected;
-    for (int i = 0; i < kThreads; ++i) expected.push_back(PdfText(Save(make(i), folder, "serial" + std::to_string(i) + ".pdf")));
+    for (int i = 0; i < kThreads; ++i)
+        expected.push_back(PdfText(Save(make(i), folder, "serial" + std::to_string(i) + ".pdf")));
 
     std::vector<std::string> errors(kThreads);
     std::vector<std::thread> threads;

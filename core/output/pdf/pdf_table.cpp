@@ -28,9 +28,7 @@ const PdfParagraphFormat* PdfCell::FormatOrNull() const noexcept { return props_
 
 void PdfCell::SetShading(PdfColor color) { Props().shading = color; }
 
-std::optional<PdfColor> PdfCell::Shading() const noexcept {
-    return props_ ? props_->shading : std::nullopt;
-}
+std::optional<PdfColor> PdfCell::Shading() const noexcept { return props_ ? props_->shading : std::nullopt; }
 
 void PdfCell::SetVerticalAlignment(PdfVerticalAlignment alignment) { Props().vertical_alignment = alignment; }
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
-#include <deque>
 #include <utility>
 
 #include <fmt/format.h>
@@ -190,13 +190,14 @@ struct PdfTextEngine::Impl {
         for (unsigned int i = 0; i < count; ++i) {
             if (infos[i].codepoint == 0) return std::nullopt;
             if (glyphs != nullptr) {
-                glyphs->glyphs.push_back({infos[i].codepoint, (advance + positions[i].x_offset) * x_unit,
-                                          -positions[i].y_offset * y_unit});
+                glyphs->glyphs.push_back(
+                    {infos[i].codepoint, (advance + positions[i].x_offset) * x_unit, -positions[i].y_offset * y_unit});
                 // Left to right, so clusters (byte offsets) only grow.
                 if (i == 0 || infos[i].cluster != infos[i - 1].cluster) {
                     glyphs->clusters.push_back({0, 0});
-                    if (i > 0) glyphs->clusters[glyphs->clusters.size() - 2].bytes =
-                        static_cast<int>(infos[i].cluster - infos[i - 1].cluster);
+                    if (i > 0)
+                        glyphs->clusters[glyphs->clusters.size() - 2].bytes =
+                            static_cast<int>(infos[i].cluster - infos[i - 1].cluster);
                 }
                 ++glyphs->clusters.back().glyphs;
             }
@@ -212,8 +213,8 @@ struct PdfTextEngine::Impl {
 
     //! A plain single-line paragraph that fits drawn from harfbuzz's glyphs
     //! without a pango layout: the common table cell. No value otherwise.
-    std::optional<PdfTextBlock> QuickBlock(const PdfParagraph& paragraph, const PdfFace& base,
-                                           PdfAlignment alignment, double width_pt, bool with_glyphs) {
+    std::optional<PdfTextBlock> QuickBlock(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
+                                           double width_pt, bool with_glyphs) {
         const auto& runs = paragraph.Runs();
         if (runs.size() != 1 || runs.front().kind != PdfRun::Kind::kText || runs.front().format) return std::nullopt;
         const FaceEntry& face = Face(base);

@@ -111,8 +111,8 @@ public:
 
     //! The paragraph's runs on top of `base`, wrapped at `width_pt` (at blanks
     //! and other break opportunities; inside a word only when it alone is too wide).
-    PdfTextBlock LayOut(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment,
-                        double width_pt, const PdfFieldValues& fields);
+    PdfTextBlock LayOut(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment, double width_pt,
+                        const PdfFieldValues& fields);
     //! The lines LayOut would give, without keeping anything to draw. Page
     //! fields count as one digit.
     PdfTextBlock Measure(const PdfParagraph& paragraph, const PdfFace& base, PdfAlignment alignment, double width_pt);

@@ -64,8 +64,7 @@ void PdfCosObject::Set(std::string_view key, PdfCosObject value) {
 
 std::string PdfCosObject::Serialize() const {
     switch (kind) {
-        case Kind::Reference:
-            return std::to_string(number) + " " + std::to_string(generation) + " R";
+        case Kind::Reference: return std::to_string(number) + " " + std::to_string(generation) + " R";
         case Kind::Array: {
             std::string text = "[";
             for (std::size_t i = 0; i < items.size(); ++i) text += (i > 0 ? " " : "") + items[i].Serialize();
@@ -76,10 +75,8 @@ std::string PdfCosObject::Serialize() const {
             for (const auto& [name, value] : entries) text += "/" + name + " " + value.Serialize();
             return text + ">>";
         }
-        case Kind::Null:
-            return token.empty() ? "null" : token;
-        default:
-            return token;
+        case Kind::Null: return token.empty() ? "null" : token;
+        default: return token;
     }
 }
 

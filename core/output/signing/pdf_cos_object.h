@@ -26,10 +26,10 @@ struct PdfCosObject {
     //! The source text of a scalar: a number, a name with its slash, a string with its delimiters,
     //! true, false or null.
     std::string token;
-    std::vector<PdfCosObject> items;                             //!< array items
-    std::vector<std::pair<std::string, PdfCosObject>> entries;   //!< dictionary entries, keys without slash
-    int number = 0;       //!< object number of a reference
-    int generation = 0;   //!< generation of a reference
+    std::vector<PdfCosObject> items;                            //!< array items
+    std::vector<std::pair<std::string, PdfCosObject>> entries;  //!< dictionary entries, keys without slash
+    int number = 0;                                             //!< object number of a reference
+    int generation = 0;                                         //!< generation of a reference
 
     static PdfCosObject Reference(int number, int generation = 0);
     static PdfCosObject Name(std::string_view name);  //!< `name` without the slash

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = PdfCosObject::Kind;
 
-constexpr int kDeepestNesting = 64;   // real files nest a few levels; a hostile one must not overflow the stack
+constexpr int kDeepestNesting = 64;  // real files nest a few levels; a hostile one must not overflow the stack
 constexpr std::size_t kTailSearched = 4096;
 
 bool IsWhite(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
@@ -66,7 +66,8 @@ public:
         std::size_t start = (word[0] == '+' || word[0] == '-') ? 1 : 0;
         if (start == word.size()) throw PdfStructureError("se aștepta un număr întreg");
         for (std::size_t i = start; i < word.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(word[i]))) throw PdfStructureError("se aștepta un număr întreg");
+            if (!std::isdigit(static_cast<unsigned char>(word[i])))
+                throw PdfStructureError("se aștepta un număr întreg");
         }
         return std::strtoll(std::string(word).c_str(), nullptr, 10);
     }
@@ -91,7 +92,8 @@ public:
             const std::size_t saved = position_;
             const std::string_view second = Word();
             if (IsInteger(second) && Word() == "R") {
-                return PdfCosObject::Reference(std::atoi(std::string(word).c_str()), std::atoi(std::string(second).c_str()));
+                return PdfCosObject::Reference(std::atoi(std::string(word).c_str()),
+                                               std::atoi(std::string(second).c_str()));
             }
             position_ = saved;
         }
@@ -234,7 +236,8 @@ void PdfCosReader::ReadSection(std::size_t offset, bool newest) {
                 const int number = static_cast<int>(first + i);
                 // An entry of a newer section wins over the older ones.
                 if (!entries_.contains(number)) {
-                    entries_[number] = {static_cast<std::size_t>(object_offset), static_cast<int>(generation), type == "n"};
+                    entries_[number] = {static_cast<std::size_t>(object_offset), static_cast<int>(generation),
+                                        type == "n"};
                 }
             }
         }
@@ -264,7 +267,8 @@ PdfCosObject PdfCosReader::Object(int number) const {
         throw PdfStructureError("lipsește obiectul " + std::to_string(number));
     }
     Lexer lexer(pdf_, found->second.offset);
-    if (lexer.Integer() != number) throw PdfStructureError("obiectul " + std::to_string(number) + " nu este la locul lui");
+    if (lexer.Integer() != number)
+        throw PdfStructureError("obiectul " + std::to_string(number) + " nu este la locul lui");
     lexer.Integer();
     lexer.Expect("obj");
     return lexer.Value();

@@ -51,7 +51,8 @@ TEST(PdfCosReader, RefusesWhatItCannotRead) {
         EXPECT_THROW(PdfCosReader::ParseValue(c.text), PdfStructureError) << c.name;
     }
 
-    const std::string good = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
+    const std::string good =
+        testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
     std::string stream_xref = good;
     stream_xref.replace(stream_xref.rfind("startxref\n") + 10, std::string::npos, "9\n%%EOF\n");  // "1 0 obj" at 9
     const Case files[] = {

@@ -1,9 +1,9 @@
 #include "core/output/signing/pdf_signature_text.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <cstdint>
 #include <vector>
 
 namespace tallyvane::output {
@@ -14,7 +14,11 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + length > utf8.size()) {
             points.push_back(0xFFFD);
             ++i;
@@ -41,9 +45,15 @@ struct AddedLetter {
     const char* glyph;
 };
 constexpr std::array<AddedLetter, 10> kAddedLetters{{
-    {0x0102, 0x81, "Abreve"},       {0x0103, 0x8D, "abreve"},       {0x0218, 0x8F, "Scommaaccent"},
-    {0x0219, 0x90, "scommaaccent"}, {0x021A, 0x9D, "Tcommaaccent"}, {0x021B, 0xA4, "tcommaaccent"},
-    {0x015E, 0xA6, "Scedilla"},     {0x015F, 0xA8, "scedilla"},     {0x0162, 0xAF, "Tcedilla"},
+    {0x0102, 0x81, "Abreve"},
+    {0x0103, 0x8D, "abreve"},
+    {0x0218, 0x8F, "Scommaaccent"},
+    {0x0219, 0x90, "scommaaccent"},
+    {0x021A, 0x9D, "Tcommaaccent"},
+    {0x021B, 0xA4, "tcommaaccent"},
+    {0x015E, 0xA6, "Scedilla"},
+    {0x015F, 0xA8, "scedilla"},
+    {0x0162, 0xAF, "Tcedilla"},
     {0x0163, 0xB8, "tcedilla"},
 }};
 

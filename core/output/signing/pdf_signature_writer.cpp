@@ -45,7 +45,8 @@ public:
             text_ += std::to_string(offsets_[i].first) + " " + std::to_string(end - i) + "\n";
             for (; i < end; ++i) {
                 char entry[32];
-                std::snprintf(entry, sizeof entry, "%010zu %05d n\r\n", offsets_[i].second.first, offsets_[i].second.second);
+                std::snprintf(entry, sizeof entry, "%010zu %05d n\r\n", offsets_[i].second.first,
+                              offsets_[i].second.second);
                 text_ += entry;
             }
         }
@@ -152,7 +153,8 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
         body += std::string(3 * kByteRangeDigits + 2, ' ') + "]/Contents";
         contents_at = body.size();
         body += "<" + std::string(2 * request.reserved_size, '0') + ">";
-        body += "/M(" + LocalTimeText(request.signing_time, "D:%Y%m%d%H%M%S", UtcOffsetStyle::PdfDate) + ")" + "/Reason" + PdfTextString(request.reason);
+        body += "/M(" + LocalTimeText(request.signing_time, "D:%Y%m%d%H%M%S", UtcOffsetStyle::PdfDate) + ")" +
+                "/Reason" + PdfTextString(request.reason);
         if (!request.location.empty()) body += "/Location" + PdfTextString(request.location);
         if (!request.contact_info.empty()) body += "/ContactInfo" + PdfTextString(request.contact_info);
         body += ">>";
@@ -179,15 +181,17 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
         }
     }
     std::string field_name;
-    for (int n = 1; field_name.empty() || taken_names.contains(field_name); ++n) field_name = "(Signature" + std::to_string(n) + ")";
+    for (int n = 1; field_name.empty() || taken_names.contains(field_name); ++n)
+        field_name = "(Signature" + std::to_string(n) + ")";
 
     // The field and its widget, one object.
     {
         std::string body = "<</Type/Annot/Subtype/Widget/FT/Sig/T" + field_name + "/V " + std::to_string(signature) +
                            " 0 R/F " + std::to_string(kPrintAndLocked) + "/Rect" +
                            Rectangle(request.stamp.value_or(PdfSignatureBox{}));
-        if (first_page_) body += "/P " + std::to_string(first_page_->number) + " " +
-                                 std::to_string(reader_.Generation(first_page_->number)) + " R";
+        if (first_page_)
+            body += "/P " + std::to_string(first_page_->number) + " " +
+                    std::to_string(reader_.Generation(first_page_->number)) + " R";
         if (request.stamp) body += "/AP<</N " + std::to_string(next) + " 0 R>>";
         update.Add(field, 0, body + ">>");
     }
@@ -203,8 +207,9 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
                        " 0 R/F2 " + std::to_string(regular) + " 0 R>>>>/Length " + std::to_string(content.size()) +
                        ">>\nstream\n" + content + "\nendstream");
         for (const auto& [number, face] : {std::pair{bold, "Helvetica-Bold"}, std::pair{regular, "Helvetica"}}) {
-            update.Add(number, 0,
-                       std::string("<</Type/Font/Subtype/Type1/BaseFont/") + face + "/Encoding" + StampFontEncoding() + ">>");
+            update.Add(
+                number, 0,
+                std::string("<</Type/Font/Subtype/Type1/BaseFont/") + face + "/Encoding" + StampFontEncoding() + ">>");
         }
     }
 
@@ -232,8 +237,7 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
     // The byte range covers everything but the hexadecimal string of the signature.
     const std::size_t gap_start = contents_at;
     const std::size_t gap_end = contents_at + 2 * request.reserved_size + 2;
-    const std::string range =
-        Padded(gap_start) + " " + Padded(gap_end) + " " + Padded(signed_pdf.size() - gap_end);
+    const std::string range = Padded(gap_start) + " " + Padded(gap_end) + " " + Padded(signed_pdf.size() - gap_end);
     signed_pdf.replace(range_at, range.size(), range);
 
     std::string signed_bytes;

@@ -23,8 +23,8 @@ struct PdfSignatureBox {
 struct PdfSignatureRequest {
     std::string reason;
     std::string location;
-    std::string contact_info;  //!< the certificate's e-mail, may be empty
-    std::string signer_name;   //!< shown in the visible stamp
+    std::string contact_info;              //!< the certificate's e-mail, may be empty
+    std::string signer_name;               //!< shown in the visible stamp
     std::optional<PdfSignatureBox> stamp;  //!< where the visible stamp goes on the first page; none: invisible
     std::chrono::system_clock::time_point signing_time;
     std::size_t reserved_size = 0;  //!< bytes reserved for the DER signature

@@ -57,15 +57,17 @@ TEST(PdfSignatureWriter, ExtendsFormsAndAnnotationListsThatAreObjectsOfTheirOwn)
 }
 
 TEST(PdfSignatureWriter, ASignatureLargerThanTheReservedRoomFails) {
-    const std::string pdf = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
-                                         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"});
+    const std::string pdf =
+        testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"});
     const PdfSignatureWriter writer(pdf);
     EXPECT_THROW(writer.Sign(Request(4), [](std::string_view) { return std::string(5, 'x'); }),
                  platform::CryptographicError);
 }
 
 TEST(PdfSignatureWriter, ADocumentWithoutPagesGetsAFieldWithoutWidgetPage) {
-    const std::string pdf = testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
+    const std::string pdf =
+        testing::MakeHandWrittenPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[]/Count 0>>"});
     const PdfSignatureWriter writer(pdf);
     EXPECT_FALSE(writer.FirstPageBox());
     const std::string signed_pdf = writer.Sign(Request(), [](std::string_view) { return std::string("\x30\x00", 2); });

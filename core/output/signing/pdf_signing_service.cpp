@@ -31,7 +31,8 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") =
 bool SameThumbprint(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -73,7 +74,8 @@ std::optional<std::string> PdfSigningService::NormalizeThumbprint(std::string_vi
     // Blanks, colons and the invisible direction marks that certificate dialogs copy along go.
     std::string normalised;
     for (const char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c))) normalised += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            normalised += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return normalised;
 }
@@ -169,9 +171,10 @@ std::shared_ptr<const PdfSigningService::Detected> PdfSigningService::EnsureSign
         std::optional<StoreCertificate> certificate =
             SelectSigningCertificate(listing.certificates, thumbprint_, std::chrono::system_clock::now());
         if (!certificate) {
-            logger_->info("PDF signing is on but no usable signing certificate was found in {Store} — reports will "
-                          "be written unsigned.",
-                          fmt::arg("Store", store_->Describe()));
+            logger_->info(
+                "PDF signing is on but no usable signing certificate was found in {Store} — reports will "
+                "be written unsigned.",
+                fmt::arg("Store", store_->Describe()));
             return nullptr;
         }
         auto detected = std::make_shared<Detected>();
@@ -184,9 +187,10 @@ std::shared_ptr<const PdfSigningService::Detected> PdfSigningService::EnsureSign
         detected_.store(detected);
         return detected;
     } catch (const std::exception& failure) {
-        logger_->warn("Failed to open the certificate store for PDF signing — reports will be written unsigned. "
-                      "{Error}",
-                      fmt::arg("Error", failure.what()));
+        logger_->warn(
+            "Failed to open the certificate store for PDF signing — reports will be written unsigned. "
+            "{Error}",
+            fmt::arg("Error", failure.what()));
         return nullptr;
     }
 }
@@ -238,9 +242,10 @@ void PdfSigningService::AttachSignature(std::string& pdf, const Detected& detect
 }
 
 void PdfSigningService::NoteSignFailure(const std::exception& failure) {
-    logger_->warn("PDF signing failed ({Reason}); writing this report unsigned. Will re-detect the signing "
-                  "certificate on the next document. {Error}",
-                  fmt::arg("Reason", Classify(failure)), fmt::arg("Error", failure.what()));
+    logger_->warn(
+        "PDF signing failed ({Reason}); writing this report unsigned. Will re-detect the signing "
+        "certificate on the next document. {Error}",
+        fmt::arg("Reason", Classify(failure)), fmt::arg("Error", failure.what()));
     std::lock_guard guard(lock_);
     Forget();
 }
@@ -257,7 +262,8 @@ std::string PdfSigningService::DescribeAvailability() {
         const platform::CertificateListing listing = store_->List();
         const auto now = std::chrono::system_clock::now();
         if (auto chosen = SelectSigningCertificate(listing.certificates, thumbprint_, now)) {
-            return "Certificat detectat: " + SignerDisplayName(*chosen) + " (expiră " + LocalDate(chosen->valid_to) + ").";
+            return "Certificat detectat: " + SignerDisplayName(*chosen) + " (expiră " + LocalDate(chosen->valid_to) +
+                   ").";
         }
         const StoreCertificate* qualified = nullptr;
         for (const auto& certificate : listing.certificates) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/output/signing/signature_options.h"
 #include "core/output/signing/pdf_signature_writer.h"
 #include "core/output/signing/pdf_signer.h"
+#include "core/output/signing/signature_options.h"
 #include "core/output/signing/timestamp_authority_client.h"
 #include "platform/certificate_store.h"
 

@@ -27,13 +27,13 @@ namespace tallyvane::output {
 namespace {
 
 using platform::StoreCertificate;
+using std::chrono::hours;
+using std::chrono::system_clock;
 using testing::RunProgram;
 using testing::TestCertificateSpec;
 using testing::TestIdentity;
 using testing::TestPki;
 using testing::TestTimestampAuthority;
-using std::chrono::hours;
-using std::chrono::system_clock;
 
 // ----------------------------------------------------------------------------------------------
 // The selection rules, on store records made by hand.
@@ -66,7 +66,9 @@ TEST(PdfSigningServiceRules, NormalizesThumbprintsCopiedFromDialogs) {
         {"ab12cd", "AB12CD"},
         {"ab 12 cd", "AB12CD"},
         {"AB:12:CD", "AB12CD"},
-        {"\xE2\x80\x8E" "ab12cd", "AB12CD"},  // a left-to-right mark in front, as certificate dialogs copy it
+        {"\xE2\x80\x8E"
+         "ab12cd",
+         "AB12CD"},  // a left-to-right mark in front, as certificate dialogs copy it
         {"::", ""},
     };
     for (const Case& c : cases) {
@@ -86,21 +88,32 @@ TEST(PdfSigningServiceRules, SelectsTheSigningCertificate) {
         {"configured, found", {Record("AA", kSignatureOnly), Record("BB", kBoth)}, "AA", "AA"},
         {"configured, compared ignoring case", {Record("AA11", kBoth)}, "aa11", "AA11"},
         {"configured without key usage is accepted", {Record("AA", std::nullopt)}, "AA", "AA"},
-        {"configured but its key usage forbids signing", {Record("AA", kEncipherOnly), Record("BB", kBoth)}, "AA", std::nullopt},
-        {"configured but expired: no fallback", {Record("AA", kBoth, 100, -1), Record("BB", kBoth)}, "AA", std::nullopt},
+        {"configured but its key usage forbids signing",
+         {Record("AA", kEncipherOnly), Record("BB", kBoth)},
+         "AA",
+         std::nullopt},
+        {"configured but expired: no fallback",
+         {Record("AA", kBoth, 100, -1), Record("BB", kBoth)},
+         "AA",
+         std::nullopt},
         {"configured but not yet valid", {Record("AA", kBoth, -1, 100)}, "AA", std::nullopt},
         {"configured but without private key", {Record("AA", kBoth, 10, 100, false)}, "AA", std::nullopt},
         {"configured but absent", {Record("BB", kBoth)}, "AA", std::nullopt},
         {"an empty thumbprint is the automatic choice", {Record("BB", kBoth)}, "", "BB"},
         {"automatic: without key usage or non-repudiation ignored",
-         {Record("AA", std::nullopt), Record("BB", kSignatureOnly), Record("CC", kNonRepudiation)}, std::nullopt, "CC"},
+         {Record("AA", std::nullopt), Record("BB", kSignatureOnly), Record("CC", kNonRepudiation)},
+         std::nullopt,
+         "CC"},
         {"automatic: the later validity start wins",
-         {Record("OLD", kBoth, 200, 100), Record("NEW", kBoth, 10, 100), Record("MID", kBoth, 50, 100)}, std::nullopt, "NEW"},
+         {Record("OLD", kBoth, 200, 100), Record("NEW", kBoth, 10, 100), Record("MID", kBoth, 50, 100)},
+         std::nullopt,
+         "NEW"},
         {"automatic: nothing qualified", {Record("AA", kSignatureOnly)}, std::nullopt, std::nullopt},
         {"automatic: expired ones are no candidates", {Record("AA", kBoth, 100, -1)}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto chosen = PdfSigningService::SelectSigningCertificate(c.certificates, c.thumbprint, system_clock::now());
+        const auto chosen =
+            PdfSigningService::SelectSigningCertificate(c.certificates, c.thumbprint, system_clock::now());
         EXPECT_EQ(chosen ? std::optional<std::string>(chosen->thumbprint) : std::nullopt, c.expected) << c.name;
     }
 }
@@ -236,7 +249,8 @@ protected:
 
     //! A store holding the PKCS#12 file of `identity`, counted.
     std::shared_ptr<CountingStore> StoreWith(const TestIdentity& identity) {
-        pki_->WritePkcs12(identity, folder_ / "certificates" / (identity.key_pem.stem().string() + ".p12"), std::nullopt);
+        pki_->WritePkcs12(identity, folder_ / "certificates" / (identity.key_pem.stem().string() + ".p12"),
+                          std::nullopt);
         return std::make_shared<CountingStore>(
             std::make_shared<platform::Pkcs12FolderStore>(folder_ / "certificates", nullptr));
     }
@@ -267,11 +281,11 @@ protected:
         std::ofstream(folder_ / "range.bin", std::ios::binary) << signature.signed_bytes;
         std::ofstream(folder_ / "signature.der", std::ios::binary) << signature.der;
         std::string output;
-        const int code = RunProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in",
-                                     (folder_ / "signature.der").string(), "-content", (folder_ / "range.bin").string(),
-                                     "-CAfile", pki_->Root().certificate_pem.string(), "-purpose", "any", "-out",
-                                     "/dev/null"},
-                                    &output);
+        const int code =
+            RunProgram({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in",
+                        (folder_ / "signature.der").string(), "-content", (folder_ / "range.bin").string(), "-CAfile",
+                        pki_->Root().certificate_pem.string(), "-purpose", "any", "-out", "/dev/null"},
+                       &output);
         EXPECT_EQ(code, 0) << output;
         return code == 0;
     }
@@ -321,7 +335,8 @@ TEST_F(PdfSigningServiceTest, SignsWithATimeStampThatPdfsigAccepts) {
     EXPECT_TRUE(CheckWithOpenssl(signature));
     std::ofstream(folder_ / "signature.der", std::ios::binary) << signature.der;
     std::string dump;
-    RunProgram({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", (folder_ / "signature.der").string()}, &dump);
+    RunProgram({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", (folder_ / "signature.der").string()},
+               &dump);
     EXPECT_NE(dump.find("id-smime-aa-timeStampToken"), std::string::npos);
 }
 
@@ -344,7 +359,8 @@ TEST_F(PdfSigningServiceTest, DrawsTheVisibleStampOnTheFirstPageBesideItsLinks) 
     const PdfCosObject appearance = reader.Resolve(*signature.field.Find("AP")->Find("N"));
     EXPECT_EQ(appearance.Find("BBox")->Serialize(), "[0 0 230 46]");
     // The stamp's text, in the stamp font's encoding: Ș = \217, ț = \244, ă = \215.
-    const std::size_t stream = pdf.find("stream", pdf.find(std::to_string(signature.field.Find("AP")->Find("N")->number) + " 0 obj"));
+    const std::size_t stream =
+        pdf.find("stream", pdf.find(std::to_string(signature.field.Find("AP")->Find("N")->number) + " 0 obj"));
     const std::string content = pdf.substr(stream, 600);
     EXPECT_NE(content.find("(Semnat digital de \\217tefan \\235\\215ranu) Tj"), std::string::npos) << content;
     EXPECT_NE(content.find("(Semnat digital) Tj"), std::string::npos) << content;
@@ -357,7 +373,8 @@ TEST_F(PdfSigningServiceTest, SignsAKeyOnATokenAskingThePinOnce) {
     token.ImportIdentity(*signer_, "01");
     token.ImportCertificate(pki_->Intermediate(), "02");
     auto prompt = std::make_shared<testing::ScriptedSecretPrompt>(std::vector<std::optional<std::string>>{token.Pin()});
-    auto store = std::make_shared<platform::Pkcs11TokenStore>(std::vector<std::string>{testing::SoftHsmToken::ModulePath()}, prompt);
+    auto store = std::make_shared<platform::Pkcs11TokenStore>(
+        std::vector<std::string>{testing::SoftHsmToken::ModulePath()}, prompt);
     PdfSigningService service(Options(true), store);
 
     for (int document = 0; document < 2; ++document) {
@@ -407,7 +424,8 @@ TEST_F(PdfSigningServiceTest, ATimeStampServerThatFailsLeavesTheFileUnsignedWith
          "PDF-ul nu a fost semnat digital: serverul de marcare temporală a răspuns cu codul HTTP 500."},
     };
     for (const Case& c : cases) {
-        TestTimestampAuthority authority(*pki_, folder_ / ("tsa" + std::to_string(static_cast<int>(c.behaviour))), c.behaviour);
+        TestTimestampAuthority authority(*pki_, folder_ / ("tsa" + std::to_string(static_cast<int>(c.behaviour))),
+                                         c.behaviour);
         auto store = StoreWith(*signer_);
         PdfSigningService service(Options(true, authority.Url()), store, nullptr,
                                   {std::chrono::milliseconds(500), std::chrono::milliseconds(1000)});
@@ -426,7 +444,8 @@ TEST_F(PdfSigningServiceTest, ATimeStampServerThatFailsLeavesTheFileUnsignedWith
 }
 
 TEST_F(PdfSigningServiceTest, LooksIntoTheStoreOnlyWhenSigningIsOnAndThenOnce) {
-    auto empty = std::make_shared<CountingStore>(std::make_shared<platform::Pkcs12FolderStore>(folder_ / "certificates", nullptr));
+    auto empty = std::make_shared<CountingStore>(
+        std::make_shared<platform::Pkcs12FolderStore>(folder_ / "certificates", nullptr));
     SignatureOptions off = Options();
     off.sign_pdfs = false;
     PdfSigningService service(off, empty);
@@ -547,7 +566,9 @@ TEST_F(PdfSigningServiceTest, SignsAnAlreadySignedPdfAgain) {
     RunProgram({"pdfsig", (folder_ / "twice.pdf").string()}, &output);
     EXPECT_NE(output.find("Signature #2"), std::string::npos) << output;
     std::size_t valid = 0;
-    for (std::size_t at = output.find("Signature is Valid"); at != std::string::npos; at = output.find("Signature is Valid", at + 1)) ++valid;
+    for (std::size_t at = output.find("Signature is Valid"); at != std::string::npos;
+         at = output.find("Signature is Valid", at + 1))
+        ++valid;
     EXPECT_EQ(valid, 2u) << output;
 }
 

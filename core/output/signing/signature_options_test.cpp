@@ -11,7 +11,8 @@ namespace {
 TEST(SignatureOptions, ReadTakesOnlyTrueForAFlagAndKeepsTheDefaultReason) {
     config::ConfigurationBuilder builder;
     builder.AddData(config::JsonConfigurationParser::Parse(R"({"Signature": {"SignPdfs": "TRUE", "VisibleStamp": "yes",
-        "CertificateThumbprint": "AB", "Reason": "   ", "TsaUrl": "http://tsa"}})", "test"));
+        "CertificateThumbprint": "AB", "Reason": "   ", "TsaUrl": "http://tsa"}})",
+                                                           "test"));
     const SignatureOptions signature = SignatureOptions::Read(builder.Build().GetSection("Signature"));
     EXPECT_TRUE(signature.sign_pdfs);
     EXPECT_FALSE(signature.visible_stamp);

@@ -67,7 +67,9 @@ struct TokenDigitalSigner::Material {
 
 TokenDigitalSigner::TokenDigitalSigner(platform::StoreCertificate certificate, std::optional<std::string> timestamp_url,
                                        TimestampTimeouts timeouts)
-    : certificate_(std::move(certificate)), timestamp_url_(std::move(timestamp_url)), timeouts_(timeouts),
+    : certificate_(std::move(certificate)),
+      timestamp_url_(std::move(timestamp_url)),
+      timeouts_(timeouts),
       material_(std::make_unique<Material>()) {
     material_->certificate = ReadDer(certificate_.der);
     if (!material_->certificate) Fail("certificatul de semnare nu poate fi citit");
@@ -123,9 +125,10 @@ std::string TokenDigitalSigner::GetSignature(std::string_view content, std::stop
         if (signer == nullptr) Fail("cheia privată nu corespunde certificatului de semnare");
         // The signing time is the current time; CMS requires it in UTC.
         std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::unique_ptr<ASN1_TIME, Deleter<ASN1_TIME, ASN1_TIME_free>> signing_time(X509_time_adj_ex(nullptr, 0, 0, &now));
-        if (!signing_time ||
-            CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_signingTime, signing_time->type, signing_time.get(), -1) != 1) {
+        std::unique_ptr<ASN1_TIME, Deleter<ASN1_TIME, ASN1_TIME_free>> signing_time(
+            X509_time_adj_ex(nullptr, 0, 0, &now));
+        if (!signing_time || CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_signingTime, signing_time->type,
+                                                         signing_time.get(), -1) != 1) {
             Fail("ora semnării nu a putut fi adăugată");
         }
         for (const auto& issuer : material_->chain) CMS_add1_cert(cms.get(), issuer.get());
@@ -183,7 +186,8 @@ void TokenDigitalSigner::AddTimestamp(CMS_ContentInfo* signed_data, std::stop_to
     if (!check || anchors == nullptr) Fail("marca temporală nu a putut fi verificată");
     if (token != nullptr && PKCS7_type_is_signed(token) && token->d.sign != nullptr) {
         STACK_OF(X509)* carried = token->d.sign->cert;
-        for (int i = 0; carried != nullptr && i < sk_X509_num(carried); ++i) X509_STORE_add_cert(anchors, sk_X509_value(carried, i));
+        for (int i = 0; carried != nullptr && i < sk_X509_num(carried); ++i)
+            X509_STORE_add_cert(anchors, sk_X509_value(carried, i));
     }
     X509_STORE_set_flags(anchors, X509_V_FLAG_PARTIAL_CHAIN);
     TS_VERIFY_CTX_set_store(check.get(), anchors);  // the check owns the store from here
@@ -194,9 +198,8 @@ void TokenDigitalSigner::AddTimestamp(CMS_ContentInfo* signed_data, std::stop_to
 
     unsigned char* token_der = nullptr;
     const int token_length = i2d_PKCS7(token, &token_der);
-    const bool added = token_length > 0 &&
-                       CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE, token_der,
-                                                     token_length) == 1;
+    const bool added = token_length > 0 && CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken,
+                                                                         V_ASN1_SEQUENCE, token_der, token_length) == 1;
     OPENSSL_free(token_der);
     if (!added) Fail("marca temporală nu a putut fi adăugată semnăturii");
 }

@@ -93,15 +93,15 @@ protected:
         X509_STORE* anchors = X509_STORE_new();
         X509_STORE_load_file(anchors, pki_->Root().certificate_pem.c_str());
         BIO* data = BIO_new_mem_buf(content.data(), static_cast<int>(content.size()));
-        const bool ok = CMS_verify(cms, nullptr, anchors, data, nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1 &&
-                        [&] {
-                            // The chain must reach the root from what the signature carries.
-                            X509_STORE_set_purpose(anchors, X509_PURPOSE_ANY);
-                            BIO* again = BIO_new_mem_buf(content.data(), static_cast<int>(content.size()));
-                            const int verified = CMS_verify(cms, nullptr, anchors, again, nullptr, CMS_BINARY);
-                            BIO_free(again);
-                            return verified == 1;
-                        }();
+        const bool ok =
+            CMS_verify(cms, nullptr, anchors, data, nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1 && [&] {
+                // The chain must reach the root from what the signature carries.
+                X509_STORE_set_purpose(anchors, X509_PURPOSE_ANY);
+                BIO* again = BIO_new_mem_buf(content.data(), static_cast<int>(content.size()));
+                const int verified = CMS_verify(cms, nullptr, anchors, again, nullptr, CMS_BINARY);
+                BIO_free(again);
+                return verified == 1;
+            }();
         BIO_free(data);
         X509_STORE_free(anchors);
         return ok;
@@ -210,7 +210,8 @@ TEST_F(TokenDigitalSignerTest, ATimeStampServerThatFailsFailsTheSignature) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestTimestampAuthority authority(*pki_, root_ / ("tsa-" + std::to_string(static_cast<int>(c.behaviour))), c.behaviour);
+        TestTimestampAuthority authority(*pki_, root_ / ("tsa-" + std::to_string(static_cast<int>(c.behaviour))),
+                                         c.behaviour);
         TokenDigitalSigner signer(*certificate_, authority.Url(), quick);
         try {
             signer.GetSignature("content", {});

@@ -45,16 +45,36 @@ double SerialDay(std::chrono::sys_days day) {
 //! model of Calibri, enough to size columns without measuring glyphs.
 double CharacterWeight(char32_t c) {
     switch (c) {
-        case 'i': case 'l': case 'j': case 'I': case '.': case ',': case ':': case ';': case '\'':
-        case '!': case '|': case ' ':
-            return 0.5;
-        case 'f': case 't': case 'r': case '(': case ')': case '[': case ']': case '-': case '/':
-        case '\\': case '"':
-            return 0.65;
-        case 'm': case 'w': case 'M': case 'W': case '@': case '%':
-            return 1.5;
-        default:
-            break;
+        case 'i':
+        case 'l':
+        case 'j':
+        case 'I':
+        case '.':
+        case ',':
+        case ':':
+        case ';':
+        case '\'':
+        case '!':
+        case '|':
+        case ' ': return 0.5;
+        case 'f':
+        case 't':
+        case 'r':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case '-':
+        case '/':
+        case '\\':
+        case '"': return 0.65;
+        case 'm':
+        case 'w':
+        case 'M':
+        case 'W':
+        case '@':
+        case '%': return 1.5;
+        default: break;
     }
     if (c >= 'A' && c <= 'Z') return 1.15;
     if (c >= 0x2E80) return 2.0;  // CJK and the like: full-width
@@ -198,7 +218,8 @@ void XlsxSheet::Style(const XlsxRange& range, const XlsxStyle& change) {
     for (int r = range.first_row; r <= range.last_row; ++r) {
         for (int c = range.first_column; c <= range.last_column; ++c) {
             Cell& cell = Touch(r, c);
-            const auto it = std::find_if(done.begin(), done.end(), [&](const auto& p) { return p.first == cell.style; });
+            const auto it =
+                std::find_if(done.begin(), done.end(), [&](const auto& p) { return p.first == cell.style; });
             if (it != done.end()) {
                 cell.style = it->second;
             } else {

@@ -152,8 +152,8 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
         // cells written below then replace with their own values and looks.
         for (const XlsxRange& m : sheet.merges_) {
             const XlsxSheet::Cell* top_left = sheet.Find(m.first_row, m.first_column);
-            Check(worksheet_merge_range(ws, m.first_row - 1, static_cast<lxw_col_t>(m.first_column - 1),
-                                        m.last_row - 1, static_cast<lxw_col_t>(m.last_column - 1), "",
+            Check(worksheet_merge_range(ws, m.first_row - 1, static_cast<lxw_col_t>(m.first_column - 1), m.last_row - 1,
+                                        static_cast<lxw_col_t>(m.last_column - 1), "",
                                         top_left != nullptr ? formats.For(top_left->style) : nullptr),
                   "merged range");
         }
@@ -166,8 +166,7 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
                 const auto col = static_cast<lxw_col_t>(c);
                 lxw_format* format = nullptr;
                 switch (cell.kind) {
-                    case XlsxSheet::Kind::Absent:
-                        continue;
+                    case XlsxSheet::Kind::Absent: continue;
                     case XlsxSheet::Kind::Blank:
                         format = formats.For(cell.style);
                         if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
@@ -187,8 +186,7 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
                               "number cell");
                         continue;
                     case XlsxSheet::Kind::Bool:
-                        Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0,
-                                                      formats.For(cell.style)),
+                        Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0, formats.For(cell.style)),
                               "boolean cell");
                         continue;
                 }
@@ -196,8 +194,8 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
         }
         if (sheet.auto_filter_) {
             const XlsxRange& f = *sheet.auto_filter_;
-            Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1),
-                                       f.last_row - 1, static_cast<lxw_col_t>(f.last_column - 1)),
+            Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1), f.last_row - 1,
+                                       static_cast<lxw_col_t>(f.last_column - 1)),
                   "filter");
         }
         if (sheet.frozen_rows_ > 0 || sheet.frozen_columns_ > 0) {

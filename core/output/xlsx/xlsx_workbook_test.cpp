@@ -88,7 +88,7 @@ TEST_F(XlsxWorkbookTest, RefusesSheetNamesASpreadsheetRejects) {
     workbook.AddSheet("Erori");
     const std::string too_long(32, 'a');
     for (const std::string& name : {std::string(), too_long, std::string("a/b"), std::string("a[1]"),
-                                   std::string("x:y"), std::string("'q"), std::string("q'"), std::string("ERORI")}) {
+                                    std::string("x:y"), std::string("'q"), std::string("q'"), std::string("ERORI")}) {
         EXPECT_FALSE(workbook.IsUsableSheetName(name)) << name;
         EXPECT_THROW(workbook.AddSheet(name), std::invalid_argument) << name;
     }

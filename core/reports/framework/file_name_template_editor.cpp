@@ -85,10 +85,13 @@ std::string FileNameTemplateEditor::Compose(const std::vector<FileNameSegment>& 
 
 ReportRequest FileNameTemplateEditor::Sample(std::chrono::year_month_day from, std::chrono::year_month_day to,
                                              const std::optional<std::string>& file_template) {
-    auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{
-        .code = "0001", .install_root = R"(C:\SAGA C.3.0)", .name = "DEMO SRL", .cif = "RO12345678"});
-    return ReportRequest{
-        .firm = std::move(firm), .from = from, .to = to, .report_key = "jurnalVanzari", .file_name_template = file_template};
+    auto firm = std::make_shared<const models::FirmInfo>(
+        models::FirmInfo{.code = "0001", .install_root = R"(C:\SAGA C.3.0)", .name = "DEMO SRL", .cif = "RO12345678"});
+    return ReportRequest{.firm = std::move(firm),
+                         .from = from,
+                         .to = to,
+                         .report_key = "jurnalVanzari",
+                         .file_name_template = file_template};
 }
 
 std::string FileNameTemplateEditor::Preview(const std::optional<std::string>& file_template,

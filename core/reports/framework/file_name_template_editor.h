@@ -32,7 +32,8 @@ public:
     static std::string Preview(const std::optional<std::string>& file_template, std::chrono::year_month_day from,
                                std::chrono::year_month_day to, std::string_view extension);
     //! The value the token alone gives on the sample firm.
-    static std::string Example(std::string_view token, std::chrono::year_month_day from, std::chrono::year_month_day to);
+    static std::string Example(std::string_view token, std::chrono::year_month_day from,
+                               std::chrono::year_month_day to);
     //! A request on the sample firm "DEMO SRL" (code 0001) for the span.
     static ReportRequest Sample(std::chrono::year_month_day from, std::chrono::year_month_day to,
                                 const std::optional<std::string>& file_template);

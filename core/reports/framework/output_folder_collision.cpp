@@ -82,7 +82,7 @@ OutputFolderCollision::Classification OutputFolderCollision::Classify(const std:
         const bool same_name = std::all_of(group.begin(), group.end(), [&](const auto& f) {
             return common::EqualsOrdinalIgnoreCase(common::Trim(f->name), first_name);
         });
-        const auto cause = same_name                              ? OutputFolderCollisionCause::SameName
+        const auto cause = same_name                               ? OutputFolderCollisionCause::SameName
                            : CarriesNoIdentityField(file_template) ? OutputFolderCollisionCause::NoIdentityField
                                                                    : OutputFolderCollisionCause::StemsCollide;
         return Classification{std::move(group), cause, true};
@@ -90,7 +90,8 @@ OutputFolderCollision::Classification OutputFolderCollision::Classify(const std:
     return Classification{};
 }
 
-std::string OutputFolderCollision::StemFor(const models::FirmInfo& firm, const std::optional<std::string>& file_template) {
+std::string OutputFolderCollision::StemFor(const models::FirmInfo& firm,
+                                           const std::optional<std::string>& file_template) {
     // The probe job: a made-up report on 1 January 2026 for this firm.
     const ReportRequest probe{.firm = std::make_shared<const models::FirmInfo>(firm),
                               .from = year{2026} / 1 / 1,
@@ -138,7 +139,8 @@ std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
                    "folder propriu.";
         default:
             return "⚠ Firmele " + colliding + " scriu în același folder: " + f +
-                   ", iar fișierele lor ies cu același nume, așa că rapoartele se suprascriu unele pe altele și o parte "
+                   ", iar fișierele lor ies cu același nume, așa că rapoartele se suprascriu unele pe altele și o "
+                   "parte "
                    "dintre ele se pierd. Alegeți un folder separat pentru una dintre firme în Setări → General → Firme "
                    "cu folder propriu.";
     }

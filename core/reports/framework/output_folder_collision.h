@@ -15,8 +15,8 @@ namespace tallyvane::reports {
 //! overwrite one another. The run engine reports these before the first firm;
 //! the settings window checks per-firm folders with the same rules.
 struct OutputFolderCollision {
-    std::string folder;                       //!< the shared folder, normalised
-    std::vector<models::FirmInfoPtr> firms;   //!< every firm writing there, in input order
+    std::string folder;                      //!< the shared folder, normalised
+    std::vector<models::FirmInfoPtr> firms;  //!< every firm writing there, in input order
     bool files_overwrite = false;
     OutputFolderCollisionCause cause = OutputFolderCollisionCause::None;
     std::vector<models::FirmInfoPtr> colliding;  //!< the first group whose files collide

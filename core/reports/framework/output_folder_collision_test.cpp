@@ -6,8 +6,8 @@ namespace tallyvane::reports {
 namespace {
 
 models::FirmInfoPtr Firm(std::string name, std::string code, std::string root = "/saga1") {
-    return std::make_shared<const models::FirmInfo>(
-        models::FirmInfo{.code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = "RO1"});
+    return std::make_shared<const models::FirmInfo>(models::FirmInfo{
+        .code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = "RO1"});
 }
 
 TEST(OutputFolderCollisionTest, ClassifiesWhyFilesOverwrite) {
@@ -22,7 +22,10 @@ TEST(OutputFolderCollisionTest, ClassifiesWhyFilesOverwrite) {
         {{Firm("Alfa", "1"), Firm("ALFA", "2")}, std::nullopt, OutputFolderCollisionCause::SameName, 2},
         {{Firm("Alfa", "1"), Firm("Alfa", "2")}, "{cod}_{raport}", OutputFolderCollisionCause::None, 0},
         {{Firm("Alfa", "1"), Firm("Beta", "2")}, "{raport}_{perioada}", OutputFolderCollisionCause::NoIdentityField, 2},
-        {{Firm("A:B", "1"), Firm("A?B", "2"), Firm("C", "3")}, std::nullopt, OutputFolderCollisionCause::StemsCollide, 2},
+        {{Firm("A:B", "1"), Firm("A?B", "2"), Firm("C", "3")},
+         std::nullopt,
+         OutputFolderCollisionCause::StemsCollide,
+         2},
     };
     for (const Case& c : cases) {
         const auto outcome = OutputFolderCollision::Classify(c.firms, c.file_template);
@@ -51,12 +54,14 @@ TEST(OutputFolderCollisionTest, DetectGroupsByNormalisedFolderAndDescribes) {
     EXPECT_EQ(collisions[0].folder, "/out/X");
     EXPECT_EQ(collisions[0].firms, (std::vector<models::FirmInfoPtr>{a, b, d}));
     EXPECT_EQ(collisions[0].colliding, (std::vector<models::FirmInfoPtr>{a, d}));
-    EXPECT_EQ(OutputFolderCollision::Describe(collisions[0]),
-              "⚠ Firmele „Alfa (cod 1)” și „Alfa (cod 4)” scriu în același folder: /out/X. Au același nume, deci și "
-              "fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele pe altele și o parte dintre ele se "
-              "pierd. Alegeți un folder separat pentru una dintre firme în Setări → General → Firme cu folder propriu.");
+    EXPECT_EQ(
+        OutputFolderCollision::Describe(collisions[0]),
+        "⚠ Firmele „Alfa (cod 1)” și „Alfa (cod 4)” scriu în același folder: /out/X. Au același nume, deci și "
+        "fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele pe altele și o parte dintre ele se "
+        "pierd. Alegeți un folder separat pentru una dintre firme în Setări → General → Firme cu folder propriu.");
 
-    const auto apart = OutputFolderCollision::Detect({b, c}, [](const auto&) { return std::string("/o"); }, std::nullopt);
+    const auto apart = OutputFolderCollision::Detect(
+        {b, c}, [](const auto&) { return std::string("/o"); }, std::nullopt);
     ASSERT_EQ(apart.size(), 1u);
     EXPECT_FALSE(apart[0].files_overwrite);
     EXPECT_EQ(OutputFolderCollision::Describe(apart[0]),

@@ -117,7 +117,8 @@ void AddWarning(output::PdfSection& section, std::string_view text, double size_
 
 // ---- page and styles --------------------------------------------------------------------------------------------
 
-output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation, bool brand_footer) {
+output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
+                                                  bool brand_footer) {
     output::PdfParagraphFormat& normal = document.Style("Normal");
     normal.font.family = "Calibri";
     normal.font.size_pt = 9;
@@ -243,8 +244,8 @@ void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title
     heading.Format().alignment = output::PdfAlignment::kCenter;
     heading.Format().space_after_cm = 0.1;
 
-    output::PdfParagraph& period = section.AddParagraph(
-        "Perioada: " + common::RoCulture::ShortDate(first_day) + " – " + common::RoCulture::ShortDate(last_day));
+    output::PdfParagraph& period = section.AddParagraph("Perioada: " + common::RoCulture::ShortDate(first_day) + " – " +
+                                                        common::RoCulture::ShortDate(last_day));
     period.Format().font = SecondaryFont(9);
     period.Format().font.italic = true;
     period.Format().alignment = output::PdfAlignment::kCenter;
@@ -323,15 +324,18 @@ output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table) {
     return row;
 }
 
-output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts) {
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
+                                       std::span<const PdfTotalAmount> amounts) {
     output::PdfRow& row = AddTotalRow(table);
     row.Cell(0).SetMergeRight(merge_right);
     SetCell(row, 0, "TOTAL", output::PdfAlignment::kRight);
-    for (const PdfTotalAmount& total : amounts) SetCell(row, total.column, Money(total.amount), output::PdfAlignment::kRight);
+    for (const PdfTotalAmount& total : amounts)
+        SetCell(row, total.column, Money(total.amount), output::PdfAlignment::kRight);
     return row;
 }
 
-output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts) {
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
+                                       std::initializer_list<PdfTotalAmount> amounts) {
     return AddTotalRow(table, merge_right, std::span<const PdfTotalAmount>(amounts.begin(), amounts.size()));
 }
 

@@ -53,7 +53,8 @@ public:
     //! "Heading2" (bold 11); a new A4 section in the orientation with 1.2 cm
     //! margins (bottom 2.6 cm when an accounting office is configured, else
     //! 1.8 cm) and its footer. Returns the section.
-    static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation, bool brand_footer);
+    static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
+                                                  bool brand_footer);
     //! The section's footer: the page numbers, with the accounting office's
     //! name, ids, address and contact when one is configured, or the
     //! "Generat cu Tallyvane v..." line when `brand_footer` asks for it.
@@ -97,8 +98,10 @@ public:
     static output::PdfRow& AddTotalRow(output::PdfTable& table);
     //! A total row with "TOTAL" in the first cell merged over `merge_right`
     //! further cells and each amount as Money in its column, right aligned.
-    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right, std::span<const PdfTotalAmount> amounts);
-    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right, std::initializer_list<PdfTotalAmount> amounts);
+    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right,
+                                       std::span<const PdfTotalAmount> amounts);
+    static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right,
+                                       std::initializer_list<PdfTotalAmount> amounts);
     //! The two heading rows of the purchase and sales VAT journals (14 columns).
     static void AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
                                        std::string_view settled_total_title);

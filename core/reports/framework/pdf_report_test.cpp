@@ -11,9 +11,9 @@
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
 #include "core/output/pdf/pdf_renderer.h"
-#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_metadata.h"
+#include "testing/files/pdf_test_reader.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -84,8 +84,8 @@ output::PdfDocument SampleJournal(int rows) {
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
     PdfReport::AddTitleBand(section, "Jurnal de cumpărări", SampleFirm(), 2024y / March / 1, 2024y / March / 31,
                             "Jurnalul nu a fost închis în Saga.");
-    output::PdfTable& table = PdfReport::AddTable(
-        section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
+    output::PdfTable& table =
+        PdfReport::AddTable(section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
     PdfReport::AddImage8GroupedHeader(table, "Furnizor/prestator", "Total plătit (inclusiv TVA)");
     common::Decimal total = 0;
     for (int i = 1; i <= rows; ++i) {
@@ -169,8 +169,9 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         blank.accountant_name = "Maria";
         BrandingScope branding(blank);
         output::PdfDocument document;
-        EXPECT_DOUBLE_EQ(
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false).page_setup.bottom_margin_cm, 1.8);
+        EXPECT_DOUBLE_EQ(PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false)
+                             .page_setup.bottom_margin_cm,
+                         1.8);
     }
     {
         BrandingScope branding(SampleOffice());
@@ -184,8 +185,9 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         auto path = folder / "cu-birou.pdf";
         output::PdfRenderer::Save(document, path);
         std::string text = PdfText(path);
-        for (const char* expected : {"Cabinet Contabil Ionescu", "CIF RO999 / J22/34/2010", "Bd. Independenței 10, Iași",
-                                     "Tel: 0722 000 111", "birou@ionescu.ro", "Pagina 1 / 1"}) {
+        for (const char* expected :
+             {"Cabinet Contabil Ionescu", "CIF RO999 / J22/34/2010", "Bd. Independenței 10, Iași", "Tel: 0722 000 111",
+              "birou@ionescu.ro", "Pagina 1 / 1"}) {
             EXPECT_THAT(text, HasSubstr(expected));
         }
         EXPECT_THAT(text, Not(HasSubstr("Generat cu")));
@@ -295,7 +297,8 @@ TEST(PdfReportTest, MoneyAndDocumentNumberTexts) {
         {"ABCDEFGHIJKLMN", 10, 4, "ABCDEFGHIJ" + z + "KLMN"},
         {"ȘȚĂÎÂșțăîâȘ", 8, 4, "ȘȚĂÎÂșță" + z + "îâȘ"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PdfReport::WrapDocNumber(c.text, c.first_chunk, c.every), c.wrapped) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(PdfReport::WrapDocNumber(c.text, c.first_chunk, c.every), c.wrapped) << c.text;
 }
 
 TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
@@ -303,7 +306,8 @@ TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
     output::PdfSection& section = document.AddSection();
     PdfReport::AddSignatureBlock(section, {{"Întocmit", "  Ana Pop "}, {"Compartiment financiar contabil", " "}});
     const output::PdfParagraph& block = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(0));
-    EXPECT_EQ(block.PlainText(), "Întocmit   Ana Pop\n\nCompartiment financiar contabil   " + std::string(44, '.') + "\n\n");
+    EXPECT_EQ(block.PlainText(),
+              "Întocmit   Ana Pop\n\nCompartiment financiar contabil   " + std::string(44, '.') + "\n\n");
     EXPECT_EQ(block.FormatOrNull()->space_before_cm, 0.6);
     EXPECT_EQ(block.FormatOrNull()->font.size_pt, 9.5);
     EXPECT_EQ(block.Runs()[1].format->font.bold, true);

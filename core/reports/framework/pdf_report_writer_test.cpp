@@ -10,10 +10,10 @@
 #include "core/output/files/lock_aware_file.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/signing/pdf_signer.h"
-#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "platform/file_lock_probe.h"
+#include "testing/files/pdf_test_reader.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -37,9 +37,8 @@ struct NoteRow {
 };
 
 ReportPdfContent TextLayout(std::string text) {
-    return ReportPdfContent::FromLayout([text](output::PdfDocument& document) {
-        document.AddSection().AddParagraph(text);
-    });
+    return ReportPdfContent::FromLayout(
+        [text](output::PdfDocument& document) { document.AddSection().AddParagraph(text); });
 }
 
 //! A signer with a scripted outcome: the signing service's contract (append
@@ -94,8 +93,8 @@ TEST(PdfReportWriterTest, ADrawingTakesPrecedenceOverALayout) {
     EXPECT_EQ(PdfInfo(path, "Page size"), "595.35 x 841.95 pts (A4)");
     // Between the title box and the stamp circle the page stays blank: no
     // stray stroke joins a drawn text to the next shape.
-    std::string gray = testing::RunCommand("pdftoppm -r 72 -gray -x 300 -y 100 -W 100 -H 60 " +
-                                           testing::ShellQuoted(path));
+    std::string gray =
+        testing::RunCommand("pdftoppm -r 72 -gray -x 300 -y 100 -W 100 -H 60 " + testing::ShellQuoted(path));
     std::string pixels = gray.substr(gray.size() - 100 * 60);
     EXPECT_EQ(pixels.find_first_not_of('\xFF'), std::string::npos);
 }
@@ -109,7 +108,8 @@ TEST(PdfReportWriterTest, SignsWhenEnabledAndKeepsTheUnsignedFileWithAWarningWhe
     EXPECT_EQ(writer.Write(folder / "semnat.pdf", TextLayout("a"), {}), std::nullopt);
     EXPECT_THAT(ReadBytes(folder / "semnat.pdf"), EndsWith("%semnat\n"));
 
-    signer->outcome = output::PdfSignResult{output::PdfSignStatus::Failed, "PDF-ul nu a fost semnat digital: token absent."};
+    signer->outcome =
+        output::PdfSignResult{output::PdfSignStatus::Failed, "PDF-ul nu a fost semnat digital: token absent."};
     EXPECT_EQ(writer.Write(folder / "nesemnat.pdf", TextLayout("a"), {}),
               "PDF-ul nu a fost semnat digital: token absent.");
     EXPECT_THAT(ReadBytes(folder / "nesemnat.pdf"), EndsWith("%%EOF\n"));

@@ -24,7 +24,8 @@ TEST_F(ReportBrandingTest, ResolveAccountant) {
     const models::AccountingCompanyInfo overriding{.accountant_name = "  Ana Pop ",
                                                    .accountant_name_overrides_saga = true};
     const models::AccountingCompanyInfo not_overriding{.accountant_name = "Ana Pop"};
-    const models::AccountingCompanyInfo overriding_blank{.accountant_name = " ", .accountant_name_overrides_saga = true};
+    const models::AccountingCompanyInfo overriding_blank{.accountant_name = " ",
+                                                         .accountant_name_overrides_saga = true};
     const Case cases[] = {
         {overriding, "Ion Saga", "Maria", "Ana Pop"},
         {not_overriding, "Ion Saga", "Maria", "Maria"},

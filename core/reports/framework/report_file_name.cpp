@@ -1,7 +1,7 @@
 #include "core/reports/framework/report_file_name.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
@@ -93,8 +93,9 @@ std::optional<std::string> ReportFileName::Validate(const std::optional<std::str
         const std::string lower = common::ToLowerInvariant(token.name);
         const auto& known = KnownTokens();
         const bool is_known = std::any_of(known.begin(), known.end(), [&](const Token& t) { return t.name == lower; });
-        const bool seen = std::any_of(unknown.begin(), unknown.end(),
-                                      [&](const std::string& u) { return common::EqualsOrdinalIgnoreCase(u, token.name); });
+        const bool seen = std::any_of(unknown.begin(), unknown.end(), [&](const std::string& u) {
+            return common::EqualsOrdinalIgnoreCase(u, token.name);
+        });
         if (!is_known && !seen) unknown.emplace_back(token.name);
     }
     if (!unknown.empty()) {

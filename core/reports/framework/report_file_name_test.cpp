@@ -14,7 +14,10 @@ using namespace std::chrono;
 ReportRequest RequestFor(std::string name, std::string cif, std::optional<std::string> file_template) {
     auto firm = std::make_shared<const models::FirmInfo>(
         models::FirmInfo{.code = "0042", .install_root = "/saga", .name = std::move(name), .cif = std::move(cif)});
-    return ReportRequest{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31, .report_key = "jc",
+    return ReportRequest{.firm = firm,
+                         .from = year{2024} / 3 / 1,
+                         .to = year{2024} / 3 / 31,
+                         .report_key = "jc",
                          .file_name_template = std::move(file_template)};
 }
 
@@ -77,8 +80,8 @@ TEST(ReportFileNameTest, ResolveAndValidate) {
 
 TEST(FileNameTemplateEditorTest, ParseComposeAndPreview) {
     const auto parsed = FileNameTemplateEditor::Parse("{firma} {raport}-{perioada} {an}");
-    EXPECT_EQ(parsed.segments, (std::vector<FileNameSegment>{
-                                   {true, "firma"}, {true, "raport"}, {true, "perioada"}, {true, "an"}}));
+    EXPECT_EQ(parsed.segments,
+              (std::vector<FileNameSegment>{{true, "firma"}, {true, "raport"}, {true, "perioada"}, {true, "an"}}));
     EXPECT_EQ(parsed.separator, " ");
 
     const auto literal = FileNameTemplateEditor::Parse("Raport_{FIRMA}");

@@ -14,9 +14,9 @@
 #include "core/common/text_case.h"
 #include "core/output/files/lock_aware_file.h"
 #include "core/output/files/output_formats.h"
-#include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/report_metadata.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/report_pdf_content.h"
 
 namespace tallyvane::reports {
 
@@ -43,7 +43,8 @@ std::string DateTimeText(local_time<nanoseconds> moment) {
 std::string DurationText(nanoseconds span) {
     const auto ticks = span.count() / 100;
     const bool negative = ticks < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     constexpr std::uint64_t kTicksPerSecond = 10'000'000;
     const std::uint64_t fraction = magnitude % kTicksPerSecond;
     const std::uint64_t total_seconds = magnitude / kTicksPerSecond;
@@ -131,7 +132,8 @@ void AppendLine(std::string& line, const std::vector<std::string>& fields) {
 // ----- formats ------------------------------------------------------------------------------------------------
 
 bool ReportFileWriter::FormatSet::Has(std::string_view id) const {
-    return std::any_of(ids.begin(), ids.end(), [&](const std::string& x) { return common::EqualsOrdinalIgnoreCase(x, id); });
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const std::string& x) { return common::EqualsOrdinalIgnoreCase(x, id); });
 }
 
 std::shared_ptr<const ReportFileWriter::FormatSet> ReportFileWriter::BuildSet(
@@ -190,17 +192,18 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                 output::LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
         }
         if (formats->Has("Json") && json) {
-            written.paths.push_back(output::LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
-                                        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-                                        if (!out) throw std::filesystem::filesystem_error(
-                                            "cannot create the JSON file", p,
-                                            std::make_error_code(std::errc::io_error));
-                                        json(out, stop);
-                                        out.close();
-                                        if (!out) throw std::filesystem::filesystem_error(
-                                            "cannot write the JSON file", p,
-                                            std::make_error_code(std::errc::io_error));
-                                    }).string());
+            written.paths.push_back(
+                output::LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
+                    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+                    if (!out)
+                        throw std::filesystem::filesystem_error("cannot create the JSON file", p,
+                                                                std::make_error_code(std::errc::io_error));
+                    json(out, stop);
+                    out.close();
+                    if (!out)
+                        throw std::filesystem::filesystem_error("cannot write the JSON file", p,
+                                                                std::make_error_code(std::errc::io_error));
+                }).string());
         }
         if (formats->Has("Xlsx")) {
             written.paths.push_back(output::LockAwareFile::Write(base + ".xlsx", [&](const std::filesystem::path& p) {

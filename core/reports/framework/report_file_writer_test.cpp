@@ -10,10 +10,10 @@
 #include "testing/files/temp_folder_test.h"
 
 #include "core/common/operation_canceled.h"
-#include "core/reports/framework/report_pdf_content.h"
-#include "testing/files/xlsx_test_reader.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/report_pdf_content.h"
 #include "platform/file_lock_probe.h"
+#include "testing/files/xlsx_test_reader.h"
 
 namespace tallyvane::reports {
 
@@ -54,7 +54,6 @@ public:
 
 class ReportFileWriterTest : public testing::TempFolderTest {
 protected:
-
     const std::vector<SaleRow> rows_{
         {"F-1", year{2024} / 3 / 5, Decimal::Parse("1234.50"), true, std::nullopt},
         {"a;b", year{2024} / 12 / 31, Decimal::Parse("-0.10"), false, std::string(" spaced")},
@@ -73,14 +72,17 @@ TEST_F(ReportFileWriterTest, CsvMatchesTheGoldenBytes) {
               "\"say \"\"hi\"\"\";2024-01-01;0;False;\"two\nlines\"\r\n");
 
     ReportFileWriter::WriteCsv(path, ReportFileWriter::ViewOf(std::span<const SaleRow>()), {});
-    EXPECT_EQ(ReadAll(path), "\xEF\xBB\xBF" "Document;DocumentDate;Amount;Paid;Note\r\n");
+    EXPECT_EQ(ReadAll(path),
+              "\xEF\xBB\xBF"
+              "Document;DocumentDate;Amount;Paid;Note\r\n");
 }
 
 TEST_F(ReportFileWriterTest, CsvStopsOnCancellation) {
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(ReportFileWriter::WriteCsv(dir_ / "c.csv", ReportFileWriter::ViewOf(std::span(rows_)), stop.get_token()),
-                 common::OperationCanceled);
+    EXPECT_THROW(
+        ReportFileWriter::WriteCsv(dir_ / "c.csv", ReportFileWriter::ViewOf(std::span(rows_)), stop.get_token()),
+        common::OperationCanceled);
 }
 
 TEST(ReportFileWriterValues, CsvFieldsAndValues) {
@@ -152,9 +154,8 @@ TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
     const auto content = ReportPdfContent::FromDrawing([](output::PdfDocument&) {});
     const ReportProducers<SaleRow> producers{
         .json = [](std::ostream& out, std::stop_token) { out << "{}"; },
-        .workbook = [](output::XlsxWorkbook& wb, std::span<const SaleRow> rows) {
-            wb.AddSheet("Vânzări").SetText(1, 1, rows[0].document);
-        },
+        .workbook = [](output::XlsxWorkbook& wb,
+                       std::span<const SaleRow> rows) { wb.AddSheet("Vânzări").SetText(1, 1, rows[0].document); },
         .pdf = &content,
     };
     const auto base = (dir_ / "Firma_Jurnal").string();

@@ -1,7 +1,7 @@
 #include "core/reports/framework/report_metadata.h"
 
-#include "core/reports/framework/product_brand.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/product_brand.h"
 
 namespace tallyvane::reports {
 

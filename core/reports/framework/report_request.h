@@ -12,8 +12,8 @@
 #include "core/models/firm_info.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
-#include "core/repositories/ledger/balanta_layout.h"
 #include "core/repositories/firms/staleness_kind.h"
+#include "core/repositories/ledger/balanta_layout.h"
 
 namespace tallyvane::connection {
 class FirmConnectionScope;

@@ -28,10 +28,8 @@ ReportResult ReportResult::Fail(ReportRequest request, std::vector<std::string> 
 }
 
 ReportResult ReportResult::Skipped(ReportRequest request, SkipReason reason, std::optional<std::string> note) {
-    return ReportResult{.request = std::move(request),
-                        .status = ReportStatus::Skipped,
-                        .skip = reason,
-                        .skip_note = std::move(note)};
+    return ReportResult{
+        .request = std::move(request), .status = ReportStatus::Skipped, .skip = reason, .skip_note = std::move(note)};
 }
 
 }  // namespace tallyvane::reports

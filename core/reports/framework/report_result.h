@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/models/failure_reason.h"
-#include "core/repositories/operations/closing_check_summary.h"
-#include "core/repositories/operations/firm_activity_summary.h"
-#include "core/repositories/operations/note_count_summary.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_status.h"
 #include "core/reports/framework/skip_reason.h"
+#include "core/repositories/operations/closing_check_summary.h"
+#include "core/repositories/operations/firm_activity_summary.h"
+#include "core/repositories/operations/note_count_summary.h"
 
 namespace tallyvane::reports {
 
@@ -52,8 +52,7 @@ struct ReportResult {
     //! A failed job with nothing written: the exception's message, its
     //! classified reason and, when the exception itself (not one nested in
     //! it) is an unreachable Saga server, that server.
-    static ReportResult Fail(ReportRequest request, std::chrono::nanoseconds elapsed,
-                             const std::exception& exception);
+    static ReportResult Fail(ReportRequest request, std::chrono::nanoseconds elapsed, const std::exception& exception);
     //! The same, keeping the files already written and the row count of a
     //! generator that failed part-way.
     static ReportResult Fail(ReportRequest request, std::vector<std::string> files, std::int32_t row_count,

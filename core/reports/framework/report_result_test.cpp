@@ -87,8 +87,8 @@ TEST(ReportResultTest, SkippedResult) {
 }
 
 TEST(ReportResultTest, SucceededResultIsMadeDirectly) {
-    const ReportResult result{.request = Request(Firm()), .files = {"/out/jc.pdf"}, .row_count = 212,
-                              .elapsed = milliseconds{1834}};
+    const ReportResult result{
+        .request = Request(Firm()), .files = {"/out/jc.pdf"}, .row_count = 212, .elapsed = milliseconds{1834}};
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.reason, models::FailureReason::None);
     EXPECT_EQ(result.skip, SkipReason::None);

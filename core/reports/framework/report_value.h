@@ -46,8 +46,7 @@ struct ReportValue {
     ReportValue(bool flag) : value(flag) {}
     ReportValue(const common::Decimal& amount) : value(amount) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    ReportValue(T number) : value(static_cast<std::int64_t>(number)) {}
+    requires(!std::same_as<T, bool>) ReportValue(T number) : value(static_cast<std::int64_t>(number)) {}
     template <std::floating_point T>
     ReportValue(T number) : value(static_cast<double>(number)) {}
     ReportValue(std::chrono::year_month_day date) : value(date) {}

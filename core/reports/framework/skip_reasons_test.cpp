@@ -46,8 +46,8 @@ TEST(PartidaSimplaDeclineTest, DeclinesOnlySingleEntryFirms) {
     const models::FirmInfo single{.product = models::SagaProduct::PartidaSimpla};
     const auto decline = PartidaSimplaDecline::For(single, "Nu se aplică.");
     ASSERT_TRUE(decline.has_value());
-    EXPECT_EQ(*decline, (ProductDecline{SkipReason::PartidaSimpla,
-                                        "the firm keeps single-entry books (partidă simplă)", "Nu se aplică."}));
+    EXPECT_EQ(*decline, (ProductDecline{SkipReason::PartidaSimpla, "the firm keeps single-entry books (partidă simplă)",
+                                        "Nu se aplică."}));
 
     const models::FirmInfo double_entry{.product = models::SagaProduct::ContabilitateFinanciara};
     for (const char* note : {"", "Nu se aplică."}) {

@@ -24,7 +24,8 @@ void XlsxReport::ApplyDefaultStyles(output::XlsxSheet& sheet) {
     sheet.StyleSheet({.font_name = "Calibri", .font_size = 9, .vertical = output::XlsxVerticalAlignment::Center});
 }
 
-void XlsxReport::BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text, const output::XlsxStyle& look) {
+void XlsxReport::BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text,
+                         const output::XlsxStyle& look) {
     const output::XlsxRange band{row, 1, row, std::max(last_column, 1)};
     sheet.SetText(row, 1, text);
     sheet.Merge(band);
@@ -33,7 +34,9 @@ void XlsxReport::BandRow(output::XlsxSheet& sheet, int row, int last_column, std
 
 void XlsxReport::WarningRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text) {
     BandRow(sheet, row, last_column, "‼ " + std::string(text),
-            {.bold = true, .font_color = kWarningText, .horizontal = output::XlsxHorizontalAlignment::Center,
+            {.bold = true,
+             .font_color = kWarningText,
+             .horizontal = output::XlsxHorizontalAlignment::Center,
              .wrap_text = true});
     sheet.SetRowHeight(row, kWarningHeight);
 }
@@ -41,7 +44,10 @@ void XlsxReport::WarningRow(output::XlsxSheet& sheet, int row, int last_column, 
 int XlsxReport::AddFirmHeaderBand(output::XlsxSheet& sheet, const ReportRequest& request, std::string_view title,
                                   int last_column, const std::optional<std::string>& extra_warning) {
     BandRow(sheet, 1, last_column, title,
-            {.font_size = 13, .bold = true, .font_color = 0xFFFFFF, .fill_color = kTitleFill,
+            {.font_size = 13,
+             .bold = true,
+             .font_color = 0xFFFFFF,
+             .fill_color = kTitleFill,
              .horizontal = output::XlsxHorizontalAlignment::Center});
     sheet.SetRowHeight(1, kTitleHeight);
 
@@ -84,9 +90,14 @@ int XlsxReport::AddSnapshotProvenance(output::XlsxSheet& sheet, const models::Fi
 }
 
 void XlsxReport::StyleHeaderRow(output::XlsxSheet& sheet, const output::XlsxRange& range) {
-    sheet.Style(range, {.bold = true, .fill_color = kHeaderFill, .horizontal = output::XlsxHorizontalAlignment::Center,
-                        .vertical = output::XlsxVerticalAlignment::Center, .border_top = true, .border_bottom = true,
-                        .border_left = true, .border_right = true});
+    sheet.Style(range, {.bold = true,
+                        .fill_color = kHeaderFill,
+                        .horizontal = output::XlsxHorizontalAlignment::Center,
+                        .vertical = output::XlsxVerticalAlignment::Center,
+                        .border_top = true,
+                        .border_bottom = true,
+                        .border_left = true,
+                        .border_right = true});
 }
 
 void XlsxReport::StyleTotalRow(output::XlsxSheet& sheet, const output::XlsxRange& range) {
@@ -109,11 +120,13 @@ void XlsxReport::FreezeHeader(output::XlsxSheet& sheet, int header_row) {
 }
 
 void XlsxReport::FormatMoneyRange(output::XlsxSheet& sheet, const output::XlsxRange& range) {
-    sheet.Style(range, {.horizontal = output::XlsxHorizontalAlignment::Right, .number_format = std::string(kMoneyFormat)});
+    sheet.Style(range,
+                {.horizontal = output::XlsxHorizontalAlignment::Right, .number_format = std::string(kMoneyFormat)});
 }
 
 void XlsxReport::FormatDateRange(output::XlsxSheet& sheet, const output::XlsxRange& range) {
-    sheet.Style(range, {.horizontal = output::XlsxHorizontalAlignment::Center, .number_format = std::string(kDateFormat)});
+    sheet.Style(range,
+                {.horizontal = output::XlsxHorizontalAlignment::Center, .number_format = std::string(kDateFormat)});
 }
 
 void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const double> widths) {
@@ -127,8 +140,8 @@ void XlsxReport::AutoFitColumn(output::XlsxSheet& sheet, int column, int first_r
     sheet.SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
 }
 
-void XlsxReport::AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width, double max_width,
-                                std::span<const int> columns) {
+void XlsxReport::AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width,
+                                double max_width, std::span<const int> columns) {
     for (const int column : columns) AutoFitColumn(sheet, column, first_row, last_row, min_width, max_width);
 }
 

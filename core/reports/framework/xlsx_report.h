@@ -62,12 +62,13 @@ public:
     //! Fits the column to rows first_row..last_row, kept within min..max; nothing when last_row < first_row.
     static void AutoFitColumn(output::XlsxSheet& sheet, int column, int first_row, int last_row, double min_width,
                               double max_width);
-    static void AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width, double max_width,
-                               std::span<const int> columns);
+    static void AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width,
+                               double max_width, std::span<const int> columns);
 
 private:
     //! A band row: the text over columns 1..last_column, merged, with the look.
-    static void BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text, const output::XlsxStyle& look);
+    static void BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text,
+                        const output::XlsxStyle& look);
     //! A red "‼ " warning row, wrapped, 28 points high.
     static void WarningRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text);
 };

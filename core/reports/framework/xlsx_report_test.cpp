@@ -7,9 +7,9 @@
 #include "testing/files/temp_folder_test.h"
 
 #include "core/models/firm_info.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/report_request.h"
 #include "testing/files/xlsx_test_reader.h"
-#include "core/output/xlsx/xlsx_workbook.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -19,7 +19,6 @@ using common::Decimal;
 
 class XlsxReportTest : public testing::TempFolderTest {
 protected:
-
     static ReportRequest RequestFor(models::FirmInfo firm) {
         return ReportRequest{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
                              .from = year{2024} / 3 / 1,
@@ -32,7 +31,6 @@ protected:
         workbook.Save(path);
         return testing::XlsxPackage(path);
     }
-
 };
 
 TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {

@@ -11,14 +11,13 @@ using repositories::BalantaTotals;
 
 namespace {
 
-constexpr std::string_view kSumePrecedente[] = {"Sume precedente", "Rulaje perioadă", "Sume totale",
-                                                "Solduri finale"};
+constexpr std::string_view kSumePrecedente[] = {"Sume precedente", "Rulaje perioadă", "Sume totale", "Solduri finale"};
 constexpr std::string_view kSolduriInitiale[] = {"Solduri inițiale", "Rulaje precedente", "Rulaje curente",
                                                  "Total rulaje", "Solduri finale"};
 constexpr std::string_view kSolduriInitialeAn[] = {"Solduri inițiale an", "Rulaje perioadă", "Sume totale",
                                                    "Solduri finale"};
-constexpr std::string_view kSolduriInitialeSumeTotale[] = {"Solduri inițiale", "Rulaje precedente",
-                                                           "Rulaje curente", "Sume totale", "Solduri finale"};
+constexpr std::string_view kSolduriInitialeSumeTotale[] = {"Solduri inițiale", "Rulaje precedente", "Rulaje curente",
+                                                           "Sume totale", "Solduri finale"};
 
 }  // namespace
 
@@ -38,24 +37,46 @@ std::vector<common::Decimal> BalantaColumns::Values(const BalantaRow& row, Balan
     const common::Decimal total_credit = row.PrecedingSumCredit() + row.credit_turnover;
     switch (layout) {
         case BalantaLayout::SolduriInitiale:
-            return {row.BroughtForwardDebit(),          row.BroughtForwardCredit(),
-                    row.CurrentYearBeforePeriodDebit(), row.CurrentYearBeforePeriodCredit(),
-                    row.debit_turnover,                 row.credit_turnover,
-                    row.current_year_debit_total,       row.current_year_credit_total,
-                    closing.debit,                      closing.credit};
+            return {row.BroughtForwardDebit(),
+                    row.BroughtForwardCredit(),
+                    row.CurrentYearBeforePeriodDebit(),
+                    row.CurrentYearBeforePeriodCredit(),
+                    row.debit_turnover,
+                    row.credit_turnover,
+                    row.current_year_debit_total,
+                    row.current_year_credit_total,
+                    closing.debit,
+                    closing.credit};
         case BalantaLayout::SolduriInitialeAn:
-            return {row.BroughtForwardDebit(), row.BroughtForwardCredit(), row.debit_turnover, row.credit_turnover,
-                    total_debit,               total_credit,               closing.debit,      closing.credit};
+            return {row.BroughtForwardDebit(),
+                    row.BroughtForwardCredit(),
+                    row.debit_turnover,
+                    row.credit_turnover,
+                    total_debit,
+                    total_credit,
+                    closing.debit,
+                    closing.credit};
         case BalantaLayout::SolduriInitialeSumeTotale:
-            return {row.BroughtForwardDebit(),          row.BroughtForwardCredit(),
-                    row.CurrentYearBeforePeriodDebit(), row.CurrentYearBeforePeriodCredit(),
-                    row.debit_turnover,                 row.credit_turnover,
-                    total_debit,                        total_credit,
-                    closing.debit,                      closing.credit};
+            return {row.BroughtForwardDebit(),
+                    row.BroughtForwardCredit(),
+                    row.CurrentYearBeforePeriodDebit(),
+                    row.CurrentYearBeforePeriodCredit(),
+                    row.debit_turnover,
+                    row.credit_turnover,
+                    total_debit,
+                    total_credit,
+                    closing.debit,
+                    closing.credit};
         case BalantaLayout::SumePrecedente:
         default:
-            return {row.PrecedingSumDebit(), row.PrecedingSumCredit(), row.debit_turnover, row.credit_turnover,
-                    total_debit,             total_credit,             closing.debit,      closing.credit};
+            return {row.PrecedingSumDebit(),
+                    row.PrecedingSumCredit(),
+                    row.debit_turnover,
+                    row.credit_turnover,
+                    total_debit,
+                    total_credit,
+                    closing.debit,
+                    closing.credit};
     }
 }
 

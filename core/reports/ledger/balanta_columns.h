@@ -23,9 +23,7 @@ public:
     //! The group labels in print order ("Sume precedente", "Rulaje perioadă" ...).
     static std::span<const std::string_view> GroupLabels(repositories::BalantaLayout layout);
     //! Number of column groups: 4 or 5.
-    static int GroupCount(repositories::BalantaLayout layout) {
-        return static_cast<int>(GroupLabels(layout).size());
-    }
+    static int GroupCount(repositories::BalantaLayout layout) { return static_cast<int>(GroupLabels(layout).size()); }
     //! A line's amounts, debit then credit for each group; the closing pair
     //! is the line's closing balance split by its function letter.
     static std::vector<common::Decimal> Values(const repositories::BalantaRow& row, repositories::BalantaLayout layout);

@@ -48,8 +48,7 @@ TEST(BalantaColumns, TotalsTakeTheirMembersInColumnOrder) {
     // Every member a different number, so that a swapped position shows.
     const repositories::BalantaTotals t{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SumePrecedente), Amounts({1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitiale),
-              Amounts({9, 10, 11, 12, 3, 4, 13, 14, 7, 8}));
+    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitiale), Amounts({9, 10, 11, 12, 3, 4, 13, 14, 7, 8}));
     EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitialeAn), Amounts({9, 10, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitialeSumeTotale),
               Amounts({9, 10, 11, 12, 3, 4, 5, 6, 7, 8}));
@@ -63,14 +62,14 @@ TEST(BalantaColumns, GroupLabels) {
     EXPECT_EQ(labels(BalantaLayout::SumePrecedente),
               (std::vector<std::string_view>{"Sume precedente", "Rulaje perioadă", "Sume totale", "Solduri finale"}));
     EXPECT_EQ(labels(BalantaLayout::SolduriInitiale),
-              (std::vector<std::string_view>{"Solduri inițiale", "Rulaje precedente", "Rulaje curente",
-                                             "Total rulaje", "Solduri finale"}));
-    EXPECT_EQ(labels(BalantaLayout::SolduriInitialeAn),
-              (std::vector<std::string_view>{"Solduri inițiale an", "Rulaje perioadă", "Sume totale",
+              (std::vector<std::string_view>{"Solduri inițiale", "Rulaje precedente", "Rulaje curente", "Total rulaje",
                                              "Solduri finale"}));
+    EXPECT_EQ(
+        labels(BalantaLayout::SolduriInitialeAn),
+        (std::vector<std::string_view>{"Solduri inițiale an", "Rulaje perioadă", "Sume totale", "Solduri finale"}));
     EXPECT_EQ(labels(BalantaLayout::SolduriInitialeSumeTotale),
-              (std::vector<std::string_view>{"Solduri inițiale", "Rulaje precedente", "Rulaje curente",
-                                             "Sume totale", "Solduri finale"}));
+              (std::vector<std::string_view>{"Solduri inițiale", "Rulaje precedente", "Rulaje curente", "Sume totale",
+                                             "Solduri finale"}));
 }
 
 }  // namespace

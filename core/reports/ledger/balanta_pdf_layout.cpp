@@ -5,13 +5,13 @@
 
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
-#include "core/repositories/ledger/account_selection.h"
-#include "core/repositories/ledger/balanta_row.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_table.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balanta_row.h"
 
 namespace tallyvane::reports {
 
@@ -49,17 +49,19 @@ void Amounts(output::PdfRow& row, const std::vector<common::Decimal>& amounts) {
 
 }  // namespace
 
-output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std::string_view title, const ReportRequest& request,
-                                     std::span<const repositories::BalantaRow> display_rows,
-                                     const models::ReportSignatures& signatures,
-                                     std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
+output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std::string_view title,
+                                             const ReportRequest& request,
+                                             std::span<const repositories::BalantaRow> display_rows,
+                                             const models::ReportSignatures& signatures,
+                                             std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
     const BalantaTable table_lines(display_rows, totals_rows, request.balanta_layout);
 
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
     PdfReport::AddTitleBand(section, title, *request.firm, request.from, request.to,
                             request.staleness_warning.value_or(""));
     if (!request.accounts.empty()) {
-        output::PdfParagraph& label = section.AddParagraph(repositories::AccountSelection::ScopeLabel(request.accounts));
+        output::PdfParagraph& label =
+            section.AddParagraph(repositories::AccountSelection::ScopeLabel(request.accounts));
         label.Format().font.size_pt = 9;
         label.Format().font.bold = true;
         label.Format().space_after_cm = 0.05;

@@ -31,10 +31,11 @@ public:
     //! Draws into a new section of `document` with the request's layout,
     //! firm, period, warning and account filter; returns the section.
     //! `totals_rows` as for BalantaTable.
-    static output::PdfSection& Render(output::PdfDocument& document, std::string_view title, const ReportRequest& request,
-                              std::span<const repositories::BalantaRow> display_rows,
-                              const models::ReportSignatures& signatures,
-                              std::optional<std::span<const repositories::BalantaRow>> totals_rows);
+    static output::PdfSection& Render(output::PdfDocument& document, std::string_view title,
+                                      const ReportRequest& request,
+                                      std::span<const repositories::BalantaRow> display_rows,
+                                      const models::ReportSignatures& signatures,
+                                      std::optional<std::span<const repositories::BalantaRow>> totals_rows);
 
     //! The account class of a code: its first character when that is a
     //! decimal digit, else '?'.

@@ -24,8 +24,12 @@ protected:
     ReportRequest Request(BalantaLayout layout, std::vector<std::string> accounts = {}) const {
         auto firm = std::make_shared<const models::FirmInfo>(
             models::FirmInfo{.code = "0001", .name = "Beta SRL", .cif = "RO42", .administrator_name = "Dan Ene"});
-        return ReportRequest{.firm = firm, .from = year{2024} / 5 / 1, .to = year{2024} / 5 / 31,
-                             .report_key = "balVerAnalit", .accounts = std::move(accounts), .balanta_layout = layout};
+        return ReportRequest{.firm = firm,
+                             .from = year{2024} / 5 / 1,
+                             .to = year{2024} / 5 / 31,
+                             .report_key = "balVerAnalit",
+                             .accounts = std::move(accounts),
+                             .balanta_layout = layout};
     }
 
     //! The section's paragraphs before its table, as text.
@@ -52,9 +56,9 @@ protected:
 
     const std::vector<repositories::BalantaRow> rows_ =
         repositories::testing::Rows({{"401", "Furnizori", "P", 0, 30, 0, 0, 0, 0, true},
-                       {"401.A", "A", "P", 0, 10},
-                       {"401.B", "B", "P", 0, 20},
-                       {"5121", "Bănci", "A", 30}});
+                                     {"401.A", "A", "P", 0, 10},
+                                     {"401.B", "B", "P", 0, 20},
+                                     {"5121", "Bănci", "A", 30}});
     const models::ReportSignatures signatures_{.line1 = "Ana Pop"};
 };
 
@@ -75,9 +79,8 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.layout));
         output::PdfDocument document;
-        const output::PdfSection& section =
-            BalantaPdfLayout::Render(document, "Balanța de verificare analitică", Request(c.layout), rows_, signatures_,
-                                     std::nullopt);
+        const output::PdfSection& section = BalantaPdfLayout::Render(
+            document, "Balanța de verificare analitică", Request(c.layout), rows_, signatures_, std::nullopt);
         EXPECT_EQ(section.page_setup.orientation, output::PdfOrientation::kLandscape);
         const output::PdfTable& table = TableOf(section);
         ASSERT_EQ(table.ColumnCount(), 2 + c.amount_columns);
@@ -108,9 +111,9 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
 
 TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
     output::PdfDocument document;
-    const output::PdfSection& section = BalantaPdfLayout::Render(document, "Balanța de verificare analitică",
-                                                         Request(BalantaLayout::SumePrecedente), rows_, signatures_,
-                                                         std::nullopt);
+    const output::PdfSection& section =
+        BalantaPdfLayout::Render(document, "Balanța de verificare analitică", Request(BalantaLayout::SumePrecedente),
+                                 rows_, signatures_, std::nullopt);
     const output::PdfTable& table = TableOf(section);
     // Two heading rows, four lines, two subtotals, the total.
     ASSERT_EQ(table.RowCount(), 9);

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "core/repositories/ledger/balanta_row.h"
-#include "core/repositories/ledger/balanta_totals.h"
 #include "core/reports/ledger/account_code_text.h"
 #include "core/reports/ledger/balanta_columns.h"
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/balanta_totals.h"
 
 namespace tallyvane::reports {
 
@@ -13,8 +13,7 @@ using repositories::BalantaRow;
 using repositories::BalantaTotals;
 
 BalantaTable::BalantaTable(std::span<const BalantaRow> display_rows,
-                           std::optional<std::span<const BalantaRow>> totals_rows,
-                           repositories::BalantaLayout layout)
+                           std::optional<std::span<const BalantaRow>> totals_rows, repositories::BalantaLayout layout)
     : layout_(layout), group_count_(BalantaColumns::GroupCount(layout)) {
     std::vector<const BalantaRow*> counted;
     if (totals_rows) {
@@ -37,7 +36,8 @@ BalantaTable::BalantaTable(std::span<const BalantaRow> display_rows,
         auto found = class_totals.find(account_class);
         std::vector<common::Decimal> amounts =
             found != class_totals.end() ? found->second : BalantaColumns::Values(BalantaTotals{}, layout);
-        lines_.push_back(BalantaTableLine{.row = nullptr, .account_class = account_class, .amounts = std::move(amounts)});
+        lines_.push_back(
+            BalantaTableLine{.row = nullptr, .account_class = account_class, .amounts = std::move(amounts)});
     };
 
     lines_.reserve(display_rows.size() + by_class.size() + 1);
@@ -46,8 +46,8 @@ BalantaTable::BalantaTable(std::span<const BalantaRow> display_rows,
         const char32_t account_class = ClassOf(row.account_code);
         if (previous && *previous != account_class) subtotal(*previous);
         previous = account_class;
-        lines_.push_back(BalantaTableLine{.row = &row, .account_class = account_class,
-                                          .amounts = BalantaColumns::Values(row, layout)});
+        lines_.push_back(BalantaTableLine{
+            .row = &row, .account_class = account_class, .amounts = BalantaColumns::Values(row, layout)});
     }
     if (previous) subtotal(*previous);
 }

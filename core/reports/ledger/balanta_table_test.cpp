@@ -32,9 +32,9 @@ TEST(BalantaTable, ASubtotalAfterEveryRunOfOneClass) {
                             {"512", "", "A", 2},
                             {"461", "", "B", 0, 3}});
     const BalantaTable table(rows, std::nullopt, BalantaLayout::SumePrecedente);
-    EXPECT_EQ(Labels(table), (std::vector<std::string>{"101", "121", "Total clasa 1", "401", "4111", "Total clasa 4",
-                                                       "ABC", "Total clasa ?", "512", "Total clasa 5", "461",
-                                                       "Total clasa 4"}));
+    EXPECT_EQ(Labels(table),
+              (std::vector<std::string>{"101", "121", "Total clasa 1", "401", "4111", "Total clasa 4", "ABC",
+                                        "Total clasa ?", "512", "Total clasa 5", "461", "Total clasa 4"}));
     // A class split into two runs shows the whole class's totals each time.
     const auto& lines = table.Lines();
     EXPECT_EQ(lines[5].amounts, lines[11].amounts);
@@ -44,16 +44,14 @@ TEST(BalantaTable, ASubtotalAfterEveryRunOfOneClass) {
 }
 
 TEST(BalantaTable, ParentRowsAreDrawnButNeverCounted) {
-    const auto display = Rows({{"401", "Furnizori", "P", 0, 30, 0, 0, 0, 0, true},
-                               {"401.A", "A", "P", 0, 10},
-                               {"401.B", "B", "P", 0, 20}});
+    const auto display = Rows(
+        {{"401", "Furnizori", "P", 0, 30, 0, 0, 0, 0, true}, {"401.A", "A", "P", 0, 10}, {"401.B", "B", "P", 0, 20}});
     for (const bool explicit_totals : {false, true}) {
         SCOPED_TRACE(explicit_totals);
         const auto printed = Rows({{"401.A", "A", "P", 0, 10}, {"401.B", "B", "P", 0, 20}});
-        const BalantaTable table(display,
-                                 explicit_totals ? std::optional<std::span<const repositories::BalantaRow>>(printed)
-                                                 : std::nullopt,
-                                 BalantaLayout::SolduriInitiale);
+        const BalantaTable table(
+            display, explicit_totals ? std::optional<std::span<const repositories::BalantaRow>>(printed) : std::nullopt,
+            BalantaLayout::SolduriInitiale);
         ASSERT_EQ(table.Lines().size(), 4u);
         EXPECT_EQ(table.Lines()[3].amounts, Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));
         EXPECT_EQ(table.GrandTotal(), Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/repositories/ledger/account_selection.h"
-#include "core/repositories/ledger/balanta_row.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_table.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balanta_row.h"
 
 namespace tallyvane::reports {
 
@@ -21,7 +21,8 @@ constexpr double kNameWidth = 35;
 constexpr double kAmountWidth = 14;
 
 void Amounts(output::XlsxSheet& sheet, int row, const std::vector<common::Decimal>& amounts) {
-    for (std::size_t i = 0; i < amounts.size(); ++i) sheet.SetNumber(row, static_cast<int>(i) + 3, amounts[i].ToDouble());
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        sheet.SetNumber(row, static_cast<int>(i) + 3, amounts[i].ToDouble());
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view 
             sheet.SetText(row, 1, line.row->account_code);
             sheet.SetText(row, 2, line.row->account_name.value_or(""));
             Amounts(sheet, row, line.amounts);
-            if (line.row->is_synthetic_parent) sheet.Style(output::XlsxRange::Row(row, 1, columns), output::XlsxStyle{.bold = true});
+            if (line.row->is_synthetic_parent)
+                sheet.Style(output::XlsxRange::Row(row, 1, columns), output::XlsxStyle{.bold = true});
         }
         ++row;
     }

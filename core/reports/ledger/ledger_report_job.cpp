@@ -40,13 +40,11 @@ ReportResult LedgerReportJob::Run(const ReportRequest& request, const std::files
         LedgerReportOutput output = body(folder);
         const auto took = elapsed();
         const std::string success = Head(identity) + ": {Rows} " + std::string(identity.rows_noun) + " in {Elapsed}ms";
-        logger->info(fmt::runtime(success), fmt::arg("Report", identity.key), fmt::arg("Firm", firm), fmt::arg("From", from),
-                     fmt::arg("Rows", output.row_count),
+        logger->info(fmt::runtime(success), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
+                     fmt::arg("From", from), fmt::arg("Rows", output.row_count),
                      fmt::arg("Elapsed", std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-        ReportResult result{.request = request,
-                            .files = std::move(output.files.paths),
-                            .row_count = output.row_count,
-                            .elapsed = took};
+        ReportResult result{
+            .request = request, .files = std::move(output.files.paths), .row_count = output.row_count, .elapsed = took};
         if (!output.files.warnings.empty()) result.warning = Joined(output.files.warnings);
         return result;
     } catch (const common::OperationCanceled&) {
@@ -55,8 +53,9 @@ ReportResult LedgerReportJob::Run(const ReportRequest& request, const std::files
         const auto took = elapsed();
         // The message line as the template gives it, then the whole exception chain.
         const std::string failed = Head(identity) + " failed: {Message}\n{Exception}";
-        logger->error(fmt::runtime(failed), fmt::arg("Report", identity.key), fmt::arg("Firm", firm), fmt::arg("From", from),
-                      fmt::arg("Message", failure.what()), fmt::arg("Exception", common::DescribeException(failure)));
+        logger->error(fmt::runtime(failed), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
+                      fmt::arg("From", from), fmt::arg("Message", failure.what()),
+                      fmt::arg("Exception", common::DescribeException(failure)));
         if (const auto* partial = dynamic_cast<const ReportFilesWriteError*>(&failure)) {
             return ReportResult::Fail(request, partial->Files(), 0, took, failure);
         }

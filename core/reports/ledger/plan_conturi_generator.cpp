@@ -6,16 +6,16 @@
 
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
-#include "core/repositories/ledger/chart_account.h"
-#include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/ledger/account_code_text.h"
 #include "core/reports/ledger/ledger_report_job.h"
+#include "core/repositories/ledger/chart_account.h"
+#include "core/repositories/ledger/chart_of_accounts_repository.h"
 
 namespace tallyvane::reports {
 
@@ -47,7 +47,7 @@ std::optional<std::string> TrimmedOrNone(const std::optional<std::string>& text)
 
 //! One line under the table heading: a class heading or an account.
 struct ChartLine {
-    std::string heading;                 //!< set for a class heading
+    std::string heading;                  //!< set for a class heading
     const PlanConturiRow* row = nullptr;  //!< set for an account
 };
 
@@ -73,8 +73,8 @@ std::vector<ChartLine> GroupByClass(std::span<const PlanConturiRow> rows) {
 
 }  // namespace
 
-PlanConturiGenerator::PlanConturiGenerator(repositories::ChartOfAccountsRepository& chart, const ReportFileWriter& writer,
-                                           common::Logger logger)
+PlanConturiGenerator::PlanConturiGenerator(repositories::ChartOfAccountsRepository& chart,
+                                           const ReportFileWriter& writer, common::Logger logger)
     : chart_(chart),
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.PlanConturiGenerator")) {}
@@ -83,7 +83,8 @@ ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const 
                                             std::stop_token stop) {
     const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = false};
     return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const std::vector<repositories::ChartAccount> accounts = chart_.GetAll(*request.firm, stop, request.scope.get());
+        const std::vector<repositories::ChartAccount> accounts =
+            chart_.GetAll(*request.firm, stop, request.scope.get());
         const std::vector<PlanConturiRow> rows = BuildRows(accounts);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
@@ -209,7 +210,8 @@ void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
             sheet.SetText(row, 3, line.row->account_type.value_or(""));
             sheet.SetText(row, 4, line.row->grad);
             sheet.SetText(row, 5, line.row->is_blocked ? kBlockedMark : std::string_view());
-            sheet.Style(output::XlsxRange::Row(row, 3, kColumns), output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
+            sheet.Style(output::XlsxRange::Row(row, 3, kColumns),
+                        output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
         }
         ++row;
     }

@@ -71,10 +71,12 @@ public:
 
     //! Portrait A4 PDF: title band, the grouped table with zebra rows, the
     //! total and the legend; for an empty chart only the message.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const PlanConturiRow> rows);
+    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                         std::span<const PlanConturiRow> rows);
     //! The sheet "Plan de conturi"; an empty chart still gets the headings,
     //! the total and the legend.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const PlanConturiRow> rows);
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                          std::span<const PlanConturiRow> rows);
 
 private:
     repositories::ChartOfAccountsRepository& chart_;

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/models/firm_info.h"
-#include "core/repositories/ledger/chart_account.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report_writer.h"
-#include "testing/files/pdf_test_reader.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "testing/files/xlsx_test_reader.h"
-#include "core/output/xlsx/xlsx_workbook.h"
-#include "testing/ledger/alfa_comert_books.h"
+#include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "testing/files/pdf_test_reader.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/alfa_comert_books.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -28,9 +28,16 @@ using repositories::ChartAccount;
 
 TEST(PlanConturiGenerator, GradOf) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "Clasă"},           {"10", "Grupă"},     {"101", "Sintetic gr. I"}, {"1012", "Sintetic gr. II"},
-        {"1012.01", "Analitic"},  {"40101", "Analitic"}, {"401.00023", "Analitic"}, {"", "Analitic"},
-        {" 401 ", "Sintetic gr. I"}, {"40A", "Analitic"},
+        {"1", "Clasă"},
+        {"10", "Grupă"},
+        {"101", "Sintetic gr. I"},
+        {"1012", "Sintetic gr. II"},
+        {"1012.01", "Analitic"},
+        {"40101", "Analitic"},
+        {"401.00023", "Analitic"},
+        {"", "Analitic"},
+        {" 401 ", "Sintetic gr. I"},
+        {"40A", "Analitic"},
     };
     for (const auto& [code, grad] : cases) EXPECT_EQ(PlanConturiGenerator::GradOf(code), grad) << code;
 }
@@ -68,7 +75,8 @@ protected:
     ReportRequest Request() const {
         auto firm = std::make_shared<const models::FirmInfo>(
             models::FirmInfo{.code = "0001", .name = "Alfa Construct SRL", .cif = "RO123456"});
-        return ReportRequest{.firm = firm, .from = year{2024} / 1 / 1, .to = year{2024} / 3 / 31, .report_key = "plancont"};
+        return ReportRequest{
+            .firm = firm, .from = year{2024} / 1 / 1, .to = year{2024} / 3 / 31, .report_key = "plancont"};
     }
 
     //! Writes the register for the rows as CSV, xlsx and PDF under `name`.
@@ -181,8 +189,10 @@ TEST(PlanConturiGeneratorRun, WritesTheFirmsChartInEveryFormat) {
     EXPECT_FALSE(generator.UsesAccountFilter());
 
     testing::ScratchFolder folder;
-    const ReportRequest request{.firm = testing::FirmAt(installation, 0), .from = year{2024} / 3 / 1,
-                                .to = year{2024} / 3 / 31, .report_key = "plancont"};
+    const ReportRequest request{.firm = testing::FirmAt(installation, 0),
+                                .from = year{2024} / 3 / 1,
+                                .to = year{2024} / 3 / 31,
+                                .report_key = "plancont"};
     const ReportResult result = generator.Generate(request, (folder / "0001" / "2024-03").string(), {});
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     // 22 chart rows without the placeholder "%".

@@ -20,8 +20,7 @@ struct PlanConturiRow {
     bool is_blocked = false;                  //!< blocked in Saga
 
     static std::span<const std::string_view> ColumnNames() {
-        static constexpr std::string_view kNames[] = {"AccountCode", "AccountName", "AccountType", "Grad",
-                                                      "IsBlocked"};
+        static constexpr std::string_view kNames[] = {"AccountCode", "AccountName", "AccountType", "Grad", "IsBlocked"};
         return kNames;
     }
     std::vector<ReportValue> Values() const { return {account_code, account_name, account_type, grad, is_blocked}; }

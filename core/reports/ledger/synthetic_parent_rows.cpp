@@ -5,10 +5,10 @@
 
 #include "core/common/decimal.h"
 #include "core/common/text.h"
-#include "core/repositories/ledger/balanta_row.h"
 #include "core/reports/ledger/account_code_order.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/balanta_row_sum.h"
+#include "core/repositories/ledger/balanta_row.h"
 
 namespace tallyvane::reports {
 

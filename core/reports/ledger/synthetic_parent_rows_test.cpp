@@ -28,7 +28,7 @@ TEST(SyntheticParentRows, Ancestors) {
         {"5121.A", {}, {"5121", "512"}},
         {" 5121 ", {}, {"512"}},
         {"401", {}, {}},
-        {".401", {}, {}},    // a point in first place makes no level
+        {".401", {}, {}},          // a point in first place makes no level
         {"ABCD.1", {}, {"ABCD"}},  // letters have no digit levels
         {"401..A", {}, {"401.", "401"}},
         {"4011ă", {"4011"}, {"4011", "401"}},  // counted in characters, not bytes
@@ -74,11 +74,14 @@ TEST(SyntheticParentRows, InterleavesParentsBeforeTheirDescendants) {
         {"four-digit synthetics under a three-digit one",
          Rows({{"4111", "Clienți interni", "A", 5, 0}, {"4118", "Clienți incerți", "A", 7, 0}}),
          {"411* Clienți A 12/0 0/0 0/0", "4111 Clienți interni A 5/0 0/0 0/0", "4118 Clienți incerți A 7/0 0/0 0/0"}},
-        {"two dotted levels", Rows({{"401.A.B", "Sub", "P", 0, 3}}),
+        {"two dotted levels",
+         Rows({{"401.A.B", "Sub", "P", 0, 3}}),
          {"401* Furnizori P 0/3 0/0 0/0", "401.A* Nume din plan P 0/3 0/0 0/0", "401.A.B Sub P 0/3 0/0 0/0"}},
-        {"three-character codes only: the input as given", Rows({{"512", "Bănci", "A", 1}, {"401", "Furnizori", "P", 0, 1}}),
+        {"three-character codes only: the input as given",
+         Rows({{"512", "Bănci", "A", 1}, {"401", "Furnizori", "P", 0, 1}}),
          {"512 Bănci A 1/0 0/0 0/0", "401 Furnizori P 0/1 0/0 0/0"}},
-        {"letter case: one parent", Rows({{"401.a", "mic", "P", 0, 1}, {"401.A", "mare", "P", 0, 2}}),
+        {"letter case: one parent",
+         Rows({{"401.a", "mic", "P", 0, 1}, {"401.A", "mare", "P", 0, 2}}),
          {"401* Furnizori P 0/3 0/0 0/0", "401.a mic P 0/1 0/0 0/0", "401.A mare P 0/2 0/0 0/0"}},
         {"a parent netting to zero still prints",
          Rows({{"401.A", "A", "P", 0, 0, 5, 5, 5, 5}, {"401.B", "B", "P", 0, 0, 0, 0, 0, 0}}),

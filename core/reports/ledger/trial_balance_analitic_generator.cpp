@@ -1,9 +1,9 @@
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 
-#include "core/repositories/ledger/balanta_row.h"
 #include "core/reports/ledger/account_code_order.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/synthetic_parent_rows.h"
+#include "core/repositories/ledger/balanta_row.h"
 
 namespace tallyvane::reports {
 
@@ -11,8 +11,8 @@ TrialBalanceAnaliticGenerator::TrialBalanceAnaliticGenerator(repositories::Trial
                                                              repositories::ChartOfAccountsRepository& chart,
                                                              repositories::SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
-    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceAnaliticGenerator"}, balances,
-                            chart, signatures, writer, std::move(logger)) {}
+    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceAnaliticGenerator"},
+                            balances, chart, signatures, writer, std::move(logger)) {}
 
 TrialBalanceGenerator::Shaped TrialBalanceAnaliticGenerator::Shape(
     std::vector<repositories::BalantaRow> rows, std::span<const repositories::ChartAccount> chart) const {

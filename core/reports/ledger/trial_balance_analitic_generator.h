@@ -16,8 +16,9 @@ public:
 
     //! Every referenced service must outlive the generator; no logger: the program's own for the report.
     TrialBalanceAnaliticGenerator(repositories::TrialBalanceRepository& balances,
-                                  repositories::ChartOfAccountsRepository& chart, repositories::SignaturesRepository& signatures,
-                                  const ReportFileWriter& writer, common::Logger logger = nullptr);
+                                  repositories::ChartOfAccountsRepository& chart,
+                                  repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
+                                  common::Logger logger = nullptr);
 
 protected:
     Shaped Shape(std::vector<repositories::BalantaRow> rows,

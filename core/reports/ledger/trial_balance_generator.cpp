@@ -4,17 +4,17 @@
 
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/balanta_pdf_layout.h"
+#include "core/reports/ledger/balanta_xlsx_layout.h"
+#include "core/reports/ledger/ledger_report_job.h"
+#include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/balanta_row.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
-#include "core/reports/framework/report_file_name.h"
-#include "core/reports/framework/report_file_writer.h"
-#include "core/reports/framework/report_pdf_content.h"
-#include "core/repositories/firms/signatures_repository.h"
-#include "core/reports/ledger/balanta_pdf_layout.h"
-#include "core/reports/ledger/balanta_xlsx_layout.h"
-#include "core/reports/ledger/ledger_report_job.h"
 
 namespace tallyvane::reports {
 
@@ -47,8 +47,8 @@ std::vector<ReportValue> CsvValues(const BalantaRow& row) {
 
 TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
                                              repositories::ChartOfAccountsRepository& chart,
-                                             repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
-                                             common::Logger logger)
+                                             repositories::SignaturesRepository& signatures,
+                                             const ReportFileWriter& writer, common::Logger logger)
     : texts_(texts),
       balances_(balances),
       chart_(chart),

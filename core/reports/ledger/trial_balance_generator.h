@@ -44,7 +44,7 @@ protected:
     struct Texts {
         std::string_view key;
         std::string_view label;
-        std::string_view title;      //!< the PDF and workbook title
+        std::string_view title;  //!< the PDF and workbook title
         std::string_view file_stem;
         std::string_view log_source;  //!< the logger's name, the generator's type
     };
@@ -59,8 +59,9 @@ protected:
 
     //! Every referenced service must outlive the generator.
     TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
-                          repositories::ChartOfAccountsRepository& chart, repositories::SignaturesRepository& signatures,
-                          const ReportFileWriter& writer, common::Logger logger);
+                          repositories::ChartOfAccountsRepository& chart,
+                          repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
+                          common::Logger logger);
     //! The printed and display rows from the repository's rows and the chart.
     virtual Shaped Shape(std::vector<repositories::BalantaRow> rows,
                          std::span<const repositories::ChartAccount> chart) const = 0;

@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/ledger/trial_balance_analitic_generator.h"
+#include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
-#include "core/reports/framework/pdf_report_writer.h"
 #include "testing/files/pdf_test_reader.h"
-#include "core/reports/framework/report_file_writer.h"
-#include "core/repositories/firms/signatures_repository.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/ledger_test_files.h"
-#include "core/reports/ledger/trial_balance_analitic_generator.h"
-#include "core/reports/ledger/trial_balance_sintetic_generator.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -38,7 +38,8 @@ std::vector<Decimal> Lei(std::initializer_list<long> values) { return {values.be
 //! Every pair of a totals line closes: debit equals credit.
 void ExpectClosing(const std::vector<Decimal>& amounts) {
     ASSERT_EQ(amounts.size() % 2, 0u);
-    for (std::size_t i = 0; i < amounts.size(); i += 2) EXPECT_EQ(amounts[i], amounts[i + 1]) << "column pair " << i / 2;
+    for (std::size_t i = 0; i < amounts.size(); i += 2)
+        EXPECT_EQ(amounts[i], amounts[i + 1]) << "column pair " << i / 2;
 }
 
 class TrialBalanceGeneratorTest : public ::testing::Test {
@@ -72,7 +73,8 @@ protected:
     }
 
     models::FirmInfoPtr firm_ = testing::FirmAt(Books(), 0);
-    std::shared_ptr<repositories::BalanceAggregateCache> cache_ = std::make_shared<repositories::BalanceAggregateCache>();
+    std::shared_ptr<repositories::BalanceAggregateCache> cache_ =
+        std::make_shared<repositories::BalanceAggregateCache>();
     ReportFileWriter writer_{std::vector<std::string>{"Csv", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
     std::unique_ptr<connection::FirebirdConnectionProvider> provider_;
     std::unique_ptr<repositories::TrialBalanceRepository> balances_;
@@ -176,14 +178,16 @@ TEST_F(TrialBalanceGeneratorTest, PeriodsOfEveryLength) {
         request.to = c.to;
         const ReportResult result = Run(*analitic_, request, c.name);
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
-        EXPECT_EQ(PrintedAmounts(testing::PdfText(result.files[2]), "TOTAL"), std::vector<std::vector<Decimal>>{c.totals});
+        EXPECT_EQ(PrintedAmounts(testing::PdfText(result.files[2]), "TOTAL"),
+                  std::vector<std::vector<Decimal>>{c.totals});
     }
 }
 
 TEST_F(TrialBalanceGeneratorTest, ACancellationIsNotAFailure) {
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(analitic_->Generate(March(), (folder_ / "oprit").string(), stop.get_token()), common::OperationCanceled);
+    EXPECT_THROW(analitic_->Generate(March(), (folder_ / "oprit").string(), stop.get_token()),
+                 common::OperationCanceled);
 }
 
 TEST_F(TrialBalanceGeneratorTest, AnalyticLinesWithTheirParents) {
@@ -222,13 +226,15 @@ TEST_F(TrialBalanceGeneratorTest, AnalyticLinesWithTheirParents) {
     testing::XlsxPackage book(result.files[1]);
     std::vector<std::string> drawn;
     int row = 6;  // band rows 1-3, heading rows 4-5
-    for (std::string code = book.Text("Balanta", "A6"); code != "TOTAL"; code = book.Text("Balanta", "A" + std::to_string(++row))) {
+    for (std::string code = book.Text("Balanta", "A6"); code != "TOTAL";
+         code = book.Text("Balanta", "A" + std::to_string(++row))) {
         drawn.push_back(code);
     }
-    EXPECT_EQ(drawn, (std::vector<std::string>{"101", "1012", "Total clasa 1", "371", "Total clasa 3", "401",
-                                               "401.00001", "401.00002", "411", "4111", "4111.00001", "442", "4426",
-                                               "461", "461.01", "Total clasa 4", "512", "5121", "531", "5311",
-                                               "Total clasa 5", "607", "Total clasa 6", "707", "Total clasa 7"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"101",           "1012",      "Total clasa 1", "371", "Total clasa 3",
+                                               "401",           "401.00001", "401.00002",     "411", "4111",
+                                               "4111.00001",    "442",       "4426",          "461", "461.01",
+                                               "Total clasa 4", "512",       "5121",          "531", "5311",
+                                               "Total clasa 5", "607",       "Total clasa 6", "707", "Total clasa 7"}));
     EXPECT_TRUE(book.CellStyle("Balanta", "A6").bold);
     EXPECT_FALSE(book.CellStyle("Balanta", "A7").bold);
     EXPECT_EQ(book.Text("Balanta", "B6"), "Capital");  // the parent's name comes from the chart
@@ -253,17 +259,18 @@ TEST_F(TrialBalanceGeneratorTest, SyntheticLinesRollUpTheirAnalytics) {
     const auto csv = testing::CsvFields(testing::ReadBytes(result.files[0]));
     std::vector<std::string> codes;
     for (std::size_t i = 1; i < csv.size(); ++i) codes.push_back(csv[i][0]);
-    EXPECT_EQ(codes, (std::vector<std::string>{"1012", "371", "401", "4111", "4426", "461", "5121", "5311", "607", "707"}));
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"1012", "371", "401", "4111", "4426", "461", "5121", "5311", "607", "707"}));
     // 401 has no posting of its own: its line sums both suppliers under the chart's name.
     EXPECT_EQ(csv[3][1], "Furnizori");
-    EXPECT_EQ(Decimal::Parse(csv[3][6]), 2000);   // prior credit
-    EXPECT_EQ(Decimal::Parse(csv[3][8]), 1428);   // current-year credit
+    EXPECT_EQ(Decimal::Parse(csv[3][6]), 2000);  // prior credit
+    EXPECT_EQ(Decimal::Parse(csv[3][8]), 1428);  // current-year credit
 
     const std::string text = testing::PdfText(result.files[2]);
-    for (const char* heading : {"Solduri inițiale", "Rulaje precedente", "Rulaje curente", "Total rulaje",
-                                "Solduri finale", "Balanța de verificare sintetică", "Perioada: 01.03.2024 – 31.03.2024",
-                                "Conducătorul unității", "Ionescu Maria", "Întocmit (financiar-contabil)",
-                                "Contabil Vasile Pop"}) {
+    for (const char* heading :
+         {"Solduri inițiale", "Rulaje precedente", "Rulaje curente", "Total rulaje", "Solduri finale",
+          "Balanța de verificare sintetică", "Perioada: 01.03.2024 – 31.03.2024", "Conducătorul unității",
+          "Ionescu Maria", "Întocmit (financiar-contabil)", "Contabil Vasile Pop"}) {
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
     }
     EXPECT_EQ(text.find("Balanță parțială"), std::string::npos);
@@ -279,8 +286,8 @@ TEST_F(TrialBalanceGeneratorTest, SyntheticLinesRollUpTheirAnalytics) {
 
 TEST_F(TrialBalanceGeneratorTest, AnAccountFilterPrintsItsLabelAndThePartialNote) {
     const ReportResult all = Run(*analitic_, March(), "toate");
-    for (TrialBalanceGenerator* generator : {static_cast<TrialBalanceGenerator*>(sintetic_.get()),
-                                             static_cast<TrialBalanceGenerator*>(analitic_.get())}) {
+    for (TrialBalanceGenerator* generator :
+         {static_cast<TrialBalanceGenerator*>(sintetic_.get()), static_cast<TrialBalanceGenerator*>(analitic_.get())}) {
         SCOPED_TRACE(generator->Key());
         const ReportResult result = Run(*generator, March(BalantaLayout::SumePrecedente, {"5121"}), generator->Key());
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
@@ -289,7 +296,8 @@ TEST_F(TrialBalanceGeneratorTest, AnAccountFilterPrintsItsLabelAndThePartialNote
         if (generator == analitic_.get()) {
             ASSERT_TRUE(all.Succeeded());
             for (std::size_t i = 0; i < 3; ++i) {
-                EXPECT_EQ(std::filesystem::path(result.files[i]).filename(), std::filesystem::path(all.files[i]).filename());
+                EXPECT_EQ(std::filesystem::path(result.files[i]).filename(),
+                          std::filesystem::path(all.files[i]).filename());
             }
         }
         const std::string text = testing::PdfText(result.files[2], false);
@@ -313,8 +321,9 @@ TEST_F(TrialBalanceGeneratorTest, AnAccountFilterPrintsItsLabelAndThePartialNote
 TEST_F(TrialBalanceGeneratorTest, AnInvalidFilterFailsWithoutFiles) {
     const ReportResult result = Run(*analitic_, March(BalantaLayout::SumePrecedente, {"401-A"}), "invalid");
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_EQ(result.error, "Cod de cont invalid în selecție: '401-A'. Folosiți doar cifre, litere și punct (ex: 401, "
-                            "5121, 401.MEGA).");
+    EXPECT_EQ(result.error,
+              "Cod de cont invalid în selecție: '401-A'. Folosiți doar cifre, litere și punct (ex: 401, "
+              "5121, 401.MEGA).");
     EXPECT_TRUE(result.files.empty());
     EXPECT_EQ(result.row_count, 0);
 }
@@ -356,10 +365,13 @@ TEST(TrialBalanceGenerators, GeneratedBooksCloseForEveryFirmAndMonth) {
         const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
         for (unsigned month = 1; month <= 3; ++month) {
             const auto from = year{2024} / month / 1;
-            const ReportRequest request{.firm = firm, .from = from, .to = year{2024} / month / last,
-                                        .report_key = "balVerAnalit", .balance_cache = cache};
-            for (TrialBalanceGenerator* generator : {static_cast<TrialBalanceGenerator*>(&sintetic),
-                                                     static_cast<TrialBalanceGenerator*>(&analitic)}) {
+            const ReportRequest request{.firm = firm,
+                                        .from = from,
+                                        .to = year{2024} / month / last,
+                                        .report_key = "balVerAnalit",
+                                        .balance_cache = cache};
+            for (TrialBalanceGenerator* generator :
+                 {static_cast<TrialBalanceGenerator*>(&sintetic), static_cast<TrialBalanceGenerator*>(&analitic)}) {
                 SCOPED_TRACE(firm->code + " " + std::to_string(month) + " " + generator->Key());
                 const ReportResult result =
                     generator->Generate(request, (folder / (firm->code + "-" + std::to_string(month))).string(), {});

@@ -4,12 +4,12 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "core/repositories/ledger/balanta_row.h"
-#include "core/repositories/ledger/synthetic_account.h"
 #include "core/reports/ledger/account_code_order.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/balanta_row_sum.h"
 #include "core/reports/ledger/synthetic_parent_rows.h"
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/synthetic_account.h"
 
 namespace tallyvane::reports {
 
@@ -19,8 +19,8 @@ TrialBalanceSinteticGenerator::TrialBalanceSinteticGenerator(repositories::Trial
                                                              repositories::ChartOfAccountsRepository& chart,
                                                              repositories::SignaturesRepository& signatures,
                                                              const ReportFileWriter& writer, common::Logger logger)
-    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceSinteticGenerator"}, balances,
-                            chart, signatures, writer, std::move(logger)) {}
+    : TrialBalanceGenerator({kKey, kLabel, kTitle, kFileStem, "Tallyvane.Reports.TrialBalanceSinteticGenerator"},
+                            balances, chart, signatures, writer, std::move(logger)) {}
 
 std::vector<BalantaRow> TrialBalanceSinteticGenerator::RollUp(std::span<const BalantaRow> rows,
                                                               const AccountNames& names) {

@@ -18,8 +18,9 @@ public:
 
     //! Every referenced service must outlive the generator; no logger: the program's own for the report.
     TrialBalanceSinteticGenerator(repositories::TrialBalanceRepository& balances,
-                                  repositories::ChartOfAccountsRepository& chart, repositories::SignaturesRepository& signatures,
-                                  const ReportFileWriter& writer, common::Logger logger = nullptr);
+                                  repositories::ChartOfAccountsRepository& chart,
+                                  repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
+                                  common::Logger logger = nullptr);
 
     //! One row per synthetic account (the code before its first '.', letter
     //! case ignored), in order of first appearance: the six amounts summed,

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/common/text.h"
-#include "testing/connection/captured_log.h"
 #include "core/connection/file_not_found_exception.h"
-#include "testing/connection/scripted_installation.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
+#include "testing/connection/captured_log.h"
+#include "testing/connection/scripted_installation.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -69,8 +69,8 @@ private:
 
 TEST_F(FirmRepositoryTest, ListsEveryReadableInstallationInOrderAndWarnsAboutTheOthers) {
     const std::string missing = (SagaC().root.parent_path() / "nu-exista").string();
-    FirmRepository repository =
-        Repository({testing::InstallOf(SagaC()), {missing, SagaProduct::ContabilitateFinanciara}, testing::InstallOf(SagaPs())});
+    FirmRepository repository = Repository(
+        {testing::InstallOf(SagaC()), {missing, SagaProduct::ContabilitateFinanciara}, testing::InstallOf(SagaPs())});
     const FirmListing listing = repository.ListFirmsWithInstallStatus({});
 
     // Each installation's firms by name, Saga C's first; Saga PS's master has no BLOCAT column.
@@ -107,8 +107,8 @@ TEST_F(FirmRepositoryTest, ListsEveryReadableInstallationInOrderAndWarnsAboutThe
         << log_.All();
     EXPECT_EQ(
         log_.Count(spdlog::level::warn, "Could not read FIRME.BLOCAT from the master at " + SagaPs().root.string()), 1);
-    EXPECT_EQ(log_.Count(spdlog::level::info,
-                         "Loaded 24 firms from master FIRME at " + SagaC().root.string() + " (ContabilitateFinanciara)"),
+    EXPECT_EQ(log_.Count(spdlog::level::info, "Loaded 24 firms from master FIRME at " + SagaC().root.string() +
+                                                  " (ContabilitateFinanciara)"),
               1);
 }
 

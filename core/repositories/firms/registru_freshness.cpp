@@ -24,20 +24,21 @@ std::optional<StalenessKind> RegistruFreshness::Kind() const {
 std::optional<std::string> RegistruFreshness::Warning() const {
     if (OnlyUnvalidatedDocs()) {
         return "Documentele din perioadă nu sunt validate (" +
-               ClosingCheck::Items(unvalidated_source_doc_rows, "document sursă nevalidat", "documente sursă nevalidate") +
+               ClosingCheck::Items(unvalidated_source_doc_rows, "document sursă nevalidat",
+                                   "documente sursă nevalidate") +
                ", 0 înregistrări în registru) — pentru documentele nevalidate Saga nu generează notă contabilă, "
                "așa că ele nu apar în balanță, în registrul-jurnal și în celelalte rapoarte care citesc registrul. "
                "Validați-le în Saga, pe ecranul documentului (Intrări / Ieșiri), dacă aparțin perioadei.";
     }
     if (!is_stale) return std::nullopt;
-    const std::string counts = "(" +
-                               ClosingCheck::Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
-                               ", 0 înregistrări în registru)";
+    const std::string counts =
+        "(" + ClosingCheck::Items(validated_source_doc_rows, "document sursă validat", "documente sursă validate") +
+        ", 0 înregistrări în registru)";
     std::string extra;
     if (unvalidated_source_doc_rows > 0) {
         extra = " În plus, " +
                 ClosingCheck::Items(unvalidated_source_doc_rows, "document din perioadă nu este validat",
-                      "documente din perioadă nu sunt validate") +
+                                    "documente din perioadă nu sunt validate") +
                 " — pentru acestea Saga nu generează notă contabilă, deci nu vor apărea nici după verificare.";
     }
     if (!PeriodNotYetWorked()) {

@@ -85,8 +85,9 @@ INSERT INTO IESIRI VALUES (1, '2024-03-05', 'V');
 INSERT INTO IESIRI VALUES (2, '2024-03-06', NULL);
 INSERT INTO IESIRI VALUES (3, '2024-04-01', 'V');
 )";
-    const testing::ScriptedInstallation install({"CREATE TABLE FIRME (COD INTEGER);"},
-                                       {{"E", {kTables, kDocuments}}, {"X", {"CREATE TABLE SOCIET (A INTEGER);"}}});
+    const testing::ScriptedInstallation install(
+        {"CREATE TABLE FIRME (COD INTEGER);"},
+        {{"E", {kTables, kDocuments}}, {"X", {"CREATE TABLE SOCIET (A INTEGER);"}}});
     const auto options = testing::InstallsOptions({{install.root().string()}});
     if (!options) GTEST_SKIP() << "no Firebird server in the environment";
     FirebirdConnectionProvider provider(*options, common::NullLogger());

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/common/text.h"
-#include "testing/connection/captured_log.h"
 #include "core/connection/firm_connection_scope.h"
+#include "testing/connection/captured_log.h"
 #include "testing/connection/scripted_installation.h"
 
 namespace tallyvane::repositories {
@@ -76,8 +76,9 @@ INSERT INTO SEMNATURI VALUES (2, 'BAL', 'Bogdan  ', 'Întocmit', NULL, 1);
 INSERT INTO SEMNATURI VALUES (3, 'REG', 'Vechi', 'Vechi', 'Vechi', 0);
 INSERT INTO SEMNATURI VALUES (4, ' CASA', 'Casier', NULL, NULL, 1);
 )";
-    const testing::ScriptedInstallation install({"CREATE TABLE FIRME (COD INTEGER);"},
-                                       {{"S", {kTable, kRows}}, {"N", {"CREATE TABLE SOCIET (CAP_SOC INTEGER);"}}});
+    const testing::ScriptedInstallation install(
+        {"CREATE TABLE FIRME (COD INTEGER);"},
+        {{"S", {kTable, kRows}}, {"N", {"CREATE TABLE SOCIET (CAP_SOC INTEGER);"}}});
     const auto options = Options(install.root());
     if (!options) GTEST_SKIP() << "no Firebird server in the environment";
     FirebirdConnectionProvider provider(*options, common::NullLogger());

@@ -49,7 +49,8 @@ public:
     //! cancelled is not kept: its error reaches every caller that waited for
     //! it, and the next call loads again. `stop` ends a caller's own wait
     //! with common::OperationCanceled; the load it waited for goes on.
-    std::shared_ptr<const Aggregates> GetOrLoadPriorYears(const Key& key, const Loader& loader, std::stop_token stop = {});
+    std::shared_ptr<const Aggregates> GetOrLoadPriorYears(const Key& key, const Loader& loader,
+                                                          std::stop_token stop = {});
 
 private:
     struct Entry;

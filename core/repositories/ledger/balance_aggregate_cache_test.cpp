@@ -33,9 +33,9 @@ TEST(BalanceAggregateCache, LoadsOncePerKey) {
 
     // Another selection, year or installation is another aggregate; keys
     // compare case-sensitively.
-    for (const Key& other : {Key{"/SAGA|0001", 2024, ""}, Key{"/SAGA|0001", 2025, "401|5121"},
-                             Key{"/OTHER|0001", 2024, "401|5121"}, Key{"/SAGA|0001", 2024, "401|5121.a"},
-                             Key{"/saga|0001", 2024, "401|5121"}}) {
+    for (const Key& other :
+         {Key{"/SAGA|0001", 2024, ""}, Key{"/SAGA|0001", 2025, "401|5121"}, Key{"/OTHER|0001", 2024, "401|5121"},
+          Key{"/SAGA|0001", 2024, "401|5121.a"}, Key{"/saga|0001", 2024, "401|5121"}}) {
         cache.GetOrLoadPriorYears(other, loader);
     }
     EXPECT_EQ(loads, 6);
@@ -120,7 +120,8 @@ TEST(BalanceAggregateCache, AStoppedWaiterLeavesTheLoadRunning) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stop.request_stop();
     });
-    EXPECT_THROW(cache.GetOrLoadPriorYears({"F", 2024, ""}, [] { return Aggregates{}; }, stop.get_token()),
+    EXPECT_THROW(cache.GetOrLoadPriorYears(
+                     {"F", 2024, ""}, [] { return Aggregates{}; }, stop.get_token()),
                  common::OperationCanceled);
     release.count_down();
     loader_thread.join();

@@ -38,7 +38,8 @@ TEST(BalantaLayouts, ParsesWhatUsersType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.value_or("<null>"));
-        EXPECT_EQ(BalantaLayouts::Parse(c.setting ? std::optional<std::string_view>(*c.setting) : std::nullopt), c.layout);
+        EXPECT_EQ(BalantaLayouts::Parse(c.setting ? std::optional<std::string_view>(*c.setting) : std::nullopt),
+                  c.layout);
     }
 }
 

@@ -38,12 +38,23 @@ bool BalantaRow::IsEmpty() const {
 
 std::span<const std::string_view> BalantaRow::ColumnNames() {
     static constexpr std::string_view kNames[] = {
-        "AccountCode",         "AccountName",          "AccountType",
-        "DebitTurnover",       "CreditTurnover",       "PriorYearDebitTotal",
-        "PriorYearCreditTotal", "CurrentYearDebitTotal", "CurrentYearCreditTotal",
-        "BroughtForwardDebit", "BroughtForwardCredit", "CurrentYearBeforePeriodDebit",
-        "CurrentYearBeforePeriodCredit", "PrecedingSumDebit", "PrecedingSumCredit",
-        "ClosingBalance",      "IsEmpty",
+        "AccountCode",
+        "AccountName",
+        "AccountType",
+        "DebitTurnover",
+        "CreditTurnover",
+        "PriorYearDebitTotal",
+        "PriorYearCreditTotal",
+        "CurrentYearDebitTotal",
+        "CurrentYearCreditTotal",
+        "BroughtForwardDebit",
+        "BroughtForwardCredit",
+        "CurrentYearBeforePeriodDebit",
+        "CurrentYearBeforePeriodCredit",
+        "PrecedingSumDebit",
+        "PrecedingSumCredit",
+        "ClosingBalance",
+        "IsEmpty",
     };
     return kNames;
 }

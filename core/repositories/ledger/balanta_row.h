@@ -16,13 +16,13 @@ namespace tallyvane::repositories {
 //! on each call, nothing is cached, so a caller may change the amounts freely.
 //! A plain record without value equality: two rows are two lines.
 struct BalantaRow {
-    std::string account_code;                 //!< as stored, trailing blanks removed ("401.MEGA")
-    std::optional<std::string> account_name;  //!< from the chart of accounts; none without a chart entry
-    std::optional<std::string> account_type;  //!< function letter as the chart stores it ("A", "P", "B")
-    common::Decimal debit_turnover;           //!< debit postings from the period start to its end
-    common::Decimal credit_turnover;          //!< credit postings of the same span
-    common::Decimal prior_year_debit_total;   //!< every debit posting up to 31 December before the period's year
-    common::Decimal prior_year_credit_total;  //!< every credit posting of the same span
+    std::string account_code;                   //!< as stored, trailing blanks removed ("401.MEGA")
+    std::optional<std::string> account_name;    //!< from the chart of accounts; none without a chart entry
+    std::optional<std::string> account_type;    //!< function letter as the chart stores it ("A", "P", "B")
+    common::Decimal debit_turnover;             //!< debit postings from the period start to its end
+    common::Decimal credit_turnover;            //!< credit postings of the same span
+    common::Decimal prior_year_debit_total;     //!< every debit posting up to 31 December before the period's year
+    common::Decimal prior_year_credit_total;    //!< every credit posting of the same span
     common::Decimal current_year_debit_total;   //!< debit postings from 1 January of the period's year to its end
     common::Decimal current_year_credit_total;  //!< credit postings of the same span
 

@@ -31,15 +31,15 @@ TEST(BalantaTotalsSplitByFunction, PutsTheNetOnTheSideTheFunctionSays) {
         const char* credit;
     };
     const Case cases[] = {
-        {"A", "-150", "-150", "0"},    // an active account with a credit balance shows a negative debit
+        {"A", "-150", "-150", "0"},  // an active account with a credit balance shows a negative debit
         {"A", "150", "150", "0"},
-        {"P", "200", "0", "-200"},     // a passive account with a debit balance shows a negative credit
+        {"P", "200", "0", "-200"},  // a passive account with a debit balance shows a negative credit
         {"P", "-200", "0", "200"},
         {"B", "200", "200", "0"},
         {"B", "-200", "0", "200"},
         {std::nullopt, "-7.50", "0", "7.50"},
         {"  ", "7.50", "7.50", "0"},
-        {" p ", "-20", "0", "20"},     // lower case and blanks: the letter counts
+        {" p ", "-20", "0", "20"},  // lower case and blanks: the letter counts
         {"a", "-20", "-20", "0"},
         {"Activ", "-20", "-20", "0"},  // first letter only
         {"X", "0.00", "0.00", "0"},
@@ -59,8 +59,8 @@ TEST(BalantaRow, BroughtForwardSplitsThePriorYearsNet) {
     const BalantaRow passive = Prior("P", "300", "100");
     EXPECT_EQ(passive.BroughtForwardDebit(), 0);
     EXPECT_EQ(passive.BroughtForwardCredit(), D("-200"));
-    for (std::optional<std::string> type : {std::optional<std::string>("B"), std::optional<std::string>(),
-                                            std::optional<std::string>(" ")}) {
+    for (std::optional<std::string> type :
+         {std::optional<std::string>("B"), std::optional<std::string>(), std::optional<std::string>(" ")}) {
         const BalantaRow other = Prior(type, "300", "100");
         EXPECT_EQ(other.BroughtForwardDebit(), 200);
         EXPECT_EQ(other.BroughtForwardCredit(), 0);

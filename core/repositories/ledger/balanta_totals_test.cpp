@@ -37,7 +37,9 @@ TEST(BalantaTotals, SplitsPerSyntheticAccount) {
         {"fallback skips blanks", Rows({{"401.X", {}, "  ", 0, 50}, {"401.Y", {}, "A", 10}}), {-40, 0, -40, 0}},
         // Keys differing only in case fall into one group.
         {"case ignored", Rows({{"abc.1", {}, "A", 10}, {"ABC.2", {}, std::nullopt, 0, 30}}), {-20, 0, -20, 0}},
-        {"no type: by sign", Rows({{"461.1", {}, std::nullopt, 10}, {"461.2", {}, std::nullopt, 0, 30}}), {0, 20, 0, 20}},
+        {"no type: by sign",
+         Rows({{"461.1", {}, std::nullopt, 10}, {"461.2", {}, std::nullopt, 0, 30}}),
+         {0, 20, 0, 20}},
         {"groups added", Rows({{"5121", {}, "A", 100}, {"401", {}, "P", 0, 60}}), {100, 60, 100, 60}},
         {"closing includes the year", Rows({{"4111", {}, "A", 100, 0, 0, 250}}), {100, 0, -150, 0}},
     };
@@ -62,8 +64,8 @@ TEST(BalantaTotals, EveryFigureOfOneTrialBalance) {
     });
     const BalantaTotals totals = BalantaTotals::For(rows);
     BalantaTotals expected;
-    expected.sold_ini_d = 700;   // 5121: 1000 − 300
-    expected.sold_ini_c = 900;   // 401: −(0 − 900)
+    expected.sold_ini_d = 700;        // 5121: 1000 − 300
+    expected.sold_ini_c = 900;        // 401: −(0 − 900)
     expected.rul_prec_d = 600 + 250;  // 5121 800 − 200; 401 400 − 150
     expected.rul_prec_c = 400 + 350;  // 5121 500 − 100; 401 600 − 250
     expected.ini_d = expected.sold_ini_d + expected.rul_prec_d;
@@ -86,9 +88,7 @@ TEST(BalantaTotals, EveryFigureOfOneTrialBalance) {
     EXPECT_EQ(BalantaTotals::For(held), expected);
 }
 
-TEST(BalantaTotals, NoRowsAllZero) {
-    EXPECT_EQ(BalantaTotals::For(std::span<const BalantaRow>{}), BalantaTotals{});
-}
+TEST(BalantaTotals, NoRowsAllZero) { EXPECT_EQ(BalantaTotals::For(std::span<const BalantaRow>{}), BalantaTotals{}); }
 
 }  // namespace
 }  // namespace tallyvane::repositories

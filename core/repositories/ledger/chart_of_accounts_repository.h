@@ -41,7 +41,8 @@ public:
                                           connection::FirmConnectionScope* scope = nullptr) const;
     //! The accounts MatchesAnyPrefix accepts, in chart order.
     std::vector<ChartAccount> GetByPrefixes(const models::FirmInfo& firm, std::span<const std::string> prefixes,
-                                            std::stop_token stop, connection::FirmConnectionScope* scope = nullptr) const;
+                                            std::stop_token stop,
+                                            connection::FirmConnectionScope* scope = nullptr) const;
 
     //! The code, trimmed at both ends, starts with one of the prefixes
     //! (ordinal, ignoring case; the prefixes are taken as given). An empty

@@ -25,13 +25,14 @@ protected:
 
 TEST_F(ChartOfAccountsRepositoryTest, ReadsTheWholeChartAsStored) {
     const auto chart = repository_.GetAll(*Firm(0), {});
-    EXPECT_EQ(TrimmedCodes(chart), (Codes{"1012", "1512", "371", "401", "401.A", "4111.A", "4426", "461", "462", "462", "462.X",
-                                          "512", "5121", "5124.01", "5124.02", "5311", "628", "707", "8035", "903", "ABD",
-                                          "abc.1"}));
+    EXPECT_EQ(TrimmedCodes(chart),
+              (Codes{"1012", "1512", "371",     "401",     "401.A", "4111.A", "4426", "461",  "462", "462", "462.X",
+                     "512",  "5121", "5124.01", "5124.02", "5311",  "628",    "707",  "8035", "903", "ABD", "abc.1"}));
     EXPECT_EQ(provider_.opens, 1);
     const auto find = [&](std::string_view code) {
         for (const ChartAccount& account : chart) {
-            if (account.code.starts_with(code) && account.code.size() == 20 && account.code[code.size()] == ' ') return account;
+            if (account.code.starts_with(code) && account.code.size() == 20 && account.code[code.size()] == ' ')
+                return account;
         }
         ADD_FAILURE() << "no account " << code;
         return ChartAccount{};
@@ -54,7 +55,8 @@ TEST_F(ChartOfAccountsRepositoryTest, ReadsTheWholeChartAsStored) {
 TEST_F(ChartOfAccountsRepositoryTest, PrefixReadsKeepChartOrder) {
     EXPECT_EQ(TrimmedCodes(repository_.GetByPrefix(*Firm(0), "512", {})), (Codes{"512", "5121", "5124.01", "5124.02"}));
     EXPECT_EQ(TrimmedCodes(repository_.GetByPrefix(*Firm(0), "ab", {})), (Codes{"ABD", "abc.1"}));
-    EXPECT_EQ(TrimmedCodes(repository_.GetByPrefixes(*Firm(0), Codes{"462", "AbC"}, {})), (Codes{"462", "462", "462.X", "abc.1"}));
+    EXPECT_EQ(TrimmedCodes(repository_.GetByPrefixes(*Firm(0), Codes{"462", "AbC"}, {})),
+              (Codes{"462", "462", "462.X", "abc.1"}));
     EXPECT_TRUE(repository_.GetByPrefixes(*Firm(0), Codes{}, {}).empty());
 }
 
@@ -78,11 +80,12 @@ TEST(ChartOfAccountsRepositoryPrefix, MatchesAnyPrefix) {
         bool matches;
     };
     const Case cases[] = {
-        {"5311", {"5311"}, true},      {"5311.01", {"5311"}, true},  {"53110", {"5311"}, true},
-        {" 5311.01 ", {"5311"}, true},  // the code is trimmed
-        {"5311", {" 5311"}, false},     // the prefix is not
-        {"1512", {"512"}, false},       {"abc.1", {"ABC"}, true},     {"ABD", {"abd", "9"}, true},
-        {"401", {}, false},             {"", {""}, false},            {"   ", {""}, true},
+        {"5311", {"5311"}, true},    {"5311.01", {"5311"}, true},
+        {"53110", {"5311"}, true},   {" 5311.01 ", {"5311"}, true},  // the code is trimmed
+        {"5311", {" 5311"}, false},                                  // the prefix is not
+        {"1512", {"512"}, false},    {"abc.1", {"ABC"}, true},
+        {"ABD", {"abd", "9"}, true}, {"401", {}, false},
+        {"", {""}, false},           {"   ", {""}, true},
         {"   ", {"5"}, false},
     };
     for (const Case& c : cases) {

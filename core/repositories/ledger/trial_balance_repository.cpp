@@ -38,10 +38,10 @@ std::int32_t TruncateToInt32(const Decimal& value) {
 
 }  // namespace
 
-std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
-                                                     std::span<const std::string> accounts, std::stop_token stop,
-                                                     BalanceAggregateCache* cache,
-                                                     connection::FirmConnectionScope* scope) const {
+std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm, year_month_day from,
+                                                    year_month_day to, std::span<const std::string> accounts,
+                                                    std::stop_token stop, BalanceAggregateCache* cache,
+                                                    connection::FirmConnectionScope* scope) const {
     const std::chrono::year year = from.year();
     const year_month_day cut_off = (year - std::chrono::years{1}) / std::chrono::December / 31;
     const year_month_day year_start = year / std::chrono::January / 1;
@@ -57,12 +57,13 @@ std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm
         prior = cache->GetOrLoadPriorYears(
             key, [&] { return LoadPriorYears(connection, cut_off, selection, stop); }, stop);
     } else {
-        prior = std::make_shared<const BalanceAggregateCache::Aggregates>(LoadPriorYears(connection, cut_off, selection, stop));
+        prior = std::make_shared<const BalanceAggregateCache::Aggregates>(
+            LoadPriorYears(connection, cut_off, selection, stop));
     }
 
-    const auto current = data::DbReader::Query(
-        connection, CurrentYearSql(selection), &MapCurrent,
-        {{"anCrt", Midnight(year_start)}, {"d1", Midnight(from)}, {"d2", Midnight(to)}}, stop);
+    const auto current =
+        data::DbReader::Query(connection, CurrentYearSql(selection), &MapCurrent,
+                              {{"anCrt", Midnight(year_start)}, {"d1", Midnight(from)}, {"d2", Midnight(to)}}, stop);
     const auto names = data::DbReader::Query(connection, NamesSql(), &MapName, {}, stop);
     return Merge(*prior, current, names);
 }
@@ -71,7 +72,8 @@ std::vector<PriorAggregate> TrialBalanceRepository::LoadPriorYears(connection::F
                                                                    year_month_day cut_off,
                                                                    const AccountSelection& selection,
                                                                    std::stop_token stop) {
-    return data::DbReader::Query(connection, PriorYearsSql(selection), &MapPrior, {{"anPrec", Midnight(cut_off)}}, stop);
+    return data::DbReader::Query(connection, PriorYearsSql(selection), &MapPrior, {{"anPrec", Midnight(cut_off)}},
+                                 stop);
 }
 
 std::string TrialBalanceRepository::PriorYearsSql(const AccountSelection& selection) {
@@ -79,12 +81,16 @@ std::string TrialBalanceRepository::PriorYearsSql(const AccountSelection& select
            "FROM (\n"
            "    SELECT r.id_cont_d AS cont, SUM(r.suma) AS deb, CAST(0 AS NUMERIC(15,2)) AS cre\n"
            "    FROM registru r\n"
-           "    WHERE r.data <= @anPrec AND " + AccountSelection::Predicate("r.id_cont_d", selection) + "\n"
+           "    WHERE r.data <= @anPrec AND " +
+           AccountSelection::Predicate("r.id_cont_d", selection) +
+           "\n"
            "    GROUP BY r.id_cont_d\n"
            "    UNION ALL\n"
            "    SELECT r.id_cont_c AS cont, CAST(0 AS NUMERIC(15,2)) AS deb, SUM(r.suma) AS cre\n"
            "    FROM registru r\n"
-           "    WHERE r.data <= @anPrec AND " + AccountSelection::Predicate("r.id_cont_c", selection) + "\n"
+           "    WHERE r.data <= @anPrec AND " +
+           AccountSelection::Predicate("r.id_cont_c", selection) +
+           "\n"
            "    GROUP BY r.id_cont_c\n"
            ") s\n"
            "GROUP BY s.cont";
@@ -101,7 +107,9 @@ std::string TrialBalanceRepository::CurrentYearSql(const AccountSelection& selec
            "           CAST(0 AS NUMERIC(15,2)) AS cy_c,\n"
            "           COUNT(*) AS n\n"
            "    FROM registru r\n"
-           "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " + AccountSelection::Predicate("r.id_cont_d", selection) + "\n"
+           "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " +
+           AccountSelection::Predicate("r.id_cont_d", selection) +
+           "\n"
            "    GROUP BY r.id_cont_d\n"
            "    UNION ALL\n"
            "    SELECT r.id_cont_c AS cont,\n"
@@ -111,7 +119,9 @@ std::string TrialBalanceRepository::CurrentYearSql(const AccountSelection& selec
            "           SUM(r.suma) AS cy_c,\n"
            "           COUNT(*) AS n\n"
            "    FROM registru r\n"
-           "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " + AccountSelection::Predicate("r.id_cont_c", selection) + "\n"
+           "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " +
+           AccountSelection::Predicate("r.id_cont_c", selection) +
+           "\n"
            "    GROUP BY r.id_cont_c\n"
            ") s\n"
            "GROUP BY s.cont";
@@ -160,8 +170,8 @@ std::vector<BalantaRow> TrialBalanceRepository::Merge(std::span<const PriorAggre
     const auto rolled_up = RollUpToSynthetic(rows);
     std::vector<BalantaRow> printed;
     for (BalantaRow& row : rows) {
-        if (SyntheticAccount::IsAcceptable(row.account_code) && !SyntheticAccount::IsOffBalanceSheet(row.account_code) &&
-            IsPrinted(row, rolled_up)) {
+        if (SyntheticAccount::IsAcceptable(row.account_code) &&
+            !SyntheticAccount::IsOffBalanceSheet(row.account_code) && IsPrinted(row, rolled_up)) {
             printed.push_back(std::move(row));
         }
     }
@@ -197,12 +207,9 @@ PriorAggregate TrialBalanceRepository::MapPrior(const data::DbRow& row) {
 }
 
 TrialBalanceRepository::CurrentAggregate TrialBalanceRepository::MapCurrent(const data::DbRow& row) {
-    return {DbReaderExtensions::GetStringTrimmed(row, 0),
-            DbReaderExtensions::GetDecimalLoose(row, 1),
-            DbReaderExtensions::GetDecimalLoose(row, 2),
-            DbReaderExtensions::GetDecimalLoose(row, 3),
-            DbReaderExtensions::GetDecimalLoose(row, 4),
-            TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))};
+    return {DbReaderExtensions::GetStringTrimmed(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1),
+            DbReaderExtensions::GetDecimalLoose(row, 2),  DbReaderExtensions::GetDecimalLoose(row, 3),
+            DbReaderExtensions::GetDecimalLoose(row, 4),  TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))};
 }
 
 TrialBalanceRepository::AccountName TrialBalanceRepository::MapName(const data::DbRow& row) {

@@ -43,7 +43,7 @@ public:
     //! One account's postings of the period's year up to the period end.
     struct CurrentAggregate {
         std::string cont;
-        common::Decimal debit_turnover, credit_turnover;  //!< from the period start
+        common::Decimal debit_turnover, credit_turnover;          //!< from the period start
         common::Decimal current_year_debit, current_year_credit;  //!< from 1 January
         std::int32_t posting_count = 0;  //!< lines debiting it plus lines crediting it, from 1 January
 
@@ -97,8 +97,8 @@ public:
 
     //! The accounts of the prior and the current aggregates as rows, sorted
     //! by code, keeping those a trial balance prints.
-    static std::vector<BalantaRow> Merge(std::span<const PriorAggregate> prior, std::span<const CurrentAggregate> current,
-                                         std::span<const AccountName> names);
+    static std::vector<BalantaRow> Merge(std::span<const PriorAggregate> prior,
+                                         std::span<const CurrentAggregate> current, std::span<const AccountName> names);
     //! Per synthetic key (the code up to its first '.'), the family's posting
     //! count and prior-years net.
     static std::map<std::string, RolledUp> RollUpToSynthetic(std::span<const BalantaRow> rows);

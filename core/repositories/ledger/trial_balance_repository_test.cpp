@@ -54,11 +54,11 @@ void ExpectRows(const std::vector<BalantaRow>& rows, const std::vector<Expected>
 // March 2024 of the hand-made books (ledger_test_books.h), worked out line by line.
 const std::vector<Expected> kMarch = {
     {"1012", "Capital subscris vărsat", "P", "0", "0", "0", "1000", "0", "0", 0},
-    {"371", "Mărfuri", "A", "350", "0", "0", "0", "350", "0", 2},  // 250 on the 1st, 100 of the compound note
+    {"371", "Mărfuri", "A", "350", "0", "0", "0", "350", "0", 2},    // 250 on the 1st, 100 of the compound note
     {"401", "Furnizori", "P", "0", "0", "100", "100", "0", "0", 0},  // nets to zero; printed for 401.A's postings
     {"401.A", "Furnizor A", "P", "0", "369", "0", "0", "0", "369", 2},
     {"4011", std::nullopt, std::nullopt, "3", "0", "0", "0", "3", "0", 1},
-    {"4111.A", "Client A", "A", "0", "150", "300", "200", "120", "150", 2},  // April's 999 is after the period
+    {"4111.A", "Client A", "A", "0", "150", "300", "200", "120", "150", 2},   // April's 999 is after the period
     {"4282", std::nullopt, std::nullopt, "20", "0", "0", "0", "20", "0", 1},  // no chart entry
     {"4426", "TVA deductibilă", "A", "19", "0", "0", "0", "19", "0", 1},
     {"462", "Alte datorii", "B", "0", "0", "0", "60", "0", "0", 0},  // MIN of name and type, from different rows
@@ -94,7 +94,8 @@ TEST_F(TrialBalanceRepositoryTest, MarchAsWorkedOutByHand) {
 TEST_F(TrialBalanceRepositoryTest, TotalsCloseEveryMonth) {
     for (unsigned month = 1; month <= 4; ++month) {
         SCOPED_TRACE(month);
-        const auto to = std::chrono::year_month_day{std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last};
+        const auto to =
+            std::chrono::year_month_day{std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last};
         const auto rows = repository_.Get(*Firm(), Ymd(2024, month, 1), to, {}, {});
         const BalantaTotals totals = BalantaTotals::For(rows);
         EXPECT_EQ(totals.sold_ini_d, totals.sold_ini_c);
@@ -151,7 +152,8 @@ TEST_F(TrialBalanceRepositoryTest, CacheSharesOneLoadPerFirmYearAndSelection) {
     const auto first = March({"401", "5121"}, &cache);
     const auto second = March({"5121", " 401 ", "401"}, &cache);
     ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].prior_year_debit_total, second[i].prior_year_debit_total);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i].prior_year_debit_total, second[i].prior_year_debit_total);
 
     const auto no_load = [] {
         ADD_FAILURE() << "loaded again";
@@ -166,14 +168,15 @@ TEST_F(TrialBalanceRepositoryTest, CacheSharesOneLoadPerFirmYearAndSelection) {
         ++loads;
         return BalanceAggregateCache::Aggregates{};
     };
-    cache.GetOrLoadPriorYears({firm, 2024, ""}, count);  // the unfiltered balance has its own entry
+    cache.GetOrLoadPriorYears({firm, 2024, ""}, count);          // the unfiltered balance has its own entry
     cache.GetOrLoadPriorYears({firm, 2023, "401|5121"}, count);  // so has another year
     EXPECT_EQ(loads, 2);
 }
 
 TEST_F(TrialBalanceRepositoryTest, ConcurrentCallersOfOneFirmShareTheCache) {
     BalanceAggregateCache cache;
-    const std::vector<Codes> selections = {{"401", "5121"}, {"5121", "401"}, {" 5121", "401", "401 "}, {"401", "5121", "5121"}};
+    const std::vector<Codes> selections = {
+        {"401", "5121"}, {"5121", "401"}, {" 5121", "401", "401 "}, {"401", "5121", "5121"}};
     std::vector<std::vector<BalantaRow>> results(8);
     std::latch start(8);
     {
@@ -183,8 +186,8 @@ TEST_F(TrialBalanceRepositoryTest, ConcurrentCallersOfOneFirmShareTheCache) {
                 test::TestConnectionProvider provider;
                 TrialBalanceRepository repository(provider);
                 start.arrive_and_wait();
-                results[i] = repository.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), selections[i % selections.size()], {},
-                                            &cache);
+                results[i] = repository.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31),
+                                            selections[i % selections.size()], {}, &cache);
             });
         }
     }
@@ -201,7 +204,8 @@ TEST_F(TrialBalanceRepositoryTest, AnInvalidCodeFailsBeforeAnyConnection) {
         ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(),
-                     "Cod de cont invalid în selecție: '401-A'. Folosiți doar cifre, litere și punct (ex: 401, 5121, 401.MEGA).");
+                     "Cod de cont invalid în selecție: '401-A'. Folosiți doar cifre, litere și punct (ex: 401, 5121, "
+                     "401.MEGA).");
     }
     EXPECT_EQ(provider_.opens, 0);
 }
@@ -214,8 +218,10 @@ TEST_F(TrialBalanceRepositoryTest, AFailedLoadIsNotCachedAndTheNextCallLoadsAgai
         March({}, &cache);
         ADD_FAILURE() << "read a ledger from the master database";
     } catch (const connection::InvalidOperationException& error) {
-        EXPECT_TRUE(std::string(error.what()).starts_with(
-            "Interogarea a eșuat (SELECT s.cont, SUM(s.deb) AS PriorDebit, SUM(s.cre) AS PriorCredit …): "))
+        EXPECT_TRUE(
+            std::string(error.what())
+                .starts_with(
+                    "Interogarea a eșuat (SELECT s.cont, SUM(s.deb) AS PriorDebit, SUM(s.cre) AS PriorCredit …): "))
             << error.what();
     }
     provider_.database.reset();
@@ -234,7 +240,8 @@ TEST_F(TrialBalanceRepositoryTest, AScopeLendsItsConnectionAndKeepsIt) {
 
 TEST_F(TrialBalanceRepositoryTest, ThroughTheServer) {
     test::TestConnectionProvider server(connection::FbRoute::Server);
-    if (!connection::TestConnectionOptions(connection::FbRoute::Server, "x")) GTEST_SKIP() << "no test server configured";
+    if (!connection::TestConnectionOptions(connection::FbRoute::Server, "x"))
+        GTEST_SKIP() << "no test server configured";
     ExpectRows(TrialBalanceRepository(server).Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}, {}), kMarch);
 }
 
@@ -256,7 +263,8 @@ TEST(TrialBalanceRepositoryOnGeneratedBooks, AgreesWithTheLedgerAndBalances) {
         for (unsigned month : {1u, 4u, 6u}) {
             SCOPED_TRACE(firm.name + " month " + std::to_string(month));
             const auto from = Ymd(2024, month, 1);
-            const auto to = std::chrono::year_month_day{std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last};
+            const auto to =
+                std::chrono::year_month_day{std::chrono::year{2024} / std::chrono::month{month} / std::chrono::last};
             const auto rows = repository.Get(*info, from, to, {}, {}, &cache);
 
             struct Sums {
@@ -304,14 +312,17 @@ TEST(TrialBalanceRepositoryOnGeneratedBooks, AgreesWithTheLedgerAndBalances) {
 TEST(TrialBalanceRepositoryStatements, KeepTheSelectionAndTheParameters) {
     const AccountSelection selection = AccountSelection::Normalize(Codes{"401", "5121"});
     const std::string prior = TrialBalanceRepository::PriorYearsSql(selection);
-    EXPECT_NE(prior.find("WHERE r.data <= @anPrec AND (r.id_cont_d STARTING WITH '401' OR r.id_cont_d STARTING WITH '5121')"),
-              std::string::npos);
-    EXPECT_NE(prior.find("WHERE r.data <= @anPrec AND (r.id_cont_c STARTING WITH '401' OR r.id_cont_c STARTING WITH '5121')"),
-              std::string::npos);
+    EXPECT_NE(
+        prior.find("WHERE r.data <= @anPrec AND (r.id_cont_d STARTING WITH '401' OR r.id_cont_d STARTING WITH '5121')"),
+        std::string::npos);
+    EXPECT_NE(
+        prior.find("WHERE r.data <= @anPrec AND (r.id_cont_c STARTING WITH '401' OR r.id_cont_c STARTING WITH '5121')"),
+        std::string::npos);
     const std::string current = TrialBalanceRepository::CurrentYearSql(AccountSelection{});
-    EXPECT_NE(current.find("WHERE r.data >= @anCrt AND r.data <= @d2 AND (r.id_cont_c IS NOT NULL AND r.id_cont_c <> '' AND "
-                           "r.id_cont_c <> '%')"),
-              std::string::npos);
+    EXPECT_NE(
+        current.find("WHERE r.data >= @anCrt AND r.data <= @d2 AND (r.id_cont_c IS NOT NULL AND r.id_cont_c <> '' AND "
+                     "r.id_cont_c <> '%')"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -13,9 +13,7 @@ struct ActivityOperationCounts {
     std::int32_t declaratii = 0;  //!< declarations
     std::int32_t altele = 0;      //!< anything else
 
-    std::int32_t Total() const noexcept {
-        return adaugari + modificari + stergeri + validari + declaratii + altele;
-    }
+    std::int32_t Total() const noexcept { return adaugari + modificari + stergeri + validari + declaratii + altele; }
 
     bool operator==(const ActivityOperationCounts&) const = default;
 };

@@ -10,7 +10,7 @@ namespace tallyvane::repositories {
 struct ActivitySession {
     std::chrono::local_seconds start{};  //!< moment of the session's first write
     std::chrono::local_seconds end{};    //!< moment of its last write
-    std::int32_t writes = 0;           //!< number of writes in the session
+    std::int32_t writes = 0;             //!< number of writes in the session
 
     std::chrono::seconds Duration() const noexcept { return end - start; }
 

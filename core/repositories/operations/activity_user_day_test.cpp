@@ -22,11 +22,11 @@ TEST(ActivityUserDayTest, CountedRoundsHalfMinutesUp) {
 }
 
 TEST(ActivityUserDayTest, DerivedTimesSpanTheSessions) {
-    const ActivityUserDay day{.user_code = "ADMIN",
-                              .date = 2025y / 3 / 14,
-                              .sessions = {{At(9, 0, 0), At(9, 20, 15), 5},
-                                           {At(11, 0, 0), At(11, 0, 0), 1},
-                                           {At(14, 0, 0), At(14, 10, 0), 3}}};
+    const ActivityUserDay day{
+        .user_code = "ADMIN",
+        .date = 2025y / 3 / 14,
+        .sessions = {
+            {At(9, 0, 0), At(9, 20, 15), 5}, {At(11, 0, 0), At(11, 0, 0), 1}, {At(14, 0, 0), At(14, 10, 0), 3}}};
     EXPECT_EQ(day.FirstWrite(), At(9, 0, 0));
     EXPECT_EQ(day.LastWrite(), At(14, 10, 0));
     EXPECT_EQ(day.Worked(), minutes{30} + seconds{15});

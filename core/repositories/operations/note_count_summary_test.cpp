@@ -17,7 +17,8 @@ TEST(NoteCountSummaryTest, Totals) {
 
 TEST(SidePayloadsTest, CompareByValue) {
     using namespace std::chrono;
-    const FirmActivitySummary a{.from = 2025y / 3 / 1, .to = 2025y / 3 / 31, .note_counts = std::vector<repositories::NoteCountMonth>{}};
+    const FirmActivitySummary a{
+        .from = 2025y / 3 / 1, .to = 2025y / 3 / 31, .note_counts = std::vector<repositories::NoteCountMonth>{}};
     FirmActivitySummary b = a;
     EXPECT_EQ(a, b);
     b.note_counts.reset();  // single-entry: absent, which differs from an empty list

@@ -12,11 +12,11 @@ namespace tallyvane::repositories {
 //! journals carry one per rate and the report payloads write them with these
 //! member names in PascalCase ("Rate", "Baza", … "TotalPlatit").
 struct CashVatRateSplit {
-    std::int32_t rate = 0;           //!< VAT rate in percent
-    common::Decimal baza;            //!< the rate's base on the invoice
-    common::Decimal tva;             //!< the rate's full VAT on the invoice
-    common::Decimal baza_exigibil;   //!< base that became exigible in the period
-    common::Decimal tva_exigibil;    //!< VAT that became exigible in the period
+    std::int32_t rate = 0;            //!< VAT rate in percent
+    common::Decimal baza;             //!< the rate's base on the invoice
+    common::Decimal tva;              //!< the rate's full VAT on the invoice
+    common::Decimal baza_exigibil;    //!< base that became exigible in the period
+    common::Decimal tva_exigibil;     //!< VAT that became exigible in the period
     common::Decimal baza_neexigibil;  //!< base still outstanding at the period end
     common::Decimal tva_neexigibil;   //!< deductible VAT still outstanding at the period end
     common::Decimal total_platit;     //!< gross settled in the period that this rate absorbed

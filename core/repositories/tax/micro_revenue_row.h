@@ -12,9 +12,9 @@ namespace tallyvane::repositories {
 struct MicroRevenueRow {
     std::string account_code;                 //!< trailing blanks removed; empty when Saga has none
     std::optional<std::string> account_name;  //!< from the chart of accounts, trimmed
-    common::Decimal revenue;  //!< credit less debit turnover of the period, without the closing to 121
-    common::Decimal closing;  //!< the amount closed to account 121 in the period; no part of the base
-    bool excluded_from_base = false;  //!< the revenue stays out of the micro base
+    common::Decimal revenue;                  //!< credit less debit turnover of the period, without the closing to 121
+    common::Decimal closing;                  //!< the amount closed to account 121 in the period; no part of the base
+    bool excluded_from_base = false;          //!< the revenue stays out of the micro base
 };
 
 }  // namespace tallyvane::repositories

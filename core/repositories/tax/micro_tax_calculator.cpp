@@ -34,8 +34,8 @@ MicroTaxEstimate MicroTaxCalculator::Compute(std::span<const MicroRevenueRow> ro
     }
     estimate.fx_add_back = fx_add_back;
     estimate.taxable_base = estimate.total_revenue - estimate.excluded_revenue + fx_add_back.value_or(0);
-    estimate.quarters = std::make_shared<const std::vector<MicroQuarterTax>>(
-        quarters ? std::move(*quarters) : std::vector<MicroQuarterTax>{});
+    estimate.quarters = std::make_shared<const std::vector<MicroQuarterTax>>(quarters ? std::move(*quarters)
+                                                                                      : std::vector<MicroQuarterTax>{});
     for (const MicroQuarterTax& quarter : *estimate.quarters) estimate.estimated_tax += quarter.NetTax();
     // Revenue of the quarters under profit tax is not the micro tax's business.
     if (const Decimal profit_base = estimate.ProfitQuartersBase(); !profit_base.IsZero()) {

@@ -20,12 +20,12 @@ TEST(MicroTaxCalculator, RevenueOutsideTheBase) {
         bool excluded;
     };
     const Case cases[] = {
-        {"7861", false, true}, {"7861", true, false}, {"786", false, true},  {" 786 ", true, false},
-        {"78", false, false},  {"765", false, true},  {" 765 ", false, true}, {"7651", true, true},
-        {"768", false, true},  {"711", false, true},  {"712", false, true},  {"721", false, true},
-        {"722", false, true},  {"741", false, true},  {"7584", false, true}, {"7583", false, false},
-        {"7815", false, true}, {"7812", false, false}, {"76", false, false},  {"704", false, false},
-        {"", false, false},    {"   ", true, false},  {"4711", false, false},
+        {"7861", false, true}, {"7861", true, false},  {"786", false, true},   {" 786 ", true, false},
+        {"78", false, false},  {"765", false, true},   {" 765 ", false, true}, {"7651", true, true},
+        {"768", false, true},  {"711", false, true},   {"712", false, true},   {"721", false, true},
+        {"722", false, true},  {"741", false, true},   {"7584", false, true},  {"7583", false, false},
+        {"7815", false, true}, {"7812", false, false}, {"76", false, false},   {"704", false, false},
+        {"", false, false},    {"   ", true, false},   {"4711", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.account + "' " + (c.october_to_december ? "Oct-Dec" : "Jan-Sep"));
@@ -40,9 +40,9 @@ TEST(MicroTaxCalculator, TaxAndCredits) {
         const char* tax;
     };
     const TaxCase taxes[] = {
-        {"12345.67", "1", "123.46"}, {"100.50", "3", "3.02"},  {"100.50", "1", "1.01"},
-        {"0.50", "1", "0.01"},       {"0.49", "1", "0.00"},    {"-1000", "1", "0"},
-        {"1000", nullptr, "0"},      {"1000", "0", "0"},       {"1000", "1.5", "15.00"},
+        {"12345.67", "1", "123.46"}, {"100.50", "3", "3.02"}, {"100.50", "1", "1.01"},
+        {"0.50", "1", "0.01"},       {"0.49", "1", "0.00"},   {"-1000", "1", "0"},
+        {"1000", nullptr, "0"},      {"1000", "0", "0"},      {"1000", "1.5", "15.00"},
     };
     for (const TaxCase& c : taxes) {
         SCOPED_TRACE(std::string(c.base) + " at " + (c.rate ? c.rate : "none"));
@@ -93,8 +93,8 @@ TEST(MicroTaxCalculator, NetTaxDeductsCreditsOfWholeQuarters) {
     EXPECT_EQ(quarter.NetTax(), D("100"));
 
     using S = MicroRateSource;
-    for (S source : {S::NotMicroInSaga, S::LeftMicroEarlier, S::ProfitTaxByD700, S::ProfitTaxBeforeD700,
-                     S::ProfitTaxByFlag}) {
+    for (S source :
+         {S::NotMicroInSaga, S::LeftMicroEarlier, S::ProfitTaxByD700, S::ProfitTaxBeforeD700, S::ProfitTaxByFlag}) {
         EXPECT_TRUE(Quarter(1, "0", "0", source).IsProfitTax()) << static_cast<int>(source);
     }
     for (S source : {S::SagaClosing, S::CarriedFromClosing, S::Threshold, S::Caen, S::CaenLawyersOnly, S::Statutory,

@@ -24,7 +24,7 @@ struct MicroTaxEstimate {
     //! total − excluded + add-back, less the profit-tax quarters' base when regimes are mixed.
     common::Decimal taxable_base;
     std::shared_ptr<const std::vector<MicroQuarterTax>> quarters;  //!< one per estimated segment, in date order
-    common::Decimal estimated_tax;  //!< sum of the quarters' NetTax
+    common::Decimal estimated_tax;                                 //!< sum of the quarters' NetTax
 
     //! The quarters; an empty list when there are none.
     const std::vector<MicroQuarterTax>& Quarters() const;

@@ -44,8 +44,8 @@ bool MicroTaxRates::NeedsYtd(std::int32_t year, const std::optional<Decimal>& ow
     return *prior_rate <= 1;
 }
 
-MicroTaxRates::Resolution MicroTaxRates::Resolve(std::int32_t year, const Decimal& ytd_base,
-                                                 std::string_view caen_code, const std::optional<Decimal>& own_rate,
+MicroTaxRates::Resolution MicroTaxRates::Resolve(std::int32_t year, const Decimal& ytd_base, std::string_view caen_code,
+                                                 const std::optional<Decimal>& own_rate,
                                                  const std::optional<Decimal>& prior_rate) {
     if (own_rate) {
         if (*own_rate > 0) return {MicroRateSource::SagaClosing, *own_rate};

@@ -73,9 +73,9 @@ TEST(MicroTaxRates, Tables) {
     EXPECT_EQ(MicroTaxRates::ThresholdLei(2023), std::nullopt);
     EXPECT_EQ(MicroTaxRates::ThresholdLei(2026), std::nullopt);
 
-    for (const char* listed : {"5510", "5520", "5530", "5590", "5610", "5621", "5629", "5630", "5821", "5829", "6201",
-                               "6209", "6910", "8621", "8622", "8623", "8690", "5611", "5612", "5622", "6210", "6290",
-                               " 6201 ", "\t5510"}) {
+    for (const char* listed :
+         {"5510", "5520", "5530", "5590", "5610", "5621", "5629", "5630", "5821", "5829", "6201",   "6209",
+          "6910", "8621", "8622", "8623", "8690", "5611", "5612", "5622", "6210", "6290", " 6201 ", "\t5510"}) {
         EXPECT_TRUE(MicroTaxRates::IsListedCaen(listed)) << listed;
     }
     for (const char* other : {"", "   ", "4711", "620", "62010", "6202", "62 01"}) {
@@ -84,8 +84,7 @@ TEST(MicroTaxRates, Tables) {
 }
 
 TEST(MicroTaxRates, PriorClosedRateLooksBackWithinTheYear) {
-    const MicroClosingRates rates{
-        {{2024, 4}, D("3")}, {{2025, 1}, D("1")}, {{2025, 2}, D("0")}, {{2025, 4}, D("1")}};
+    const MicroClosingRates rates{{{2024, 4}, D("3")}, {{2025, 1}, D("1")}, {{2025, 2}, D("0")}, {{2025, 4}, D("1")}};
     EXPECT_EQ(MicroTaxRates::PriorClosedRate(rates, 2025, 1), std::nullopt);  // 2024 Q4 is another year
     EXPECT_EQ(MicroTaxRates::PriorClosedRate(rates, 2025, 2), D("1"));
     EXPECT_EQ(MicroTaxRates::PriorClosedRate(rates, 2025, 3), D("0"));

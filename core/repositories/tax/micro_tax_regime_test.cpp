@@ -52,11 +52,10 @@ TEST(MicroTaxRegime, MicroBoxDecidesWithoutClosingsOrChanges) {
 TEST(MicroTaxRegime, D700ChangesDecideFromTheirDate) {
     const year_month_day may15 = 2025y / May / 15;
     const std::vector events{RegimeEvent{may15, kProfit}};
-    EXPECT_EQ(Year2025({}, events, kMicro),
-              (std::vector{Q(1, kMicro, MicroRegimeSource::BeforeFirstEvent, may15),
-                           Q(2, kProfit, MicroRegimeSource::Event, may15),
-                           Q(3, kProfit, MicroRegimeSource::Event, may15),
-                           Q(4, kProfit, MicroRegimeSource::Event, may15)}));
+    EXPECT_EQ(Year2025({}, events, kMicro), (std::vector{Q(1, kMicro, MicroRegimeSource::BeforeFirstEvent, may15),
+                                                         Q(2, kProfit, MicroRegimeSource::Event, may15),
+                                                         Q(3, kProfit, MicroRegimeSource::Event, may15),
+                                                         Q(4, kProfit, MicroRegimeSource::Event, may15)}));
 
     // Back to micro in the autumn; the list need not be in date order.
     const year_month_day oct1 = 2025y / October / 1;
@@ -92,11 +91,10 @@ TEST(MicroTaxRegime, ChangesOnOneDay) {
 
 TEST(MicroTaxRegime, ClosingsDecideTheirQuarterAndAClosingWithoutMicroEndsTheYear) {
     const MicroClosingRates rates{{{2025, 1}, Decimal(0)}, {{2025, 3}, Decimal(1)}};
-    EXPECT_EQ(Year2025(rates, {}, kMicro),
-              (std::vector{Q(1, kProfit, MicroRegimeSource::Closing),
-                           Q(2, kProfit, MicroRegimeSource::LeftMicroEarlier),
-                           Q(3, kMicro, MicroRegimeSource::Closing),
-                           Q(4, kProfit, MicroRegimeSource::LeftMicroEarlier)}));
+    EXPECT_EQ(
+        Year2025(rates, {}, kMicro),
+        (std::vector{Q(1, kProfit, MicroRegimeSource::Closing), Q(2, kProfit, MicroRegimeSource::LeftMicroEarlier),
+                     Q(3, kMicro, MicroRegimeSource::Closing), Q(4, kProfit, MicroRegimeSource::LeftMicroEarlier)}));
 
     // A closing outweighs a D700 change of the same quarter.
     const std::vector events{RegimeEvent{2025y / January / 20, kProfit}};
@@ -146,8 +144,7 @@ TEST(MicroTaxRegime, QuartersBeforeTheFirstPostingDrop) {
     const year_month_day aug10 = 2025y / August / 10;
 
     EXPECT_EQ(MicroTaxRegime::FromFirstPosting(regimes, {}, dec31, std::nullopt), regimes);
-    EXPECT_EQ(MicroTaxRegime::FromFirstPosting(regimes, {}, dec31, aug10),
-              (std::vector{regimes[2], regimes[3]}));
+    EXPECT_EQ(MicroTaxRegime::FromFirstPosting(regimes, {}, dec31, aug10), (std::vector{regimes[2], regimes[3]}));
     // A quarter Saga closed stays.
     EXPECT_EQ(MicroTaxRegime::FromFirstPosting(regimes, {{{2025, 1}, Decimal(1)}}, dec31, aug10),
               (std::vector{regimes[0], regimes[2], regimes[3]}));

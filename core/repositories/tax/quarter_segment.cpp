@@ -6,8 +6,7 @@
 
 namespace tallyvane::repositories {
 
-std::vector<QuarterSegment> QuarterSegment::Split(std::chrono::year_month_day first,
-                                                  std::chrono::year_month_day last) {
+std::vector<QuarterSegment> QuarterSegment::Split(std::chrono::year_month_day first, std::chrono::year_month_day last) {
     using std::chrono::sys_days;
     std::vector<QuarterSegment> segments;
     for (auto start = first; start <= last;) {

@@ -18,20 +18,24 @@ TEST(QuarterSegment, SplitsAPeriodAtQuarterEnds) {
         std::vector<QuarterSegment> segments;
     };
     const Case cases[] = {
-        {2025y / February / 15, 2025y / August / 10,
+        {2025y / February / 15,
+         2025y / August / 10,
          {{2025, 1, 2025y / February / 15, 2025y / March / 31},
           {2025, 2, 2025y / April / 1, 2025y / June / 30},
           {2025, 3, 2025y / July / 1, 2025y / August / 10}}},
-        {2025y / January / 1, 2025y / December / 31,
+        {2025y / January / 1,
+         2025y / December / 31,
          {{2025, 1, 2025y / January / 1, 2025y / March / 31},
           {2025, 2, 2025y / April / 1, 2025y / June / 30},
           {2025, 3, 2025y / July / 1, 2025y / September / 30},
           {2025, 4, 2025y / October / 1, 2025y / December / 31}}},
         {2025y / March / 10, 2025y / March / 10, {{2025, 1, 2025y / March / 10, 2025y / March / 10}}},
-        {2024y / December / 20, 2025y / January / 5,
+        {2024y / December / 20,
+         2025y / January / 5,
          {{2024, 4, 2024y / December / 20, 2024y / December / 31},
           {2025, 1, 2025y / January / 1, 2025y / January / 5}}},
-        {2025y / March / 31, 2025y / April / 1,
+        {2025y / March / 31,
+         2025y / April / 1,
          {{2025, 1, 2025y / March / 31, 2025y / March / 31}, {2025, 2, 2025y / April / 1, 2025y / April / 1}}},
         {2025y / April / 2, 2025y / April / 1, {}},
     };

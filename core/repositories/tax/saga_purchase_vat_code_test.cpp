@@ -114,10 +114,10 @@ TEST(SagaPurchaseVatCode, RateAndAccountPredicates) {
         bool extended;
     };
     const AccountCase accounts[] = {
-        {"371", true, true},   {"2131", true, true},  {"2201", true, true},  {"231", true, true},
-        {"607", true, true},   {"4091", true, true},  {"4093", true, true},  {"4092", false, false},
-        {"409", false, false}, {"625", false, true},  {"471", false, true},  {"6251", false, true},
-        {"628", false, false}, {"24", false, false},  {"", false, false},    {"6", false, false},
+        {"371", true, true},   {"2131", true, true}, {"2201", true, true}, {"231", true, true},
+        {"607", true, true},   {"4091", true, true}, {"4093", true, true}, {"4092", false, false},
+        {"409", false, false}, {"625", false, true}, {"471", false, true}, {"6251", false, true},
+        {"628", false, false}, {"24", false, false}, {"", false, false},   {"6", false, false},
     };
     for (const AccountCase& c : accounts) {
         SCOPED_TRACE(c.account);

@@ -15,10 +15,9 @@ TEST(SagaStandardVatRate, RateAt) {
         int rate;
     };
     const Case cases[] = {
-        {1990y / January / 1, 19},     {2005y / June / 15, 19},      {2010y / June / 30, 19},
-        {2010y / July / 1, 24},        {2015y / December / 31, 24},  {2016y / January / 1, 20},
-        {2016y / December / 31, 20},   {2017y / January / 1, 19},    {2025y / July / 31, 19},
-        {2025y / August / 1, 21},      {2030y / March / 1, 21},
+        {1990y / January / 1, 19},   {2005y / June / 15, 19},   {2010y / June / 30, 19},     {2010y / July / 1, 24},
+        {2015y / December / 31, 24}, {2016y / January / 1, 20}, {2016y / December / 31, 20}, {2017y / January / 1, 19},
+        {2025y / July / 31, 19},     {2025y / August / 1, 21},  {2030y / March / 1, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(common::RoCulture::ShortDate(c.date));

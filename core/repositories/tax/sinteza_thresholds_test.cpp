@@ -22,11 +22,15 @@ TEST(SintezaThresholds, ThresholdInForceOnADate) {
     const auto vat = SintezaThresholds::PlafonTva();
     const auto cash = SintezaThresholds::PlafonCasa();
     const Case cases[] = {
-        {vat, 2025y / September / 1, 395000}, {vat, 2030y / January / 1, 395000},
-        {vat, 2025y / August / 31, 300000},   {vat, 2018y / April / 1, 300000},
-        {vat, 2018y / March / 31, 220000},    {vat, 2016y / January / 1, 220000},
+        {vat, 2025y / September / 1, 395000},
+        {vat, 2030y / January / 1, 395000},
+        {vat, 2025y / August / 31, 300000},
+        {vat, 2018y / April / 1, 300000},
+        {vat, 2018y / March / 31, 220000},
+        {vat, 2016y / January / 1, 220000},
         {vat, 2015y / December / 31, std::nullopt},
-        {cash, 2023y / November / 11, 50000}, {cash, 2026y / June / 1, 50000},
+        {cash, 2023y / November / 11, 50000},
+        {cash, 2026y / June / 1, 50000},
         {cash, 2023y / November / 10, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -55,7 +59,8 @@ TEST(SintezaThresholds, PrintedTexts) {
     EXPECT_EQ(vat.Short(), "plafon 395.000 lei/an");
     EXPECT_EQ(vat.ShortNamed(), "plafon TVA 395.000 lei/an");
     EXPECT_EQ(vat.FooterItem(), "TVA 395.000 lei/an (art. 310 Cod fiscal, din 01.09.2025)");
-    EXPECT_EQ(SintezaThresholds::PlafonTva()[2].FooterItem(), "TVA 220.000 lei/an (art. 310 Cod fiscal, din 01.01.2016)");
+    EXPECT_EQ(SintezaThresholds::PlafonTva()[2].FooterItem(),
+              "TVA 220.000 lei/an (art. 310 Cod fiscal, din 01.01.2016)");
 
     const TaxThreshold micro = *SintezaThresholds::PlafonMicro(2025);
     EXPECT_EQ(micro.FooterItem(),
@@ -92,8 +97,8 @@ TEST(SintezaThresholds, MicroCeilingByYear) {
     EXPECT_EQ(SintezaThresholds::PlafonMicro(2026)->Amount(), Decimal(509850));
 
     // The product is exact, never rounded.
-    const TaxThreshold odd = SintezaThresholds::Micro(Decimal(1000), Decimal::Parse("4.97415"), 2024y / December / 31,
-                                                      2025y / January / 1);
+    const TaxThreshold odd =
+        SintezaThresholds::Micro(Decimal(1000), Decimal::Parse("4.97415"), 2024y / December / 31, 2025y / January / 1);
     EXPECT_EQ(odd.Amount(), Decimal::Parse("4974.15"));
 }
 
@@ -103,7 +108,7 @@ TEST(SintezaThresholds, ExchangeRateText) {
         const char* text;
     };
     const Case cases[] = {
-        {"4.9741", "4,9741"}, {"5.0985", "5,0985"}, {"5", "5,0"},          {"5.10", "5,1"},
+        {"4.9741", "4,9741"}, {"5.0985", "5,0985"},  {"5", "5,0"},          {"5.10", "5,1"},
         {"4.97", "4,97"},     {"4.97415", "4,9742"}, {"4.97414", "4,9741"}, {"0.5", "0,5"},
     };
     for (const Case& c : cases) EXPECT_EQ(SintezaThresholds::Rate(Decimal::Parse(c.rate)), c.text) << c.rate;

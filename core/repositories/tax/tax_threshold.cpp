@@ -9,9 +9,8 @@
 
 namespace tallyvane::repositories {
 
-TaxThreshold::TaxThreshold(common::Decimal amount, std::string legal_basis,
-                           std::chrono::year_month_day effective_from, std::string per, std::string name,
-                           std::optional<std::string> footer_name, bool footer_dated)
+TaxThreshold::TaxThreshold(common::Decimal amount, std::string legal_basis, std::chrono::year_month_day effective_from,
+                           std::string per, std::string name, std::optional<std::string> footer_name, bool footer_dated)
     : amount_(amount),
       legal_basis_(std::move(legal_basis)),
       effective_from_(effective_from),

@@ -25,9 +25,8 @@ Decimal VatShare(const Decimal& gross, std::int32_t rate) { return Round2(gross 
 
 std::vector<CashVatRateSplit> TvaIncasareCalculator::SplitByRate(std::span<const RateBucket> buckets,
                                                                  const Decimal& exempt_base, const Decimal& paid_before,
-                                                                 const Decimal& paid_within,
-                                                                 bool issued_before_period, bool type_u_or_h,
-                                                                 const Decimal& tolerance) {
+                                                                 const Decimal& paid_within, bool issued_before_period,
+                                                                 bool type_u_or_h, const Decimal& tolerance) {
     // Negative lines are a credit the customer did not have to pay: it stands
     // in for a payment, before the period or within it.
     Decimal credit;
@@ -79,10 +78,10 @@ std::vector<CashVatRateSplit> TvaIncasareCalculator::SplitByRate(std::span<const
         const Decimal gross = bucket->baza + bucket->tva;
         const Decimal ratio = DeductibleRatio(bucket->tip_ded);
 
-        Decimal paid;              // gross settled in the period by this bucket
+        Decimal paid;  // gross settled in the period by this bucket
         Decimal exigible_vat;
         Decimal outstanding_gross;
-        Decimal outstanding_vat;   // deductible part only
+        Decimal outstanding_vat;  // deductible part only
         if (gross.IsNegative()) {
             paid = gross;
             exigible_vat = bucket->tva;

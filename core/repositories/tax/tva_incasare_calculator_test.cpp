@@ -24,8 +24,8 @@ Bucket B(int rate, const char* baza, const char* tva, std::optional<std::string>
 // Rate, base, VAT, then exigible base and VAT, outstanding base and VAT, amount settled.
 CashVatRateSplit S(int rate, const char* baza, const char* tva, const char* baza_exigibil, const char* tva_exigibil,
                    const char* baza_neexigibil, const char* tva_neexigibil, const char* total_platit) {
-    return {rate,          D(baza),           D(tva),           D(baza_exigibil), D(tva_exigibil),
-            D(baza_neexigibil), D(tva_neexigibil), D(total_platit)};
+    return {rate,           D(baza), D(tva), D(baza_exigibil), D(tva_exigibil), D(baza_neexigibil), D(tva_neexigibil),
+            D(total_platit)};
 }
 
 struct Invoice {
@@ -40,8 +40,8 @@ struct Invoice {
 
 std::vector<CashVatRateSplit> Split(const Invoice& invoice) {
     return TvaIncasareCalculator::SplitByRate(invoice.buckets, D(invoice.exempt_base), D(invoice.paid_before),
-                                              D(invoice.paid_within), invoice.issued_before_period,
-                                              invoice.type_u_or_h, D(invoice.tolerance));
+                                              D(invoice.paid_within), invoice.issued_before_period, invoice.type_u_or_h,
+                                              D(invoice.tolerance));
 }
 
 TEST(TvaIncasareCalculator, SplitsPaymentsOverRates) {
@@ -64,7 +64,9 @@ TEST(TvaIncasareCalculator, SplitsPaymentsOverRates) {
          {.buckets = {B(21, "100.00", "21.00")}, .paid_before = "121.00", .issued_before_period = true},
          {}},
         {"paid partly before, the rest within",
-         {.buckets = {B(21, "100.00", "21.00")}, .paid_before = "60.50", .paid_within = "60.50",
+         {.buckets = {B(21, "100.00", "21.00")},
+          .paid_before = "60.50",
+          .paid_within = "60.50",
           .issued_before_period = true},
          {S(21, "100.00", "21.00", "50.00", "10.50", "0", "0", "60.50")}},
         {"largest VAT served first, whatever the given order",
@@ -130,8 +132,8 @@ TEST(TvaIncasareCalculator, SweepsRoundingResidue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paid_within) + " with tolerance " + c.tolerance);
-        const auto splits = Split({.buckets = {B(21, "100.00", "21.00")}, .paid_within = c.paid_within,
-                                   .tolerance = c.tolerance});
+        const auto splits =
+            Split({.buckets = {B(21, "100.00", "21.00")}, .paid_within = c.paid_within, .tolerance = c.tolerance});
         ASSERT_EQ(splits.size(), 1u);
         EXPECT_EQ(splits[0], c.split);
     }

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
             } else if (option == "--product") {
                 const std::string_view product = value;
                 if (product != "cf" && product != "ps") throw std::invalid_argument("--product is cf or ps");
-                options.product = product == "ps" ? FixtureProduct::PartidaSimpla : FixtureProduct::ContabilitateFinanciara;
+                options.product =
+                    product == "ps" ? FixtureProduct::PartidaSimpla : FixtureProduct::ContabilitateFinanciara;
             } else {
                 throw std::invalid_argument("unknown option " + std::string(option));
             }
@@ -104,9 +105,10 @@ int main(int argc, char** argv) {
         }
         std::cout << installation.root.string() << "\n"
                   << "  " << installation.data.firms.size() << " firms ("
-                  << (options.product == FixtureProduct::PartidaSimpla ? "single entry" : "double entry") << ", " << blocked
-                  << " blocked), " << documents << " documents, " << lines << " ledger lines, in " << ms(finished - started)
-                  << " ms (" << ms(generated - started) << " ms to make up, " << ms(finished - generated) << " ms to write)\n";
+                  << (options.product == FixtureProduct::PartidaSimpla ? "single entry" : "double entry") << ", "
+                  << blocked << " blocked), " << documents << " documents, " << lines << " ledger lines, in "
+                  << ms(finished - started) << " ms (" << ms(generated - started) << " ms to make up, "
+                  << ms(finished - generated) << " ms to write)\n";
         if (const auto closed = tallyvane::testing::FolderClosedToFirebirdServer(installation.root)) {
             std::cerr << "warning: the Firebird server (user firebird) cannot pass through " << closed->string()
                       << ", so it cannot open these databases; choose a folder outside it.\n";
