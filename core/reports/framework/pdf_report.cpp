@@ -1,5 +1,6 @@
 #include "core/reports/framework/pdf_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/output/pdf/pdf_characters.h"
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -282,6 +284,99 @@ output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::span<con
     return table;
 }
 
+output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::span<const PrintedColumn> columns) {
+    std::vector<double> widths;
+    for (const PrintedColumn& column : columns) widths.push_back(column.width.pdf_cm);
+    output::PdfTable& table = AddTable(section, widths);
+    const bool grouped =
+        std::any_of(columns.begin(), columns.end(), [](const PrintedColumn& c) { return !c.group.empty(); });
+    if (grouped) {
+        AddGroupedHeading(table, columns);
+    } else {
+        std::vector<std::string> titles;
+        for (const PrintedColumn& column : columns) titles.emplace_back(column.heading);
+        AddHeaderRow(table, titles);
+    }
+    return table;
+}
+
+void PdfReport::AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns) {
+    const auto heading_row = [&table](double height_cm) -> output::PdfRow& {
+        output::PdfRow& row = table.AddRow();
+        row.heading_format = true;
+        row.height_cm = height_cm;
+        row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+        row.Format().font.bold = true;
+        row.Format().font.size_pt = 10;
+        row.Format().font.color = kHeaderText;
+        row.shading = kHeaderShading;
+        return row;
+    };
+    output::PdfRow& top = heading_row(kGroupHeadingHeightCm);
+    output::PdfRow& bottom = heading_row(kColumnHeadingHeightCm);
+    for (std::size_t i = 0; i < columns.size();) {
+        const int at = static_cast<int>(i);
+        if (columns[i].group.empty()) {
+            SetCell(top, at, std::string(columns[i].heading), output::PdfAlignment::kCenter);
+            top.Cell(at).SetMergeDown(1);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < columns.size() && columns[end].group == columns[i].group) ++end;
+        SetCell(top, at, std::string(columns[i].group), output::PdfAlignment::kCenter);
+        if (end - i > 1) top.Cell(at).SetMergeRight(static_cast<int>(end - i) - 1);
+        for (; i < end; ++i) {
+            SetCell(bottom, static_cast<int>(i), std::string(columns[i].heading), output::PdfAlignment::kCenter);
+        }
+    }
+}
+
+void PdfReport::SetCells(output::PdfRow& row, std::span<const PrintedColumn> columns,
+                         std::span<const ReportValue> values, std::size_t first) {
+    for (std::size_t i = first; i < columns.size() && i < values.size(); ++i) {
+        SetCell(row, static_cast<int>(i), CellText(columns[i], values[i]), AlignmentOf(columns[i]));
+    }
+}
+
+std::string PdfReport::CellText(const PrintedColumn& column, const ReportValue& value) {
+    using namespace std::chrono;
+    const auto* amount = std::get_if<common::Decimal>(&value.value);
+    const auto* number = std::get_if<std::int64_t>(&value.value);
+    switch (column.format) {
+        case ColumnFormat::kMoney:
+            if (amount != nullptr) return Money(*amount);
+            break;
+        case ColumnFormat::kCount:
+            if (number != nullptr) return common::FormatNumber(*number, 0);
+            if (amount != nullptr) return common::FormatNumber(*amount, 0);
+            break;
+        case ColumnFormat::kDate:
+            if (const auto* date = std::get_if<year_month_day>(&value.value)) {
+                return common::RoCulture::Format(*date, "dd.MM.yyyy");
+            }
+            if (const auto* moment = std::get_if<local_time<nanoseconds>>(&value.value)) {
+                return common::RoCulture::Format(year_month_day(floor<days>(*moment)), "dd.MM.yyyy");
+            }
+            break;
+        case ColumnFormat::kFlag:
+            if (const auto* flag = std::get_if<bool>(&value.value))
+                return *flag ? std::string(column.mark) : std::string();
+            break;
+        case ColumnFormat::kText: break;
+    }
+    return ReportFileWriter::FormatCsvValue(value);
+}
+
+output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, std::span<const PrintedColumn> columns,
+                                       std::span<const ReportValue> values, int label_span) {
+    output::PdfRow& row = AddTotalRow(table);
+    if (label_span > 1) row.Cell(0).SetMergeRight(label_span - 1);
+    SetCell(row, 0, "TOTAL", output::PdfAlignment::kRight);
+    SetCells(row, columns, values, static_cast<std::size_t>(label_span));
+    return row;
+}
+
 output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::initializer_list<double> widths_cm) {
     return AddTable(section, std::span<const double>(widths_cm.begin(), widths_cm.size()));
 }
@@ -361,6 +456,15 @@ void PdfReport::AddImage8GroupedHeader(output::PdfTable& table, std::string_view
     SetHeading(bottom, 11, "Bază imp.");
     SetHeading(bottom, 12, "T.V.A.");
     SetHeading(top, 13, "Referință cod *)", 0, 1);
+}
+
+output::PdfAlignment PdfReport::AlignmentOf(const PrintedColumn& column) {
+    switch (column.alignment) {
+        case ColumnAlignment::kCenter: return output::PdfAlignment::kCenter;
+        case ColumnAlignment::kRight: return output::PdfAlignment::kRight;
+        case ColumnAlignment::kLeft: break;
+    }
+    return output::PdfAlignment::kLeft;
 }
 
 std::string PdfReport::Money(const common::Decimal& amount) { return common::FormatNumber(amount, 2); }

@@ -8,6 +8,7 @@
 
 #include "core/common/decimal.h"
 #include "core/output/pdf/pdf_document.h"
+#include "core/reports/framework/report_columns.h"
 
 namespace tallyvane::models {
 struct AccountingCompanyInfo;
@@ -46,6 +47,9 @@ public:
     static constexpr output::PdfColor kFooterRule = output::PdfColor::FromHex("#C8C8C8");
     static constexpr output::PdfColor kSecondaryText = output::PdfColor::FromHex("#595959");
     static constexpr output::PdfColor kWarningText = output::PdfColor::FromHex("#C0392B");
+    //! Heights of the two heading rows of a table whose columns are grouped.
+    static constexpr double kGroupHeadingHeightCm = 0.55;
+    static constexpr double kColumnHeadingHeightCm = 0.5;
 
     // ---- page and styles ----------------------------------------------------
 
@@ -84,6 +88,24 @@ public:
 
     // ---- tables -------------------------------------------------------------
 
+    //! The printed columns' table: their widths, the heading repeated on every
+    //! page (AddHeaderRow's one row, or the two rows of AddGroupedHeading when
+    //! columns are grouped) and each column's alignment.
+    static output::PdfTable& AddTable(output::PdfSection& section, std::span<const PrintedColumn> columns);
+    //! Two heading rows (0.55 and 0.5 cm): a group's heading over its columns'
+    //! own headings; a column without a group has its heading over both rows.
+    static void AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns);
+    //! Cells `first` to the last of the row from the values, each as its column prints it.
+    static void SetCells(output::PdfRow& row, std::span<const PrintedColumn> columns,
+                         std::span<const ReportValue> values, std::size_t first = 0);
+    //! A value as its column prints it: money "1.234,50", counts "1.234",
+    //! dates "dd.MM.yyyy", a set flag as its mark, text as it is, nothing for an empty value.
+    static std::string CellText(const PrintedColumn& column, const ReportValue& value);
+    //! A total row: "TOTAL" right-aligned over the first `label_span` columns,
+    //! then the values from there on.
+    static output::PdfRow& AddTotalRow(output::PdfTable& table, std::span<const PrintedColumn> columns,
+                                       std::span<const ReportValue> values, int label_span);
+
     //! A table with one left-aligned column per width and thin grey lines.
     static output::PdfTable& AddTable(output::PdfSection& section, std::span<const double> widths_cm);
     static output::PdfTable& AddTable(output::PdfSection& section, std::initializer_list<double> widths_cm);
@@ -119,6 +141,9 @@ public:
     static void AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories);
     //! "Întocmit" (the accountant of the first signature line) and "Verificat" (the second line).
     static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures);
+
+private:
+    static output::PdfAlignment AlignmentOf(const PrintedColumn& column);
 };
 
 }  // namespace tallyvane::reports

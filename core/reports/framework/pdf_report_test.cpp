@@ -326,5 +326,60 @@ TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
     EXPECT_EQ(journal.PlainText(), "Întocmit   Elena Contabil\n\nVerificat   Director\n\n");
 }
 
+TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormatsSay) {
+    PrintedColumn columns[] = {
+        {.id = "Code", .heading = "Cont"},
+        {.id = "Date", .heading = "Data", .format = ColumnFormat::kDate},
+        {.id = "Notes", .heading = "Note", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kCount},
+        {.id = "Debit",
+         .heading = "Debit",
+         .group = "Rulaje",
+         .alignment = ColumnAlignment::kRight,
+         .format = ColumnFormat::kMoney},
+        {.id = "Credit",
+         .heading = "Credit",
+         .group = "Rulaje",
+         .alignment = ColumnAlignment::kRight,
+         .format = ColumnFormat::kMoney},
+        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"}};
+    struct Case {
+        std::size_t column;
+        ReportValue value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, ReportValue("401.A"), "401.A"},
+        {0, ReportValue(), ""},
+        {1, ReportValue(year{2024} / 3 / 5), "05.03.2024"},
+        {2, ReportValue(12345), "12.345"},
+        {3, ReportValue(common::Decimal::Parse("-1234.5")), "-1.234,50"},
+        {3, ReportValue(), ""},
+        {5, ReportValue(true), "Blocat"},
+        {5, ReportValue(false), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PdfReport::CellText(columns[c.column], c.value), c.text) << c.column;
+
+    output::PdfDocument document;
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    for (PrintedColumn& column : columns) column.width.pdf_cm = 2.5;
+    output::PdfTable& table = PdfReport::AddTable(section, columns);
+    const ReportValue values[] = {
+        "401.A", year{2024} / 3 / 5, 7, common::Decimal::Parse("10"), common::Decimal::Parse("2.5"), true};
+    PdfReport::SetCells(table.AddRow(), columns, values);
+    PdfReport::AddTotalRow(
+        table, columns,
+        std::vector<ReportValue>{{}, {}, {}, common::Decimal::Parse("10"), common::Decimal::Parse("2.5"), false}, 3);
+    ScratchFolder folder;
+    const auto path = folder / "columns.pdf";
+    output::PdfRenderer::Save(document, path);
+    const std::string text = Squeezed(PdfText(path));
+    // The group over its two columns on the first heading row, their own headings below.
+    EXPECT_THAT(text, HasSubstr("Rulaje"));
+    EXPECT_THAT(text, HasSubstr("Cont Data Note Stare"));
+    EXPECT_THAT(text, HasSubstr("Debit Credit"));
+    EXPECT_THAT(text, HasSubstr("401.A 05.03.2024 7 10,00 2,50 Blocat"));
+    EXPECT_THAT(text, HasSubstr("TOTAL 10,00 2,50"));
+}
+
 }  // namespace
 }  // namespace tallyvane::reports

@@ -29,11 +29,11 @@ using testing::ScratchFolder;
 struct NoteRow {
     std::string text;
 
-    static std::span<const std::string_view> ColumnNames() {
-        static constexpr std::string_view names[] = {"Text"};
-        return names;
+    static const ReportColumns<NoteRow>& Columns() {
+        static const ReportColumns<NoteRow> columns(
+            {{.id = "Text", .value = [](const NoteRow& r) -> ReportValue { return r.text; }}});
+        return columns;
     }
-    std::vector<ReportValue> Values() const { return {text}; }
 };
 
 ReportPdfContent TextLayout(std::string text) {

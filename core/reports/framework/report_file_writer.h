@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/output/files/output_options.h"
+#include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_value.h"
 
 namespace tallyvane::output {
@@ -107,18 +108,31 @@ public:
     template <ReportRow T>
     ReportFiles WriteAll(std::string_view base_path, std::span<const T> rows, const ReportProducers<T>& producers,
                          std::stop_token stop) const {
+        return WriteAll(base_path, T::Columns(), rows, producers, stop);
+    }
+    //! The same with the columns given: for rows whose columns depend on the
+    //! request (the trial balances' layouts).
+    template <class T>
+    ReportFiles WriteAll(std::string_view base_path, const ReportColumns<T>& columns, std::span<const T> rows,
+                         const ReportProducers<T>& producers, std::stop_token stop) const {
         WorkbookLayout layout;
         if (producers.workbook) layout = [&](output::XlsxWorkbook& workbook) { producers.workbook(workbook, rows); };
-        return WriteAllRows(base_path, ViewOf(rows), producers.json, layout, producers.pdf, stop);
+        return WriteAllRows(base_path, ViewOf(columns, rows), producers.json, layout, producers.pdf, stop);
     }
 
     ReportFiles WriteAllRows(std::string_view base_path, const RowsView& rows, const JsonPayloadWriter& json,
                              const WorkbookLayout& workbook_layout, const ReportPdfContent* pdf,
                              std::stop_token stop) const;
 
+    //! The rows' file columns: the declared names and each row's file values.
+    template <class T>
+    static RowsView ViewOf(const ReportColumns<T>& columns, std::span<const T> rows) {
+        return RowsView{columns.FileNames(), rows.size(),
+                        [&columns, rows](std::size_t i) { return columns.FileValues(rows[i]); }};
+    }
     template <ReportRow T>
     static RowsView ViewOf(std::span<const T> rows) {
-        return RowsView{T::ColumnNames(), rows.size(), [rows](std::size_t i) { return rows[i].Values(); }};
+        return ViewOf(T::Columns(), rows);
     }
 
     //! UTF-8 with a byte-order mark, ';' between fields, CR LF after every

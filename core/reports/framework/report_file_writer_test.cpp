@@ -31,11 +31,16 @@ struct SaleRow {
     bool paid;
     std::optional<std::string> note;
 
-    static std::span<const std::string_view> ColumnNames() {
-        static constexpr std::string_view names[] = {"Document", "DocumentDate", "Amount", "Paid", "Note"};
-        return names;
+    static const ReportColumns<SaleRow>& Columns() {
+        static const ReportColumns<SaleRow> columns({
+            {.id = "Document", .value = [](const SaleRow& r) -> ReportValue { return r.document; }},
+            {.id = "DocumentDate", .value = [](const SaleRow& r) -> ReportValue { return r.date; }},
+            {.id = "Amount", .value = [](const SaleRow& r) -> ReportValue { return r.amount; }},
+            {.id = "Paid", .value = [](const SaleRow& r) -> ReportValue { return r.paid; }},
+            {.id = "Note", .value = [](const SaleRow& r) -> ReportValue { return r.note; }},
+        });
+        return columns;
     }
-    std::vector<ReportValue> Values() const { return {document, date, amount, paid, note}; }
 };
 
 // Stands in for the PDF kit's writer: the file writer's part is the order,

@@ -67,22 +67,4 @@ struct ReportValue {
     bool operator==(const ReportValue&) const = default;
 };
 
-//! A row type the file writer can write: its column names in declaration
-//! order (the identifiers, e.g. "DocumentDate", head the CSV and the generic
-//! workbook) and, per row, its values in the same order.
-//!
-//!   struct JurnalRow {
-//!       static std::span<const std::string_view> ColumnNames() {
-//!           static constexpr std::string_view names[] = {"DocumentDate", "Amount"};
-//!           return names;
-//!       }
-//!       std::vector<ReportValue> Values() const { return {document_date, amount}; }
-//!       ...
-//!   };
-template <class T>
-concept ReportRow = requires(const T& row) {
-    { T::ColumnNames() } -> std::convertible_to<std::span<const std::string_view>>;
-    { row.Values() } -> std::convertible_to<std::vector<ReportValue>>;
-};
-
 }  // namespace tallyvane::reports

@@ -5,6 +5,7 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
+#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -104,15 +105,93 @@ void XlsxReport::StyleTotalRow(output::XlsxSheet& sheet, const output::XlsxRange
     sheet.Style(range, {.bold = true, .fill_color = kTotalFill, .border_top = true, .border_bottom = true});
 }
 
-void XlsxReport::AddTotalRow(output::XlsxSheet& sheet, int row, int label_last_column, int last_column,
-                             std::span<const std::pair<int, common::Decimal>> amounts) {
-    const output::XlsxRange label{row, 1, row, std::max(label_last_column, 1)};
+int XlsxReport::AddHeading(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns) {
+    if (columns.empty()) return row;
+    const bool grouped =
+        std::any_of(columns.begin(), columns.end(), [](const PrintedColumn& c) { return !c.group.empty(); });
+    const int last_row = grouped ? row + 1 : row;
+    for (std::size_t i = 0; i < columns.size();) {
+        const int column = ColumnOf(i);
+        if (!grouped || columns[i].group.empty()) {
+            sheet.SetText(row, column, columns[i].heading);
+            if (grouped) sheet.Merge(output::XlsxRange{row, column, last_row, column});
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < columns.size() && columns[end].group == columns[i].group) ++end;
+        sheet.SetText(row, column, columns[i].group);
+        if (end - i > 1) sheet.Merge(Cells(row, i, end - 1));
+        for (; i < end; ++i) sheet.SetText(last_row, ColumnOf(i), columns[i].heading);
+    }
+    StyleHeaderRow(sheet, output::XlsxRange{row, 1, last_row, ColumnOf(columns.size() - 1)});
+    return last_row + 1;
+}
+
+void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
+                          std::span<const ReportValue> values, std::size_t first) {
+    using namespace std::chrono;
+    for (std::size_t i = first; i < columns.size() && i < values.size(); ++i) {
+        const PrintedColumn& column = columns[i];
+        const ReportValue& value = values[i];
+        const int at = ColumnOf(i);
+        output::XlsxStyle look;
+        switch (column.format) {
+            case ColumnFormat::kText:
+                if (value.IsEmpty()) {
+                    sheet.SetText(row, at, "");
+                } else {
+                    ReportFileWriter::ToCellValue(sheet, row, at, value);
+                }
+                break;
+            case ColumnFormat::kFlag: {
+                const auto* flag = std::get_if<bool>(&value.value);
+                sheet.SetText(row, at, flag != nullptr && *flag ? column.mark : std::string_view());
+                break;
+            }
+            case ColumnFormat::kMoney:
+            case ColumnFormat::kCount:
+            case ColumnFormat::kDate:
+                ReportFileWriter::ToCellValue(sheet, row, at, value);
+                look.number_format = std::string(column.format == ColumnFormat::kMoney   ? kMoneyFormat
+                                                 : column.format == ColumnFormat::kCount ? kCountFormat
+                                                                                         : kDateFormat);
+                break;
+        }
+        if (column.alignment == ColumnAlignment::kCenter) look.horizontal = output::XlsxHorizontalAlignment::Center;
+        if (column.alignment == ColumnAlignment::kRight) look.horizontal = output::XlsxHorizontalAlignment::Right;
+        if (look.horizontal || look.number_format) sheet.Style(output::XlsxRange::Cell(row, at), look);
+    }
+}
+
+void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const PrintedColumn> columns, int first_row,
+                                 int last_row) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnWidth& width = columns[i].width;
+        if (width.xlsx_fit_max > 0) {
+            AutoFitColumn(sheet, ColumnOf(i), first_row, last_row, width.xlsx, width.xlsx_fit_max);
+        } else if (width.xlsx > 0) {
+            sheet.SetColumnWidth(ColumnOf(i), width.xlsx);
+        }
+    }
+}
+
+void XlsxReport::AddTotalRow(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
+                             std::span<const ReportValue> values, int label_span) {
+    const std::size_t span = static_cast<std::size_t>(std::max(label_span, 1));
+    const output::XlsxRange label = Cells(row, 0, span - 1);
     sheet.SetText(row, 1, "TOTAL");
     sheet.Merge(label);
     sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
-    for (const auto& [column, amount] : amounts) sheet.SetNumber(row, column, amount.ToDouble());
-    StyleTotalRow(sheet, {row, 1, row, std::max(last_column, 1)});
+    SetCells(sheet, row, columns, values, span);
+    StyleTotalRow(sheet, Cells(row, 0, std::max(columns.size(), span) - 1));
 }
+
+output::XlsxRange XlsxReport::Cells(int row, std::size_t first, std::size_t last) {
+    return output::XlsxRange::Row(row, ColumnOf(first), ColumnOf(last));
+}
+
+int XlsxReport::ColumnOf(std::size_t index) { return static_cast<int>(index) + 1; }
 
 void XlsxReport::FreezeHeader(output::XlsxSheet& sheet, int header_row) {
     sheet.FreezePanes(header_row, 0);

@@ -10,6 +10,7 @@
 #include "core/common/decimal.h"
 #include "core/output/xlsx/xlsx_sheet.h"
 #include "core/output/xlsx/xlsx_style.h"
+#include "core/reports/framework/report_columns.h"
 
 namespace tallyvane::models {
 struct FirmInfo;
@@ -31,6 +32,8 @@ public:
     //! Thousands separator, two decimals, a minus for negatives, a lone "-" for zero.
     static constexpr std::string_view kMoneyFormat = "#,##0.00;-#,##0.00;-";
     static constexpr std::string_view kDateFormat = "dd.MM.yyyy";
+    //! Thousands separator, no decimals.
+    static constexpr std::string_view kCountFormat = "#,##0";
 
     //! Calibri 9 pt, vertically centred: the base of every cell of the sheet.
     static void ApplyDefaultStyles(output::XlsxSheet& sheet);
@@ -45,19 +48,39 @@ public:
     static int AddSnapshotProvenance(output::XlsxSheet& sheet, const models::FirmInfo& firm,
                                      std::chrono::year_month_day period_end, int row, int last_column);
 
+    // ---- tables of printed columns (column index i is the sheet's column i + 1) ----
+
+    //! The heading of the printed columns at `row`: one row of headings, or,
+    //! when columns are grouped, a group's heading merged over its columns'
+    //! own headings in the row below and a heading without a group merged over
+    //! both rows; in the header look. Returns the first row below the heading.
+    static int AddHeading(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns);
+    //! Cells `first` to the last of `row` from the values, each as its column
+    //! writes it: a text (blank for an empty value), a number in the
+    //! money or count format, a date, a flag's mark; a centred or
+    //! right-aligned column's cells styled so.
+    static void SetCells(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
+                         std::span<const ReportValue> values, std::size_t first = 0);
+    //! The columns' widths: fixed, fitted to rows first_row..last_row between
+    //! the two widths, or left at the default.
+    static void SetColumnWidths(output::XlsxSheet& sheet, std::span<const PrintedColumn> columns, int first_row,
+                                int last_row);
+    //! A total row: "TOTAL" right-aligned, merged over the first `label_span`
+    //! columns, the values from there on, the total look over every column.
+    static void AddTotalRow(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
+                            std::span<const ReportValue> values, int label_span);
+    //! The cells of `row` from printed column `first` to `last`, both included.
+    static output::XlsxRange Cells(int row, std::size_t first, std::size_t last);
+
     //! Bold on grey, centred both ways, thin borders around and between the cells.
     static void StyleHeaderRow(output::XlsxSheet& sheet, const output::XlsxRange& range);
     //! Bold on darker grey with thin lines above and below.
     static void StyleTotalRow(output::XlsxSheet& sheet, const output::XlsxRange& range);
-    //! "TOTAL" right-aligned over columns 1..label_last_column, each amount in
-    //! its column, the total look over 1..last_column. Sets no number format.
-    static void AddTotalRow(output::XlsxSheet& sheet, int row, int label_last_column, int last_column,
-                            std::span<const std::pair<int, common::Decimal>> amounts);
     //! Rows 1..header_row stay in view while scrolling and repeat on every printed page.
     static void FreezeHeader(output::XlsxSheet& sheet, int header_row);
     static void FormatMoneyRange(output::XlsxSheet& sheet, const output::XlsxRange& range);
     static void FormatDateRange(output::XlsxSheet& sheet, const output::XlsxRange& range);
-    //! Column i+1 gets widths[i].
+    //! Column index i gets widths[i].
     static void SetColumnWidths(output::XlsxSheet& sheet, std::span<const double> widths);
     //! Fits the column to rows first_row..last_row, kept within min..max; nothing when last_row < first_row.
     static void AutoFitColumn(output::XlsxSheet& sheet, int column, int first_row, int last_row, double min_width,
@@ -66,6 +89,8 @@ public:
                                double max_width, std::span<const int> columns);
 
 private:
+    //! The sheet column of a printed column index.
+    static int ColumnOf(std::size_t index);
     //! A band row: the text over columns 1..last_column, merged, with the look.
     static void BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text,
                         const output::XlsxStyle& look);

@@ -107,8 +107,12 @@ TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
     sheet.SetNumber(3, 2, -12.5);
     XlsxReport::FormatMoneyRange(sheet, {2, 2, 3, 2});
     XlsxReport::FormatDateRange(sheet, {2, 1, 3, 1});
-    const std::pair<int, Decimal> amounts[] = {{2, Decimal::Parse("-12.50")}};
-    XlsxReport::AddTotalRow(sheet, 4, 1, 3, amounts);
+    const PrintedColumn columns[] = {
+        {.id = "Data", .heading = "Data"},
+        {.id = "Suma", .heading = "Suma", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kMoney},
+        {.id = "Explicatie", .heading = "Explicație"}};
+    const ReportValue totals[] = {ReportValue(), Decimal::Parse("-12.50"), ReportValue()};
+    XlsxReport::AddTotalRow(sheet, 4, columns, totals, 1);
     XlsxReport::FreezeHeader(sheet, 1);
     const double widths[] = {12, 14};
     XlsxReport::SetColumnWidths(sheet, widths);
@@ -139,6 +143,57 @@ TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
     const std::string xml = package.SheetXml("J");
     EXPECT_NE(xml.find(R"(ySplit="1")"), std::string::npos);
     EXPECT_NE(package.WorkbookXml().find("J!$1:$1"), std::string::npos);
+}
+
+TEST_F(XlsxReportTest, PrintedColumnsHeadingCellsAndWidths) {
+    const PrintedColumn columns[] = {
+        {.id = "Code", .heading = "Cont", .width = {.xlsx = 12}},
+        {.id = "Name", .heading = "Denumire", .width = {.xlsx = 10, .xlsx_fit_max = 40}},
+        {.id = "Debit",
+         .heading = "Debit",
+         .group = "Rulaje",
+         .alignment = ColumnAlignment::kRight,
+         .format = ColumnFormat::kMoney},
+        {.id = "Credit",
+         .heading = "Credit",
+         .group = "Rulaje",
+         .alignment = ColumnAlignment::kRight,
+         .format = ColumnFormat::kMoney},
+        {.id = "Date", .heading = "Data", .alignment = ColumnAlignment::kCenter, .format = ColumnFormat::kDate},
+        {.id = "Count", .heading = "Note", .format = ColumnFormat::kCount},
+        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"}};
+    output::XlsxWorkbook workbook;
+    output::XlsxSheet& sheet = workbook.AddSheet("J");
+    XlsxReport::ApplyDefaultStyles(sheet);
+    const int first_data = XlsxReport::AddHeading(sheet, 2, columns);
+    EXPECT_EQ(first_data, 4);
+    const ReportValue values[] = {
+        "401", ReportValue(), Decimal::Parse("12.50"), Decimal::Parse("0"), year{2024} / 3 / 5, 12, true};
+    XlsxReport::SetCells(sheet, first_data, columns, values);
+    XlsxReport::SetColumnWidths(sheet, columns, first_data, first_data);
+    EXPECT_EQ(sheet.ColumnWidth(1), 12);
+    EXPECT_EQ(sheet.ColumnWidth(2), 10);  // an empty name fits the narrowest width
+    EXPECT_FALSE(sheet.ColumnWidth(3).has_value());
+    EXPECT_EQ(XlsxReport::Cells(7, 0, 1), (output::XlsxRange{7, 1, 7, 2}));
+
+    const auto package = Saved(workbook);
+    const std::string xml = package.SheetXml("J");
+    for (const char* merge : {"A2:A3", "B2:B3", "C2:D2", "E2:E3"}) {
+        EXPECT_NE(xml.find(std::string("<mergeCell ref=\"") + merge + "\""), std::string::npos) << merge;
+    }
+    EXPECT_EQ(package.Text("J", "C2"), "Rulaje");
+    EXPECT_EQ(package.Text("J", "C3"), "Debit");
+    EXPECT_EQ(package.Text("J", "D3"), "Credit");
+    EXPECT_TRUE(package.CellStyle("J", "D3").bold);
+    EXPECT_EQ(package.Text("J", "A4"), "401");
+    EXPECT_EQ(package.Text("J", "B4"), "");
+    EXPECT_EQ(package.Text("J", "C4"), "12.5");
+    EXPECT_EQ(package.CellStyle("J", "C4").number_format, "#,##0.00;-#,##0.00;-");
+    EXPECT_EQ(package.CellStyle("J", "C4").horizontal, "right");
+    EXPECT_EQ(package.CellStyle("J", "E4").number_format, "dd.MM.yyyy");
+    EXPECT_EQ(package.CellStyle("J", "E4").horizontal, "center");
+    EXPECT_EQ(package.CellStyle("J", "F4").number_format, "#,##0");
+    EXPECT_EQ(package.Text("J", "G4"), "Blocat");
 }
 
 }  // namespace

@@ -5,31 +5,49 @@
 #include <vector>
 
 #include "core/common/decimal.h"
+#include "core/reports/framework/report_columns.h"
+#include "core/reports/ledger/balanta_table.h"
 #include "core/repositories/ledger/balanta_layout.h"
+#include "core/repositories/ledger/balanta_totals.h"
 
 namespace tallyvane::repositories {
 struct BalantaRow;
-struct BalantaTotals;
-}  // namespace tallyvane::repositories
+}
 
 namespace tallyvane::reports {
 
-//! Which column groups a trial-balance layout prints and which amount goes
-//! in each column, for one line and for a set of totals. Every group is a
-//! Debit and a Credit column, so a layout has 8 or 10 amount columns. A
-//! layout value outside the four known ones prints as SumePrecedente.
+//! The columns of the trial balances, declared once for every format: the
+//! seventeen members the files carry (stored, then computed) and the figures
+//! the layouts print. Each layout prints the code, the name and four or five
+//! column groups of a Debit and a Credit column; a layout value outside the
+//! four known ones prints as SumePrecedente.
 class BalantaColumns {
 public:
+    static constexpr std::string_view kCodeHeading = "Cont";
+    static constexpr std::string_view kNameHeading = "Denumire";
+    static constexpr std::string_view kDebitHeading = "Debit";
+    static constexpr std::string_view kCreditHeading = "Credit";
+    //! The printed columns before the amounts (the code and the name), which
+    //! the label of a subtotal or total row covers.
+    static constexpr int kLabelColumns = 2;
+
+    //! The columns of the layout: the same file columns for every layout, the
+    //! printed ones in the layout's order and under its group labels.
+    static const ReportColumns<BalantaTableLine>& For(repositories::BalantaLayout layout);
+
     //! The group labels in print order ("Sume precedente", "Rulaje perioadă" ...).
     static std::span<const std::string_view> GroupLabels(repositories::BalantaLayout layout);
     //! Number of column groups: 4 or 5.
     static int GroupCount(repositories::BalantaLayout layout) { return static_cast<int>(GroupLabels(layout).size()); }
-    //! A line's amounts, debit then credit for each group; the closing pair
-    //! is the line's closing balance split by its function letter.
-    static std::vector<common::Decimal> Values(const repositories::BalantaRow& row, repositories::BalantaLayout layout);
-    //! The totals' amounts in the same positions.
-    static std::vector<common::Decimal> Values(const repositories::BalantaTotals& totals,
-                                               repositories::BalantaLayout layout);
+
+    //! Every figure a layout can print of one line, from its six stored
+    //! amounts; the closing pair is the closing balance split by the line's
+    //! function letter.
+    static repositories::BalantaTotals Figures(const repositories::BalantaRow& row);
+    //! The amounts the layout prints for the figures, debit then credit for
+    //! each group, in print order.
+    static std::vector<common::Decimal> Amounts(const repositories::BalantaTotals& figures,
+                                                repositories::BalantaLayout layout);
 };
 
 }  // namespace tallyvane::reports

@@ -39,7 +39,7 @@ TEST(BalantaColumns, RowAmountsPerLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BalantaColumns::Values(c.row, c.layout), c.expected);
+        EXPECT_EQ(BalantaColumns::Amounts(BalantaColumns::Figures(c.row), c.layout), c.expected);
         EXPECT_EQ(static_cast<int>(c.expected.size()), 2 * BalantaColumns::GroupCount(c.layout));
     }
 }
@@ -47,11 +47,53 @@ TEST(BalantaColumns, RowAmountsPerLayout) {
 TEST(BalantaColumns, TotalsTakeTheirMembersInColumnOrder) {
     // Every member a different number, so that a swapped position shows.
     const repositories::BalantaTotals t{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SumePrecedente), Amounts({1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitiale), Amounts({9, 10, 11, 12, 3, 4, 13, 14, 7, 8}));
-    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitialeAn), Amounts({9, 10, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(BalantaColumns::Values(t, BalantaLayout::SolduriInitialeSumeTotale),
+    EXPECT_EQ(BalantaColumns::Amounts(t, BalantaLayout::SumePrecedente), Amounts({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(BalantaColumns::Amounts(t, BalantaLayout::SolduriInitiale), Amounts({9, 10, 11, 12, 3, 4, 13, 14, 7, 8}));
+    EXPECT_EQ(BalantaColumns::Amounts(t, BalantaLayout::SolduriInitialeAn), Amounts({9, 10, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(BalantaColumns::Amounts(t, BalantaLayout::SolduriInitialeSumeTotale),
               Amounts({9, 10, 11, 12, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(BalantaColumns, FileColumnsFollowTheMembersInEveryLayout) {
+    const std::vector<std::string_view> expected{"AccountCode",
+                                                 "AccountName",
+                                                 "AccountType",
+                                                 "DebitTurnover",
+                                                 "CreditTurnover",
+                                                 "PriorYearDebitTotal",
+                                                 "PriorYearCreditTotal",
+                                                 "CurrentYearDebitTotal",
+                                                 "CurrentYearCreditTotal",
+                                                 "BroughtForwardDebit",
+                                                 "BroughtForwardCredit",
+                                                 "CurrentYearBeforePeriodDebit",
+                                                 "CurrentYearBeforePeriodCredit",
+                                                 "PrecedingSumDebit",
+                                                 "PrecedingSumCredit",
+                                                 "ClosingBalance",
+                                                 "IsEmpty"};
+    // A passive account with a debit closing balance: its computed members are files' too.
+    const auto row = Row({"401", "Furnizori", "P", 0, 60, 100, 0, 100, 0});
+    for (const auto layout : {BalantaLayout::SumePrecedente, BalantaLayout::SolduriInitiale,
+                              BalantaLayout::SolduriInitialeAn, BalantaLayout::SolduriInitialeSumeTotale}) {
+        const auto& columns = BalantaColumns::For(layout);
+        const auto names = columns.FileNames();
+        EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
+        const auto values = columns.FileValues(BalantaTableLine{.row = &row, .figures = BalantaColumns::Figures(row)});
+        ASSERT_EQ(values.size(), expected.size());
+        EXPECT_EQ(values[0], ReportValue("401"));
+        EXPECT_EQ(values[3], ReportValue(row.debit_turnover));
+        EXPECT_EQ(values[10], ReportValue(row.BroughtForwardCredit()));
+        EXPECT_EQ(values[15], ReportValue(row.ClosingBalance()));
+        EXPECT_EQ(values[16], ReportValue(false));
+        // Printed: the code, the name and a Debit and a Credit per group.
+        const auto printed = columns.Printed();
+        ASSERT_EQ(printed.size(), 2u + 2 * BalantaColumns::GroupCount(layout));
+        EXPECT_EQ(printed[0].heading, "Cont");
+        EXPECT_TRUE(printed[1].group.empty());
+        EXPECT_EQ(printed[2].group, BalantaColumns::GroupLabels(layout)[0]);
+        EXPECT_EQ(printed.back().id, "ClosingCredit");
+    }
 }
 
 TEST(BalantaColumns, GroupLabels) {

@@ -23,21 +23,17 @@ BalantaTable::BalantaTable(std::span<const BalantaRow> display_rows,
             if (!row.is_synthetic_parent) counted.push_back(&row);
         }
     }
-    grand_total_ = BalantaColumns::Values(BalantaTotals::For(counted), layout);
+    grand_total_.figures = BalantaTotals::For(counted);
 
     std::map<char32_t, std::vector<const BalantaRow*>> by_class;
     for (const BalantaRow* row : counted) by_class[ClassOf(row->account_code)].push_back(row);
-    std::map<char32_t, std::vector<common::Decimal>> class_totals;
-    for (const auto& [account_class, rows] : by_class) {
-        class_totals[account_class] = BalantaColumns::Values(BalantaTotals::For(rows), layout);
-    }
+    std::map<char32_t, BalantaTotals> class_totals;
+    for (const auto& [account_class, rows] : by_class) class_totals[account_class] = BalantaTotals::For(rows);
     const auto subtotal = [&](char32_t account_class) {
         // A class without totals rows (only parent lines of it were drawn) totals zero.
         auto found = class_totals.find(account_class);
-        std::vector<common::Decimal> amounts =
-            found != class_totals.end() ? found->second : BalantaColumns::Values(BalantaTotals{}, layout);
-        lines_.push_back(
-            BalantaTableLine{.row = nullptr, .account_class = account_class, .amounts = std::move(amounts)});
+        const BalantaTotals figures = found != class_totals.end() ? found->second : BalantaTotals{};
+        lines_.push_back(BalantaTableLine{.row = nullptr, .account_class = account_class, .figures = figures});
     };
 
     lines_.reserve(display_rows.size() + by_class.size() + 1);
@@ -46,8 +42,8 @@ BalantaTable::BalantaTable(std::span<const BalantaRow> display_rows,
         const char32_t account_class = ClassOf(row.account_code);
         if (previous && *previous != account_class) subtotal(*previous);
         previous = account_class;
-        lines_.push_back(BalantaTableLine{
-            .row = &row, .account_class = account_class, .amounts = BalantaColumns::Values(row, layout)});
+        lines_.push_back(
+            BalantaTableLine{.row = &row, .account_class = account_class, .figures = BalantaColumns::Figures(row)});
     }
     if (previous) subtotal(*previous);
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/common/decimal.h"
 #include "core/repositories/ledger/balanta_layout.h"
+#include "core/repositories/ledger/balanta_totals.h"
 
 namespace tallyvane::repositories {
 struct BalantaRow;
@@ -15,14 +15,17 @@ struct BalantaRow;
 
 namespace tallyvane::reports {
 
-//! One line of a printed trial balance below its heading: an account line
-//! (a parent line among them) or the subtotal of an account class.
+//! One line of a trial balance: an account line (a parent line among them),
+//! the subtotal of an account class or the grand total; the row type of the
+//! trial balances' columns (BalantaColumns).
 struct BalantaTableLine {
-    //! The account line; null for a class subtotal.
+    //! The account line; null for a subtotal or the total.
     const repositories::BalantaRow* row = nullptr;
-    //! For a class subtotal, the class character ('1' ... '9', or '?').
+    //! The class character of the line ('1' ... '9', or '?').
     char32_t account_class = U'?';
-    std::vector<common::Decimal> amounts;
+    //! Every figure a layout can print: the account's own, or the class's or
+    //! the balance's totals.
+    repositories::BalantaTotals figures;
 
     bool IsSubtotal() const noexcept { return row == nullptr; }
 };
@@ -39,10 +42,6 @@ public:
     static constexpr std::string_view kPartialBalanceNote =
         "Balanță parțială — conține doar conturile selectate, deci totalurile nu se închid (debit ≠ credit). "
         "Pentru verificarea egalităților partidei duble folosiți balanța completă.";
-    static constexpr std::string_view kCodeHeading = "Cont";
-    static constexpr std::string_view kNameHeading = "Denumire";
-    static constexpr std::string_view kDebitHeading = "Debit";
-    static constexpr std::string_view kCreditHeading = "Credit";
 
     //! `totals_rows` are the rows the totals are computed from; none means the
     //! display rows without their parent rows.
@@ -54,7 +53,8 @@ public:
     int GroupCount() const noexcept { return group_count_; }
     int AmountColumnCount() const noexcept { return 2 * group_count_; }
     const std::vector<BalantaTableLine>& Lines() const noexcept { return lines_; }
-    const std::vector<common::Decimal>& GrandTotal() const noexcept { return grand_total_; }
+    //! The grand total as a line of its own, without a row.
+    const BalantaTableLine& GrandTotal() const noexcept { return grand_total_; }
 
     //! The account class of a code: its first character when that is a
     //! decimal digit (of any script), else '?' (blank codes included).
@@ -66,7 +66,7 @@ private:
     repositories::BalantaLayout layout_;
     int group_count_ = 4;
     std::vector<BalantaTableLine> lines_;
-    std::vector<common::Decimal> grand_total_;
+    BalantaTableLine grand_total_;
 };
 
 }  // namespace tallyvane::reports

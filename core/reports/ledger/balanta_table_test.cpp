@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reports/ledger/balanta_columns.h"
 #include "testing/ledger/balanta_test_rows.h"
 
 namespace tallyvane::reports {
@@ -37,10 +38,13 @@ TEST(BalantaTable, ASubtotalAfterEveryRunOfOneClass) {
                                         "Total clasa ?", "512", "Total clasa 5", "461", "Total clasa 4"}));
     // A class split into two runs shows the whole class's totals each time.
     const auto& lines = table.Lines();
-    EXPECT_EQ(lines[5].amounts, lines[11].amounts);
-    EXPECT_EQ(lines[5].amounts, Amounts({9, 6, 0, 0, 9, 6, 9, 6}));
-    EXPECT_EQ(lines[2].amounts, Amounts({4, 10, 0, 0, 4, 10, 4, 10}));
-    EXPECT_EQ(table.GrandTotal(), Amounts({16, 16, 0, 0, 16, 16, 16, 16}));
+    const auto amounts = [](const BalantaTableLine& line) {
+        return BalantaColumns::Amounts(line.figures, BalantaLayout::SumePrecedente);
+    };
+    EXPECT_EQ(lines[5].figures, lines[11].figures);
+    EXPECT_EQ(amounts(lines[5]), Amounts({9, 6, 0, 0, 9, 6, 9, 6}));
+    EXPECT_EQ(amounts(lines[2]), Amounts({4, 10, 0, 0, 4, 10, 4, 10}));
+    EXPECT_EQ(amounts(table.GrandTotal()), Amounts({16, 16, 0, 0, 16, 16, 16, 16}));
 }
 
 TEST(BalantaTable, ParentRowsAreDrawnButNeverCounted) {
@@ -53,8 +57,11 @@ TEST(BalantaTable, ParentRowsAreDrawnButNeverCounted) {
             display, explicit_totals ? std::optional<std::span<const repositories::BalantaRow>>(printed) : std::nullopt,
             BalantaLayout::SolduriInitiale);
         ASSERT_EQ(table.Lines().size(), 4u);
-        EXPECT_EQ(table.Lines()[3].amounts, Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));
-        EXPECT_EQ(table.GrandTotal(), Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));
+        const auto amounts = [](const BalantaTableLine& line) {
+            return BalantaColumns::Amounts(line.figures, BalantaLayout::SolduriInitiale);
+        };
+        EXPECT_EQ(amounts(table.Lines()[3]), Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));
+        EXPECT_EQ(amounts(table.GrandTotal()), Amounts({0, 30, 0, 0, 0, 0, 0, 0, 0, 30}));
         EXPECT_EQ(table.AmountColumnCount(), 10);
     }
 }
@@ -62,7 +69,8 @@ TEST(BalantaTable, ParentRowsAreDrawnButNeverCounted) {
 TEST(BalantaTable, NoRowsNoSubtotalsAndZeroTotals) {
     const BalantaTable table({}, std::nullopt, BalantaLayout::SolduriInitialeAn);
     EXPECT_TRUE(table.Lines().empty());
-    EXPECT_EQ(table.GrandTotal(), Amounts({0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(BalantaColumns::Amounts(table.GrandTotal().figures, BalantaLayout::SolduriInitialeAn),
+              Amounts({0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(BalantaTable, ClassOf) {

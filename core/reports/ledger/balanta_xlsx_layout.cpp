@@ -14,91 +14,57 @@
 
 namespace tallyvane::reports {
 
-namespace {
-
-constexpr double kCodeWidth = 12;
-constexpr double kNameWidth = 35;
-constexpr double kAmountWidth = 14;
-
-void Amounts(output::XlsxSheet& sheet, int row, const std::vector<common::Decimal>& amounts) {
-    for (std::size_t i = 0; i < amounts.size(); ++i)
-        sheet.SetNumber(row, static_cast<int>(i) + 3, amounts[i].ToDouble());
-}
-
-}  // namespace
-
 void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
                                std::span<const repositories::BalantaRow> display_rows,
                                std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
     const BalantaTable table(display_rows, totals_rows, request.balanta_layout);
-    const int columns = 2 + table.AmountColumnCount();
+    const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(request.balanta_layout);
+    const auto printed = columns.Printed();
+    const int column_count = static_cast<int>(printed.size());
+    const std::size_t last_column = printed.size() - 1;
+    constexpr int kLabel = BalantaColumns::kLabelColumns;
 
     output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetLandscape();
     sheet.SetPaperA4();
 
-    int row = XlsxReport::AddFirmHeaderBand(sheet, request, title, columns);
+    int row = XlsxReport::AddFirmHeaderBand(sheet, request, title, column_count);
     if (!request.accounts.empty()) {
-        const output::XlsxRange label = output::XlsxRange::Row(row, 1, columns);
-        sheet.SetText(row, 1, repositories::AccountSelection::ScopeLabel(request.accounts));
+        const output::XlsxRange label = XlsxReport::Cells(row, 0, last_column);
+        sheet.SetText(row, label.first_column, repositories::AccountSelection::ScopeLabel(request.accounts));
         sheet.Merge(label);
         sheet.Style(label, output::XlsxStyle{.bold = true});
-        const output::XlsxRange note = output::XlsxRange::Row(row + 1, 1, columns);
-        sheet.SetText(row + 1, 1, BalantaTable::kPartialBalanceNote);
+        const output::XlsxRange note = XlsxReport::Cells(row + 1, 0, last_column);
+        sheet.SetText(row + 1, note.first_column, BalantaTable::kPartialBalanceNote);
         sheet.Merge(note);
         sheet.Style(note, output::XlsxStyle{.italic = true});
         row += 3;
     }
 
-    const int heading = row;
-    sheet.SetText(heading, 1, BalantaTable::kCodeHeading);
-    sheet.Merge(output::XlsxRange{heading, 1, heading + 1, 1});
-    sheet.SetText(heading, 2, BalantaTable::kNameHeading);
-    sheet.Merge(output::XlsxRange{heading, 2, heading + 1, 2});
-    const auto labels = BalantaColumns::GroupLabels(request.balanta_layout);
-    for (int group = 0; group < table.GroupCount(); ++group) {
-        const int debit = 3 + 2 * group;
-        sheet.SetText(heading, debit, labels[static_cast<std::size_t>(group)]);
-        sheet.Merge(output::XlsxRange::Row(heading, debit, debit + 1));
-        sheet.SetText(heading + 1, debit, BalantaTable::kDebitHeading);
-        sheet.SetText(heading + 1, debit + 1, BalantaTable::kCreditHeading);
-    }
-    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange{heading, 1, heading + 1, columns});
-
-    const int first_data = heading + 2;
+    const int first_data = XlsxReport::AddHeading(sheet, row, printed);
     row = first_data;
     for (const BalantaTableLine& line : table.Lines()) {
         if (line.IsSubtotal()) {
-            const output::XlsxRange label = output::XlsxRange::Row(row, 1, 2);
-            sheet.SetText(row, 1, BalantaTable::SubtotalLabel(line.account_class));
+            const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabel - 1);
+            sheet.SetText(row, label.first_column, BalantaTable::SubtotalLabel(line.account_class));
             sheet.Merge(label);
             sheet.Style(label, output::XlsxStyle{.bold = true, .horizontal = output::XlsxHorizontalAlignment::Right});
-            Amounts(sheet, row, line.amounts);
-            sheet.Style(output::XlsxRange::Row(row, 3, columns), output::XlsxStyle{.bold = true});
+            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line, kLabel), kLabel);
+            sheet.Style(XlsxReport::Cells(row, kLabel, last_column), output::XlsxStyle{.bold = true});
         } else {
-            sheet.SetText(row, 1, line.row->account_code);
-            sheet.SetText(row, 2, line.row->account_name.value_or(""));
-            Amounts(sheet, row, line.amounts);
-            if (line.row->is_synthetic_parent)
-                sheet.Style(output::XlsxRange::Row(row, 1, columns), output::XlsxStyle{.bold = true});
+            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
+            if (line.row->is_synthetic_parent) {
+                sheet.Style(XlsxReport::Cells(row, 0, last_column), output::XlsxStyle{.bold = true});
+            }
         }
         ++row;
     }
 
     const int total_row = row;
-    std::vector<std::pair<int, common::Decimal>> totals;
-    for (std::size_t i = 0; i < table.GrandTotal().size(); ++i) {
-        totals.emplace_back(static_cast<int>(i) + 3, table.GrandTotal()[i]);
-    }
-    XlsxReport::AddTotalRow(sheet, total_row, 2, columns, totals);
-    XlsxReport::FormatMoneyRange(sheet, output::XlsxRange{first_data, 3, total_row, columns});
-
-    std::vector<double> widths{kCodeWidth, kNameWidth};
-    widths.resize(static_cast<std::size_t>(columns), kAmountWidth);
-    XlsxReport::SetColumnWidths(sheet, widths);
-    XlsxReport::AutoFitColumn(sheet, 2, first_data, total_row, 25, 60);
-    XlsxReport::FreezeHeader(sheet, heading + 1);
+    XlsxReport::AddTotalRow(sheet, total_row, printed, columns.PrintedValues(table.GrandTotal(), kLabel), kLabel);
+    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
+    XlsxReport::FreezeHeader(sheet, first_data - 1);
 }
 
 }  // namespace tallyvane::reports

@@ -34,11 +34,11 @@ constexpr std::array<std::string_view, 9> kClassNames = {
     "Conturi de gestiune",
 };
 
-constexpr std::string_view kHeadings[] = {"Cont", "Denumire", "Tip", "Grad", "Stare"};
-constexpr int kColumns = 5;
 constexpr output::PdfColor kClassHeadingShading = output::PdfColor::FromHex("#E8E8E8");
 constexpr output::PdfColor kZebraShading = output::PdfColor::FromHex("#F7F7F7");
 constexpr output::XlsxColor kClassHeadingFill = 0xD9D9D9;
+//! Points: the legend's two lines of 8 pt text.
+constexpr double kLegendRowHeight = 26;
 
 std::optional<std::string> TrimmedOrNone(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -155,29 +155,26 @@ void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
         section.AddParagraph(std::string(kEmptyChart));
         return;
     }
-    output::PdfTable& table = PdfReport::AddTable(section, {3.0, 10.1, 1.5, 2.5, 1.5});
-    PdfReport::AddHeaderRow(table, {kHeadings[0], kHeadings[1], kHeadings[2], kHeadings[3], kHeadings[4]});
+    const ReportColumns<PlanConturiRow>& columns = PlanConturiRow::Columns();
+    const auto printed = columns.Printed();
+    const int last_column = static_cast<int>(printed.size()) - 1;
+    output::PdfTable& table = PdfReport::AddTable(section, printed);
     int data_rows = 0;
     for (const ChartLine& line : GroupByClass(rows)) {
         output::PdfRow& row = table.AddRow();
         if (!line.row) {
             row.Format().font.bold = true;
             row.shading = kClassHeadingShading;
-            row.Cell(0).SetMergeRight(kColumns - 1);
+            row.Cell(0).SetMergeRight(last_column);
             PdfReport::SetCell(row, 0, line.heading, output::PdfAlignment::kLeft);
             continue;
         }
         // Zebra counts accounts only, across class headings.
         if (data_rows++ % 2 == 1) row.shading = kZebraShading;
-        PdfReport::SetCell(row, 0, line.row->account_code, output::PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 1, line.row->account_name.value_or(""), output::PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 2, line.row->account_type.value_or(""), output::PdfAlignment::kCenter);
-        PdfReport::SetCell(row, 3, line.row->grad, output::PdfAlignment::kCenter);
-        PdfReport::SetCell(row, 4, line.row->is_blocked ? std::string(kBlockedMark) : std::string(),
-                           output::PdfAlignment::kCenter);
+        PdfReport::SetCells(row, printed, columns.PrintedValues(*line.row));
     }
     output::PdfRow& total = PdfReport::AddTotalRow(table);
-    total.Cell(0).SetMergeRight(kColumns - 1);
+    total.Cell(0).SetMergeRight(last_column);
     PdfReport::SetCell(total, 0, TotalLabel(rows.size()), output::PdfAlignment::kRight);
 
     output::PdfParagraph& legend = section.AddParagraph(std::string(kLegend));
@@ -192,46 +189,38 @@ void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
 
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
-    for (int column = 1; column <= kColumns; ++column) sheet.SetText(heading, column, kHeadings[column - 1]);
-    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange::Row(heading, 1, kColumns));
-
-    const int first_data = heading + 1;
+    const ReportColumns<PlanConturiRow>& columns = PlanConturiRow::Columns();
+    const auto printed = columns.Printed();
+    const std::size_t last_column = printed.size() - 1;
+    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
+    const int first_data = XlsxReport::AddHeading(sheet, heading, printed);
     int row = first_data;
     for (const ChartLine& line : GroupByClass(rows)) {
         if (!line.row) {
-            const output::XlsxRange band = output::XlsxRange::Row(row, 1, kColumns);
-            sheet.SetText(row, 1, line.heading);
+            const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
+            sheet.SetText(row, band.first_column, line.heading);
             sheet.Merge(band);
             sheet.Style(band, output::XlsxStyle{.bold = true, .fill_color = kClassHeadingFill});
         } else {
-            sheet.SetText(row, 1, line.row->account_code);
-            sheet.SetText(row, 2, line.row->account_name.value_or(""));
-            sheet.SetText(row, 3, line.row->account_type.value_or(""));
-            sheet.SetText(row, 4, line.row->grad);
-            sheet.SetText(row, 5, line.row->is_blocked ? kBlockedMark : std::string_view());
-            sheet.Style(output::XlsxRange::Row(row, 3, kColumns),
-                        output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
+            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*line.row));
         }
         ++row;
     }
 
     const int total_row = row;
-    const output::XlsxRange total = output::XlsxRange::Row(total_row, 1, kColumns);
-    sheet.SetText(total_row, 1, TotalLabel(rows.size()));
+    const output::XlsxRange total = XlsxReport::Cells(total_row, 0, last_column);
+    sheet.SetText(total_row, total.first_column, TotalLabel(rows.size()));
     sheet.Merge(total);
     sheet.Style(total, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
     XlsxReport::StyleTotalRow(sheet, total);
 
-    const output::XlsxRange legend = output::XlsxRange::Row(total_row + 1, 1, kColumns);
-    sheet.SetText(total_row + 1, 1, kLegend);
+    const output::XlsxRange legend = XlsxReport::Cells(total_row + 1, 0, last_column);
+    sheet.SetText(total_row + 1, legend.first_column, kLegend);
     sheet.Merge(legend);
     sheet.Style(legend, output::XlsxStyle{.font_size = 8, .italic = true, .wrap_text = true});
-    sheet.SetRowHeight(total_row + 1, 26);
+    sheet.SetRowHeight(total_row + 1, kLegendRowHeight);
 
-    XlsxReport::AutoFitColumn(sheet, 2, first_data, total_row, 30, 70);
-    sheet.SetColumnWidth(1, 14);
-    sheet.SetColumnWidth(4, 14);
+    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
     XlsxReport::FreezeHeader(sheet, heading);
 }
 

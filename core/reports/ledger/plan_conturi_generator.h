@@ -36,7 +36,7 @@ public:
     static constexpr std::string_view kTitle = "Plan de conturi";
     static constexpr std::string_view kFileStem = "PlanConturi";
     static constexpr std::string_view kSheetName = "Plan de conturi";
-    static constexpr std::string_view kBlockedMark = "Blocat";
+    static constexpr std::string_view kBlockedMark = PlanConturiRow::kBlockedMark;
     static constexpr std::string_view kOtherAccounts = "Alte conturi";
     static constexpr std::string_view kLegend =
         "Tip: A = activ · P = pasiv · B = bifuncțional.   Grad: sintetic gr. I (3 cifre) · gr. II (4 cifre) · "

@@ -7,6 +7,7 @@
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_pdf_layout.h"
 #include "core/reports/ledger/balanta_xlsx_layout.h"
 #include "core/reports/ledger/ledger_report_job.h"
@@ -19,31 +20,6 @@
 namespace tallyvane::reports {
 
 using repositories::BalantaRow;
-
-namespace {
-
-//! A trial-balance line as its CSV line: the seventeen members, stored then computed.
-std::vector<ReportValue> CsvValues(const BalantaRow& row) {
-    return {row.account_code,
-            row.account_name,
-            row.account_type,
-            row.debit_turnover,
-            row.credit_turnover,
-            row.prior_year_debit_total,
-            row.prior_year_credit_total,
-            row.current_year_debit_total,
-            row.current_year_credit_total,
-            row.BroughtForwardDebit(),
-            row.BroughtForwardCredit(),
-            row.CurrentYearBeforePeriodDebit(),
-            row.CurrentYearBeforePeriodCredit(),
-            row.PrecedingSumDebit(),
-            row.PrecedingSumCredit(),
-            row.ClosingBalance(),
-            row.IsEmpty()};
-}
-
-}  // namespace
 
 TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBalanceRepository& balances,
                                              repositories::ChartOfAccountsRepository& chart,
@@ -78,9 +54,14 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
             BalantaXlsxLayout::Render(book, title, request, display, printed);
         };
-        const ReportFileWriter::RowsView csv{BalantaRow::ColumnNames(), printed.size(),
-                                             [printed](std::size_t i) { return CsvValues(printed[i]); }};
-        return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop),
+        // The files carry the printed rows, without their parents and subtotals.
+        const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(request.balanta_layout);
+        const ReportFileWriter::RowsView files{
+            columns.FileNames(), printed.size(), [&columns, printed](std::size_t i) {
+                const BalantaTableLine line{.row = &printed[i], .figures = BalantaColumns::Figures(printed[i])};
+                return columns.FileValues(line);
+            }};
+        return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), files, {}, workbook, &pdf, stop),
                                   .row_count = static_cast<std::int32_t>(printed.size())};
     });
 }

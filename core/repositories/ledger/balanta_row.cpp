@@ -36,27 +36,4 @@ bool BalantaRow::IsEmpty() const {
            current_year_debit_total == 0 && current_year_credit_total == 0;
 }
 
-std::span<const std::string_view> BalantaRow::ColumnNames() {
-    static constexpr std::string_view kNames[] = {
-        "AccountCode",
-        "AccountName",
-        "AccountType",
-        "DebitTurnover",
-        "CreditTurnover",
-        "PriorYearDebitTotal",
-        "PriorYearCreditTotal",
-        "CurrentYearDebitTotal",
-        "CurrentYearCreditTotal",
-        "BroughtForwardDebit",
-        "BroughtForwardCredit",
-        "CurrentYearBeforePeriodDebit",
-        "CurrentYearBeforePeriodCredit",
-        "PrecedingSumDebit",
-        "PrecedingSumCredit",
-        "ClosingBalance",
-        "IsEmpty",
-    };
-    return kNames;
-}
-
 }  // namespace tallyvane::repositories

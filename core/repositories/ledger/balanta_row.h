@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/common/decimal.h"
 
@@ -53,10 +51,6 @@ struct BalantaRow {
     //! Nothing to print: brought-forward sides, turnovers and current-year
     //! totals all zero (0.00 is zero), though posting_count may be positive.
     bool IsEmpty() const;
-
-    //! The names of the seventeen members files carry, stored then computed,
-    //! in declaration order: "AccountCode" … "IsEmpty".
-    static std::span<const std::string_view> ColumnNames();
 };
 
 }  // namespace tallyvane::repositories

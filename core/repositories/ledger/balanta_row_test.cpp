@@ -109,14 +109,5 @@ TEST(BalantaRow, EmptyWhenNothingWouldPrint) {
     EXPECT_FALSE(Prior("P", "0", "1").IsEmpty());
 }
 
-TEST(BalantaRow, ColumnNamesFollowTheMembers) {
-    const auto names = BalantaRow::ColumnNames();
-    ASSERT_EQ(names.size(), 17u);
-    EXPECT_EQ(names.front(), "AccountCode");
-    EXPECT_EQ(names[8], "CurrentYearCreditTotal");
-    EXPECT_EQ(names[9], "BroughtForwardDebit");
-    EXPECT_EQ(names.back(), "IsEmpty");
-}
-
 }  // namespace
 }  // namespace tallyvane::repositories
