@@ -15,6 +15,12 @@ public:
     //! The current user's local application data (Windows' LocalAppData;
     //! $XDG_DATA_HOME, else ~/.local/share on Linux).
     static std::filesystem::path LocalApplicationData();
+
+    //! The program's machine-wide data folder: /var/lib/tallyvane on Linux (group-writable and
+    //! set-group-id, so every account of its group shares the files in it).
+    static std::filesystem::path MachineDataFolder();
+    //! The program's per-user data folder: "Tallyvane" in the local application data.
+    static std::filesystem::path UserDataFolder();
 };
 
 }  // namespace tallyvane::platform

@@ -1,0 +1,115 @@
+#include "app/host/app_host.h"
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "app/host/options_validation_exception.h"
+#include "app/logging/app_log.h"
+#include "app/logging/secret_redactor.h"
+#include "app/settings/user_config.h"
+#include "core/config/machine_settings_file.h"
+#include "core/connection/options_reader.h"
+#include "core/connection/saga_options_validator.h"
+#include "core/data/free_tab_locator.h"
+#include "core/reports/framework/pdf_signing_service.h"
+#include "core/reports/framework/report_branding.h"
+#include "core/run/saga_reporting_services.h"
+#include "platform/user_certificate_store.h"
+
+namespace tallyvane::app {
+
+namespace {
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const auto& key : keys) text += (text.empty() ? "" : ", ") + key;
+    return text;
+}
+
+void LogMachineFile(const config::MachineSettingsFile& machine, const std::filesystem::path& path) {
+    const auto logger = common::GetLogger("Tallyvane.App.AppHost");
+    if (machine.refused) {
+        logger->warn("The machine-wide settings file {Path} was not read: {Reason}.", fmt::arg("Path", path.string()),
+                     fmt::arg("Reason", *machine.refused));
+    }
+    if (!machine.ignored.empty()) {
+        logger->warn(
+            "The machine-wide settings file {Path} may only hold what a user may set for everyone; ignored there: "
+            "{Keys}.",
+            fmt::arg("Path", path.string()), fmt::arg("Keys", JoinKeys(machine.ignored)));
+    }
+}
+
+//! Every service of the program, in registration order. Each later step adds its own here.
+void RegisterServices(ServiceProvider& services, const AppHostOptions& options, connection::SagaOptions saga,
+                      connection::OutputOptions output, connection::SignatureOptions signature,
+                      std::shared_ptr<AppLog> log) {
+    services.AddInstance(std::make_shared<connection::SagaOptions>(std::move(saga)));
+    services.AddInstance(std::make_shared<connection::OutputOptions>(std::move(output)));
+    services.AddInstance(std::make_shared<connection::SignatureOptions>(std::move(signature)));
+    services.AddSingleton<reports::IPdfSigner>([prompt = options.secret_prompt](ServiceProvider& provider) {
+        auto store = std::make_shared<platform::UserCertificateStore>(platform::UserCertificateStore::DefaultSources(),
+                                                                      prompt);
+        return std::make_shared<reports::PdfSigningService>(*provider.Get<connection::SignatureOptions>(),
+                                                            std::move(store),
+                                                            common::GetLogger("Tallyvane.Reports.PdfSigningService"));
+    });
+    services.AddInstance(std::move(log));
+    services.AddSingleton<run::SagaReportingServices>([](ServiceProvider& provider) {
+        return std::make_shared<run::SagaReportingServices>(run::SagaReportingSettings{
+            .saga = *provider.Get<connection::SagaOptions>(),
+            .output = *provider.Get<connection::OutputOptions>(),
+            .pdf_signer = provider.Get<reports::IPdfSigner>(),
+        });
+    });
+    services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
+        return std::make_shared<UserConfig>(
+            UserConfig::Paths{paths.machine_folder / "appsettings.json", paths.user_settings_file},
+            common::GetLogger("Tallyvane.App.UserConfig"));
+    });
+}
+
+}  // namespace
+
+AppHostBuild AppHost::Build(const AppHostOptions& options) {
+    config::MachineSettingsFile machine;
+    AppHostBuild build;
+    build.configuration = config::AppConfiguration::Build(options.paths, &machine);
+    const auto& settings = build.configuration;
+
+    auto saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
+    auto output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"));
+    auto signature = connection::OptionsReader::BuildSignatureOptions(settings.GetSection("Signature"));
+    reports::ReportBranding::SetAccountingCompany(
+        connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
+    // Whatever a message or an exception ends up carrying, the passwords never reach a log or a report.
+    SecretRedactor::Register(saga.password);
+    SecretRedactor::Register(saga.fallback_password);
+
+    // The services own the log from here on: if anything below throws, unwinding them closes it.
+    auto services = std::make_unique<ServiceProvider>();
+    std::shared_ptr<AppLog> log = AppLog::Build(settings);
+    LogMachineFile(machine, options.paths.machine_folder / "appsettings.json");
+    const auto validation = connection::SagaOptionsValidator::Validate("", saga);
+    RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log));
+
+    ConfigureFreeTab(options.free_tab_locator != nullptr ? *options.free_tab_locator : data::FreeTabLocator::Default(),
+                     settings, common::GetLogger("Tallyvane.Data.FreeTabLocator"));
+
+    if (validation.Failed()) throw OptionsValidationException(validation.failures);
+    build.services = std::move(services);
+    return build;
+}
+
+void AppHost::ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,
+                               common::Logger logger) {
+    const auto saga_section = configuration.GetSection("Saga");
+    std::vector<std::string> roots;
+    for (const auto& install : connection::OptionsReader::BuildSagaOptions(saga_section).EffectiveInstalls()) {
+        roots.push_back(install.path);
+    }
+    locator.Apply(saga_section["FreeTabFolder"], roots, std::move(logger));
+}
+
+}  // namespace tallyvane::app

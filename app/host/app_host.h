@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "app/host/service_provider.h"
+#include "core/common/log.h"
+#include "core/config/app_configuration.h"
+#include "core/config/configuration_section.h"
+
+namespace tallyvane::data {
+class FreeTabLocator;
+}
+namespace tallyvane::platform {
+class ISecretPrompt;
+}
+
+namespace tallyvane::app {
+
+//! What a host is built from besides the settings files.
+struct AppHostOptions {
+    config::AppConfigurationPaths paths = config::AppConfiguration::DefaultPaths();
+    //! Asks for token PINs and certificate passwords when PDFs are signed; none asks nothing.
+    std::shared_ptr<platform::ISecretPrompt> secret_prompt;
+    //! The FreeTab locator to point at the configured installations; none: the process-wide one.
+    data::FreeTabLocator* free_tab_locator = nullptr;
+};
+
+//! The two things the program runs on.
+struct AppHostBuild {
+    std::unique_ptr<ServiceProvider> services;
+    config::ConfigurationSection configuration;
+};
+
+//! Turns the settings files and the environment into the layered settings (read once, never
+//! reloaded) and the service container.
+//!
+//! Registered, in this order: the SagaOptions, OutputOptions and SignatureOptions records; the PDF
+//! signer (reports::IPdfSigner); the log (AppLog, made at once, so the log folder exists even when
+//! the build then fails); the core's services (run::SagaReportingServices: the file writer, the
+//! connection layer, the repositories, the generators, the registry and the bulk runner); the user
+//! settings store (UserConfig) over the same files. A later step registers its own services in
+//! RegisterServices. Every other service is made on first use.
+class AppHost {
+public:
+    //! Builds the settings and the services, points the FreeTab locator at the configured
+    //! installations and validates the Saga settings last. Throws OptionsValidationException with
+    //! the validator's texts for Saga settings that do not validate, and the underlying error for an
+    //! unusable settings file or log folder. A build that throws leaves nothing behind: its services
+    //! and its log file are closed before the exception leaves (the office and the FreeTab locator,
+    //! process-wide, keep what it set).
+    static AppHostBuild Build(const AppHostOptions& options = {});
+
+    //! Points `locator` at Saga:FreeTabFolder and the effective installations of the settings.
+    static void ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,
+                                 common::Logger logger);
+};
+
+}  // namespace tallyvane::app

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/log.h"
+
+namespace tallyvane::app {
+
+//! One small state file kept in two copies, machine-wide first and per-user as the fallback: reads
+//! take the machine-wide copy when it exists; the first read or write of a process copies an older
+//! per-user file into the machine-wide folder once; a machine-wide write that fails switches the
+//! process to the per-user copy for good. Every write replaces a file whole (a crash never leaves
+//! half a file), and nothing is ever read through or written over a link in the shared folder.
+class MachineFirstStore {
+public:
+    //! Makes sure the machine-wide folder exists; false when it cannot be made.
+    using EnsureFolder = std::function<bool()>;
+
+    //! `machine_path` none keeps the store per-user only. `ensure_folder` none uses
+    //! MachineStore::TryEnsureFolder on the machine path's folder with this store's logger.
+    //! `mirror`: after each machine-wide write, write an existing per-user copy too (the layered
+    //! settings read it after the machine-wide one, so a stale copy would win).
+    MachineFirstStore(std::optional<std::filesystem::path> machine_path, std::filesystem::path user_path,
+                      common::Logger logger, bool mirror, EnsureFolder ensure_folder = nullptr);
+
+    const std::optional<std::filesystem::path>& MachinePath() const { return machine_path_; }
+    const std::filesystem::path& UserPath() const { return user_path_; }
+
+    //! The path to read now: the per-user one after a failed machine-wide write, else the
+    //! machine-wide one when a regular file is there, else the per-user one (which may not exist).
+    std::filesystem::path ReadPath();
+    //! The content at ReadPath, none when no file is there. Throws std::filesystem::filesystem_error.
+    std::optional<std::string> ReadText();
+    //! The copies that exist and that the next Write would replace.
+    std::vector<std::filesystem::path> ExistingCopiesToReplace();
+
+    //! Writes `content` as the file: machine-wide (then the mirror), or per-user when the machine-wide
+    //! copy cannot be written. Throws std::filesystem::filesystem_error when the per-user write fails.
+    void Write(std::string_view content);
+
+    //! The one-time copy of the per-user file into the machine-wide folder.
+    void TryLift();
+
+private:
+    bool MachineCopyUsable();  // under lock_
+    void TryLiftLocked();
+    void MirrorToExistingUserFile(std::string_view content);
+
+    const std::optional<std::filesystem::path> machine_path_;
+    const std::filesystem::path user_path_;
+    const common::Logger logger_;
+    const bool mirror_;
+    const EnsureFolder ensure_folder_;
+    std::mutex lock_;
+    bool lifted_;
+    bool machine_write_failed_ = false;
+    bool link_reported_ = false;
+};
+
+}  // namespace tallyvane::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/connection/firm_output_folder.h"
+#include "core/connection/saga_install.h"
+#include "core/models/accounting_company_info.h"
+#include "core/models/nir_file_layout.h"
+#include "core/models/raport_gestiune_layout.h"
+#include "core/repositories/ledger/balanta_layout.h"
+
+namespace tallyvane::app {
+
+//! Everything one settings file holds, resolved: what SettingsFileWriter turns into the file's bytes.
+//! Values that equal their defaults are held here as given; the writer decides what it leaves out.
+struct SettingsFileContent {
+    std::string saga_folder;
+    std::vector<connection::SagaInstall> installs;
+    std::optional<std::string> free_tab_folder;
+    std::optional<std::string> default_output_folder;
+    std::optional<std::vector<std::string>> file_formats;
+    std::optional<std::string> file_name_template;
+    std::vector<connection::FirmOutputFolder> firm_output_folders;
+    std::optional<bool> sign_pdfs;
+    std::optional<bool> visible_stamp;
+    std::optional<models::AccountingCompanyInfo> accounting_company;
+    std::optional<repositories::BalantaLayout> balanta_layout;
+    std::optional<models::NirFileLayout> nir_files;
+    std::optional<bool> skip_empty_registers;
+    std::optional<models::RaportGestiuneLayout> gestiune_layout;
+    std::optional<bool> include_off_balance_sheet;
+    std::optional<bool> skip_empty_payroll;
+    std::optional<std::int32_t> op_first_number;
+    std::int32_t activity_session_gap_minutes = 30;
+    std::optional<std::vector<std::string>> selected_reports;
+    std::optional<bool> hide_blocked_firms;
+    std::optional<std::int32_t> firm_concurrency;
+};
+
+}  // namespace tallyvane::app

@@ -1,0 +1,387 @@
+#include "app/settings/user_config.h"
+
+#include <spdlog/spdlog.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "app/settings/machine_store.h"
+#include "app/settings/settings_file_refused_exception.h"
+#include "app/settings/settings_file_writer.h"
+#include "core/common/text.h"
+#include "core/config/configuration_builder.h"
+#include "core/config/machine_settings_file.h"
+#include "core/connection/firm_output_folders.h"
+#include "core/connection/saga_installs.h"
+#include "core/models/activity_session_gap.h"
+#include "core/models/nir_file_layouts.h"
+#include "core/models/raport_gestiune_layouts.h"
+#include "core/repositories/ledger/balanta_layouts.h"
+#include "platform/known_folders.h"
+#include "platform/safe_file.h"
+
+namespace tallyvane::app {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr std::int32_t kMaxOpFirstNumber = 999999999;
+constexpr std::int32_t kMaxFirmConcurrency = 8;
+
+//! The document of a settings file read strictly: no comments, no trailing commas, at most 64
+//! levels, valid UTF-8. None for any failure. A root that is not an object counts as a failure.
+std::optional<Json> ParseStrict(std::string_view text) {
+    try {
+        const Json::parser_callback_t depth_check = [](int depth, Json::parse_event_t event, Json&) {
+            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+                depth >= kMaxDepth) {
+                throw std::runtime_error("nesting too deep");
+            }
+            return true;
+        };
+        Json root = Json::parse(text, depth_check, true, false);
+        if (!root.is_object()) return std::nullopt;
+        return root;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+//! A member of a section of the root, both names matched exactly; null when the section or the
+//! member is missing or the section is not an object.
+const Json* Member(const Json& root, std::string_view section, std::string_view key) {
+    const auto found_section = root.find(section);
+    if (found_section == root.end() || !found_section->is_object()) return nullptr;
+    const auto found = found_section->find(key);
+    return found == found_section->end() ? nullptr : &*found;
+}
+
+std::optional<std::int32_t> WholeNumber(const Json* value) {
+    if (value == nullptr) return std::nullopt;
+    if (value->is_number_integer() && !value->is_number_unsigned()) {
+        const auto number = value->get<std::int64_t>();
+        if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<std::int32_t>(number);
+    } else if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Flag(const Json* value) {
+    if (value == nullptr || !value->is_boolean()) return std::nullopt;
+    return value->get<bool>();
+}
+
+std::optional<std::string> Text(const Json* value) {
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+//! The non-blank strings of an array, trimmed when asked; none when no item qualifies.
+std::optional<std::vector<std::string>> TextList(const Json* value, bool trim) {
+    if (value == nullptr || !value->is_array()) return std::nullopt;
+    std::vector<std::string> items;
+    for (const auto& item : *value) {
+        if (!item.is_string()) continue;
+        const auto& text = item.get_ref<const std::string&>();
+        if (common::IsBlank(text)) continue;
+        items.push_back(trim ? common::Trim(text) : text);
+    }
+    if (items.empty()) return std::nullopt;
+    return items;
+}
+
+bool IsBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+UserConfig::Paths UserConfig::DefaultPaths() {
+    return Paths{MachineStore::Folder() / "appsettings.json",
+                 platform::KnownFolders::UserDataFolder() / "appsettings.json"};
+}
+
+UserConfig& UserConfig::Default() {
+    static UserConfig config(DefaultPaths(), common::GetLogger("Tallyvane.App.UserConfig"));
+    return config;
+}
+
+UserConfig::UserConfig(Paths paths, common::Logger logger, MachineFirstStore::EnsureFolder ensure_folder)
+    : store_(std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder)),
+      logger_(logger ? std::move(logger) : common::NullLogger()) {}
+
+std::vector<fs::path> UserConfig::LayeredReadPaths() const {
+    std::vector<fs::path> paths;
+    if (store_.MachinePath()) paths.push_back(*store_.MachinePath());
+    paths.push_back(store_.UserPath());
+    return paths;
+}
+
+namespace {
+
+//! Both copies layered with the settings' own rules; the machine-wide one kept to the keys a user
+//! may set for everyone. Throws for an unusable file.
+config::ConfigurationSection LayeredSettings(const std::optional<fs::path>& machine_file, const fs::path& user_file) {
+    config::ConfigurationBuilder builder;
+    if (machine_file) builder.AddData(config::MachineSettingsFile::Read(*machine_file).data);
+    builder.AddJsonFile(user_file);
+    return builder.Build();
+}
+
+//! The strictly read document at the read path; none when there is no usable one.
+std::optional<Json> ReadDocument(MachineFirstStore& store) {
+    try {
+        const auto text = store.ReadText();
+        if (!text) return std::nullopt;
+        return ParseStrict(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::vector<connection::SagaInstall> UserConfig::ReadInstalls() const {
+    try {
+        return connection::SagaInstalls::ReadFrom(
+            LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Saga"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<connection::FirmOutputFolder> UserConfig::ReadFirmOutputFolders() const {
+    try {
+        return connection::FirmOutputFolders::ReadFrom(
+            LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Output"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<std::string> UserConfig::ReadFreeTabFolder() const {
+    const auto root = ReadDocument(store_);
+    if (!root) return std::nullopt;
+    auto text = Text(Member(*root, "Saga", "FreeTabFolder"));
+    if (!text || common::IsBlank(*text)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> UserConfig::ReadOutputFolder() const {
+    const auto root = ReadDocument(store_);
+    return root ? Text(Member(*root, "Output", "DefaultFolder")) : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> UserConfig::ReadFileFormats() const {
+    const auto root = ReadDocument(store_);
+    return root ? TextList(Member(*root, "Output", "FileFormats"), false) : std::nullopt;
+}
+
+std::optional<std::string> UserConfig::ReadFileNameTemplate() const {
+    const auto root = ReadDocument(store_);
+    if (!root) return std::nullopt;
+    const auto text = Text(Member(*root, "Output", "FileNameTemplate"));
+    if (!text || common::IsBlank(*text)) return std::nullopt;
+    return common::Trim(*text);
+}
+
+bool UserConfig::ReadSignatureBool(std::string_view key) const {
+    const auto root = ReadDocument(store_);
+    return root ? Flag(Member(*root, "Signature", key)).value_or(false) : false;
+}
+
+models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
+    models::AccountingCompanyInfo office;
+    const auto root = ReadDocument(store_);
+    if (!root) return office;
+    const auto text = [&root](std::string_view key) {
+        return Text(Member(*root, "AccountingCompany", key)).value_or("");
+    };
+    office.name = text("Name");
+    office.cif = text("Cif");
+    office.registry_number = text("RegistryNumber");
+    office.address = text("Address");
+    office.phone = text("Phone");
+    office.email = text("Email");
+    office.accountant_name = text("AccountantName");
+    office.accountant_name_overrides_saga =
+        Flag(Member(*root, "AccountingCompany", "AccountantNameOverridesSaga")).value_or(false);
+    office.logo_data_uri = text("LogoDataUri");
+    office.accent_color = text("AccentColor");
+    office.ink_color = text("InkColor");
+    office.highlight_color = text("HighlightColor");
+    return office;
+}
+
+repositories::BalantaLayout UserConfig::ReadBalantaLayout() const {
+    const auto root = ReadDocument(store_);
+    const auto text = root ? Text(Member(*root, "Reports", "BalantaLayout")) : std::nullopt;
+    return text ? repositories::BalantaLayouts::Parse(*text) : repositories::BalantaLayout::SumePrecedente;
+}
+
+models::NirFileLayout UserConfig::ReadNirFileLayout() const {
+    const auto root = ReadDocument(store_);
+    const auto text = root ? Text(Member(*root, "Reports", "NirFiles")) : std::nullopt;
+    return text ? models::NirFileLayouts::Parse(*text) : models::NirFileLayout::Both;
+}
+
+models::RaportGestiuneLayout UserConfig::ReadGestiuneLayout() const {
+    const auto root = ReadDocument(store_);
+    const auto text = root ? Text(Member(*root, "Reports", "GestiuneLayout")) : std::nullopt;
+    return text ? models::RaportGestiuneLayouts::Parse(*text) : models::RaportGestiuneLayout::Sinteza;
+}
+
+namespace {
+
+bool ReadFlag(MachineFirstStore& store, std::string_view section, std::string_view key, bool default_value) {
+    const auto root = ReadDocument(store);
+    return root ? Flag(Member(*root, section, key)).value_or(default_value) : default_value;
+}
+
+std::optional<std::int32_t> ReadNumberWithin(MachineFirstStore& store, std::string_view section, std::string_view key,
+                                             std::int32_t low, std::int32_t high) {
+    const auto root = ReadDocument(store);
+    const auto number = root ? WholeNumber(Member(*root, section, key)) : std::nullopt;
+    if (!number || *number < low || *number > high) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+bool UserConfig::ReadSkipEmptyRegisters() const { return ReadFlag(store_, "Reports", "SkipEmptyRegisters", true); }
+bool UserConfig::ReadIncludeOffBalanceSheet() const {
+    return ReadFlag(store_, "Reports", "IncludeOffBalanceSheet", true);
+}
+bool UserConfig::ReadSkipEmptyPayroll() const { return ReadFlag(store_, "Reports", "SkipEmptyPayroll", true); }
+bool UserConfig::ReadHideBlockedFirms() const { return ReadFlag(store_, "Firms", "HideBlocked", true); }
+
+std::optional<std::int32_t> UserConfig::ReadOpFirstNumber() const {
+    return ReadNumberWithin(store_, "Reports", "OpFirstNumber", 1, kMaxOpFirstNumber);
+}
+
+std::int32_t UserConfig::ReadActivitySessionGap() const {
+    const auto root = ReadDocument(store_);
+    const auto number = root ? WholeNumber(Member(*root, "Reports", "ActivitySessionGapMinutes")) : std::nullopt;
+    return number && models::ActivitySessionGap::IsChoice(*number) ? *number
+                                                                   : models::ActivitySessionGap::kDefaultMinutes;
+}
+
+std::optional<std::vector<std::string>> UserConfig::ReadSelectedReports() const {
+    const auto root = ReadDocument(store_);
+    return root ? TextList(Member(*root, "Reports", "Selected"), true) : std::nullopt;
+}
+
+std::optional<std::int32_t> UserConfig::ReadFirmConcurrency() const {
+    return ReadNumberWithin(store_, "Run", "FirmConcurrency", 1, kMaxFirmConcurrency);
+}
+
+void UserConfig::RefuseUnreadableCopies() const {
+    for (const auto& path : store_.ExistingCopiesToReplace()) {
+        std::optional<std::string> text;
+        try {
+            text = platform::SafeFile::Read(path, path == store_.MachinePath() ? platform::LinkPolicy::Refuse
+                                                                                : platform::LinkPolicy::Follow);
+        } catch (const fs::filesystem_error&) {
+            // A copy that cannot be opened cannot be judged; the write itself reports what it meets.
+            continue;
+        }
+        // An empty file holds nothing to lose.
+        if (!text || IsBlankText(*text) || ParseStrict(*text)) continue;
+        logger_->warn(
+            "UserConfig: {Path} cannot be read strictly (a comment, a trailing comma or damaged content); the settings "
+            "update was refused so that the values in it are not lost.",
+            fmt::arg("Path", path.string()));
+        throw SettingsFileRefusedException(path);
+    }
+}
+
+void UserConfig::WriteSettings(const SettingsUpdate& update) const {
+    RefuseUnreadableCopies();
+    SettingsFileContent content;
+    content.installs = update.installs ? *update.installs : ReadInstalls();
+    content.firm_output_folders = update.firm_output_folders ? *update.firm_output_folders : ReadFirmOutputFolders();
+    content.selected_reports = update.selected_reports ? update.selected_reports : ReadSelectedReports();
+    const auto concurrency = update.firm_concurrency;
+    content.firm_concurrency = concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency
+                                   ? concurrency
+                                   : ReadFirmConcurrency();
+    const auto op_first = update.op_first_number;
+    content.op_first_number =
+        op_first && *op_first >= 1 && *op_first <= kMaxOpFirstNumber ? op_first : ReadOpFirstNumber();
+    const auto gap = update.activity_session_gap_minutes;
+    content.activity_session_gap_minutes =
+        gap && models::ActivitySessionGap::IsChoice(*gap) ? *gap : ReadActivitySessionGap();
+    content.free_tab_folder = ReadFreeTabFolder();
+
+    content.saga_folder = update.saga_folder;
+    content.installs = connection::SagaInstalls::Rebase(content.installs, update.saga_folder);
+    content.default_output_folder = update.default_output_folder;
+    content.file_formats = update.file_formats;
+    content.file_name_template = update.file_name_template;
+    content.sign_pdfs = update.sign_pdfs;
+    content.visible_stamp = update.visible_stamp;
+    content.accounting_company = update.accounting_company;
+    content.balanta_layout = update.balanta_layout;
+    content.nir_files = update.nir_files;
+    content.skip_empty_registers = update.skip_empty_registers;
+    content.gestiune_layout = update.gestiune_layout;
+    content.include_off_balance_sheet = update.include_off_balance_sheet;
+    content.skip_empty_payroll = update.skip_empty_payroll;
+    content.hide_blocked_firms = update.hide_blocked_firms;
+    store_.Write(SettingsFileWriter::Serialize(content));
+}
+
+void UserConfig::WriteMinimal(std::string_view saga_folder) const {
+    WriteSettings(SettingsUpdate{.saga_folder = std::string(saga_folder)});
+}
+
+SettingsUpdate UserConfig::ReadKeptValues(std::string saga_folder) const {
+    SettingsUpdate update{.saga_folder = std::move(saga_folder)};
+    update.default_output_folder = ReadOutputFolder();
+    update.file_formats = ReadFileFormats();
+    update.sign_pdfs = ReadSignatureBool("SignPdfs");
+    update.visible_stamp = ReadSignatureBool("VisibleStamp");
+    update.accounting_company = ReadAccountingCompany();
+    update.balanta_layout = ReadBalantaLayout();
+    update.file_name_template = ReadFileNameTemplate();
+    update.nir_files = ReadNirFileLayout();
+    update.skip_empty_registers = ReadSkipEmptyRegisters();
+    update.gestiune_layout = ReadGestiuneLayout();
+    update.include_off_balance_sheet = ReadIncludeOffBalanceSheet();
+    update.hide_blocked_firms = ReadHideBlockedFirms();
+    update.skip_empty_payroll = ReadSkipEmptyPayroll();
+    return update;
+}
+
+void UserConfig::UpdateSagaFolder(std::string_view saga_folder) const {
+    if (platform::SafeFile::KindOf(ReadPath()) == platform::PathKind::Missing) {
+        WriteMinimal(saga_folder);
+        return;
+    }
+    WriteSettings(ReadKeptValues(std::string(saga_folder)));
+}
+
+void UserConfig::UpdateRunPreferences(const std::vector<std::string>& report_keys,
+                                      std::int32_t firm_concurrency) const noexcept {
+    try {
+        if (platform::SafeFile::KindOf(ReadPath()) == platform::PathKind::Missing) return;
+        const auto installs = ReadInstalls();
+        if (installs.empty()) return;
+        SettingsUpdate update = ReadKeptValues(installs.front().path);
+        if (!report_keys.empty()) update.selected_reports = report_keys;
+        update.firm_concurrency = firm_concurrency;
+        WriteSettings(update);
+    } catch (const std::exception& error) {
+        // The run goes on with the values it was given; only the log hears of it.
+        logger_->debug("UserConfig: the run preferences were not stored: {Error}",
+                       fmt::arg("Error", common::DescribeException(error)));
+    } catch (...) {
+    }
+}
+
+}  // namespace tallyvane::app

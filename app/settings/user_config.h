@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings/machine_first_store.h"
+#include "app/settings/settings_update.h"
+#include "core/common/log.h"
+
+namespace tallyvane::app {
+
+//! The settings a user changes from the program's windows, kept in appsettings.json: machine-wide
+//! first, per-user as the fallback (MachineFirstStore).
+//!
+//! Per-key readers read the store's one read path, strictly (no comments, no trailing commas, names
+//! matched exactly), afresh on every call; the two layered readers read both copies with the
+//! layered settings' lenient rules. No reader fails: anything wrong gives the key's default.
+//! Writers rewrite the whole file with only the values that differ from their defaults, and refuse
+//! (SettingsFileRefusedException) when a file they would replace cannot be read strictly.
+class UserConfig {
+public:
+    struct Paths {
+        std::optional<std::filesystem::path> machine_file;  //!< none: per-user only
+        std::filesystem::path user_file;
+    };
+
+    //! The machine-wide folder's appsettings.json and the per-user one.
+    static Paths DefaultPaths();
+    //! The process's store over the default paths, made on first use.
+    static UserConfig& Default();
+
+    //! `logger` may be null. `ensure_folder` none makes the machine file's folder with MachineStore.
+    explicit UserConfig(Paths paths, common::Logger logger = nullptr,
+                        MachineFirstStore::EnsureFolder ensure_folder = nullptr);
+
+    const std::filesystem::path& UserPath() const { return store_.UserPath(); }
+    //! The path the per-key readers read (the first read of a process may lift the per-user file).
+    std::filesystem::path ReadPath() const { return store_.ReadPath(); }
+    //! Machine-wide first, per-user second.
+    std::vector<std::filesystem::path> LayeredReadPaths() const;
+
+    std::vector<connection::SagaInstall> ReadInstalls() const;
+    std::vector<connection::FirmOutputFolder> ReadFirmOutputFolders() const;
+    std::optional<std::string> ReadFreeTabFolder() const;
+    std::optional<std::string> ReadOutputFolder() const;
+    std::optional<std::vector<std::string>> ReadFileFormats() const;
+    std::optional<std::string> ReadFileNameTemplate() const;
+    //! `key` is "SignPdfs" or "VisibleStamp".
+    bool ReadSignatureBool(std::string_view key) const;
+    models::AccountingCompanyInfo ReadAccountingCompany() const;
+    repositories::BalantaLayout ReadBalantaLayout() const;
+    models::NirFileLayout ReadNirFileLayout() const;
+    models::RaportGestiuneLayout ReadGestiuneLayout() const;
+    bool ReadSkipEmptyRegisters() const;
+    bool ReadIncludeOffBalanceSheet() const;
+    bool ReadSkipEmptyPayroll() const;
+    bool ReadHideBlockedFirms() const;
+    std::optional<std::int32_t> ReadOpFirstNumber() const;
+    std::int32_t ReadActivitySessionGap() const;
+    std::optional<std::vector<std::string>> ReadSelectedReports() const;
+    std::optional<std::int32_t> ReadFirmConcurrency() const;
+
+    //! Rewrites the file whole. Left-out values are dropped or re-read as SettingsUpdate says; the
+    //! FreeTab folder is always re-read. Throws std::filesystem::filesystem_error when no copy can
+    //! be written and SettingsFileRefusedException when a copy it would replace cannot be read.
+    void WriteSettings(const SettingsUpdate& update) const;
+    //! A file with the Saga folder and nothing else given.
+    void WriteMinimal(std::string_view saga_folder) const;
+    //! The Saga folder replaced, every other setting kept. Throws as WriteSettings does.
+    void UpdateSagaFolder(std::string_view saga_folder) const;
+    //! Stores the reports and firm concurrency of a run that is starting, every other setting kept;
+    //! does nothing without a file or without an installation in it. Never throws.
+    void UpdateRunPreferences(const std::vector<std::string>& report_keys, std::int32_t firm_concurrency) const noexcept;
+
+private:
+    //! Every setting that UpdateSagaFolder and UpdateRunPreferences keep, read back from the file.
+    SettingsUpdate ReadKeptValues(std::string saga_folder) const;
+    void RefuseUnreadableCopies() const;
+
+    mutable MachineFirstStore store_;
+    common::Logger logger_;
+};
+
+}  // namespace tallyvane::app

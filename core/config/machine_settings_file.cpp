@@ -1,0 +1,33 @@
+#include "core/config/machine_settings_file.h"
+
+#include "core/config/json_configuration_parser.h"
+#include "core/config/machine_settings_filter.h"
+#include "platform/safe_file.h"
+
+namespace tallyvane::config {
+
+MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path) {
+    MachineSettingsFile file;
+    if (platform::SafeFile::KindOf(path) == platform::PathKind::SymbolicLink) {
+        file.refused = "a symbolic link stands in place of the file";
+        return file;
+    }
+    std::optional<std::string> text;
+    try {
+        text = platform::SafeFile::Read(path, platform::LinkPolicy::Refuse);
+    } catch (const std::filesystem::filesystem_error& error) {
+        // A link planted between the look and the open.
+        if (error.code() == std::errc::too_many_symbolic_link_levels) {
+            file.refused = "a symbolic link stands in place of the file";
+            return file;
+        }
+        throw;
+    }
+    if (!text) return file;
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    file.data = MachineSettingsFilter::KeepUserSettable(JsonConfigurationParser::Parse(*text, path.string()),
+                                                        file.ignored);
+    return file;
+}
+
+}  // namespace tallyvane::config
