@@ -12,7 +12,9 @@
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/data/free_tab_locator.h"
-#include "core/reports/framework/pdf_signing_service.h"
+#include "core/output/files/output_options.h"
+#include "core/output/signing/pdf_signing_service.h"
+#include "core/output/signing/signature_options.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/run/saga_reporting_services.h"
 #include "platform/user_certificate_store.h"
@@ -43,15 +45,15 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
 
 //! Every service of the program, in registration order. Each later step adds its own here.
 void RegisterServices(ServiceProvider& services, const AppHostOptions& options, connection::SagaOptions saga,
-                      connection::OutputOptions output, connection::SignatureOptions signature,
+                      output::OutputOptions output, output::SignatureOptions signature,
                       std::shared_ptr<AppLog> log) {
     services.AddInstance(std::make_shared<connection::SagaOptions>(std::move(saga)));
-    services.AddInstance(std::make_shared<connection::OutputOptions>(std::move(output)));
-    services.AddInstance(std::make_shared<connection::SignatureOptions>(std::move(signature)));
-    services.AddSingleton<reports::IPdfSigner>([prompt = options.secret_prompt](ServiceProvider& provider) {
+    services.AddInstance(std::make_shared<output::OutputOptions>(std::move(output)));
+    services.AddInstance(std::make_shared<output::SignatureOptions>(std::move(signature)));
+    services.AddSingleton<output::IPdfSigner>([prompt = options.secret_prompt](ServiceProvider& provider) {
         auto store = std::make_shared<platform::UserCertificateStore>(platform::UserCertificateStore::DefaultSources(),
                                                                       prompt);
-        return std::make_shared<reports::PdfSigningService>(*provider.Get<connection::SignatureOptions>(),
+        return std::make_shared<output::PdfSigningService>(*provider.Get<output::SignatureOptions>(),
                                                             std::move(store),
                                                             common::GetLogger("Tallyvane.Reports.PdfSigningService"));
     });
@@ -59,8 +61,8 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
     services.AddSingleton<run::SagaReportingServices>([](ServiceProvider& provider) {
         return std::make_shared<run::SagaReportingServices>(run::SagaReportingSettings{
             .saga = *provider.Get<connection::SagaOptions>(),
-            .output = *provider.Get<connection::OutputOptions>(),
-            .pdf_signer = provider.Get<reports::IPdfSigner>(),
+            .output = *provider.Get<output::OutputOptions>(),
+            .pdf_signer = provider.Get<output::IPdfSigner>(),
         });
     });
     services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
@@ -79,8 +81,8 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     const auto& settings = build.configuration;
 
     auto saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
-    auto output = connection::OptionsReader::BuildOutputOptions(settings.GetSection("Output"));
-    auto signature = connection::OptionsReader::BuildSignatureOptions(settings.GetSection("Signature"));
+    auto output = output::OutputOptions::Read(settings.GetSection("Output"));
+    auto signature = output::SignatureOptions::Read(settings.GetSection("Signature"));
     reports::ReportBranding::SetAccountingCompany(
         connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
     // Whatever a message or an exception ends up carrying, the passwords never reach a log or a report.

@@ -35,7 +35,7 @@ struct AppHostBuild {
 //! reloaded) and the service container.
 //!
 //! Registered, in this order: the SagaOptions, OutputOptions and SignatureOptions records; the PDF
-//! signer (reports::IPdfSigner); the log (AppLog, made at once, so the log folder exists even when
+//! signer (output::IPdfSigner); the log (AppLog, made at once, so the log folder exists even when
 //! the build then fails); the core's services (run::SagaReportingServices: the file writer, the
 //! connection layer, the repositories, the generators, the registry and the bulk runner); the user
 //! settings store (UserConfig) over the same files. A later step registers its own services in

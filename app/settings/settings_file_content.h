@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/connection/firm_output_folder.h"
+#include "core/output/files/firm_output_folder.h"
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/nir_file_layout.h"
@@ -23,7 +23,7 @@ struct SettingsFileContent {
     std::optional<std::string> default_output_folder;
     std::optional<std::vector<std::string>> file_formats;
     std::optional<std::string> file_name_template;
-    std::vector<connection::FirmOutputFolder> firm_output_folders;
+    std::vector<output::FirmOutputFolder> firm_output_folders;
     std::optional<bool> sign_pdfs;
     std::optional<bool> visible_stamp;
     std::optional<models::AccountingCompanyInfo> accounting_company;

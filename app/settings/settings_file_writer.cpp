@@ -168,8 +168,8 @@ void WriteOutput(IndentedJson& json, const SettingsFileContent& content) {
         if (trimmed != SettingsFileWriter::kDefaultFileNameTemplate) json.String("FileNameTemplate", trimmed);
     }
     if (!content.firm_output_folders.empty()) {
-        json.ObjectArray<connection::FirmOutputFolder>(
-            "FirmFolders", content.firm_output_folders, [&](const connection::FirmOutputFolder& folder) {
+        json.ObjectArray<output::FirmOutputFolder>(
+            "FirmFolders", content.firm_output_folders, [&](const output::FirmOutputFolder& folder) {
                 json.ItemString("Firm", folder.firm_key);
                 if (!common::IsBlank(folder.firm_name)) json.ItemString("Name", folder.firm_name);
                 json.ItemString("Folder", folder.folder);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/connection/firm_output_folder.h"
+#include "core/output/files/firm_output_folder.h"
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/nir_file_layout.h"
@@ -30,7 +30,7 @@ struct SettingsUpdate {
     std::optional<std::vector<connection::SagaInstall>> installs;    //!< re-read when empty
     std::optional<bool> skip_empty_registers;                        //!< left out when empty
     std::optional<models::RaportGestiuneLayout> gestiune_layout;     //!< left out when empty
-    std::optional<std::vector<connection::FirmOutputFolder>> firm_output_folders;  //!< re-read when empty
+    std::optional<std::vector<output::FirmOutputFolder>> firm_output_folders;  //!< re-read when empty
     std::optional<std::vector<std::string>> selected_reports;        //!< re-read when empty
     std::optional<std::int32_t> firm_concurrency;                    //!< re-read when empty or outside 1-8
     std::optional<bool> include_off_balance_sheet;                   //!< left out when empty

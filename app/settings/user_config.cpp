@@ -11,7 +11,7 @@
 #include "core/common/text.h"
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
-#include "core/connection/firm_output_folders.h"
+#include "core/output/files/firm_output_folders.h"
 #include "core/connection/saga_installs.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/nir_file_layouts.h"
@@ -155,9 +155,9 @@ std::vector<connection::SagaInstall> UserConfig::ReadInstalls() const {
     }
 }
 
-std::vector<connection::FirmOutputFolder> UserConfig::ReadFirmOutputFolders() const {
+std::vector<output::FirmOutputFolder> UserConfig::ReadFirmOutputFolders() const {
     try {
-        return connection::FirmOutputFolders::ReadFrom(
+        return output::FirmOutputFolders::ReadFrom(
             LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Output"));
     } catch (const std::exception&) {
         return {};

@@ -44,7 +44,7 @@ public:
     std::vector<std::filesystem::path> LayeredReadPaths() const;
 
     std::vector<connection::SagaInstall> ReadInstalls() const;
-    std::vector<connection::FirmOutputFolder> ReadFirmOutputFolders() const;
+    std::vector<output::FirmOutputFolder> ReadFirmOutputFolders() const;
     std::optional<std::string> ReadFreeTabFolder() const;
     std::optional<std::string> ReadOutputFolder() const;
     std::optional<std::vector<std::string>> ReadFileFormats() const;

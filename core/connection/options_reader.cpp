@@ -21,10 +21,13 @@ Enum ParseEnumByTable(const std::optional<std::string>& text, Enum default_value
                       std::initializer_list<std::pair<std::string_view, Enum>> members) {
     if (!text || common::IsBlank(*text)) return default_value;
     const std::string trimmed = common::Trim(*text);
-    if (const auto number = SettingValues::TryParseInt(trimmed)) return static_cast<Enum>(*number);
+    const auto number = SettingValues::TryParseInt(trimmed);
     for (const auto& [name, value] : members) {
-        if (common::EqualsOrdinalIgnoreCase(trimmed, name)) return value;
+        if (number ? *number == static_cast<std::int32_t>(value) : common::EqualsOrdinalIgnoreCase(trimmed, name)) {
+            return value;
+        }
     }
+    // A number that names no member would reach the code as a value no switch expects.
     return default_value;
 }
 

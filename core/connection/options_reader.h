@@ -28,9 +28,9 @@ public:
     static SagaOptions BuildSagaOptions(const config::ConfigurationSection& saga_section);
     static models::AccountingCompanyInfo BuildAccountingCompany(const config::ConfigurationSection& section);
 
-    //! An enumeration by member name (letter case ignored) or by number (any
-    //! 32-bit number, even one naming no member); blank, missing or
-    //! unparsable gives the default. Defined for ReadMode and FbServerType.
+    //! An enumeration by member name (letter case ignored) or by a member's
+    //! number; blank, missing, unparsable or a number that names no member
+    //! gives the default. Defined for ReadMode and FbServerType.
     template <typename Enum>
     static Enum ParseEnum(const std::optional<std::string>& text, Enum default_value);
 };

@@ -84,11 +84,29 @@ TEST(OptionsReader, SagaValuesAsWritten) {
 }
 
 TEST(OptionsReader, EnumRules) {
-    EXPECT_EQ(OptionsReader::ParseEnum(std::string("2"), ReadMode::Auto), ReadMode::Fast);
-    EXPECT_EQ(OptionsReader::ParseEnum(std::string("7"), ReadMode::Auto), static_cast<ReadMode>(7));
-    EXPECT_EQ(OptionsReader::ParseEnum(std::string("sAfE"), ReadMode::Auto), ReadMode::Safe);
-    EXPECT_EQ(OptionsReader::ParseEnum(std::string("quick"), ReadMode::Auto), ReadMode::Auto);
-    EXPECT_EQ(OptionsReader::ParseEnum(std::string("  "), ReadMode::Safe), ReadMode::Safe);
+    const struct {
+        std::optional<std::string> text;
+        ReadMode fallback;
+        ReadMode expected;
+    } cases[] = {
+        {"2", ReadMode::Auto, ReadMode::Fast},
+        {" +1 ", ReadMode::Auto, ReadMode::Safe},
+        {"sAfE", ReadMode::Auto, ReadMode::Safe},
+        {"fast", ReadMode::Safe, ReadMode::Fast},
+        {"quick", ReadMode::Auto, ReadMode::Auto},
+        {"  ", ReadMode::Safe, ReadMode::Safe},
+        {std::nullopt, ReadMode::Safe, ReadMode::Safe},
+        // A number that names no member reads as the default, never as a value no member has.
+        {"7", ReadMode::Auto, ReadMode::Auto},
+        {"-1", ReadMode::Safe, ReadMode::Safe},
+        {"3", ReadMode::Fast, ReadMode::Fast},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OptionsReader::ParseEnum(c.text, c.fallback), c.expected) << c.text.value_or("(none)");
+    }
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("1"), FbServerType::Default), FbServerType::Embedded);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("2"), FbServerType::Embedded), FbServerType::Embedded);
+    EXPECT_EQ(OptionsReader::ParseEnum(std::string("embedded"), FbServerType::Default), FbServerType::Embedded);
 }
 
 TEST(OptionsReader, AccountingCompany) {
