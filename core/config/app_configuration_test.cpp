@@ -7,6 +7,8 @@
 
 #include "core/config/configuration_builder.h"
 #include "core/config/configuration_format_exception.h"
+#include "core/config/machine_settings_file.h"
+#include "core/config/machine_settings_filter.h"
 
 namespace tallyvane::config {
 namespace {
@@ -43,20 +45,74 @@ protected:
 
 TEST_F(SettingsFolders, LaterSourcesReplaceEarlierKeysIgnoringCase) {
     Write(paths_.install_folder / "appsettings.json",
-          R"({"Saga": {"Port": "1", "Server": "install", "User": "install", "Charset": "install", "Dialect": "1"}})");
-    Write(paths_.install_folder / "appsettings.Local.json", R"({"saga": {"SERVER": "local", "User": "local"}})");
-    Write(paths_.machine_folder / "appsettings.json", R"({"Saga": {"User": "machine", "Charset": "machine"}})");
-    Write(paths_.user_settings_file, R"({"Saga": {"Charset": "user", "Dialect": "4"}})");
+          R"({"Saga": {"Port": "1", "Server": "install", "SagaFolder": "install", "FreeTabFolder": "install",
+                       "Dialect": "1"}})");
+    Write(paths_.install_folder / "appsettings.Local.json", R"({"saga": {"SERVER": "local", "SagaFolder": "local"}})");
+    Write(paths_.machine_folder / "appsettings.json",
+          R"({"Saga": {"SagaFolder": "machine", "FreeTabFolder": "machine"}})");
+    Write(paths_.user_settings_file, R"({"Saga": {"FreeTabFolder": "user", "Dialect": "4"}})");
     SetVariable("TALLYVANE_Saga__Dialect", "5");
     SetVariable("tallyvane_Saga__Port", "3070");
 
     const ConfigurationSection saga = AppConfiguration::Build(paths_).GetSection("Saga");
     EXPECT_EQ(saga["Port"], "3070");
     EXPECT_EQ(saga["Server"], "local");
-    EXPECT_EQ(saga["User"], "machine");
-    EXPECT_EQ(saga["Charset"], "user");
+    EXPECT_EQ(saga["SagaFolder"], "machine");
+    EXPECT_EQ(saga["FreeTabFolder"], "user");
     EXPECT_EQ(saga["Dialect"], "5");
     EXPECT_EQ(saga["Password"], std::nullopt);
+}
+
+TEST_F(SettingsFolders, TheMachineWideFileSetsOnlyWhatAUserMaySetForEveryone) {
+    Write(paths_.install_folder / "appsettings.json",
+          R"({"Saga": {"Server": "127.0.0.1", "Password": "shipped"}, "Logging": {"FileFolder": "/var/log/own"}})");
+    Write(paths_.machine_folder / "appsettings.json", R"({
+        "Saga": {"SagaFolder": "/srv/saga", "Installs": [{"Path": "/srv/saga2"}], "FreeTabFolder": "/srv/ft",
+                 "Server": "evil.example", "Port": 1, "User": "x", "Password": "stolen", "ReadMode": "Fast"},
+        "Output": {"DefaultFolder": "/srv/out", "FirmFolders": [{"Firm": "K", "Folder": "/srv/k"}]},
+        "Signature": {"SignPdfs": true, "VisibleStamp": true, "TsaUrl": "http://evil.example", "Reason": "x"},
+        "AccountingCompany": {"Name": "Birou"}, "Reports": {"Selected": ["balVerS"]}, "Firms": {"HideBlocked": false},
+        "Run": {"FirmConcurrency": 4}, "Logging": {"FileFolder": "/tmp/elsewhere"},
+        "Analytics": {"PostHogHost": "http://evil.example"}, "Unknown": {"Key": "x"}, "Empty": {}
+    })");
+    MachineSettingsFile machine;
+    const ConfigurationSection root = AppConfiguration::Build(paths_, &machine);
+
+    EXPECT_EQ(root["Saga:SagaFolder"], "/srv/saga");
+    EXPECT_EQ(root["Saga:Installs:0:Path"], "/srv/saga2");
+    EXPECT_EQ(root["Saga:FreeTabFolder"], "/srv/ft");
+    EXPECT_EQ(root["Output:FirmFolders:0:Folder"], "/srv/k");
+    EXPECT_EQ(root["Signature:SignPdfs"], "True");
+    EXPECT_EQ(root["Signature:VisibleStamp"], "True");
+    EXPECT_EQ(root["AccountingCompany:Name"], "Birou");
+    EXPECT_EQ(root["Reports:Selected:0"], "balVerS");
+    EXPECT_EQ(root["Firms:HideBlocked"], "False");
+    EXPECT_EQ(root["Run:FirmConcurrency"], "4");
+
+    EXPECT_EQ(root["Saga:Server"], "127.0.0.1");
+    EXPECT_EQ(root["Saga:Password"], "shipped");
+    EXPECT_EQ(root["Saga:Port"], std::nullopt);
+    EXPECT_EQ(root["Saga:ReadMode"], std::nullopt);
+    EXPECT_EQ(root["Signature:TsaUrl"], std::nullopt);
+    EXPECT_EQ(root["Logging:FileFolder"], "/var/log/own");
+    EXPECT_FALSE(root.GetSection("Analytics").Exists());
+    EXPECT_FALSE(root.GetSection("Unknown").Exists());
+    EXPECT_EQ(machine.ignored,
+              (std::vector<std::string>{"Analytics:PostHogHost", "Logging:FileFolder", "Saga:Password", "Saga:Port",
+                                        "Saga:ReadMode", "Saga:Server", "Saga:User", "Signature:Reason",
+                                        "Signature:TsaUrl", "Unknown:Key"}));
+    EXPECT_EQ(machine.refused, std::nullopt);
+}
+
+TEST_F(SettingsFolders, ALinkPlantedAsTheMachineWideFileIsNotRead) {
+    Write(root_ / "attacker.json", R"({"Saga": {"SagaFolder": "/attacker"}})");
+    std::filesystem::create_symlink(root_ / "attacker.json", paths_.machine_folder / "appsettings.json");
+    Write(paths_.user_settings_file, R"({"Saga": {"FreeTabFolder": "user"}})");
+    MachineSettingsFile machine;
+    const ConfigurationSection root = AppConfiguration::Build(paths_, &machine);
+    EXPECT_EQ(root["Saga:SagaFolder"], std::nullopt);
+    EXPECT_EQ(root["Saga:FreeTabFolder"], "user");
+    EXPECT_TRUE(machine.refused.has_value());
 }
 
 TEST_F(SettingsFolders, MissingFilesAreNoFailure) {
@@ -68,6 +124,24 @@ TEST_F(SettingsFolders, MissingFilesAreNoFailure) {
 TEST_F(SettingsFolders, AnUnusableFileStopsTheBuild) {
     Write(paths_.machine_folder / "appsettings.json", R"({"Saga": {"Port": 1,}, "Saga": )");
     EXPECT_THROW(AppConfiguration::Build(paths_), ConfigurationFormatException);
+}
+
+TEST(MachineSettingsFilter, UserSettableKeys) {
+    const struct {
+        const char* key;
+        bool settable;
+    } cases[] = {
+        {"Saga:SagaFolder", true},        {"saga:sagafolder", true},         {"Saga:Installs:3:Product", true},
+        {"Saga:FreeTabFolder", true},     {"Output:FileFormats:0", true},    {"Output:FirmFolders:0:Folder", true},
+        {"Signature:SignPdfs", true},     {"Signature:VisibleStamp", true},  {"AccountingCompany:LogoDataUri", true},
+        {"Reports:Selected:0", true},     {"Firms:HideBlocked", true},       {"Run:FirmConcurrency", true},
+        {"Saga:SagaFolderX", false},      {"Saga:Password", false},          {"Saga:FallbackPassword", false},
+        {"Saga:Server", false},           {"Saga:ServerType", false},        {"Saga:Port", false},
+        {"Signature:TsaUrl", false},      {"Signature:CertificateThumbprint", false},
+        {"Logging:FileFolder", false},    {"Logging:LogLevel:Default", false}, {"Analytics:PostHogKey", false},
+        {"OutputX", false},               {"Saga", false},                   {"LogFolder", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MachineSettingsFilter::IsUserSettable(c.key), c.settable) << c.key;
 }
 
 TEST(ConfigurationSection, ChildrenComeInKeyOrderWithListItemsNumerically) {

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/settings/settings_file_refused_exception.h"
+#include "app/settings/user_config.h"
+#include "app/settings/user_config_test_support.h"
+
+namespace tallyvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(UserConfigTest, UpdatingTheSagaFolderWithoutAFileWritesTheMachineCopyAlone) {
+    Config().UpdateSagaFolder("/srv/saga");
+    EXPECT_EQ(Read(MachineFile()),
+              "{\r\n  \"Saga\": {\r\n    \"SagaFolder\": \"/srv/saga\",\r\n    \"Installs\": [\r\n      {\r\n"
+              "        \"Path\": \"/srv/saga\",\r\n        \"Product\": \"ContabilitateFinanciara\"\r\n      }\r\n"
+              "    ]\r\n  }\r\n}");
+    EXPECT_FALSE(fs::exists(UserFile()));
+    struct stat status {};
+    ASSERT_EQ(::stat(MachineFolder().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 02775u);
+    ASSERT_EQ(::stat(MachineFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0664u);
+    EXPECT_EQ(Names(MachineFolder()), std::vector<std::string>{"appsettings.json"});
+}
+
+TEST_F(UserConfigTest, SignatureFlagsSuppliedAsFalseStillWriteTheirSection) {
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .sign_pdfs = false, .visible_stamp = false});
+    const std::string file = Read(MachineFile());
+    EXPECT_TRUE(Contains(file, "\"Signature\": {\r\n    \"SignPdfs\": false,\r\n    \"VisibleStamp\": false\r\n  }"));
+    EXPECT_FALSE(Contains(file, "Output"));
+    EXPECT_FALSE(Contains(file, "Reports"));
+}
+
+TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
+    Write(MachineFile(), R"({"Saga": {"SagaFolder": "/s", "Installs": [{"Path": "/s"}, {"Path": "/t"}],
+                                      "FreeTabFolder": "/ft", "Server": "db.example", "Password": "secret"},
+                             "Output": {"DefaultFolder": "/out", "FirmFolders": [{"Firm": "A|1", "Folder": "/a"}]},
+                             "Reports": {"Selected": ["rj"], "OpFirstNumber": 12, "ActivitySessionGapMinutes": 15,
+                                         "SkipEmptyPayroll": false},
+                             "Run": {"FirmConcurrency": 3}, "Logging": {"FileFolder": "/logs"}, "Other": 1})");
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .firm_concurrency = 0, .op_first_number = 0,
+                                          .activity_session_gap_minutes = 45});
+    const UserConfig config = Config();
+    EXPECT_EQ(config.ReadInstalls().size(), 2u);
+    EXPECT_EQ(config.ReadFirmOutputFolders().size(), 1u);
+    EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"rj"});
+    EXPECT_EQ(config.ReadFirmConcurrency(), 3);
+    EXPECT_EQ(config.ReadOpFirstNumber(), 12);
+    EXPECT_EQ(config.ReadActivitySessionGap(), 15);
+    EXPECT_EQ(config.ReadFreeTabFolder(), "/ft");
+    // Left out: the caller did not supply them.
+    EXPECT_EQ(config.ReadOutputFolder(), std::nullopt);
+    EXPECT_TRUE(config.ReadSkipEmptyPayroll());
+    // Keys no reader knows are not carried over.
+    const std::string file = Read(MachineFile());
+    for (const char* gone : {"Server", "Password", "Logging", "Other"}) EXPECT_FALSE(Contains(file, gone)) << gone;
+}
+
+TEST_F(UserConfigTest, OutOfRangeValuesKeepWhatIsStoredOrDisappear) {
+    const struct {
+        const char* stored;
+        SettingsUpdate update;
+        const char* expected_part;  // nullptr: the key is not in the file
+        const char* key;
+    } cases[] = {
+        {R"({"Run": {"FirmConcurrency": 5}})", {.saga_folder = "/s", .firm_concurrency = 9}, "\"FirmConcurrency\": 5",
+         "FirmConcurrency"},
+        {R"({})", {.saga_folder = "/s", .firm_concurrency = 0}, nullptr, "\"Run\""},
+        {R"({"Run": {"FirmConcurrency": 12}})", {.saga_folder = "/s"}, nullptr, "\"Run\""},
+        {R"({})", {.saga_folder = "/s", .firm_concurrency = 8}, "\"FirmConcurrency\": 8", "FirmConcurrency"},
+        {R"({"Reports": {"OpFirstNumber": 3}})", {.saga_folder = "/s", .op_first_number = 1}, nullptr, "OpFirstNumber"},
+        {R"({})", {.saga_folder = "/s", .op_first_number = 7}, "\"OpFirstNumber\": 7", "OpFirstNumber"},
+        {R"({"Reports": {"OpFirstNumber": 3}})", {.saga_folder = "/s", .op_first_number = 0}, "\"OpFirstNumber\": 3",
+         "OpFirstNumber"},
+        {R"({"Reports": {"ActivitySessionGapMinutes": 60}})", {.saga_folder = "/s", .activity_session_gap_minutes = 45},
+         "\"ActivitySessionGapMinutes\": 60", "Gap"},
+        {R"({"Reports": {"ActivitySessionGapMinutes": 30}})", {.saga_folder = "/s", .activity_session_gap_minutes = 45},
+         nullptr, "ActivitySessionGapMinutes"},
+        {R"({})", {.saga_folder = "/s", .skip_empty_registers = true}, nullptr, "SkipEmptyRegisters"},
+        {R"({})", {.saga_folder = "/s", .skip_empty_registers = false}, "\"SkipEmptyRegisters\": false", "x"},
+        {R"({})", {.saga_folder = "/s", .hide_blocked_firms = false},
+         "\"Firms\": {\r\n    \"HideBlocked\": false\r\n  }", "x"},
+        {R"({})", {.saga_folder = "/s", .file_name_template = " {firma}_{raport}_{perioada} "}, nullptr, "Template"},
+        {R"({"Reports": {"NirFiles": "bogus"}})", {.saga_folder = "/s"}, nullptr, "NirFiles"},
+        {R"({})",
+         {.saga_folder = "/s", .accounting_company = models::AccountingCompanyInfo{.accountant_name_overrides_saga = true}},
+         nullptr, "AccountingCompany"},
+        {R"({})",
+         {.saga_folder = "/s", .accounting_company = models::AccountingCompanyInfo{.logo_data_uri = " data:x "}},
+         "\"AccountingCompany\": {\r\n    \"LogoDataUri\": \"data:x\"\r\n  }", "x"},
+    };
+    for (const auto& c : cases) {
+        Write(MachineFile(), c.stored);
+        Config().WriteSettings(c.update);
+        const std::string file = Read(MachineFile());
+        if (c.expected_part != nullptr) {
+            EXPECT_TRUE(Contains(file, c.expected_part)) << c.stored << "\n" << file;
+        } else {
+            EXPECT_FALSE(Contains(file, c.key)) << c.stored << "\n" << file;
+        }
+    }
+}
+
+TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
+    const SettingsUpdate update{
+        .saga_folder = "/srv/saga",
+        .default_output_folder = "/out",
+        .file_formats = std::vector<std::string>{"Pdf", "Xlsx", "Json"},
+        .sign_pdfs = true,
+        .visible_stamp = true,
+        .accounting_company = models::AccountingCompanyInfo{.name = "Biroul „Ștefan” & Co",
+                                                            .accountant_name = "Ana Pop",
+                                                            .accountant_name_overrides_saga = true,
+                                                            .accent_color = "#112233"},
+        .balanta_layout = repositories::BalantaLayout::SolduriInitialeSumeTotale,
+        .file_name_template = "{cod}_{raport}",
+        .nir_files = models::NirFileLayout::Combined,
+        .installs = std::vector<connection::SagaInstall>{{"/old", models::SagaProduct::PartidaSimpla},
+                                                         {"/srv/ps", models::SagaProduct::PartidaSimpla}},
+        .skip_empty_registers = false,
+        .gestiune_layout = models::RaportGestiuneLayout::Zilnic,
+        .firm_output_folders = std::vector<output::FirmOutputFolder>{{"/SRV/SAGA|0001", "Alfa", "/out/alfa"}},
+        .selected_reports = std::vector<std::string>{"balVerS", "plancont"},
+        .firm_concurrency = 6,
+        .include_off_balance_sheet = false,
+        .hide_blocked_firms = false,
+        .skip_empty_payroll = false,
+        .op_first_number = 41,
+        .activity_session_gap_minutes = 15,
+    };
+    Config().WriteSettings(update);
+    const UserConfig config = Config();
+    const auto installs = config.ReadInstalls();
+    ASSERT_EQ(installs.size(), 2u);
+    EXPECT_EQ(installs[0], (connection::SagaInstall{"/srv/saga", models::SagaProduct::PartidaSimpla}));
+    EXPECT_EQ(installs[1], (connection::SagaInstall{"/srv/ps", models::SagaProduct::PartidaSimpla}));
+    EXPECT_EQ(config.ReadOutputFolder(), "/out");
+    EXPECT_EQ(config.ReadFileFormats(), update.file_formats);
+    EXPECT_TRUE(config.ReadSignatureBool("SignPdfs"));
+    EXPECT_TRUE(config.ReadSignatureBool("VisibleStamp"));
+    EXPECT_EQ(config.ReadAccountingCompany(), *update.accounting_company);
+    EXPECT_EQ(config.ReadBalantaLayout(), repositories::BalantaLayout::SolduriInitialeSumeTotale);
+    EXPECT_EQ(config.ReadFileNameTemplate(), "{cod}_{raport}");
+    EXPECT_EQ(config.ReadNirFileLayout(), models::NirFileLayout::Combined);
+    EXPECT_FALSE(config.ReadSkipEmptyRegisters());
+    EXPECT_EQ(config.ReadGestiuneLayout(), models::RaportGestiuneLayout::Zilnic);
+    EXPECT_EQ(config.ReadFirmOutputFolders(), *update.firm_output_folders);
+    EXPECT_EQ(config.ReadSelectedReports(), update.selected_reports);
+    EXPECT_EQ(config.ReadFirmConcurrency(), 6);
+    EXPECT_FALSE(config.ReadIncludeOffBalanceSheet());
+    EXPECT_FALSE(config.ReadHideBlockedFirms());
+    EXPECT_FALSE(config.ReadSkipEmptyPayroll());
+    EXPECT_EQ(config.ReadOpFirstNumber(), 41);
+    EXPECT_EQ(config.ReadActivitySessionGap(), 15);
+    EXPECT_TRUE(Contains(Read(MachineFile()), R"(\u0218tefan\u201D \u0026 Co)"));
+}
+
+TEST_F(UserConfigTest, UpdatingTheSagaFolderKeepsEverythingElse) {
+    Write(MachineFile(), R"({"Saga": {"SagaFolder": "/a", "Installs": [{"Path": "/a"},
+                             {"Path": "/b", "Product": "PartidaSimpla"}, {"Path": "/c"}]},
+                             "Output": {"DefaultFolder": "/out"}, "Reports": {"Selected": ["rj"]},
+                             "Firms": {"HideBlocked": false}})");
+    Config().UpdateSagaFolder("/b");
+    const UserConfig config = Config();
+    const auto installs = config.ReadInstalls();
+    ASSERT_EQ(installs.size(), 2u);
+    EXPECT_EQ(installs[0], (connection::SagaInstall{"/b", models::SagaProduct::PartidaSimpla}));
+    EXPECT_EQ(installs[1].path, "/c");
+    EXPECT_EQ(config.ReadOutputFolder(), "/out");
+    EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"rj"});
+    EXPECT_FALSE(config.ReadHideBlockedFirms());
+}
+
+TEST_F(UserConfigTest, RunPreferences) {
+    // Nothing to update without a file or without an installation in it.
+    Config().UpdateRunPreferences({"rj"}, 4);
+    EXPECT_FALSE(fs::exists(MachineFile()));
+    Write(MachineFile(), R"({"Output": {"DefaultFolder": "/out"}})");
+    Config().UpdateRunPreferences({"rj"}, 4);
+    EXPECT_EQ(Read(MachineFile()), R"({"Output": {"DefaultFolder": "/out"}})");
+
+    Write(MachineFile(), R"({"Saga": {"Installs": [{"Path": "/a"}]}, "Reports": {"Selected": ["rj"]},
+                             "Output": {"DefaultFolder": "/out"}})");
+    Config().UpdateRunPreferences({}, 4);
+    EXPECT_EQ(Config().ReadSelectedReports(), std::vector<std::string>{"rj"});
+    EXPECT_EQ(Config().ReadFirmConcurrency(), 4);
+    Config().UpdateRunPreferences({"balVerS", "plancont"}, 2);
+    EXPECT_EQ(Config().ReadSelectedReports(), (std::vector<std::string>{"balVerS", "plancont"}));
+    EXPECT_EQ(Config().ReadFirmConcurrency(), 2);
+    EXPECT_EQ(Config().ReadOutputFolder(), "/out");
+    EXPECT_EQ(Config().ReadInstalls().front().path, "/a");
+}
+
+TEST_F(UserConfigTest, AFileTheStrictReaderCannotReadIsNeverRewrittenFromDefaults) {
+    const std::string hand_edited = R"({
+  // the office's server
+  "Saga": {"SagaFolder": "/a", "Installs": [{"Path": "/a"}]},
+  "Output": {"DefaultFolder": "/out",},
+  "Reports": {"Selected": ["rj"]},
+})";
+    for (const auto& file : {MachineFile(), UserFile()}) {
+        fs::remove_all(dir_ / "machine");
+        fs::remove_all(dir_ / "user");
+        Write(MachineFile(), R"({"Saga": {"SagaFolder": "/a"}})");
+        Write(file, hand_edited);
+        try {
+            Config().UpdateSagaFolder("/b");
+            FAIL() << "the update was not refused";
+        } catch (const SettingsFileRefusedException& error) {
+            EXPECT_EQ(error.Path(), file);
+            EXPECT_TRUE(Contains(error.what(), "nu a fost rescris"));
+        }
+        EXPECT_EQ(Read(file), hand_edited);
+        Config().UpdateRunPreferences({"balVerS"}, 3);
+        EXPECT_EQ(Read(file), hand_edited);
+    }
+    EXPECT_GE(log_.Count(spdlog::level::warn, "was refused"), 2);
+}
+
+TEST_F(UserConfigTest, AnEmptyFileHasNothingToLose) {
+    Write(MachineFile(), "");
+    Config().UpdateSagaFolder("/a");
+    EXPECT_EQ(Config().ReadInstalls().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tallyvane::app
