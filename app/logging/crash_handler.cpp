@@ -40,7 +40,11 @@ std::terminate_handler previous_terminate = nullptr;
 std::string Demangle(const char* name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
+    std::string text = status == 0 && readable ? std::string(readable.get()) : std::string(name);
+    // std::throw_with_nested wraps the thrown type in a library type; the reader wants the thrown one.
+    constexpr std::string_view kNested = "std::_Nested_exception<";
+    if (text.starts_with(kNested) && text.ends_with('>')) text = text.substr(kNested.size(), text.size() - kNested.size() - 1);
+    return text;
 }
 
 std::string LocalTime(const char* format) {
