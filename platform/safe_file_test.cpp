@@ -15,19 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using SafeFileTest = testing::TempFolderTest;
 
-unsigned ModeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0);
-    return status.st_mode & 07777;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(SafeFileTest, ReadsWholeFilesAndTellsMissingOnesApart) {
     EXPECT_EQ(SafeFile::Read(dir_ / "none.json", LinkPolicy::Refuse), std::nullopt);
     EXPECT_EQ(SafeFile::Read(dir_ / "no-folder" / "none.json", LinkPolicy::Follow), std::nullopt);
@@ -57,7 +44,7 @@ TEST_F(SafeFileTest, ReplacesInOneStepLeavingNoTemporaryFile) {
     SafeFile::Replace(file, "one", LinkPolicy::Refuse);
     SafeFile::Replace(file, "two", LinkPolicy::Refuse);
     EXPECT_EQ(testing::ReadAll(file), "two");
-    EXPECT_EQ(Names(file.parent_path()), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(testing::FolderNames(file.parent_path()), std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(SafeFileTest, SetsTheModeWhateverTheUmask) {
@@ -65,8 +52,8 @@ TEST_F(SafeFileTest, SetsTheModeWhateverTheUmask) {
     SafeFile::Replace(dir_ / "shared.json", "{}", LinkPolicy::Refuse, 0664);
     SafeFile::Replace(dir_ / "own.json", "{}", LinkPolicy::Refuse);
     ::umask(previous);
-    EXPECT_EQ(ModeOf(dir_ / "shared.json"), 0664u);
-    EXPECT_EQ(ModeOf(dir_ / "own.json"), 0600u);
+    EXPECT_EQ(testing::FileMode(dir_ / "shared.json"), 0664u);
+    EXPECT_EQ(testing::FileMode(dir_ / "own.json"), 0600u);
 }
 
 TEST_F(SafeFileTest, NeverWritesThroughALinkInASharedFolder) {
@@ -75,7 +62,7 @@ TEST_F(SafeFileTest, NeverWritesThroughALinkInASharedFolder) {
     EXPECT_THROW(SafeFile::Replace(dir_ / "settings.json", "evil", LinkPolicy::Refuse), fs::filesystem_error);
     EXPECT_EQ(testing::ReadAll(dir_ / "victim.txt"), "keep me");
     EXPECT_TRUE(fs::is_symlink(dir_ / "settings.json"));
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"settings.json", "victim.txt"}));
+    EXPECT_EQ(testing::FolderNames(dir_), (std::vector<std::string>{"settings.json", "victim.txt"}));
 
     // In the user's own folder a link is kept and its target replaced.
     SafeFile::Replace(dir_ / "settings.json", "new", LinkPolicy::Follow);
@@ -90,7 +77,7 @@ TEST_F(SafeFileTest, AFailedReplaceKeepsTheOldFile) {
     fs::create_directory(dir_ / "folder.json");
     EXPECT_THROW(SafeFile::Replace(dir_ / "folder.json", "new", LinkPolicy::Follow), fs::filesystem_error);
     EXPECT_EQ(testing::ReadAll(dir_ / "settings.json"), "old");
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"folder.json", "settings.json"}));
+    EXPECT_EQ(testing::FolderNames(dir_), (std::vector<std::string>{"folder.json", "settings.json"}));
 }
 
 TEST_F(SafeFileTest, CreatesNewFilesOnlyWhereNothingIs) {
@@ -100,7 +87,7 @@ TEST_F(SafeFileTest, CreatesNewFilesOnlyWhereNothingIs) {
     fs::create_symlink(dir_ / "nowhere", dir_ / "dangling.json");
     EXPECT_FALSE(SafeFile::CreateNew(dir_ / "dangling.json", "through the link"));
     EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a.json", "dangling.json"}));
+    EXPECT_EQ(testing::FolderNames(dir_), (std::vector<std::string>{"a.json", "dangling.json"}));
 }
 
 TEST_F(SafeFileTest, ConcurrentCreatorsLeaveOneWholeFile) {

@@ -13,18 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 using SharedFolderTest = testing::TempFolderTest;
 
-unsigned ModeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0);
-    return status.st_mode & 07777;
-}
-
 TEST_F(SharedFolderTest, CreatesOnceAndSetsGroupAccess) {
     const fs::path folder = dir_ / "tallyvane";
     EXPECT_TRUE(SharedFolder::Create(folder));
     EXPECT_FALSE(SharedFolder::Create(folder));
     SharedFolder::ApplyGroupAccess(folder);
-    EXPECT_EQ(ModeOf(folder), 02775u);
+    EXPECT_EQ(testing::FileMode(folder), 02775u);
     EXPECT_FALSE(SharedFolder::NeedsRepair(folder));
 }
 
@@ -46,7 +40,7 @@ TEST_F(SharedFolderTest, RepairsAccessThatIsTooOpenOrTooNarrow) {
         ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
         EXPECT_EQ(SharedFolder::NeedsRepair(folder), c.needs_repair) << std::oct << c.mode;
         SharedFolder::ApplyGroupAccess(folder);
-        EXPECT_EQ(ModeOf(folder), c.repaired) << std::oct << c.mode;
+        EXPECT_EQ(testing::FileMode(folder), c.repaired) << std::oct << c.mode;
     }
 }
 

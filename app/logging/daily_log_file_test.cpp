@@ -42,13 +42,6 @@ protected:
         return sys_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} +
                milliseconds{millisecond};
     }
-    std::vector<std::string> LogNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     std::optional<std::string> previous_zone_;
 };
 
@@ -119,7 +112,7 @@ TEST_F(DailyLogFileTest, KeepsTheThirtyNewestFiles) {
     std::ofstream(dir_ / "notes.txt") << "kept";
     DailyLogFile log({.folder = dir_});
     log.Write(At(2025, 1, 1), "INF", "S", "new year");
-    const auto names = LogNames();
+    const auto names = testing::FolderNames(dir_);
     EXPECT_EQ(std::count_if(names.begin(), names.end(), DailyLogFile::IsLogFileName), 30);
     EXPECT_TRUE(fs::exists(dir_ / "Tallyvane-20250101.log"));
     EXPECT_TRUE(fs::exists(dir_ / "Tallyvane-20241231_001.log"));
@@ -145,7 +138,7 @@ TEST_F(DailyLogFileTest, AClosedLogWritesNothingAndHoldsNoFile) {
     log.Write(At(2025, 3, 1), "INF", "S", "two");
     log.Write(At(2025, 3, 2), "INF", "S", "three");
     EXPECT_EQ(log.CurrentPath(), std::nullopt);
-    EXPECT_EQ(LogNames(), std::vector<std::string>{"Tallyvane-20250301.log"});
+    EXPECT_EQ(testing::FolderNames(dir_), std::vector<std::string>{"Tallyvane-20250301.log"});
     // Nobody holds the file any more.
     const int fd = ::open((dir_ / "Tallyvane-20250301.log").c_str(), O_RDONLY);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);

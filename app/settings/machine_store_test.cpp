@@ -12,17 +12,11 @@ namespace {
 namespace fs = std::filesystem;
 using MachineStoreTest = testing::TempFolderTest;
 
-unsigned ModeOf(const fs::path& path) {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0);
-    return status.st_mode & 07777;
-}
-
 TEST_F(MachineStoreTest, TheFolderIsMadeForTheWholeGroup) {
     connection::CapturedLog log;
     const fs::path folder = dir_ / "tallyvane";
     EXPECT_TRUE(MachineStore::TryEnsureFolder(folder, log.Logger()));
-    EXPECT_EQ(ModeOf(folder), 02775u);
+    EXPECT_EQ(testing::FileMode(folder), 02775u);
     EXPECT_EQ(log.Count(spdlog::level::info, "created"), 1);
     EXPECT_TRUE(MachineStore::TryEnsureFolder(folder, log.Logger()));
     EXPECT_EQ(log.Count(spdlog::level::info, "created"), 1);
@@ -34,7 +28,7 @@ TEST_F(MachineStoreTest, AFolderOpenToEveryAccountIsRepaired) {
     fs::create_directory(folder);
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
     EXPECT_TRUE(MachineStore::TryEnsureFolder(folder, log.Logger()));
-    EXPECT_EQ(ModeOf(folder), 02775u);
+    EXPECT_EQ(testing::FileMode(folder), 02775u);
     EXPECT_EQ(log.Count(spdlog::level::info, "writable by its group only"), 1);
 }
 

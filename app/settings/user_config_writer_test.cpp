@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "app/settings/settings_file_refused_exception.h"
 #include "app/settings/user_config.h"
@@ -12,13 +11,6 @@ namespace fs = std::filesystem;
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(UserConfigTest, UpdatingTheSagaFolderWithoutAFileWritesTheMachineCopyAlone) {
     Config().UpdateSagaFolder("/srv/saga");
     EXPECT_EQ(Read(MachineFile()),
@@ -26,12 +18,9 @@ TEST_F(UserConfigTest, UpdatingTheSagaFolderWithoutAFileWritesTheMachineCopyAlon
               "        \"Path\": \"/srv/saga\",\r\n        \"Product\": \"ContabilitateFinanciara\"\r\n      }\r\n"
               "    ]\r\n  }\r\n}");
     EXPECT_FALSE(fs::exists(UserFile()));
-    struct stat status {};
-    ASSERT_EQ(::stat(MachineFolder().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 02775u);
-    ASSERT_EQ(::stat(MachineFile().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0664u);
-    EXPECT_EQ(Names(MachineFolder()), std::vector<std::string>{"appsettings.json"});
+    EXPECT_EQ(testing::FileMode(MachineFolder()), 02775u);
+    EXPECT_EQ(testing::FileMode(MachineFile()) & 0777, 0664u);
+    EXPECT_EQ(testing::FolderNames(MachineFolder()), std::vector<std::string>{"appsettings.json"});
 }
 
 TEST_F(UserConfigTest, SignatureFlagsSuppliedAsFalseStillWriteTheirSection) {

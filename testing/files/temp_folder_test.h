@@ -3,7 +3,11 @@
 // Test support: a fresh folder per test and a whole-file reader. Header-only
 // and used by *_test.cpp files only.
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +39,20 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+//! The permission bits of a path (of the link itself for a link); 0 when nothing is there.
+inline unsigned FileMode(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+//! The names of what a folder holds, sorted.
+inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 //! A write procedure that puts the text in the file it is given.
