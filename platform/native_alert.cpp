@@ -44,7 +44,8 @@ bool RunAndWait(const std::vector<std::string>& arguments) {
 bool NativeAlert::ShowError(const std::string& title, const std::string& text) noexcept {
     try {
         if (HasDisplay()) {
-            if (RunAndWait({"/usr/bin/zenity", "--error", "--no-markup", "--title", title, "--text", text})) return true;
+            if (RunAndWait({"/usr/bin/zenity", "--error", "--no-markup", "--title", title, "--text", text}))
+                return true;
             if (RunAndWait({"/usr/bin/kdialog", "--title", title, "--error", text})) return true;
             if (RunAndWait({"/usr/bin/xmessage", "-center", "-title", title, "-buttons", "OK:0", text})) return true;
         }

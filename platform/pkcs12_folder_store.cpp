@@ -108,9 +108,7 @@ Pkcs12FolderStore::Pkcs12FolderStore(std::filesystem::path folder, std::shared_p
 
 Pkcs12FolderStore::~Pkcs12FolderStore() = default;
 
-std::filesystem::path Pkcs12FolderStore::DefaultFolder() {
-    return KnownFolders::LocalApplicationData() / "Tallyvane" / "certificates";
-}
+std::filesystem::path Pkcs12FolderStore::DefaultFolder() { return KnownFolders::UserDataFolder() / "certificates"; }
 
 std::string Pkcs12FolderStore::Describe() const { return "the certificate folder " + Quoted(folder_); }
 

@@ -17,9 +17,9 @@ TEST(CurrentThreadPriority, ClassesAndNiceValues) {
     const struct {
         int nice;
         PriorityClass expected;
-    } cases[] = {{0, PriorityClass::Normal},      {2, PriorityClass::Normal},   {5, PriorityClass::BelowNormal},
-                 {10, PriorityClass::BelowNormal}, {15, PriorityClass::Idle},    {19, PriorityClass::Idle},
-                 {-3, PriorityClass::AboveNormal}, {-8, PriorityClass::High},    {-20, PriorityClass::RealTime}};
+    } cases[] = {{0, PriorityClass::Normal},       {2, PriorityClass::Normal}, {5, PriorityClass::BelowNormal},
+                 {10, PriorityClass::BelowNormal}, {15, PriorityClass::Idle},  {19, PriorityClass::Idle},
+                 {-3, PriorityClass::AboveNormal}, {-8, PriorityClass::High},  {-20, PriorityClass::RealTime}};
     for (const auto& c : cases) EXPECT_EQ(CurrentThreadPriority::ClassOf(c.nice), c.expected) << c.nice;
     for (const auto priority : {PriorityClass::Idle, PriorityClass::BelowNormal, PriorityClass::Normal,
                                 PriorityClass::AboveNormal, PriorityClass::High, PriorityClass::RealTime}) {

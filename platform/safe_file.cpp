@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/unique_fd.h"
+
 namespace tallyvane::platform {
 
 namespace fs = std::filesystem;
@@ -17,28 +19,6 @@ namespace {
 [[noreturn]] void Fail(const char* what, const fs::path& path, int error) {
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
-
-//! Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    //! Closes now and reports a failed close (a late write error shows there).
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 void WriteAll(int fd, std::string_view content, const fs::path& path) {
     while (!content.empty()) {
@@ -64,7 +44,7 @@ fs::path TemporaryPathBeside(const fs::path& path) {
 fs::path WriteTemporary(const fs::path& path, std::string_view content, std::optional<unsigned> mode) {
     for (int attempt = 0;; ++attempt) {
         const fs::path temporary = TemporaryPathBeside(path);
-        Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (file.Get() < 0) {
             if (errno == EEXIST && attempt < 8) continue;
             Fail("Cannot create a temporary file", temporary, errno);
@@ -84,7 +64,7 @@ fs::path WriteTemporary(const fs::path& path, std::string_view content, std::opt
 
 void SyncFolder(const fs::path& folder) {
     // The rename is durable once the folder's entry is on disk; a failure here loses nothing now.
-    Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get());
 }
 
@@ -100,7 +80,7 @@ void EnsureFolder(const fs::path& folder) {
 std::optional<std::string> SafeFile::Read(const fs::path& path, LinkPolicy links) {
     // O_NONBLOCK: a pipe planted at the path must not hang the open; regular files ignore it.
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
-    Descriptor file(::open(path.c_str(), flags));
+    UniqueFd file(::open(path.c_str(), flags));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         Fail("Cannot open the file", path, errno);

@@ -25,7 +25,8 @@ bool SharedFolder::Create(const fs::path& folder) {
     struct stat status {};
     if (error == EEXIST && ::lstat(folder.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) return false;
-        Fail(S_ISLNK(status.st_mode) ? "A symbolic link stands in place of the folder" : "A file stands in place of the folder",
+        Fail(S_ISLNK(status.st_mode) ? "A symbolic link stands in place of the folder"
+                                     : "A file stands in place of the folder",
              folder, EEXIST);
     }
     Fail("Cannot create the folder", folder, error);

@@ -10,8 +10,8 @@ namespace tallyvane::platform {
 class SharedFolder {
 public:
     //! Creates the folder (not its parents), with the umask's access until ApplyGroupAccess sets it.
-    //! True when this call created it; false when it was there already. Throws std::filesystem::filesystem_error when it can be
-    //! neither created nor found, and when a link or a file stands at the path.
+    //! True when this call created it; false when it was there already. Throws std::filesystem::filesystem_error when
+    //! it can be neither created nor found, and when a link or a file stands at the path.
     static bool Create(const std::filesystem::path& folder);
 
     //! True when the folder's access is looser or narrower than that: writable by every account, or

@@ -28,10 +28,10 @@ TEST_F(SharedFolderTest, RepairsAccessThatIsTooOpenOrTooNarrow) {
         bool needs_repair;
         unsigned repaired;
     } cases[] = {
-        {0777, true, 02775},   // every account could plant files
-        {0755, true, 02775},   // the group could not write
-        {0775, true, 02775},   // files would not take the folder's group
-        {02770, false, 02770}, // an owner's choice to hide it from other accounts stays
+        {0777, true, 02775},    // every account could plant files
+        {0755, true, 02775},    // the group could not write
+        {0775, true, 02775},    // files would not take the folder's group
+        {02770, false, 02770},  // an owner's choice to hide it from other accounts stays
         {02777, true, 02775},
     };
     for (const auto& c : cases) {

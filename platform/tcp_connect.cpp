@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/socket_exception.h"
+#include "platform/unique_fd.h"
 
 namespace tallyvane::platform {
 
@@ -25,24 +26,10 @@ constexpr std::chrono::milliseconds kPollSlice{50};
 // which names no particular cause.
 std::int32_t FromErrno(int error) { return WindowsSocketErrorFromErrno(error).value_or(10107); }
 
-class SocketHandle {
-public:
-    explicit SocketHandle(int fd) : fd_(fd) {}
-    ~SocketHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 //! One connect attempt to one resolved address; no value when connected.
 std::optional<std::int32_t> ConnectOne(const addrinfo& address, std::chrono::steady_clock::time_point deadline,
                                        const std::stop_token& stop) {
-    SocketHandle socket(
+    UniqueFd socket(
         ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
     if (socket.Get() < 0) return FromErrno(errno);
     if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) == 0) return std::nullopt;

@@ -45,17 +45,15 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
 
 //! Every service of the program, in registration order. Each later step adds its own here.
 void RegisterServices(ServiceProvider& services, const AppHostOptions& options, connection::SagaOptions saga,
-                      output::OutputOptions output, output::SignatureOptions signature,
-                      std::shared_ptr<AppLog> log) {
+                      output::OutputOptions output, output::SignatureOptions signature, std::shared_ptr<AppLog> log) {
     services.AddInstance(std::make_shared<connection::SagaOptions>(std::move(saga)));
     services.AddInstance(std::make_shared<output::OutputOptions>(std::move(output)));
     services.AddInstance(std::make_shared<output::SignatureOptions>(std::move(signature)));
     services.AddSingleton<output::IPdfSigner>([prompt = options.secret_prompt](ServiceProvider& provider) {
-        auto store = std::make_shared<platform::UserCertificateStore>(platform::UserCertificateStore::DefaultSources(),
-                                                                      prompt);
-        return std::make_shared<output::PdfSigningService>(*provider.Get<output::SignatureOptions>(),
-                                                            std::move(store),
-                                                            common::GetLogger("Tallyvane.Reports.PdfSigningService"));
+        auto store =
+            std::make_shared<platform::UserCertificateStore>(platform::UserCertificateStore::DefaultSources(), prompt);
+        return std::make_shared<output::PdfSigningService>(*provider.Get<output::SignatureOptions>(), std::move(store),
+                                                           common::GetLogger("Tallyvane.Reports.PdfSigningService"));
     });
     services.AddInstance(std::move(log));
     services.AddSingleton<run::SagaReportingServices>([](ServiceProvider& provider) {

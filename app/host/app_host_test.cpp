@@ -1,5 +1,6 @@
 #include "app/host/app_host.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,8 +16,8 @@
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signer.h"
 #include "core/output/signing/signature_options.h"
-#include "core/repositories/firms/firm_repository.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/run/saga_reporting_services.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
@@ -78,8 +79,12 @@ protected:
     }
 
     AppHostOptions options_;
-    data::FreeTabLocator locator_{[] { return std::vector<std::string>{}; }, [](std::string_view) { return false; },
-                                  [] { return std::chrono::system_clock::now(); }, std::nullopt, {}, nullptr};
+    data::FreeTabLocator locator_{[] { return std::vector<std::string>{}; },
+                                  [](std::string_view) { return false; },
+                                  [] { return std::chrono::system_clock::now(); },
+                                  std::nullopt,
+                                  {},
+                                  nullptr};
     std::vector<std::pair<std::string, std::optional<std::string>>> preserved_;
 };
 
@@ -116,43 +121,42 @@ TEST_F(AppHostTest, TheSagaFolderMayComeFromTheEnvironment) {
     EXPECT_EQ(build.services->Get<UserConfig>()->UserPath(), options_.paths.user_settings_file);
 }
 
+//! The options a build read, as one line to compare.
+std::string Summary(const AppHostBuild& build) {
+    const auto saga = build.services->Get<connection::SagaOptions>();
+    const auto output = build.services->Get<output::OutputOptions>();
+    const auto signature = build.services->Get<output::SignatureOptions>();
+    std::string formats;
+    for (const auto& format : output->file_formats) formats += (formats.empty() ? "" : ",") + format;
+    return fmt::format("port={} mode={} charset='{}' formats={} reason='{}' sign={}", saga->port,
+                       static_cast<int>(saga->read_mode), saga->charset, formats, signature->reason,
+                       signature->sign_pdfs);
+}
+
 TEST_F(AppHostTest, OptionsAreReadByTheirRules) {
     const struct {
-        const char* saga;
-        const char* more;
-        std::function<void(const AppHostBuild&)> check;
+        const char* saga;   // more keys of the Saga section
+        const char* other;  // more sections
+        const char* expected;
     } cases[] = {
-        {R"("Port": "abc")", "", [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->port, 3060); }},
-        {R"("Port": " 3051 ")", "", [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->port, 3051); }},
-        {R"("ReadMode": "fast")", "",
-         [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->read_mode, connection::ReadMode::Fast); }},
-        {R"("ReadMode": "2")", "",
-         [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->read_mode, connection::ReadMode::Fast); }},
-        {R"("ReadMode": "9")", "",
-         [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->read_mode, connection::ReadMode::Auto); }},
-        {R"("ReadMode": "Turbo")", "",
-         [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->read_mode, connection::ReadMode::Auto); }},
-        {"\"Charset\": \"\"", "",
-         [](const AppHostBuild& b) { EXPECT_EQ(b.services->Get<connection::SagaOptions>()->charset, ""); }},
-        {R"("Dialect": 1)", R"(, "Output": {"FileFormats": ["", "Xlsx"]})",
-         [](const AppHostBuild& b) {
-             EXPECT_EQ(b.services->Get<output::OutputOptions>()->file_formats, std::vector<std::string>{"Xlsx"});
-         }},
-        {R"("Dialect": 1)", R"(, "Output": {"FileFormats": []})",
-         [](const AppHostBuild& b) {
-             EXPECT_EQ(b.services->Get<output::OutputOptions>()->file_formats, std::vector<std::string>{"Pdf"});
-         }},
-        {R"("Dialect": 1)", R"(, "Signature": {"Reason": "   ", "SignPdfs": "yes"})",
-         [](const AppHostBuild& b) {
-             EXPECT_EQ(b.services->Get<output::SignatureOptions>()->reason, "Semnat digital");
-             EXPECT_FALSE(b.services->Get<output::SignatureOptions>()->sign_pdfs);
-         }},
+        {"", "", "port=3060 mode=0 charset='UTF8' formats=Pdf reason='Semnat digital' sign=false"},
+        {R"(, "Port": "abc")", "", "port=3060 "},
+        {R"(, "Port": " 3051 ")", "", "port=3051 "},
+        {R"(, "ReadMode": "fast")", "", "mode=2 "},
+        {R"(, "ReadMode": "2")", "", "mode=2 "},
+        {R"(, "ReadMode": "9")", "", "mode=0 "},
+        {R"(, "ReadMode": "Turbo")", "", "mode=0 "},
+        {R"(, "Charset": "")", "", "charset='' "},
+        {"", R"(, "Output": {"FileFormats": ["", "Xlsx"]})", "formats=Xlsx "},
+        {"", R"(, "Output": {"FileFormats": []})", "formats=Pdf "},
+        {"", R"(, "Signature": {"Reason": "   ", "SignPdfs": "yes"})", "reason='Semnat digital' sign=false"},
+        {"", R"(, "Signature": {"SignPdfs": " TRUE "})", "sign=true"},
     };
     for (const auto& c : cases) {
         Write(options_.paths.install_folder / "appsettings.json",
-              std::string(R"({"Saga": {"SagaFolder": ")") + (dir_ / "saga").string() + R"(", "Password": "p", )" +
-                  c.saga + "}" + c.more + "}");
-        c.check(AppHost::Build(options_));
+              R"({"Saga": {"SagaFolder": ")" + (dir_ / "saga").string() + R"(", "Password": "p")" + c.saga + "}" +
+                  c.other + "}");
+        EXPECT_NE(Summary(AppHost::Build(options_)).find(c.expected), std::string::npos) << c.saga << c.other;
     }
 }
 

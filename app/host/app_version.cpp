@@ -38,8 +38,7 @@ struct Computed {
 const Computed& Values() {
     static const Computed values = [] {
         Computed computed;
-        computed.current =
-            AppVersion::Resolve(common::BuildVersion::Informational(), common::BuildVersion::Assembly());
+        computed.current = AppVersion::Resolve(common::BuildVersion::Informational(), common::BuildVersion::Assembly());
         computed.title = AppVersion::TitleFor(computed.current);
         return computed;
     }();

@@ -33,8 +33,8 @@ std::vector<EffectiveSetting> EffectiveSettings::Collect(const std::vector<confi
         for (auto& [key, value] : keys) {
             effective.erase(key);
             const bool secret = SecretRedactor::IsSecretKey(key);
-            effective.emplace(key, EffectiveSetting{key, secret ? std::string(SecretRedactor::kMask) : std::move(value),
-                                                    layer.name});
+            effective.emplace(
+                key, EffectiveSetting{key, secret ? std::string(SecretRedactor::kMask) : std::move(value), layer.name});
         }
     }
     std::vector<EffectiveSetting> settings;

@@ -97,7 +97,7 @@ public:
 private:
     static std::optional<spdlog::level::level_enum> ParseLevel(std::string_view name) {
         static const std::pair<std::string_view, spdlog::level::level_enum> kNames[] = {
-            {"Trace", spdlog::level::trace}, {"Debug", spdlog::level::debug},   {"Information", spdlog::level::info},
+            {"Trace", spdlog::level::trace},  {"Debug", spdlog::level::debug}, {"Information", spdlog::level::info},
             {"Warning", spdlog::level::warn}, {"Error", spdlog::level::err},   {"Critical", spdlog::level::critical},
             {"None", spdlog::level::off}};
         for (const auto& [known, level] : kNames) {
@@ -138,7 +138,8 @@ struct AppLog::Installed {
 std::unique_ptr<AppLog> AppLog::Build(const config::ConfigurationSection& configuration) {
     fs::path folder = LogFolder::Resolve(&configuration);
     if (folder.empty()) {
-        throw fs::filesystem_error("The log folder is empty", folder, std::make_error_code(std::errc::invalid_argument));
+        throw fs::filesystem_error("The log folder is empty", folder,
+                                   std::make_error_code(std::errc::invalid_argument));
     }
     fs::create_directories(folder);
     return std::unique_ptr<AppLog>(new AppLog(std::move(folder), configuration));

@@ -43,7 +43,8 @@ std::string Demangle(const char* name) {
     std::string text = status == 0 && readable ? std::string(readable.get()) : std::string(name);
     // std::throw_with_nested wraps the thrown type in a library type; the reader wants the thrown one.
     constexpr std::string_view kNested = "std::_Nested_exception<";
-    if (text.starts_with(kNested) && text.ends_with('>')) text = text.substr(kNested.size(), text.size() - kNested.size() - 1);
+    if (text.starts_with(kNested) && text.ends_with('>'))
+        text = text.substr(kNested.size(), text.size() - kNested.size() - 1);
     return text;
 }
 
@@ -63,7 +64,8 @@ std::string OperatingSystem() {
     for (std::string line; std::getline(release, line);) {
         if (!line.starts_with("PRETTY_NAME=")) continue;
         std::string pretty = line.substr(12);
-        if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"') pretty = pretty.substr(1, pretty.size() - 2);
+        if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"')
+            pretty = pretty.substr(1, pretty.size() - 2);
         text += " (" + pretty + ")";
         break;
     }

@@ -83,18 +83,18 @@ TEST_F(CrashHandlerTest, AReportNamesWhereWhatAndOnWhat) {
     EXPECT_EQ(lines[9], "--- inner ---");
     EXPECT_EQ(lines[10], "  std::runtime_error: level 1");
     EXPECT_EQ(lines[11], "  ");
-    EXPECT_EQ(text.find('\n', 0) , text.find("\r\n") + 1);
+    EXPECT_EQ(text.find('\n', 0), text.find("\r\n") + 1);
 }
 
 TEST_F(CrashHandlerTest, ElevenLevelsAtMost) {
     const auto path = CrashHandler::TryWriteCrashReport(CrashHandler::kUnobservedTask, Nested(13), dir_);
     ASSERT_TRUE(path.has_value());
     const std::string text = testing::ReadAll(*path);
-    EXPECT_NE(text.find("\r\n" + std::string(20, ' ') + "std::logic_error: level 3\r\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\r\n" + std::string(20, ' ') + "std::logic_error: level 3\r\n"), std::string::npos);
     EXPECT_EQ(text.find(": level 2"), std::string::npos);
     std::size_t inner = 0;
-    for (std::size_t at = text.find("--- inner ---"); at != std::string::npos; at = text.find("--- inner ---", at + 1)) {
+    for (std::size_t at = text.find("--- inner ---"); at != std::string::npos;
+         at = text.find("--- inner ---", at + 1)) {
         ++inner;
     }
     // The eleventh level's inner failure is announced but not written.
@@ -124,7 +124,8 @@ TEST_F(CrashHandlerTest, AtMostThreeAlertsInTheLifeOfAProcess) {
     EXPECT_EQ(alerts_[0].first, "Tallyvane — eroare");
     EXPECT_TRUE(alerts_[0].second.starts_with("A apărut o eroare neașteptată.\n\nDetaliile au fost salvate în:\n" +
                                               dir_.string() + "/crash-"));
-    EXPECT_TRUE(alerts_[0].second.ends_with(".log\n\nTrimiteți acest fișier (sau pachetul „Diagnostic”) către furnizor."));
+    EXPECT_TRUE(
+        alerts_[0].second.ends_with(".log\n\nTrimiteți acest fișier (sau pachetul „Diagnostic”) către furnizor."));
 }
 
 TEST_F(CrashHandlerTest, AReportThatCannotBeWrittenIsSaidSo) {

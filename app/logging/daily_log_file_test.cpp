@@ -52,10 +52,14 @@ TEST(DailyLogFileNames, NamesAndTheirPattern) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"Tallyvane-20250131.log", true},      {"Tallyvane-20250131_001.log", true},
-        {"Tallyvane-2025013.log", false},      {"Tallyvane-20250131_01.log", false},
-        {"Tallyvane-20250131-001.log", false}, {"tallyvane-20250131.log", false},
-        {"crash-20250131-101010-abcdef12.log", false}, {"Tallyvane-20250131.log.bak", false},
+        {"Tallyvane-20250131.log", true},
+        {"Tallyvane-20250131_001.log", true},
+        {"Tallyvane-2025013.log", false},
+        {"Tallyvane-20250131_01.log", false},
+        {"Tallyvane-20250131-001.log", false},
+        {"tallyvane-20250131.log", false},
+        {"crash-20250131-101010-abcdef12.log", false},
+        {"Tallyvane-20250131.log.bak", false},
         {"Tallyvane-2025013a.log", false},
     };
     for (const auto& c : cases) EXPECT_EQ(DailyLogFile::IsLogFileName(c.name), c.matches) << c.name;

@@ -23,9 +23,10 @@ MachineFirstStore::MachineFirstStore(std::optional<fs::path> machine_path, fs::p
       user_path_(std::move(user_path)),
       logger_(logger ? std::move(logger) : common::NullLogger()),
       mirror_(mirror),
-      ensure_folder_(ensure_folder ? std::move(ensure_folder)
-                                   : EnsureFolder([folder = machine_path_ ? machine_path_->parent_path() : fs::path(),
-                                                   log = logger_] { return MachineStore::TryEnsureFolder(folder, log); })),
+      ensure_folder_(ensure_folder
+                         ? std::move(ensure_folder)
+                         : EnsureFolder([folder = machine_path_ ? machine_path_->parent_path() : fs::path(),
+                                         log = logger_] { return MachineStore::TryEnsureFolder(folder, log); })),
       lifted_(!machine_path_) {}
 
 bool MachineFirstStore::MachineCopyUsable() {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/output/files/firm_output_folder.h"
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
+#include "core/output/files/firm_output_folder.h"
 #include "core/repositories/ledger/balanta_layout.h"
 
 namespace tallyvane::app {

@@ -151,10 +151,11 @@ bool HasText(const std::optional<std::string>& value) { return value && !common:
 void WriteSaga(IndentedJson& json, const SettingsFileContent& content) {
     json.BeginSection("Saga");
     json.String("SagaFolder", content.saga_folder);
-    json.ObjectArray<connection::SagaInstall>("Installs", content.installs, [&](const connection::SagaInstall& install) {
-        json.ItemString("Path", install.path);
-        json.ItemString("Product", ProductName(install.product));
-    });
+    json.ObjectArray<connection::SagaInstall>("Installs", content.installs,
+                                              [&](const connection::SagaInstall& install) {
+                                                  json.ItemString("Path", install.path);
+                                                  json.ItemString("Product", ProductName(install.product));
+                                              });
     if (content.free_tab_folder) json.String("FreeTabFolder", *content.free_tab_folder);
     json.EndSection();
 }
@@ -168,12 +169,13 @@ void WriteOutput(IndentedJson& json, const SettingsFileContent& content) {
         if (trimmed != SettingsFileWriter::kDefaultFileNameTemplate) json.String("FileNameTemplate", trimmed);
     }
     if (!content.firm_output_folders.empty()) {
-        json.ObjectArray<output::FirmOutputFolder>(
-            "FirmFolders", content.firm_output_folders, [&](const output::FirmOutputFolder& folder) {
-                json.ItemString("Firm", folder.firm_key);
-                if (!common::IsBlank(folder.firm_name)) json.ItemString("Name", folder.firm_name);
-                json.ItemString("Folder", folder.folder);
-            });
+        json.ObjectArray<output::FirmOutputFolder>("FirmFolders", content.firm_output_folders,
+                                                   [&](const output::FirmOutputFolder& folder) {
+                                                       json.ItemString("Firm", folder.firm_key);
+                                                       if (!common::IsBlank(folder.firm_name))
+                                                           json.ItemString("Name", folder.firm_name);
+                                                       json.ItemString("Folder", folder.folder);
+                                                   });
     }
     json.EndSection();
 }

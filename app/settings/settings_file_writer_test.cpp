@@ -19,19 +19,20 @@ TEST(SettingsFileWriter, TheSmallestFileHoldsTheSagaSectionAlone) {
     SettingsFileContent content;
     content.saga_folder = "/srv/saga";
     content.installs = {{"/srv/saga", models::SagaProduct::ContabilitateFinanciara}};
-    EXPECT_EQ(SettingsFileWriter::Serialize(content), Lines({
-                                                          R"({)",
-                                                          R"(  "Saga": {)",
-                                                          R"(    "SagaFolder": "/srv/saga",)",
-                                                          R"(    "Installs": [)",
-                                                          R"(      {)",
-                                                          R"(        "Path": "/srv/saga",)",
-                                                          R"(        "Product": "ContabilitateFinanciara")",
-                                                          R"(      })",
-                                                          R"(    ])",
-                                                          R"(  })",
-                                                          R"(})",
-                                                      }));
+    const std::string expected = Lines({
+        R"({)",
+        R"(  "Saga": {)",
+        R"(    "SagaFolder": "/srv/saga",)",
+        R"(    "Installs": [)",
+        R"(      {)",
+        R"(        "Path": "/srv/saga",)",
+        R"(        "Product": "ContabilitateFinanciara")",
+        R"(      })",
+        R"(    ])",
+        R"(  })",
+        R"(})",
+    });
+    EXPECT_EQ(SettingsFileWriter::Serialize(content), expected);
 }
 
 TEST(SettingsFileWriter, EverySectionInItsOrderWithHtmlSafeEscapes) {
@@ -44,12 +45,12 @@ TEST(SettingsFileWriter, EverySectionInItsOrderWithHtmlSafeEscapes) {
     content.firm_output_folders = {{"/SRV/SAGA|0001", "Alfa & Beta <SRL>", "/out/alfa"}, {"K|2", " ", "/out/k"}};
     content.sign_pdfs = true;
     content.accounting_company = models::AccountingCompanyInfo{.name = " Biroul „Ș” ",
-                                                                .cif = "RO123",
-                                                                .phone = "  ",
-                                                                .accountant_name = "Ana\tPop",
-                                                                .accountant_name_overrides_saga = true,
-                                                                .logo_data_uri = "data:image/png;base64,a+b/c=",
-                                                                .highlight_color = "#FFCC00"};
+                                                               .cif = "RO123",
+                                                               .phone = "  ",
+                                                               .accountant_name = "Ana\tPop",
+                                                               .accountant_name_overrides_saga = true,
+                                                               .logo_data_uri = "data:image/png;base64,a+b/c=",
+                                                               .highlight_color = "#FFCC00"};
     content.balanta_layout = repositories::BalantaLayout::SolduriInitialeAn;
     content.nir_files = models::NirFileLayout::PerGestiune;
     content.skip_empty_registers = false;
@@ -61,67 +62,67 @@ TEST(SettingsFileWriter, EverySectionInItsOrderWithHtmlSafeEscapes) {
     content.selected_reports = std::vector<std::string>{"balVerS", "it's \"x\"\\y\n"};
     content.hide_blocked_firms = false;
     content.firm_concurrency = 4;
-    EXPECT_EQ(SettingsFileWriter::Serialize(content),
-              Lines({
-                  R"({)",
-                  R"(  "Saga": {)",
-                  R"(    "SagaFolder": "",)",
-                  R"(    "Installs": [],)",
-                  R"(    "FreeTabFolder": " /srv/FreeTab ")",
-                  R"(  },)",
-                  R"(  "Output": {)",
-                  R"(    "DefaultFolder": "  /out  ",)",
-                  R"(    "FileFormats": [)",
-                  R"(      "Pdf",)",
-                  R"(      " Xlsx")",
-                  R"(    ],)",
-                  R"(    "FileNameTemplate": "{cod}_{raport}",)",
-                  R"(    "FirmFolders": [)",
-                  R"(      {)",
-                  R"(        "Firm": "/SRV/SAGA|0001",)",
-                  R"(        "Name": "Alfa \u0026 Beta \u003CSRL\u003E",)",
-                  R"(        "Folder": "/out/alfa")",
-                  R"(      },)",
-                  R"(      {)",
-                  R"(        "Firm": "K|2",)",
-                  R"(        "Folder": "/out/k")",
-                  R"(      })",
-                  R"(    ])",
-                  R"(  },)",
-                  R"(  "Signature": {)",
-                  R"(    "SignPdfs": true,)",
-                  R"(    "VisibleStamp": false)",
-                  R"(  },)",
-                  R"(  "AccountingCompany": {)",
-                  R"(    "Name": "Biroul \u201E\u0218\u201D",)",
-                  R"(    "Cif": "RO123",)",
-                  R"(    "AccountantName": "Ana\tPop",)",
-                  R"(    "AccountantNameOverridesSaga": true,)",
-                  R"(    "LogoDataUri": "data:image/png;base64,a\u002Bb/c=",)",
-                  R"(    "HighlightColor": "#FFCC00")",
-                  R"(  },)",
-                  R"(  "Reports": {)",
-                  R"(    "BalantaLayout": "SolduriInitialeAn",)",
-                  R"(    "NirFiles": "PerGestiune",)",
-                  R"(    "SkipEmptyRegisters": false,)",
-                  R"(    "GestiuneLayout": "Zilnic",)",
-                  R"(    "IncludeOffBalanceSheet": false,)",
-                  R"(    "SkipEmptyPayroll": false,)",
-                  R"(    "OpFirstNumber": 7,)",
-                  R"(    "ActivitySessionGapMinutes": 60,)",
-                  R"(    "Selected": [)",
-                  R"(      "balVerS",)",
-                  R"(      "it\u0027s \u0022x\u0022\\y\n")",
-                  R"(    ])",
-                  R"(  },)",
-                  R"(  "Firms": {)",
-                  R"(    "HideBlocked": false)",
-                  R"(  },)",
-                  R"(  "Run": {)",
-                  R"(    "FirmConcurrency": 4)",
-                  R"(  })",
-                  R"(})",
-              }));
+    const std::string expected = Lines({
+        R"({)",
+        R"(  "Saga": {)",
+        R"(    "SagaFolder": "",)",
+        R"(    "Installs": [],)",
+        R"(    "FreeTabFolder": " /srv/FreeTab ")",
+        R"(  },)",
+        R"(  "Output": {)",
+        R"(    "DefaultFolder": "  /out  ",)",
+        R"(    "FileFormats": [)",
+        R"(      "Pdf",)",
+        R"(      " Xlsx")",
+        R"(    ],)",
+        R"(    "FileNameTemplate": "{cod}_{raport}",)",
+        R"(    "FirmFolders": [)",
+        R"(      {)",
+        R"(        "Firm": "/SRV/SAGA|0001",)",
+        R"(        "Name": "Alfa \u0026 Beta \u003CSRL\u003E",)",
+        R"(        "Folder": "/out/alfa")",
+        R"(      },)",
+        R"(      {)",
+        R"(        "Firm": "K|2",)",
+        R"(        "Folder": "/out/k")",
+        R"(      })",
+        R"(    ])",
+        R"(  },)",
+        R"(  "Signature": {)",
+        R"(    "SignPdfs": true,)",
+        R"(    "VisibleStamp": false)",
+        R"(  },)",
+        R"(  "AccountingCompany": {)",
+        R"(    "Name": "Biroul \u201E\u0218\u201D",)",
+        R"(    "Cif": "RO123",)",
+        R"(    "AccountantName": "Ana\tPop",)",
+        R"(    "AccountantNameOverridesSaga": true,)",
+        R"(    "LogoDataUri": "data:image/png;base64,a\u002Bb/c=",)",
+        R"(    "HighlightColor": "#FFCC00")",
+        R"(  },)",
+        R"(  "Reports": {)",
+        R"(    "BalantaLayout": "SolduriInitialeAn",)",
+        R"(    "NirFiles": "PerGestiune",)",
+        R"(    "SkipEmptyRegisters": false,)",
+        R"(    "GestiuneLayout": "Zilnic",)",
+        R"(    "IncludeOffBalanceSheet": false,)",
+        R"(    "SkipEmptyPayroll": false,)",
+        R"(    "OpFirstNumber": 7,)",
+        R"(    "ActivitySessionGapMinutes": 60,)",
+        R"(    "Selected": [)",
+        R"(      "balVerS",)",
+        R"(      "it\u0027s \u0022x\u0022\\y\n")",
+        R"(    ])",
+        R"(  },)",
+        R"(  "Firms": {)",
+        R"(    "HideBlocked": false)",
+        R"(  },)",
+        R"(  "Run": {)",
+        R"(    "FirmConcurrency": 4)",
+        R"(  })",
+        R"(})",
+    });
+    EXPECT_EQ(SettingsFileWriter::Serialize(content), expected);
 }
 
 TEST(SettingsFileWriter, DefaultsAreLeftOut) {
@@ -141,8 +142,9 @@ TEST(SettingsFileWriter, DefaultsAreLeftOut) {
     content.activity_session_gap_minutes = 30;
     content.selected_reports = std::vector<std::string>{};
     content.hide_blocked_firms = true;
-    EXPECT_EQ(SettingsFileWriter::Serialize(content),
-              Lines({R"({)", R"(  "Saga": {)", R"(    "SagaFolder": "S",)", R"(    "Installs": [])", R"(  })", R"(})"}));
+    const std::string expected =
+        Lines({R"({)", R"(  "Saga": {)", R"(    "SagaFolder": "S",)", R"(    "Installs": [])", R"(  })", R"(})"});
+    EXPECT_EQ(SettingsFileWriter::Serialize(content), expected);
 
     // The default template in other letter case is another template.
     content.file_name_template = "{FIRMA}_{raport}_{perioada}";
@@ -153,8 +155,9 @@ TEST(SettingsFileWriter, DefaultsAreLeftOut) {
 TEST(SettingsFileWriter, CharactersBeyondTheBasicPlaneAreSurrogatePairs) {
     SettingsFileContent content;
     content.saga_folder = "Saga \xF0\x9F\x93\x81 `+`\x7F";
-    EXPECT_NE(SettingsFileWriter::Serialize(content).find(R"("SagaFolder": "Saga \uD83D\uDCC1 \u0060\u002B\u0060\u007F")"),
-              std::string::npos);
+    EXPECT_NE(
+        SettingsFileWriter::Serialize(content).find(R"("SagaFolder": "Saga \uD83D\uDCC1 \u0060\u002B\u0060\u007F")"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/output/files/firm_output_folder.h"
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/nir_file_layout.h"
 #include "core/models/raport_gestiune_layout.h"
+#include "core/output/files/firm_output_folder.h"
 #include "core/repositories/ledger/balanta_layout.h"
 
 namespace tallyvane::app {
@@ -18,25 +18,25 @@ namespace tallyvane::app {
 //! A value left empty is either left out of the file (so it reads as its default afterwards) or
 //! re-read from the file and written back: UserConfig::WriteSettings says which.
 struct SettingsUpdate {
-    std::string saga_folder;                                         //!< required; blank keeps the installations' order
-    std::optional<std::string> default_output_folder;                //!< left out when empty
-    std::optional<std::vector<std::string>> file_formats;            //!< left out when empty
-    std::optional<bool> sign_pdfs;                                   //!< with visible_stamp: the Signature section
+    std::string saga_folder;                               //!< required; blank keeps the installations' order
+    std::optional<std::string> default_output_folder;      //!< left out when empty
+    std::optional<std::vector<std::string>> file_formats;  //!< left out when empty
+    std::optional<bool> sign_pdfs;                         //!< with visible_stamp: the Signature section
     std::optional<bool> visible_stamp;
-    std::optional<models::AccountingCompanyInfo> accounting_company; //!< section left out when empty
-    std::optional<repositories::BalantaLayout> balanta_layout;       //!< left out when empty
-    std::optional<std::string> file_name_template;                   //!< left out when empty
-    std::optional<models::NirFileLayout> nir_files;                  //!< left out when empty
-    std::optional<std::vector<connection::SagaInstall>> installs;    //!< re-read when empty
-    std::optional<bool> skip_empty_registers;                        //!< left out when empty
-    std::optional<models::RaportGestiuneLayout> gestiune_layout;     //!< left out when empty
+    std::optional<models::AccountingCompanyInfo> accounting_company;           //!< section left out when empty
+    std::optional<repositories::BalantaLayout> balanta_layout;                 //!< left out when empty
+    std::optional<std::string> file_name_template;                             //!< left out when empty
+    std::optional<models::NirFileLayout> nir_files;                            //!< left out when empty
+    std::optional<std::vector<connection::SagaInstall>> installs;              //!< re-read when empty
+    std::optional<bool> skip_empty_registers;                                  //!< left out when empty
+    std::optional<models::RaportGestiuneLayout> gestiune_layout;               //!< left out when empty
     std::optional<std::vector<output::FirmOutputFolder>> firm_output_folders;  //!< re-read when empty
-    std::optional<std::vector<std::string>> selected_reports;        //!< re-read when empty
-    std::optional<std::int32_t> firm_concurrency;                    //!< re-read when empty or outside 1-8
-    std::optional<bool> include_off_balance_sheet;                   //!< left out when empty
-    std::optional<bool> hide_blocked_firms;                          //!< left out when empty
-    std::optional<bool> skip_empty_payroll;                          //!< left out when empty
-    std::optional<std::int32_t> op_first_number;          //!< re-read when empty or outside 1-999999999
+    std::optional<std::vector<std::string>> selected_reports;                  //!< re-read when empty
+    std::optional<std::int32_t> firm_concurrency;                              //!< re-read when empty or outside 1-8
+    std::optional<bool> include_off_balance_sheet;                             //!< left out when empty
+    std::optional<bool> hide_blocked_firms;                                    //!< left out when empty
+    std::optional<bool> skip_empty_payroll;                                    //!< left out when empty
+    std::optional<std::int32_t> op_first_number;               //!< re-read when empty or outside 1-999999999
     std::optional<std::int32_t> activity_session_gap_minutes;  //!< re-read when empty or not 15, 30 or 60
 };
 

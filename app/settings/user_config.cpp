@@ -11,11 +11,11 @@
 #include "core/common/text.h"
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
-#include "core/output/files/firm_output_folders.h"
 #include "core/connection/saga_installs.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/nir_file_layouts.h"
 #include "core/models/raport_gestiune_layouts.h"
+#include "core/output/files/firm_output_folders.h"
 #include "core/repositories/ledger/balanta_layouts.h"
 #include "platform/known_folders.h"
 #include "platform/safe_file.h"
@@ -95,9 +95,7 @@ std::optional<std::vector<std::string>> TextList(const Json* value, bool trim) {
     return items;
 }
 
-bool IsBlankText(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 
@@ -284,8 +282,8 @@ void UserConfig::RefuseUnreadableCopies() const {
     for (const auto& path : store_.ExistingCopiesToReplace()) {
         std::optional<std::string> text;
         try {
-            text = platform::SafeFile::Read(path, path == store_.MachinePath() ? platform::LinkPolicy::Refuse
-                                                                                : platform::LinkPolicy::Follow);
+            text = platform::SafeFile::Read(
+                path, path == store_.MachinePath() ? platform::LinkPolicy::Refuse : platform::LinkPolicy::Follow);
         } catch (const fs::filesystem_error&) {
             // A copy that cannot be opened cannot be judged; the write itself reports what it meets.
             continue;
@@ -307,9 +305,8 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.firm_output_folders = update.firm_output_folders ? *update.firm_output_folders : ReadFirmOutputFolders();
     content.selected_reports = update.selected_reports ? update.selected_reports : ReadSelectedReports();
     const auto concurrency = update.firm_concurrency;
-    content.firm_concurrency = concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency
-                                   ? concurrency
-                                   : ReadFirmConcurrency();
+    content.firm_concurrency =
+        concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency ? concurrency : ReadFirmConcurrency();
     const auto op_first = update.op_first_number;
     content.op_first_number =
         op_first && *op_first >= 1 && *op_first <= kMaxOpFirstNumber ? op_first : ReadOpFirstNumber();

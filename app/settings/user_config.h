@@ -74,7 +74,8 @@ public:
     void UpdateSagaFolder(std::string_view saga_folder) const;
     //! Stores the reports and firm concurrency of a run that is starting, every other setting kept;
     //! does nothing without a file or without an installation in it. Never throws.
-    void UpdateRunPreferences(const std::vector<std::string>& report_keys, std::int32_t firm_concurrency) const noexcept;
+    void UpdateRunPreferences(const std::vector<std::string>& report_keys,
+                              std::int32_t firm_concurrency) const noexcept;
 
 private:
     //! Every setting that UpdateSagaFolder and UpdateRunPreferences keep, read back from the file.

@@ -31,8 +31,7 @@ const std::map<std::string, std::function<std::string(const UserConfig&)>>& Read
         {"FileNameTemplate", [](const UserConfig& c) { return Show(c.ReadFileNameTemplate()); }},
         {"SignPdfs", [](const UserConfig& c) { return Show(c.ReadSignatureBool("SignPdfs")); }},
         {"VisibleStamp", [](const UserConfig& c) { return Show(c.ReadSignatureBool("VisibleStamp")); }},
-        {"BalantaLayout",
-         [](const UserConfig& c) { return std::to_string(static_cast<int>(c.ReadBalantaLayout())); }},
+        {"BalantaLayout", [](const UserConfig& c) { return std::to_string(static_cast<int>(c.ReadBalantaLayout())); }},
         {"NirFiles", [](const UserConfig& c) { return std::to_string(static_cast<int>(c.ReadNirFileLayout())); }},
         {"GestiuneLayout",
          [](const UserConfig& c) { return std::to_string(static_cast<int>(c.ReadGestiuneLayout())); }},
@@ -56,12 +55,24 @@ const std::map<std::string, std::function<std::string(const UserConfig&)>>& Read
 
 //! What every reader gives without a file.
 const std::map<std::string, std::string> kDefaults = {
-    {"FreeTabFolder", "none"},     {"DefaultFolder", "none"},          {"FileFormats", "none"},
-    {"FileNameTemplate", "none"},  {"SignPdfs", "false"},              {"VisibleStamp", "false"},
-    {"BalantaLayout", "0"},        {"NirFiles", "0"},                  {"GestiuneLayout", "0"},
-    {"SkipEmptyRegisters", "true"}, {"IncludeOffBalanceSheet", "true"}, {"SkipEmptyPayroll", "true"},
-    {"HideBlocked", "true"},       {"OpFirstNumber", "none"},          {"ActivitySessionGapMinutes", "30"},
-    {"Selected", "none"},          {"FirmConcurrency", "none"},        {"AccountingCompany", "'' '' false"},
+    {"FreeTabFolder", "none"},
+    {"DefaultFolder", "none"},
+    {"FileFormats", "none"},
+    {"FileNameTemplate", "none"},
+    {"SignPdfs", "false"},
+    {"VisibleStamp", "false"},
+    {"BalantaLayout", "0"},
+    {"NirFiles", "0"},
+    {"GestiuneLayout", "0"},
+    {"SkipEmptyRegisters", "true"},
+    {"IncludeOffBalanceSheet", "true"},
+    {"SkipEmptyPayroll", "true"},
+    {"HideBlocked", "true"},
+    {"OpFirstNumber", "none"},
+    {"ActivitySessionGapMinutes", "30"},
+    {"Selected", "none"},
+    {"FirmConcurrency", "none"},
+    {"AccountingCompany", "'' '' false"},
 };
 
 struct ReaderCase {
@@ -154,8 +165,8 @@ TEST_F(UserConfigTest, AFileTheStrictReaderRefusesReadsAsDefaults) {
 
 TEST_F(UserConfigTest, NestingIsReadTo64LevelsOnly) {
     const auto nested = [](int levels) {
-        return R"({"Run": {"FirmConcurrency": 5}, "Deep": )" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
-               "}";
+        return R"({"Run": {"FirmConcurrency": 5}, "Deep": )" + std::string(levels - 1, '[') +
+               std::string(levels - 1, ']') + "}";
     };
     Write(MachineFile(), nested(64));
     EXPECT_EQ(Config().ReadFirmConcurrency(), 5);

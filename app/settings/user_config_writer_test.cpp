@@ -38,8 +38,8 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
                              "Reports": {"Selected": ["rj"], "OpFirstNumber": 12, "ActivitySessionGapMinutes": 15,
                                          "SkipEmptyPayroll": false},
                              "Run": {"FirmConcurrency": 3}, "Logging": {"FileFolder": "/logs"}, "Other": 1})");
-    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .firm_concurrency = 0, .op_first_number = 0,
-                                          .activity_session_gap_minutes = 45});
+    Config().WriteSettings(SettingsUpdate{
+        .saga_folder = "/s", .firm_concurrency = 0, .op_first_number = 0, .activity_session_gap_minutes = 45});
     const UserConfig config = Config();
     EXPECT_EQ(config.ReadInstalls().size(), 2u);
     EXPECT_EQ(config.ReadFirmOutputFolders().size(), 1u);
@@ -63,31 +63,44 @@ TEST_F(UserConfigTest, OutOfRangeValuesKeepWhatIsStoredOrDisappear) {
         const char* expected_part;  // nullptr: the key is not in the file
         const char* key;
     } cases[] = {
-        {R"({"Run": {"FirmConcurrency": 5}})", {.saga_folder = "/s", .firm_concurrency = 9}, "\"FirmConcurrency\": 5",
+        {R"({"Run": {"FirmConcurrency": 5}})",
+         {.saga_folder = "/s", .firm_concurrency = 9},
+         "\"FirmConcurrency\": 5",
          "FirmConcurrency"},
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 0}, nullptr, "\"Run\""},
         {R"({"Run": {"FirmConcurrency": 12}})", {.saga_folder = "/s"}, nullptr, "\"Run\""},
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 8}, "\"FirmConcurrency\": 8", "FirmConcurrency"},
         {R"({"Reports": {"OpFirstNumber": 3}})", {.saga_folder = "/s", .op_first_number = 1}, nullptr, "OpFirstNumber"},
         {R"({})", {.saga_folder = "/s", .op_first_number = 7}, "\"OpFirstNumber\": 7", "OpFirstNumber"},
-        {R"({"Reports": {"OpFirstNumber": 3}})", {.saga_folder = "/s", .op_first_number = 0}, "\"OpFirstNumber\": 3",
+        {R"({"Reports": {"OpFirstNumber": 3}})",
+         {.saga_folder = "/s", .op_first_number = 0},
+         "\"OpFirstNumber\": 3",
          "OpFirstNumber"},
-        {R"({"Reports": {"ActivitySessionGapMinutes": 60}})", {.saga_folder = "/s", .activity_session_gap_minutes = 45},
-         "\"ActivitySessionGapMinutes\": 60", "Gap"},
-        {R"({"Reports": {"ActivitySessionGapMinutes": 30}})", {.saga_folder = "/s", .activity_session_gap_minutes = 45},
-         nullptr, "ActivitySessionGapMinutes"},
+        {R"({"Reports": {"ActivitySessionGapMinutes": 60}})",
+         {.saga_folder = "/s", .activity_session_gap_minutes = 45},
+         "\"ActivitySessionGapMinutes\": 60",
+         "Gap"},
+        {R"({"Reports": {"ActivitySessionGapMinutes": 30}})",
+         {.saga_folder = "/s", .activity_session_gap_minutes = 45},
+         nullptr,
+         "ActivitySessionGapMinutes"},
         {R"({})", {.saga_folder = "/s", .skip_empty_registers = true}, nullptr, "SkipEmptyRegisters"},
         {R"({})", {.saga_folder = "/s", .skip_empty_registers = false}, "\"SkipEmptyRegisters\": false", "x"},
-        {R"({})", {.saga_folder = "/s", .hide_blocked_firms = false},
-         "\"Firms\": {\r\n    \"HideBlocked\": false\r\n  }", "x"},
+        {R"({})",
+         {.saga_folder = "/s", .hide_blocked_firms = false},
+         "\"Firms\": {\r\n    \"HideBlocked\": false\r\n  }",
+         "x"},
         {R"({})", {.saga_folder = "/s", .file_name_template = " {firma}_{raport}_{perioada} "}, nullptr, "Template"},
         {R"({"Reports": {"NirFiles": "bogus"}})", {.saga_folder = "/s"}, nullptr, "NirFiles"},
         {R"({})",
-         {.saga_folder = "/s", .accounting_company = models::AccountingCompanyInfo{.accountant_name_overrides_saga = true}},
-         nullptr, "AccountingCompany"},
+         {.saga_folder = "/s",
+          .accounting_company = models::AccountingCompanyInfo{.accountant_name_overrides_saga = true}},
+         nullptr,
+         "AccountingCompany"},
         {R"({})",
          {.saga_folder = "/s", .accounting_company = models::AccountingCompanyInfo{.logo_data_uri = " data:x "}},
-         "\"AccountingCompany\": {\r\n    \"LogoDataUri\": \"data:x\"\r\n  }", "x"},
+         "\"AccountingCompany\": {\r\n    \"LogoDataUri\": \"data:x\"\r\n  }",
+         "x"},
     };
     for (const auto& c : cases) {
         Write(MachineFile(), c.stored);

@@ -17,7 +17,8 @@ AppConfigurationPaths AppConfiguration::DefaultPaths() {
 std::vector<AppConfigurationLayer> AppConfiguration::Layers(const AppConfigurationPaths& paths,
                                                             MachineSettingsFile* machine) {
     const auto json_file = [](std::filesystem::path path) {
-        return AppConfigurationLayer{path.string(), [path](ConfigurationBuilder& builder) { builder.AddJsonFile(path); }};
+        return AppConfigurationLayer{path.string(),
+                                     [path](ConfigurationBuilder& builder) { builder.AddJsonFile(path); }};
     };
     const std::filesystem::path machine_path = paths.machine_folder / "appsettings.json";
     auto machine_file = std::make_shared<const MachineSettingsFile>(MachineSettingsFile::Read(machine_path));
@@ -28,8 +29,9 @@ std::vector<AppConfigurationLayer> AppConfiguration::Layers(const AppConfigurati
         AppConfigurationLayer{machine_path.string(),
                               [machine_file](ConfigurationBuilder& builder) { builder.AddData(machine_file->data); }},
         json_file(paths.user_settings_file),
-        AppConfigurationLayer{std::string("environment (") + kEnvironmentPrefix + ")",
-                              [](ConfigurationBuilder& builder) { builder.AddEnvironmentVariables(kEnvironmentPrefix); }},
+        AppConfigurationLayer{
+            std::string("environment (") + kEnvironmentPrefix + ")",
+            [](ConfigurationBuilder& builder) { builder.AddEnvironmentVariables(kEnvironmentPrefix); }},
     };
 }
 

@@ -21,7 +21,7 @@ struct AppConfigurationPaths {
 
 //! One source of the layered settings.
 struct AppConfigurationLayer {
-    std::string name;                                  //!< where it comes from: a file's path, or the environment
+    std::string name;                                //!< where it comes from: a file's path, or the environment
     std::function<void(ConfigurationBuilder&)> add;  //!< adds the source's settings to a builder
 };
 

@@ -97,10 +97,9 @@ TEST_F(SettingsFolders, TheMachineWideFileSetsOnlyWhatAUserMaySetForEveryone) {
     EXPECT_EQ(root["Logging:FileFolder"], "/var/log/own");
     EXPECT_FALSE(root.GetSection("Analytics").Exists());
     EXPECT_FALSE(root.GetSection("Unknown").Exists());
-    EXPECT_EQ(machine.ignored,
-              (std::vector<std::string>{"Analytics:PostHogHost", "Logging:FileFolder", "Saga:Password", "Saga:Port",
-                                        "Saga:ReadMode", "Saga:Server", "Saga:User", "Signature:Reason",
-                                        "Signature:TsaUrl", "Unknown:Key"}));
+    EXPECT_EQ(machine.ignored, (std::vector<std::string>{"Analytics:PostHogHost", "Logging:FileFolder", "Saga:Password",
+                                                         "Saga:Port", "Saga:ReadMode", "Saga:Server", "Saga:User",
+                                                         "Signature:Reason", "Signature:TsaUrl", "Unknown:Key"}));
     EXPECT_EQ(machine.refused, std::nullopt);
 }
 
@@ -131,15 +130,32 @@ TEST(MachineSettingsFilter, UserSettableKeys) {
         const char* key;
         bool settable;
     } cases[] = {
-        {"Saga:SagaFolder", true},        {"saga:sagafolder", true},         {"Saga:Installs:3:Product", true},
-        {"Saga:FreeTabFolder", true},     {"Output:FileFormats:0", true},    {"Output:FirmFolders:0:Folder", true},
-        {"Signature:SignPdfs", true},     {"Signature:VisibleStamp", true},  {"AccountingCompany:LogoDataUri", true},
-        {"Reports:Selected:0", true},     {"Firms:HideBlocked", true},       {"Run:FirmConcurrency", true},
-        {"Saga:SagaFolderX", false},      {"Saga:Password", false},          {"Saga:FallbackPassword", false},
-        {"Saga:Server", false},           {"Saga:ServerType", false},        {"Saga:Port", false},
-        {"Signature:TsaUrl", false},      {"Signature:CertificateThumbprint", false},
-        {"Logging:FileFolder", false},    {"Logging:LogLevel:Default", false}, {"Analytics:PostHogKey", false},
-        {"OutputX", false},               {"Saga", false},                   {"LogFolder", false},
+        {"Saga:SagaFolder", true},
+        {"saga:sagafolder", true},
+        {"Saga:Installs:3:Product", true},
+        {"Saga:FreeTabFolder", true},
+        {"Output:FileFormats:0", true},
+        {"Output:FirmFolders:0:Folder", true},
+        {"Signature:SignPdfs", true},
+        {"Signature:VisibleStamp", true},
+        {"AccountingCompany:LogoDataUri", true},
+        {"Reports:Selected:0", true},
+        {"Firms:HideBlocked", true},
+        {"Run:FirmConcurrency", true},
+        {"Saga:SagaFolderX", false},
+        {"Saga:Password", false},
+        {"Saga:FallbackPassword", false},
+        {"Saga:Server", false},
+        {"Saga:ServerType", false},
+        {"Saga:Port", false},
+        {"Signature:TsaUrl", false},
+        {"Signature:CertificateThumbprint", false},
+        {"Logging:FileFolder", false},
+        {"Logging:LogLevel:Default", false},
+        {"Analytics:PostHogKey", false},
+        {"OutputX", false},
+        {"Saga", false},
+        {"LogFolder", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MachineSettingsFilter::IsUserSettable(c.key), c.settable) << c.key;
 }

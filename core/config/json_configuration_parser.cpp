@@ -176,6 +176,8 @@ private:
 }  // namespace
 
 ConfigurationData JsonConfigurationParser::Parse(std::string_view json, std::string_view source) {
+    // A byte-order mark is allowed at the start of a settings file.
+    if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
     const std::string clean = StripCommentsAndTrailingCommas(json, source);
     FlatteningHandler handler(source);
     nlohmann::json::sax_parse(clean, &handler, nlohmann::json::input_format_t::json, true, false);
@@ -190,10 +192,7 @@ ConfigurationData JsonConfigurationParser::ParseFile(const std::filesystem::path
     }
     std::ostringstream content;
     content << stream.rdbuf();
-    std::string text = content.str();
-    // A byte-order mark is allowed at the start of a settings file.
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    return Parse(text, path.string());
+    return Parse(content.str(), path.string());
 }
 
 }  // namespace tallyvane::config

@@ -14,9 +14,9 @@ namespace tallyvane::config {
 //! "True" and "False", null reads as an empty value.
 class JsonConfigurationParser {
 public:
-    //! Throws ConfigurationFormatException (naming `source`) for text that is
-    //! not JSON, a top level that is not an object, or a key given twice in one
-    //! object (letter case ignored).
+    //! A UTF-8 byte-order mark at the start is skipped. Throws
+    //! ConfigurationFormatException (naming `source`) for text that is not JSON, a top level that is not an object, or
+    //! a key given twice in one object (letter case ignored).
     static ConfigurationData Parse(std::string_view json, std::string_view source);
     //! Reads and parses a file; std::filesystem::filesystem_error when it cannot be read.
     static ConfigurationData ParseFile(const std::filesystem::path& path);

@@ -24,9 +24,8 @@ MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path)
         throw;
     }
     if (!text) return file;
-    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
-    file.data = MachineSettingsFilter::KeepUserSettable(JsonConfigurationParser::Parse(*text, path.string()),
-                                                        file.ignored);
+    file.data =
+        MachineSettingsFilter::KeepUserSettable(JsonConfigurationParser::Parse(*text, path.string()), file.ignored);
     return file;
 }
 

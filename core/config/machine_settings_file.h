@@ -12,9 +12,9 @@ namespace tallyvane::config {
 //! The machine-wide settings file as one layer of the settings: read without following a link
 //! planted in its place, and kept to the keys a user may set for everyone.
 struct MachineSettingsFile {
-    ConfigurationData data;             //!< the user-settable keys; empty when the file is missing or refused
-    std::vector<std::string> ignored;   //!< keys left out, names only
-    std::optional<std::string> refused; //!< why the file was not read at all (a link stands at its path)
+    ConfigurationData data;              //!< the user-settable keys; empty when the file is missing or refused
+    std::vector<std::string> ignored;    //!< keys left out, names only
+    std::optional<std::string> refused;  //!< why the file was not read at all (a link stands at its path)
 
     //! Reads the file. Throws ConfigurationFormatException for a file that is not usable JSON and
     //! std::filesystem::filesystem_error for one that cannot be read; a link is refused, not thrown.

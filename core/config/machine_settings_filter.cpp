@@ -10,8 +10,16 @@ namespace {
 
 // A listed path admits itself and every key below it.
 constexpr std::array<std::string_view, 10> kUserSettable = {
-    "Saga:SagaFolder",   "Saga:Installs",   "Saga:FreeTabFolder", "Output",  "Signature:SignPdfs",
-    "Signature:VisibleStamp", "AccountingCompany", "Reports", "Firms", "Run",
+    "Saga:SagaFolder",
+    "Saga:Installs",
+    "Saga:FreeTabFolder",
+    "Output",
+    "Signature:SignPdfs",
+    "Signature:VisibleStamp",
+    "AccountingCompany",
+    "Reports",
+    "Firms",
+    "Run",
 };
 
 bool IsPathOrBelow(std::string_view key, std::string_view path) {

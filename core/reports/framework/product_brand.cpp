@@ -1,19 +1,17 @@
 #include "core/reports/framework/product_brand.h"
 
-#include "core/common/text.h"
+#include <fmt/format.h>
 
-// Both come from the CMake project version (see this folder's CMakeLists.txt).
-#ifndef TALLYVANE_INFORMATIONAL_VERSION
-#define TALLYVANE_INFORMATIONAL_VERSION ""
-#endif
-#ifndef TALLYVANE_NUMERIC_VERSION
-#define TALLYVANE_NUMERIC_VERSION ""
-#endif
+#include "core/common/build_version.h"
+#include "core/common/text.h"
 
 namespace tallyvane::reports {
 
 std::string ProductBrand::ResolveAppVersion() {
-    return ResolveAppVersion(TALLYVANE_INFORMATIONAL_VERSION, TALLYVANE_NUMERIC_VERSION);
+    const auto numbers = common::BuildVersion::Assembly();
+    const std::string numeric =
+        numbers ? fmt::format("{}.{}.{}", (*numbers)[0], (*numbers)[1], (*numbers)[2]) : std::string();
+    return ResolveAppVersion(common::BuildVersion::Informational().value_or(""), numeric);
 }
 
 std::string ProductBrand::ResolveAppVersion(std::string_view informational, std::string_view numeric) {
