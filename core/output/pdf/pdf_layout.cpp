@@ -338,23 +338,45 @@ struct PdfLayout::Impl {
         return measured;
     }
 
+    //! Where the cells of rows first .. end - 1 of a measured table lie, the top of `first` at y.
+    struct RowGeometry {
+        const MeasuredTable& measured;
+        int first = 0;
+        double x = 0;
+        std::vector<double> row_y;  //!< the top of each row, and the bottom of the last
+
+        RowGeometry(const MeasuredTable& table, int first_row, int end, double left, double top)
+            : measured(table), first(first_row), x(left), row_y{top} {
+            for (int r = first; r < end; ++r) {
+                row_y.push_back(row_y.back() + measured.heights[static_cast<std::size_t>(r)]);
+            }
+        }
+
+        PdfRect Box(const CellSpan& span) const {
+            PdfRect box;
+            box.x = x + measured.column_x[static_cast<std::size_t>(span.column)];
+            box.width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
+                        measured.column_x[static_cast<std::size_t>(span.column)];
+            box.y = row_y[static_cast<std::size_t>(span.row - first)];
+            box.height = row_y[static_cast<std::size_t>(span.last_row + 1 - first)] - box.y;
+            return box;
+        }
+    };
+
     //! Draws rows first .. end - 1 of a measured table with the top of `first` at y:
     //! shading first, then text, then lines, so no fill covers a neighbour's line.
     void DrawRows(cairo_t* cr, const MeasuredTable& measured, int first, int end, double x, double y,
                   const PdfFieldValues& fields) const {
-        const PdfTable& table = *measured.table;
-        std::vector<double> row_y{y};
-        for (int r = first; r < end; ++r) row_y.push_back(row_y.back() + measured.heights[static_cast<std::size_t>(r)]);
-        auto cell_box = [&](const CellSpan& span, double& left, double& top, double& width, double& height) {
-            left = x + measured.column_x[static_cast<std::size_t>(span.column)];
-            width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
-                    measured.column_x[static_cast<std::size_t>(span.column)];
-            top = row_y[static_cast<std::size_t>(span.row - first)];
-            height = row_y[static_cast<std::size_t>(span.last_row + 1 - first)] - top;
-        };
+        const RowGeometry geometry(measured, first, end, x, y);
+        FillShading(cr, geometry, end);
+        DrawCellTexts(cr, geometry, end, fields);
+        StrokeGrid(cr, geometry, end);
+        StrokeRowBorders(cr, geometry, end);
+    }
 
-        // Neighbouring cells of one colour become one rectangle, and
-        // rectangles of one colour share a path: fewer, larger fills.
+    //! The cells' shading. Neighbouring cells of one colour become one
+    //! rectangle, and rectangles of one colour share a path: fewer, larger fills.
+    static void FillShading(cairo_t* cr, const RowGeometry& geometry, int end) {
         std::optional<PdfColor> path_color;
         std::optional<PdfRect> pending;
         auto flush_rectangle = [&] {
@@ -368,31 +390,34 @@ struct PdfLayout::Impl {
             cairo_fill(cr);
             path_color.reset();
         };
-        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
-            std::optional<PdfColor> shading = cell.Shading() ? cell.Shading() : row.shading;
-            if (!shading) return;
-            if (path_color != shading) fill_path();
-            path_color = shading;
-            PdfRect box;
-            cell_box(span, box.x, box.y, box.width, box.height);
-            if (pending && pending->y == box.y && pending->height == box.height &&
-                std::abs(pending->x + pending->width - box.x) < kEpsilon) {
-                pending->width = box.x + box.width - pending->x;
-                return;
-            }
-            flush_rectangle();
-            pending = box;
-        });
+        ForEachDrawnCell(*geometry.measured.table, geometry.first, end,
+                         [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+                             std::optional<PdfColor> shading = cell.Shading() ? cell.Shading() : row.shading;
+                             if (!shading) return;
+                             if (path_color != shading) fill_path();
+                             path_color = shading;
+                             const PdfRect box = geometry.Box(span);
+                             if (pending && pending->y == box.y && pending->height == box.height &&
+                                 std::abs(pending->x + pending->width - box.x) < kEpsilon) {
+                                 pending->width = box.x + box.width - pending->x;
+                                 return;
+                             }
+                             flush_rectangle();
+                             pending = box;
+                         });
         fill_path();
+    }
 
+    //! Each cell's paragraphs inside its padding, placed by its vertical alignment.
+    void DrawCellTexts(cairo_t* cr, const RowGeometry& geometry, int end, const PdfFieldValues& fields) const {
+        const PdfTable& table = *geometry.measured.table;
         double pad_left = CmToPoints(table.left_padding_cm);
         double pad_right = CmToPoints(table.right_padding_cm);
         double pad_bottom = CmToPoints(table.bottom_padding_cm);
-        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+        ForEachDrawnCell(table, geometry.first, end, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
             if (cell.Paragraphs().empty()) return;
-            double left, top, width, height;
-            cell_box(span, left, top, width, height);
-            double text_width = width - pad_left - pad_right;
+            const PdfRect box = geometry.Box(span);
+            double text_width = box.width - pad_left - pad_right;
             struct Laid {
                 ParagraphStyle style;
                 PdfTextBlock block;
@@ -404,40 +429,44 @@ struct PdfLayout::Impl {
                                             laid.push_back({style, std::move(block), offset});
                                         });
             double pad_top = TopPadding(table, row);
-            double free_space = height - pad_top - pad_bottom - content;
+            double free_space = box.height - pad_top - pad_bottom - content;
             double shift =
                 std::max(0.0, free_space) * VerticalShare(cell.VerticalAlignment().value_or(row.vertical_alignment));
             for (const Laid& item : laid) {
-                double text_top = top + pad_top + shift + item.offset;
-                DrawRule(cr, item.style, left + pad_left, text_top, text_width);
-                item.block.Draw(cr, left + pad_left, text_top, 0, item.block.LineCount());
+                double text_top = box.y + pad_top + shift + item.offset;
+                DrawRule(cr, item.style, box.x + pad_left, text_top, text_width);
+                item.block.Draw(cr, box.x + pad_left, text_top, 0, item.block.LineCount());
             }
         });
+    }
 
-        if (table.borders && table.borders->width_pt > 0) {
-            // The cells' outlines as grid lines: an edge two cells share is
-            // drawn once, and edges in line join into one segment.
-            GridLines lines;
-            ForEachDrawnCell(table, first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
-                double left, top, width, height;
-                cell_box(span, left, top, width, height);
-                lines.AddHorizontal(top, left, left + width);
-                lines.AddHorizontal(top + height, left, left + width);
-                lines.AddVertical(left, top, top + height);
-                lines.AddVertical(left + width, top, top + height);
-            });
-            lines.AddToPath(cr);
-            SetColor(cr, table.borders->color);
-            cairo_set_line_width(cr, table.borders->width_pt);
-            cairo_stroke(cr);
-        }
-        // A row's own top border goes over the line the table gives it.
-        ForEachDrawnCell(table, first, end, [&](const PdfRow& row, const PdfCell&, const CellSpan& span) {
-            if (!row.top_border) return;
-            double left, top, width, height;
-            cell_box(span, left, top, width, height);
-            StrokeLine(cr, *row.top_border, left, top, left + width, top);
+    //! The cells' outlines as grid lines: an edge two cells share is drawn
+    //! once, and edges in line join into one segment.
+    static void StrokeGrid(cairo_t* cr, const RowGeometry& geometry, int end) {
+        const PdfTable& table = *geometry.measured.table;
+        if (!table.borders || table.borders->width_pt <= 0) return;
+        GridLines lines;
+        ForEachDrawnCell(table, geometry.first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
+            const PdfRect box = geometry.Box(span);
+            lines.AddHorizontal(box.y, box.x, box.x + box.width);
+            lines.AddHorizontal(box.y + box.height, box.x, box.x + box.width);
+            lines.AddVertical(box.x, box.y, box.y + box.height);
+            lines.AddVertical(box.x + box.width, box.y, box.y + box.height);
         });
+        lines.AddToPath(cr);
+        SetColor(cr, table.borders->color);
+        cairo_set_line_width(cr, table.borders->width_pt);
+        cairo_stroke(cr);
+    }
+
+    //! A row's own top border, over the line the table gives it.
+    static void StrokeRowBorders(cairo_t* cr, const RowGeometry& geometry, int end) {
+        ForEachDrawnCell(*geometry.measured.table, geometry.first, end,
+                         [&](const PdfRow& row, const PdfCell&, const CellSpan& span) {
+                             if (!row.top_border) return;
+                             const PdfRect box = geometry.Box(span);
+                             StrokeLine(cr, *row.top_border, box.x, box.y, box.x + box.width, box.y);
+                         });
     }
 
     //! The rule above a paragraph that has a top border.

@@ -19,10 +19,14 @@ using Kind = PdfCosObject::Kind;
 constexpr int kDeepestPageTree = 64;
 constexpr int kPrintAndLocked = 4 | 128;  // widget flags: printed, not movable by the reader
 constexpr std::size_t kByteRangeDigits = 10;
+//! The form's SigFlags: the document has signatures, and may only be appended to.
+constexpr int kSigFlagsAppendOnly = 1 | 2;
 const PdfSignatureBox kA4{0, 0, 595, 842};
 
+}  // namespace
+
 //! The objects of one incremental update, with their offsets in the final file.
-class Update {
+class PdfSignatureWriter::Update {
 public:
     explicit Update(std::size_t base_size) : base_size_(base_size) {}
 
@@ -64,6 +68,8 @@ private:
     std::string text_;
     std::vector<std::pair<int, std::pair<std::size_t, int>>> offsets_;
 };
+
+namespace {
 
 std::string Rectangle(const PdfSignatureBox& box) {
     return "[" + PdfNumber(box.left) + " " + PdfNumber(box.bottom) + " " + PdfNumber(box.left + box.width) + " " +
@@ -120,102 +126,98 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
     int next = reader_.Size();
     const int signature = next++;
     const int field = next++;
-    const PdfCosObject field_reference = PdfCosObject::Reference(field);
-
-    // Adds the field to the array under `key`; true when `holder` changed (the array is direct or
-    // new), false when the array is an object of its own, which is rewritten in the update.
-    const auto append_field = [&](PdfCosObject& holder, std::string_view key) {
-        const PdfCosObject* current = holder.Find(key);
-        if (current == nullptr) {
-            holder.Set(key, PdfCosObject::Array({field_reference}));
-            return true;
-        }
-        if (current->IsReference()) {
-            PdfCosObject array = reader_.Object(current->number);
-            if (array.kind != Kind::Array) throw PdfStructureError("„" + std::string(key) + "” nu este o listă");
-            array.items.push_back(field_reference);
-            update.Add(current->number, reader_.Generation(current->number), array.Serialize());
-            return false;
-        }
-        if (current->kind != Kind::Array) throw PdfStructureError("„" + std::string(key) + "” nu este o listă");
-        PdfCosObject array = *current;
-        array.items.push_back(field_reference);
-        holder.Set(key, std::move(array));
-        return true;
-    };
-
-    // The signature dictionary; the byte range and the signature are filled in at the end.
-    std::size_t range_at = 0;
-    std::size_t contents_at = 0;
-    {
-        std::string body = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached/ByteRange[0 ";
-        range_at = body.size();
-        body += std::string(3 * kByteRangeDigits + 2, ' ') + "]/Contents";
-        contents_at = body.size();
-        body += "<" + std::string(2 * request.reserved_size, '0') + ">";
-        body += "/M(" + LocalTimeText(request.signing_time, "D:%Y%m%d%H%M%S", UtcOffsetStyle::PdfDate) + ")" +
-                "/Reason" + PdfTextString(request.reason);
-        if (!request.location.empty()) body += "/Location" + PdfTextString(request.location);
-        if (!request.contact_info.empty()) body += "/ContactInfo" + PdfTextString(request.contact_info);
-        body += ">>";
-        const std::size_t object_start = update.Offset() + std::to_string(signature).size() + 7;  // "N 0 obj\n"
-        range_at += object_start;
-        contents_at += object_start;
-        update.Add(signature, 0, body);
-    }
+    const SignatureGap gap = AddSignatureDictionary(update, signature, request);
 
     // The catalogue's form, holding the new field.
     const PdfCosObject root = *reader_.Trailer().Find("Root");
     PdfCosObject catalog = reader_.Object(root.number);
-    std::set<std::string> taken_names;
     PdfCosObject form = PdfCosObject::Dictionary();
     const PdfCosObject* existing_form = catalog.Find("AcroForm");
     if (existing_form != nullptr) {
         form = reader_.Resolve(*existing_form);
         if (!form.IsDictionary()) throw PdfStructureError("formular greșit");
-        if (const PdfCosObject* fields = form.Find("Fields")) {
-            for (const auto& item : reader_.Resolve(*fields).items) {
-                const PdfCosObject existing = reader_.Resolve(item);
-                if (const PdfCosObject* name = existing.Find("T")) taken_names.insert(name->token);
-            }
+    }
+    const std::string field_name = FreeFieldName(form);
+    AddField(update, field, signature, field_name, request, next);
+    if (request.stamp) AddStampAppearance(update, next, request);
+    LinkField(update, field, root, catalog, form, existing_form);
+    update.Close(reader_.Trailer(), reader_.Size(), reader_.LastCrossReference());
+
+    std::string signed_pdf;
+    signed_pdf.reserve(pdf_.size() + update.Text().size());
+    signed_pdf.append(pdf_).append(update.Text());
+    FillSignature(signed_pdf, gap, request.reserved_size, sign);
+    return signed_pdf;
+}
+
+PdfSignatureWriter::SignatureGap PdfSignatureWriter::AddSignatureDictionary(Update& update, int number,
+                                                                            const PdfSignatureRequest& request) {
+    std::string body = "<</Type/Sig/Filter/Adobe.PPKLite/SubFilter/adbe.pkcs7.detached/ByteRange[0 ";
+    SignatureGap gap{.range_at = body.size()};
+    body += std::string(3 * kByteRangeDigits + 2, ' ') + "]/Contents";
+    gap.contents_at = body.size();
+    body += "<" + std::string(2 * request.reserved_size, '0') + ">";
+    body += "/M(" + LocalTimeText(request.signing_time, "D:%Y%m%d%H%M%S", UtcOffsetStyle::PdfDate) + ")" + "/Reason" +
+            PdfTextString(request.reason);
+    if (!request.location.empty()) body += "/Location" + PdfTextString(request.location);
+    if (!request.contact_info.empty()) body += "/ContactInfo" + PdfTextString(request.contact_info);
+    body += ">>";
+    const std::size_t object_start = update.Offset() + std::to_string(number).size() + 7;  // "N 0 obj\n"
+    gap.range_at += object_start;
+    gap.contents_at += object_start;
+    update.Add(number, 0, body);
+    return gap;
+}
+
+std::string PdfSignatureWriter::FreeFieldName(const PdfCosObject& form) const {
+    std::set<std::string> taken_names;
+    if (const PdfCosObject* fields = form.Find("Fields")) {
+        for (const auto& item : reader_.Resolve(*fields).items) {
+            const PdfCosObject existing = reader_.Resolve(item);
+            if (const PdfCosObject* name = existing.Find("T")) taken_names.insert(name->token);
         }
     }
     std::string field_name;
-    for (int n = 1; field_name.empty() || taken_names.contains(field_name); ++n)
+    for (int n = 1; field_name.empty() || taken_names.contains(field_name); ++n) {
         field_name = "(Signature" + std::to_string(n) + ")";
-
-    // The field and its widget, one object.
-    {
-        std::string body = "<</Type/Annot/Subtype/Widget/FT/Sig/T" + field_name + "/V " + std::to_string(signature) +
-                           " 0 R/F " + std::to_string(kPrintAndLocked) + "/Rect" +
-                           Rectangle(request.stamp.value_or(PdfSignatureBox{}));
-        if (first_page_)
-            body += "/P " + std::to_string(first_page_->number) + " " +
-                    std::to_string(reader_.Generation(first_page_->number)) + " R";
-        if (request.stamp) body += "/AP<</N " + std::to_string(next) + " 0 R>>";
-        update.Add(field, 0, body + ">>");
     }
-    if (request.stamp) {
-        const int appearance = next++;
-        const int bold = next++;
-        const int regular = next++;
-        const std::string content = StampAppearance(request.signer_name, request.reason)
-                                        .Draw(request.stamp->width, request.stamp->height, request.signing_time);
-        update.Add(appearance, 0,
-                   "<</Type/XObject/Subtype/Form/BBox[0 0 " + PdfNumber(request.stamp->width) + " " +
-                       PdfNumber(request.stamp->height) + "]/Resources<</Font<</F1 " + std::to_string(bold) +
-                       " 0 R/F2 " + std::to_string(regular) + " 0 R>>>>/Length " + std::to_string(content.size()) +
-                       ">>\nstream\n" + content + "\nendstream");
-        for (const auto& [number, face] : {std::pair{bold, "Helvetica-Bold"}, std::pair{regular, "Helvetica"}}) {
-            update.Add(
-                number, 0,
-                std::string("<</Type/Font/Subtype/Type1/BaseFont/") + face + "/Encoding" + StampFontEncoding() + ">>");
-        }
-    }
+    return field_name;
+}
 
-    form.Set("SigFlags", PdfCosObject::Integer(3));  // the document has signatures; append only
+void PdfSignatureWriter::AddField(Update& update, int field, int signature, const std::string& name,
+                                  const PdfSignatureRequest& request, int appearance) const {
+    std::string body = "<</Type/Annot/Subtype/Widget/FT/Sig/T" + name + "/V " + std::to_string(signature) + " 0 R/F " +
+                       std::to_string(kPrintAndLocked) + "/Rect" + Rectangle(request.stamp.value_or(PdfSignatureBox{}));
+    if (first_page_) {
+        body += "/P " + std::to_string(first_page_->number) + " " +
+                std::to_string(reader_.Generation(first_page_->number)) + " R";
+    }
+    if (request.stamp) body += "/AP<</N " + std::to_string(appearance) + " 0 R>>";
+    update.Add(field, 0, body + ">>");
+}
+
+void PdfSignatureWriter::AddStampAppearance(Update& update, int appearance, const PdfSignatureRequest& request) {
+    const int bold = appearance + 1;
+    const int regular = appearance + 2;
+    const std::string content = StampAppearance(request.signer_name, request.reason)
+                                    .Draw(request.stamp->width, request.stamp->height, request.signing_time);
+    update.Add(appearance, 0,
+               "<</Type/XObject/Subtype/Form/BBox[0 0 " + PdfNumber(request.stamp->width) + " " +
+                   PdfNumber(request.stamp->height) + "]/Resources<</Font<</F1 " + std::to_string(bold) + " 0 R/F2 " +
+                   std::to_string(regular) + " 0 R>>>>/Length " + std::to_string(content.size()) + ">>\nstream\n" +
+                   content + "\nendstream");
+    for (const auto& [number, face] : {std::pair{bold, "Helvetica-Bold"}, std::pair{regular, "Helvetica"}}) {
+        update.Add(
+            number, 0,
+            std::string("<</Type/Font/Subtype/Type1/BaseFont/") + face + "/Encoding" + StampFontEncoding() + ">>");
+    }
+}
+
+void PdfSignatureWriter::LinkField(Update& update, int field, const PdfCosObject& root, PdfCosObject& catalog,
+                                   PdfCosObject& form, const PdfCosObject* existing_form) const {
+    form.Set("SigFlags", PdfCosObject::Integer(kSigFlagsAppendOnly));
     const bool form_is_direct = existing_form == nullptr || !existing_form->IsReference();
-    append_field(form, "Fields");
+    AppendField(update, form, "Fields", field);
     if (form_is_direct) {
         catalog.Set("AcroForm", form);
         update.Add(root.number, reader_.Generation(root.number), catalog.Serialize());
@@ -224,27 +226,46 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
     }
     if (first_page_) {
         PdfCosObject page = first_page_->dictionary;
-        if (append_field(page, "Annots")) {
+        if (AppendField(update, page, "Annots", field)) {
             update.Add(first_page_->number, reader_.Generation(first_page_->number), page.Serialize());
         }
     }
-    update.Close(reader_.Trailer(), reader_.Size(), reader_.LastCrossReference());
+}
 
-    std::string signed_pdf;
-    signed_pdf.reserve(pdf_.size() + update.Text().size());
-    signed_pdf.append(pdf_).append(update.Text());
+bool PdfSignatureWriter::AppendField(Update& update, PdfCosObject& holder, std::string_view key, int field) const {
+    const PdfCosObject field_reference = PdfCosObject::Reference(field);
+    const PdfCosObject* current = holder.Find(key);
+    if (current == nullptr) {
+        holder.Set(key, PdfCosObject::Array({field_reference}));
+        return true;
+    }
+    if (current->IsReference()) {
+        PdfCosObject array = reader_.Object(current->number);
+        if (array.kind != Kind::Array) throw PdfStructureError("„" + std::string(key) + "” nu este o listă");
+        array.items.push_back(field_reference);
+        update.Add(current->number, reader_.Generation(current->number), array.Serialize());
+        return false;
+    }
+    if (current->kind != Kind::Array) throw PdfStructureError("„" + std::string(key) + "” nu este o listă");
+    PdfCosObject array = *current;
+    array.items.push_back(field_reference);
+    holder.Set(key, std::move(array));
+    return true;
+}
 
+void PdfSignatureWriter::FillSignature(std::string& signed_pdf, const SignatureGap& gap, std::size_t reserved_size,
+                                       const SignRange& sign) {
     // The byte range covers everything but the hexadecimal string of the signature.
-    const std::size_t gap_start = contents_at;
-    const std::size_t gap_end = contents_at + 2 * request.reserved_size + 2;
+    const std::size_t gap_start = gap.contents_at;
+    const std::size_t gap_end = gap.contents_at + 2 * reserved_size + 2;
     const std::string range = Padded(gap_start) + " " + Padded(gap_end) + " " + Padded(signed_pdf.size() - gap_end);
-    signed_pdf.replace(range_at, range.size(), range);
+    signed_pdf.replace(gap.range_at, range.size(), range);
 
     std::string signed_bytes;
     signed_bytes.reserve(signed_pdf.size() - (gap_end - gap_start));
     signed_bytes.append(signed_pdf, 0, gap_start).append(signed_pdf, gap_end, std::string::npos);
     const std::string signature_der = sign(signed_bytes);
-    if (signature_der.size() > request.reserved_size) {
+    if (signature_der.size() > reserved_size) {
         throw platform::CryptographicError("semnătura este mai mare decât spațiul rezervat în PDF");
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -253,7 +274,6 @@ std::string PdfSignatureWriter::Sign(const PdfSignatureRequest& request, const S
         signed_pdf[gap_start + 1 + 2 * i] = kHex[byte >> 4];
         signed_pdf[gap_start + 2 + 2 * i] = kHex[byte & 0x0F];
     }
-    return signed_pdf;
 }
 
 }  // namespace tallyvane::output

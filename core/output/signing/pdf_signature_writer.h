@@ -53,6 +53,34 @@ public:
     std::string Sign(const PdfSignatureRequest& request, const SignRange& sign) const;
 
 private:
+    class Update;
+    //! Where the byte range and the signature go in the signed file.
+    struct SignatureGap {
+        std::size_t range_at = 0;
+        std::size_t contents_at = 0;
+    };
+
+    // The phases of Sign, in the order their objects enter the update.
+
+    //! The signature dictionary, with room for the byte range and the signature, filled in at the end.
+    static SignatureGap AddSignatureDictionary(Update& update, int number, const PdfSignatureRequest& request);
+    //! The first "(SignatureN)" that no field of the form has.
+    std::string FreeFieldName(const PdfCosObject& form) const;
+    //! The field and its widget, one object; the widget's appearance, with a stamp, is object `appearance`.
+    void AddField(Update& update, int field, int signature, const std::string& name, const PdfSignatureRequest& request,
+                  int appearance) const;
+    //! The visible stamp: its drawing and its two fonts, objects `appearance` to `appearance` + 2.
+    static void AddStampAppearance(Update& update, int appearance, const PdfSignatureRequest& request);
+    //! The form (in the catalogue or on its own) and the first page's annotations, holding the field.
+    void LinkField(Update& update, int field, const PdfCosObject& root, PdfCosObject& catalog, PdfCosObject& form,
+                   const PdfCosObject* existing_form) const;
+    //! Adds the field to the array under `key`; true when `holder` changed (the array is direct or
+    //! new), false when the array is an object of its own, which is rewritten in the update.
+    bool AppendField(Update& update, PdfCosObject& holder, std::string_view key, int field) const;
+    //! The byte range and the signature `sign` computes over it, written into their room.
+    static void FillSignature(std::string& signed_pdf, const SignatureGap& gap, std::size_t reserved_size,
+                              const SignRange& sign);
+
     struct FirstPage {
         int number = 0;
         PdfCosObject dictionary;

@@ -15,6 +15,8 @@ namespace tallyvane::output {
 namespace {
 
 constexpr std::size_t kMaxSheetNameLength = 31;
+//! The paper sizes are numbered as the spreadsheet's page setup numbers them; 9 is A4.
+constexpr std::uint8_t kPaperA4 = 9;
 
 std::size_t CodePoints(std::string_view text) {
     std::size_t count = 0;
@@ -46,8 +48,10 @@ std::uint8_t ToLibrary(XlsxVerticalAlignment alignment) {
     }
 }
 
+}  // namespace
+
 //! The library's formats of one save, made on first use from the style table.
-class FormatCache {
+class XlsxWorkbook::FormatCache {
 public:
     FormatCache(lxw_workbook* workbook, const XlsxStyleTable& styles)
         : workbook_(workbook), styles_(styles), formats_(styles.Size(), nullptr), made_(styles.Size(), false) {}
@@ -89,6 +93,8 @@ private:
     std::vector<lxw_format*> formats_;
     std::vector<bool> made_;
 };
+
+namespace {
 
 //! Frees the library's workbook without writing it when the save stops half-way.
 struct WorkbookHandle {
@@ -140,73 +146,12 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
         const XlsxSheet& sheet = *owned;
         lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name_.c_str());
         if (ws == nullptr) throw std::runtime_error("cannot add the worksheet " + sheet.name_);
-
-        for (std::size_t c = 0; c < sheet.column_widths_.size(); ++c) {
-            if (sheet.column_widths_[c] >= 0) {
-                Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                           sheet.column_widths_[c], nullptr),
-                      "column width");
-            }
-        }
+        WriteColumnWidths(ws, sheet);
         // Merges first: the library fills a merge with blanks, which the
         // cells written below then replace with their own values and looks.
-        for (const XlsxRange& m : sheet.merges_) {
-            const XlsxSheet::Cell* top_left = sheet.Find(m.first_row, m.first_column);
-            Check(worksheet_merge_range(ws, m.first_row - 1, static_cast<lxw_col_t>(m.first_column - 1), m.last_row - 1,
-                                        static_cast<lxw_col_t>(m.last_column - 1), "",
-                                        top_left != nullptr ? formats.For(top_left->style) : nullptr),
-                  "merged range");
-        }
-        for (std::size_t r = 0; r < sheet.rows_.size(); ++r) {
-            const auto& row = sheet.rows_[r];
-            const auto row_number = static_cast<lxw_row_t>(r);
-            if (row.height >= 0) Check(worksheet_set_row(ws, row_number, row.height, nullptr), "row height");
-            for (std::size_t c = 0; c < row.cells.size(); ++c) {
-                const XlsxSheet::Cell& cell = row.cells[c];
-                const auto col = static_cast<lxw_col_t>(c);
-                lxw_format* format = nullptr;
-                switch (cell.kind) {
-                    case XlsxSheet::Kind::Absent: continue;
-                    case XlsxSheet::Kind::Blank:
-                        format = formats.For(cell.style);
-                        if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
-                        continue;
-                    case XlsxSheet::Kind::Text:
-                        format = formats.For(cell.style);
-                        if (cell.text_size == 0) {
-                            if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
-                        } else {
-                            Check(worksheet_write_string(ws, row_number, col, sheet.texts_.data() + cell.text_offset,
-                                                         format),
-                                  "text cell");
-                        }
-                        continue;
-                    case XlsxSheet::Kind::Number:
-                        Check(worksheet_write_number(ws, row_number, col, cell.number, formats.For(cell.style)),
-                              "number cell");
-                        continue;
-                    case XlsxSheet::Kind::Bool:
-                        Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0, formats.For(cell.style)),
-                              "boolean cell");
-                        continue;
-                }
-            }
-        }
-        if (sheet.auto_filter_) {
-            const XlsxRange& f = *sheet.auto_filter_;
-            Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1), f.last_row - 1,
-                                       static_cast<lxw_col_t>(f.last_column - 1)),
-                  "filter");
-        }
-        if (sheet.frozen_rows_ > 0 || sheet.frozen_columns_ > 0) {
-            worksheet_freeze_panes(ws, sheet.frozen_rows_, static_cast<lxw_col_t>(sheet.frozen_columns_));
-        }
-        if (sheet.repeat_rows_) {
-            Check(worksheet_repeat_rows(ws, sheet.repeat_rows_->first - 1, sheet.repeat_rows_->second - 1),
-                  "printed header rows");
-        }
-        if (sheet.landscape_) worksheet_set_landscape(ws);
-        if (sheet.paper_a4_) worksheet_set_paper(ws, 9);
+        WriteMerges(ws, sheet, formats);
+        WriteCells(ws, sheet, formats);
+        WritePageSetup(ws, sheet);
     }
     lxw_workbook* closing = handle.workbook;
     handle.workbook = nullptr;
@@ -214,6 +159,82 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
     if (error != LXW_NO_ERROR) {
         throw std::runtime_error(fmt::format("cannot write the workbook {}: {}", path.string(), lxw_strerror(error)));
     }
+}
+
+void XlsxWorkbook::WriteColumnWidths(lxw_worksheet* ws, const XlsxSheet& sheet) {
+    for (std::size_t c = 0; c < sheet.column_widths_.size(); ++c) {
+        if (sheet.column_widths_[c] >= 0) {
+            Check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                       sheet.column_widths_[c], nullptr),
+                  "column width");
+        }
+    }
+}
+
+void XlsxWorkbook::WriteMerges(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats) {
+    for (const XlsxRange& m : sheet.merges_) {
+        const XlsxSheet::Cell* top_left = sheet.Find(m.first_row, m.first_column);
+        Check(worksheet_merge_range(ws, m.first_row - 1, static_cast<lxw_col_t>(m.first_column - 1), m.last_row - 1,
+                                    static_cast<lxw_col_t>(m.last_column - 1), "",
+                                    top_left != nullptr ? formats.For(top_left->style) : nullptr),
+              "merged range");
+    }
+}
+
+void XlsxWorkbook::WriteCells(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats) {
+    for (std::size_t r = 0; r < sheet.rows_.size(); ++r) {
+        const auto& row = sheet.rows_[r];
+        const auto row_number = static_cast<lxw_row_t>(r);
+        if (row.height >= 0) Check(worksheet_set_row(ws, row_number, row.height, nullptr), "row height");
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const XlsxSheet::Cell& cell = row.cells[c];
+            const auto col = static_cast<lxw_col_t>(c);
+            lxw_format* format = nullptr;
+            switch (cell.kind) {
+                case XlsxSheet::Kind::Absent: continue;
+                case XlsxSheet::Kind::Blank:
+                    format = formats.For(cell.style);
+                    if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
+                    continue;
+                case XlsxSheet::Kind::Text:
+                    format = formats.For(cell.style);
+                    if (cell.text_size == 0) {
+                        if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
+                    } else {
+                        Check(
+                            worksheet_write_string(ws, row_number, col, sheet.texts_.data() + cell.text_offset, format),
+                            "text cell");
+                    }
+                    continue;
+                case XlsxSheet::Kind::Number:
+                    Check(worksheet_write_number(ws, row_number, col, cell.number, formats.For(cell.style)),
+                          "number cell");
+                    continue;
+                case XlsxSheet::Kind::Bool:
+                    Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0, formats.For(cell.style)),
+                          "boolean cell");
+                    continue;
+            }
+        }
+    }
+}
+
+void XlsxWorkbook::WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet) {
+    if (sheet.auto_filter_) {
+        const XlsxRange& f = *sheet.auto_filter_;
+        Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1), f.last_row - 1,
+                                   static_cast<lxw_col_t>(f.last_column - 1)),
+              "filter");
+    }
+    if (sheet.frozen_rows_ > 0 || sheet.frozen_columns_ > 0) {
+        worksheet_freeze_panes(ws, sheet.frozen_rows_, static_cast<lxw_col_t>(sheet.frozen_columns_));
+    }
+    if (sheet.repeat_rows_) {
+        Check(worksheet_repeat_rows(ws, sheet.repeat_rows_->first - 1, sheet.repeat_rows_->second - 1),
+              "printed header rows");
+    }
+    if (sheet.landscape_) worksheet_set_landscape(ws);
+    if (sheet.paper_a4_) worksheet_set_paper(ws, kPaperA4);
 }
 
 }  // namespace tallyvane::output

@@ -8,6 +8,9 @@
 
 #include "core/output/xlsx/xlsx_sheet.h"
 
+// The library's handles, declared here only so the phases of Save can name them.
+struct lxw_worksheet;
+
 namespace tallyvane::output {
 
 class XlsxStyleTable;
@@ -45,6 +48,15 @@ public:
     bool IsUsableSheetName(std::string_view name) const;
 
 private:
+    class FormatCache;
+
+    // The phases of Save, for each sheet in this order.
+    static void WriteColumnWidths(lxw_worksheet* ws, const XlsxSheet& sheet);
+    static void WriteMerges(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats);
+    static void WriteCells(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats);
+    //! The filter, frozen panes, printed header rows, orientation and paper.
+    static void WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet);
+
     std::unique_ptr<XlsxStyleTable> styles_;
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;
     Properties properties_;
