@@ -57,6 +57,11 @@ public:
     T* Get() const { return object_; }
     //! Hands the object back (for calls that release it themselves on success).
     T* Release() { return std::exchange(object_, nullptr); }
+    //! Holds `object` instead, releasing the one held before.
+    void Reset(T* object) {
+        if (object_ != nullptr) object_->release();
+        object_ = object;
+    }
 
 private:
     T* object_;

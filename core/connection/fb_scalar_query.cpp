@@ -21,16 +21,11 @@ std::optional<std::int64_t> QueryInt64(Firebird::IAttachment* attachment, const 
     std::vector<unsigned char> buffer(output->getMessageLength(&status));
 
     ReadOnlyTransaction transaction(attachment);
-    Firebird::IResultSet* cursor = attachment->openCursor(&status, transaction.Get(), 0, sql.c_str(), SQL_DIALECT_V6,
-                                                          nullptr, nullptr, output.Get(), nullptr, 0);
-    bool has_row = false;
-    try {
-        has_row = cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;
-        cursor->close(&status);  // a successful close released it
-    } catch (...) {
-        cursor->release();
-        throw;
-    }
+    Held<Firebird::IResultSet> cursor(attachment->openCursor(&status, transaction.Get(), 0, sql.c_str(), SQL_DIALECT_V6,
+                                                             nullptr, nullptr, output.Get(), nullptr, 0));
+    const bool has_row = cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK;
+    cursor->close(&status);
+    cursor.Release();  // a successful close released it
     transaction.Commit();
     if (!has_row) return std::nullopt;
     short is_null = 0;

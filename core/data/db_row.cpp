@@ -23,6 +23,8 @@ constexpr unsigned kCharsetUnicodeFss = 3;
 constexpr unsigned kCharsetUtf8 = 4;
 // ISC_TIME counts tenths of milliseconds.
 constexpr std::int64_t kMicrosecondsPerTimeUnit = 100;
+//! Bytes asked of the server per blob segment.
+constexpr unsigned kBlobChunkBytes = 16384;
 
 template <typename T>
 T Load(const unsigned char* at) {
@@ -75,21 +77,18 @@ std::size_t DeclaredChars(const ResultColumn& column) {
 std::string ReadBlob(const detail::ResultLayout& layout, const unsigned char* at) {
     ISC_QUAD id = Load<ISC_QUAD>(at);
     connection::fb::Status status;
-    Firebird::IBlob* blob = layout.attachment->openBlob(&status, layout.transaction, &id, 0, nullptr);
+    connection::fb::Held<Firebird::IBlob> blob(
+        layout.attachment->openBlob(&status, layout.transaction, &id, 0, nullptr));
     std::string bytes;
-    try {
-        char chunk[16384];
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
-            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
-            bytes.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    char chunk[kBlobChunkBytes];
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(&status, sizeof chunk, chunk, &got);
+        if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
+        bytes.append(chunk, got);
     }
+    blob->close(&status);
+    blob.Release();  // a successful close released it
     return bytes;
 }
 

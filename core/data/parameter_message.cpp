@@ -246,48 +246,34 @@ ParameterMessage::ParameterMessage(Firebird::IMessageMetadata* described, const 
     }
     if (natural.empty()) {
         described->addRef();
-        metadata_ = described;
+        metadata_.Reset(described);
     } else {
-        Firebird::IMetadataBuilder* builder = described->getBuilder(&status);
-        try {
-            for (const unsigned i : natural) {
-                const FieldType type = NaturalType(*values[i]);
-                builder->setType(&status, i, type.type | 1u);
-                builder->setSubType(&status, i, type.sub_type);
-                builder->setLength(&status, i, type.length);
-                builder->setCharSet(&status, i, type.charset);
-                builder->setScale(&status, i, type.scale);
-                encoded[i] = EncodeExact(type, NaturalValue(*values[i]));
-                if (!encoded[i]) {
-                    throw std::invalid_argument(fmt::format("The value of @{} ({}) cannot be sent to the database.",
-                                                            names[i], TypeName(*values[i])));
-                }
+        connection::fb::Held<Firebird::IMetadataBuilder> builder(described->getBuilder(&status));
+        for (const unsigned i : natural) {
+            const FieldType type = NaturalType(*values[i]);
+            builder->setType(&status, i, type.type | 1u);
+            builder->setSubType(&status, i, type.sub_type);
+            builder->setLength(&status, i, type.length);
+            builder->setCharSet(&status, i, type.charset);
+            builder->setScale(&status, i, type.scale);
+            encoded[i] = EncodeExact(type, NaturalValue(*values[i]));
+            if (!encoded[i]) {
+                throw std::invalid_argument(fmt::format("The value of @{} ({}) cannot be sent to the database.",
+                                                        names[i], TypeName(*values[i])));
             }
-            metadata_ = builder->getMetadata(&status);
-        } catch (...) {
-            builder->release();
-            throw;
         }
-        builder->release();
+        metadata_.Reset(builder->getMetadata(&status));
     }
-    try {
-        const unsigned length = metadata_->getMessageLength(&status);
-        buffer_.assign((length + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t), 0);
-        auto* bytes = reinterpret_cast<unsigned char*>(buffer_.data());
-        for (unsigned i = 0; i < count; ++i) {
-            const short null_flag = encoded[i] ? 0 : -1;
-            std::memcpy(bytes + metadata_->getNullOffset(&status, i), &null_flag, sizeof null_flag);
-            if (encoded[i])
-                std::memcpy(bytes + metadata_->getOffset(&status, i), encoded[i]->data(), encoded[i]->size());
-        }
-    } catch (...) {
-        metadata_->release();
-        throw;
+    const unsigned length = metadata_->getMessageLength(&status);
+    buffer_.assign((length + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t), 0);
+    auto* bytes = reinterpret_cast<unsigned char*>(buffer_.data());
+    for (unsigned i = 0; i < count; ++i) {
+        const short null_flag = encoded[i] ? 0 : -1;
+        std::memcpy(bytes + metadata_->getNullOffset(&status, i), &null_flag, sizeof null_flag);
+        if (encoded[i]) std::memcpy(bytes + metadata_->getOffset(&status, i), encoded[i]->data(), encoded[i]->size());
     }
 }
 
-ParameterMessage::~ParameterMessage() {
-    if (metadata_ != nullptr) metadata_->release();
-}
+ParameterMessage::~ParameterMessage() = default;
 
 }  // namespace tallyvane::data::detail

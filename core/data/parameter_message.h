@@ -28,12 +28,12 @@ public:
     ParameterMessage(const ParameterMessage&) = delete;
     ParameterMessage& operator=(const ParameterMessage&) = delete;
 
-    Firebird::IMessageMetadata* Metadata() const { return metadata_; }
+    Firebird::IMessageMetadata* Metadata() const { return metadata_.Get(); }
     void* Buffer() { return buffer_.empty() ? nullptr : buffer_.data(); }
 
 private:
-    Firebird::IMessageMetadata* metadata_ = nullptr;  //!< owned reference
-    std::vector<std::uint64_t> buffer_;               //!< 8-byte aligned message
+    connection::fb::Held<Firebird::IMessageMetadata> metadata_;
+    std::vector<std::uint64_t> buffer_;  //!< 8-byte aligned message
 };
 
 }  // namespace tallyvane::data::detail
