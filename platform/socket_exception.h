@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/socket_error.h"
+
 namespace tallyvane::platform {
 
 //! A failed socket operation. The code is always a Windows Sockets error
-//! number (10061 refused, 11001 host not found, ...), whatever the operating
+//! number (SocketError: 10061 refused, 11001 host not found, ...), whatever the operating
 //! system, so that the failure classification and the messages built on it
 //! read the same on every platform.
 class SocketException : public std::runtime_error {

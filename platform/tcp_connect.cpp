@@ -17,8 +17,8 @@ namespace tallyvane::platform {
 
 namespace {
 
-constexpr std::int32_t kTimedOut = 10060;     // WSAETIMEDOUT
-constexpr std::int32_t kInterrupted = 10004;  // WSAEINTR
+constexpr std::int32_t kTimedOut = CodeOf(SocketError::kTimedOut);
+constexpr std::int32_t kInterrupted = CodeOf(SocketError::kInterrupted);
 // How often a pending connect looks at the stop token.
 constexpr std::chrono::milliseconds kPollSlice{50};
 
@@ -62,7 +62,7 @@ std::optional<std::int32_t> TryTcpConnect(std::string_view host, int port, std::
     const std::string host_text(host);
     const std::string port_text = std::to_string(port);
     const int resolved = ::getaddrinfo(host_text.c_str(), port_text.c_str(), &hints, &addresses);
-    if (resolved != 0) return WindowsSocketErrorFromResolver(resolved).value_or(11001);
+    if (resolved != 0) return WindowsSocketErrorFromResolver(resolved).value_or(CodeOf(SocketError::kHostNotFound));
     std::optional<std::int32_t> last_error = kTimedOut;
     for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
         last_error = ConnectOne(*address, deadline, stop);

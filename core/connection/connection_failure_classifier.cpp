@@ -98,16 +98,17 @@ std::string_view ConnectionFailureClassifier::ToTelemetryToken(models::FailureRe
 std::optional<models::FailureReason> ConnectionFailureClassifier::MapSocketError(
     std::optional<std::int32_t> code) noexcept {
     if (!code) return std::nullopt;
-    switch (*code) {
-        case 10048: return models::FailureReason::LocalPortsExhausted;    // WSAEADDRINUSE
-        case 10055: return models::FailureReason::LocalBuffersExhausted;  // WSAENOBUFS
-        case 10061: return models::FailureReason::ConnectionRefused;      // WSAECONNREFUSED
-        case 10050:                                                       // WSAENETDOWN
-        case 10051:                                                       // WSAENETUNREACH
-        case 10060:                                                       // WSAETIMEDOUT
-        case 10065:                                                       // WSAEHOSTUNREACH
-        case 11001:                                                       // WSAHOST_NOT_FOUND
-        case 11002: return models::FailureReason::HostUnreachable;        // WSATRY_AGAIN
+    using platform::SocketError;
+    switch (static_cast<SocketError>(*code)) {
+        case SocketError::kAddressInUse: return models::FailureReason::LocalPortsExhausted;
+        case SocketError::kNoBufferSpace: return models::FailureReason::LocalBuffersExhausted;
+        case SocketError::kConnectionRefused: return models::FailureReason::ConnectionRefused;
+        case SocketError::kNetworkDown:
+        case SocketError::kNetworkUnreachable:
+        case SocketError::kTimedOut:
+        case SocketError::kHostUnreachable:
+        case SocketError::kHostNotFound:
+        case SocketError::kTryAgain: return models::FailureReason::HostUnreachable;
         default: return std::nullopt;
     }
 }

@@ -19,6 +19,7 @@
 #include "core/connection/saga_options.h"
 #include "core/connection/saga_server_unreachable_exception.h"
 #include "core/models/firm_info.h"
+#include "platform/socket_error.h"
 #include "platform/timeout_exception.h"
 
 namespace tallyvane::connection {
@@ -29,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxAttachAttempts = 3;
 constexpr std::chrono::milliseconds kRetryStep{150};
-constexpr std::int32_t kTimedOut = 10060;  // WSAETIMEDOUT
+constexpr std::int32_t kTimedOut = platform::CodeOf(platform::SocketError::kTimedOut);
 constexpr std::int64_t kMetricsLogEvery = 100;
 
 //! Waits `duration` unless the stop token fires first, which throws OperationCanceled.

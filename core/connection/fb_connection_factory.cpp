@@ -15,7 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kTimedOut = 10060;  // WSAETIMEDOUT
+constexpr std::int32_t kTimedOut = platform::CodeOf(platform::SocketError::kTimedOut);
 // The client's own clock and ours differ by a little; an attach that failed
 // this close to the connect time-out failed because of it.
 constexpr std::chrono::milliseconds kTimeoutSlack{250};
