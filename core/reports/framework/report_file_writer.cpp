@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
@@ -184,6 +185,15 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                                            const JsonPayloadWriter& json, const WorkbookLayout& workbook_layout,
                                            const ReportPdfContent* pdf, std::stop_token stop) const {
     const auto formats = Formats();
+    // A format the report cannot write fails the job before any file is
+    // written, rather than leaving the user without the file they asked for.
+    std::vector<std::string_view> unavailable;
+    if (formats->Has("Json") && !json) unavailable.push_back("JSON");
+    if (formats->Has("Pdf") && (pdf == nullptr || pdf->Empty())) unavailable.push_back("PDF");
+    if (!unavailable.empty()) {
+        throw std::runtime_error(fmt::format("Raportul nu se poate scrie în format {}; alegeți alt format din setări.",
+                                             fmt::join(unavailable, " și nici în format ")));
+    }
     const std::string base(base_path);
     ReportFiles written;
     try {
@@ -191,7 +201,7 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
             written.paths.push_back(
                 output::LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
         }
-        if (formats->Has("Json") && json) {
+        if (formats->Has("Json")) {
             written.paths.push_back(
                 output::LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
                     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -214,7 +224,7 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                                         }
                                     }).string());
         }
-        if (formats->Has("Pdf") && pdf != nullptr && !pdf->Empty()) {
+        if (formats->Has("Pdf")) {
             if (!pdf_writer_) throw std::logic_error("PDF output is enabled but no PDF writer is configured");
             std::optional<std::string> warning;
             written.paths.push_back(output::LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {

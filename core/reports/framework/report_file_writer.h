@@ -100,8 +100,10 @@ public:
     //! the unknown ids as configured (they never produce a file).
     std::vector<std::string> EnabledFormats() const;
 
-    //! Writes base + ".csv", ".json", ".xlsx", ".pdf" for the enabled formats
-    //! (JSON only with a payload writer, PDF only with PDF content). A failure
+    //! Writes base + ".csv", ".json", ".xlsx", ".pdf" for the enabled formats.
+    //! JSON needs a payload writer and PDF needs PDF content: an enabled
+    //! format the report cannot write fails the call before any file is
+    //! written, with a message for the user. A failure
     //! stops the later formats: with nothing written yet it propagates as it
     //! is, otherwise as a ReportFilesWriteError listing the files on disk. A
     //! cancellation always propagates as it is.

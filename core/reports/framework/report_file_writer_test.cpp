@@ -174,10 +174,39 @@ TEST_F(ReportFileWriterTest, WritesEveryEnabledFormatInOrder) {
     EXPECT_EQ(package.Text("Vânzări", "A1"), "F-1");
     EXPECT_NE(package.CoreXml().find("Generat cu Tallyvane v"), std::string::npos);
     EXPECT_NE(package.CoreXml().find("<dc:creator>Tallyvane v"), std::string::npos);
+}
 
-    // No payload writer and no PDF content: no .json and no .pdf.
-    const ReportFiles fewer = writer.WriteAll(base + "2", std::span(rows_), ReportProducers<SaleRow>{}, {});
-    EXPECT_EQ(fewer.paths, (std::vector<std::string>{base + "2.csv", base + "2.xlsx"}));
+TEST_F(ReportFileWriterTest, AFormatTheReportCannotWriteFailsBeforeAnyFile) {
+    const auto base = (dir_ / "Jurnal").string();
+    const auto content = ReportPdfContent::FromDrawing([](output::PdfDocument&) {});
+    struct Case {
+        std::vector<std::string> formats;
+        ReportProducers<SaleRow> producers;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {{"Csv", "Json"}, {}, "Raportul nu se poate scrie în format JSON; alegeți alt format din setări."},
+        {{"Pdf", "Xlsx"}, {}, "Raportul nu se poate scrie în format PDF; alegeți alt format din setări."},
+        {{"Pdf", "Json", "Csv"},
+         {.pdf = nullptr},
+         "Raportul nu se poate scrie în format JSON și nici în format PDF; alegeți alt format din setări."},
+    };
+    for (const Case& c : cases) {
+        const ReportFileWriter writer(c.formats, std::make_shared<PdfBytesWriter>());
+        try {
+            writer.WriteAll(base, std::span(rows_), c.producers, {});
+            ADD_FAILURE() << "expected the refusal";
+        } catch (const ReportFilesWriteError&) {
+            ADD_FAILURE() << "nothing may be written before the refusal";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string_view(e.what()), c.message);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    }
+    // Formats the report can write go on as before.
+    const ReportFileWriter csv_only(std::vector<std::string>{"Csv"});
+    EXPECT_EQ(csv_only.WriteAll(base, std::span(rows_), ReportProducers<SaleRow>{.pdf = &content}, {}).paths,
+              std::vector<std::string>{base + ".csv"});
 }
 
 TEST_F(ReportFileWriterTest, GenericWorkbookHoldsBoldNamesAndTypedCells) {

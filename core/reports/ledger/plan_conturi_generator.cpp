@@ -10,6 +10,7 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_code_text.h"
@@ -89,14 +90,19 @@ ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
+        const auto written_rows = std::span<const PlanConturiRow>(rows);
+        const ListJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                      .period = {request.from, request.to},
+                                      .list_name = "accounts",
+                                      .rows = ReportFileWriter::ViewOf(written_rows)};
         ReportProducers<PlanConturiRow> producers;
+        producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const PlanConturiRow> written) {
             BuildXlsx(workbook, request, written);
         };
         producers.pdf = &pdf;
-        return LedgerReportOutput{
-            .files = writer_.WriteAll(base.string(), std::span<const PlanConturiRow>(rows), producers, stop),
-            .row_count = static_cast<std::int32_t>(rows.size())};
+        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), written_rows, producers, stop),
+                                  .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

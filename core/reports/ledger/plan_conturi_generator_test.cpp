@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <sstream>
@@ -178,7 +179,8 @@ TEST(PlanConturiGeneratorRun, WritesTheFirmsChartInEveryFormat) {
     const auto provider = testing::ProviderFor(installation);
     if (!provider) GTEST_SKIP() << "no Firebird server in the environment";
     repositories::ChartOfAccountsRepository chart(*provider);
-    const ReportFileWriter writer(std::vector<std::string>{"Csv", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>());
+    const ReportFileWriter writer(std::vector<std::string>{"Csv", "Json", "Xlsx", "Pdf"},
+                                  std::make_shared<PdfReportWriter>());
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("plancont", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     PlanConturiGenerator generator(chart, writer, logger);
@@ -197,16 +199,31 @@ TEST(PlanConturiGeneratorRun, WritesTheFirmsChartInEveryFormat) {
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     // 22 chart rows without the placeholder "%".
     EXPECT_EQ(result.row_count, 21);
-    ASSERT_EQ(result.files.size(), 3u);
-    EXPECT_EQ(std::filesystem::path(result.files[2]).filename().string().rfind("Alfa Comerţ SRL_PlanConturi_", 0), 0u);
-    EXPECT_EQ(std::filesystem::path(result.files[2]).extension(), ".pdf");
-    const std::string text = testing::PdfText(result.files[2]);
+    ASSERT_EQ(result.files.size(), 4u);
+    EXPECT_EQ(std::filesystem::path(result.files[3]).filename().string().rfind("Alfa Comerţ SRL_PlanConturi_", 0), 0u);
+    EXPECT_EQ(std::filesystem::path(result.files[3]).extension(), ".pdf");
+    const std::string text = testing::PdfText(result.files[3]);
     for (const char* expected : {"Clasa 1 — Conturi de capitaluri, provizioane, împrumuturi și datorii asimilate (3)",
                                  "Clasa 4 — Conturi de terți (10)", "Clasa 5 — Conturi de trezorerie (4)",
                                  "Clasa 8 — Conturi speciale (1)", "Total: 21 conturi", "Blocat"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     EXPECT_NE(log.str().find("plancont for Alfa Comerţ SRL: 21 accounts in "), std::string::npos) << log.str();
+
+    // The JSON file: the envelope, then "accounts" with the CSV's lines as objects, the blocked flag a boolean.
+    EXPECT_EQ(std::filesystem::path(result.files[1]).extension(), ".json");
+    const auto json = nlohmann::ordered_json::parse(testing::ReadBytes(result.files[1]));
+    std::vector<std::string> members;
+    for (const auto& [name, value] : json.items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"firm", "period", "accounts"}));
+    EXPECT_EQ(json["period"].dump(), R"({"from":"2024-03-01","to":"2024-03-31"})");
+    ASSERT_EQ(json["accounts"].size(), 21u);
+    EXPECT_EQ(
+        json["accounts"][0].dump(),
+        R"({"AccountCode":"101","AccountName":"Capital","AccountType":"P","Grad":"Sintetic gr. I","IsBlocked":false})");
+    std::size_t blocked = 0;
+    for (const auto& account : json["accounts"]) blocked += account["IsBlocked"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(blocked, 1u);
 }
 
 }  // namespace

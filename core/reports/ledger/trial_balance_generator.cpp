@@ -6,6 +6,7 @@
 #include "core/models/report_signatures.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_pdf_layout.h"
@@ -61,8 +62,13 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
                 const BalantaTableLine line{.row = &printed[i], .figures = BalantaColumns::Figures(printed[i])};
                 return columns.FileValues(line);
             }};
-        return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), files, {}, workbook, &pdf, stop),
-                                  .row_count = static_cast<std::int32_t>(printed.size())};
+        const ListJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                      .period = {request.from, request.to},
+                                      .list_name = "rows",
+                                      .rows = files};
+        return LedgerReportOutput{
+            .files = writer_.WriteAllRows(base.string(), files, ReportJson::Writer(payload), workbook, &pdf, stop),
+            .row_count = static_cast<std::int32_t>(printed.size())};
     });
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -342,6 +344,64 @@ TEST_F(TrialBalanceGeneratorTest, APeriodWithoutPostingsWritesHeadingsAndZeroTot
     EXPECT_EQ(text.find("Total clasa"), std::string::npos);
     testing::XlsxPackage book(result.files[1]);
     EXPECT_EQ(book.Text("Balanta", "A6"), "TOTAL");
+}
+
+TEST_F(TrialBalanceGeneratorTest, TheJsonFileListsThePrintedLinesUnderTheFirmAndTheSpan) {
+    const ReportFileWriter writer(std::vector<std::string>{"Csv", "Json"});
+    TrialBalanceAnaliticGenerator analitic(*balances_, *chart_, *signatures_, writer);
+    TrialBalanceSinteticGenerator sintetic(*balances_, *chart_, *signatures_, writer);
+    for (TrialBalanceGenerator* generator :
+         {static_cast<TrialBalanceGenerator*>(&analitic), static_cast<TrialBalanceGenerator*>(&sintetic)}) {
+        SCOPED_TRACE(generator->Key());
+        const ReportResult result = Run(*generator, March(), "json-" + generator->Key());
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        ASSERT_EQ(result.files.size(), 2u);
+        EXPECT_EQ(std::filesystem::path(result.files[1]).extension(), ".json");
+        const std::string bytes = testing::ReadBytes(result.files[1]);
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0; }));
+        const auto json = nlohmann::ordered_json::parse(bytes);
+
+        std::vector<std::string> members;
+        for (const auto& [name, value] : json.items()) members.push_back(name);
+        EXPECT_EQ(members, (std::vector<std::string>{"firm", "period", "rows"}));
+        EXPECT_EQ(json["firm"].dump(),
+                  R"({"Code":"0001","Name":"Alfa Comerţ SRL","Cif":"RO1234567","RegistryNumber":null})");
+        EXPECT_EQ(json["period"].dump(), R"({"from":"2024-03-01","to":"2024-03-31"})");
+
+        // One element per CSV line, members named and ordered as its columns, the same values:
+        // the printed lines only, no parent rows.
+        const auto csv = testing::CsvFields(testing::ReadBytes(result.files[0]));
+        ASSERT_EQ(json["rows"].size() + 1, csv.size());
+        for (std::size_t i = 0; i < json["rows"].size(); ++i) {
+            const auto& row = json["rows"][i];
+            ASSERT_EQ(row.size(), csv[0].size());
+            std::size_t column = 0;
+            for (const auto& [name, value] : row.items()) {
+                EXPECT_EQ(name, csv[0][column]);
+                const std::string& field = csv[i + 1][column++];
+                if (value.is_null()) {
+                    EXPECT_EQ(field, "");
+                } else if (value.is_boolean()) {
+                    EXPECT_EQ(field, value.get<bool>() ? "True" : "False");
+                } else if (value.is_string()) {
+                    EXPECT_EQ(field, value.get<std::string>());
+                } else {
+                    EXPECT_EQ(Decimal::Parse(field).ToDouble(), value.get<double>()) << name;
+                }
+            }
+        }
+    }
+    // Byte for byte, one synthetic line: 401 sums both suppliers, its closing balance a credit.
+    const std::string synthetic = testing::ReadBytes(
+        folder_ / "json-balVerS" / std::filesystem::path(Run(sintetic, March(), "json-balVerS").files[1]).filename());
+    EXPECT_NE(synthetic.find("    {\r\n"
+                             "      \"AccountCode\": \"401\",\r\n"
+                             "      \"AccountName\": \"Furnizori\",\r\n"
+                             "      \"AccountType\": \"P\",\r\n"
+                             "      \"DebitTurnover\": 0.00,\r\n"
+                             "      \"CreditTurnover\": 1428.00,\r\n"),
+              std::string::npos);
+    EXPECT_NE(synthetic.find("\"ClosingBalance\": -1928.00,\r\n      \"IsEmpty\": false\r\n    },"), std::string::npos);
 }
 
 //! Generated books of several firms (opening balances carried from the year
