@@ -102,9 +102,12 @@ void WriteChart(FirebirdDatabase& db, std::vector<SagaAccount>& chart) {
 }
 
 void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
+    const auto code = [](TableWriter& writer, SagaPartner& partner) -> TableWriter& {
+        return partner.null_code ? writer.Null() : writer.Text(partner.code);
+    };
     TableWriter clienti(db, "CLIENTI", {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC"});
     for (SagaPartner& client : firm.clients) {
-        clienti.Text(client.code)
+        code(clienti, client)
             .Text(client.name)
             .Text(client.cif)
             .Text(client.county)
@@ -115,7 +118,7 @@ void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
     TableWriter furnizori(db, "FURNIZORI",
                           {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC", "TIP_TERT", "TIP_IMP"});
     for (SagaPartner& supplier : firm.suppliers) {
-        furnizori.Text(supplier.code)
+        code(furnizori, supplier)
             .Text(supplier.name)
             .Text(supplier.cif)
             .Text(supplier.county)

@@ -97,6 +97,7 @@ struct SagaPartner {
     bool common_account = false;          //!< A_UNIC = 1
     std::optional<std::string> kind;      //!< suppliers: TIP_TERT, "I" domestic, "E" foreign
     std::optional<std::string> tax_code;  //!< suppliers: TIP_IMP, the tax withheld for an individual
+    bool null_code = false;               //!< COD stored as null, which Saga does not forbid
 
     bool operator==(const SagaPartner&) const = default;
 };

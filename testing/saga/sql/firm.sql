@@ -73,9 +73,10 @@ CREATE TABLE CONTURI (
 -- Partners. ANALITIC is the partner's account in the ledger ("4111.00001");
 -- A_UNIC = 1 marks a partner kept on the common account without an
 -- analytic of its own. Suppliers also carry TIP_TERT (E: foreign, I:
--- domestic) and TIP_IMP, the tax Saga withholds for an individual.
+-- domestic) and TIP_IMP, the tax Saga withholds for an individual. Saga
+-- does not require a code, nor a different code for each record.
 CREATE TABLE CLIENTI (
-    COD CHAR(8) NOT NULL,
+    COD CHAR(8),
     DENUMIRE VARCHAR(100),
     COD_FISCAL CHAR(15),
     JUDET VARCHAR(30),
@@ -83,7 +84,7 @@ CREATE TABLE CLIENTI (
     A_UNIC SMALLINT DEFAULT 0
 );
 CREATE TABLE FURNIZORI (
-    COD CHAR(8) NOT NULL,
+    COD CHAR(8),
     DENUMIRE VARCHAR(100),
     COD_FISCAL CHAR(15),
     JUDET VARCHAR(30),
