@@ -34,8 +34,8 @@ inline SagaLedgerLine Posting(std::chrono::year_month_day date, std::string debi
     return line;
 }
 
-inline SagaDocument Document(int id, std::chrono::year_month_day date, std::string partner, std::string type,
-                             Bani base, Bani total, std::string account, bool validated = true) {
+inline SagaDocument Document(int id, std::chrono::year_month_day date, std::string partner, std::string type, Bani base,
+                             Bani total, std::string account, bool validated = true) {
     SagaDocument document;
     document.id = id;
     document.number = std::to_string(id);
@@ -73,14 +73,10 @@ inline SagaFirm PartnerLedgerFirm(int id, std::string code) {
     firm.cif = "RO10000008";
     firm.first_year = 2023;
     firm.clients = {
-        Partner("00001", "Beta Construct SRL", "4111.00001"),
-        Partner("00017", "Vechi Nume SRL", "4111.00023"),
-        Partner("00023", "Gama Trade SRL", "4111.00023"),
-        Partner("00041", "Primul Comun SRL", "4111.00040"),
-        Partner("00042", "Al Doilea Comun SRL", "4111.00040"),
-        Partner("", "Client Fără Cod SRL", "4111.00099"),
-        Partner("AB", "Litere Mari SRL", "4111.AB"),
-        Partner("ab", "litere mici SRL", "4111.ab"),
+        Partner("00001", "Beta Construct SRL", "4111.00001"),  Partner("00017", "Vechi Nume SRL", "4111.00023"),
+        Partner("00023", "Gama Trade SRL", "4111.00023"),      Partner("00041", "Primul Comun SRL", "4111.00040"),
+        Partner("00042", "Al Doilea Comun SRL", "4111.00040"), Partner("", "Client Fără Cod SRL", "4111.00099"),
+        Partner("AB", "Litere Mari SRL", "4111.AB"),           Partner("ab", "litere mici SRL", "4111.ab"),
         Partner("00005", "Delta Avans SRL", "4111.00005"),
     };
     firm.clients[5].null_code = true;
@@ -162,10 +158,8 @@ inline SagaFirm PartidaSimplaFirm(int id, std::string code) {
     firm.clients[0].cif = "RO777";
     firm.clients[0].county = "IS";
     firm.suppliers = {
-        Partner("00001", "Unu Furnizor SRL", "401.00001"),
-        Partner("00002", "Ion Popescu", "401.00002"),
-        Partner("00003", "Dublu SRL", "401.00003"),
-        Partner("00003", "Dublu SRL (copie)", "401.00003"),
+        Partner("00001", "Unu Furnizor SRL", "401.00001"), Partner("00002", "Ion Popescu", "401.00002"),
+        Partner("00003", "Dublu SRL", "401.00003"),        Partner("00003", "Dublu SRL (copie)", "401.00003"),
         Partner("00004", "Extern GmbH", "401.00004"),
     };
     for (SagaPartner& supplier : firm.suppliers) supplier.kind = "I";

@@ -9,8 +9,7 @@ namespace tallyvane::repositories {
 using data::DbReaderExtensions;
 
 std::vector<DividendsRepository::Leg> DividendsRepository::GetLegs(const models::FirmInfo& firm,
-                                                                   std::chrono::year_month_day to,
-                                                                   std::stop_token stop,
+                                                                   std::chrono::year_month_day to, std::stop_token stop,
                                                                    connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     return data::DbReader::Query(lease.Connection(), kSql, &MapLeg,

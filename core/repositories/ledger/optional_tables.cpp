@@ -11,8 +11,8 @@ namespace tallyvane::repositories {
 
 namespace {
 
-constexpr std::array kAll = {OptionalTable::Export, OptionalTable::Intrd, OptionalTable::IntrariAsoc,
-                             OptionalTable::Dc, OptionalTable::Fb};
+constexpr std::array kAll = {OptionalTable::Export, OptionalTable::Intrd, OptionalTable::IntrariAsoc, OptionalTable::Dc,
+                             OptionalTable::Fb};
 
 //! The catalogue query over the known names only: program constants, never
 //! anything read from outside.

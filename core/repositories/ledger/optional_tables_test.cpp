@@ -20,8 +20,11 @@ testing::SagaInstallationData Books() {
         data.firms.push_back(firm);
     }
     data.firms[1].tables = {false, false, false, false, false};
-    data.firms[2].tables = {.export_sales = false, .currency_purchases = true, .associated_purchases = false,
-                            .revaluations = false, .formulas = true};
+    data.firms[2].tables = {.export_sales = false,
+                            .currency_purchases = true,
+                            .associated_purchases = false,
+                            .revaluations = false,
+                            .formulas = true};
     return data;
 }
 

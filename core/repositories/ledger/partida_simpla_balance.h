@@ -15,7 +15,7 @@ namespace tallyvane::repositories {
 struct UnattributedSettlement {
     std::int32_t nota_id = 0;  //!< the accounting note
     std::chrono::year_month_day date;
-    std::string account;                     //!< the partner-side account it was posted to
+    std::string account;                      //!< the partner-side account it was posted to
     std::optional<std::string> registru_cod;  //!< the posting's partner code, when it has one
     common::Decimal amount;
 

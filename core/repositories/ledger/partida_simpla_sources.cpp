@@ -150,8 +150,9 @@ PsDocument MapIntrareAsoc(const DbRow& row) {
         .tva = Amount(row, 8),
         .curs_tva = Amount(row, 9),
     };
-    return {{TextOrNone(row, 0), std::nullopt, row.GetDate(1), PartidaSimplaSources::AssociatedPurchaseAmount(document)},
-            Text(row, 11)};
+    return {
+        {TextOrNone(row, 0), std::nullopt, row.GetDate(1), PartidaSimplaSources::AssociatedPurchaseAmount(document)},
+        Text(row, 11)};
 }
 
 PsCharge MapIntrd(const DbRow& row) {
@@ -171,7 +172,11 @@ PsCharge MapIntrd(const DbRow& row) {
 PsCharge MapArticle(const DbRow& row) { return {std::nullopt, Text(row, 0), row.GetDate(1), Amount(row, 2)}; }
 
 PsSettlementRow MapSettlementRow(const DbRow& row) {
-    return {DbReaderExtensions::GetInt32Loose(row, 0), row.GetDate(1), Text(row, 2), Text(row, 3), TextOrNone(row, 4),
+    return {DbReaderExtensions::GetInt32Loose(row, 0),
+            row.GetDate(1),
+            Text(row, 2),
+            Text(row, 3),
+            TextOrNone(row, 4),
             Amount(row, 5)};
 }
 

@@ -61,9 +61,9 @@ class PartidaSimplaSources {
 public:
     struct Sources {
         PsAccounts accounts;
-        std::vector<PartnerInfo> partners;           //!< the side's partner table, in stored order
-        std::vector<PsCharge> charges;               //!< kept charges: documents first, then articles
-        std::vector<PsSettlementRow> settlements;    //!< every candidate posting, unfiltered
+        std::vector<PartnerInfo> partners;         //!< the side's partner table, in stored order
+        std::vector<PsCharge> charges;             //!< kept charges: documents first, then articles
+        std::vector<PsSettlementRow> settlements;  //!< every candidate posting, unfiltered
     };
 
     //! Runs the side's statements one after another on the connection.
@@ -80,8 +80,8 @@ public:
     static common::Decimal SaleAmount(std::string_view tip, const common::Decimal& total, const common::Decimal& base);
     //! An export invoice in lei: the currency value (with its VAT unless "T")
     //! at the rate, rounded to bani.
-    static common::Decimal ExportAmount(std::string_view tip, const common::Decimal& value,
-                                        const common::Decimal& vat, const common::Decimal& rate);
+    static common::Decimal ExportAmount(std::string_view tip, const common::Decimal& value, const common::Decimal& vat,
+                                        const common::Decimal& rate);
     //! A purchase invoice: its VAT base when "T", else its total less what the
     //! firm withholds for an individual supplier.
     static common::Decimal PurchaseAmount(std::string_view tip, std::chrono::year_month_day date,

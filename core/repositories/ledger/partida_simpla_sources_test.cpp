@@ -40,8 +40,8 @@ TEST(PartidaSimplaSourcesTest, AssociatedPurchases) {
         {"lei, invoice: the total", Doc{"F", "RON", "I", D("200"), D("238")}, "238"},
         {"lei, taxed on the base: the value", Doc{"T", "RON", "I", D("200"), D("238")}, "200"},
         {"lei, exempt: the value", Doc{"E", "RON", "I", D("200"), D("238")}, "200"},
-        {"euro with VAT at its own rate",
-         Doc{"F", "EUR", "I", 0, 0, D("100.00"), D("4.9750"), D("94.53"), D("4.9500")}, "592.51"},
+        {"euro with VAT at its own rate", Doc{"F", "EUR", "I", 0, 0, D("100.00"), D("4.9750"), D("94.53"), D("4.9500")},
+         "592.51"},
         {"euro from a foreign supplier", Doc{"F", "EUR", "E", 0, 0, D("100.00"), D("4.9750"), D("94.53"), D("4.95")},
          "497.50"},
         {"euro, exempt", Doc{"E", "EUR", "I", 0, 0, D("100.00"), D("4.9750"), D("94.53"), D("4.95")}, "497.50"},
@@ -54,7 +54,8 @@ TEST(PartidaSimplaSourcesTest, AssociatedPurchases) {
 
 TEST(PartidaSimplaSourcesTest, CurrencyPurchasesCountTheirVatFrom2007) {
     using Doc = Sources::CurrencyPurchase;
-    const auto document = [](year_month_day date, const char* tip, const char* tip_tert, int regime, const char* vat_rate) {
+    const auto document = [](year_month_day date, const char* tip, const char* tip_tert, int regime,
+                             const char* vat_rate) {
         return Doc{date, tip, tip_tert, D("100.00"), D("94.53"), D("4.9750"), D(vat_rate), regime};
     };
     struct Case {

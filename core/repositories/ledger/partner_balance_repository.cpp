@@ -32,9 +32,7 @@ struct SideTraits {
 constexpr SideTraits kClientTraits{"411", "clienti", "411"};
 constexpr SideTraits kSupplierTraits{"40", "furnizori", "401"};
 
-const SideTraits& TraitsOf(PartnerSide side) {
-    return side == PartnerSide::Client ? kClientTraits : kSupplierTraits;
-}
+const SideTraits& TraitsOf(PartnerSide side) { return side == PartnerSide::Client ? kClientTraits : kSupplierTraits; }
 
 //! One analytic account's postings up to the period's end.
 struct PartnerAggregate {
@@ -57,8 +55,8 @@ Movement MovementOf(const PartnerAggregate& aggregate, PartnerSide side) {
 }
 
 PartnerBalanceRow RowOf(const PartnerInfo& partner, const Movement& movement) {
-    return {partner.cod, partner.denumire, partner.cif, partner.judet, movement.opening, movement.charges,
-            movement.settlements};
+    return {partner.cod,      partner.denumire, partner.cif,         partner.judet,
+            movement.opening, movement.charges, movement.settlements};
 }
 
 data::DbDateTime Midnight(year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
@@ -73,29 +71,20 @@ std::optional<std::string> TextOrNone(const data::DbRow& row, int ordinal) {
 //! Per analytic account of the side: the sums before `dela` and from it up
 //! to `la`. No lower bound: the opening balance is the account's whole history.
 std::string AggregateSql(const SideTraits& side) {
-    const std::string like = std::string("'") + side.prefix + "%'";
+    // One leg per side of the posting: the account's sums in its debit or its credit places.
+    const auto leg = [&side](const std::string& column, bool debit) {
+        const std::string before = "SUM(CASE WHEN r.data < @dela THEN r.suma ELSE 0 END)";
+        const std::string within = "SUM(CASE WHEN r.data >= @dela THEN r.suma ELSE 0 END)";
+        const std::string zero = "CAST(0 AS NUMERIC(15,2))";
+        return "    SELECT " + column + " AS analitic, " + (debit ? before : zero) + " AS pd, " +
+               (debit ? zero : before) + " AS pc, " + (debit ? within : zero) + " AS d, " + (debit ? zero : within) +
+               " AS c\n" + "    FROM registru r\n" + "    WHERE r.data <= @la AND " + column + " LIKE '" + side.prefix +
+               "%'\n" + "    GROUP BY " + column + "\n";
+    };
     return "SELECT s.analitic, SUM(s.pd) AS PriorDebit, SUM(s.pc) AS PriorCredit, SUM(s.d) AS PeriodDebit, "
            "SUM(s.c) AS PeriodCredit\n"
-           "FROM (\n"
-           "    SELECT r.id_cont_d AS analitic,\n"
-           "           SUM(CASE WHEN r.data < @dela THEN r.suma ELSE 0 END) AS pd,\n"
-           "           CAST(0 AS NUMERIC(15,2)) AS pc,\n"
-           "           SUM(CASE WHEN r.data >= @dela THEN r.suma ELSE 0 END) AS d,\n"
-           "           CAST(0 AS NUMERIC(15,2)) AS c\n"
-           "    FROM registru r\n"
-           "    WHERE r.data <= @la AND r.id_cont_d LIKE " + like + "\n"
-           "    GROUP BY r.id_cont_d\n"
-           "    UNION ALL\n"
-           "    SELECT r.id_cont_c AS analitic,\n"
-           "           CAST(0 AS NUMERIC(15,2)) AS pd,\n"
-           "           SUM(CASE WHEN r.data < @dela THEN r.suma ELSE 0 END) AS pc,\n"
-           "           CAST(0 AS NUMERIC(15,2)) AS d,\n"
-           "           SUM(CASE WHEN r.data >= @dela THEN r.suma ELSE 0 END) AS c\n"
-           "    FROM registru r\n"
-           "    WHERE r.data <= @la AND r.id_cont_c LIKE " + like + "\n"
-           "    GROUP BY r.id_cont_c\n"
-           ") s\n"
-           "GROUP BY s.analitic";
+           "FROM (\n" +
+           leg("r.id_cont_d", true) + "    UNION ALL\n" + leg("r.id_cont_c", false) + ") s\nGROUP BY s.analitic";
 }
 
 std::string PartnersSql(const SideTraits& side) {
@@ -126,8 +115,7 @@ std::vector<PartnerBalanceRow> Merge(std::span<const PartnerInfo> partners,
     for (const PartnerInfo& partner : partners) {
         if (!seen.insert(partner.analitic).second) continue;
         const auto aggregate = by_account.find(partner.analitic);
-        const Movement movement =
-            aggregate == by_account.end() ? Movement{} : MovementOf(*aggregate->second, side);
+        const Movement movement = aggregate == by_account.end() ? Movement{} : MovementOf(*aggregate->second, side);
         if (movement.IsZero()) continue;
         rows.push_back(RowOf(display.at(partner.analitic), movement));
     }
@@ -230,7 +218,8 @@ std::vector<PartnerBalanceRow> MergePartidaSimpla(std::span<const PartnerInfo> p
 
     std::unordered_map<std::string, Movement> balances;
     std::vector<std::string> codes_without_record;  // in first-seen order
-    const auto add = [&](const std::string& key, year_month_day date, const Decimal& charge, const Decimal& settlement) {
+    const auto add = [&](const std::string& key, year_month_day date, const Decimal& charge,
+                         const Decimal& settlement) {
         Movement& movement = balances[key];
         if (date < first_day) {
             movement.opening += charge - settlement;
@@ -272,8 +261,8 @@ std::vector<PartnerBalanceRow> MergePartidaSimpla(std::span<const PartnerInfo> p
     for (const std::string& code : codes_without_record) {
         const Movement& movement = balances.at("cod:" + code);
         if (movement.IsZero()) continue;
-        rows.push_back({code, std::nullopt, std::nullopt, std::nullopt, movement.opening, movement.charges,
-                        movement.settlements});
+        rows.push_back(
+            {code, std::nullopt, std::nullopt, std::nullopt, movement.opening, movement.charges, movement.settlements});
     }
     return rows;
 }

@@ -65,20 +65,20 @@ protected:
 // ----- double entry ------------------------------------------------------------------------------------------
 
 const std::vector<Expected> kClients = {
-    {"00001", "Beta Construct SRL", "1000", "0", "0"},     // only a balance brought forward
-    {"00023", "Gama Trade SRL", "0", "500", "200"},        // 1 March and 31 March count; 1 April does not
-    {"00041", "Primul Comun SRL", "0", "300", "0"},        // nobody owns 4111.00040: the first record shows
-    {"", "Client Fără Cod SRL", "0", "70", "0"},           // a record without a code
-    {"AB", "Litere Mari SRL", "0", "10", "0"},
-    {"ab", "litere mici SRL", "0", "20", "0"},
-    {"00005", "Delta Avans SRL", "-250", "0", "0"},        // an advance
+    {"00001", "Beta Construct SRL", "1000", "0", "0"},  // only a balance brought forward
+    {"00023", "Gama Trade SRL", "0", "500", "200"},     // 1 March and 31 March count; 1 April does not
+    {"00041", "Primul Comun SRL", "0", "300", "0"},     // nobody owns 4111.00040: the first record shows
+    {"", "Client Fără Cod SRL", "0", "70", "0"},        // a record without a code
+    {"AB", "Litere Mari SRL", "0", "10", "0"},         {"ab", "litere mici SRL", "0", "20", "0"},
+    {"00005", "Delta Avans SRL", "-250", "0", "0"},  // an advance
 };
 
 TEST_F(PartnerBalanceRepositoryTest, ClientsOfADoubleEntryFirm) {
     const auto rows = March(PartnerSide::Client);
     ExpectRows(rows, kClients);
     EXPECT_EQ(provider_.opens, 1) << "one connection for every statement";
-    const auto beta = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.partner_code == "00001"; });
+    const auto beta =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.partner_code == "00001"; });
     ASSERT_NE(beta, rows.end());
     EXPECT_EQ(beta->cif, "RO123") << "without the blanks Firebird pads CHAR columns with";
     EXPECT_EQ(beta->county, "CJ");
@@ -109,7 +109,8 @@ TEST_F(PartnerBalanceRepositoryTest, UnlistedAccountsOnlyWhenAskedFor) {
 
 TEST_F(PartnerBalanceRepositoryTest, ASpanStartingLaterMovesThePeriodIntoTheOpeningBalance) {
     const auto rows = repository_.Get(*Firm(0), Ymd(2024, 4, 1), Ymd(2024, 4, 30), PartnerSide::Client, {});
-    const auto gama = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.partner_code == "00023"; });
+    const auto gama =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.partner_code == "00023"; });
     ASSERT_NE(gama, rows.end());
     EXPECT_EQ(gama->opening_balance, 300);
     EXPECT_EQ(gama->settlements_in_period, 99);
@@ -133,7 +134,7 @@ TEST(PartnerDisplayTest, TheFirstOwningRecordShowsASharedAccount) {
         {{record("00017", "4111.00023"), record("00023", "4111.00023")}, "00023"},
         {{record("00017", "4111.00031"), record("00018", "4111.00031")}, "00017"},
         {{record("00023 ", "4111.00023"), record(" 00023", "4111.00023")}, "00023 "},  // trimmed, the first owner wins
-        {{record("ab", "4111"), record("AB", "4111")}, "ab"},    // nobody owns an account without a dot
+        {{record("ab", "4111"), record("AB", "4111")}, "ab"},  // nobody owns an account without a dot
     };
     for (const Case& c : cases) {
         const auto display = PartnerBalanceRepository::ResolveDisplayPartners(c.records);
@@ -164,8 +165,7 @@ TEST_F(PartnerBalanceRepositoryTest, ClientsOfASingleEntryFirm) {
     EXPECT_EQ(receipt.registru_cod, "00001");
     EXPECT_EQ(receipt.amount, 300);
     EXPECT_EQ(receipt.nota_id, 6);
-    EXPECT_EQ(balance.shared_analytics,
-              (std::vector<SharedAnalytic>{{"4111.00023", {"00017", "00023"}}}));
+    EXPECT_EQ(balance.shared_analytics, (std::vector<SharedAnalytic>{{"4111.00023", {"00017", "00023"}}}));
     EXPECT_EQ(balance.blank_conf_account, std::nullopt);
 }
 

@@ -30,8 +30,7 @@ Decimal WithholdingTax::Compute(year_month_day date, std::optional<std::string_v
     if (code.size() != 1) return 0;
     const int year = YearOf(date);
     switch (code[0]) {
-        case '1':
-            return ImpozitPf(amount, 2) + SanatatePf(amount, date);
+        case '1': return ImpozitPf(amount, 2) + SanatatePf(amount, date);
         case '2': {
             Decimal withheld = 0;
             if (date > kIncomeTaxCode2From) withheld += ImpozitPf(amount, 10);
@@ -50,28 +49,19 @@ Decimal WithholdingTax::Compute(year_month_day date, std::optional<std::string_v
             return withheld;
         }
         case '5':
-        case 'B':
-            return ImpozitPf(amount, FlatRate(date));
-        case '6':
-            return ImpozitPf(amount - 600, FlatRate(date));
-        case '7':
-            return ImpozitPf(amount, 7);
-        case '8':
-            return ImpozitPf(amount * 60 / 100, 10);
+        case 'B': return ImpozitPf(amount, FlatRate(date));
+        case '6': return ImpozitPf(amount - 600, FlatRate(date));
+        case '7': return ImpozitPf(amount, 7);
+        case '8': return ImpozitPf(amount * 60 / 100, 10);
         case '9': {
             const int rate = year <= 2022 ? 5 : year <= 2024 ? 8 : year == 2025 ? 10 : 16;
             return ImpozitPf(amount, rate);
         }
-        case 'A':
-            return ImpozitPf(amount - 2000, 10);
-        case 'C':
-            return year < 2024 ? Decimal(0) : ImpozitPf(amount * 4 / 5, 10);
-        case 'D':
-            return year < 2026 ? Decimal(0) : ImpozitPf(amount, 16);
-        case 'N':
-            return year < 2025 ? Decimal(0) : ImpozitPf(amount, 2);
-        default:
-            return 0;
+        case 'A': return ImpozitPf(amount - 2000, 10);
+        case 'C': return year < 2024 ? Decimal(0) : ImpozitPf(amount * 4 / 5, 10);
+        case 'D': return year < 2026 ? Decimal(0) : ImpozitPf(amount, 16);
+        case 'N': return year < 2025 ? Decimal(0) : ImpozitPf(amount, 2);
+        default: return 0;
     }
 }
 
@@ -81,7 +71,7 @@ Decimal WithholdingTax::ImpozitPf(const Decimal& amount, const Decimal& rate_per
 
 Decimal WithholdingTax::SanatatePf(const Decimal& amount, year_month_day date) {
     // The share of the amount that is taxed and the ceiling of that base.
-    const auto [share_percent, ceiling] = date <= Ymd(2014, 12, 31)  ? std::pair{75, 11490}
+    const auto [share_percent, ceiling] = date <= Ymd(2014, 12, 31)   ? std::pair{75, 11490}
                                           : date <= Ymd(2015, 12, 31) ? std::pair{75, 12075}
                                           : date <= Ymd(2017, 1, 31)  ? std::pair{60, 13405}
                                                                       : std::pair{60, 15655};

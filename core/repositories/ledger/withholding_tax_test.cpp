@@ -26,10 +26,10 @@ struct Case {
 // Worked out by hand: each tax is rounded to whole lei by itself.
 const Case kCases[] = {
     {"income 2 % + health 5.5 % of 60 %", "1", Ymd(2024, 5, 10), "1000", "53"},
-    {"health base 75 % in 2014", "1", Ymd(2014, 12, 31), "1000", "61"},  // 20 + 750 × 5.5 % = 41.25
+    {"health base 75 % in 2014", "1", Ymd(2014, 12, 31), "1000", "61"},              // 20 + 750 × 5.5 % = 41.25
     {"health base capped at 12075 in 2015", "1", Ymd(2015, 6, 1), "20000", "1064"},  // 400 + 664.125
     {"health base capped at 13405 until January 2017", "1", Ymd(2017, 1, 31), "30000", "1337"},  // 600 + 737.275
-    {"health base capped at 15655 from February 2017", "1", Ymd(2017, 2, 1), "30000", "1461"},  // 600 + 861.025
+    {"health base capped at 15655 from February 2017", "1", Ymd(2017, 2, 1), "30000", "1461"},   // 600 + 861.025
     {"code 2 on 31 July 2025: only the environment fund", "2", Ymd(2025, 7, 31), "1000", "20"},
     {"code 2 after July 2025: also 10 %", "2", Ymd(2025, 9, 1), "1000", "120"},
     {"code 2 on 30 June 2019: the fund is 3 %", "2", Ymd(2019, 6, 30), "1000", "30"},
