@@ -24,6 +24,9 @@ using DbValue =
     std::variant<std::monostate, bool, std::int16_t, std::int32_t, std::int64_t, float, double, common::Decimal,
                  std::string, std::chrono::year_month_day, DbDateTime, DbTimeOfDay, DbBytes>;
 
+//! A calendar day as statements take their date parameters: that day at midnight.
+inline DbDateTime Midnight(std::chrono::year_month_day day) { return DbDateTime{std::chrono::local_days{day}}; }
+
 //! The name of the type a value holds, for error messages ("Int32", "String", "DBNull").
 const char* TypeName(const DbValue& value) noexcept;
 

@@ -12,8 +12,7 @@ std::vector<DividendsRepository::Leg> DividendsRepository::GetLegs(const models:
                                                                    std::chrono::year_month_day to, std::stop_token stop,
                                                                    connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return data::DbReader::Query(lease.Connection(), kSql, &MapLeg,
-                                 {{"la_pana", data::DbDateTime{std::chrono::local_days{to}}}}, stop);
+    return data::DbReader::Query(lease.Connection(), kSql, &MapLeg, {{"la_pana", data::Midnight(to)}}, stop);
 }
 
 DividendsRepository::Leg DividendsRepository::MapLeg(const data::DbRow& row) {

@@ -99,8 +99,6 @@ constexpr const char* kSupplierSettlementsSql =
     "            OR COALESCE(r.id_cont_c, '') STARTING WITH '4314')\n"
     "       OR COALESCE(r.fel_d, '') <> 'Intrari')";
 
-data::DbDateTime Midnight(year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
-
 //! Trailing blanks removed; null stays absent.
 std::optional<std::string> TextOrNone(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
@@ -189,7 +187,8 @@ template <class Map>
 void ReadCharges(connection::FbConnection& connection, std::string_view sql, const char* parameter,
                  year_month_day last_day, Map map, const std::vector<std::string>* accounts,
                  std::vector<PsCharge>& charges, std::stop_token stop) {
-    const auto rows = data::DbReader::Query(connection, sql, std::move(map), {{parameter, Midnight(last_day)}}, stop);
+    const auto rows =
+        data::DbReader::Query(connection, sql, std::move(map), {{parameter, data::Midnight(last_day)}}, stop);
     for (const auto& row : rows) {
         if constexpr (std::is_same_v<std::decay_t<decltype(row)>, PsDocument>) {
             if (accounts == nullptr || PsAccounts::StartsWithAny(row.account, *accounts)) charges.push_back(row.charge);
@@ -222,7 +221,7 @@ PartidaSimplaSources::Sources PartidaSimplaSources::Read(connection::FbConnectio
         }
         ReadCharges(connection, kClientArticlesSql, "la_articole", last_day, &MapArticle, &articles, charges, stop);
         sources.settlements = data::DbReader::Query(connection, kClientSettlementsSql, &MapSettlementRow,
-                                                    {{"la_incasari", Midnight(last_day)}}, stop);
+                                                    {{"la_incasari", data::Midnight(last_day)}}, stop);
     } else {
         const auto documents = accounts.SupplierDocumentAccounts();
         const auto associated = accounts.SupplierAssociatedAccounts();
@@ -237,7 +236,7 @@ PartidaSimplaSources::Sources PartidaSimplaSources::Read(connection::FbConnectio
         }
         ReadCharges(connection, kSupplierArticlesSql, "la_articole", last_day, &MapArticle, &articles, charges, stop);
         sources.settlements = data::DbReader::Query(connection, kSupplierSettlementsSql, &MapSettlementRow,
-                                                    {{"la_plati", Midnight(last_day)}}, stop);
+                                                    {{"la_plati", data::Midnight(last_day)}}, stop);
     }
     return sources;
 }

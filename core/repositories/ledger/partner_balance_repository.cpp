@@ -59,8 +59,6 @@ PartnerBalanceRow RowOf(const PartnerInfo& partner, const Movement& movement) {
             movement.opening, movement.charges, movement.settlements};
 }
 
-data::DbDateTime Midnight(year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
-
 std::optional<std::string> TextOrNone(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return DbReaderExtensions::GetStringTrimmed(row, ordinal);
@@ -295,7 +293,7 @@ std::vector<PartnerBalanceRow> PartnerBalanceRepository::Get(const models::FirmI
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
     const auto aggregates = data::DbReader::Query(connection, AggregateSql(traits), &MapAggregate,
-                                                  {{"la", Midnight(to)}, {"dela", Midnight(from)}}, stop);
+                                                  {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}}, stop);
     const auto partners = data::DbReader::Query(connection, PartnersSql(traits), &MapPartner, {}, stop);
     std::vector<PartnerBalanceRow> rows = Merge(partners, aggregates, side);
     if (!include_unlisted) return rows;

@@ -20,9 +20,6 @@ using std::chrono::year_month_day;
 
 namespace {
 
-//! A date as the statements take it: that day at midnight.
-data::DbDateTime Midnight(year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
-
 std::optional<std::string> TextOrNull(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetString(ordinal);
@@ -61,9 +58,9 @@ std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm
             LoadPriorYears(connection, cut_off, selection, stop));
     }
 
-    const auto current =
-        data::DbReader::Query(connection, CurrentYearSql(selection), &MapCurrent,
-                              {{"anCrt", Midnight(year_start)}, {"d1", Midnight(from)}, {"d2", Midnight(to)}}, stop);
+    const auto current = data::DbReader::Query(
+        connection, CurrentYearSql(selection), &MapCurrent,
+        {{"anCrt", data::Midnight(year_start)}, {"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
     const auto names = data::DbReader::Query(connection, NamesSql(), &MapName, {}, stop);
     return Merge(*prior, current, names);
 }
@@ -72,7 +69,7 @@ std::vector<PriorAggregate> TrialBalanceRepository::LoadPriorYears(connection::F
                                                                    year_month_day cut_off,
                                                                    const AccountSelection& selection,
                                                                    std::stop_token stop) {
-    return data::DbReader::Query(connection, PriorYearsSql(selection), &MapPrior, {{"anPrec", Midnight(cut_off)}},
+    return data::DbReader::Query(connection, PriorYearsSql(selection), &MapPrior, {{"anPrec", data::Midnight(cut_off)}},
                                  stop);
 }
 
