@@ -88,14 +88,6 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> preserved_;
 };
 
-bool IsOpenHere(const fs::path& file) {
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (fs::read_symlink(entry.path(), error) == file) return true;
-    }
-    return false;
-}
-
 TEST_F(AppHostTest, WithoutSettingsTheSagaFolderIsRequiredAndTheLogFolderExists) {
     try {
         AppHost::Build(options_);
@@ -189,14 +181,14 @@ TEST_F(AppHostTest, AFailedAttemptClosesItsLogBeforeTheNext) {
     EXPECT_THROW(AppHost::Build(options_), OptionsValidationException);
     auto files = LogFiles();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_FALSE(IsOpenHere(files.front()));
+    EXPECT_FALSE(testing::IsOpenInThisProcess(files.front()));
 
     WriteValidSettings();
     {
         const AppHostBuild build = AppHost::Build(options_);
-        EXPECT_TRUE(IsOpenHere(files.front()));
+        EXPECT_TRUE(testing::IsOpenInThisProcess(files.front()));
     }
-    EXPECT_FALSE(IsOpenHere(files.front()));
+    EXPECT_FALSE(testing::IsOpenInThisProcess(files.front()));
     EXPECT_EQ(LogFiles(), files);
     const std::string log = testing::ReadAll(files.front());
     std::size_t warnings = 0;

@@ -12,6 +12,7 @@
 
 #include "app/logging/daily_log_file.h"
 #include "app/logging/log_folder.h"
+#include "app/logging/log_level_rules.h"
 #include "app/logging/secret_redactor.h"
 #include "core/common/text_case.h"
 #include "core/config/configuration_section.h"
@@ -63,57 +64,10 @@ private:
     std::shared_ptr<DailyLogFile> file_;
 };
 
-//! The Logging:LogLevel rules: "Default" and category prefixes mapped to level names; the longest
-//! matching prefix wins, then Default, then Information.
-class LevelRules {
-public:
-    explicit LevelRules(const config::ConfigurationSection& logging) {
-        for (const auto& rule : logging.GetSection("LogLevel").GetChildren()) {
-            const auto value = rule.Value();
-            if (!value) continue;
-            const auto level = ParseLevel(*value);
-            if (!level) continue;
-            if (common::EqualsOrdinalIgnoreCase(rule.Key(), "Default")) {
-                default_ = *level;
-            } else {
-                rules_.emplace_back(rule.Key(), *level);
-            }
-        }
-    }
-
-    bool Allows(std::string_view source, spdlog::level::level_enum level) const {
-        std::size_t best = 0;
-        auto minimum = default_;
-        for (const auto& [prefix, rule_level] : rules_) {
-            if (prefix.size() >= best && source.size() >= prefix.size() &&
-                common::EqualsOrdinalIgnoreCase(source.substr(0, prefix.size()), prefix)) {
-                best = prefix.size();
-                minimum = rule_level;
-            }
-        }
-        return level >= minimum;
-    }
-
-private:
-    static std::optional<spdlog::level::level_enum> ParseLevel(std::string_view name) {
-        static const std::pair<std::string_view, spdlog::level::level_enum> kNames[] = {
-            {"Trace", spdlog::level::trace},  {"Debug", spdlog::level::debug}, {"Information", spdlog::level::info},
-            {"Warning", spdlog::level::warn}, {"Error", spdlog::level::err},   {"Critical", spdlog::level::critical},
-            {"None", spdlog::level::off}};
-        for (const auto& [known, level] : kNames) {
-            if (common::EqualsOrdinalIgnoreCase(name, known)) return level;
-        }
-        return std::nullopt;
-    }
-
-    spdlog::level::level_enum default_ = spdlog::level::info;
-    std::vector<std::pair<std::string, spdlog::level::level_enum>> rules_;
-};
-
 //! The developer's view of the log on a terminal, under the level rules.
 class TerminalSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    explicit TerminalSink(LevelRules rules) : rules_(std::move(rules)) {}
+    explicit TerminalSink(LogLevelRules rules) : rules_(std::move(rules)) {}
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
@@ -126,7 +80,7 @@ protected:
     void flush_() override { std::fflush(stderr); }
 
 private:
-    LevelRules rules_;
+    LogLevelRules rules_;
 };
 
 }  // namespace
@@ -151,7 +105,7 @@ AppLog::AppLog(fs::path folder, const config::ConfigurationSection& configuratio
       installed_(std::make_unique<Installed>()) {
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<DailyFileSink>(file_)};
     if (::isatty(STDERR_FILENO) == 1) {
-        sinks.push_back(std::make_shared<TerminalSink>(LevelRules(configuration.GetSection("Logging"))));
+        sinks.push_back(std::make_shared<TerminalSink>(LogLevelRules(configuration.GetSection("Logging"))));
     }
     auto logger = std::make_shared<spdlog::logger>("", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::trace);

@@ -28,15 +28,6 @@ protected:
     }
 };
 
-//! True when this process has a descriptor open on the file.
-bool IsOpenHere(const fs::path& file) {
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (fs::read_symlink(entry.path(), error) == file) return true;
-    }
-    return false;
-}
-
 TEST_F(AppLogTest, EverySourceWritesToTheDailyFileUnderTheLevelRules) {
     const fs::path folder = dir_ / "new" / "logs";
     std::optional<fs::path> file;
@@ -81,9 +72,9 @@ TEST_F(AppLogTest, DestroyingTheLogClosesItsFileForGood) {
     const auto kept = common::GetLogger("Tallyvane.KeptElsewhere");
     kept->info("while open");
     const fs::path file = *log->CurrentFile();
-    EXPECT_TRUE(IsOpenHere(file));
+    EXPECT_TRUE(testing::IsOpenInThisProcess(file));
     log.reset();
-    EXPECT_FALSE(IsOpenHere(file));
+    EXPECT_FALSE(testing::IsOpenInThisProcess(file));
     kept->info("after close");
     common::GetLogger("Tallyvane.KeptElsewhere")->info("looked up again");
     const std::string text = testing::ReadAll(file);

@@ -56,6 +56,15 @@ inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
     return names;
 }
 
+//! True when this process holds a descriptor open on the file.
+inline bool IsOpenInThisProcess(const std::filesystem::path& file) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file) return true;
+    }
+    return false;
+}
+
 //! A write procedure that puts the text in the file it is given.
 inline std::function<void(const std::filesystem::path&)> Writes(std::string text) {
     return
