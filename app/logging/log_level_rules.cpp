@@ -22,7 +22,8 @@ bool LogLevelRules::Allows(std::string_view source, spdlog::level::level_enum le
     std::optional<std::size_t> best;
     auto minimum = default_;
     for (const auto& [prefix, rule_level] : rules_) {
-        if (source.size() < prefix.size() || !common::EqualsOrdinalIgnoreCase(source.substr(0, prefix.size()), prefix)) {
+        if (source.size() < prefix.size() ||
+            !common::EqualsOrdinalIgnoreCase(source.substr(0, prefix.size()), prefix)) {
             continue;
         }
         if (!best || prefix.size() > *best) {
