@@ -35,167 +35,114 @@ std::string_view NirFileLayoutName(models::NirFileLayout layout) {
     return "Both";
 }
 
-//! Indented JSON built member by member. A section is opened lazily, so one whose members are all
-//! left out never appears.
-class IndentedJson {
+//! One section of the file: its members in order, each with what writes its value. A section
+//! whose members are all left out is not written.
+class Section {
 public:
-    std::string Finish() {
-        out_ += "\r\n}";
-        return std::move(out_);
-    }
+    explicit Section(std::string_view name) : name_(name) {}
 
-    void BeginSection(std::string_view name) {
-        pending_section_ = name;
-        section_open_ = false;
+    void Add(std::string_view name, std::function<void(common::JsonWriter&)> value) {
+        members_.emplace_back(name, std::move(value));
     }
-    void EndSection() {
-        if (section_open_) Close('}', 1);
-        pending_section_ = {};
-        section_open_ = false;
+    void AddString(std::string_view name, std::string value) {
+        Add(name, [value = std::move(value)](common::JsonWriter& json) { json.String(value); });
     }
-
-    void String(std::string_view name, std::string_view value) {
-        Member(name);
-        common::JsonWriter::AppendQuoted(out_, value);
+    void AddBool(std::string_view name, bool value) {
+        Add(name, [value](common::JsonWriter& json) { json.Bool(value); });
     }
-    void Bool(std::string_view name, bool value) {
-        Member(name);
-        out_ += value ? "true" : "false";
+    void AddInt(std::string_view name, std::int64_t value) {
+        Add(name, [value](common::JsonWriter& json) { json.Int(value); });
     }
-    void Int(std::string_view name, std::int64_t value) {
-        Member(name);
-        out_ += std::to_string(value);
-    }
-    void StringArray(std::string_view name, const std::vector<std::string>& values) {
-        Member(name);
-        Array(values.size(), [&](std::size_t i) { common::JsonWriter::AppendQuoted(out_, values[i]); });
-    }
-    //! An array of objects; `write_item` writes one object's members with ItemString and friends.
-    template <typename Item>
-    void ObjectArray(std::string_view name, const std::vector<Item>& items,
-                     const std::function<void(const Item&)>& write_item) {
-        Member(name);
-        Array(items.size(), [&](std::size_t i) {
-            out_ += '{';
-            item_first_ = true;
-            write_item(items[i]);
-            Newline(depth_);
-            out_ += '}';
+    void AddStrings(std::string_view name, std::vector<std::string> values) {
+        Add(name, [values = std::move(values)](common::JsonWriter& json) {
+            json.BeginArray();
+            for (const auto& value : values) json.String(value);
+            json.EndArray();
         });
     }
-    void ItemString(std::string_view name, std::string_view value) {
-        ItemMember(name);
-        common::JsonWriter::AppendQuoted(out_, value);
+
+    void WriteTo(common::JsonWriter& json) const {
+        if (members_.empty()) return;
+        json.Name(name_);
+        json.BeginObject();
+        for (const auto& [name, value] : members_) {
+            json.Name(name);
+            value(json);
+        }
+        json.EndObject();
     }
 
 private:
-    void Newline(int depth) {
-        out_ += "\r\n";
-        out_.append(static_cast<std::size_t>(depth) * 2, ' ');
-    }
-    void Close(char bracket, int depth) {
-        Newline(depth);
-        out_ += bracket;
-    }
-    void Name(std::string_view name) {
-        common::JsonWriter::AppendQuoted(out_, name);
-        out_ += ": ";
-    }
-    void Member(std::string_view name) {
-        if (!section_open_) {
-            out_ += root_empty_ ? "" : ",";
-            root_empty_ = false;
-            Newline(1);
-            Name(pending_section_);
-            out_ += '{';
-            section_open_ = true;
-            section_empty_ = true;
-        }
-        if (!section_empty_) out_ += ',';
-        section_empty_ = false;
-        Newline(2);
-        Name(name);
-    }
-    void ItemMember(std::string_view name) {
-        if (!item_first_) out_ += ',';
-        item_first_ = false;
-        Newline(depth_ + 1);
-        Name(name);
-    }
-    void Array(std::size_t count, const std::function<void(std::size_t)>& write_item) {
-        if (count == 0) {
-            out_ += "[]";
-            return;
-        }
-        out_ += '[';
-        depth_ = 3;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0) out_ += ',';
-            Newline(depth_);
-            write_item(i);
-        }
-        Close(']', 2);
-    }
-
-    std::string out_ = "{";
-    std::string_view pending_section_;
-    bool root_empty_ = true;
-    bool section_open_ = false;
-    bool section_empty_ = true;
-    bool item_first_ = true;
-    int depth_ = 3;
+    std::string_view name_;
+    std::vector<std::pair<std::string_view, std::function<void(common::JsonWriter&)>>> members_;
 };
 
 bool HasText(const std::optional<std::string>& value) { return value && !common::IsBlank(*value); }
 
-void WriteSaga(IndentedJson& json, const SettingsFileContent& content) {
-    json.BeginSection("Saga");
-    json.String("SagaFolder", content.saga_folder);
-    json.ObjectArray<connection::SagaInstall>("Installs", content.installs,
-                                              [&](const connection::SagaInstall& install) {
-                                                  json.ItemString("Path", install.path);
-                                                  json.ItemString("Product", ProductName(install.product));
-                                              });
-    if (content.free_tab_folder) json.String("FreeTabFolder", *content.free_tab_folder);
-    json.EndSection();
+Section Saga(const SettingsFileContent& content) {
+    Section saga("Saga");
+    saga.AddString("SagaFolder", content.saga_folder);
+    saga.Add("Installs", [&content](common::JsonWriter& json) {
+        json.BeginArray();
+        for (const auto& install : content.installs) {
+            json.BeginObject();
+            json.Name("Path");
+            json.String(install.path);
+            json.Name("Product");
+            json.String(ProductName(install.product));
+            json.EndObject();
+        }
+        json.EndArray();
+    });
+    if (content.free_tab_folder) saga.AddString("FreeTabFolder", *content.free_tab_folder);
+    return saga;
 }
 
-void WriteOutput(IndentedJson& json, const SettingsFileContent& content) {
-    json.BeginSection("Output");
-    if (HasText(content.default_output_folder)) json.String("DefaultFolder", *content.default_output_folder);
-    if (content.file_formats && !content.file_formats->empty()) json.StringArray("FileFormats", *content.file_formats);
+Section Output(const SettingsFileContent& content) {
+    Section output("Output");
+    if (HasText(content.default_output_folder)) output.AddString("DefaultFolder", *content.default_output_folder);
+    if (content.file_formats && !content.file_formats->empty()) output.AddStrings("FileFormats", *content.file_formats);
     if (HasText(content.file_name_template)) {
-        const std::string trimmed = common::Trim(*content.file_name_template);
-        if (trimmed != SettingsFileWriter::kDefaultFileNameTemplate) json.String("FileNameTemplate", trimmed);
+        std::string trimmed = common::Trim(*content.file_name_template);
+        if (trimmed != SettingsFileWriter::kDefaultFileNameTemplate) output.AddString("FileNameTemplate", trimmed);
     }
     if (!content.firm_output_folders.empty()) {
-        json.ObjectArray<output::FirmOutputFolder>("FirmFolders", content.firm_output_folders,
-                                                   [&](const output::FirmOutputFolder& folder) {
-                                                       json.ItemString("Firm", folder.firm_key);
-                                                       if (!common::IsBlank(folder.firm_name))
-                                                           json.ItemString("Name", folder.firm_name);
-                                                       json.ItemString("Folder", folder.folder);
-                                                   });
+        output.Add("FirmFolders", [&content](common::JsonWriter& json) {
+            json.BeginArray();
+            for (const auto& folder : content.firm_output_folders) {
+                json.BeginObject();
+                json.Name("Firm");
+                json.String(folder.firm_key);
+                if (!common::IsBlank(folder.firm_name)) {
+                    json.Name("Name");
+                    json.String(folder.firm_name);
+                }
+                json.Name("Folder");
+                json.String(folder.folder);
+                json.EndObject();
+            }
+            json.EndArray();
+        });
     }
-    json.EndSection();
+    return output;
 }
 
-void WriteSignature(IndentedJson& json, const SettingsFileContent& content) {
-    if (!content.sign_pdfs && !content.visible_stamp) return;
-    json.BeginSection("Signature");
-    json.Bool("SignPdfs", content.sign_pdfs.value_or(false));
-    json.Bool("VisibleStamp", content.visible_stamp.value_or(false));
-    json.EndSection();
+Section Signature(const SettingsFileContent& content) {
+    Section signature("Signature");
+    if (!content.sign_pdfs && !content.visible_stamp) return signature;
+    signature.AddBool("SignPdfs", content.sign_pdfs.value_or(false));
+    signature.AddBool("VisibleStamp", content.visible_stamp.value_or(false));
+    return signature;
 }
 
-void WriteAccountingCompany(IndentedJson& json, const SettingsFileContent& content) {
-    if (!content.accounting_company) return;
+Section AccountingCompany(const SettingsFileContent& content) {
+    Section section("AccountingCompany");
+    if (!content.accounting_company) return section;
     const auto& office = *content.accounting_company;
     // The override flag alone does not keep the section: without a name it has nothing to override with.
-    if (office.IsEmpty() && common::IsBlank(office.accountant_name) && !office.HasBranding()) return;
-    json.BeginSection("AccountingCompany");
-    const auto text = [&json](std::string_view name, const std::string& value) {
-        if (!common::IsBlank(value)) json.String(name, common::Trim(value));
+    if (office.IsEmpty() && common::IsBlank(office.accountant_name) && !office.HasBranding()) return section;
+    const auto text = [&section](std::string_view name, const std::string& value) {
+        if (!common::IsBlank(value)) section.AddString(name, common::Trim(value));
     };
     text("Name", office.name);
     text("Cif", office.cif);
@@ -204,58 +151,58 @@ void WriteAccountingCompany(IndentedJson& json, const SettingsFileContent& conte
     text("Phone", office.phone);
     text("Email", office.email);
     text("AccountantName", office.accountant_name);
-    if (office.accountant_name_overrides_saga) json.Bool("AccountantNameOverridesSaga", true);
+    if (office.accountant_name_overrides_saga) section.AddBool("AccountantNameOverridesSaga", true);
     text("LogoDataUri", office.logo_data_uri);
     text("AccentColor", office.accent_color);
     text("InkColor", office.ink_color);
     text("HighlightColor", office.highlight_color);
-    json.EndSection();
+    return section;
 }
 
-void WriteReports(IndentedJson& json, const SettingsFileContent& content) {
-    json.BeginSection("Reports");
+Section Reports(const SettingsFileContent& content) {
+    Section reports("Reports");
     if (content.balanta_layout && *content.balanta_layout != repositories::BalantaLayout::SumePrecedente) {
-        json.String("BalantaLayout", BalantaLayoutName(*content.balanta_layout));
+        reports.AddString("BalantaLayout", std::string(BalantaLayoutName(*content.balanta_layout)));
     }
     if (content.nir_files && *content.nir_files != models::NirFileLayout::Both) {
-        json.String("NirFiles", NirFileLayoutName(*content.nir_files));
+        reports.AddString("NirFiles", std::string(NirFileLayoutName(*content.nir_files)));
     }
-    if (content.skip_empty_registers == false) json.Bool("SkipEmptyRegisters", false);
+    if (content.skip_empty_registers == false) reports.AddBool("SkipEmptyRegisters", false);
     if (content.gestiune_layout && *content.gestiune_layout != models::RaportGestiuneLayout::Sinteza) {
-        json.String("GestiuneLayout", models::RaportGestiuneLayouts::ToConfigValue(*content.gestiune_layout));
+        reports.AddString("GestiuneLayout",
+                          std::string(models::RaportGestiuneLayouts::ToConfigValue(*content.gestiune_layout)));
     }
-    if (content.include_off_balance_sheet == false) json.Bool("IncludeOffBalanceSheet", false);
-    if (content.skip_empty_payroll == false) json.Bool("SkipEmptyPayroll", false);
-    if (content.op_first_number && *content.op_first_number != 1) json.Int("OpFirstNumber", *content.op_first_number);
+    if (content.include_off_balance_sheet == false) reports.AddBool("IncludeOffBalanceSheet", false);
+    if (content.skip_empty_payroll == false) reports.AddBool("SkipEmptyPayroll", false);
+    if (content.op_first_number && *content.op_first_number != 1) {
+        reports.AddInt("OpFirstNumber", *content.op_first_number);
+    }
     if (content.activity_session_gap_minutes != 30) {
-        json.Int("ActivitySessionGapMinutes", content.activity_session_gap_minutes);
+        reports.AddInt("ActivitySessionGapMinutes", content.activity_session_gap_minutes);
     }
     if (content.selected_reports && !content.selected_reports->empty()) {
-        json.StringArray("Selected", *content.selected_reports);
+        reports.AddStrings("Selected", *content.selected_reports);
     }
-    json.EndSection();
+    return reports;
 }
 
 }  // namespace
 
 std::string SettingsFileWriter::Serialize(const SettingsFileContent& content) {
-    IndentedJson json;
-    WriteSaga(json, content);
-    WriteOutput(json, content);
-    WriteSignature(json, content);
-    WriteAccountingCompany(json, content);
-    WriteReports(json, content);
-    if (content.hide_blocked_firms == false) {
-        json.BeginSection("Firms");
-        json.Bool("HideBlocked", false);
-        json.EndSection();
+    Section firms("Firms");
+    if (content.hide_blocked_firms == false) firms.AddBool("HideBlocked", false);
+    Section run("Run");
+    if (content.firm_concurrency) run.AddInt("FirmConcurrency", *content.firm_concurrency);
+
+    std::string text;
+    common::JsonWriter json(text, common::JsonWriter::Layout::kIndented);
+    json.BeginObject();
+    for (const Section& section : {Saga(content), Output(content), Signature(content), AccountingCompany(content),
+                                   Reports(content), firms, run}) {
+        section.WriteTo(json);
     }
-    if (content.firm_concurrency) {
-        json.BeginSection("Run");
-        json.Int("FirmConcurrency", *content.firm_concurrency);
-        json.EndSection();
-    }
-    return json.Finish();
+    json.EndObject();
+    return text;
 }
 
 }  // namespace tallyvane::app
