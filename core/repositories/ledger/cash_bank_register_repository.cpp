@@ -1,0 +1,117 @@
+#include "core/repositories/ledger/cash_bank_register_repository.h"
+
+#include "core/common/text.h"
+#include "core/connection/firm_connection_lease.h"
+#include "core/data/db_reader.h"
+#include "core/data/db_reader_extensions.h"
+
+namespace tallyvane::repositories {
+
+using common::Decimal;
+using data::DbReaderExtensions;
+
+namespace {
+
+data::DbDateTime Midnight(std::chrono::year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
+
+std::optional<std::string> TextOrNull(const data::DbRow& row, int ordinal) {
+    if (row.IsDBNull(ordinal)) return std::nullopt;
+    return row.GetString(ordinal);
+}
+
+std::optional<std::string> Trimmed(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return common::Trim(*text);
+}
+
+}  // namespace
+
+CashBankRegisterRepository::RegisterResult CashBankRegisterRepository::Get(
+    const models::FirmInfo& firm, std::string_view account, std::chrono::year_month_day from,
+    std::chrono::year_month_day to, std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const std::string code = common::Trim(account);
+    const data::DbDateTime first = Midnight(from);
+    const data::DbDateTime last = Midnight(to);
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    const Decimal opening = GetOpeningBalance(lease.Connection(), code, first, stop);
+    const std::vector<RawRow> postings = GetJournal(lease.Connection(), code, first, last, stop);
+    return RegisterResult{.opening_balance = opening, .rows = BuildRows(postings, code, opening)};
+}
+
+Decimal CashBankRegisterRepository::GetOpeningBalance(connection::FbConnection& connection, const std::string& account,
+                                                      const data::DbDateTime& from, std::stop_token stop) {
+    const data::DbParameters parameters = {{"cont", account}, {"dela", from}};
+    const Decimal debits = data::DbReader::QueryScalar<Decimal>(connection, kDebitsBeforeSql, parameters, stop);
+    const Decimal credits = data::DbReader::QueryScalar<Decimal>(connection, kCreditsBeforeSql, parameters, stop);
+    return debits - credits;
+}
+
+std::vector<CashBankRegisterRepository::RawRow> CashBankRegisterRepository::GetJournal(
+    connection::FbConnection& connection, const std::string& account, const data::DbDateTime& from,
+    const data::DbDateTime& to, std::stop_token stop) {
+    return data::DbReader::Query(connection, kJournalSql, &MapRaw, {{"cont", account}, {"dela", from}, {"la", to}},
+                                 stop);
+}
+
+CashBankRegisterRepository::Movement CashBankRegisterRepository::ClassifyMovement(
+    const std::optional<std::string>& debit_account, const std::optional<std::string>& credit_account,
+    const Decimal& amount, std::string_view register_account) {
+    const std::string account = common::Trim(register_account);
+    const std::optional<std::string> debit = Trimmed(debit_account);
+    const std::optional<std::string> credit = Trimmed(credit_account);
+    const bool debited = debit == account;
+    const bool credited = credit == account;
+    if (debited && credited) return Movement{.counterpart = account, .inflow = amount, .outflow = amount};
+    if (debited) return Movement{.counterpart = credit, .inflow = amount, .outflow = Decimal()};
+    if (credited) return Movement{.counterpart = debit, .inflow = Decimal(), .outflow = amount};
+    return Movement{};
+}
+
+CashBankRegisterRepository::RawRow CashBankRegisterRepository::MapRaw(const data::DbRow& row) {
+    RawRow raw;
+    raw.document_number = TextOrNull(row, 0);
+    raw.date = row.GetDateTime(1);
+    raw.description = TextOrNull(row, 2);
+    raw.debit_account = TextOrNull(row, 3);
+    raw.credit_account = TextOrNull(row, 4);
+    raw.amount = DbReaderExtensions::GetDecimalLoose(row, 5);
+    raw.currency_amount = DbReaderExtensions::GetDecimalOrNull(row, 6);
+    raw.exchange_rate = DbReaderExtensions::GetDecimalOrNull(row, 7);
+    if (!row.IsDBNull(8)) raw.currency = DbReaderExtensions::GetStringTrimmed(row, 8);
+    return raw;
+}
+
+std::vector<CashBankRow> CashBankRegisterRepository::BuildRows(const std::vector<RawRow>& postings,
+                                                               std::string_view account,
+                                                               const Decimal& opening_balance) {
+    std::vector<CashBankRow> rows;
+    rows.reserve(postings.size());
+    Decimal running = opening_balance;
+    for (const RawRow& posting : postings) {
+        const Movement movement =
+            ClassifyMovement(posting.debit_account, posting.credit_account, posting.amount, account);
+        CashBankRow row;
+        const bool same_day = !rows.empty() && std::chrono::floor<std::chrono::days>(rows.back().date) ==
+                                                   std::chrono::floor<std::chrono::days>(posting.date);
+        row.line_number = same_day ? rows.back().line_number + 1 : 1;
+        row.document_number = posting.document_number;
+        row.date = posting.date;
+        row.description = posting.description;
+        row.counterpart_account = movement.counterpart;
+        row.inflow = movement.inflow;
+        row.outflow = movement.outflow;
+        row.opening_balance = running;
+        row.closing_balance = running + movement.inflow - movement.outflow;
+        running = row.closing_balance;
+        if (CashBankRow::IsCurrencyLeg(posting.currency_amount, posting.exchange_rate)) {
+            row.currency_amount = posting.currency_amount;
+            row.exchange_rate = posting.exchange_rate;
+            const std::string code = common::Trim(posting.currency.value_or(""));
+            if (!code.empty()) row.currency = code;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace tallyvane::repositories

@@ -1,0 +1,20 @@
+#include "core/repositories/ledger/cash_bank_row.h"
+
+namespace tallyvane::repositories {
+
+bool CashBankRow::IsCurrencyLeg(const std::optional<common::Decimal>& currency_amount,
+                                const std::optional<common::Decimal>& exchange_rate) {
+    return currency_amount && !currency_amount->IsZero() && exchange_rate && !exchange_rate->IsZero() &&
+           *exchange_rate != common::Decimal(1);
+}
+
+std::span<const std::string_view> CashBankRow::ColumnNames() {
+    static constexpr std::string_view kNames[] = {
+        "LineNumber",   "DocumentNumber", "Date",           "Description",    "CounterpartAccount",
+        "Inflow",       "Outflow",        "OpeningBalance", "ClosingBalance", "CurrencyAmount",
+        "ExchangeRate", "Currency",       "HasCurrencyLeg",
+    };
+    return kNames;
+}
+
+}  // namespace tallyvane::repositories
