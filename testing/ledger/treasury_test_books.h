@@ -58,7 +58,7 @@ inline std::vector<SagaLedgerLine> TreasuryLedger(const std::vector<TreasuryPost
 //!                              12.03  −1 200,00 a 16-character document (421)                → 1 250,00
 //!                              01.04  +999,00, after the period
 //!   5311.01 Casa punct de lucru  nothing ever: an empty register
-//!   5314 Casa în valută        no chart currency; 07.03 +457,00 as 100,00 USD at 4,5700, 08.03 +10,00
+//!   5314 Casa în valută        blocked in Saga, no chart currency; 07.03 +457,00 as 100,00 USD at 4,5700, 08.03 +10,00
 //!                              in RON at rate 1 (no currency leg)                             → 467,00
 //!   5121 Conturi la bănci în lei  opening 4 800,00 (5 000,00 − 200,00); 05.03 −1 000,00;
 //!                              20.03 +2 500,00; 28.03 −15,00                                 → 6 285,00
@@ -87,7 +87,7 @@ inline SagaFirm TreasuryFirm() {
         {"5125", "Sume în curs de decontare", "A", 1, std::nullopt},
         {"5311", "Casa în lei", "A", 0, std::nullopt},
         {"5311.01", "Casa punct de lucru", "A", 0, std::nullopt},
-        {"5314", "Casa în valută", "A", 0, std::nullopt},
+        {"5314", "Casa în valută", "A", 1, std::nullopt},
         {"6022", "Cheltuieli privind combustibilii", "A", 0, std::nullopt},
         {"627", "Cheltuieli cu serviciile bancare", "A", 0, std::nullopt},
     };

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/models/firm_info.h"
 #include "core/output/files/file_name_text.h"
+#include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_request.h"
 
 namespace tallyvane::reports {
@@ -78,6 +80,17 @@ std::string ReportFileName::Compose(const ReportRequest& request, std::string_vi
     // The start is already free of separators, so trimming both ends trims the cut end.
     if (cut.size() < name.size()) name = FileNameText::TrimChars(cut, FileNameText::kEdgeChars);
     return name;
+}
+
+std::filesystem::path ReportFileName::PathInside(const std::filesystem::path& folder, const ReportRequest& request,
+                                                 std::string_view stem, const std::optional<std::string>& detail) {
+    const std::string name = Compose(request, stem, detail);
+    const std::filesystem::path path = folder / name;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string::npos ||
+        !output::OutputDestination::LiesInside(folder.string(), path.string())) {
+        throw std::runtime_error("Numele fișierului „" + name + "” ar ieși din folderul firmei.");
+    }
+    return path;
 }
 
 std::optional<std::string> ReportFileName::Validate(const std::optional<std::string>& file_template) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ public:
     //! The file name of one report file, without extension.
     static std::string Compose(const ReportRequest& request, std::string_view stem,
                                const std::optional<std::string>& detail = std::nullopt);
+    //! The path of a report file inside `folder` (Compose's name, no
+    //! extension) for a detail built from Saga's data: the name must stay one
+    //! file inside the folder, checked as firm folders are; std::runtime_error
+    //! otherwise.
+    static std::filesystem::path PathInside(const std::filesystem::path& folder, const ReportRequest& request,
+                                            std::string_view stem, const std::optional<std::string>& detail);
     //! None when the template is usable, else the Romanian message to show.
     static std::optional<std::string> Validate(const std::optional<std::string>& file_template);
 };

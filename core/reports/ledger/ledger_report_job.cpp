@@ -1,10 +1,10 @@
 #include "core/reports/ledger/ledger_report_job.h"
 
+#include <spdlog/spdlog.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include <spdlog/spdlog.h>
 
 #include "core/common/operation_canceled.h"
 #include "core/common/ro_culture.h"
@@ -31,21 +31,39 @@ std::string Joined(const std::vector<std::string>& texts) {
 ReportResult LedgerReportJob::Run(const ReportRequest& request, const std::filesystem::path& folder,
                                   const common::Logger& logger, const Identity& identity,
                                   const std::function<LedgerReportOutput(const std::filesystem::path&)>& body) {
+    return RunAccumulating(
+        request, folder, logger, identity,
+        [&](const std::filesystem::path& created, LedgerReportOutput& output) { output = body(created); });
+}
+
+ReportResult LedgerReportJob::RunAccumulating(
+    const ReportRequest& request, const std::filesystem::path& folder, const common::Logger& logger,
+    const Identity& identity, const std::function<void(const std::filesystem::path&, LedgerReportOutput&)>& body) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - started; };
     const std::string firm = request.firm ? request.firm->name : std::string();
     const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
+    LedgerReportOutput output;
     try {
         std::filesystem::create_directories(folder);
-        LedgerReportOutput output = body(folder);
+        body(folder, output);
         const auto took = elapsed();
-        const std::string success = Head(identity) + ": {Rows} " + std::string(identity.rows_noun) + " in {Elapsed}ms";
-        logger->info(fmt::runtime(success), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
-                     fmt::arg("From", from), fmt::arg("Rows", output.row_count),
-                     fmt::arg("Elapsed", std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        if (output.summary) {
+            logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", identity.key),
+                         fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Summary", *output.summary));
+        } else {
+            const std::string success =
+                Head(identity) + ": {Rows} " + std::string(identity.rows_noun) + "{Detail} in {Elapsed}ms";
+            logger->info(fmt::runtime(success), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
+                         fmt::arg("From", from), fmt::arg("Rows", output.row_count),
+                         fmt::arg("Detail", output.rows_detail), fmt::arg("Elapsed", milliseconds));
+        }
         ReportResult result{
             .request = request, .files = std::move(output.files.paths), .row_count = output.row_count, .elapsed = took};
         if (!output.files.warnings.empty()) result.warning = Joined(output.files.warnings);
+        result.omission_note = std::move(output.omission_note);
+        if (result.omission_note) result.omission_setting = std::move(output.omission_setting);
         return result;
     } catch (const common::OperationCanceled&) {
         throw;
@@ -56,10 +74,12 @@ ReportResult LedgerReportJob::Run(const ReportRequest& request, const std::files
         logger->error(fmt::runtime(failed), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
                       fmt::arg("From", from), fmt::arg("Message", failure.what()),
                       fmt::arg("Exception", common::DescribeException(failure)));
+        std::vector<std::string> files = std::move(output.files.paths);
         if (const auto* partial = dynamic_cast<const ReportFilesWriteError*>(&failure)) {
-            return ReportResult::Fail(request, partial->Files(), 0, took, failure);
+            files.insert(files.end(), partial->Files().begin(), partial->Files().end());
         }
-        return ReportResult::Fail(request, took, failure);
+        if (files.empty() && output.row_count == 0) return ReportResult::Fail(request, took, failure);
+        return ReportResult::Fail(request, std::move(files), output.row_count, took, failure);
     }
 }
 
