@@ -21,12 +21,8 @@
 #include "core/connection/i_connection_provider.h"
 #include "core/models/firm_info.h"
 #include "testing/connection/fb_test_connection.h"
+#include "testing/ledger/ledger_test_files.h"
 #include "testing/saga/saga_fixture.h"
-
-namespace tallyvane::common {
-//! Amounts in test failures as the invariant text, not as bytes.
-inline void PrintTo(const Decimal& amount, std::ostream* out) { *out << amount.ToString(); }
-}  // namespace tallyvane::common
 
 namespace tallyvane::repositories::test {
 
