@@ -100,12 +100,15 @@ const char* BulkRunArguments::Usage() {
     return "usage: bulk_run --saga DIR --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
            "                --reports KEY,KEY [--formats pdf,xlsx,csv] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
+           "                [--keep-empty-registers]\n"
            "       bulk_run --list-reports\n"
            "       bulk_run --help\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
            "               SolduriInitialeSumeTotale\n"
+           "  --keep-empty-registers  cash and bank registers also for accounts without movements and\n"
+           "               opening balance (left out and named in the result otherwise)\n"
            "Settings come from appsettings.json beside the program, the machine's and the user's\n"
            "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...).\n";
 }
@@ -146,6 +149,8 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
             parsed.layout = Layout(value());
         } else if (option == "--split-monthly") {
             parsed.split_monthly = true;
+        } else if (option == "--keep-empty-registers") {
+            parsed.keep_empty_registers = true;
         } else if (option == "--list-reports") {
             parsed.list_reports = true;
         } else if (option == "--help" || option == "-h") {

@@ -24,8 +24,9 @@ struct BulkRunArguments {
     std::optional<std::vector<std::string>> accounts;
     repositories::BalantaLayout layout = repositories::BalantaLayout::SumePrecedente;
     bool split_monthly = false;
-    bool list_reports = false;  //!< print the registered reports and stop
-    bool help = false;          //!< print the usage and stop
+    bool keep_empty_registers = false;  //!< write cash and bank registers of accounts with nothing to show
+    bool list_reports = false;          //!< print the registered reports and stop
+    bool help = false;                  //!< print the usage and stop
 
     //! Throws std::invalid_argument with a message for the user.
     static BulkRunArguments Parse(const std::vector<std::string>& arguments);

@@ -117,7 +117,8 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
                             .accounts = arguments.accounts,
                             .balanta_layout = arguments.layout,
                             .granularity = arguments.granularity,
-                            .split_into_monthly_files = arguments.split_monthly};
+                            .split_into_monthly_files = arguments.split_monthly,
+                            .skip_empty_registers = !arguments.keep_empty_registers};
     const auto firm_folders =
         output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
@@ -137,6 +138,7 @@ std::string ResultLine(const reports::ReportResult& result) {
                     result.files.size(), std::chrono::duration_cast<std::chrono::milliseconds>(result.elapsed).count());
     if (result.error) line += "  " + *result.error;
     if (result.skip_note) line += "  " + *result.skip_note;
+    if (result.omission_note) line += "  " + *result.omission_note;
     return line;
 }
 

@@ -11,13 +11,18 @@
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/reports/ledger/bank_register_generator.h"
+#include "core/reports/ledger/cash_register_generator.h"
 #include "core/reports/ledger/plan_conturi_generator.h"
+#include "core/reports/ledger/registru_incasari_plati_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/firms/signatures_repository.h"
+#include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
 
@@ -60,6 +65,8 @@ void SagaReportingServices::AddRepositories() {
         *routing_, settings_.saga, common::GetLogger("Tallyvane.Reports.FirmRepository"), settings_.snapshot_firms);
     trial_balances_ = std::make_unique<repositories::TrialBalanceRepository>(*routing_);
     chart_of_accounts_ = std::make_unique<repositories::ChartOfAccountsRepository>(*routing_);
+    cash_bank_registers_ = std::make_unique<repositories::CashBankRegisterRepository>(*routing_);
+    receipts_and_payments_ = std::make_unique<repositories::RegistruIncasariPlatiRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -73,6 +80,12 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::TrialBalanceAnaliticGenerator>(*trial_balances_, *chart_of_accounts_,
                                                                                   *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::PlanConturiGenerator>(*chart_of_accounts_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::RegistruIncasariPlatiGenerator>(*receipts_and_payments_, *file_writer_));
+    generators.push_back(std::make_shared<reports::CashRegisterGenerator>(*chart_of_accounts_, *cash_bank_registers_,
+                                                                          *signatures_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::BankRegisterGenerator>(*chart_of_accounts_, *cash_bank_registers_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

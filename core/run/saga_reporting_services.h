@@ -12,9 +12,11 @@ namespace tallyvane::output {
 class IPdfSigner;
 }
 namespace tallyvane::repositories {
+class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
 class FirmRepository;
 class RegistruFreshnessChecker;
+class RegistruIncasariPlatiRepository;
 class SignaturesRepository;
 class TrialBalanceRepository;
 }  // namespace tallyvane::repositories
@@ -79,6 +81,8 @@ public:
     repositories::RegistruFreshnessChecker& Freshness() const { return *freshness_; }
     repositories::TrialBalanceRepository& TrialBalances() const { return *trial_balances_; }
     repositories::ChartOfAccountsRepository& ChartOfAccounts() const { return *chart_of_accounts_; }
+    repositories::CashBankRegisterRepository& CashBankRegisters() const { return *cash_bank_registers_; }
+    repositories::RegistruIncasariPlatiRepository& ReceiptsAndPayments() const { return *receipts_and_payments_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<repositories::FirmRepository> firms_;
     std::unique_ptr<repositories::TrialBalanceRepository> trial_balances_;
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_of_accounts_;
+    std::unique_ptr<repositories::CashBankRegisterRepository> cash_bank_registers_;
+    std::unique_ptr<repositories::RegistruIncasariPlatiRepository> receipts_and_payments_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

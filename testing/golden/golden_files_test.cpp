@@ -5,7 +5,9 @@
 // `scripts/golden --update` rewrites them and the difference shows in review;
 // a report added to the registry fails here until its files exist.
 //
-// Each file is named <books>-<firm code>-<case>.<kind>: kinds "csv" and
+// Each file is named <books>-<firm code>-<case>.<kind>, with "-" and what
+// tells its name apart before the kind when a report writes several files of
+// one kind (a register per account: "-5311_Casa-în-lei"): kinds "csv" and
 // "json" hold the bytes, "pdf.txt" the PDF's text, "xlsx.txt" the workbook
 // read back cell by cell with its merges, widths, frozen panes and page setup.
 
@@ -39,6 +41,7 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/treasury_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -63,6 +66,7 @@ struct Case {
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;
     BalantaLayout layout = BalantaLayout::SumePrecedente;
     std::vector<std::string> accounts;
+    bool skip_empty_registers = true;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
 };
@@ -72,10 +76,17 @@ bool PrintsBalantaLayout(const reports::IReportGenerator& generator) {
     return generator.Key() == "balVerS" || generator.Key() == "balVerAnalit";
 }
 
+//! Reports that write one register per cash or bank account.
+bool WritesTreasuryRegisters(const reports::IReportGenerator& generator) {
+    return generator.Key() == "rcasa" || generator.Key() == "rbanca";
+}
+
 //! The cases: one month for every report; the whole first quarter in each
 //! further trial-balance layout; one month limited to a few accounts for the
-//! reports that take the account filter. A report whose output depends on
-//! another request option adds its own case here.
+//! reports that take the account filter; one month with the registers of
+//! empty accounts kept; four months across a year end for the
+//! receipts-and-payments register. A report whose output depends on another
+//! request option adds its own case here.
 std::vector<Case> Cases() {
     const auto quarter = [](std::string_view name, BalantaLayout layout) {
         return Case{.name = name,
@@ -95,6 +106,16 @@ std::vector<Case> Cases() {
              .to = year{2024} / 3 / 31,
              .accounts = {"401", "4111", "5121"},
              .applies = [](const reports::IReportGenerator& generator) { return generator.UsesAccountFilter(); }},
+        Case{.name = "2024-03-toate-registrele",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .skip_empty_registers = false,
+             .applies = WritesTreasuryRegisters},
+        Case{.name = "2024-11-2025-02",
+             .from = year{2024} / 11 / 1,
+             .to = year{2025} / 2 / 28,
+             .granularity = common::PeriodGranularity::Quarter,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "rip"; }},
     };
 }
 
@@ -207,6 +228,39 @@ std::string WorkbookText(const fs::path& file) {
     return text;
 }
 
+//! The golden name of each written file: the case's stem and the file's kind,
+//! and, when the result wrote several files of one kind (a register per
+//! account), what tells that file's name apart from the others after their
+//! common start ("5311_Casa în lei").
+std::vector<std::pair<fs::path, std::string>> GoldenNames(const std::vector<std::string>& files,
+                                                          const std::string& stem) {
+    std::map<std::string, std::vector<std::string>> by_kind;
+    for (const std::string& file : files) by_kind[fs::path(file).extension().string()].push_back(file);
+    std::vector<std::pair<fs::path, std::string>> names;
+    for (const std::string& file : files) {
+        const fs::path path(file);
+        const std::string extension = path.extension().string();
+        const std::string kind = extension == ".pdf" ? ".pdf.txt" : extension == ".xlsx" ? ".xlsx.txt" : extension;
+        const auto& same = by_kind[extension];
+        if (same.size() == 1) {
+            names.emplace_back(path, stem + kind);
+            continue;
+        }
+        std::string common = fs::path(same.front()).stem().string();
+        for (const std::string& other : same) {
+            const std::string name = fs::path(other).stem().string();
+            std::size_t n = 0;
+            while (n < common.size() && n < name.size() && common[n] == name[n]) ++n;
+            common.resize(n);
+        }
+        common.resize(common.rfind('_') == std::string::npos ? 0 : common.rfind('_') + 1);
+        std::string part = path.stem().string().substr(common.size());
+        std::replace(part.begin(), part.end(), ' ', '-');
+        names.emplace_back(path, stem + "-" + part + kind);
+    }
+    return names;
+}
+
 // ----- comparing ------------------------------------------------------------------------------------------------
 
 bool Updating() {
@@ -288,9 +342,13 @@ private:
 
 //! Runs every registered report over every firm of one hand-made installation
 //! and every case that applies, and checks what each writes.
-void CheckBooks(std::string_view books, const testing::SagaInstallation& installation) {
+//! Only the reports `keys` names, when it names any.
+void CheckBooks(std::string_view books, const testing::SagaInstallation& installation,
+                const std::set<std::string>& keys = {}) {
     auto options = connection::TestServerOptions(installation.root.string());
     if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+    options->installs = std::make_shared<const connection::SagaInstallList>(connection::SagaInstallList{
+        {installation.root.string(), static_cast<models::SagaProduct>(installation.data.product)}});
     run::SagaReportingSettings settings{.saga = *options};
     settings.output.file_formats = {"Csv", "Json", "Xlsx", "Pdf"};
     spdlog::set_level(spdlog::level::warn);  // the reports' one line each is no help here
@@ -303,6 +361,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
     ASSERT_FALSE(firms.empty());
 
     for (const auto& generator : services.Registry().Generators()) {
+        if (!keys.empty() && !keys.contains(generator->Key())) continue;
         GoldenFolder golden(generator->Key(), std::string(books) + "-");
         for (const auto& firm : firms) {
             const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
@@ -317,22 +376,22 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                                                      .accounts = c.accounts,
                                                      .balanta_layout = c.layout,
                                                      .granularity = c.granularity,
-                                                     .balance_cache = cache};
+                                                     .balance_cache = cache,
+                                                     .skip_empty_registers = c.skip_empty_registers};
                 const fs::path folder = scratch.Path() / generator->Key() / stem;
                 fs::create_directories(folder);
                 const reports::ReportResult result = generator->Generate(request, folder.string(), {});
                 EXPECT_FALSE(result.status == reports::ReportStatus::Failed) << result.error.value_or("");
-                for (const std::string& written : result.files) {
-                    const fs::path file(written);
+                for (const auto& [file, name] : GoldenNames(result.files, stem)) {
                     const std::string extension = file.extension().string();
                     if (extension == ".csv" || extension == ".json") {
-                        golden.Check(stem + extension, ReadFile(file));
+                        golden.Check(name, ReadFile(file));
                     } else if (extension == ".pdf") {
-                        golden.Check(stem + ".pdf.txt", testing::PdfText(file));
+                        golden.Check(name, testing::PdfText(file));
                     } else if (extension == ".xlsx") {
-                        golden.Check(stem + ".xlsx.txt", WorkbookText(file));
+                        golden.Check(name, WorkbookText(file));
                     } else {
-                        ADD_FAILURE() << "a file of an unknown kind: " << written;
+                        ADD_FAILURE() << "a file of an unknown kind: " << file;
                     }
                 }
             }
@@ -344,6 +403,16 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
 TEST(GoldenFiles, ReportsOverTheHandMadeBooks) {
     static const testing::SagaFixture saga(testing::HandMadeBooks());
     CheckBooks("alfa", saga.Installation());
+}
+
+TEST(GoldenFiles, TreasuryRegistersOverTheTreasuryBooks) {
+    static const testing::SagaFixture saga(testing::TreasuryBooks());
+    CheckBooks("trezorerie", saga.Installation(), {"rcasa", "rbanca", "rip"});
+}
+
+TEST(GoldenFiles, TreasuryRegistersOverTheSingleEntryBooks) {
+    static const testing::SagaFixture saga(testing::PartidaSimplaBooks());
+    CheckBooks("ps", saga.Installation(), {"rcasa", "rbanca", "rip"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

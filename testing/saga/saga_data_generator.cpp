@@ -486,13 +486,21 @@ private:
             account.name = std::move(name);
             account.type = std::move(type);
             if (!old_chart) account.blocked = 0;
-            if (account.code == "5124") account.currency = "EUR";
+            if (account.code == "5124" || account.code == "5314") account.currency = "EUR";
             firm.chart.push_back(std::move(account));
         };
         for (const ChartEntry& entry : kChart) {
             if (single_entry && !entry.code.starts_with("53") && !entry.code.starts_with("512")) continue;
             add(std::string(entry.code), std::string(entry.name), std::string(entry.type));
         }
+        // Points of sale with a till of their own and a currency till that saw
+        // no money: Saga keeps an empty register for each. Chosen by the
+        // firm's number, not from the random stream, so the books stay as they were.
+        if (firm.id % 3 == 0) {
+            add("5311.01", "Casa punct de lucru 1", "A");
+            add("5311.02", "Casa punct de lucru 2", "A");
+        }
+        if (firm.id % 4 == 1) add("5314", "Casa în valută", "A");
         if (!single_entry) {
             SagaAccount closed{"5125", "Sume în curs de decontare", "A", 1, std::nullopt};  // an account Saga blocked
             listed.insert(closed.code);

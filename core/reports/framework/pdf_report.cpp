@@ -83,6 +83,26 @@ void AddPageNumberCell(output::PdfRow& row) {
     PdfReport::AddPageNumberFields(numbers);
 }
 
+//! A row of the grouped heading: bold 8 pt on grey, every text centred.
+output::PdfRow& AddGroupedHeadingRow(output::PdfTable& table) {
+    output::PdfRow& row = table.AddRow();
+    row.heading_format = true;
+    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+    row.shading = PdfReport::kHeaderShading;
+    row.Format().font.bold = true;
+    row.Format().font.size_pt = 8;
+    row.Format().font.color = PdfReport::kHeaderText;
+    row.Format().alignment = output::PdfAlignment::kCenter;
+    return row;
+}
+
+void SetHeading(output::PdfRow& row, int column, std::string_view text, int merge_right = 0, int merge_down = 0) {
+    output::PdfCell& cell = row.Cell(column);
+    cell.AddParagraph(std::string(text));
+    if (merge_right > 0) cell.SetMergeRight(merge_right);
+    if (merge_down > 0) cell.SetMergeDown(merge_down);
+}
+
 //! A centred warning line "‼ <text>" in bold red.
 void AddWarning(output::PdfSection& section, std::string_view text, double size_pt, double space_after_cm) {
     output::PdfParagraph& paragraph = section.AddParagraph();
@@ -327,6 +347,9 @@ std::string PdfReport::CellText(const PrintedColumn& column, const ReportValue& 
         case ColumnFormat::kMoney:
             if (amount != nullptr) return Money(*amount);
             break;
+        case ColumnFormat::kRate:
+            if (amount != nullptr) return common::FormatNumber(*amount, 4);
+            break;
         case ColumnFormat::kCount:
             if (number != nullptr) return common::FormatNumber(*number, 0);
             if (amount != nullptr) return common::FormatNumber(*amount, 0);
@@ -412,25 +435,6 @@ output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
                                        std::initializer_list<PdfTotalAmount> amounts) {
     return AddTotalRow(table, merge_right, std::span<const PdfTotalAmount>(amounts.begin(), amounts.size()));
-}
-
-output::PdfRow& PdfReport::AddGroupedHeadingRow(output::PdfTable& table) {
-    output::PdfRow& row = table.AddRow();
-    row.heading_format = true;
-    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-    row.shading = kHeaderShading;
-    row.Format().font.bold = true;
-    row.Format().font.size_pt = 8;
-    row.Format().font.color = kHeaderText;
-    row.Format().alignment = output::PdfAlignment::kCenter;
-    return row;
-}
-
-void PdfReport::SetHeading(output::PdfRow& row, int column, std::string_view text, int merge_right, int merge_down) {
-    output::PdfCell& cell = row.Cell(column);
-    cell.AddParagraph(std::string(text));
-    if (merge_right > 0) cell.SetMergeRight(merge_right);
-    if (merge_down > 0) cell.SetMergeDown(merge_down);
 }
 
 void PdfReport::AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,

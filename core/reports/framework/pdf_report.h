@@ -124,11 +124,6 @@ public:
                                        std::span<const PdfTotalAmount> amounts);
     static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right,
                                        std::initializer_list<PdfTotalAmount> amounts);
-    //! One row of a grouped heading (repeated on every page): bold 8 pt, every text centred, on grey.
-    static output::PdfRow& AddGroupedHeadingRow(output::PdfTable& table);
-    //! A heading text in the cell, spanning `merge_right` further columns and `merge_down` further rows.
-    static void SetHeading(output::PdfRow& row, int column, std::string_view text, int merge_right = 0,
-                           int merge_down = 0);
     //! The two heading rows of the purchase and sales VAT journals (14 columns).
     static void AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
                                        std::string_view settled_total_title);

@@ -58,6 +58,7 @@ enum class ColumnFormat {
     kText,   //!< the text; an empty value prints as nothing
     kMoney,  //!< a Decimal: "1.234,50" in the PDF, a number in the money format in the workbook
     kCount,  //!< a whole number: "1.234" in the PDF, a number with thousands in the workbook
+    kRate,   //!< an exchange rate, a Decimal: "4,9750" in the PDF, a number with four places in the workbook
     kDate,   //!< a date: "dd.MM.yyyy" in the PDF, a date in the workbook
     kFlag,   //!< a bool: the column's mark when set, nothing otherwise
 };

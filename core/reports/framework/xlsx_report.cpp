@@ -128,6 +128,18 @@ int XlsxReport::AddHeading(output::XlsxSheet& sheet, int row, std::span<const Pr
     return last_row + 1;
 }
 
+std::string_view XlsxReport::NumberFormatOf(ColumnFormat format) {
+    switch (format) {
+        case ColumnFormat::kMoney: return kMoneyFormat;
+        case ColumnFormat::kCount: return kCountFormat;
+        case ColumnFormat::kRate: return kRateFormat;
+        case ColumnFormat::kDate: return kDateFormat;
+        case ColumnFormat::kText:
+        case ColumnFormat::kFlag: break;
+    }
+    return {};
+}
+
 void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
                           std::span<const ReportValue> values, std::size_t first) {
     using namespace std::chrono;
@@ -151,11 +163,10 @@ void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const Pri
             }
             case ColumnFormat::kMoney:
             case ColumnFormat::kCount:
+            case ColumnFormat::kRate:
             case ColumnFormat::kDate:
                 ReportFileWriter::ToCellValue(sheet, row, at, value);
-                look.number_format = std::string(column.format == ColumnFormat::kMoney   ? kMoneyFormat
-                                                 : column.format == ColumnFormat::kCount ? kCountFormat
-                                                                                         : kDateFormat);
+                look.number_format = std::string(NumberFormatOf(column.format));
                 break;
         }
         if (column.alignment == ColumnAlignment::kCenter) look.horizontal = output::XlsxHorizontalAlignment::Center;

@@ -34,6 +34,8 @@ public:
     static constexpr std::string_view kDateFormat = "dd.MM.yyyy";
     //! Thousands separator, no decimals.
     static constexpr std::string_view kCountFormat = "#,##0";
+    //! Four places for exchange rates; zero shows nothing.
+    static constexpr std::string_view kRateFormat = "#,##0.0000;-#,##0.0000;";
 
     //! Calibri 9 pt, vertically centred: the base of every cell of the sheet.
     static void ApplyDefaultStyles(output::XlsxSheet& sheet);
@@ -69,6 +71,8 @@ public:
     //! columns, the values from there on, the total look over every column.
     static void AddTotalRow(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
                             std::span<const ReportValue> values, int label_span);
+    //! The number format of a column's cells; empty for texts and flags.
+    static std::string_view NumberFormatOf(ColumnFormat format);
     //! The cells of `row` from printed column `first` to `last`, both included.
     static output::XlsxRange Cells(int row, std::size_t first, std::size_t last);
 

@@ -31,14 +31,6 @@ namespace {
 //! Registers named in full in the omission note; the rest are counted.
 constexpr std::size_t kNamedInNote = 10;
 
-//! A register line as its CSV line: the twelve members, then the computed flag.
-std::vector<ReportValue> CsvValues(const CashBankRow& row) {
-    return {row.line_number,         row.document_number, row.date,          row.description,
-            row.counterpart_account, row.inflow,          row.outflow,       row.opening_balance,
-            row.closing_balance,     row.currency_amount, row.exchange_rate, row.currency,
-            row.HasCurrencyLeg()};
-}
-
 std::string Joined(std::span<const std::string> texts, std::string_view separator) {
     std::string joined;
     for (const std::string& text : texts) joined += (joined.empty() ? "" : std::string(separator)) + text;
@@ -84,8 +76,9 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                     BuildXlsx(book, register_kind.title, account, read.opening_balance, register_kind.inflow_label,
                               register_kind.outflow_label, request, rows);
                 };
-                const ReportFileWriter::RowsView csv{CashBankRow::ColumnNames(), rows.size(),
-                                                     [rows](std::size_t i) { return CsvValues(rows[i]); }};
+                const ReportColumns<CashBankRow> columns = Columns(
+                    register_kind.inflow_label, register_kind.outflow_label, IsForeignCurrencyRegister(account, rows));
+                const ReportFileWriter::RowsView csv = ReportFileWriter::ViewOf(columns, rows);
                 ReportFiles files = services.writer.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop);
                 output.files.paths.insert(output.files.paths.end(), files.paths.begin(), files.paths.end());
                 output.files.warnings.insert(output.files.warnings.end(), files.warnings.begin(), files.warnings.end());

@@ -11,8 +11,10 @@
 
 #include "core/common/decimal.h"
 #include "core/common/log.h"
+#include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
+#include "core/repositories/ledger/cash_bank_row.h"
 
 namespace tallyvane::models {
 struct ReportSignatures;
@@ -22,7 +24,6 @@ class PdfDocument;
 class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::repositories {
-struct CashBankRow;
 struct ChartAccount;
 class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
@@ -91,6 +92,16 @@ public:
     //! The Romanian note naming the registers left out (ten codes at most, then
     //! how many more); none when nothing was left out.
     static std::optional<std::string> ComposeOmissionNote(std::span<const std::string> left_out);
+    //! The printed columns before the amounts: the day closers' and the total's label covers them.
+    static constexpr std::size_t kLabelColumns = 5;
+
+    //! A register's columns: the thirteen the files carry (the twelve members
+    //! and the computed HasCurrencyLeg) and the eight the page prints, eleven
+    //! with the currency columns of a foreign-currency register. The labels
+    //! must outlive the declaration.
+    static ReportColumns<repositories::CashBankRow> Columns(std::string_view inflow_label,
+                                                            std::string_view outflow_label, bool foreign);
+
     //! "Cont_" + code + "_" + name, each part from Saga's chart made one safe
     //! file-name component (an absent name gives "Cont_<code>_").
     static std::string FileDetail(const repositories::ChartAccount& account);

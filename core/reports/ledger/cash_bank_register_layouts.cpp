@@ -1,6 +1,5 @@
 // The page and sheet layouts of one cash or bank register.
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,53 +24,91 @@ using repositories::ChartAccount;
 
 namespace {
 
-constexpr int kColumns = 8;
-constexpr int kForeignColumns = 11;
-//! Columns 1 to 5 carry the texts; the closer's and total's label spans them.
-constexpr int kLabelColumns = 5;
 constexpr output::PdfColor kOpenerShading = output::PdfColor::FromHex("#E8E8E8");
 constexpr output::PdfColor kCloserShading = output::PdfColor::FromHex("#F7F7F7");
-constexpr std::string_view kRateFormat = "#,##0.0000;-#,##0.0000;";
 constexpr std::string_view kOpeningLabel = "Sold inițial: ";
 constexpr std::string_view kSheetName = "Registru";
 constexpr std::string_view kPreparedBy = "Întocmit";
 constexpr std::string_view kFinancialDepartment = "Compartiment financiar contabil";
+constexpr std::size_t kDocumentColumn = 2;
+// The PDF's document numbers break after the 8th character, then every 4.
+constexpr int kDocumentFirstBreak = 8;
+constexpr int kDocumentBreakEvery = 4;
 
-//! The headers of the register's columns, the three currency columns last.
-std::vector<std::string> Headers(std::string_view inflow_label, std::string_view outflow_label, bool foreign) {
-    std::vector<std::string> headers{
-        "Nr", "Data", "Document", "Cont", "Explicație", std::string(inflow_label), std::string(outflow_label), "Sold"};
-    if (foreign) headers.insert(headers.end(), {"Valută", "Curs", "Sumă valută"});
-    return headers;
+using Row = CashBankRow;
+
+ReportColumn<Row> Money(std::string_view id, std::string_view heading, double pdf_cm, ReportValue (*value)(const Row&),
+                        ColumnUse use = ColumnUse::kEverywhere) {
+    return {.id = id,
+            .heading = heading,
+            .width = {.pdf_cm = pdf_cm, .xlsx = 14},
+            .alignment = ColumnAlignment::kRight,
+            .format = ColumnFormat::kMoney,
+            .value = value,
+            .use = use};
 }
 
-std::string DateText(const CashBankRow& row) {
-    return common::RoCulture::Format(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(row.date)),
-                                     "dd.MM.yyyy");
-}
-
-//! The currency columns are filled on a currency leg of a foreign-currency register only.
-bool ShowsCurrency(const CashBankRow& row, bool foreign) {
-    return foreign && CashBankRow::IsCurrencyLeg(row.currency_amount, row.exchange_rate);
-}
-
-void PdfPosting(output::PdfRow& row, const CashBankRow& line, bool foreign) {
-    using output::PdfAlignment;
-    PdfReport::SetCell(row, 0, std::to_string(line.line_number), PdfAlignment::kCenter);
-    PdfReport::SetCell(row, 1, DateText(line), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 2, PdfReport::WrapDocNumber(line.document_number.value_or(""), 8, 4), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 3, line.counterpart_account.value_or(""), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 4, line.description.value_or(""), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 5, PdfReport::Money(line.inflow), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 6, PdfReport::Money(line.outflow), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 7, PdfReport::Money(line.closing_balance), PdfAlignment::kRight);
-    if (!ShowsCurrency(line, foreign)) return;
-    PdfReport::SetCell(row, 8, line.currency.value_or(""), PdfAlignment::kCenter);
-    PdfReport::SetCell(row, 9, common::FormatNumber(*line.exchange_rate, 4), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 10, PdfReport::Money(*line.currency_amount), PdfAlignment::kRight);
+//! A day closer or the total as a line: its amounts where a posting has them.
+Row Figures(const common::Decimal& inflow, const common::Decimal& outflow, const common::Decimal& balance) {
+    return Row{.inflow = inflow, .outflow = outflow, .closing_balance = balance};
 }
 
 }  // namespace
+
+ReportColumns<Row> CashBankRegisterGenerator::Columns(std::string_view inflow_label, std::string_view outflow_label,
+                                                      bool foreign) {
+    std::vector<ReportColumn<Row>> columns = {
+        {.id = "LineNumber",
+         .heading = "Nr",
+         .width = {.pdf_cm = 0.9, .xlsx = 6},
+         .alignment = ColumnAlignment::kCenter,
+         .format = ColumnFormat::kCount,
+         .value = [](const Row& r) -> ReportValue { return r.line_number; }},
+        {.id = "DocumentNumber",
+         .heading = "Document",
+         .width = {.pdf_cm = 2.3, .xlsx = 12},
+         .value = [](const Row& r) -> ReportValue { return r.document_number; }},
+        {.id = "Date",
+         .heading = "Data",
+         .width = {.pdf_cm = 2.1, .xlsx = 12},
+         .format = ColumnFormat::kDate,
+         .value = [](const Row& r) -> ReportValue { return r.date; }},
+        {.id = "Description",
+         .heading = "Explicație",
+         .width = {.pdf_cm = foreign ? 7.6 : 4.7, .xlsx = 30, .xlsx_fit_max = 70},
+         .value = [](const Row& r) -> ReportValue { return r.description; }},
+        {.id = "CounterpartAccount",
+         .heading = "Cont",
+         .width = {.pdf_cm = 1.8, .xlsx = 12},
+         .value = [](const Row& r) -> ReportValue { return r.counterpart_account; }},
+        Money("Inflow", inflow_label, 2.25, [](const Row& r) -> ReportValue { return r.inflow; }),
+        Money("Outflow", outflow_label, 2.25, [](const Row& r) -> ReportValue { return r.outflow; }),
+        Money(
+            "OpeningBalance", "Sold inițial", 0, [](const Row& r) -> ReportValue { return r.opening_balance; },
+            ColumnUse::kFiles),
+        Money("ClosingBalance", "Sold", 2.3, [](const Row& r) -> ReportValue { return r.closing_balance; }),
+        Money("CurrencyAmount", "Sumă valută", 2.5, [](const Row& r) -> ReportValue { return r.currency_amount; }),
+        {.id = "ExchangeRate",
+         .heading = "Curs",
+         .width = {.pdf_cm = 1.8, .xlsx = 12},
+         .alignment = ColumnAlignment::kRight,
+         .format = ColumnFormat::kRate,
+         .value = [](const Row& r) -> ReportValue { return r.exchange_rate; }},
+        {.id = "Currency",
+         .heading = "Valută",
+         .width = {.pdf_cm = 1.5, .xlsx = 8},
+         .alignment = ColumnAlignment::kCenter,
+         .value = [](const Row& r) -> ReportValue { return r.currency; }},
+        {.id = "HasCurrencyLeg",
+         .heading = "Operațiune în valută",
+         .value = [](const Row& r) -> ReportValue { return r.HasCurrencyLeg(); },
+         .use = ColumnUse::kFiles},
+    };
+    std::vector<std::string_view> printed = {"LineNumber",  "Date",   "DocumentNumber", "CounterpartAccount",
+                                             "Description", "Inflow", "Outflow",        "ClosingBalance"};
+    if (foreign) printed.insert(printed.end(), {"Currency", "ExchangeRate", "CurrencyAmount"});
+    return ReportColumns<Row>(std::move(columns), {ColumnGroup{.ids = std::move(printed)}});
+}
 
 void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::string_view title,
                                          const ChartAccount& account, const common::Decimal& opening_balance,
@@ -79,7 +116,8 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
                                          const ReportRequest& request, std::span<const CashBankRow> rows,
                                          const std::optional<models::ReportSignatures>& signatures) {
     const bool foreign = IsForeignCurrencyRegister(account, rows);
-    const int columns = foreign ? kForeignColumns : kColumns;
+    const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
+    const auto printed = columns.Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(
         document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false);
     PdfReport::AddTitleBand(section, TitleText(title, account), *request.firm, request.from, request.to,
@@ -96,36 +134,39 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
     opening.AddText(PdfReport::Money(opening_balance));
     opening.Format().space_after_cm = 0.2;
 
-    std::vector<double> widths{0.9, 2.1, 2.3, 1.8, foreign ? 7.6 : 4.7, 2.25, 2.25, 2.3};
-    if (foreign) widths.insert(widths.end(), {1.5, 1.8, 2.5});
-    output::PdfTable& table = PdfReport::AddTable(section, widths);
-    PdfReport::AddHeaderRow(table, Headers(inflow_label, outflow_label, foreign));
-
+    output::PdfTable& table = PdfReport::AddTable(section, printed);
     const CashBankDayLines lines(rows, opening_balance);
     for (const CashBankDayLine& line : lines.Lines()) {
         output::PdfRow& row = table.AddRow();
         switch (line.kind) {
-            case CashBankDayLine::Kind::kPosting: PdfPosting(row, *line.row, foreign); break;
+            case CashBankDayLine::Kind::kPosting: {
+                std::vector<ReportValue> values = columns.PrintedValues(*line.row);
+                values[kDocumentColumn] = PdfReport::WrapDocNumber(line.row->document_number.value_or(""),
+                                                                   kDocumentFirstBreak, kDocumentBreakEvery);
+                PdfReport::SetCells(row, printed, values);
+                break;
+            }
             case CashBankDayLine::Kind::kOpener:
                 row.Format().font.bold = true;
                 row.shading = kOpenerShading;
-                row.Cell(0).SetMergeRight(columns - 1);
+                row.Cell(0).SetMergeRight(static_cast<int>(printed.size()) - 1);
                 PdfReport::SetCell(row, 0, line.Label(), output::PdfAlignment::kLeft);
                 break;
             case CashBankDayLine::Kind::kCloser:
                 row.Format().font.bold = true;
                 row.shading = kCloserShading;
-                row.Cell(0).SetMergeRight(kLabelColumns - 1);
+                row.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
                 PdfReport::SetCell(row, 0, line.Label(), output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, 5, PdfReport::Money(line.inflow), output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, 6, PdfReport::Money(line.outflow), output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, 7, PdfReport::Money(line.balance), output::PdfAlignment::kRight);
+                PdfReport::SetCells(
+                    row, printed,
+                    columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
+                    kLabelColumns);
                 break;
         }
     }
-    PdfReport::AddTotalRow(table, kLabelColumns - 1,
-                           {PdfTotalAmount{5, lines.TotalInflow()}, PdfTotalAmount{6, lines.TotalOutflow()},
-                            PdfTotalAmount{7, lines.ClosingBalance()}});
+    const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
+    PdfReport::AddTotalRow(table, printed, columns.PrintedValues(total, kLabelColumns),
+                           static_cast<int>(kLabelColumns));
 
     if (signatures) {
         PdfReport::AddSignatureBlock(
@@ -143,16 +184,19 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
     using output::XlsxRange;
     using output::XlsxStyle;
     const bool foreign = IsForeignCurrencyRegister(account, rows);
-    const int columns = foreign ? kForeignColumns : kColumns;
+    const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
+    const auto printed = columns.Printed();
+    const std::size_t last = printed.size() - 1;
     output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
     XlsxReport::ApplyDefaultStyles(sheet);
     if (foreign) sheet.SetLandscape();
     sheet.SetPaperA4();
 
-    int row = XlsxReport::AddFirmHeaderBand(sheet, request, TitleText(title, account), columns);
+    int row =
+        XlsxReport::AddFirmHeaderBand(sheet, request, TitleText(title, account), static_cast<int>(printed.size()));
     const auto band = [&](std::string_view text, const XlsxStyle& look) {
-        const XlsxRange range = XlsxRange::Row(row, 1, columns);
-        sheet.SetText(row, 1, text);
+        const XlsxRange range = XlsxReport::Cells(row, 0, last);
+        sheet.SetText(row, range.first_column, text);
         sheet.Merge(range);
         sheet.Style(range, look);
         ++row;
@@ -165,70 +209,33 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
          {.bold = true, .horizontal = XlsxHorizontalAlignment::Left});
 
     const int header = row;
-    const std::vector<std::string> headers = Headers(inflow_label, outflow_label, foreign);
-    for (int column = 1; column <= columns; ++column) sheet.SetText(header, column, headers[column - 1]);
-    XlsxReport::StyleHeaderRow(sheet, XlsxRange::Row(header, 1, columns));
-
-    const int first_line = header + 1;
+    const int first_line = XlsxReport::AddHeading(sheet, header, printed);
     row = first_line;
-    std::set<int> day_rows;
     const CashBankDayLines lines(rows, opening_balance);
     for (const CashBankDayLine& line : lines.Lines()) {
-        if (line.kind == CashBankDayLine::Kind::kOpener) {
-            const XlsxRange range = XlsxRange::Row(row, 1, columns);
-            sheet.SetText(row, 1, line.Label());
-            sheet.Merge(range);
-            sheet.Style(range, {.bold = true, .horizontal = XlsxHorizontalAlignment::Left});
-            day_rows.insert(row);
-        } else if (line.kind == CashBankDayLine::Kind::kCloser) {
-            const XlsxRange label = XlsxRange::Row(row, 1, kLabelColumns);
-            sheet.SetText(row, 1, line.Label());
-            sheet.Merge(label);
-            sheet.Style(label, {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
-            sheet.SetNumber(row, 6, line.inflow.ToDouble());
-            sheet.SetNumber(row, 7, line.outflow.ToDouble());
-            sheet.SetNumber(row, 8, line.balance.ToDouble());
-            sheet.Style(XlsxRange::Row(row, 6, 8), {.bold = true});
-            day_rows.insert(row);
-        } else {
-            const CashBankRow& posting = *line.row;
-            sheet.SetNumber(row, 1, posting.line_number);
-            sheet.SetDate(row, 2, line.date);
-            sheet.SetText(row, 3, posting.document_number.value_or(""));
-            sheet.SetText(row, 4, posting.counterpart_account.value_or(""));
-            sheet.SetText(row, 5, posting.description.value_or(""));
-            sheet.SetNumber(row, 6, posting.inflow.ToDouble());
-            sheet.SetNumber(row, 7, posting.outflow.ToDouble());
-            sheet.SetNumber(row, 8, posting.closing_balance.ToDouble());
-            if (ShowsCurrency(posting, foreign)) {
-                sheet.SetText(row, 9, posting.currency.value_or(""));
-                sheet.SetNumber(row, 10, posting.exchange_rate->ToDouble());
-                sheet.SetNumber(row, 11, posting.currency_amount->ToDouble());
-            }
+        if (line.kind == CashBankDayLine::Kind::kPosting) {
+            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(*line.row));
+            continue;
+        }
+        const bool opener = line.kind == CashBankDayLine::Kind::kOpener;
+        const XlsxRange label = XlsxReport::Cells(row, 0, opener ? last : kLabelColumns - 1);
+        sheet.SetText(row, label.first_column, line.Label());
+        sheet.Merge(label);
+        sheet.Style(label, {.bold = true,
+                            .horizontal = opener ? XlsxHorizontalAlignment::Left : XlsxHorizontalAlignment::Right});
+        if (!opener) {
+            XlsxReport::SetCells(sheet, row, printed,
+                                 columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
+                                 kLabelColumns);
+            sheet.Style(XlsxReport::Cells(row, kLabelColumns, last), {.bold = true});
         }
         ++row;
     }
+    const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
+    XlsxReport::AddTotalRow(sheet, row, printed, columns.PrintedValues(total, kLabelColumns),
+                            static_cast<int>(kLabelColumns));
 
-    const int total = row;
-    const std::pair<int, common::Decimal> totals[] = {
-        {6, lines.TotalInflow()}, {7, lines.TotalOutflow()}, {8, lines.ClosingBalance()}};
-    XlsxReport::AddTotalRow(sheet, total, kLabelColumns, columns, totals);
-
-    XlsxReport::FormatMoneyRange(sheet, XlsxRange{first_line, 6, total, 8});
-    if (foreign) {
-        XlsxReport::FormatMoneyRange(sheet, XlsxRange{first_line, 11, total, 11});
-        sheet.Style(XlsxRange{first_line, 10, total, 10},
-                    {.horizontal = XlsxHorizontalAlignment::Right, .number_format = std::string(kRateFormat)});
-        sheet.Style(XlsxRange{first_line, 9, total, 9}, {.horizontal = XlsxHorizontalAlignment::Center});
-    }
-    for (int at = first_line; at < total; ++at) {
-        if (!day_rows.contains(at))
-            sheet.Style(XlsxRange::Cell(at, 2), {.number_format = std::string(XlsxReport::kDateFormat)});
-    }
-
-    static constexpr double kWidths[] = {6, 12, 12, 12, 35, 14, 14, 14, 8, 12, 14};
-    XlsxReport::SetColumnWidths(sheet, std::span<const double>(kWidths, static_cast<std::size_t>(columns)));
-    XlsxReport::AutoFitColumn(sheet, 5, first_line, total, 30, 70);
+    XlsxReport::SetColumnWidths(sheet, printed, first_line, row);
     XlsxReport::FreezeHeader(sheet, header);
 }
 

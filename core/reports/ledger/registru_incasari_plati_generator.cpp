@@ -4,7 +4,6 @@
 
 #include <array>
 #include <chrono>
-#include <set>
 #include <utility>
 
 #include "core/common/month_subtotals.h"
@@ -26,33 +25,32 @@ using repositories::RegistruIncasariPlatiRow;
 
 namespace {
 
-constexpr int kColumns = 8;
-//! Columns 1 to 4 hold the texts; the total rows' labels span them.
-constexpr int kLabelColumns = 4;
 constexpr output::PdfColor kMonthTotalShading = output::PdfColor::FromHex("#F7F7F7");
 constexpr output::PdfColor kMonthTotalTopBorder = output::PdfColor::FromHex("#C8C8C8");
 constexpr std::string_view kGrandTotal = "Total general";
-constexpr std::string_view kTextHeadings[] = {"Nr. crt.", "Data", "Nr. doc", "Felul operațiunii (explicații)"};
-constexpr std::string_view kMeansHeadings[] = {"numerar", "bancă", "numerar", "bancă"};
+constexpr double kHeadingFontPt = 8;
+
+using Row = RegistruIncasariPlatiRow;
 
 std::string MonthTotalLabel(int month) { return "Total luna " + std::to_string(month); }
 
-std::chrono::year_month_day DayOf(const RegistruIncasariPlatiRow& row) {
-    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(row.date));
+//! The totals as a line: the four amounts where a line has them.
+Row FiguresOf(const RegistruIncasariPlatiGenerator::Totals& totals) {
+    return Row{.receipts_cash = totals.receipts_cash,
+               .receipts_bank = totals.receipts_bank,
+               .payments_cash = totals.payments_cash,
+               .payments_bank = totals.payments_bank};
 }
 
-//! The four amounts of a line or of a total, in column order.
-std::array<Decimal, 4> AmountsOf(const RegistruIncasariPlatiRow& row) {
-    return {row.receipts_cash, row.receipts_bank, row.payments_cash, row.payments_bank};
-}
-std::array<Decimal, 4> AmountsOf(const RegistruIncasariPlatiGenerator::Totals& totals) {
-    return {totals.receipts_cash, totals.receipts_bank, totals.payments_cash, totals.payments_bank};
-}
-
-std::vector<ReportValue> CsvValues(const RegistruIncasariPlatiRow& row) {
-    return {row.line_number,    row.date,           row.document_number, row.description,
-            row.description_detail, row.operation_code, row.operation_name, row.receipts_cash,
-            row.receipts_bank,  row.payments_cash,  row.payments_bank};
+//! A line's printed values, its zero amounts left empty.
+std::vector<ReportValue> LineValues(const Row& line) {
+    const auto& columns = RegistruIncasariPlatiGenerator::Columns();
+    std::vector<ReportValue> values = columns.PrintedValues(line);
+    for (std::size_t i = RegistruIncasariPlatiGenerator::kLabelColumns; i < values.size(); ++i) {
+        const auto* amount = std::get_if<Decimal>(&values[i].value);
+        if (amount != nullptr && amount->IsZero()) values[i] = ReportValue();
+    }
+    return values;
 }
 
 //! "2024-03" for the log lines.
@@ -72,6 +70,56 @@ RegistruIncasariPlatiGenerator::Totals RegistruIncasariPlatiGenerator::Totals::O
         totals.payments_bank += row.payments_bank;
     }
     return totals;
+}
+
+const ReportColumns<Row>& RegistruIncasariPlatiGenerator::Columns() {
+    const auto money = [](std::string_view id, std::string_view heading, ReportValue (*value)(const Row&)) {
+        return ReportColumn<Row>{.id = id,
+                                 .heading = heading,
+                                 .width = {.pdf_cm = 1.95, .xlsx = 14},
+                                 .alignment = ColumnAlignment::kRight,
+                                 .format = ColumnFormat::kMoney,
+                                 .value = value};
+    };
+    static const ReportColumns<Row> columns(
+        {
+            {.id = "LineNumber",
+             .heading = "Nr. crt.",
+             .width = {.pdf_cm = 0.9, .xlsx = 6},
+             .alignment = ColumnAlignment::kRight,
+             .format = ColumnFormat::kCount,
+             .value = [](const Row& r) -> ReportValue { return r.line_number; }},
+            {.id = "Date",
+             .heading = "Data",
+             .width = {.pdf_cm = 1.7, .xlsx = 12},
+             .format = ColumnFormat::kDate,
+             .value = [](const Row& r) -> ReportValue { return r.date; }},
+            {.id = "DocumentNumber",
+             .heading = "Nr. doc",
+             .width = {.pdf_cm = 1.6, .xlsx = 12},
+             .value = [](const Row& r) -> ReportValue { return r.document_number; }},
+            {.id = "Description",
+             .heading = "Felul operațiunii (explicații)",
+             .width = {.pdf_cm = 6.6, .xlsx = 30, .xlsx_fit_max = 80},
+             .value = [](const Row& r) -> ReportValue { return r.description; }},
+            {.id = "DescriptionDetail",
+             .value = [](const Row& r) -> ReportValue { return r.description_detail; },
+             .use = ColumnUse::kFiles},
+            {.id = "OperationCode",
+             .value = [](const Row& r) -> ReportValue { return r.operation_code; },
+             .use = ColumnUse::kFiles},
+            {.id = "OperationName",
+             .value = [](const Row& r) -> ReportValue { return r.operation_name; },
+             .use = ColumnUse::kFiles},
+            money("ReceiptsCash", "numerar", [](const Row& r) -> ReportValue { return r.receipts_cash; }),
+            money("ReceiptsBank", "bancă", [](const Row& r) -> ReportValue { return r.receipts_bank; }),
+            money("PaymentsCash", "numerar", [](const Row& r) -> ReportValue { return r.payments_cash; }),
+            money("PaymentsBank", "bancă", [](const Row& r) -> ReportValue { return r.payments_bank; }),
+        },
+        {ColumnGroup{.ids = {"LineNumber", "Date", "DocumentNumber", "Description"}},
+         ColumnGroup{.heading = "Încasări", .ids = {"ReceiptsCash", "ReceiptsBank"}},
+         ColumnGroup{.heading = "Plăți", .ids = {"PaymentsCash", "PaymentsBank"}}});
+    return columns;
 }
 
 RegistruIncasariPlatiGenerator::RegistruIncasariPlatiGenerator(repositories::RegistruIncasariPlatiRepository& registers,
@@ -108,8 +156,9 @@ ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& reque
     const models::FirmInfo& firm = *request.firm;
     // A refused firm gets neither a folder nor a query.
     if (const auto decline = DeclineFor(firm)) {
-        logger_->info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", kKey), fmt::arg("Firm", firm.name),
-                      fmt::arg("From", MonthOf(request)), fmt::arg("Why", decline->log_phrase));
+        logger_->info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", kKey),
+                      fmt::arg("Firm", firm.name), fmt::arg("From", MonthOf(request)),
+                      fmt::arg("Why", decline->log_phrase));
         return ReportResult::Skipped(request, decline->reason, decline->note);
     }
     const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .names_period = true};
@@ -128,127 +177,84 @@ ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& reque
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, lines); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, lines); };
-        const ReportFileWriter::RowsView csv{RegistruIncasariPlatiRow::ColumnNames(), lines.size(),
-                                             [lines](std::size_t i) { return CsvValues(lines[i]); }};
+        const ReportFileWriter::RowsView csv = ReportFileWriter::ViewOf(Columns(), lines);
         return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop),
                                   .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 
 void RegistruIncasariPlatiGenerator::AddGroupedHeader(output::PdfTable& table) {
-    output::PdfRow& top = PdfReport::AddGroupedHeadingRow(table);
-    output::PdfRow& bottom = PdfReport::AddGroupedHeadingRow(table);
-    for (int column = 0; column < kLabelColumns; ++column) {
-        PdfReport::SetHeading(top, column, kTextHeadings[column], 0, 1);
-    }
-    PdfReport::SetHeading(top, 4, "Încasări", 1);
-    PdfReport::SetHeading(top, 6, "Plăți", 1);
-    for (int column = 0; column < 4; ++column) PdfReport::SetHeading(bottom, 4 + column, kMeansHeadings[column]);
+    PdfReport::AddGroupedHeading(table, Columns().Printed());
+    for (int row = table.RowCount() - 2; row < table.RowCount(); ++row)
+        table.Row(row).Format().font.size_pt = kHeadingFontPt;
 }
 
 void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
-                                              std::span<const RegistruIncasariPlatiRow> rows) {
-    using output::PdfAlignment;
+                                              std::span<const Row> rows) {
+    const auto printed = Columns().Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
     PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
                             request.staleness_warning.value_or(""), FormNoticeFor(*request.firm).value_or(""));
-    output::PdfTable& table = PdfReport::AddTable(section, {0.9, 1.7, 1.6, 6.6, 1.95, 1.95, 1.95, 1.95});
+    std::vector<double> widths;
+    for (const PrintedColumn& column : printed) widths.push_back(column.width.pdf_cm);
+    output::PdfTable& table = PdfReport::AddTable(section, widths);
     AddGroupedHeader(table);
 
     for (const MonthBlock& block : MonthBlocks(rows)) {
-        for (const RegistruIncasariPlatiRow& line : block.rows) {
-            output::PdfRow& row = table.AddRow();
-            PdfReport::SetCell(row, 0, std::to_string(line.line_number), PdfAlignment::kRight);
-            PdfReport::SetCell(row, 1, common::RoCulture::Format(DayOf(line), "dd.MM.yyyy"), PdfAlignment::kLeft);
-            PdfReport::SetCell(row, 2, line.document_number.value_or(""), PdfAlignment::kLeft);
-            PdfReport::SetCell(row, 3, line.description.value_or(""), PdfAlignment::kLeft);
-            const auto amounts = AmountsOf(line);
-            for (int i = 0; i < 4; ++i) {
-                if (amounts[i].IsZero()) continue;
-                PdfReport::SetCell(row, 4 + i, PdfReport::Money(amounts[i]), PdfAlignment::kRight);
-            }
-        }
+        for (const Row& line : block.rows) PdfReport::SetCells(table.AddRow(), printed, LineValues(line));
         output::PdfRow& total = table.AddRow();
         total.Format().font.bold = true;
         total.shading = kMonthTotalShading;
         total.top_border = output::PdfBorder{0.5, kMonthTotalTopBorder};
-        total.Cell(0).SetMergeRight(kLabelColumns - 1);
-        PdfReport::SetCell(total, 0, MonthTotalLabel(block.month), PdfAlignment::kRight);
-        const auto sums = AmountsOf(block.totals);
-        for (int i = 0; i < 4; ++i) PdfReport::SetCell(total, 4 + i, PdfReport::Money(sums[i]), PdfAlignment::kRight);
+        total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+        PdfReport::SetCell(total, 0, MonthTotalLabel(block.month), output::PdfAlignment::kRight);
+        PdfReport::SetCells(total, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
+                            kLabelColumns);
     }
 
     output::PdfRow& grand = PdfReport::AddTotalRow(table);
-    grand.Cell(0).SetMergeRight(kLabelColumns - 1);
-    PdfReport::SetCell(grand, 0, std::string(kGrandTotal), PdfAlignment::kRight);
-    const auto sums = AmountsOf(Totals::Of(rows));
-    for (int i = 0; i < 4; ++i) PdfReport::SetCell(grand, 4 + i, PdfReport::Money(sums[i]), PdfAlignment::kRight);
+    grand.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+    PdfReport::SetCell(grand, 0, std::string(kGrandTotal), output::PdfAlignment::kRight);
+    PdfReport::SetCells(grand, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
+                        kLabelColumns);
 }
 
 void RegistruIncasariPlatiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
-                                               std::span<const RegistruIncasariPlatiRow> rows) {
+                                               std::span<const Row> rows) {
     using output::XlsxHorizontalAlignment;
-    using output::XlsxRange;
+    const auto printed = Columns().Printed();
+    const std::size_t last = printed.size() - 1;
     output::XlsxSheet& sheet = workbook.AddSheet(kFileStem);
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
 
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns, FormNoticeFor(*request.firm));
-    for (int column = 1; column <= kLabelColumns; ++column) {
-        sheet.SetText(header, column, kTextHeadings[column - 1]);
-        sheet.Merge(XlsxRange{header, column, header + 1, column});
-    }
-    sheet.SetText(header, 5, "Încasări");
-    sheet.Merge(XlsxRange::Row(header, 5, 6));
-    sheet.SetText(header, 7, "Plăți");
-    sheet.Merge(XlsxRange::Row(header, 7, 8));
-    for (int column = 5; column <= kColumns; ++column) sheet.SetText(header + 1, column, kMeansHeadings[column - 5]);
-    XlsxReport::StyleHeaderRow(sheet, XlsxRange{header, 1, header + 1, kColumns});
-
-    const auto amounts_at = [&](int row, const std::array<Decimal, 4>& amounts, bool zeros) {
-        for (int i = 0; i < 4; ++i) {
-            if (zeros || !amounts[i].IsZero()) sheet.SetNumber(row, 5 + i, amounts[i].ToDouble());
-        }
-    };
-    const int first_line = header + 2;
-    int row = first_line;
-    std::set<int> month_totals;
-    for (const MonthBlock& block : MonthBlocks(rows)) {
-        for (const RegistruIncasariPlatiRow& line : block.rows) {
-            sheet.SetNumber(row, 1, line.line_number);
-            sheet.SetDate(row, 2, DayOf(line));
-            sheet.SetText(row, 3, line.document_number.value_or(""));
-            sheet.SetText(row, 4, line.description.value_or(""));
-            amounts_at(row, AmountsOf(line), false);
-            ++row;
-        }
-        const XlsxRange label = XlsxRange::Row(row, 1, kLabelColumns);
-        sheet.SetText(row, 1, MonthTotalLabel(block.month));
+    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()),
+                                                     FormNoticeFor(*request.firm));
+    const int first_line = XlsxReport::AddHeading(sheet, header, printed);
+    const auto label_row = [&](int row, std::string_view text) {
+        const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabelColumns - 1);
+        sheet.SetText(row, label.first_column, text);
         sheet.Merge(label);
+        return label;
+    };
+    int row = first_line;
+    for (const MonthBlock& block : MonthBlocks(rows)) {
+        for (const Row& line : block.rows) XlsxReport::SetCells(sheet, row++, printed, LineValues(line));
+        const output::XlsxRange label = label_row(row, MonthTotalLabel(block.month));
         sheet.Style(label, {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
-        amounts_at(row, AmountsOf(block.totals), true);
-        sheet.Style(XlsxRange::Row(row, 5, kColumns), {.bold = true});
-        month_totals.insert(row++);
+        XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
+                             kLabelColumns);
+        sheet.Style(XlsxReport::Cells(row++, kLabelColumns, last), {.bold = true});
     }
 
-    const int grand = row;
-    const XlsxRange label = XlsxRange::Row(grand, 1, kLabelColumns);
-    sheet.SetText(grand, 1, kGrandTotal);
-    sheet.Merge(label);
+    const output::XlsxRange label = label_row(row, kGrandTotal);
     sheet.Style(label, {.horizontal = XlsxHorizontalAlignment::Right});
-    amounts_at(grand, AmountsOf(Totals::Of(rows)), true);
-    XlsxReport::StyleTotalRow(sheet, XlsxRange::Row(grand, 1, kColumns));
+    XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
+                         kLabelColumns);
+    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, last));
 
-    XlsxReport::FormatMoneyRange(sheet, XlsxRange{first_line, 5, grand, kColumns});
-    for (int at = first_line; at < grand; ++at) {
-        if (!month_totals.contains(at)) {
-            sheet.Style(XlsxRange::Cell(at, 2), {.number_format = std::string(XlsxReport::kDateFormat)});
-        }
-    }
-    static constexpr double kWidths[] = {6, 12, 12, 40, 14, 14, 14, 14};
-    XlsxReport::SetColumnWidths(sheet, kWidths);
-    XlsxReport::AutoFitColumn(sheet, 4, first_line, grand, 30, 80);
-    XlsxReport::FreezeHeader(sheet, header + 1);
+    XlsxReport::SetColumnWidths(sheet, printed, first_line, row);
+    XlsxReport::FreezeHeader(sheet, first_line - 1);
 }
 
 }  // namespace tallyvane::reports

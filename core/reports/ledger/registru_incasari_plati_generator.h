@@ -10,6 +10,7 @@
 #include "core/common/log.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/product_decline.h"
+#include "core/reports/framework/report_columns.h"
 #include "core/repositories/ledger/registru_incasari_plati_row.h"
 
 namespace tallyvane::output {
@@ -37,7 +38,8 @@ public:
     static constexpr std::string_view kLabel = "Registru încasări și plăți";
     static constexpr std::string_view kTitle = "Registru-jurnal de încasări și plăți";
     static constexpr std::string_view kFileStem = "RegistruIncasariPlati";
-    static constexpr std::string_view kDeclineLogPhrase = "the firm keeps double-entry books (contabilitate financiară)";
+    static constexpr std::string_view kDeclineLogPhrase =
+        "the firm keeps double-entry books (contabilitate financiară)";
     static constexpr std::string_view kDeclineNote =
         "Firmă în contabilitate financiară — registrul-jurnal de încasări și plăți este formularul contabilității "
         "în partidă simplă. Firmele care țin contabilitate în partidă dublă țin Registrul-jurnal, care este un "
@@ -76,6 +78,14 @@ public:
     models::FirmKinds AppliesTo() const override { return models::FirmKinds::PartidaSimpla; }
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
+
+    //! The printed columns before the amounts: the total rows' labels cover them.
+    static constexpr std::size_t kLabelColumns = 4;
+
+    //! The register's columns: the eleven members the files carry, and the
+    //! number, date, document, explanation and the four amounts under
+    //! "Încasări" and "Plăți" that the page prints.
+    static const ReportColumns<repositories::RegistruIncasariPlatiRow>& Columns();
 
     //! The refusal of a firm that does not keep single-entry books; none otherwise.
     static std::optional<RegisterDecline> DeclineFor(const models::FirmInfo& firm);

@@ -8,13 +8,4 @@ bool CashBankRow::IsCurrencyLeg(const std::optional<common::Decimal>& currency_a
            *exchange_rate != common::Decimal(1);
 }
 
-std::span<const std::string_view> CashBankRow::ColumnNames() {
-    static constexpr std::string_view kNames[] = {
-        "LineNumber",   "DocumentNumber", "Date",           "Description",    "CounterpartAccount",
-        "Inflow",       "Outflow",        "OpeningBalance", "ClosingBalance", "CurrencyAmount",
-        "ExchangeRate", "Currency",       "HasCurrencyLeg",
-    };
-    return kNames;
-}
-
 }  // namespace tallyvane::repositories

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/common/decimal.h"
 #include "core/data/db_value.h"
@@ -36,9 +34,6 @@ struct CashBankRow {
     static bool IsCurrencyLeg(const std::optional<common::Decimal>& currency_amount,
                               const std::optional<common::Decimal>& exchange_rate);
     bool HasCurrencyLeg() const { return IsCurrencyLeg(currency_amount, exchange_rate); }
-
-    //! "LineNumber" … "Currency", then the computed "HasCurrencyLeg".
-    static std::span<const std::string_view> ColumnNames();
 };
 
 }  // namespace tallyvane::repositories

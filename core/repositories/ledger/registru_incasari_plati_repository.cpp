@@ -21,14 +21,6 @@ std::optional<std::string> Text(const data::DbRow& row, int ordinal) {
 
 }  // namespace
 
-std::span<const std::string_view> RegistruIncasariPlatiRow::ColumnNames() {
-    static constexpr std::string_view kNames[] = {
-        "LineNumber",    "Date",         "DocumentNumber", "Description",  "DescriptionDetail", "OperationCode",
-        "OperationName", "ReceiptsCash", "ReceiptsBank",   "PaymentsCash", "PaymentsBank",
-    };
-    return kNames;
-}
-
 std::vector<RegistruIncasariPlatiRow> RegistruIncasariPlatiRepository::Get(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::stop_token stop, connection::FirmConnectionScope* scope) const {

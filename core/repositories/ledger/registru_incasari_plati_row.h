@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/common/decimal.h"
 #include "core/data/db_value.h"
@@ -25,9 +23,6 @@ struct RegistruIncasariPlatiRow {
     common::Decimal receipts_bank;                  //!< inc_b
     common::Decimal payments_cash;                  //!< plati_n
     common::Decimal payments_bank;                  //!< plati_b
-
-    //! "LineNumber" … "PaymentsBank".
-    static std::span<const std::string_view> ColumnNames();
 };
 
 }  // namespace tallyvane::repositories
