@@ -23,7 +23,7 @@
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
-#include "testing/ledger/alfa_comert_books.h"
+#include "testing/ledger/books_test.h"
 #include "testing/ledger/ledger_test_files.h"
 #include "testing/ledger/treasury_test_books.h"
 
@@ -131,16 +131,10 @@ TEST(CashBankRegisterRules, FileNamesFromTheChartStayInTheFirmsFolder) {
 
 // ----- runs over the hand-made treasury books -----------------------------------------------------------------
 
-class CashBankRegisterRunTest : public ::testing::Test {
+class CashBankRegisterRunTest : public testing::BooksTest<&testing::TreasuryBooks> {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(testing::TreasuryBooks()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
-
     void SetUp() override {
-        provider_ = testing::ProviderFor(saga_->Installation());
+        provider_ = testing::ProviderFor(Installation());
         if (!provider_) GTEST_SKIP() << "no Firebird server in the environment";
         chart_ = std::make_unique<repositories::ChartOfAccountsRepository>(*provider_);
         registers_ = std::make_unique<repositories::CashBankRegisterRepository>(*provider_);
@@ -149,7 +143,7 @@ protected:
     }
 
     ReportRequest March(bool skip_empty = true, std::string key = "rcasa") const {
-        return ReportRequest{.firm = testing::FirmAt(saga_->Installation(), 0),
+        return ReportRequest{.firm = Firm(),
                              .from = year{2024} / 3 / 1,
                              .to = year{2024} / 3 / 31,
                              .report_key = std::move(key),
@@ -176,7 +170,6 @@ protected:
         return {};
     }
 
-    static inline testing::SagaFixture* saga_ = nullptr;
     std::unique_ptr<connection::FirebirdConnectionProvider> provider_;
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_;
     std::unique_ptr<repositories::CashBankRegisterRepository> registers_;

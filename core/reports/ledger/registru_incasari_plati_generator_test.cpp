@@ -16,7 +16,7 @@
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
-#include "testing/ledger/alfa_comert_books.h"
+#include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/ledger_test_files.h"
 #include "testing/ledger/treasury_test_books.h"
@@ -69,24 +69,12 @@ TEST(RegistruIncasariPlatiRules, MonthBlocksFollowTheLinesAcrossTheYearEnd) {
     EXPECT_EQ(RegistruIncasariPlatiGenerator::Totals::Of({}), RegistruIncasariPlatiGenerator::Totals{});
 }
 
-class RegistruIncasariPlatiRunTest : public ::testing::Test {
+class RegistruIncasariPlatiRunTest : public testing::BooksTest<&testing::PartidaSimplaBooks> {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(testing::PartidaSimplaBooks()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
     void SetUp() override {
         logger_ = std::make_shared<spdlog::logger>("rip", std::make_shared<spdlog::sinks::ostream_sink_mt>(log_));
     }
 
-    //! The single-entry firm as the catalogue lists it.
-    static models::FirmInfoPtr Firm(std::size_t index) {
-        models::FirmInfo firm = *testing::FirmAt(saga_->Installation(), index);
-        firm.product = models::SagaProduct::PartidaSimpla;
-        firm.is_association = saga_->Installation().data.firms[index].company.is_association;
-        return std::make_shared<const models::FirmInfo>(std::move(firm));
-    }
     ReportResult Run(const models::FirmInfoPtr& firm, year_month_day from, year_month_day to) {
         RegistruIncasariPlatiGenerator generator(repository_, writer_, logger_);
         const ReportRequest request{.firm = firm, .from = from, .to = to, .report_key = "rip"};
@@ -100,7 +88,6 @@ protected:
         return {};
     }
 
-    static inline testing::SagaFixture* saga_ = nullptr;
     repositories::test::TestConnectionProvider provider_;
     repositories::RegistruIncasariPlatiRepository repository_{provider_};
     const ReportFileWriter writer_{std::vector<std::string>{"Csv", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};

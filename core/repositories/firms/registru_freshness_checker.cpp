@@ -42,10 +42,6 @@ bool Contains(const std::array<std::string_view, N>& keys, std::string_view key)
     return false;
 }
 
-data::DbDateTime Midnight(std::chrono::year_month_day day) {
-    return data::DbDateTime(std::chrono::local_days(day).time_since_epoch());
-}
-
 std::optional<std::chrono::year_month_day> DateOrNull(const data::DbRow& row, int ordinal) {
     const auto value = DbReaderExtensions::GetDateTimeOrNull(row, ordinal);
     if (!value) return std::nullopt;
@@ -64,7 +60,7 @@ RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, 
             return Evaluate(DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetInt32Loose(row, 1),
                             DbReaderExtensions::GetInt32Loose(row, 2), DateOrNull(row, 3), from);
         },
-        {{"d1", Midnight(from)}, {"d2", Midnight(to)}}, stop);
+        {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
     // rdb$database has exactly one row.
     return rows.empty() ? Evaluate(0, 0, 0, std::nullopt, from) : rows.front();
 }

@@ -12,8 +12,6 @@ using data::DbReaderExtensions;
 
 namespace {
 
-data::DbDateTime Midnight(std::chrono::year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
-
 std::optional<std::string> TextOrNull(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetString(ordinal);
@@ -30,8 +28,8 @@ CashBankRegisterRepository::RegisterResult CashBankRegisterRepository::Get(
     const models::FirmInfo& firm, std::string_view account, std::chrono::year_month_day from,
     std::chrono::year_month_day to, std::stop_token stop, connection::FirmConnectionScope* scope) const {
     const std::string code = common::Trim(account);
-    const data::DbDateTime first = Midnight(from);
-    const data::DbDateTime last = Midnight(to);
+    const data::DbDateTime first = data::Midnight(from);
+    const data::DbDateTime last = data::Midnight(to);
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     const Decimal opening = GetOpeningBalance(lease.Connection(), code, first, stop);
     const std::vector<RawRow> postings = GetJournal(lease.Connection(), code, first, last, stop);

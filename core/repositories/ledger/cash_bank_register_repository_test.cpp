@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 
@@ -19,21 +20,12 @@ Decimal Lei(std::string_view text) { return Decimal::Parse(text); }
 
 std::chrono::year_month_day March(unsigned day) { return year{2024} / 3 / day; }
 
-class CashBankRegisterRepositoryTest : public ::testing::Test {
+class CashBankRegisterRepositoryTest : public testing::BooksTest<&testing::TreasuryBooks> {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(testing::TreasuryBooks()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
-    static models::FirmInfoPtr Firm() {
-        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms.front());
-    }
     CashBankRegisterRepository::RegisterResult March2024(std::string_view account) {
         return repository_.Get(*Firm(), account, March(1), March(31), {});
     }
 
-    static inline testing::SagaFixture* saga_ = nullptr;
     test::TestConnectionProvider provider_;
     CashBankRegisterRepository repository_{provider_};
 };
@@ -63,7 +55,7 @@ TEST_F(CashBankRegisterRepositoryTest, CashRegisterOfTheHandMadeMonth) {
         SCOPED_TRACE(i);
         const CashBankRow& row = result.rows[i];
         EXPECT_EQ(row.line_number, expected[i].line);
-        EXPECT_EQ(row.date, data::DbDateTime{std::chrono::local_days{March(expected[i].day)}});
+        EXPECT_EQ(row.date, data::Midnight(March(expected[i].day)));
         EXPECT_EQ(row.document_number, expected[i].document);
         EXPECT_EQ(row.counterpart_account, expected[i].counterpart);
         EXPECT_EQ(row.inflow, Lei(expected[i].inflow));
@@ -113,7 +105,7 @@ TEST_F(CashBankRegisterRepositoryTest, AnAccountWithoutPostingsHasNothing) {
 }
 
 TEST_F(CashBankRegisterRepositoryTest, QueryFailuresPropagateAndOwnedConnectionsClose) {
-    provider_.database = saga_->Installation().master;  // no registru there
+    provider_.database = Installation().master;  // no registru there
     EXPECT_THROW(March2024("5311"), std::exception);
     provider_.database.reset();
     EXPECT_EQ(March2024("5311").rows.size(), 5u);
@@ -147,7 +139,7 @@ TEST(CashBankRegisterClassify, SplitsAPostingAsTheAccountSeesIt) {
 }
 
 TEST(CashBankRegisterRows, LineNumbersRestartEachDayAndLegsNeedAmountAndRate) {
-    const auto at = [](unsigned day) { return data::DbDateTime{std::chrono::local_days{March(day)}}; };
+    const auto at = [](unsigned day) { return data::Midnight(March(day)); };
     const auto raw = [&](unsigned day, std::optional<Decimal> amount, std::optional<Decimal> rate, std::string code) {
         return Raw{.date = at(day),
                    .debit_account = "5124",

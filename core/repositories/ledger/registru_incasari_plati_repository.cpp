@@ -11,8 +11,6 @@ using data::DbReaderExtensions;
 
 namespace {
 
-data::DbDateTime Midnight(std::chrono::year_month_day date) { return data::DbDateTime{std::chrono::local_days{date}}; }
-
 //! Null stays none; anything else loses its trailing blanks.
 std::optional<std::string> Text(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
@@ -24,7 +22,7 @@ std::optional<std::string> Text(const data::DbRow& row, int ordinal) {
 std::vector<RegistruIncasariPlatiRow> RegistruIncasariPlatiRepository::Get(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::stop_token stop, connection::FirmConnectionScope* scope) const {
-    const data::DbParameters parameters = {{"dela", Midnight(from)}, {"la", Midnight(to)}};
+    const data::DbParameters parameters = {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     return data::DbReader::Query(lease.Connection(), kSql, &Map, parameters, stop);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/saga/firebird_database.h"
@@ -18,18 +19,8 @@ using std::chrono::year;
 
 Decimal Lei(std::string_view text) { return Decimal::Parse(text); }
 
-class RegistruIncasariPlatiRepositoryTest : public ::testing::Test {
+class RegistruIncasariPlatiRepositoryTest : public testing::BooksTest<&testing::PartidaSimplaBooks> {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(testing::PartidaSimplaBooks()); }
-    static void TearDownTestSuite() {
-        delete saga_;
-        saga_ = nullptr;
-    }
-    static models::FirmInfoPtr Firm(std::size_t index = 0) {
-        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
-    }
-
-    static inline testing::SagaFixture* saga_ = nullptr;
     test::TestConnectionProvider provider_;
     RegistruIncasariPlatiRepository repository_{provider_};
 };
@@ -70,7 +61,7 @@ TEST_F(RegistruIncasariPlatiRepositoryTest, ReadsTheProcedureLinesInItsOrder) {
 }
 
 TEST_F(RegistruIncasariPlatiRepositoryTest, ADatabaseWithoutTheProcedureFailsWithTheQueryError) {
-    provider_.database = saga_->Installation().master;
+    provider_.database = Installation().master;
     try {
         repository_.Get(*Firm(), year{2024} / 3 / 1, year{2024} / 3 / 31, {});
         FAIL() << "no REGISTRU_IP in the master database";
