@@ -16,6 +16,9 @@ const common::JsonName kCode("Code");
 const common::JsonName kName("Name");
 const common::JsonName kCif("Cif");
 const common::JsonName kRegistryNumber("RegistryNumber");
+const common::JsonName kAccountCode("AccountCode");
+const common::JsonName kAccountName("AccountName");
+const common::JsonName kAccountType("AccountType");
 const common::JsonName kFrom("from");
 const common::JsonName kTo("to");
 const common::JsonName kYear("year");
@@ -36,6 +39,17 @@ void ReportJson::WriteFirm(common::JsonWriter& writer, const models::FirmDescrip
     writer.String(firm.cif);
     writer.Name(kRegistryNumber);
     writer.StringOrNull(firm.registry_number);
+    writer.EndObject();
+}
+
+void ReportJson::WriteAccount(common::JsonWriter& writer, const models::AccountDescriptor& account) {
+    writer.BeginObject();
+    writer.Name(kAccountCode);
+    writer.StringOrNull(account.account_code);
+    writer.Name(kAccountName);
+    writer.StringOrNull(account.account_name);
+    writer.Name(kAccountType);
+    writer.StringOrNull(account.account_type);
     writer.EndObject();
 }
 

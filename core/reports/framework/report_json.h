@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/common/json_writer.h"
+#include "core/models/account_descriptor.h"
 #include "core/models/firm_descriptor.h"
 #include "core/models/period_from_to.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -42,6 +43,8 @@ class ReportJson {
 public:
     //! "Code", "Name", "Cif", "RegistryNumber", each a text or null.
     static void WriteFirm(common::JsonWriter& writer, const models::FirmDescriptor& firm);
+    //! "AccountCode", "AccountName", "AccountType", each a text or null.
+    static void WriteAccount(common::JsonWriter& writer, const models::AccountDescriptor& account);
     //! "from" and "to" as "yyyy-MM-dd".
     static void WritePeriod(common::JsonWriter& writer, const models::PeriodFromTo& period);
     //! "year" and "month" as numbers.

@@ -14,7 +14,9 @@
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/cash_bank_json_payload.h"
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/cash_bank_row.h"
@@ -78,8 +80,16 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                 };
                 const ReportColumns<CashBankRow> columns = Columns(
                     register_kind.inflow_label, register_kind.outflow_label, IsForeignCurrencyRegister(account, rows));
-                const ReportFileWriter::RowsView csv = ReportFileWriter::ViewOf(columns, rows);
-                ReportFiles files = services.writer.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop);
+                const CashBankJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                                  .register_title = register_kind.title,
+                                                  .account = DescriptorOf(account),
+                                                  .currency = ResolveRegisterCurrency(account, rows),
+                                                  .period = {request.from, request.to},
+                                                  .opening_balance = read.opening_balance,
+                                                  .rows = rows,
+                                                  .columns = &columns};
+                ReportFiles files = services.writer.WriteAllRows(base.string(), ReportFileWriter::ViewOf(columns, rows),
+                                                                 ReportJson::Writer(payload), workbook, &pdf, stop);
                 output.files.paths.insert(output.files.paths.end(), files.paths.begin(), files.paths.end());
                 output.files.warnings.insert(output.files.warnings.end(), files.warnings.begin(), files.warnings.end());
                 output.row_count += static_cast<std::int32_t>(rows.size());
@@ -136,6 +146,12 @@ std::string CashBankRegisterGenerator::FileDetail(const ChartAccount& account) {
     // file name, whatever separators, dots or length it holds.
     return "Cont_" + output::OutputDestination::PathComponent(common::Trim(account.code)) + "_" +
            output::OutputDestination::PathComponent(common::Trim(account.name.value_or("")));
+}
+
+models::AccountDescriptor CashBankRegisterGenerator::DescriptorOf(const ChartAccount& account) {
+    // Saga pads its account codes with blanks; the payload names the account as it is written.
+    return models::AccountDescriptor{
+        .account_code = common::Trim(account.code), .account_name = account.name, .account_type = account.type};
 }
 
 std::string CashBankRegisterGenerator::TitleText(std::string_view title, const ChartAccount& account) {

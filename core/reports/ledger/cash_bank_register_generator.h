@@ -11,6 +11,7 @@
 
 #include "core/common/decimal.h"
 #include "core/common/log.h"
+#include "core/models/account_descriptor.h"
 #include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
@@ -105,6 +106,8 @@ public:
     //! "Cont_" + code + "_" + name, each part from Saga's chart made one safe
     //! file-name component (an absent name gives "Cont_<code>_").
     static std::string FileDetail(const repositories::ChartAccount& account);
+    //! The account as the payload names it: the chart's code without its padding, name and type.
+    static models::AccountDescriptor DescriptorOf(const repositories::ChartAccount& account);
     //! The register title + " — cont " + the trimmed code + " " + the name as stored.
     static std::string TitleText(std::string_view title, const repositories::ChartAccount& account);
 

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/common/json_writer.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/ledger/bank_register_generator.h"
+#include "core/reports/ledger/cash_bank_json_payload.h"
 #include "core/reports/ledger/cash_register_generator.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
@@ -174,7 +176,8 @@ protected:
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_;
     std::unique_ptr<repositories::CashBankRegisterRepository> registers_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
-    const ReportFileWriter writer_{std::vector<std::string>{"Csv", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    const ReportFileWriter writer_{std::vector<std::string>{"Csv", "Json", "Xlsx", "Pdf"},
+                                   std::make_shared<PdfReportWriter>()};
     std::ostringstream log_;
     common::Logger logger_;
     testing::TempFolder folder_{"tallyvane-registers"};
@@ -209,7 +212,7 @@ TEST_F(CashBankRegisterRunTest, CashRegistersLeaveOutTheEmptyAccountAndSaySo) {
     const ReportResult result = Cash(March());
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     EXPECT_EQ(result.row_count, 7) << "5 lines of 5311 and 2 of 5314";
-    EXPECT_EQ(result.files.size(), 6u);
+    EXPECT_EQ(result.files.size(), 8u);
     EXPECT_EQ(result.omission_note, "Un cont fără mișcări și cu sold inițial zero nu a primit registru: 5311.01.");
     EXPECT_EQ(result.omission_setting, std::string(CashBankRegisterGenerator::kOmissionSetting));
     EXPECT_NE(log_.str().find("rcasa for Trezorerie Test SRL 2024-03: 7 rows across 2 account(s); 1 gol(e) omis(e): "
@@ -219,7 +222,7 @@ TEST_F(CashBankRegisterRunTest, CashRegistersLeaveOutTheEmptyAccountAndSaySo) {
 
     const ReportResult all = Cash(March(false));
     ASSERT_TRUE(all.Succeeded()) << all.error.value_or("");
-    EXPECT_EQ(all.files.size(), 9u);
+    EXPECT_EQ(all.files.size(), 12u);
     EXPECT_EQ(all.omission_note, std::nullopt);
     EXPECT_EQ(all.omission_setting, std::nullopt);
     const std::string empty = testing::PdfText(FileOf(all, "5311.01", ".pdf"));
@@ -312,7 +315,7 @@ TEST_F(CashBankRegisterRunTest, AFailureOnTheThirdAccountKeepsTheFirstTwo) {
     const ReportResult result = Cash(request);
     fs::remove_all(third.string() + ".csv");
     ASSERT_EQ(result.status, ReportStatus::Failed);
-    EXPECT_EQ(result.files.size(), 6u);
+    EXPECT_EQ(result.files.size(), 8u);
     EXPECT_EQ(result.row_count, 5);
     for (const std::string& file : result.files) EXPECT_TRUE(fs::exists(file)) << file;
     EXPECT_NE(log_.str().find("rcasa for Trezorerie Test SRL 2024-03 failed: "), std::string::npos) << log_.str();
@@ -344,6 +347,66 @@ TEST_F(CashBankRegisterRunTest, ASignatureReadFailureIsAFailedResult) {
     EXPECT_EQ(empty.omission_note, std::nullopt);
     EXPECT_NE(log_.str().find("rcasa for Trezorerie Test SRL 2024-03: no accounts under '5999'"), std::string::npos)
         << log_.str();
+}
+
+//! The payload of a register: "currency" only for a foreign one, the three
+//! currency members of a line only where the line has them.
+TEST_F(CashBankRegisterRunTest, JsonPayloadsOfLeiAndCurrencyRegisters) {
+    const ReportResult cash = Cash(March());
+    ASSERT_TRUE(cash.Succeeded()) << cash.error.value_or("");
+    const std::string lei = testing::ReadBytes(FileOf(cash, "5311", ".json"));
+    EXPECT_TRUE(lei.starts_with("{\r\n  \"firm\": {\r\n    \"Code\": \"0001\",")) << lei.substr(0, 80);
+    EXPECT_NE(
+        lei.find(
+            "\"register\": \"Registrul de casa\",\r\n  \"account\": {\r\n    \"AccountCode\": \"5311\",\r\n"
+            "    \"AccountName\": \"Casa \\u00EEn lei\",\r\n    \"AccountType\": \"A\"\r\n  },\r\n  \"period\": {"),
+        std::string::npos)
+        << lei;
+    EXPECT_NE(lei.find("\"openingBalance\": 1200.00,"), std::string::npos);
+    EXPECT_NE(lei.find("      \"LineNumber\": 1,\r\n      \"DocumentNumber\": \"CH001\",\r\n      \"Date\": "
+                       "\"2024-03-01T00:00:00\",\r\n"),
+              std::string::npos)
+        << lei;
+    EXPECT_NE(lei.find("\"OpeningBalance\": 1200.00,\r\n      \"ClosingBalance\": 1500.00\r\n    }"), std::string::npos)
+        << "a line in lei ends with its closing balance";
+    EXPECT_EQ(lei.find("HasCurrencyLeg"), std::string::npos);
+    EXPECT_EQ(lei.find("Currency"), std::string::npos);
+
+    const std::string dollars = testing::ReadBytes(FileOf(cash, "5314", ".json"));
+    EXPECT_NE(dollars.find("\"currency\": \"USD\",\r\n  \"period\""), std::string::npos)
+        << "taken from the first foreign line";
+
+    const ReportResult bank = Bank(March(true, "rbanca"));
+    ASSERT_TRUE(bank.Succeeded()) << bank.error.value_or("");
+    const std::string euro = testing::ReadBytes(FileOf(bank, "5124", ".json"));
+    EXPECT_NE(euro.find("\"currency\": \"EUR\","), std::string::npos);
+    EXPECT_NE(euro.find("\"ClosingBalance\": 5472.60,\r\n      \"CurrencyAmount\": 100.00,\r\n      \"ExchangeRate\": "
+                        "4.9760,\r\n      \"Currency\": \"EUR\"\r\n    }"),
+              std::string::npos)
+        << euro;
+    EXPECT_NE(euro.find("\"ClosingBalance\": 4475.60\r\n    }\r\n  ]\r\n}"), std::string::npos)
+        << "the fee in lei has nine members";
+}
+
+TEST(CashBankJsonPayload, ALegWithoutCurrencyCodeHasElevenMembers) {
+    CashBankRow leg = Leg(std::nullopt);
+    leg.line_number = 1;
+    const CashBankRow rows[] = {leg};
+    const auto columns = CashBankRegisterGenerator::Columns("Intrări", "Ieșiri", true);
+    const CashBankJsonPayload payload{.firm = {.code = "0001", .name = "Firma", .cif = "RO1"},
+                                      .register_title = "Registrul de banca",
+                                      .account = {.account_code = "5124", .account_name = std::nullopt},
+                                      .period = {year{2024} / 3 / 1, year{2024} / 3 / 31},
+                                      .opening_balance = Lei("0.00"),
+                                      .rows = rows,
+                                      .columns = &columns};
+    std::string json;
+    common::JsonWriter writer(json);
+    payload.WriteJson(writer);
+    EXPECT_NE(json.find("\"account\":{\"AccountCode\":\"5124\",\"AccountName\":null,\"AccountType\":null},\"period\""),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"CurrencyAmount\":10.00,\"ExchangeRate\":4.9700}]}"), std::string::npos) << json;
 }
 
 }  // namespace

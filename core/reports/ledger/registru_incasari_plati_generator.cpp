@@ -13,6 +13,7 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/ledger_report_job.h"
@@ -178,9 +179,31 @@ ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& reque
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, lines); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, lines); };
         const ReportFileWriter::RowsView csv = ReportFileWriter::ViewOf(Columns(), lines);
-        return LedgerReportOutput{.files = writer_.WriteAllRows(base.string(), csv, {}, workbook, &pdf, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size())};
+        const JsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                  .period = {request.from, request.to},
+                                  .rows = lines,
+                                  .form_notice = FormNoticeFor(firm)};
+        return LedgerReportOutput{
+            .files = writer_.WriteAllRows(base.string(), csv, ReportJson::Writer(payload), workbook, &pdf, stop),
+            .row_count = static_cast<std::int32_t>(rows.size())};
     });
+}
+
+void RegistruIncasariPlatiGenerator::JsonPayload::WriteJson(common::JsonWriter& writer) const {
+    static const common::JsonName kFirm("firm");
+    static const common::JsonName kPeriod("period");
+    static const common::JsonName kRows("rows");
+    static const common::JsonName kFormNotice("formNotice");
+    writer.BeginObject();
+    writer.Name(kFirm);
+    ReportJson::WriteFirm(writer, firm);
+    writer.Name(kPeriod);
+    ReportJson::WritePeriod(writer, period);
+    writer.Name(kRows);
+    ReportJson::WriteRows(writer, ReportFileWriter::ViewOf(Columns(), rows));
+    writer.Name(kFormNotice);
+    writer.StringOrNull(form_notice);
+    writer.EndObject();
 }
 
 void RegistruIncasariPlatiGenerator::AddGroupedHeader(output::PdfTable& table) {

@@ -8,11 +8,16 @@
 
 #include "core/common/decimal.h"
 #include "core/common/log.h"
+#include "core/models/firm_descriptor.h"
+#include "core/models/period_from_to.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/product_decline.h"
 #include "core/reports/framework/report_columns.h"
 #include "core/repositories/ledger/registru_incasari_plati_row.h"
 
+namespace tallyvane::common {
+class JsonWriter;
+}
 namespace tallyvane::output {
 class PdfDocument;
 class PdfTable;
@@ -67,6 +72,17 @@ public:
         int month = 0;  //!< 1 to 12
         std::vector<repositories::RegistruIncasariPlatiRow> rows;
         Totals totals;
+    };
+
+    //! The register's JSON payload: "firm", "period", "rows" (every file
+    //! column of every line) and "formNotice" (the non-profit notice or null).
+    struct JsonPayload {
+        models::FirmDescriptor firm;
+        models::PeriodFromTo period;
+        std::span<const repositories::RegistruIncasariPlatiRow> rows;
+        std::optional<std::string> form_notice;
+
+        void WriteJson(common::JsonWriter& writer) const;
     };
 
     //! Both must outlive the generator; no logger: the program's own for this type.

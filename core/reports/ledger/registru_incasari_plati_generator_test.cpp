@@ -90,7 +90,8 @@ protected:
 
     repositories::test::TestConnectionProvider provider_;
     repositories::RegistruIncasariPlatiRepository repository_{provider_};
-    const ReportFileWriter writer_{std::vector<std::string>{"Csv", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    const ReportFileWriter writer_{std::vector<std::string>{"Csv", "Json", "Xlsx", "Pdf"},
+                                   std::make_shared<PdfReportWriter>()};
     std::ostringstream log_;
     common::Logger logger_;
     testing::TempFolder folder_{"tallyvane-rip"};
@@ -117,7 +118,7 @@ TEST_F(RegistruIncasariPlatiRunTest, TheHandMadeMarchWithItsMonthTotal) {
     const ReportResult result = Run(Firm(0), year{2024} / 3 / 1, year{2024} / 3 / 31);
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     EXPECT_EQ(result.row_count, 5);
-    ASSERT_EQ(result.files.size(), 3u);
+    ASSERT_EQ(result.files.size(), 4u);
     EXPECT_NE(log_.str().find("rip for Ionescu Maria PFA 2024-03: 5 rows in "), std::string::npos) << log_.str();
 
     const std::string text = testing::PdfText(FileWith(result, ".pdf"));
@@ -148,6 +149,16 @@ TEST_F(RegistruIncasariPlatiRunTest, TheHandMadeMarchWithItsMonthTotal) {
     EXPECT_EQ(book.Text(sheet, "A12"), "Total general");
     EXPECT_EQ(book.Cell(sheet, "F12")->value, "1200");
 
+    const std::string json = testing::ReadBytes(FileWith(result, ".json"));
+    EXPECT_NE(
+        json.find(
+            "      \"LineNumber\": 1,\r\n      \"Date\": \"2024-03-04T00:00:00\",\r\n      \"DocumentNumber\": "
+            "\"CH10\",\r\n      \"Description\": \"\\u00CEncasare factur\\u0103\",\r\n      \"DescriptionDetail\": "
+            "\"Client Unu SRL\",\r\n      \"OperationCode\": \"I\",\r\n"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"DescriptionDetail\": null,"), std::string::npos);
+    EXPECT_TRUE(json.ends_with("\"formNotice\": null\r\n}"));
     EXPECT_TRUE(testing::ReadBytes(FileWith(result, ".csv"))
                     .starts_with("\xEF\xBB\xBF"
                                  "LineNumber;Date;DocumentNumber;Description;DescriptionDetail;OperationCode;"
@@ -170,9 +181,11 @@ TEST_F(RegistruIncasariPlatiRunTest, FourMonthsAcrossTheYearEndAndAnEmptyPeriod)
     const ReportResult empty = Run(Firm(0), year{2024} / 6 / 1, year{2024} / 6 / 30);
     ASSERT_TRUE(empty.Succeeded()) << empty.error.value_or("");
     EXPECT_EQ(empty.row_count, 0);
-    ASSERT_EQ(empty.files.size(), 3u);
+    ASSERT_EQ(empty.files.size(), 4u);
     const std::string nothing = testing::PdfText(FileWith(empty, ".pdf"));
     EXPECT_EQ(nothing.find("Total luna"), std::string::npos);
+    EXPECT_NE(testing::ReadBytes(FileWith(empty, ".json")).find("\"rows\": [],\r\n  \"formNotice\": null\r\n}"),
+              std::string::npos);
     EXPECT_EQ(testing::PrintedAmounts(nothing, "Total general"),
               (std::vector<Amounts>{{Lei("0"), Lei("0"), Lei("0"), Lei("0")}}));
     const testing::XlsxPackage book(FileWith(empty, ".xlsx"));
@@ -187,6 +200,11 @@ TEST_F(RegistruIncasariPlatiRunTest, AnAssociationGetsTheNonProfitNotice) {
     const testing::XlsxPackage book(FileWith(result, ".xlsx"));
     EXPECT_NE(book.Text("RegistruIncasariPlati", "A4").find("Entitate fără scop patrimonial"), std::string::npos);
     EXPECT_EQ(book.Text("RegistruIncasariPlati", "A5"), "Nr. crt.");
+    const std::string json = testing::ReadBytes(FileWith(result, ".json"));
+    EXPECT_NE(json.find("\"formNotice\": \"Entitate f\\u0103r\\u0103 scop patrimonial: OMFP 170/2015"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\\u00ABRegistrul-jurnal\\u00BB"), std::string::npos) << "guillemets escaped";
     EXPECT_NE(log_.str().find("Proprietari Bloc 7 2024-03: the firm has Saga's "
                               "asociații de locatari module enabled"),
               std::string::npos)
