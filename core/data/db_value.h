@@ -12,8 +12,6 @@ namespace tallyvane::data {
 
 //! A date and time as Firebird stores it: local wall-clock time, no zone.
 using DbDateTime = std::chrono::local_time<std::chrono::microseconds>;
-//! A calendar day as the statements take it: that day at midnight.
-inline DbDateTime Midnight(std::chrono::year_month_day date) { return DbDateTime{std::chrono::local_days{date}}; }
 //! A time of day, as the time since midnight.
 using DbTimeOfDay = std::chrono::microseconds;
 //! The bytes of a binary column.
