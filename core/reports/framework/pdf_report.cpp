@@ -14,7 +14,6 @@
 #include "core/output/pdf/pdf_characters.h"
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_branding.h"
-#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -368,7 +367,7 @@ std::string PdfReport::CellText(const PrintedColumn& column, const ReportValue& 
             break;
         case ColumnFormat::kText: break;
     }
-    return ReportFileWriter::FormatCsvValue(value);
+    return value.InvariantText();
 }
 
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, std::span<const PrintedColumn> columns,

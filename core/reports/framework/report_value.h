@@ -64,6 +64,10 @@ struct ReportValue {
     ReportValue(const std::optional<T>& maybe) : ReportValue(maybe ? ReportValue(*maybe) : ReportValue()) {}
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }
+    //! The invariant text of the value, as a CSV field shows it before quoting:
+    //! "2024-03-05", "2024-03-05 14:30:00", "1234.50", "True", "0.1", "1E+20",
+    //! a time span as "[-][d.]hh:mm:ss[.fffffff]", a list joined by "|"; empty for an empty value.
+    std::string InvariantText() const;
     bool operator==(const ReportValue&) const = default;
 };
 

@@ -5,7 +5,6 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
-#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -153,7 +152,7 @@ void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const Pri
                 if (value.IsEmpty()) {
                     sheet.SetText(row, at, "");
                 } else {
-                    ReportFileWriter::ToCellValue(sheet, row, at, value);
+                    SetValue(sheet, row, at, value);
                 }
                 break;
             case ColumnFormat::kFlag: {
@@ -165,7 +164,7 @@ void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const Pri
             case ColumnFormat::kCount:
             case ColumnFormat::kRate:
             case ColumnFormat::kDate:
-                ReportFileWriter::ToCellValue(sheet, row, at, value);
+                SetValue(sheet, row, at, value);
                 look.number_format = std::string(NumberFormatOf(column.format));
                 break;
         }
@@ -173,6 +172,38 @@ void XlsxReport::SetCells(output::XlsxSheet& sheet, int row, std::span<const Pri
         if (column.alignment == ColumnAlignment::kRight) look.horizontal = output::XlsxHorizontalAlignment::Right;
         if (look.horizontal || look.number_format) sheet.Style(output::XlsxRange::Cell(row, at), look);
     }
+}
+
+void XlsxReport::SetValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value) {
+    using namespace std::chrono;
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return;
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                sheet.SetText(row, column, v);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                sheet.SetBool(row, column, v);
+            } else if constexpr (std::is_same_v<V, common::Decimal>) {
+                sheet.SetNumber(row, column, v.ToDouble());
+            } else if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, double>) {
+                sheet.SetNumber(row, column, static_cast<double>(v));
+            } else if constexpr (std::is_same_v<V, year_month_day>) {
+                sheet.SetDate(row, column, v);
+            } else if constexpr (std::is_same_v<V, local_time<nanoseconds>>) {
+                sheet.SetDateTime(row, column, v);
+            } else if constexpr (std::is_same_v<V, DateTimeOffset>) {
+                sheet.SetDateTime(row, column, v.clock);
+            } else if constexpr (std::is_same_v<V, TimeOfDay>) {
+                sheet.SetTimeSpan(row, column, v.since_midnight);
+            } else if constexpr (std::is_same_v<V, nanoseconds>) {
+                sheet.SetTimeSpan(row, column, v);
+            } else {
+                sheet.SetText(row, column, value.InvariantText());
+            }
+        },
+        value.value);
 }
 
 void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const PrintedColumn> columns, int first_row,

@@ -63,6 +63,9 @@ public:
     //! right-aligned column's cells styled so.
     static void SetCells(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
                          std::span<const ReportValue> values, std::size_t first = 0);
+    //! Writes the value into the cell as its spreadsheet kind: text, number,
+    //! boolean, date, date and time, time span; a list as its invariant text.
+    static void SetValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value);
     //! The columns' widths: fixed, fitted to rows first_row..last_row between
     //! the two widths, or left at the default.
     static void SetColumnWidths(output::XlsxSheet& sheet, std::span<const PrintedColumn> columns, int first_row,
