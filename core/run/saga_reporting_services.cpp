@@ -13,6 +13,8 @@
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/bank_register_generator.h"
 #include "core/reports/ledger/cash_register_generator.h"
+#include "core/reports/ledger/deferred_accounts_generator.h"
+#include "core/reports/ledger/fise_de_cont_generator.h"
 #include "core/reports/ledger/plan_conturi_generator.h"
 #include "core/reports/ledger/registru_incasari_plati_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
@@ -23,6 +25,8 @@
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
+#include "core/repositories/ledger/deferred_accounts_repository.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
 
@@ -67,6 +71,8 @@ void SagaReportingServices::AddRepositories() {
     chart_of_accounts_ = std::make_unique<repositories::ChartOfAccountsRepository>(*routing_);
     cash_bank_registers_ = std::make_unique<repositories::CashBankRegisterRepository>(*routing_);
     receipts_and_payments_ = std::make_unique<repositories::RegistruIncasariPlatiRepository>(*routing_);
+    account_sheets_ = std::make_unique<repositories::FiseDeContRepository>(*routing_);
+    deferred_accounts_ = std::make_unique<repositories::DeferredAccountsRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -86,6 +92,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
                                                                           *signatures_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::BankRegisterGenerator>(*chart_of_accounts_, *cash_bank_registers_, *file_writer_));
+    generators.push_back(std::make_shared<reports::DeferredAccountsGenerator>(*deferred_accounts_, *file_writer_));
+    generators.push_back(std::make_shared<reports::FiseDeContGenerator>(*account_sheets_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -14,6 +14,8 @@ class IPdfSigner;
 namespace tallyvane::repositories {
 class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
+class DeferredAccountsRepository;
+class FiseDeContRepository;
 class FirmRepository;
 class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
@@ -83,6 +85,8 @@ public:
     repositories::ChartOfAccountsRepository& ChartOfAccounts() const { return *chart_of_accounts_; }
     repositories::CashBankRegisterRepository& CashBankRegisters() const { return *cash_bank_registers_; }
     repositories::RegistruIncasariPlatiRepository& ReceiptsAndPayments() const { return *receipts_and_payments_; }
+    repositories::FiseDeContRepository& AccountSheets() const { return *account_sheets_; }
+    repositories::DeferredAccountsRepository& DeferredAccounts() const { return *deferred_accounts_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -101,6 +105,8 @@ private:
     std::unique_ptr<repositories::ChartOfAccountsRepository> chart_of_accounts_;
     std::unique_ptr<repositories::CashBankRegisterRepository> cash_bank_registers_;
     std::unique_ptr<repositories::RegistruIncasariPlatiRepository> receipts_and_payments_;
+    std::unique_ptr<repositories::FiseDeContRepository> account_sheets_;
+    std::unique_ptr<repositories::DeferredAccountsRepository> deferred_accounts_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

@@ -128,10 +128,99 @@ inline SagaFirm FirmWithoutChart() {
     return firm;
 }
 
+//! One ledger line of its own note with a document number and an explanation.
+inline SagaLedgerLine Line(std::chrono::year_month_day date, std::string debit, std::string credit, Bani amount,
+                           std::string document, std::string explanation) {
+    SagaLedgerLine line = Line(date, std::move(debit), std::move(credit), amount);
+    line.document_number = std::move(document);
+    line.explanation = std::move(explanation);
+    return line;
+}
+
+//! Firm 0003, books for the account sheets and the deferred accounts (amounts
+//! in bani; March 2024 is the period the tests read).
+//!
+//!   2023          5121 = 1012 5000.00; 4111 = 707 300.00 and 5121 = 4111 300.00 (4111 nets to zero);
+//!                 5121 = 461 100.00 (a credit on an active account); 5121 = 4758 1000.00;
+//!                 471 = 5121 1200.00; 5121 = 472 600.00 (472 is not in the chart); 371 = 401.01 400.00
+//!   February 2024 628 = 471 100.00
+//!   March 2024    371 = 401.01 500.00 on the 2nd; 5121 = 472 300.00 on the 3rd; 401.01 = 5121 250.00
+//!                 on the 5th; 628 = 471 100.00 on the 10th; 5311 = 5311 40.00 on the 12th; 471 = 472
+//!                 20.00 and the compound note % = 401.01 119.00 with 371 = % 100.00 and 4426 = % 19.00
+//!                 on the 15th (resolved: 371 = 401.01 and 4426 = 401.01, the head line on "%" alone);
+//!                 472 = 706 50.00 on the 20th; 4011 = 5121 30.00 on the 25th; on the 31st
+//!                 4758 = 7584 10.00, 401 = 5121 60.00 (resolved: 401.01 = 5121) and 4282 = 5121 20.00
+//!                 (4282 is not in the chart)
+//!   April 2024    5121 = 401.01 999.00 on the 1st; 4091 = 5121 77.00 on the 2nd
+inline SagaFirm AccountSheetFirm() {
+    SagaFirm firm;
+    firm.id = 3;
+    firm.code = "0003";
+    firm.name = "Fișe Test SRL";
+    firm.cif = "RO16052770";
+    firm.company.capital = 500000;
+    firm.ledger = {
+        Line(Ymd(2023, 1, 10), "5121", "1012", 500000, "C1", "Aport la capital"),
+        Line(Ymd(2023, 3, 1), "4111", "707", 30000, "F1", "Vânzare mărfuri"),
+        Line(Ymd(2023, 4, 1), "5121", "4111", 30000, "OP1", "Încasare client"),
+        Line(Ymd(2023, 5, 1), "5121", "461", 10000, "OP2", "Încasare debitor"),
+        Line(Ymd(2023, 6, 1), "5121", "4758", 100000, "OP3", "Subvenție primită"),
+        Line(Ymd(2023, 12, 1), "471", "5121", 120000, "OP4", "Chirie plătită în avans"),
+        Line(Ymd(2023, 12, 15), "5121", "472", 60000, "OP5", "Chirie încasată în avans"),
+        Line(Ymd(2023, 12, 20), "371", "401.01", 40000, "F2", "Achiziție mărfuri"),
+        Line(Ymd(2024, 2, 10), "628", "471", 10000, "N1", "Chirie februarie"),
+        Line(Ymd(2024, 3, 2), "371", "401.01", 50000, "FACT-2024-000123", "Achiziție mărfuri"),
+        Line(Ymd(2024, 3, 3), "5121", "472", 30000, "OP6", "Chirie încasată în avans"),
+        Line(Ymd(2024, 3, 5), "401.01", "5121", 25000, "OP7", "Plată furnizor"),
+        Line(Ymd(2024, 3, 10), "628", "471", 10000, "N2", "Chirie martie"),
+        Line(Ymd(2024, 3, 12), "5311", "5311", 4000, "DP1", "Transfer între case"),
+        Line(Ymd(2024, 3, 15), "471", "472", 2000, "N3", "Compensare avansuri"),
+        Line(Ymd(2024, 3, 15), "%", "401.01", 11900, "F3", "Factură compusă"),
+        Line(Ymd(2024, 3, 15), "371", "%", 10000, "F3", "Factură compusă"),
+        Line(Ymd(2024, 3, 15), "4426", "%", 1900, "F3", "Factură compusă"),
+        Line(Ymd(2024, 3, 20), "472", "706", 5000, "N4", "Venit chirie martie"),
+        Line(Ymd(2024, 3, 25), "4011", "5121", 3000, "OP8", "Plată furnizor intern"),
+        Line(Ymd(2024, 3, 31), "4758", "7584", 1000, "N5", "Subvenție la venituri"),
+        Line(Ymd(2024, 3, 31), "401", "5121", 6000, "OP9", "Plată în avans furnizor"),
+        Line(Ymd(2024, 3, 31), "4282", "5121", 2000, "OP10", "Alte creanțe"),
+        Line(Ymd(2024, 4, 1), "5121", "401.01", 99900, "OP11", "Retur furnizor"),
+        Line(Ymd(2024, 4, 2), "4091", "5121", 7700, "OP12", "Avans furnizor"),
+    };
+    NumberLines(firm);
+    // The compound note is one note of three lines; resolved, its legs name
+    // the supplier and its head line names no account.
+    for (std::size_t i = 15; i <= 17; ++i) firm.ledger[i].note = firm.ledger[15].note;
+    firm.ledger[15].resolved_credit = "%";
+    firm.ledger[16].resolved_credit = "401.01";
+    firm.ledger[17].resolved_credit = "401.01";
+    firm.ledger[21].resolved_debit = "401.01";
+    firm.chart = {
+        {"1012", "Capital subscris vărsat", "P", 0, std::nullopt},
+        {"121", "Profit sau pierdere", "B", 0, std::nullopt},
+        {"371", "Mărfuri", "A", 0, std::nullopt},
+        {"401", "Furnizori", "P", 0, std::nullopt},
+        {"401.01", "Furnizor Unu", "P", 0, std::nullopt},
+        {"4011", "Furnizori interni", "P", 0, std::nullopt},
+        {"4091", "Furnizori - debitori", "A", 0, std::nullopt},
+        {"4111", "Clienți", "A", 0, std::nullopt},
+        {"4426", "TVA deductibilă", "A", 0, std::nullopt},
+        {"461", "Debitori diverși", "A", 0, std::nullopt},
+        {"471", "Cheltuieli înregistrate în avans", "A", 0, std::nullopt},
+        {"4758", "Subvenții pentru investiții", "P", 0, std::nullopt},
+        {"5121", "Conturi la bănci în lei", "A", 0, std::nullopt},
+        {"5311", "Casa în lei", "A", 0, std::nullopt},
+        {"628", "Alte cheltuieli cu serviciile executate de terți", "A", 0, std::nullopt},
+        {"706", "Venituri din redevențe, locații de gestiune și chirii", "P", 0, std::nullopt},
+        {"707", "Venituri din vânzarea mărfurilor", "P", 0, std::nullopt},
+        {"7584", "Venituri din subvenții pentru investiții", "P", 0, std::nullopt},
+    };
+    return firm;
+}
+
 inline testing::SagaInstallationData HandMadeInstallation() {
     testing::SagaInstallationData data;
     data.people = {{1, "", "Supervizor"}};
-    data.firms = {HandMadeFirm(), FirmWithoutChart()};
+    data.firms = {HandMadeFirm(), FirmWithoutChart(), AccountSheetFirm()};
     for (SagaFirm& firm : data.firms) firm.tables = {false, false, false, false, false};
     return data;
 }
@@ -178,7 +267,7 @@ protected:
         delete saga_;
         saga_ = nullptr;
     }
-    //! Firm 0001 (index 0) or 0002 (index 1).
+    //! Firm 0001 (index 0), 0002 (index 1) or 0003 (index 2).
     static models::FirmInfoPtr Firm(std::size_t index = 0) {
         return FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
     }

@@ -170,6 +170,8 @@ constexpr ChartEntry kChart[] = {
     {"444", "Impozitul pe venituri de natura salariilor", "P"},
     {"461", "Debitori diverși", "A"},
     {"462", "Creditori diverși", "P"},
+    {"471", "Cheltuieli înregistrate în avans", "A"},
+    {"472", "Venituri înregistrate în avans", "P"},
     {"5121", "Conturi la bănci în lei", "A"},
     {"5124", "Conturi la bănci în valută", "A"},
     {"5311", "Casa în lei", "A"},
@@ -177,6 +179,7 @@ constexpr ChartEntry kChart[] = {
     {"6028", "Cheltuieli privind alte materiale consumabile", "A"},
     {"605", "Cheltuieli privind utilitățile", "A"},
     {"612", "Cheltuieli cu redevențele, locațiile de gestiune și chiriile", "A"},
+    {"613", "Cheltuieli cu primele de asigurare", "A"},
     {"626", "Cheltuieli poștale și taxe de telecomunicații", "A"},
     {"627", "Cheltuieli cu serviciile bancare și asimilate", "A"},
     {"628", "Alte cheltuieli cu serviciile executate de terți", "A"},
@@ -184,6 +187,7 @@ constexpr ChartEntry kChart[] = {
     {"665", "Cheltuieli din diferențe de curs valutar", "A"},
     {"6811", "Cheltuieli de exploatare privind amortizarea imobilizărilor", "A"},
     {"704", "Venituri din servicii prestate", "P"},
+    {"706", "Venituri din redevențe, locații de gestiune și chirii", "P"},
     {"707", "Venituri din vânzarea mărfurilor", "P"},
     {"765", "Venituri din diferențe de curs valutar", "P"},
     {"8035", "Stocuri de natura obiectelor de inventar date în folosință", "A"},
@@ -637,6 +641,7 @@ private:
         if (random_.Chance(30)) MakeOffBalanceSheet(firm, month);
         MakePayroll(firm, month);
         MakeDepreciation(firm, month);
+        MakeDeferrals(firm, month);
         MakeRevaluation(firm, month);
         MakeVatClosing(firm, month);
         MakeMonthEndClosing(firm, month);
@@ -995,6 +1000,41 @@ private:
             AddLine(firm, NextNote(), "AMORT", EndOf(month), "Amortizare lunară", "6811", "2813", total, "Diverse", "");
     }
 
+    //! Expenses and income paid for the rest of the year at its first worked
+    //! month and spread evenly over its months: an insurance policy on 471
+    //! for two firms in three, a rent received in advance on 472 for one in
+    //! four. Amounts follow from the firm alone, so the other books keep
+    //! their random draws.
+    void MakeDeferrals(SagaFirm& firm, year_month month) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        const int months_left = 13 - static_cast<int>(static_cast<unsigned>(month.month()));
+        const auto spread = [&](Deferral& deferral, std::string_view account, Bani monthly, std::string_view paid_text,
+                                std::string_view paid_debit, std::string_view paid_credit, std::string_view share_text,
+                                std::string_view share_debit, std::string_view share_credit) {
+            if (deferral.year != month.year()) {
+                deferral.year = month.year();
+                deferral.left = monthly * months_left;
+                AddLine(firm, NextNote(), "AV" + Code(static_cast<int>(static_cast<unsigned>(month.month())), 2),
+                        Day(month, 5), std::string(paid_text), std::string(paid_debit), std::string(paid_credit),
+                        deferral.left, "Banca", "");
+            }
+            const Bani share = std::min(monthly, deferral.left);
+            if (share <= 0) return;
+            AddLine(firm, NextNote(), std::string(account) + "-" + Code(static_cast<int>(static_cast<unsigned>(month.month())), 2),
+                    EndOf(month), std::string(share_text), std::string(share_debit), std::string(share_credit), share,
+                    "Diverse", "");
+            deferral.left -= share;
+        };
+        if (firm.id % 3 != 0) {
+            spread(insurance_, "471", Bani{10000} * (1 + firm.id % 4), "Poliță de asigurare plătită în avans", "471", "5121",
+                   "Asigurare — cota lunară", "613", "471");
+        }
+        if (firm.id % 4 == 1) {
+            spread(rent_, "472", Bani{25000} * (1 + firm.id % 3), "Chirie încasată în avans", "5121", "472",
+                   "Venit din chirie — cota lunară", "472", "706");
+        }
+    }
+
     //! Books `months` of straight-line depreciation, never beyond the value;
     //! returns the amount.
     static Bani DepreciateMonths(HeldAsset& held, int months) {
@@ -1131,6 +1171,13 @@ private:
     std::vector<HeldAsset> fixed_assets_;
     Bani vat_collected_ = 0, vat_deductible_ = 0;
     Bani euro_ = 0, euro_lei_ = 0;  //!< the euro account's balance in euro cents and in bani
+    //! A payment spread over the months of its year, and what is not yet spread.
+    struct Deferral {
+        std::chrono::year year{0};
+        Bani left = 0;
+    };
+    Deferral insurance_;  //!< on 471
+    Deferral rent_;       //!< on 472
     Bani off_balance_ = 0;          //!< what 8035 holds
     Bani result_ = 0;               //!< the year's result closed into 121 so far, profit positive
     std::size_t month_start_ = 0;   //!< the first ledger line of the month being made

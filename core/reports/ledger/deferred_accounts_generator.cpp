@@ -1,0 +1,160 @@
+#include "core/reports/ledger/deferred_accounts_generator.h"
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "core/common/text.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/repositories/ledger/deferred_accounts_repository.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/ledger_report_job.h"
+
+namespace tallyvane::reports {
+
+using common::Decimal;
+using repositories::DeferredAccountRow;
+using repositories::DeferredMovementRow;
+using repositories::DeferredResult;
+
+namespace {
+
+//! Walks the movements account by account, telling when an account's block
+//! opens and when it closes with its subtotal: the debit and credit sums of
+//! its movements and the last running balance.
+class AccountBlocks {
+public:
+    struct Subtotal {
+        std::string code;
+        Decimal debit, credit, balance;
+    };
+
+    //! The subtotal of the account that closes before `movement`, if one does.
+    std::optional<Subtotal> Take(const DeferredMovementRow& movement, bool& opens) {
+        std::optional<Subtotal> closed;
+        opens = !current_ || current_->code != common::Trim(movement.account_code);
+        if (opens) {
+            closed = std::move(current_);
+            current_ = Subtotal{.code = common::Trim(movement.account_code)};
+        }
+        current_->debit += movement.debit;
+        current_->credit += movement.credit;
+        current_->balance = movement.running_balance;
+        return closed;
+    }
+    //! The last account's subtotal, if any account moved.
+    std::optional<Subtotal> Finish() { return std::move(current_); }
+
+private:
+    std::optional<Subtotal> current_;
+};
+
+//! The chart name of the first schedule line of the code.
+std::optional<std::string> NameOf(std::span<const DeferredAccountRow> schedule, std::string_view code) {
+    for (const DeferredAccountRow& row : schedule) {
+        if (row.account_code == code) return row.account_name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DeferredAccountsGenerator::DeferredAccountsGenerator(repositories::DeferredAccountsRepository& deferred,
+                                                     const ReportFileWriter& writer, common::Logger logger)
+    : deferred_(deferred),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.DeferredAccountsGenerator")) {}
+
+ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                                 std::stop_token stop) {
+    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+        const ReportPdfContent pdf =
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+        return LedgerReportOutput{
+            .files = writer_.WriteAllRows(base.string(), AccountSheetLayout::ScheduleCsv(result.schedule), {}, workbook,
+                                          &pdf, stop),
+            .row_count = static_cast<std::int32_t>(result.schedule.size()),
+            .rows_detail = ", " + std::to_string(result.movements.size()) + " movements"};
+    });
+}
+
+AccountSheetLayout::Totals DeferredAccountsGenerator::Totals(std::span<const DeferredAccountRow> rows) {
+    AccountSheetLayout::Totals totals;
+    for (const DeferredAccountRow& row : rows) {
+        totals.opening_debit += row.opening_debit;
+        totals.opening_credit += row.opening_credit;
+        totals.period_debit += row.period_debit;
+        totals.period_credit += row.period_credit;
+        totals.closing_debit += row.closing_debit;
+        totals.closing_credit += row.closing_credit;
+    }
+    return totals;
+}
+
+void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                         const DeferredResult& result) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, kPdfTitle, *request.firm, request.from, request.to,
+                            request.staleness_warning.value_or(""));
+    if (result.schedule.empty()) {
+        section.AddParagraph(std::string(kEmptySchedule));
+        return;
+    }
+    AccountSheetLayout::AddScheduleTable(section, result.schedule, Totals(result.schedule));
+    if (result.movements.empty()) return;
+
+    output::PdfTable& table = AccountSheetLayout::AddMovementsTable(section);
+    const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
+        if (subtotal) {
+            AccountSheetLayout::AddAccountTotalRow(table, subtotal->code, subtotal->debit, subtotal->credit,
+                                                   subtotal->balance);
+        }
+    };
+    AccountBlocks blocks;
+    for (const DeferredMovementRow& movement : result.movements) {
+        bool opens = false;
+        flush(blocks.Take(movement, opens));
+        if (opens) {
+            AccountSheetLayout::AddAccountRow(table, movement.account_code,
+                                              NameOf(result.schedule, movement.account_code));
+        }
+        AccountSheetLayout::AddMovementRow(table, movement);
+    }
+    flush(blocks.Finish());
+}
+
+void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                          const DeferredResult& result) {
+    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet, kSheetTitle, result.schedule,
+                                         Totals(result.schedule));
+    if (result.movements.empty()) return;
+
+    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
+    const int heading =
+        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kSheetTitle) + " — detaliu mișcări");
+    int row = heading;
+    const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
+        if (subtotal) {
+            AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, subtotal->code, subtotal->debit, subtotal->credit,
+                                                     subtotal->balance);
+        }
+    };
+    AccountBlocks blocks;
+    for (const DeferredMovementRow& movement : result.movements) {
+        bool opens = false;
+        flush(blocks.Take(movement, opens));
+        AccountSheetLayout::WriteMovementRow(sheet, ++row, movement);
+    }
+    flush(blocks.Finish());
+    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+}
+
+}  // namespace tallyvane::reports

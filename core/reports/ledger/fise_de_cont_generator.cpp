@@ -1,0 +1,137 @@
+#include "core/reports/ledger/fise_de_cont_generator.h"
+
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balanta_totals.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/ledger_report_job.h"
+
+namespace tallyvane::reports {
+
+using repositories::DeferredAccountRow;
+using repositories::DeferredMovementRow;
+using repositories::FiseDeContResult;
+
+namespace {
+
+//! Each account's movements: where they start in the list and how many there are.
+std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> MovementsByAccount(
+    std::span<const DeferredMovementRow> movements) {
+    std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> ranges;
+    for (std::size_t i = 0; i < movements.size(); ++i) {
+        auto [range, added] = ranges.try_emplace(movements[i].account_code, i, 0);
+        ++range->second.second;
+    }
+    return ranges;
+}
+
+}  // namespace
+
+FiseDeContGenerator::FiseDeContGenerator(repositories::FiseDeContRepository& sheets, const ReportFileWriter& writer,
+                                         common::Logger logger)
+    : sheets_(sheets),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.FiseDeContGenerator")) {}
+
+ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                           std::stop_token stop) {
+    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        const FiseDeContResult result = sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop,
+                                                    request.scope.get(), repositories::MovementColumns::Posted);
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+        const ReportPdfContent pdf =
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+        return LedgerReportOutput{
+            .files = writer_.WriteAllRows(base.string(), AccountSheetLayout::ScheduleCsv(result.schedule), {}, workbook, &pdf,
+                                          stop),
+            .row_count = static_cast<std::int32_t>(result.schedule.size()),
+            .rows_detail = ", " + std::to_string(result.movements.size()) + " movements (" +
+                            ScopeLabel(result.accounts) + ")"};
+    });
+}
+
+std::string FiseDeContGenerator::ScopeLabel(std::span<const std::string> accounts) {
+    return repositories::AccountSelection::ScopeLabel(accounts);
+}
+
+AccountSheetLayout::Totals FiseDeContGenerator::Totals(std::span<const DeferredAccountRow> rows) {
+    AccountSheetLayout::Totals totals;
+    for (const DeferredAccountRow& row : rows) {
+        const auto opening = repositories::BalantaTotals::SplitByFunction(row.OpeningNet(), row.account_type);
+        const auto closing = repositories::BalantaTotals::SplitByFunction(row.ClosingNet(), row.account_type);
+        totals.opening_debit += opening.debit;
+        totals.opening_credit += opening.credit;
+        totals.period_debit += row.period_debit;
+        totals.period_credit += row.period_credit;
+        totals.closing_debit += closing.debit;
+        totals.closing_credit += closing.credit;
+    }
+    return totals;
+}
+
+void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                   const FiseDeContResult& result) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
+                            request.staleness_warning.value_or(""));
+    output::PdfParagraph& scope = section.AddParagraph(ScopeLabel(result.accounts));
+    scope.Format().font.size_pt = 9;
+    scope.Format().font.color = PdfReport::kSecondaryText;
+    scope.Format().space_after_cm = 0.2;
+    if (result.schedule.empty()) {
+        section.AddParagraph(std::string(kEmptySchedule));
+        return;
+    }
+    AccountSheetLayout::AddScheduleTable(section, result.schedule, Totals(result.schedule));
+
+    output::PdfTable& table = AccountSheetLayout::AddMovementsTable(section);
+    const auto ranges = MovementsByAccount(result.movements);
+    for (const DeferredAccountRow& account : result.schedule) {
+        AccountSheetLayout::AddAccountRow(table, account.account_code, account.account_name);
+        AccountSheetLayout::AddOpeningRow(table, account.OpeningNet());
+        if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
+            for (std::size_t i = 0; i < range->second.second; ++i) {
+                AccountSheetLayout::AddMovementRow(table, result.movements[range->second.first + i]);
+            }
+        }
+        AccountSheetLayout::AddAccountTotalRow(table, account.account_code, account.period_debit,
+                                               account.period_credit, account.ClosingNet());
+    }
+}
+
+void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                    const FiseDeContResult& result) {
+    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet,
+                                         std::string(kTitle) + " — " + ScopeLabel(result.accounts), result.schedule,
+                                         Totals(result.schedule));
+    if (result.schedule.empty()) return;
+
+    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
+    const int heading = AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kTitle) + " — detaliu mișcări");
+    const auto ranges = MovementsByAccount(result.movements);
+    int row = heading;
+    for (const DeferredAccountRow& account : result.schedule) {
+        AccountSheetLayout::WriteOpeningRow(sheet, ++row, account.account_code, account.OpeningNet());
+        if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
+            for (std::size_t i = 0; i < range->second.second; ++i) {
+                AccountSheetLayout::WriteMovementRow(sheet, ++row, result.movements[range->second.first + i]);
+            }
+        }
+        AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, account.account_code, account.period_debit,
+                                                 account.period_credit, account.ClosingNet());
+    }
+    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+}
+
+}  // namespace tallyvane::reports

@@ -1,0 +1,159 @@
+#include "core/repositories/ledger/account_sheet_queries.h"
+
+#include "core/common/text.h"
+#include "core/data/db_reader_extensions.h"
+#include "core/data/db_row.h"
+#include "core/repositories/ledger/account_selection.h"
+
+namespace tallyvane::repositories {
+
+using common::Decimal;
+using data::DbReaderExtensions;
+
+namespace {
+
+std::optional<std::string> TextOrNull(const data::DbRow& row, int ordinal) {
+    if (row.IsDBNull(ordinal)) return std::nullopt;
+    return row.GetString(ordinal);
+}
+
+std::optional<std::string> TrimmedOrNull(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return common::Trim(*text);
+}
+
+//! A net on the side of its sign: (debit, credit).
+std::pair<Decimal, Decimal> SplitBySign(const Decimal& net) {
+    if (net.Sign() > 0) return {net, Decimal()};
+    if (net.Sign() < 0) return {Decimal(), -net};
+    return {Decimal(), Decimal()};
+}
+
+}  // namespace
+
+std::string AccountSheetQueries::ScheduleSql(const AccountSelection& selection, AccountColumns columns, Chart chart) {
+    const std::string debit = "r." + std::string(columns.debit);
+    const std::string credit = "r." + std::string(columns.credit);
+    return "SELECT a.cont, c.denumire, c.tip, a.opening_net, a.rulaj_d, a.rulaj_c, a.in_period_count\n"
+           "FROM (\n"
+           "    SELECT b.cont,\n"
+           "           SUM(CASE WHEN b.bucket = 1 THEN b.deb - b.cre ELSE 0 END) AS opening_net,\n"
+           "           SUM(CASE WHEN b.bucket = 2 THEN b.deb ELSE 0 END) AS rulaj_d,\n"
+           "           SUM(CASE WHEN b.bucket = 2 THEN b.cre ELSE 0 END) AS rulaj_c,\n"
+           "           SUM(CASE WHEN b.bucket = 2 THEN 1 ELSE 0 END) AS in_period_count\n"
+           "    FROM (\n"
+           "        SELECT mm.cont, mm.deb, mm.cre,\n"
+           "               CASE WHEN mm.data > @la THEN 0 WHEN mm.data >= @dela THEN 2 ELSE 1 END AS bucket\n"
+           "        FROM (\n"
+           "            SELECT " + debit + " AS cont, r.suma AS deb, CAST(0 AS NUMERIC(15,2)) AS cre, r.data\n"
+           "            FROM registru r\n"
+           "            WHERE " + AccountSelection::Predicate(debit, selection) + "\n"
+           "            UNION ALL\n"
+           "            SELECT " + credit + " AS cont, CAST(0 AS NUMERIC(15,2)) AS deb, r.suma AS cre, r.data\n"
+           "            FROM registru r\n"
+           "            WHERE " + AccountSelection::Predicate(credit, selection) + "\n"
+           "        ) mm\n"
+           "    ) b\n"
+           "    GROUP BY b.cont\n"
+           ") a\n" +
+           (chart == Chart::kDefinedOnly ? "INNER" : "LEFT") +
+           " JOIN (SELECT cont, MIN(denumire) AS denumire, MIN(tip) AS tip FROM conturi GROUP BY cont) c"
+           " ON c.cont = a.cont\n"
+           "ORDER BY a.cont";
+}
+
+std::string AccountSheetQueries::MovementsSql(const AccountSelection& selection, AccountColumns columns) {
+    const std::string debit = "r." + std::string(columns.debit);
+    const std::string credit = "r." + std::string(columns.credit);
+    return "SELECT r.data, r.ndp, r.explicatie, " + debit + ", " + credit + ", r.suma\n"
+           "FROM registru r\n"
+           "WHERE r.data BETWEEN @dela AND @la\n"
+           "  AND (" + AccountSelection::Predicate(debit, selection) + " OR " +
+           AccountSelection::Predicate(credit, selection) + ")\n"
+           "ORDER BY r.data, r.ndp, r.id_nota, r.pk";
+}
+
+data::DbParameters AccountSheetQueries::PeriodParameters(std::chrono::year_month_day from,
+                                                         std::chrono::year_month_day to) {
+    return {{"dela", data::DbDateTime{std::chrono::local_days{from}}},
+            {"la", data::DbDateTime{std::chrono::local_days{to}}}};
+}
+
+AccountSheetQueries::ScheduleAgg AccountSheetQueries::MapAgg(const data::DbRow& row) {
+    return {DbReaderExtensions::GetStringTrimmed(row, 0),
+            TextOrNull(row, 1),
+            TextOrNull(row, 2),
+            DbReaderExtensions::GetDecimalLoose(row, 3),
+            DbReaderExtensions::GetDecimalLoose(row, 4),
+            DbReaderExtensions::GetDecimalLoose(row, 5),
+            DbReaderExtensions::GetInt32Loose(row, 6)};
+}
+
+AccountSheetQueries::RawMovement AccountSheetQueries::MapRaw(const data::DbRow& row) {
+    return {row.GetDateTime(0),     TextOrNull(row, 1), TextOrNull(row, 2),
+            TextOrNull(row, 3),     TextOrNull(row, 4), DbReaderExtensions::GetDecimalLoose(row, 5)};
+}
+
+std::optional<DeferredAccountRow> AccountSheetQueries::ToScheduleRow(const ScheduleAgg& agg) {
+    const Decimal closing = agg.opening_net + agg.rulaj_d - agg.rulaj_c;
+    if (agg.opening_net.IsZero() && closing.IsZero() && agg.in_period_count <= 0) return std::nullopt;
+    const auto [opening_debit, opening_credit] = SplitBySign(agg.opening_net);
+    const auto [closing_debit, closing_credit] = SplitBySign(closing);
+    return DeferredAccountRow{.account_code = common::Trim(agg.cont),
+                              .account_name = TrimmedOrNull(agg.name),
+                              .account_type = TrimmedOrNull(agg.tip),
+                              .opening_debit = opening_debit,
+                              .opening_credit = opening_credit,
+                              .period_debit = agg.rulaj_d,
+                              .period_credit = agg.rulaj_c,
+                              .closing_debit = closing_debit,
+                              .closing_credit = closing_credit};
+}
+
+std::optional<std::string> AccountSheetQueries::Trimmed(const std::optional<std::string>& account) {
+    return TrimmedOrNull(account);
+}
+
+AccountSheetQueries::MovementLists::MovementLists(std::span<const DeferredAccountRow> schedule) {
+    // The first line of a code gives its opening, as a map built in order would keep it.
+    for (const DeferredAccountRow& row : schedule) opening_.emplace(row.account_code, row.OpeningNet());
+}
+
+void AccountSheetQueries::MovementLists::Emit(const std::string& account, const RawMovement& line,
+                                              std::optional<std::string> counterpart, Decimal debit, Decimal credit) {
+    auto list = lists_.find(account);
+    if (list == lists_.end()) {
+        list = lists_.emplace(account, std::vector<DeferredMovementRow>()).first;
+        first_moved_.push_back(account);
+    }
+    Decimal previous;
+    if (!list->second.empty()) {
+        previous = list->second.back().running_balance;
+    } else if (const auto opening = opening_.find(account); opening != opening_.end()) {
+        previous = opening->second;
+    }
+    const Decimal balance = previous + debit - credit;
+    list->second.push_back(DeferredMovementRow{.account_code = account,
+                                               .date = line.date,
+                                               .document_number = line.document_number,
+                                               .description = line.description,
+                                               .counterpart_account = std::move(counterpart),
+                                               .debit = std::move(debit),
+                                               .credit = std::move(credit),
+                                               .running_balance = balance});
+}
+
+std::vector<DeferredMovementRow> AccountSheetQueries::MovementLists::Concatenate(
+    std::span<const std::string> accounts) && {
+    std::vector<DeferredMovementRow> movements;
+    for (const std::string& account : accounts) {
+        const auto list = lists_.find(account);
+        if (list == lists_.end()) continue;
+        movements.insert(movements.end(), std::make_move_iterator(list->second.begin()),
+                         std::make_move_iterator(list->second.end()));
+        lists_.erase(list);  // a code listed twice gives its movements once
+    }
+    return movements;
+}
+
+}  // namespace tallyvane::repositories

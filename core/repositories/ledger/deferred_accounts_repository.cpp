@@ -1,0 +1,62 @@
+#include "core/repositories/ledger/deferred_accounts_repository.h"
+
+#include <string>
+
+#include "core/common/text.h"
+#include "core/connection/firm_connection_lease.h"
+#include "core/data/db_reader.h"
+#include "core/repositories/ledger/account_selection.h"
+
+namespace tallyvane::repositories {
+
+DeferredResult DeferredAccountsRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
+                                               std::chrono::year_month_day to, std::stop_token stop,
+                                               connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    const auto parameters = AccountSheetQueries::PeriodParameters(from, to);
+    DeferredResult result;
+    const auto aggs =
+        data::DbReader::Query(lease.Connection(), BuildScheduleSql(), &AccountSheetQueries::MapAgg, parameters, stop);
+    for (const ScheduleAgg& agg : aggs) {
+        if (!IsDeferredAccount(agg.cont)) continue;
+        if (auto row = AccountSheetQueries::ToScheduleRow(agg)) result.schedule.push_back(std::move(*row));
+    }
+    const auto raw =
+        data::DbReader::Query(lease.Connection(), BuildMovementsSql(), &AccountSheetQueries::MapRaw, parameters, stop);
+    result.movements = BuildMovements(raw, result.schedule);
+    return result;
+}
+
+const AccountSelection& DeferredAccountsRepository::Selection() {
+    static const AccountSelection selection = [] {
+        const std::vector<std::string> codes(std::begin(kPrefixes), std::end(kPrefixes));
+        return AccountSelection::Normalize(codes);
+    }();
+    return selection;
+}
+
+std::string DeferredAccountsRepository::BuildScheduleSql() {
+    return AccountSheetQueries::ScheduleSql(Selection(), AccountSheetQueries::kPosted, AccountSheetQueries::Chart::kAny);
+}
+
+std::string DeferredAccountsRepository::BuildMovementsSql() {
+    return AccountSheetQueries::MovementsSql(Selection(), AccountSheetQueries::kPosted);
+}
+
+bool DeferredAccountsRepository::IsDeferredAccount(std::string_view code) {
+    const std::string trimmed = common::Trim(code);
+    if (trimmed.empty()) return false;
+    for (const std::string_view prefix : kPrefixes) {
+        if (trimmed.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+std::vector<DeferredMovementRow> DeferredAccountsRepository::BuildMovements(
+    std::span<const RawMovement> raw, std::span<const DeferredAccountRow> schedule) {
+    AccountSheetQueries::MovementLists lists(schedule);
+    for (const RawMovement& line : raw) lists.EmitSides(line, [](const std::string& account) { return IsDeferredAccount(account); });
+    return std::move(lists).InFirstMovementOrder();
+}
+
+}  // namespace tallyvane::repositories

@@ -1,0 +1,109 @@
+#include "core/repositories/ledger/fise_de_cont_repository.h"
+
+#include "core/common/text.h"
+#include "core/connection/firm_connection_lease.h"
+#include "core/data/db_reader.h"
+#include "core/repositories/ledger/account_selection.h"
+
+namespace tallyvane::repositories {
+
+using std::chrono::year_month_day;
+
+namespace {
+
+AccountSheetQueries::AccountColumns ColumnsOf(MovementColumns columns) {
+    return columns == MovementColumns::Resolved ? AccountSheetQueries::kResolved : AccountSheetQueries::kPosted;
+}
+
+}  // namespace
+
+FiseDeContResult FiseDeContRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+                                           std::span<const std::string> accounts, std::stop_token stop,
+                                           connection::FirmConnectionScope* scope, MovementColumns columns) const {
+    const AccountSelection selection = AccountSelection::Normalize(accounts);
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    FiseDeContResult result{.accounts = selection.Codes()};
+    result.schedule = ReadSchedule(lease.Connection(), selection, from, to, columns, stop);
+    result.movements = ReadMovements(lease.Connection(), selection, result.schedule, from, to, columns, stop);
+    return result;
+}
+
+std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::FbConnection& connection,
+                                                                   const AccountSelection& selection,
+                                                                   year_month_day from, year_month_day to,
+                                                                   MovementColumns columns, std::stop_token stop) {
+    const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedScheduleSql(selection)
+                                                                 : BuildScheduleSql(selection);
+    const auto aggs = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapAgg,
+                                            AccountSheetQueries::PeriodParameters(from, to), stop);
+    return ScheduleFrom(aggs, selection);
+}
+
+std::vector<DeferredAccountRow> FiseDeContRepository::ScheduleFrom(std::span<const ScheduleAgg> aggs,
+                                                                   const AccountSelection& selection) {
+    std::vector<DeferredAccountRow> schedule;
+    for (const ScheduleAgg& agg : aggs) {
+        if (!AccountSelected(agg.cont, selection)) continue;
+        if (auto row = AccountSheetQueries::ToScheduleRow(agg)) schedule.push_back(std::move(*row));
+    }
+    return schedule;
+}
+
+std::vector<DeferredMovementRow> FiseDeContRepository::ReadMovements(connection::FbConnection& connection,
+                                                                     const AccountSelection& selection,
+                                                                     std::span<const DeferredAccountRow> schedule,
+                                                                     year_month_day from, year_month_day to,
+                                                                     MovementColumns columns, std::stop_token stop) {
+    const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection)
+                                                                 : BuildMovementsSql(selection);
+    const auto raw = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
+                                           AccountSheetQueries::PeriodParameters(from, to), stop);
+    return BuildMovements(raw, schedule, selection);
+}
+
+std::string FiseDeContRepository::BuildScheduleSql(const AccountSelection& selection) {
+    return AccountSheetQueries::ScheduleSql(selection, ColumnsOf(MovementColumns::Posted),
+                                            AccountSheetQueries::Chart::kDefinedOnly);
+}
+
+std::string FiseDeContRepository::BuildResolvedScheduleSql(const AccountSelection& selection) {
+    return AccountSheetQueries::ScheduleSql(selection, ColumnsOf(MovementColumns::Resolved),
+                                            AccountSheetQueries::Chart::kDefinedOnly);
+}
+
+std::string FiseDeContRepository::BuildMovementsSql(const AccountSelection& selection) {
+    return AccountSheetQueries::MovementsSql(selection, ColumnsOf(MovementColumns::Posted));
+}
+
+std::string FiseDeContRepository::BuildResolvedMovementsSql(const AccountSelection& selection) {
+    return AccountSheetQueries::MovementsSql(selection, ColumnsOf(MovementColumns::Resolved));
+}
+
+bool FiseDeContRepository::AccountSelected(const std::optional<std::string>& account,
+                                           const AccountSelection& selection) {
+    if (!account) return false;
+    const std::string code = common::Trim(*account);
+    if (code.empty() || code == "%") return false;
+    if (selection.Empty()) return true;
+    for (const std::string& selected : selection.Codes()) {
+        if (code.starts_with(selected)) return true;
+    }
+    return false;
+}
+
+std::vector<DeferredMovementRow> FiseDeContRepository::BuildMovements(std::span<const RawMovement> raw,
+                                                                      std::span<const DeferredAccountRow> schedule,
+                                                                      const AccountSelection& selection) {
+    AccountSheetQueries::MovementLists lists(schedule);
+    for (const RawMovement& line : raw) {
+        lists.EmitSides(line, [&](const std::string& account) {
+            return AccountSelected(account, selection) && lists.HasSheet(account);
+        });
+    }
+    std::vector<std::string> order;
+    order.reserve(schedule.size());
+    for (const DeferredAccountRow& row : schedule) order.push_back(row.account_code);
+    return std::move(lists).Concatenate(order);
+}
+
+}  // namespace tallyvane::repositories

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "core/repositories/ledger/account_sheet_queries.h"
+#include "core/repositories/ledger/deferred_account_row.h"
+#include "core/repositories/ledger/deferred_movement_row.h"
+
+namespace tallyvane::models {
+struct FirmInfo;
+}
+namespace tallyvane::connection {
+class FbConnection;
+class FirmConnectionScope;
+class IConnectionProvider;
+}  // namespace tallyvane::connection
+
+namespace tallyvane::repositories {
+
+class AccountSelection;
+
+//! Which ledger columns name a movement's accounts.
+enum class MovementColumns : std::int32_t {
+    Posted = 0,    //!< cont_d, cont_c: as posted; a compound note's other side reads "%"
+    Resolved = 1,  //!< id_cont_d, id_cont_c: a compound note unfolded onto its real accounts
+};
+
+//! What the account sheets of one firm and period hold.
+struct FiseDeContResult {
+    std::vector<std::string> accounts;  //!< the normalised selection; empty: all accounts
+    std::vector<DeferredAccountRow> schedule;
+    std::vector<DeferredMovementRow> movements;
+
+    bool operator==(const FiseDeContResult&) const = default;
+};
+
+//! Reads the account sheets ("fișe de cont") of one firm for one period: a
+//! schedule line for every selected account of the chart that has a balance
+//! or postings, and the period's postings of those accounts as movements,
+//! each with its counter-account and the account's running balance after
+//! it. Two statements on one connection, one after the other: the schedule
+//! over the accounts' whole history (so the opening balance needs no second
+//! read) and the period's lines. Stateless: one repository serves every
+//! firm, concurrently.
+//!
+//! The schedule and the movements always read the same account columns, so
+//! every account's last running balance is its closing balance.
+class FiseDeContRepository {
+public:
+    using ScheduleAgg = AccountSheetQueries::ScheduleAgg;
+    using RawMovement = AccountSheetQueries::RawMovement;
+
+    //! The provider must outlive the repository.
+    explicit FiseDeContRepository(connection::IConnectionProvider& provider) : provider_(provider) {}
+
+    //! The sheets of [from, to] (both inclusive) for the accounts starting
+    //! with one of `accounts` (none: every account). An invalid code throws
+    //! std::invalid_argument before any connection is taken; with a scope its
+    //! connection is borrowed, else one is opened and closed again on every
+    //! path; connection and query failures propagate.
+    FiseDeContResult Get(const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
+                         std::span<const std::string> accounts, std::stop_token stop,
+                         connection::FirmConnectionScope* scope = nullptr,
+                         MovementColumns columns = MovementColumns::Posted) const;
+
+    // The steps of Get, each usable on its own (a caller that already holds
+    // the schedule of a period reads only the movements).
+
+    //! The schedule of the period, in account-code order: one line per
+    //! selected chart account with a balance or a posting in the period.
+    static std::vector<DeferredAccountRow> ReadSchedule(connection::FbConnection& connection,
+                                                        const AccountSelection& selection,
+                                                        std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                                        MovementColumns columns, std::stop_token stop);
+    //! The schedule lines of the statement's accounts that the selection
+    //! admits and that have something to show, in statement order.
+    static std::vector<DeferredAccountRow> ScheduleFrom(std::span<const ScheduleAgg> aggs,
+                                                        const AccountSelection& selection);
+    //! The period's movements of the schedule's accounts.
+    static std::vector<DeferredMovementRow> ReadMovements(connection::FbConnection& connection,
+                                                          const AccountSelection& selection,
+                                                          std::span<const DeferredAccountRow> schedule,
+                                                          std::chrono::year_month_day from,
+                                                          std::chrono::year_month_day to, MovementColumns columns,
+                                                          std::stop_token stop);
+
+    //! The schedule statement on the posted accounts (parameters @dela, @la).
+    static std::string BuildScheduleSql(const AccountSelection& selection);
+    //! The schedule statement on the resolved accounts.
+    static std::string BuildResolvedScheduleSql(const AccountSelection& selection);
+    //! The movements statement on the posted accounts (parameters @dela, @la).
+    static std::string BuildMovementsSql(const AccountSelection& selection);
+    //! The movements statement on the resolved accounts.
+    static std::string BuildResolvedMovementsSql(const AccountSelection& selection);
+
+    //! The account belongs to the selection: not blank, not "%" once
+    //! trimmed, and (with codes) starting with one of them, letter case kept.
+    static bool AccountSelected(const std::optional<std::string>& account, const AccountSelection& selection);
+
+    //! Each side of each line on a selected account that has a schedule line
+    //! becomes a movement (a line with one account on both sides gives two,
+    //! the debit first), the running balance starting from the opening net;
+    //! grouped by account in schedule order, each in the lines' order.
+    static std::vector<DeferredMovementRow> BuildMovements(std::span<const RawMovement> raw,
+                                                           std::span<const DeferredAccountRow> schedule,
+                                                           const AccountSelection& selection);
+
+private:
+    connection::IConnectionProvider& provider_;
+};
+
+}  // namespace tallyvane::repositories
