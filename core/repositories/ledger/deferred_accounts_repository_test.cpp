@@ -7,33 +7,15 @@
 #include <vector>
 
 #include "core/repositories/ledger/account_selection.h"
+#include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {
 
 using common::Decimal;
+using test::ExpectMovements;
 using test::Ymd;
-
-struct Move {
-    const char* account;
-    const char* document;
-    std::optional<std::string> counterpart;
-    const char *debit, *credit, *balance;
-};
-
-void ExpectMovements(const std::vector<DeferredMovementRow>& rows, const std::vector<Move>& expected) {
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rows[i].account_code, expected[i].account);
-        EXPECT_EQ(rows[i].document_number, expected[i].document);
-        EXPECT_EQ(rows[i].counterpart_account, expected[i].counterpart);
-        EXPECT_EQ(rows[i].debit, Decimal::Parse(expected[i].debit));
-        EXPECT_EQ(rows[i].credit, Decimal::Parse(expected[i].credit));
-        EXPECT_EQ(rows[i].running_balance, Decimal::Parse(expected[i].balance));
-    }
-}
 
 class DeferredAccountsRepositoryTest : public test::HandMadeBooksTest {
 protected:

@@ -11,12 +11,14 @@
 
 #include "core/connection/firm_connection_scope.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {
 
 using common::Decimal;
+using test::ExpectMovements;
 using test::Ymd;
 using Codes = std::vector<std::string>;
 using std::chrono::year_month_day;
@@ -46,29 +48,6 @@ void ExpectSchedule(const std::vector<DeferredAccountRow>& rows, const std::vect
         EXPECT_TRUE(row.closing_debit.IsZero() || row.closing_credit.IsZero());
         EXPECT_FALSE(row.opening_debit.IsNegative() || row.opening_credit.IsNegative());
         EXPECT_FALSE(row.closing_debit.IsNegative() || row.closing_credit.IsNegative());
-    }
-}
-
-//! One expected movement: account, document, counterpart, debit, credit, balance after it (lei as text).
-struct Move {
-    const char* account;
-    const char* document;
-    std::optional<std::string> counterpart;
-    const char *debit, *credit, *balance;
-};
-
-void ExpectMovements(const std::vector<DeferredMovementRow>& rows, const std::vector<Move>& expected) {
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const DeferredMovementRow& row = rows[i];
-        const Move& e = expected[i];
-        SCOPED_TRACE(std::to_string(i) + ": " + e.account + " " + e.document);
-        EXPECT_EQ(row.account_code, e.account);
-        EXPECT_EQ(row.document_number, e.document);
-        EXPECT_EQ(row.counterpart_account, e.counterpart);
-        EXPECT_EQ(row.debit, Decimal::Parse(e.debit));
-        EXPECT_EQ(row.credit, Decimal::Parse(e.credit));
-        EXPECT_EQ(row.running_balance, Decimal::Parse(e.balance));
     }
 }
 
