@@ -1020,14 +1020,15 @@ private:
             }
             const Bani share = std::min(monthly, deferral.left);
             if (share <= 0) return;
-            AddLine(firm, NextNote(), std::string(account) + "-" + Code(static_cast<int>(static_cast<unsigned>(month.month())), 2),
+            AddLine(firm, NextNote(),
+                    std::string(account) + "-" + Code(static_cast<int>(static_cast<unsigned>(month.month())), 2),
                     EndOf(month), std::string(share_text), std::string(share_debit), std::string(share_credit), share,
                     "Diverse", "");
             deferral.left -= share;
         };
         if (firm.id % 3 != 0) {
-            spread(insurance_, "471", Bani{10000} * (1 + firm.id % 4), "Poliță de asigurare plătită în avans", "471", "5121",
-                   "Asigurare — cota lunară", "613", "471");
+            spread(insurance_, "471", Bani{10000} * (1 + firm.id % 4), "Poliță de asigurare plătită în avans", "471",
+                   "5121", "Asigurare — cota lunară", "613", "471");
         }
         if (firm.id % 4 == 1) {
             spread(rent_, "472", Bani{25000} * (1 + firm.id % 3), "Chirie încasată în avans", "5121", "472",
@@ -1176,11 +1177,11 @@ private:
         std::chrono::year year{0};
         Bani left = 0;
     };
-    Deferral insurance_;  //!< on 471
-    Deferral rent_;       //!< on 472
-    Bani off_balance_ = 0;          //!< what 8035 holds
-    Bani result_ = 0;               //!< the year's result closed into 121 so far, profit positive
-    std::size_t month_start_ = 0;   //!< the first ledger line of the month being made
+    Deferral insurance_;           //!< on 471
+    Deferral rent_;                //!< on 472
+    Bani off_balance_ = 0;         //!< what 8035 holds
+    Bani result_ = 0;              //!< the year's result closed into 121 so far, profit positive
+    std::size_t month_start_ = 0;  //!< the first ledger line of the month being made
     int notes_ = 0;
 };
 

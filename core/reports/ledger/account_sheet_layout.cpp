@@ -1,17 +1,16 @@
 #include "core/reports/ledger/account_sheet_layout.h"
 
-#include <utility>
 #include <vector>
 
-#include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/repositories/ledger/deferred_account_row.h"
-#include "core/repositories/ledger/deferred_movement_row.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/xlsx_report.h"
+#include "core/reports/ledger/account_sheet_columns.h"
+#include "core/repositories/ledger/deferred_account_row.h"
+#include "core/repositories/ledger/deferred_movement_row.h"
 
 namespace tallyvane::reports {
 
@@ -24,22 +23,36 @@ namespace {
 
 constexpr output::PdfColor kAccountShading = output::PdfColor::FromHex("#E8E8E8");
 constexpr output::PdfColor kAccountTotalBorder = output::PdfColor::FromHex("#B0B0B0");
-constexpr int kMovementColumns = 7;
+//! The columns an account's opening and total rows label: date to counter-account.
+constexpr int kMovementLabelColumns = 4;
+//! The schedule's columns the TOTAL label covers: the code and the name on the page, and the type in the workbook.
+constexpr int kPdfScheduleLabelColumns = 2;
+constexpr int kXlsxScheduleLabelColumns = 3;
 
-std::chrono::year_month_day DayOf(const DeferredMovementRow& movement) {
-    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(movement.date)};
+//! The totals as a schedule line, so that they print through the same columns.
+DeferredAccountRow AsRow(const AccountSheetLayout::Totals& totals) {
+    return DeferredAccountRow{.opening_debit = totals.opening_debit,
+                              .opening_credit = totals.opening_credit,
+                              .period_debit = totals.period_debit,
+                              .period_credit = totals.period_credit,
+                              .closing_debit = totals.closing_debit,
+                              .closing_credit = totals.closing_credit};
+}
+
+//! Leaves the zero amounts of the columns blank on the page.
+void BlankZeros(std::vector<ReportValue>& values, std::initializer_list<std::size_t> columns) {
+    for (const std::size_t i : columns) {
+        const auto* amount = std::get_if<Decimal>(&values[i].value);
+        if (amount != nullptr && amount->IsZero()) values[i] = ReportValue();
+    }
+}
+
+//! The printed index of a column of the movements' table.
+std::size_t MovementColumn(std::string_view id, bool pdf) {
+    return (pdf ? AccountSheetColumns::PdfMovements() : AccountSheetColumns::Movements()).PrintedIndex(id);
 }
 
 }  // namespace
-
-ReportFileWriter::RowsView AccountSheetLayout::ScheduleCsv(std::span<const DeferredAccountRow> schedule) {
-    return ReportFileWriter::RowsView{
-        DeferredAccountRow::ColumnNames(), schedule.size(), [schedule](std::size_t i) -> std::vector<ReportValue> {
-            const DeferredAccountRow& row = schedule[i];
-            return {row.account_code,  row.account_name,   row.account_type,  row.opening_debit, row.opening_credit,
-                    row.period_debit,  row.period_credit,  row.closing_debit, row.closing_credit};
-        }};
-}
 
 std::string AccountSheetLayout::MoneyOrBlank(const Decimal& amount) {
     return amount.IsZero() ? std::string() : PdfReport::Money(amount);
@@ -51,26 +64,17 @@ std::string AccountSheetLayout::AccountTotalLabel(std::string_view code) {
 
 void AccountSheetLayout::AddScheduleTable(output::PdfSection& section, std::span<const DeferredAccountRow> schedule,
                                           const Totals& totals) {
-    output::PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0});
-    PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold ini. D", "Sold ini. C", "Rulaj D", "Rulaj C",
-                                    "Sold fin. D", "Sold fin. C"});
+    const auto& columns = AccountSheetColumns::PdfSchedule();
+    output::PdfTable& table = PdfReport::AddTable(section, columns.Printed());
     const int first = table.RowCount();
     for (const DeferredAccountRow& line : schedule) {
-        output::PdfRow& row = table.AddRow();
-        PdfReport::SetCell(row, 0, line.account_code, PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 1, line.account_name.value_or(""), PdfAlignment::kLeft);
-        const Decimal* amounts[] = {&line.opening_debit, &line.opening_credit, &line.period_debit,
-                                    &line.period_credit, &line.closing_debit,  &line.closing_credit};
-        for (int i = 0; i < 6; ++i) PdfReport::SetCell(row, i + 2, MoneyOrBlank(*amounts[i]), PdfAlignment::kRight);
+        std::vector<ReportValue> values = columns.PrintedValues(line);
+        BlankZeros(values, {2, 3, 4, 5, 6, 7});
+        PdfReport::SetCells(table.AddRow(), columns.Printed(), values);
     }
     PdfReport::ApplyZebra(table, first, static_cast<int>(schedule.size()));
-    PdfReport::AddTotalRow(table, 1,
-                           {{2, totals.opening_debit},
-                            {3, totals.opening_credit},
-                            {4, totals.period_debit},
-                            {5, totals.period_credit},
-                            {6, totals.closing_debit},
-                            {7, totals.closing_credit}});
+    PdfReport::AddTotalRow(table, columns.Printed(), columns.PrintedValues(AsRow(totals), kPdfScheduleLabelColumns),
+                           kPdfScheduleLabelColumns);
 }
 
 output::PdfTable& AccountSheetLayout::AddMovementsTable(output::PdfSection& section) {
@@ -80,9 +84,7 @@ output::PdfTable& AccountSheetLayout::AddMovementsTable(output::PdfSection& sect
     heading.Format().space_before_cm = 0.5;
     heading.Format().space_after_cm = 0.15;
     heading.Format().keep_with_next = true;
-    output::PdfTable& table = PdfReport::AddTable(section, {2.1, 2.0, 6.0, 2.5, 2.0, 2.0, 2.0});
-    PdfReport::AddHeaderRow(table, {"Data", "Document", "Explicație", "Cont coresp.", "Debit", "Credit", "Sold"});
-    return table;
+    return PdfReport::AddTable(section, AccountSheetColumns::PdfMovements().Printed());
 }
 
 void AccountSheetLayout::AddAccountRow(output::PdfTable& table, std::string_view code,
@@ -91,28 +93,26 @@ void AccountSheetLayout::AddAccountRow(output::PdfTable& table, std::string_view
     row.Format().font.bold = true;
     row.shading = kAccountShading;
     row.keep_with = 1;  // never alone at the foot of a page
-    row.Cell(0).SetMergeRight(kMovementColumns - 1);
+    row.Cell(0).SetMergeRight(table.ColumnCount() - 1);
     PdfReport::SetCell(row, 0, common::TrimEnd("Cont " + std::string(code) + " " + name.value_or("")),
                        PdfAlignment::kLeft);
 }
 
 void AccountSheetLayout::AddOpeningRow(output::PdfTable& table, const Decimal& opening_net) {
     output::PdfRow& row = table.AddRow();
-    row.Cell(0).SetMergeRight(3);
+    row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
     PdfReport::SetCell(row, 0, std::string(kOpeningLabel), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 6, PdfReport::Money(opening_net), PdfAlignment::kRight);
+    PdfReport::SetCell(row, static_cast<int>(MovementColumn("RunningBalance", true)), PdfReport::Money(opening_net),
+                       PdfAlignment::kRight);
 }
 
 void AccountSheetLayout::AddMovementRow(output::PdfTable& table, const DeferredMovementRow& movement) {
-    output::PdfRow& row = table.AddRow();
-    PdfReport::SetCell(row, 0, common::RoCulture::ShortDate(DayOf(movement)), PdfAlignment::kCenter);
-    PdfReport::SetCell(row, 1, PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4),
-                       PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 2, movement.description.value_or(""), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 3, movement.counterpart_account.value_or(""), PdfAlignment::kLeft);
-    PdfReport::SetCell(row, 4, MoneyOrBlank(movement.debit), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 5, MoneyOrBlank(movement.credit), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 6, PdfReport::Money(movement.running_balance), PdfAlignment::kRight);
+    const auto& columns = AccountSheetColumns::PdfMovements();
+    std::vector<ReportValue> values = columns.PrintedValues(movement);
+    values[MovementColumn("DocumentNumber", true)] =
+        PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
+    BlankZeros(values, {MovementColumn("Debit", true), MovementColumn("Credit", true)});
+    PdfReport::SetCells(table.AddRow(), columns.Printed(), values);
 }
 
 void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string_view code, const Decimal& debit,
@@ -121,90 +121,78 @@ void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string
     row.Format().font.bold = true;
     row.shading = kAccountShading;
     row.top_border = output::PdfBorder{.width_pt = 0.5, .color = kAccountTotalBorder};
-    row.Cell(0).SetMergeRight(3);
+    row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
     PdfReport::SetCell(row, 0, AccountTotalLabel(code), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 4, MoneyOrBlank(debit), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 5, MoneyOrBlank(credit), PdfAlignment::kRight);
-    PdfReport::SetCell(row, 6, PdfReport::Money(balance), PdfAlignment::kRight);
+    PdfReport::SetCell(row, static_cast<int>(MovementColumn("Debit", true)), MoneyOrBlank(debit), PdfAlignment::kRight);
+    PdfReport::SetCell(row, static_cast<int>(MovementColumn("Credit", true)), MoneyOrBlank(credit),
+                       PdfAlignment::kRight);
+    PdfReport::SetCell(row, static_cast<int>(MovementColumn("RunningBalance", true)), PdfReport::Money(balance),
+                       PdfAlignment::kRight);
 }
 
 void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                           std::string_view name, std::string_view title,
                                           std::span<const DeferredAccountRow> schedule, const Totals& totals) {
-    constexpr int kColumns = static_cast<int>(kScheduleHeaders.size());
+    const auto& columns = AccountSheetColumns::Schedule();
     output::XlsxSheet& sheet = workbook.AddSheet(name);
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, title, kColumns);
-    for (int column = 1; column <= kColumns; ++column) sheet.SetText(heading, column, kScheduleHeaders[column - 1]);
-    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange::Row(heading, 1, kColumns));
-
-    const int first = heading + 1;
-    int row = first;
+    const int heading =
+        XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(columns.Printed().size()));
+    int row = XlsxReport::AddHeading(sheet, heading, columns.Printed());
+    const int first = row;
     for (const DeferredAccountRow& line : schedule) {
-        sheet.SetText(row, 1, line.account_code);
-        sheet.SetText(row, 2, line.account_name.value_or(""));
-        sheet.SetText(row, 3, line.account_type.value_or(""));
-        const Decimal* amounts[] = {&line.opening_debit, &line.opening_credit, &line.period_debit,
-                                    &line.period_credit, &line.closing_debit,  &line.closing_credit};
-        for (int i = 0; i < 6; ++i) sheet.SetNumber(row, i + 4, amounts[i]->ToDouble());
-        ++row;
+        XlsxReport::SetCells(sheet, row++, columns.Printed(), columns.PrintedValues(line));
     }
-    const std::pair<int, Decimal> sums[] = {{4, totals.opening_debit}, {5, totals.opening_credit},
-                                            {6, totals.period_debit},  {7, totals.period_credit},
-                                            {8, totals.closing_debit}, {9, totals.closing_credit}};
-    XlsxReport::AddTotalRow(sheet, row, 3, kColumns, sums);
-    XlsxReport::FormatMoneyRange(sheet, output::XlsxRange{first, 4, row, kColumns});
-    XlsxReport::AutoFitColumn(sheet, 2, first, row, 25, 60);
+    XlsxReport::AddTotalRow(sheet, row, columns.Printed(),
+                            columns.PrintedValues(AsRow(totals), kXlsxScheduleLabelColumns), kXlsxScheduleLabelColumns);
+    XlsxReport::SetColumnWidths(sheet, columns.Printed(), first, row);
     XlsxReport::FreezeHeader(sheet, heading);
 }
 
 int AccountSheetLayout::StartMovementsSheet(output::XlsxSheet& sheet, const ReportRequest& request,
                                             std::string_view title) {
-    constexpr int kColumns = static_cast<int>(kMovementHeaders.size());
+    const auto& columns = AccountSheetColumns::Movements();
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetLandscape();
     sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, title, kColumns);
-    for (int column = 1; column <= kColumns; ++column) sheet.SetText(heading, column, kMovementHeaders[column - 1]);
-    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange::Row(heading, 1, kColumns));
+    const int heading =
+        XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(columns.Printed().size()));
+    XlsxReport::AddHeading(sheet, heading, columns.Printed());
     return heading;
 }
 
 void AccountSheetLayout::WriteOpeningRow(output::XlsxSheet& sheet, int row, std::string_view code,
                                          const Decimal& opening_net) {
-    sheet.SetText(row, 1, code);
-    sheet.SetText(row, 4, kOpeningLabel);
-    sheet.SetNumber(row, 8, opening_net.ToDouble());
+    const auto& columns = AccountSheetColumns::Movements();
+    const std::size_t balance = MovementColumn("RunningBalance", false);
+    sheet.SetText(row, static_cast<int>(MovementColumn("AccountCode", false)) + 1, code);
+    sheet.SetText(row, static_cast<int>(MovementColumn("Description", false)) + 1, kOpeningLabel);
+    XlsxReport::SetCells(sheet, row, columns.Printed(),
+                         columns.PrintedValues(DeferredMovementRow{.running_balance = opening_net}, balance), balance);
 }
 
 void AccountSheetLayout::WriteMovementRow(output::XlsxSheet& sheet, int row, const DeferredMovementRow& movement) {
-    sheet.SetText(row, 1, common::Trim(movement.account_code));
-    sheet.SetDate(row, 2, DayOf(movement));
-    sheet.SetText(row, 3, movement.document_number.value_or(""));
-    sheet.SetText(row, 4, movement.description.value_or(""));
-    sheet.SetText(row, 5, movement.counterpart_account.value_or(""));
-    sheet.SetNumber(row, 6, movement.debit.ToDouble());
-    sheet.SetNumber(row, 7, movement.credit.ToDouble());
-    sheet.SetNumber(row, 8, movement.running_balance.ToDouble());
+    const auto& columns = AccountSheetColumns::Movements();
+    XlsxReport::SetCells(sheet, row, columns.Printed(), columns.PrintedValues(movement));
 }
 
 void AccountSheetLayout::WriteAccountTotalRow(output::XlsxSheet& sheet, int row, std::string_view code,
                                               const Decimal& debit, const Decimal& credit, const Decimal& balance) {
-    sheet.SetText(row, 4, AccountTotalLabel(code));
-    sheet.SetNumber(row, 6, debit.ToDouble());
-    sheet.SetNumber(row, 7, credit.ToDouble());
-    sheet.SetNumber(row, 8, balance.ToDouble());
-    XlsxReport::StyleTotalRow(sheet, output::XlsxRange::Row(row, 1, static_cast<int>(kMovementHeaders.size())));
+    const auto& columns = AccountSheetColumns::Movements();
+    const std::size_t first_amount = MovementColumn("Debit", false);
+    XlsxReport::SetCells(
+        sheet, row, columns.Printed(),
+        columns.PrintedValues(DeferredMovementRow{.debit = debit, .credit = credit, .running_balance = balance},
+                              first_amount),
+        first_amount);
+    sheet.SetText(row, static_cast<int>(MovementColumn("Description", false)) + 1, AccountTotalLabel(code));
+    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, columns.Printed().size() - 1));
 }
 
 void AccountSheetLayout::FinishMovementsSheet(output::XlsxSheet& sheet, int heading_row, int last_row) {
-    const int first = heading_row + 1;
-    if (last_row >= first) {
-        XlsxReport::FormatMoneyRange(sheet, output::XlsxRange{first, 6, last_row, 8});
-        XlsxReport::FormatDateRange(sheet, output::XlsxRange{first, 2, last_row, 2});
-    }
-    XlsxReport::AutoFitColumn(sheet, 4, first, last_row, 25, 60);
+    const auto& columns = AccountSheetColumns::Movements();
+    XlsxReport::SetColumnWidths(sheet, columns.Printed(), heading_row + 1, last_row);
     XlsxReport::FreezeHeader(sheet, heading_row);
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/common/decimal.h"
-#include "core/reports/framework/report_file_writer.h"
 
 namespace tallyvane::output {
 class PdfSection;
@@ -26,20 +24,17 @@ struct ReportRequest;
 
 //! The pages the account sheets and the deferred-accounts statement share:
 //! a schedule of balances and turnover with a TOTAL row, then the movements
-//! account by account, in the PDF and in the workbook. The reports differ in
-//! their titles, in how the TOTAL row is summed and in what an account's
-//! block holds around its movements, which they add through these pieces.
+//! account by account, in the PDF and in the workbook, all from the columns
+//! of AccountSheetColumns. The reports differ in their titles, in how the
+//! TOTAL row is summed and in what an account's block holds around its
+//! movements, which they add through these pieces. On the page a zero
+//! amount is left blank, but for balances, which print 0,00.
 class AccountSheetLayout {
 public:
-    //! The schedule's column headings (workbook).
-    static constexpr std::array<std::string_view, 9> kScheduleHeaders = {
-        "Cont", "Denumire", "Tip", "Sold inițial D", "Sold inițial C", "Rulaj D", "Rulaj C", "Sold final D",
-        "Sold final C"};
-    //! The movements' column headings (workbook).
-    static constexpr std::array<std::string_view, 8> kMovementHeaders = {
-        "Cont", "Data", "Document", "Explicație", "Cont coresp.", "Debit", "Credit", "Sold"};
     static constexpr std::string_view kOpeningLabel = "Sold inițial";
     static constexpr std::string_view kMovementsHeading = "Detaliu mișcări (fișă de cont)";
+    //! The sheet name of the movements.
+    static constexpr std::string_view kMovementsSheet = "Miscari";
 
     //! The six amounts of a schedule's TOTAL row.
     struct Totals {
@@ -50,10 +45,6 @@ public:
         bool operator==(const Totals&) const = default;
     };
 
-    //! The schedule as the CSV file holds it: one line per account, the
-    //! nine members in declaration order.
-    static ReportFileWriter::RowsView ScheduleCsv(std::span<const repositories::DeferredAccountRow> schedule);
-
     //! The empty text for 0, else the amount as "N2" in "ro-RO".
     static std::string MoneyOrBlank(const common::Decimal& amount);
     //! "Total rulaj cont " and the code.
@@ -61,10 +52,10 @@ public:
 
     // ---- PDF ---------------------------------------------------------------------------------------------
 
-    //! The schedule: code, name and the six amounts (blank when 0), zebra
-    //! rows, and the TOTAL row over the first two columns.
-    static void AddScheduleTable(output::PdfSection& section, std::span<const repositories::DeferredAccountRow> schedule,
-                                 const Totals& totals);
+    //! The schedule: code, name and the six amounts, zebra rows, and the
+    //! TOTAL row over the first two columns.
+    static void AddScheduleTable(output::PdfSection& section,
+                                 std::span<const repositories::DeferredAccountRow> schedule, const Totals& totals);
     //! The movements' heading paragraph and their table with its heading row.
     static output::PdfTable& AddMovementsTable(output::PdfSection& section);
     //! A grey band over the table's width: "Cont " + code + " " + name.
@@ -79,25 +70,22 @@ public:
     // ---- workbook ----------------------------------------------------------------------------------------
 
     //! A portrait sheet of the schedule: header band, the nine columns, the
-    //! TOTAL row over the first three, money formats, frozen headings.
+    //! TOTAL row over the first three, frozen headings.
     static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::string_view name,
                                  std::string_view title, std::span<const repositories::DeferredAccountRow> schedule,
                                  const Totals& totals);
-    //! A landscape sheet "Miscari" with its header band and the eight
-    //! headings; returns the heading row.
+    //! A landscape sheet with its header band and the eight headings;
+    //! returns the heading row.
     static int StartMovementsSheet(output::XlsxSheet& sheet, const ReportRequest& request, std::string_view title);
     //! An account's opening row: the code, "Sold inițial" and the opening net.
-    static void WriteOpeningRow(output::XlsxSheet& sheet, int row, std::string_view code, const common::Decimal& opening_net);
+    static void WriteOpeningRow(output::XlsxSheet& sheet, int row, std::string_view code,
+                                const common::Decimal& opening_net);
     static void WriteMovementRow(output::XlsxSheet& sheet, int row, const repositories::DeferredMovementRow& movement);
     static void WriteAccountTotalRow(output::XlsxSheet& sheet, int row, std::string_view code,
                                      const common::Decimal& debit, const common::Decimal& credit,
                                      const common::Decimal& balance);
-    //! Money and date formats over the written rows, the explanation column
-    //! fitted, the headings frozen.
+    //! Money and date formats over the written rows, the widths, the headings frozen.
     static void FinishMovementsSheet(output::XlsxSheet& sheet, int heading_row, int last_row);
-
-    //! The sheet name of the movements.
-    static constexpr std::string_view kMovementsSheet = "Miscari";
 };
 
 }  // namespace tallyvane::reports

@@ -7,12 +7,13 @@
 #include "core/common/text.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/repositories/ledger/deferred_accounts_repository.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/account_sheet_columns.h"
 #include "core/reports/ledger/ledger_report_job.h"
+#include "core/repositories/ledger/deferred_accounts_repository.h"
 
 namespace tallyvane::reports {
 
@@ -77,10 +78,14 @@ ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, c
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+        ReportProducers<DeferredAccountRow> producers;
+        producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
+            BuildXlsx(book, request, result);
+        };
+        producers.pdf = &pdf;
         return LedgerReportOutput{
-            .files = writer_.WriteAllRows(base.string(), AccountSheetLayout::ScheduleCsv(result.schedule), {}, workbook,
-                                          &pdf, stop),
+            .files = writer_.WriteAll(base.string(), AccountSheetColumns::Schedule(),
+                                      std::span<const DeferredAccountRow>(result.schedule), producers, stop),
             .row_count = static_cast<std::int32_t>(result.schedule.size()),
             .rows_detail = ", " + std::to_string(result.movements.size()) + " movements"};
     });

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/repositories/ledger/deferred_account_row.h"
-#include "core/repositories/ledger/deferred_accounts_repository.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/repositories/ledger/deferred_account_row.h"
+#include "core/repositories/ledger/deferred_accounts_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/contabil_test_books.h"

@@ -6,14 +6,15 @@
 
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/repositories/ledger/account_selection.h"
-#include "core/repositories/ledger/balanta_totals.h"
-#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/ledger/account_sheet_columns.h"
 #include "core/reports/ledger/ledger_report_job.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balanta_totals.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
 
 namespace tallyvane::reports {
 
@@ -51,10 +52,14 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+        ReportProducers<DeferredAccountRow> producers;
+        producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
+            BuildXlsx(book, request, result);
+        };
+        producers.pdf = &pdf;
         return LedgerReportOutput{
-            .files = writer_.WriteAllRows(base.string(), AccountSheetLayout::ScheduleCsv(result.schedule), {}, workbook, &pdf,
-                                          stop),
+            .files = writer_.WriteAll(base.string(), AccountSheetColumns::Schedule(),
+                                      std::span<const DeferredAccountRow>(result.schedule), producers, stop),
             .row_count = static_cast<std::int32_t>(result.schedule.size()),
             .rows_detail = ", " + std::to_string(result.movements.size()) + " movements (" +
                             ScopeLabel(result.accounts) + ")"};
@@ -105,8 +110,8 @@ void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportRe
                 AccountSheetLayout::AddMovementRow(table, result.movements[range->second.first + i]);
             }
         }
-        AccountSheetLayout::AddAccountTotalRow(table, account.account_code, account.period_debit,
-                                               account.period_credit, account.ClosingNet());
+        AccountSheetLayout::AddAccountTotalRow(table, account.account_code, account.period_debit, account.period_credit,
+                                               account.ClosingNet());
     }
 }
 
@@ -118,7 +123,8 @@ void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Report
     if (result.schedule.empty()) return;
 
     output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
-    const int heading = AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kTitle) + " — detaliu mișcări");
+    const int heading =
+        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kTitle) + " — detaliu mișcări");
     const auto ranges = MovementsByAccount(result.movements);
     int row = heading;
     for (const DeferredAccountRow& account : result.schedule) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/repositories/ledger/deferred_account_row.h"
-#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/repositories/ledger/deferred_account_row.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/contabil_test_books.h"
@@ -85,7 +85,8 @@ TEST_F(FiseDeContGeneratorTest, IdentityAndLogLines) {
 //! total's debit side is 100 lower; 401 is passive with a debit of 60,
 //! which lowers the total's closing credit.
 TEST(FiseDeContGeneratorTotals, FollowTheAccountsFunction) {
-    const auto row = [](const char* code, const char* type, const char* opening, const char* debit, const char* credit) {
+    const auto row = [](const char* code, const char* type, const char* opening, const char* debit,
+                        const char* credit) {
         const Decimal open = Decimal::Parse(opening);
         const Decimal close = open + Decimal::Parse(debit) - Decimal::Parse(credit);
         return DeferredAccountRow{.account_code = code,
@@ -101,8 +102,8 @@ TEST(FiseDeContGeneratorTotals, FollowTheAccountsFunction) {
                                                   row("5121", "A", "500", "10", "20"),
                                                   row("462", "B", "-30", "0", "0")};
     const AccountSheetLayout::Totals totals = FiseDeContGenerator::Totals(rows);
-    EXPECT_EQ(totals.opening_debit, 400);   // 500 − 100
-    EXPECT_EQ(totals.opening_credit, 30);   // bifunctional: by its sign
+    EXPECT_EQ(totals.opening_debit, 400);  // 500 − 100
+    EXPECT_EQ(totals.opening_credit, 30);  // bifunctional: by its sign
     EXPECT_EQ(totals.period_debit, 70);
     EXPECT_EQ(totals.period_credit, 20);
     EXPECT_EQ(totals.closing_debit, 390);   // 490 − 100
@@ -119,14 +120,14 @@ TEST_F(FiseDeContGeneratorTest, AllAccountsInEveryFormat) {
 
     const auto csv = testing::CsvFields(testing::ReadBytes(result.files[0]));
     ASSERT_EQ(csv.size(), 16u);  // the names, then 15 accounts
-    EXPECT_EQ(csv[0], (Codes{"AccountCode", "AccountName", "AccountType", "OpeningDebit", "OpeningCredit", "PeriodDebit",
-                             "PeriodCredit", "ClosingDebit", "ClosingCredit"}));
+    EXPECT_EQ(csv[0], (Codes{"AccountCode", "AccountName", "AccountType", "OpeningDebit", "OpeningCredit",
+                             "PeriodDebit", "PeriodCredit", "ClosingDebit", "ClosingCredit"}));
     EXPECT_EQ(csv[7], (Codes{"461", "Debitori diver\u015fi", "A", "0", "100.00", "0.00", "0.00", "0", "100.00"}));
 
     const std::string text = testing::PdfText(result.files[2]);
     EXPECT_NE(text.find("Toate conturile"), std::string::npos);
-    EXPECT_EQ(PrintedAmounts(text, "TOTAL"), (std::vector<std::vector<Decimal>>{
-                                                 Lei({"7300", "6700", "1429", "1179", "7879", "7029"})}));
+    EXPECT_EQ(PrintedAmounts(text, "TOTAL"),
+              (std::vector<std::vector<Decimal>>{Lei({"7300", "6700", "1429", "1179", "7879", "7029"})}));
     // A line prints its balances by their sign and leaves zero cells empty.
     EXPECT_EQ(PrintedAmounts(text, "461 "), (std::vector<std::vector<Decimal>>{Lei({"100", "100"})}));
     EXPECT_EQ(PrintedAmounts(text, "5311 "), (std::vector<std::vector<Decimal>>{Lei({"40", "40"})}));
@@ -135,7 +136,8 @@ TEST_F(FiseDeContGeneratorTest, AllAccountsInEveryFormat) {
     EXPECT_EQ(PrintedAmounts(text, "Total rulaj cont 461"), (std::vector<std::vector<Decimal>>{Lei({"-100"})}));
     EXPECT_EQ(PrintedAmounts(text, "Total rulaj cont 5121"),
               (std::vector<std::vector<Decimal>>{Lei({"300", "360", "5740"})}));
-    EXPECT_EQ(PrintedAmounts(text, "Total rulaj cont 5311"), (std::vector<std::vector<Decimal>>{Lei({"40", "40", "0"})}));
+    EXPECT_EQ(PrintedAmounts(text, "Total rulaj cont 5311"),
+              (std::vector<std::vector<Decimal>>{Lei({"40", "40", "0"})}));
     EXPECT_EQ(testing::CountOf(text, "Sold inițial "), 15) << "one per account";
     EXPECT_NE(text.find("Cont 461 Debitori diver\u015fi"), std::string::npos);
     EXPECT_NE(text.find("Detaliu mișcări (fișă de cont)"), std::string::npos);
@@ -177,7 +179,8 @@ TEST_F(FiseDeContGeneratorTest, AllAccountsInEveryFormat) {
 }
 
 TEST_F(FiseDeContGeneratorTest, AnEmptyScheduleWritesTheNoticeAndOneSheet) {
-    for (const auto& [name, request] : {std::pair{"fara-plan", Request({}, 1)}, std::pair{"fara-conturi", Request({"999"})}}) {
+    for (const auto& [name, request] :
+         {std::pair{"fara-plan", Request({}, 1)}, std::pair{"fara-conturi", Request({"999"})}}) {
         SCOPED_TRACE(name);
         const ReportResult result = Run(request, name);
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
@@ -198,8 +201,9 @@ TEST_F(FiseDeContGeneratorTest, AnInvalidFilterFailsWithoutFiles) {
     const ReportResult result = Run(Request({"401", "4'11"}), "invalid");
     EXPECT_FALSE(result.Succeeded());
     EXPECT_TRUE(result.files.empty());
-    EXPECT_EQ(result.error, "Cod de cont invalid în selecție: '4'11'. Folosiți doar cifre, litere și punct (ex: 401, "
-                            "5121, 401.MEGA).");
+    EXPECT_EQ(result.error,
+              "Cod de cont invalid în selecție: '4'11'. Folosiți doar cifre, litere și punct (ex: 401, "
+              "5121, 401.MEGA).");
     EXPECT_EQ(provider_.opens, 0);
 }
 

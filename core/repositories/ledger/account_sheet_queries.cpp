@@ -45,13 +45,21 @@ std::string AccountSheetQueries::ScheduleSql(const AccountSelection& selection, 
            "        SELECT mm.cont, mm.deb, mm.cre,\n"
            "               CASE WHEN mm.data > @la THEN 0 WHEN mm.data >= @dela THEN 2 ELSE 1 END AS bucket\n"
            "        FROM (\n"
-           "            SELECT " + debit + " AS cont, r.suma AS deb, CAST(0 AS NUMERIC(15,2)) AS cre, r.data\n"
+           "            SELECT " +
+           debit +
+           " AS cont, r.suma AS deb, CAST(0 AS NUMERIC(15,2)) AS cre, r.data\n"
            "            FROM registru r\n"
-           "            WHERE " + AccountSelection::Predicate(debit, selection) + "\n"
+           "            WHERE " +
+           AccountSelection::Predicate(debit, selection) +
+           "\n"
            "            UNION ALL\n"
-           "            SELECT " + credit + " AS cont, CAST(0 AS NUMERIC(15,2)) AS deb, r.suma AS cre, r.data\n"
+           "            SELECT " +
+           credit +
+           " AS cont, CAST(0 AS NUMERIC(15,2)) AS deb, r.suma AS cre, r.data\n"
            "            FROM registru r\n"
-           "            WHERE " + AccountSelection::Predicate(credit, selection) + "\n"
+           "            WHERE " +
+           AccountSelection::Predicate(credit, selection) +
+           "\n"
            "        ) mm\n"
            "    ) b\n"
            "    GROUP BY b.cont\n"
@@ -65,11 +73,13 @@ std::string AccountSheetQueries::ScheduleSql(const AccountSelection& selection, 
 std::string AccountSheetQueries::MovementsSql(const AccountSelection& selection, AccountColumns columns) {
     const std::string debit = "r." + std::string(columns.debit);
     const std::string credit = "r." + std::string(columns.credit);
-    return "SELECT r.data, r.ndp, r.explicatie, " + debit + ", " + credit + ", r.suma\n"
+    return "SELECT r.data, r.ndp, r.explicatie, " + debit + ", " + credit +
+           ", r.suma\n"
            "FROM registru r\n"
            "WHERE r.data BETWEEN @dela AND @la\n"
-           "  AND (" + AccountSelection::Predicate(debit, selection) + " OR " +
-           AccountSelection::Predicate(credit, selection) + ")\n"
+           "  AND (" +
+           AccountSelection::Predicate(debit, selection) + " OR " + AccountSelection::Predicate(credit, selection) +
+           ")\n"
            "ORDER BY r.data, r.ndp, r.id_nota, r.pk";
 }
 
@@ -90,8 +100,8 @@ AccountSheetQueries::ScheduleAgg AccountSheetQueries::MapAgg(const data::DbRow& 
 }
 
 AccountSheetQueries::RawMovement AccountSheetQueries::MapRaw(const data::DbRow& row) {
-    return {row.GetDateTime(0),     TextOrNull(row, 1), TextOrNull(row, 2),
-            TextOrNull(row, 3),     TextOrNull(row, 4), DbReaderExtensions::GetDecimalLoose(row, 5)};
+    return {row.GetDateTime(0), TextOrNull(row, 1), TextOrNull(row, 2),
+            TextOrNull(row, 3), TextOrNull(row, 4), DbReaderExtensions::GetDecimalLoose(row, 5)};
 }
 
 std::optional<DeferredAccountRow> AccountSheetQueries::ToScheduleRow(const ScheduleAgg& agg) {

@@ -34,9 +34,9 @@ public:
         std::string cont;  //!< trailing blanks removed; empty for a null code
         std::optional<std::string> name;
         std::optional<std::string> tip;
-        common::Decimal opening_net;  //!< debit − credit of the postings before the period
-        common::Decimal rulaj_d;      //!< debits of the period
-        common::Decimal rulaj_c;      //!< credits of the period
+        common::Decimal opening_net;       //!< debit − credit of the postings before the period
+        common::Decimal rulaj_d;           //!< debits of the period
+        common::Decimal rulaj_c;           //!< credits of the period
         std::int32_t in_period_count = 0;  //!< sides posted in the period
 
         bool operator==(const ScheduleAgg&) const = default;
@@ -110,7 +110,9 @@ public:
         //! The accounts' lists one after another, in the order given.
         std::vector<DeferredMovementRow> Concatenate(std::span<const std::string> accounts) &&;
         //! The lists in the order the accounts first moved.
-        std::vector<DeferredMovementRow> InFirstMovementOrder() && { return std::move(*this).Concatenate(first_moved_); }
+        std::vector<DeferredMovementRow> InFirstMovementOrder() && {
+            return std::move(*this).Concatenate(first_moved_);
+        }
 
     private:
         std::map<std::string, common::Decimal, std::less<>> opening_;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/common/decimal.h"
 
@@ -31,14 +29,6 @@ struct DeferredAccountRow {
     common::Decimal OpeningNet() const { return opening_debit - opening_credit; }
     //! Closing debit − closing credit.
     common::Decimal ClosingNet() const { return closing_debit - closing_credit; }
-
-    //! The member names files carry, in declaration order: "AccountCode" … "ClosingCredit".
-    static std::span<const std::string_view> ColumnNames() {
-        static constexpr std::string_view kNames[] = {"AccountCode",  "AccountName",   "AccountType",
-                                                      "OpeningDebit", "OpeningCredit", "PeriodDebit",
-                                                      "PeriodCredit", "ClosingDebit",  "ClosingCredit"};
-        return kNames;
-    }
 
     bool operator==(const DeferredAccountRow&) const = default;
 };

@@ -36,7 +36,8 @@ const AccountSelection& DeferredAccountsRepository::Selection() {
 }
 
 std::string DeferredAccountsRepository::BuildScheduleSql() {
-    return AccountSheetQueries::ScheduleSql(Selection(), AccountSheetQueries::kPosted, AccountSheetQueries::Chart::kAny);
+    return AccountSheetQueries::ScheduleSql(Selection(), AccountSheetQueries::kPosted,
+                                            AccountSheetQueries::Chart::kAny);
 }
 
 std::string DeferredAccountsRepository::BuildMovementsSql() {
@@ -55,7 +56,8 @@ bool DeferredAccountsRepository::IsDeferredAccount(std::string_view code) {
 std::vector<DeferredMovementRow> DeferredAccountsRepository::BuildMovements(
     std::span<const RawMovement> raw, std::span<const DeferredAccountRow> schedule) {
     AccountSheetQueries::MovementLists lists(schedule);
-    for (const RawMovement& line : raw) lists.EmitSides(line, [](const std::string& account) { return IsDeferredAccount(account); });
+    for (const RawMovement& line : raw)
+        lists.EmitSides(line, [](const std::string& account) { return IsDeferredAccount(account); });
     return std::move(lists).InFirstMovementOrder();
 }
 

@@ -82,9 +82,9 @@ TEST(DeferredAccountsRepositoryRules, IsDeferredAccount) {
         const char* code;
         bool deferred;
     };
-    const Case cases[] = {{"4711", true}, {"4728.01", true}, {"4758", true}, {"4758.1", true}, {" 471 ", true},
-                          {"471", true},  {"475", false},    {"4751", false}, {"47", false},     {"", false},
-                          {"   ", false}, {"5471", false}};
+    const Case cases[] = {{"4711", true},  {"4728.01", true}, {"4758", true}, {"4758.1", true},
+                          {" 471 ", true}, {"471", true},     {"475", false}, {"4751", false},
+                          {"47", false},   {"", false},       {"   ", false}, {"5471", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.code + "'");
         EXPECT_EQ(DeferredAccountsRepository::IsDeferredAccount(c.code), c.deferred);

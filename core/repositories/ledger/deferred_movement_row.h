@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/common/decimal.h"
 
@@ -15,7 +13,7 @@ namespace tallyvane::repositories {
 //! gives one movement on each, the debit side first. Amounts are the
 //! ledger's, unrounded. Set once, when the movements are built.
 struct DeferredMovementRow {
-    std::string account_code;  //!< the account whose sheet it belongs to, trimmed
+    std::string account_code;                                   //!< the account whose sheet it belongs to, trimmed
     std::chrono::local_time<std::chrono::microseconds> date{};  //!< the posting's date (a date at midnight)
     std::optional<std::string> document_number;                 //!< as stored
     std::optional<std::string> description;                     //!< the explanation, as stored
@@ -26,14 +24,6 @@ struct DeferredMovementRow {
     //! The account's net balance (debit − credit) after this movement: the
     //! opening net plus the debits less the credits up to and including it.
     common::Decimal running_balance;
-
-    //! The member names files carry, in declaration order: "AccountCode" … "RunningBalance".
-    static std::span<const std::string_view> ColumnNames() {
-        static constexpr std::string_view kNames[] = {"AccountCode", "Date",   "DocumentNumber",
-                                                      "Description", "CounterpartAccount", "Debit",
-                                                      "Credit",      "RunningBalance"};
-        return kNames;
-    }
 
     bool operator==(const DeferredMovementRow&) const = default;
 };

@@ -32,8 +32,8 @@ std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::F
                                                                    const AccountSelection& selection,
                                                                    year_month_day from, year_month_day to,
                                                                    MovementColumns columns, std::stop_token stop) {
-    const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedScheduleSql(selection)
-                                                                 : BuildScheduleSql(selection);
+    const std::string sql =
+        columns == MovementColumns::Resolved ? BuildResolvedScheduleSql(selection) : BuildScheduleSql(selection);
     const auto aggs = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapAgg,
                                             AccountSheetQueries::PeriodParameters(from, to), stop);
     return ScheduleFrom(aggs, selection);
@@ -54,8 +54,8 @@ std::vector<DeferredMovementRow> FiseDeContRepository::ReadMovements(connection:
                                                                      std::span<const DeferredAccountRow> schedule,
                                                                      year_month_day from, year_month_day to,
                                                                      MovementColumns columns, std::stop_token stop) {
-    const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection)
-                                                                 : BuildMovementsSql(selection);
+    const std::string sql =
+        columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection) : BuildMovementsSql(selection);
     const auto raw = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
                                            AccountSheetQueries::PeriodParameters(from, to), stop);
     return BuildMovements(raw, schedule, selection);

@@ -76,8 +76,9 @@ public:
     //! selected chart account with a balance or a posting in the period.
     static std::vector<DeferredAccountRow> ReadSchedule(connection::FbConnection& connection,
                                                         const AccountSelection& selection,
-                                                        std::chrono::year_month_day from, std::chrono::year_month_day to,
-                                                        MovementColumns columns, std::stop_token stop);
+                                                        std::chrono::year_month_day from,
+                                                        std::chrono::year_month_day to, MovementColumns columns,
+                                                        std::stop_token stop);
     //! The schedule lines of the statement's accounts that the selection
     //! admits and that have something to show, in statement order.
     static std::vector<DeferredAccountRow> ScheduleFrom(std::span<const ScheduleAgg> aggs,

@@ -137,7 +137,8 @@ TEST_F(FiseDeContRepositoryTest, AFilterKeepsItsAccountsAndBothSidesOfTheirLines
 TEST_F(FiseDeContRepositoryTest, OneAccountOnBothSidesGivesTwoMovementsDebitFirst) {
     const FiseDeContResult result = March({"5311"});
     ExpectSchedule(result.schedule, {kMarch[10]});
-    ExpectMovements(result.movements, {{"5311", "DP1", "5311", "40", "0", "40"}, {"5311", "DP1", "5311", "0", "40", "0"}});
+    ExpectMovements(result.movements,
+                    {{"5311", "DP1", "5311", "40", "0", "40"}, {"5311", "DP1", "5311", "0", "40", "0"}});
 }
 
 TEST_F(FiseDeContRepositoryTest, WhichAccountsGetASheet) {
@@ -146,11 +147,11 @@ TEST_F(FiseDeContRepositoryTest, WhichAccountsGetASheet) {
         Codes sheets;
     };
     const Case cases[] = {
-        {{"4091"}, {}},                     // posted only after the period
-        {{"4111"}, {}},                     // earlier postings netting to zero
-        {{"121"}, {}},                      // in the chart, never posted
-        {{"472", "4282"}, {}},              // posted, but outside the chart
-        {{"461"}, {"461"}},                 // an opening balance and no posting in the period
+        {{"4091"}, {}},         // posted only after the period
+        {{"4111"}, {}},         // earlier postings netting to zero
+        {{"121"}, {}},          // in the chart, never posted
+        {{"472", "4282"}, {}},  // posted, but outside the chart
+        {{"461"}, {"461"}},     // an opening balance and no posting in the period
         {{"40"}, {"401", "401.01", "4011"}},
         {{"401.0"}, {"401.01"}},
         {{"5121", "5121", "512"}, {"5121"}},  // repeated and overlapping codes: one sheet
@@ -247,8 +248,10 @@ TEST_F(FiseDeContRepositoryTest, AFirmWithoutAChartGetsNoSheets) {
 TEST(FiseDeContRepositoryStatements, TheFilterReachesSqlOnlyThroughTheSelection) {
     const AccountSelection selection = AccountSelection::Normalize(Codes{"401", "5121"});
     const std::string schedule = FiseDeContRepository::BuildScheduleSql(selection);
-    EXPECT_NE(schedule.find("WHERE (r.cont_d STARTING WITH '401' OR r.cont_d STARTING WITH '5121')"), std::string::npos);
-    EXPECT_NE(schedule.find("WHERE (r.cont_c STARTING WITH '401' OR r.cont_c STARTING WITH '5121')"), std::string::npos);
+    EXPECT_NE(schedule.find("WHERE (r.cont_d STARTING WITH '401' OR r.cont_d STARTING WITH '5121')"),
+              std::string::npos);
+    EXPECT_NE(schedule.find("WHERE (r.cont_c STARTING WITH '401' OR r.cont_c STARTING WITH '5121')"),
+              std::string::npos);
     EXPECT_NE(schedule.find("INNER JOIN"), std::string::npos);
     EXPECT_EQ(schedule.find("id_cont"), std::string::npos);
     EXPECT_NE(FiseDeContRepository::BuildResolvedScheduleSql(selection).find("r.id_cont_c STARTING WITH '5121'"),
@@ -270,10 +273,18 @@ TEST(FiseDeContRepositoryStatements, AccountSelected) {
         bool selected;
     };
     const Case cases[] = {
-        {"401", {}, true},          {" 401.01 ", {"401"}, true},  {"4011", {"401"}, true},
-        {"40", {"401"}, false},     {"4111", {"401", "41"}, true}, {"abc.1", {"ABC"}, false},
-        {"ABC.1", {"ABC"}, true},   {"%", {}, false},             {" % ", {"%"}, false},
-        {"   ", {}, false},         {std::nullopt, {}, false},    {"", {""}, false},
+        {"401", {}, true},
+        {" 401.01 ", {"401"}, true},
+        {"4011", {"401"}, true},
+        {"40", {"401"}, false},
+        {"4111", {"401", "41"}, true},
+        {"abc.1", {"ABC"}, false},
+        {"ABC.1", {"ABC"}, true},
+        {"%", {}, false},
+        {" % ", {"%"}, false},
+        {"   ", {}, false},
+        {std::nullopt, {}, false},
+        {"", {""}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.account.value_or("(null)") + "'");
