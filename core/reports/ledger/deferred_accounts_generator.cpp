@@ -10,8 +10,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/account_sheet_columns.h"
+#include "core/reports/ledger/deferred_accounts_json_payload.h"
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
 
@@ -78,7 +80,12 @@ ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, c
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const DeferredAccountsJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                                  .period = {request.from, request.to},
+                                                  .schedule = result.schedule,
+                                                  .movements = result.movements};
         ReportProducers<DeferredAccountRow> producers;
+        producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
             BuildXlsx(book, request, result);
         };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <sstream>
@@ -136,6 +137,26 @@ TEST_F(DeferredAccountsGeneratorTest, AFirmWithoutDeferredAccountsGetsTheNotice)
     testing::XlsxPackage book(result.files[1]);
     EXPECT_EQ(book.SheetNames(), (Codes{"Situatie"}));
     EXPECT_EQ(book.Text("Situatie", "A5"), "TOTAL");
+}
+
+//! The JSON file: no selection; the movements in the order the accounts first moved.
+TEST_F(DeferredAccountsGeneratorTest, TheJsonFileHoldsTheScheduleAndTheMovements) {
+    const ReportFileWriter writer(Codes{"Json"});
+    DeferredAccountsGenerator generator(deferred_, writer);
+    const ReportResult result = generator.Generate(Request(), (folder_ / "json").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    const auto json = nlohmann::ordered_json::parse(testing::ReadBytes(result.files.at(0)));
+    Codes members;
+    for (const auto& [name, value] : json.items()) members.push_back(name);
+    EXPECT_EQ(members, (Codes{"firm", "period", "schedule", "movements"}));
+    EXPECT_EQ(json["schedule"][1].dump(),
+              R"({"AccountCode":"472","AccountName":null,"AccountType":null,"OpeningDebit":0,"OpeningCredit":600.0,)"
+              R"("PeriodDebit":50.0,"PeriodCredit":320.0,"ClosingDebit":0,"ClosingCredit":870.0})");
+    Codes order;
+    for (const auto& movement : json["movements"]) order.push_back(movement["AccountCode"]);
+    EXPECT_EQ(order, (Codes{"472", "472", "472", "471", "471", "4758"}));
+    EXPECT_EQ(json["movements"][4]["CounterpartAccount"], "472");
+    EXPECT_EQ(json["movements"][4]["Date"], "2024-03-15T00:00:00");
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/account_sheet_columns.h"
+#include "core/reports/ledger/fise_de_cont_json_payload.h"
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balanta_totals.h"
@@ -52,7 +54,13 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const FiseDeContJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                            .period = {request.from, request.to},
+                                            .accounts = result.accounts,
+                                            .schedule = result.schedule,
+                                            .movements = result.movements};
         ReportProducers<DeferredAccountRow> producers;
+        producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
             BuildXlsx(book, request, result);
         };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <sstream>
@@ -205,6 +206,57 @@ TEST_F(FiseDeContGeneratorTest, AnInvalidFilterFailsWithoutFiles) {
               "Cod de cont invalid în selecție: '4'11'. Folosiți doar cifre, litere și punct (ex: 401, "
               "5121, 401.MEGA).");
     EXPECT_EQ(provider_.opens, 0);
+}
+
+//! The JSON file: the firm, the span, the selection as normalised, the
+//! schedule and the movements with their members in declaration order.
+TEST_F(FiseDeContGeneratorTest, TheJsonFileHoldsTheSelectionTheScheduleAndTheMovements) {
+    const ReportFileWriter writer(Codes{"Json"});
+    FiseDeContGenerator generator(sheets_, writer);
+    const ReportResult result = generator.Generate(Request({" 401 ", "", " 5121"}), (folder_ / "json").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    ASSERT_EQ(result.files.size(), 1u);
+    const std::string bytes = testing::ReadBytes(result.files[0]);
+    const auto json = nlohmann::ordered_json::parse(bytes);
+    Codes members;
+    for (const auto& [name, value] : json.items()) members.push_back(name);
+    EXPECT_EQ(members, (Codes{"firm", "period", "accounts", "schedule", "movements"}));
+    EXPECT_EQ(json["period"].dump(), R"({"from":"2024-03-01","to":"2024-03-31"})");
+    EXPECT_EQ(json["accounts"].dump(), R"(["401","5121"])");
+    ASSERT_EQ(json["schedule"].size(), 4u);
+    ASSERT_EQ(json["movements"].size(), 10u);
+    EXPECT_NE(bytes.find("    {\r\n"
+                         "      \"AccountCode\": \"401.01\",\r\n"
+                         "      \"AccountName\": \"Furnizor Unu\",\r\n"
+                         "      \"AccountType\": \"P\",\r\n"
+                         "      \"OpeningDebit\": 0,\r\n"
+                         "      \"OpeningCredit\": 400.00,\r\n"
+                         "      \"PeriodDebit\": 250.00,\r\n"
+                         "      \"PeriodCredit\": 619.00,\r\n"
+                         "      \"ClosingDebit\": 0,\r\n"
+                         "      \"ClosingCredit\": 769.00\r\n"
+                         "    },"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    {\r\n"
+                         "      \"AccountCode\": \"401.01\",\r\n"
+                         "      \"Date\": \"2024-03-15T00:00:00\",\r\n"
+                         "      \"DocumentNumber\": \"F3\",\r\n"
+                         "      \"Description\": \"Factur\\u0103 compus\\u0103\",\r\n"
+                         "      \"CounterpartAccount\": \"%\",\r\n"
+                         "      \"Debit\": 0,\r\n"
+                         "      \"Credit\": 119.00,\r\n"
+                         "      \"RunningBalance\": -769.00\r\n"
+                         "    },"),
+              std::string::npos);
+
+    // No filter and nothing to show: empty lists, never null.
+    const ReportResult empty = generator.Generate(Request({}, 1), (folder_ / "json-empty").string(), {});
+    ASSERT_TRUE(empty.Succeeded()) << empty.error.value_or("");
+    const auto nothing = nlohmann::ordered_json::parse(testing::ReadBytes(empty.files[0]));
+    EXPECT_EQ(nothing["accounts"].dump(), "[]");
+    EXPECT_EQ(nothing["schedule"].dump(), "[]");
+    EXPECT_EQ(nothing["movements"].dump(), "[]");
 }
 
 }  // namespace
