@@ -7,6 +7,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_sheet_columns.h"
 #include "core/repositories/ledger/deferred_account_row.h"
@@ -53,6 +54,25 @@ std::size_t MovementColumn(std::string_view id, bool pdf) {
 }
 
 }  // namespace
+
+LedgerReportOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
+                                                  std::span<const DeferredAccountRow> schedule, std::size_t movements,
+                                                  const JsonPayloadWriter& json,
+                                                  const std::function<void(output::PdfDocument&)>& pdf,
+                                                  const std::function<void(output::XlsxWorkbook&)>& workbook,
+                                                  std::stop_token stop) {
+    const ReportPdfContent content = ReportPdfContent::FromLayout(pdf);
+    ReportProducers<DeferredAccountRow> producers;
+    producers.json = json;
+    producers.workbook = [&workbook](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
+        workbook(book);
+    };
+    producers.pdf = &content;
+    return LedgerReportOutput{
+        .files = writer.WriteAll(base.string(), AccountSheetColumns::Schedule(), schedule, producers, stop),
+        .row_count = static_cast<std::int32_t>(schedule.size()),
+        .rows_detail = ", " + std::to_string(movements) + " movements"};
+}
 
 std::string AccountSheetLayout::MoneyOrBlank(const Decimal& amount) {
     return amount.IsZero() ? std::string() : PdfReport::Money(amount);

@@ -9,10 +9,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
-#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_json.h"
-#include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/ledger/account_sheet_columns.h"
 #include "core/reports/ledger/deferred_accounts_json_payload.h"
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
@@ -77,24 +74,14 @@ ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, c
     const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
     return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
-        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
-        const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
         const DeferredAccountsJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                   .period = {request.from, request.to},
                                                   .schedule = result.schedule,
                                                   .movements = result.movements};
-        ReportProducers<DeferredAccountRow> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
-            BuildXlsx(book, request, result);
-        };
-        producers.pdf = &pdf;
-        return LedgerReportOutput{
-            .files = writer_.WriteAll(base.string(), AccountSheetColumns::Schedule(),
-                                      std::span<const DeferredAccountRow>(result.schedule), producers, stop),
-            .row_count = static_cast<std::int32_t>(result.schedule.size()),
-            .rows_detail = ", " + std::to_string(result.movements.size()) + " movements"};
+        return AccountSheetLayout::WriteFiles(
+            writer_, folder / ReportFileName::Compose(request, kFileStem), result.schedule, result.movements.size(),
+            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, request, result); },
+            [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); }, stop);
     });
 }
 

@@ -8,10 +8,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
-#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_json.h"
-#include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/ledger/account_sheet_columns.h"
 #include "core/reports/ledger/fise_de_cont_json_payload.h"
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/account_selection.h"
@@ -51,26 +48,17 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
     return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const FiseDeContResult result = sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop,
                                                     request.scope.get(), repositories::MovementColumns::Posted);
-        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
-        const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
         const FiseDeContJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                             .period = {request.from, request.to},
                                             .accounts = result.accounts,
                                             .schedule = result.schedule,
                                             .movements = result.movements};
-        ReportProducers<DeferredAccountRow> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& book, std::span<const DeferredAccountRow>) {
-            BuildXlsx(book, request, result);
-        };
-        producers.pdf = &pdf;
-        return LedgerReportOutput{
-            .files = writer_.WriteAll(base.string(), AccountSheetColumns::Schedule(),
-                                      std::span<const DeferredAccountRow>(result.schedule), producers, stop),
-            .row_count = static_cast<std::int32_t>(result.schedule.size()),
-            .rows_detail = ", " + std::to_string(result.movements.size()) + " movements (" +
-                            ScopeLabel(result.accounts) + ")"};
+        LedgerReportOutput output = AccountSheetLayout::WriteFiles(
+            writer_, folder / ReportFileName::Compose(request, kFileStem), result.schedule, result.movements.size(),
+            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, request, result); },
+            [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); }, stop);
+        output.rows_detail += " (" + ScopeLabel(result.accounts) + ")";
+        return output;
     });
 }
 
