@@ -24,9 +24,9 @@
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
-#include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
 

@@ -85,8 +85,7 @@ std::string AccountSheetQueries::MovementsSql(const AccountSelection& selection,
 
 data::DbParameters AccountSheetQueries::PeriodParameters(std::chrono::year_month_day from,
                                                          std::chrono::year_month_day to) {
-    return {{"dela", data::DbDateTime{std::chrono::local_days{from}}},
-            {"la", data::DbDateTime{std::chrono::local_days{to}}}};
+    return {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
 }
 
 AccountSheetQueries::ScheduleAgg AccountSheetQueries::MapAgg(const data::DbRow& row) {
