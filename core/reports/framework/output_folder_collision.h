@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "core/models/firm_info.h"
-#include "core/reports/framework/output_folder_collision_cause.h"
 
 namespace tallyvane::reports {
+
+//! Why firms sharing a folder overwrite one another's report files.
+enum class OutputFolderCollisionCause {
+    None,             //!< they do not
+    SameName,         //!< the firms have the same name
+    NoIdentityField,  //!< the file-name template names no firm field
+    StemsCollide,     //!< different names that still give the same file names
+};
 
 //! Firms that write into one folder, and whether their report files would
 //! overwrite one another. The run engine reports these before the first firm;

@@ -9,13 +9,19 @@
 
 #include "core/models/failure_reason.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/framework/report_status.h"
 #include "core/reports/framework/skip_reason.h"
 #include "core/repositories/operations/closing_check_summary.h"
 #include "core/repositories/operations/firm_activity_summary.h"
 #include "core/repositories/operations/note_count_summary.h"
 
 namespace tallyvane::reports {
+
+//! The outcome of one report job.
+enum class ReportStatus {
+    Succeeded = 0,
+    Failed = 1,
+    Skipped = 2,
+};
 
 //! The outcome of one report job: files written, nothing produced because the
 //! report does not apply, or a failure. Generators return it; they never let
