@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/operation_canceled.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/repositories/ledger/deferred_account_row.h"
@@ -196,6 +197,13 @@ TEST_F(FiseDeContGeneratorTest, AnEmptyScheduleWritesTheNoticeAndOneSheet) {
         EXPECT_EQ(book.Text("Fisa", "A5"), "TOTAL");
         EXPECT_EQ(book.Text("Fisa", "D5"), "0");
     }
+}
+
+TEST_F(FiseDeContGeneratorTest, ACancellationIsNotAFailure) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(generator_.Generate(Request(), (folder_ / "oprit").string(), stop.get_token()),
+                 common::OperationCanceled);
 }
 
 TEST_F(FiseDeContGeneratorTest, AnInvalidFilterFailsWithoutFiles) {

@@ -13,6 +13,7 @@
 #include "core/repositories/ledger/account_selection.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/treasury_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -294,6 +295,26 @@ TEST(FiseDeContRepositoryStatements, AccountSelected) {
         }
         EXPECT_EQ(FiseDeContRepository::AccountSelected(c.account, AccountSelection::Normalize(valid)), c.selected);
     }
+}
+
+//! A single-entry firm's chart holds its cash and bank accounts only: its
+//! sheets are theirs, though every ledger line names a counterparty.
+TEST(FiseDeContRepositoryOnSingleEntryBooks, SheetsForTheCashAndBankAccountsOnly) {
+    const testing::SagaFixture saga(testing::PartidaSimplaBooks());
+    test::TestConnectionProvider provider;
+    const FiseDeContRepository repository(provider);
+    const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms[0]);
+    const FiseDeContResult result = repository.Get(*firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}, {});
+    ExpectSchedule(result.schedule, {{"5121", "Conturi la bănci în lei", "A", "2000", "1200", "345.50", "2854.50"},
+                                     {"5311", "Casa în lei", "A", "500", "1100", "150", "1450"}});
+    ExpectMovements(result.movements, {
+                                          {"5121", "OP11", "704", "1200", "0", "3200"},
+                                          {"5121", "DP13", "5311", "0", "300", "2900"},
+                                          {"5121", "OP14", "628", "0", "45.50", "2854.50"},
+                                          {"5311", "CH10", "704", "800", "0", "1300"},
+                                          {"5311", "BF12", "628", "0", "150", "1150"},
+                                          {"5311", "DP13", "5121", "300", "0", "1450"},
+                                      });
 }
 
 //! The generator's books read back: every schedule line against sums made
