@@ -98,7 +98,7 @@ std::vector<std::string> Formats(const std::string& text) {
 
 const char* BulkRunArguments::Usage() {
     return "usage: bulk_run --saga DIR --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
-           "                --reports KEY,KEY [--formats pdf,xlsx,csv] --out DIR [--concurrency N]\n"
+           "                --reports KEY,KEY [--formats pdf,xlsx,csv,json] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
            "                [--keep-empty-registers]\n"
            "       bulk_run --list-reports\n"

@@ -9,12 +9,15 @@
 #include <signal.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <stop_token>
 #include <thread>
@@ -35,6 +38,7 @@
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_manifest.h"
@@ -128,6 +132,29 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
     return options;
 }
 
+//! A failure as one line: the message and its causes, joined.
+std::string OneLine(const std::exception& error) {
+    std::string text = common::DescribeException(error);
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+//! Why the output root cannot take the run: it is a file, or it cannot be created.
+std::optional<std::string> OutputRootProblem(const std::string& out) {
+    if (auto problem = output::OutputDestination::Validate(out)) return *problem;
+    const std::filesystem::path root(output::OutputDestination::RunRoot(out));
+    std::error_code error;
+    if (std::filesystem::exists(root, error) && !std::filesystem::is_directory(root, error)) {
+        return fmt::format("--out {} is a file, not a folder", root.string());
+    }
+    if (!std::filesystem::create_directories(root, error) && error) {
+        return fmt::format("--out {} cannot be created: {}", root.string(), error.message());
+    }
+    return std::nullopt;
+}
+
 std::string ResultLine(const reports::ReportResult& result) {
     const char* status = result.status == reports::ReportStatus::Succeeded ? "ok"
                          : result.status == reports::ReportStatus::Skipped ? "skip"
@@ -139,6 +166,7 @@ std::string ResultLine(const reports::ReportResult& result) {
     if (result.error) line += "  " + *result.error;
     if (result.skip_note) line += "  " + *result.skip_note;
     if (result.omission_note) line += "  " + *result.omission_note;
+    if (result.warning) line += "  " + *result.warning;
     return line;
 }
 
@@ -159,9 +187,25 @@ int Run(const BulkRunArguments& arguments) {
         }
         return kCompleted;
     }
-    if (auto problem = output::OutputDestination::Validate(arguments.out)) {
+    // What the user got wrong is refused before any report runs.
+    try {
+        run::BulkRunner::ValidateReportKeys(arguments.reports, services.Registry());
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "bulk_run: " << error.what() << '\n';
+        return kBadArguments;
+    }
+    if (auto problem = OutputRootProblem(arguments.out)) {
         std::cerr << "bulk_run: " << *problem << '\n';
         return kBadArguments;
+    }
+    if (arguments.firms) {
+        const repositories::FirmListing listing = services.Firms().ListFirmsWithInstallStatus(interrupt.Token());
+        // Without a readable installation the run itself says why.
+        if (!listing.firms.empty() && run::BulkRunner::FilterFirms(listing.firms, arguments.firms).empty()) {
+            std::cerr << fmt::format("bulk_run: no firm matches --firm {} (firm codes, tax ids or identity keys)\n",
+                                     fmt::join(*arguments.firms, ","));
+            return kCouldNotRun;
+        }
     }
 
     const run::RunOptions options = RunOptionsFor(arguments, settings);
@@ -175,8 +219,10 @@ int Run(const BulkRunArguments& arguments) {
                                  succeeded, failed, skipped, files, firms.size(), wall.count())
                   << std::flush;
     };
+    bool started_reports = false;
     try {
         services.Runner().Run(options, interrupt.Token(), [&](const reports::ReportResult& result) {
+            started_reports = true;
             std::cout << ResultLine(result) << '\n' << std::flush;
             (result.status == reports::ReportStatus::Succeeded ? succeeded
              : result.status == reports::ReportStatus::Skipped ? skipped
@@ -190,6 +236,14 @@ int Run(const BulkRunArguments& arguments) {
         std::cerr << "bulk_run: the run was cancelled; the manifest and the status matrix of what was done are in "
                   << options.RunRoot() << '\n';
         return kInterrupted;
+    } catch (const std::exception& error) {
+        if (!started_reports) {
+            std::cerr << "bulk_run: the run could not start: " << OneLine(error) << '\n';
+            return kCouldNotRun;
+        }
+        summary();
+        std::cerr << "bulk_run: the run ended with an error: " << OneLine(error) << '\n';
+        return kCouldNotRun;
     }
     summary();
     return kCompleted;
@@ -206,7 +260,7 @@ int main(int argc, char** argv) {
     try {
         arguments = BulkRunArguments::Parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& error) {
-        std::cerr << "bulk_run: " << error.what() << "\n" << BulkRunArguments::Usage();
+        std::cerr << "bulk_run: " << error.what() << " (bulk_run --help shows the usage)\n";
         return tallyvane::bench::kBadArguments;
     }
     if (arguments.help) {
@@ -216,7 +270,7 @@ int main(int argc, char** argv) {
     try {
         return tallyvane::bench::Run(arguments);
     } catch (const std::exception& error) {
-        std::cerr << "bulk_run: the run could not run: " << tallyvane::common::DescribeException(error) << '\n';
+        std::cerr << "bulk_run: the run could not start: " << tallyvane::bench::OneLine(error) << '\n';
         return tallyvane::bench::kCouldNotRun;
     }
 }

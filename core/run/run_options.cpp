@@ -69,8 +69,13 @@ std::vector<DateRange> RunOptions::MonthsWithin(year_month_day from, year_month_
 }
 
 std::int32_t RunOptions::CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const {
-    return whole_period_reports * static_cast<std::int32_t>(Periods().size()) +
-           month_only_reports * static_cast<std::int32_t>(Months().size());
+    // Month-only reports run for every month of every period, and the first
+    // period starts on its calendar start even when From lies later in it.
+    std::int32_t months = 0;
+    const auto periods = Periods();
+    for (const DateRange& period : periods)
+        months += static_cast<std::int32_t>(MonthsWithin(period.from, period.to).size());
+    return whole_period_reports * static_cast<std::int32_t>(periods.size()) + month_only_reports * months;
 }
 
 bool RunOptions::CoversPeriodInThisRun(bool covers_period) const {

@@ -75,7 +75,9 @@ struct RunOptions {
     std::vector<DateRange> Months() const;
     //! The calendar months touching the range; the first starts on the 1st, only the last is clipped.
     static std::vector<DateRange> MonthsWithin(std::chrono::year_month_day from, std::chrono::year_month_day to);
-    //! Results one firm yields: whole-period reports per period plus month-only reports per month.
+    //! Results one firm yields: whole-period reports per period plus month-only
+    //! reports per month of every period (the months the spans run, not only
+    //! those from `from` on).
     std::int32_t CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const;
     //! Whether a report with that CoversPeriod is made once per period in this run.
     bool CoversPeriodInThisRun(bool covers_period) const;

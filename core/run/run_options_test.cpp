@@ -34,6 +34,15 @@ TEST(RunOptionsTest, PeriodsStartAtTheCalendarPeriodAndOnlyTheLastIsClipped) {
         const RunOptions options{.from = c.from, .to = c.to, .granularity = c.granularity};
         EXPECT_EQ(options.Periods(), c.expected);
     }
+    // From February to May by quarters, each month of each quarter on its own: January comes with the first
+    // quarter, so five months of four reports.
+    const RunOptions split{.from = D(2025, 2, 1),
+                           .to = D(2025, 5, 31),
+                           .granularity = PeriodGranularity::Quarter,
+                           .split_into_monthly_files = true};
+    EXPECT_EQ(split.CellsPerFirm(0, 4), 20);
+    EXPECT_EQ(split.CellsPerFirm(1, 0), 2);
+
     const RunOptions monthly{.from = D(2024, 1, 1), .to = D(2024, 12, 31)};
     ASSERT_EQ(monthly.Periods().size(), 12u);
     EXPECT_EQ(monthly.Periods()[1], (DateRange{D(2024, 2, 1), D(2024, 2, 29)}));
@@ -55,6 +64,15 @@ TEST(RunOptionsTest, CellsPerFirmAndWhetherAReportCoversThePeriod) {
     quarterly.split_into_monthly_files = true;
     EXPECT_EQ(quarterly.CellsPerFirm(0, 2), 24);
     EXPECT_FALSE(quarterly.CoversPeriodInThisRun(true));
+
+    // From February to May by quarters, each month of each quarter on its own: January comes with the first
+    // quarter, so five months of four reports.
+    const RunOptions split{.from = D(2025, 2, 1),
+                           .to = D(2025, 5, 31),
+                           .granularity = PeriodGranularity::Quarter,
+                           .split_into_monthly_files = true};
+    EXPECT_EQ(split.CellsPerFirm(0, 4), 20);
+    EXPECT_EQ(split.CellsPerFirm(1, 0), 2);
 
     const RunOptions monthly{.from = D(2024, 1, 1), .to = D(2024, 3, 31), .split_into_monthly_files = true};
     EXPECT_TRUE(monthly.CoversPeriodInThisRun(false));
