@@ -86,8 +86,9 @@ protected:
 
     //! A run over the installation with the options given after the usual ones.
     std::vector<std::string> Arguments(std::vector<std::string> more) const {
-        std::vector<std::string> arguments{"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to",
-                                           "2024-02", "--out", (scratch_.Path() / "rapoarte").string()};
+        std::vector<std::string> arguments{
+            "--saga", saga_->Installation().root.string(),    "--from", "2024-01", "--to", "2024-02",
+            "--out",  (scratch_.Path() / "rapoarte").string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return arguments;
     }
@@ -151,9 +152,9 @@ TEST_F(BulkRunHarnessTest, ARunThatCannotStartOrFindsNoFirmSaysSo) {
 }
 
 TEST_F(BulkRunHarnessTest, EveryFormatOfEveryJobAndOneStartCountForTheResults) {
-    const Outcome outcome = Run(Arguments({"--reports", "balVerS,balVerAnalit,plancont", "--formats",
-                                           "pdf,xlsx,csv,json", "--granularity", "quarter", "--split-monthly",
-                                           "--from", "2024-02", "--to", "2024-03"}));
+    const Outcome outcome =
+        Run(Arguments({"--reports", "balVerS,balVerAnalit,plancont", "--formats", "pdf,xlsx,csv,json", "--granularity",
+                       "quarter", "--split-monthly", "--from", "2024-02", "--to", "2024-03"}));
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     // The start line's count of cells equals the results that come: a quarter
     // split into months from February still runs January.

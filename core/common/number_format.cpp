@@ -1,6 +1,10 @@
 #include "core/common/number_format.h"
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
+
+#include <fmt/format.h>
 #include <string_view>
 
 namespace tallyvane::common {
@@ -46,5 +50,17 @@ std::string FormatNumber(const Decimal& value, int decimals) { return Format(val
 std::string FormatNumber(std::int64_t value, int decimals) { return Format(Decimal(value), decimals, ',', '.'); }
 
 std::string FormatFixed(const Decimal& value, int decimals) { return Format(value, decimals, '.', kNoGrouping); }
+
+std::string FormatFixed(double value, int decimals) {
+    if (decimals < 0) throw std::invalid_argument("The number of decimal places cannot be negative.");
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (std::isfinite(value) && error == std::errc()) {
+        if (const auto exact = Decimal::TryParse(std::string_view(buffer, static_cast<std::size_t>(end - buffer)))) {
+            return FormatFixed(*exact, decimals);
+        }
+    }
+    return fmt::format("{:.{}f}", value, decimals);
+}
 
 }  // namespace tallyvane::common

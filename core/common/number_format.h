@@ -21,5 +21,9 @@ std::string FormatNumber(std::int64_t value, int decimals);
 //! The invariant "F<decimals>" format for CSV and JSON: "." separator, no
 //! grouping, otherwise as FormatNumber: 1234.5 with 2 gives "1234.50".
 std::string FormatFixed(const Decimal& value, int decimals);
+//! The same for a double, read as the shortest decimal text that reads back
+//! as it: 12.5 with 0 gives "13", 0.25 with 1 gives "0.3". A value beyond the
+//! decimal range, or not finite, is formatted without that rounding.
+std::string FormatFixed(double value, int decimals);
 
 }  // namespace tallyvane::common

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,17 @@ TEST(NumberFormatTest, FormatFixedIsInvariantWithoutGrouping) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed(Decimal::Parse(c.value), c.decimals), c.expected) << c.value << " F" << c.decimals;
+    }
+}
+
+TEST(NumberFormatTest, FormatFixedOfADoubleRoundsHalvesAwayFromZero) {
+    const std::tuple<double, int, std::string_view> cases[] = {
+        {12.5, 0, "13"},   {13.5, 0, "14"},    {-12.5, 0, "-13"},
+        {0.25, 1, "0.3"},  {62.25, 1, "62.3"}, {1.0 / 3, 1, "0.3"},
+        {2.0 / 3, 0, "1"}, {-0.04, 1, "0.0"},  {1e30, 0, "1000000000000000019884624838656"},
+    };
+    for (const auto& [value, decimals, expected] : cases) {
+        EXPECT_EQ(FormatFixed(value, decimals), expected) << value << " F" << decimals;
     }
 }
 

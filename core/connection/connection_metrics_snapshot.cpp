@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/common/number_format.h"
+
 namespace tallyvane::connection {
 
 std::string ConnectionMetricsSnapshot::Render() const {
@@ -30,18 +32,19 @@ std::string ConnectionMetricsSnapshot::OneLine() const {
 std::string ConnectionMetricsSnapshot::CacheHitDisplay() const {
     const std::int64_t lookups = cache_hits + cache_misses;
     if (lookups < 1) return "n/a";
-    return fmt::format("{:.1f}% hit", static_cast<double>(cache_hits) * 100.0 / static_cast<double>(lookups));
+    return common::FormatFixed(static_cast<double>(cache_hits) * 100.0 / static_cast<double>(lookups), 1) + "% hit";
 }
 
 std::string ConnectionMetricsSnapshot::LatencyDisplay() const {
     if (opens_attempted == 0) return "n/a";
-    return fmt::format("{:.0f} ms, p95 {} {} ms, max {} ms", mean_latency_ms,
+    return fmt::format("{} ms, p95 {} {} ms, max {} ms", common::FormatFixed(mean_latency_ms, 0),
                        p95_is_overflow ? ">" : "<=", p95_latency_ms, max_latency_ms);
 }
 
 std::string ConnectionMetricsSnapshot::ThroughputDisplay() const {
     if (!(active_window_seconds > 0)) return "n/a";
-    return fmt::format("{:.1f} opens/sec over {:.1f} s active", opens_per_second, active_window_seconds);
+    return fmt::format("{} opens/sec over {} s active", common::FormatFixed(opens_per_second, 1),
+                       common::FormatFixed(active_window_seconds, 1));
 }
 
 std::string ConnectionMetricsSnapshot::ToString() const {

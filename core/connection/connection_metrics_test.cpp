@@ -42,6 +42,24 @@ TEST(ConnectionMetrics, AnOpenInFlightHasNoWindowYet) {
     EXPECT_EQ(snapshot.LatencyDisplay(), "0 ms, p95 <= 0 ms, max 0 ms");
 }
 
+TEST(ConnectionMetrics, DisplayedFiguresRoundHalvesAwayFromZero) {
+    // Two opens of 12 and 13 ms: a mean of 12.5 ms; one hit in eight lookups: 12.5 %.
+    ConnectionMetricsSnapshot snapshot{.opens_attempted = 2,
+                                       .cache_hits = 1,
+                                       .cache_misses = 7,
+                                       .mean_latency_ms = 12.5,
+                                       .p95_latency_ms = 25,
+                                       .max_latency_ms = 13,
+                                       .opens_per_second = 0.25,
+                                       .active_window_seconds = 62.25};
+    EXPECT_EQ(snapshot.LatencyDisplay(), "13 ms, p95 <= 25 ms, max 13 ms");
+    EXPECT_EQ(snapshot.CacheHitDisplay(), "12.5% hit");
+    EXPECT_EQ(snapshot.ThroughputDisplay(), "0.3 opens/sec over 62.3 s active");
+    snapshot.cache_hits = 1;
+    snapshot.cache_misses = 15;  // 6.25 %
+    EXPECT_EQ(snapshot.CacheHitDisplay(), "6.3% hit");
+}
+
 TEST(ConnectionMetrics, BucketBounds) {
     EXPECT_EQ(ConnectionMetrics::BucketIndex(0), 0u);
     EXPECT_EQ(ConnectionMetrics::BucketIndex(25), 4u);
