@@ -109,6 +109,7 @@ const char* BulkRunArguments::Usage() {
            "               SolduriInitialeSumeTotale\n"
            "  --keep-empty-registers  cash and bank registers also for accounts without movements and\n"
            "               opening balance (left out and named in the result otherwise)\n"
+           "Exit codes: 0 completed, 1 could not start or ended with an error, 2 usage error, 130 interrupted.\n"
            "Settings come from appsettings.json beside the program, the machine's and the user's\n"
            "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...).\n";
 }

@@ -4,6 +4,11 @@
 // prints one line per result and a summary, and leaves the run manifest and
 // the status matrix in the run root however the run ends: SIGINT and SIGTERM
 // cancel the run's stop source instead of killing the process.
+//
+// Exit codes: 0 the run completed (some reports may have failed: the result
+// lines say which); 1 the run could not start, found no firm, or ended with
+// an error or without a run-level file; 2 a usage error, refused before any
+// report runs; 130 interrupted.
 
 #include <pthread.h>
 #include <signal.h>
@@ -13,6 +18,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,7 +117,9 @@ connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& setti
     return saga;
 }
 
-run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings) {
+//! `problems` counts the run-level files that could not be written.
+run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings,
+                              std::atomic<int>& problems) {
     run::RunOptions options{.from = arguments.from,
                             .to = arguments.to,
                             .report_keys = arguments.reports,
@@ -126,8 +134,10 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
     const auto firm_folders =
         output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
-    options.on_artifact = [](const run::RunArtifactNotice& notice) {
-        if (notice.IsProblem()) std::cerr << "bulk_run: " << notice.Describe() << '\n';
+    options.on_artifact = [&problems](const run::RunArtifactNotice& notice) {
+        if (!notice.IsProblem()) return;
+        ++problems;
+        std::cerr << "bulk_run: " << notice.Describe() << '\n';
     };
     return options;
 }
@@ -208,7 +218,8 @@ int Run(const BulkRunArguments& arguments) {
         }
     }
 
-    const run::RunOptions options = RunOptionsFor(arguments, settings);
+    std::atomic<int> artifact_problems{0};
+    const run::RunOptions options = RunOptionsFor(arguments, settings, artifact_problems);
     int succeeded = 0, failed = 0, skipped = 0;
     std::size_t files = 0;
     std::set<std::string> firms;
@@ -246,7 +257,8 @@ int Run(const BulkRunArguments& arguments) {
         return kCouldNotRun;
     }
     summary();
-    return kCompleted;
+    // The reports ran, but a run-level file the user relies on is missing.
+    return artifact_problems > 0 ? kCouldNotRun : kCompleted;
 }
 
 }  // namespace

@@ -264,6 +264,58 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
     }
 }
 
+TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
+    // The last job replaces the run's folder with a file: the manifest's last
+    // lines and the status matrix can no longer be written.
+    RunOptions options;
+    int jobs = 0;
+    auto rj = std::make_shared<TestReportGenerator>(
+        "rj", true, [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
+            auto result = TestReportGenerator::DefaultJob(request, folder, stop);
+            if (++jobs == 4) {
+                std::filesystem::remove_all(options.RunRoot());
+                std::ofstream(options.RunRoot()) << "not a folder";
+            }
+            return result;
+        });
+    auto testbed = Testbed({rj});
+    TESTBED_OR_SKIP(testbed);
+    options = testbed->Options({"rj"}, 1, 1);
+    std::vector<RunArtifactNotice> notices;
+    options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+
+    std::vector<reports::ReportResult> results;
+    auto stream = testbed->Runner().Run(options, {});
+    try {
+        while (auto result = stream.Next()) results.push_back(std::move(*result));
+        ADD_FAILURE() << "the run must end with the manifest's failure";
+    } catch (const std::filesystem::filesystem_error& error) {
+        EXPECT_EQ(error.path1(), std::filesystem::path(options.RunRoot()));
+    }
+    EXPECT_EQ(results.size(), 4u);
+    EXPECT_EQ(stream.Next(), std::nullopt);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "Failed to write the run manifest"), 1) << testbed->Log().All();
+    // Without its manifest there is nothing to draw the matrix from, and nothing claims it was written.
+    for (const auto& notice : notices) EXPECT_TRUE(notice.IsProblem()) << notice.Describe();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written"), 0);
+}
+
+TEST_F(RunStreamTest, AStatusMatrixThatCannotBeWrittenIsAnnouncedAsAProblem) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    // A folder where the workbook should go.
+    std::filesystem::create_directories(std::filesystem::path(options.RunRoot()) / RunStatusMatrix::kFileName / "x");
+    std::vector<RunArtifactNotice> notices;
+    options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+    EXPECT_EQ(testbed->RunAll(options).size(), 4u);
+    EXPECT_EQ(testbed->ManifestOf(options).size(), 4u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, RunArtifactKind::StatusMatrix);
+    EXPECT_TRUE(notices[0].IsProblem());
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written"), 0);
+}
+
 //! A job that takes a little while, counting the jobs that completed.
 Job SlowCountedJob(std::atomic<int>& completed) {
     return [&completed](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
