@@ -53,8 +53,8 @@ std::vector<std::string_view> Tokens(const PdfCharacters& text) {
 
 }  // namespace
 
-PdfCellText::PdfCellText(double font_size_pt)
-    : engine_(std::make_unique<PdfTextEngine>()), font_size_pt_(font_size_pt) {}
+PdfCellText::PdfCellText(double font_size_pt, bool bold)
+    : engine_(std::make_unique<PdfTextEngine>()), font_size_pt_(font_size_pt), bold_(bold) {}
 
 PdfCellText::~PdfCellText() = default;
 
@@ -168,6 +168,7 @@ double PdfCellText::Width(std::string_view text) {
     PdfFace face;
     face.family = "Calibri";
     face.size_pt = font_size_pt_;
+    face.bold = bold_;
     return engine_->Width(text, face);
 }
 

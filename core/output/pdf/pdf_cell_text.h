@@ -30,8 +30,8 @@ public:
     //! A separator or letter-digit cut leaves at least this many characters on each side.
     static constexpr int kMinimumPiece = 3;
 
-    //! Measures in Calibri, regular, at `font_size_pt`.
-    explicit PdfCellText(double font_size_pt);
+    //! Measures in Calibri, regular or bold, at `font_size_pt`.
+    explicit PdfCellText(double font_size_pt, bool bold = false);
     PdfCellText(const PdfCellText&) = delete;
     PdfCellText& operator=(const PdfCellText&) = delete;
     ~PdfCellText();
@@ -56,6 +56,7 @@ public:
 private:
     std::unique_ptr<PdfTextEngine> engine_;
     double font_size_pt_;
+    bool bold_;
 };
 
 }  // namespace tallyvane::output

@@ -83,6 +83,7 @@ struct PdfParagraphFormat {
     std::optional<double> top_border_distance_cm;  //!< gap between that rule and the text
     std::optional<bool> page_break_before;
     std::optional<bool> keep_with_next;  //!< never the last thing on a page
+    std::optional<bool> keep_together;   //!< its lines are never split between pages
 
     //! Takes every member that `over` sets.
     void Apply(const PdfParagraphFormat& over);

@@ -37,6 +37,7 @@ struct ParagraphStyle {
     double top_border_distance = 0;
     bool page_break_before = false;
     bool keep_with_next = false;
+    bool keep_together = false;
 
     //! Height above the text taken by the rule and its gap.
     double RuleHeight() const { return top_border ? top_border->width_pt + top_border_distance : 0; }
@@ -52,6 +53,7 @@ ParagraphStyle ToStyle(const PdfParagraphFormat& format) {
     style.top_border_distance = CmToPoints(format.top_border_distance_cm.value_or(0));
     style.page_break_before = format.page_break_before.value_or(false);
     style.keep_with_next = format.keep_with_next.value_or(false);
+    style.keep_together = format.keep_together.value_or(false);
     return style;
 }
 
@@ -85,6 +87,7 @@ struct Atom {
     bool keep_with_next = false;
     bool break_before = false;
     bool table_start = false;  //!< the first rows of a table: no heading rows to repeat above them
+    bool blank = false;        //!< a line that shows nothing: never worth a page of its own
     double before = 0;         //!< space above, may be negative
     double height = 0;
     double after = 0;
@@ -517,6 +520,8 @@ struct PdfLayout::Impl {
             atom.first = line;
             atom.end = line + 1;
             atom.height = block.LineHeight(line);
+            atom.blank = block.LineIsBlank(line);
+            atom.keep_with_next = body.style.keep_together;
             if (line == 0) {
                 atom.before = body.style.space_before + body.style.RuleHeight();
                 atom.break_before = body.style.page_break_before;
@@ -560,6 +565,7 @@ struct PdfLayout::Impl {
             table_start = false;
             first = end;
         }
+        if (table.keep_with_next) atoms.back().keep_with_next = true;
     }
 
     //! Lays a section's atoms out on pages.
@@ -582,7 +588,11 @@ struct PdfLayout::Impl {
                        : 0.0;
         };
         auto place = [&](const Atom& atom) {
-            if (has_content && y + atom.before + atom.height > bottom + kEpsilon) new_page();
+            if (has_content && y + atom.before + atom.height > bottom + kEpsilon) {
+                // Blank lines past the bottom (those closing a signature block) end with the page.
+                if (atom.blank) return;
+                new_page();
+            }
             std::vector<Placement>& placements = pages.back().placements;
             if (placements.empty() && heading_above(atom) > 0) {
                 placements.push_back(
@@ -610,9 +620,12 @@ struct PdfLayout::Impl {
             std::size_t j = i;
             while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
             if (atoms[i].break_before && has_content) new_page();
+            // Blank lines at the chain's end need no room: they are dropped at the page's bottom.
+            std::size_t shown = j;
+            while (shown > i && atoms[shown].blank) --shown;
             double chain = 0;
-            for (std::size_t k = i; k <= j; ++k)
-                chain += atoms[k].before + atoms[k].height + (k < j ? atoms[k].after : 0);
+            for (std::size_t k = i; k <= shown; ++k)
+                chain += atoms[k].before + atoms[k].height + (k < shown ? atoms[k].after : 0);
             if (has_content && y + chain > bottom + kEpsilon &&
                 top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
                 new_page();

@@ -250,6 +250,49 @@ TEST(PdfRendererTest, AHeadingKeptWithTheNextBlockNeverEndsAPage) {
     }
 }
 
+//! A signature block as the registers end with one: each signatory, then blank lines.
+PdfParagraph& AddSignatures(PdfSection& section) {
+    PdfParagraph& block = section.AddParagraph();
+    block.Format().keep_together = true;
+    block.Format().space_before_cm = 0.6;
+    for (const char* signatory : {"Conducătorul unității", "Întocmit"}) {
+        block.AddText(signatory);
+        block.AddLineBreak();
+        block.AddLineBreak();
+    }
+    return block;
+}
+
+TEST(PdfRendererTest, TheEndOfAPageNeitherSplitsNorStrandsWhatBelongsTogether) {
+    // Fillers push a table's end and the signatures after it through every
+    // position near the bottom of page 1: the blank lines closing the block
+    // never make a page of their own, the two signatories stay together, and
+    // the table's last row stays with them.
+    ScratchFolder folder;
+    for (int fillers = 40; fillers <= 64; ++fillers) {
+        SCOPED_TRACE(std::to_string(fillers) + " fillers");
+        PdfDocument document;
+        PdfSection& section = AddSection(document);
+        AddPageFooter(section);
+        for (int i = 0; i < fillers; ++i) section.AddParagraph("umplutură");
+        PdfTable& table = AddNumberedTable(section, 3);
+        table.Row(table.RowCount() - 1).Cell(1).AddParagraph("ultimul rând");
+        table.keep_with_next = true;
+        AddSignatures(section);
+        const auto path = Save(document, folder, "semnaturi.pdf");
+        const int pages = std::stoi(PdfInfo(path, "Pages"));
+        for (int page = 1; page <= pages; ++page) {
+            const std::string text = PdfPageText(path, page);
+            const bool head = text.find("Conducătorul") != std::string::npos;
+            EXPECT_EQ(head, text.find("Întocmit") != std::string::npos) << "page " << page;
+            EXPECT_EQ(head, text.find("ultimul rând") != std::string::npos) << "page " << page;
+            EXPECT_TRUE(text.find("umplutură") != std::string::npos || text.find("R1.") != std::string::npos || head)
+                << "page " << page << " holds only its footer:\n"
+                << text;
+        }
+    }
+}
+
 TEST(PdfRendererTest, WrapsLongTextInsideItsCellWithoutAddingHyphens) {
     ScratchFolder folder;
     PdfDocument document;

@@ -122,6 +122,8 @@ public:
     PdfParagraphFormat format;
     //! The line around every cell; absent: no lines.
     std::optional<PdfBorder> borders;
+    //! The last row stays on the page of what follows the table (a legend, the signatures).
+    bool keep_with_next = false;
     double left_padding_cm = 0.12;
     double right_padding_cm = 0.12;
     double top_padding_cm = 0;

@@ -227,7 +227,8 @@ struct PdfTextEngine::Impl {
         block.color_ = base.color;
         block.natural_width_ = *width;
         double x = (width_pt - *width) * AlignmentShare(alignment);
-        block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, face.leading / 2 + face.ascent, x});
+        const bool blank = runs.front().text.find_first_not_of(" \t") == std::string::npos;
+        block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, face.leading / 2 + face.ascent, x, blank});
         if (with_glyphs) block.glyphs_ = std::make_unique<PdfTextBlock::Glyphs>(std::move(glyphs));
         return block;
     }
@@ -265,9 +266,11 @@ struct PdfTextEngine::Impl {
         double half_leading = face.leading / 2;
         PangoLayoutIter* iter = pango_layout_get_iter(layout);
         do {
+            PangoRectangle ink;
             PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            pango_layout_iter_get_line_extents(iter, &ink, &logical);
             PdfTextBlock::Line line;
+            line.blank = ink.width <= 0 || ink.height <= 0;
             line.top = FromPango(logical.y);
             line.height = FromPango(logical.height);  // ascent plus descent; slots are finished below
             line.baseline = half_leading + FromPango(pango_layout_iter_get_baseline(iter));

@@ -50,6 +50,8 @@ public:
     //! Top of line `index` below the top of the paragraph, points.
     double LineTop(int index) const { return lines_.at(static_cast<std::size_t>(index)).top; }
     double LineHeight(int index) const { return lines_.at(static_cast<std::size_t>(index)).height; }
+    //! The line shows nothing: it is empty or holds only blanks.
+    bool LineIsBlank(int index) const { return lines_.at(static_cast<std::size_t>(index)).blank; }
     double Height() const noexcept;
     //! Widest line, points.
     double Width() const noexcept { return natural_width_; }
@@ -66,6 +68,7 @@ private:
         double height = 0;
         double baseline = 0;  //!< below the paragraph top
         double x = 0;         //!< left of the text inside the width
+        bool blank = false;   //!< nothing to see on the line
     };
     struct Link {
         int start = 0;  //!< byte range in the layout's text

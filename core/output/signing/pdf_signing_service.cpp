@@ -24,6 +24,7 @@ constexpr std::uint32_t kNonRepudiation = 0x40;
 constexpr double kStampMargin = 36;
 constexpr double kStampWidth = 230;
 constexpr double kStampHeight = 46;
+constexpr double kA4Width = 595;
 constexpr double kA4Height = 842;
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -146,9 +147,10 @@ std::string PdfSigningService::UnsignedWarning(const std::exception& failure) {
     return "PDF-ul nu a fost semnat digital: " + why + ".";
 }
 
-PdfSignatureBox PdfSigningService::StampRectangle(std::optional<double> page_height) {
-    const double height = page_height.value_or(kA4Height);
-    return {kStampMargin, height - kStampMargin - kStampHeight, kStampWidth, kStampHeight};
+PdfSignatureBox PdfSigningService::StampRectangle(std::optional<PdfSignatureBox> page) {
+    const PdfSignatureBox box = page.value_or(PdfSignatureBox{0, 0, kA4Width, kA4Height});
+    return {box.left + box.width - kStampMargin - kStampWidth, box.bottom + box.height - kStampMargin - kStampHeight,
+            kStampWidth, kStampHeight};
 }
 
 std::shared_ptr<const PdfSigningService::Detected> PdfSigningService::EnsureSigner() {
@@ -227,13 +229,7 @@ void PdfSigningService::AttachSignature(std::string& pdf, const Detected& detect
     request.signer_name = SignerDisplayName(detected.certificate);
     request.signing_time = std::chrono::system_clock::now();
     if (visible) {
-        const std::optional<PdfSignatureBox> page = writer.FirstPageBox();
-        PdfSignatureBox stamp = StampRectangle(page ? std::optional<double>(page->height) : std::nullopt);
-        if (page) {
-            stamp.left += page->left;
-            stamp.bottom += page->bottom;
-        }
-        request.stamp = stamp;
+        request.stamp = StampRectangle(writer.FirstPageBox());
     }
     request.reserved_size = detected.signer->GetSignatureSize(stop);
     std::string signed_pdf =

@@ -62,9 +62,10 @@ public:
     static std::string Classify(const std::exception& failure);
     //! The Romanian warning a report result carries for a failed signature.
     static std::string UnsignedWarning(const std::exception& failure);
-    //! The visible stamp's place on a first page `page_height` points high (842 when there is no
-    //! page): 230 × 46 points, 36 points from the left and from the top edge.
-    static PdfSignatureBox StampRectangle(std::optional<double> page_height);
+    //! The visible stamp's place on a first page of that size in points (A4 portrait when there is
+    //! no page): 230 × 46 points, 36 points from the right and from the top edge, the corner the
+    //! reports' first page keeps free (their letterhead fills the upper left).
+    static PdfSignatureBox StampRectangle(std::optional<PdfSignatureBox> page);
 
 private:
     struct Detected;

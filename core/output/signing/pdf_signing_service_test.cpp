@@ -126,14 +126,19 @@ TEST(PdfSigningServiceRules, TheFirstInStoreOrderWinsAmongEqualStarts) {
     EXPECT_EQ(chosen->thumbprint, "FIRST");
 }
 
-TEST(PdfSigningServiceRules, PlacesTheStampInTheUpperLeftCorner) {
-    const PdfSignatureBox a4 = PdfSigningService::StampRectangle(842);
-    EXPECT_EQ(a4.left, 36);
+TEST(PdfSigningServiceRules, PlacesTheStampInTheUpperRightCorner) {
+    const PdfSignatureBox a4 = PdfSigningService::StampRectangle(PdfSignatureBox{0, 0, 595, 842});
+    EXPECT_EQ(a4.left, 329);
     EXPECT_EQ(a4.bottom, 760);
-    EXPECT_EQ(a4.left + a4.width, 266);
+    EXPECT_EQ(a4.left + a4.width, 559);
     EXPECT_EQ(a4.bottom + a4.height, 806);
-    EXPECT_EQ(PdfSigningService::StampRectangle(std::nullopt).bottom, 760);
-    EXPECT_EQ(PdfSigningService::StampRectangle(595).bottom, 513);
+    const PdfSignatureBox none = PdfSigningService::StampRectangle(std::nullopt);
+    EXPECT_EQ(none.left, 329);
+    EXPECT_EQ(none.bottom, 760);
+    // Landscape, and a page whose box does not start at the origin.
+    const PdfSignatureBox landscape = PdfSigningService::StampRectangle(PdfSignatureBox{10, 20, 842, 595});
+    EXPECT_EQ(landscape.left, 10 + 842 - 36 - 230);
+    EXPECT_EQ(landscape.bottom, 20 + 595 - 36 - 46);
 }
 
 TEST(PdfSigningServiceRules, ClassifiesFailuresForTheLogAndWordsThemForTheUser) {
@@ -350,7 +355,7 @@ TEST_F(PdfSigningServiceTest, DrawsTheVisibleStampOnTheFirstPageBesideItsLinks) 
     const std::string report = CheckWithPdfsig(pdf, &valid);
     EXPECT_TRUE(valid) << report;
     const ReadSignature signature = LastSignature(pdf);
-    EXPECT_EQ(signature.field.Find("Rect")->Serialize(), "[36 760 266 806]");
+    EXPECT_EQ(signature.field.Find("Rect")->Serialize(), "[329 760 559 806]");
     PdfCosReader reader(pdf);
     const PdfCosObject page = reader.Object(signature.field.Find("P")->number);
     const PdfCosObject annotations = reader.Resolve(*page.Find("Annots"));

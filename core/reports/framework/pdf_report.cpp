@@ -11,7 +11,9 @@
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/output/pdf/pdf_cell_text.h"
 #include "core/output/pdf/pdf_characters.h"
+#include "core/output/signing/pdf_signing_service.h"
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_metadata.h"
@@ -122,7 +124,7 @@ output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document,
                                                   bool brand_footer) {
     output::PdfParagraphFormat& normal = document.Style("Normal");
     normal.font.family = "Calibri";
-    normal.font.size_pt = 9;
+    normal.font.size_pt = kBodyFontPt;
 
     output::PdfParagraphFormat& heading1 = document.Style("Heading1");
     heading1.font.family = "Calibri";
@@ -216,7 +218,8 @@ std::string PdfReport::BuildContactLine(const models::AccountingCompanyInfo& off
 void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const models::FirmInfo& firm,
                              std::chrono::year_month_day first_day, std::chrono::year_month_day last_day,
                              std::string_view warning1, std::string_view warning2) {
-    output::PdfParagraph& name = section.AddParagraph();
+    output::PdfCell& letterhead = AddLetterheadBand(section);
+    output::PdfParagraph& name = letterhead.AddParagraph();
     output::PdfFont name_font;
     name_font.size_pt = 11;
     name_font.bold = true;
@@ -228,13 +231,13 @@ void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title
     if (firm.registry_number && !common::IsBlank(*firm.registry_number)) ids += " / " + *firm.registry_number;
     std::string capital = firm.CapitalSocialText();
     if (!capital.empty()) ids += "   " + capital;
-    output::PdfParagraph& id_line = section.AddParagraph(std::move(ids));
+    output::PdfParagraph& id_line = letterhead.AddParagraph(std::move(ids));
     id_line.Format().alignment = output::PdfAlignment::kLeft;
     id_line.Format().space_after_cm = 0.1;
 
     std::string contact = firm.LetterheadContactLine();
     if (!contact.empty()) {
-        output::PdfParagraph& contact_line = section.AddParagraph(std::move(contact));
+        output::PdfParagraph& contact_line = letterhead.AddParagraph(std::move(contact));
         contact_line.Format().font = SecondaryFont(9);
         contact_line.Format().alignment = output::PdfAlignment::kLeft;
         contact_line.Format().space_after_cm = 0.1;
@@ -255,6 +258,27 @@ void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title
     AddSnapshotProvenance(section, firm, last_day);
     if (!common::IsBlank(warning1)) AddWarning(section, warning1, 9, 0.35);
     if (!common::IsBlank(warning2)) AddWarning(section, warning2, 9, 0.35);
+}
+
+output::PdfCell& PdfReport::AddLetterheadBand(output::PdfSection& section) {
+    // The visible signature stamp goes to the first page's upper right corner:
+    // the letterhead wraps before it and the title starts below it.
+    const output::PdfPageSetup& setup = section.page_setup;
+    const double page_width_pt = output::CmToPoints(setup.PageWidthCm());
+    const double page_height_pt = output::CmToPoints(setup.PageHeightCm());
+    const output::PdfSignatureBox stamp =
+        output::PdfSigningService::StampRectangle(output::PdfSignatureBox{0, 0, page_width_pt, page_height_pt});
+    constexpr double kStampGapPt = 6;
+    const double letterhead_cm = (stamp.left - kStampGapPt) / output::kPointsPerCm - setup.left_margin_cm;
+    const double stamp_bottom_cm = (page_height_pt - stamp.bottom + kStampGapPt) / output::kPointsPerCm;
+
+    output::PdfTable& band = section.AddTable();
+    band.left_padding_cm = band.right_padding_cm = 0;
+    band.AddColumn(letterhead_cm);
+    band.AddColumn(setup.UsableWidthCm() - letterhead_cm);
+    output::PdfRow& row = band.AddRow();
+    row.height_cm = stamp_bottom_cm - setup.top_margin_cm;
+    return row.Cell(0);
 }
 
 void PdfReport::AddSnapshotProvenance(output::PdfSection& section, const models::FirmInfo& firm,
@@ -297,6 +321,30 @@ output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::span<con
         AddHeaderRow(table, titles);
     }
     return table;
+}
+
+void PdfReport::FitColumnToTexts(output::PdfTable& table, int column, int donor, double donor_min_cm,
+                                 std::span<const UnbrokenText> texts) {
+    output::PdfColumn& fitted = table.Column(column);
+    output::PdfColumn& giver = table.Column(donor);
+    const double size_pt = fitted.format.font.size_pt.value_or(table.format.font.size_pt.value_or(kBodyFontPt));
+    output::PdfCellText regular(size_pt);
+    output::PdfCellText bold(size_pt, true);
+    double widest_pt = 0;
+    for (const UnbrokenText& text : texts) {
+        widest_pt = std::max(widest_pt, (text.bold ? bold : regular).Width(text.text));
+    }
+    // The cell's padding, and a hair for rounding in the line breaker.
+    const double needed_cm = widest_pt / output::kPointsPerCm + table.left_padding_cm + table.right_padding_cm + 0.02;
+    if (needed_cm <= fitted.width_cm) return;
+    const double given_cm = std::min(needed_cm - fitted.width_cm, std::max(0.0, giver.width_cm - donor_min_cm));
+    fitted.width_cm += given_cm;
+    giver.width_cm -= given_cm;
+    if (needed_cm <= fitted.width_cm) return;
+    // Still too narrow: a smaller size, in half points, that fits.
+    const double room_pt =
+        (fitted.width_cm - table.left_padding_cm - table.right_padding_cm - 0.02) * output::kPointsPerCm;
+    fitted.format.font.size_pt = std::floor(size_pt * room_pt / widest_pt * 2) / 2;
 }
 
 void PdfReport::AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns) {
@@ -488,6 +536,8 @@ std::string PdfReport::WrapDocNumber(std::string_view text, int first_chunk, int
 
 void PdfReport::AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories) {
     output::PdfParagraph& block = section.AddParagraph();
+    // The signatories stand together, on the page of what they sign when it keeps the block.
+    block.Format().keep_together = true;
     block.Format().space_before_cm = 0.6;
     block.Format().font.size_pt = 9.5;
     output::PdfFont bold;

@@ -48,6 +48,8 @@ public:
     static constexpr output::PdfColor kSecondaryText = output::PdfColor::FromHex("#595959");
     static constexpr output::PdfColor kWarningText = output::PdfColor::FromHex("#C0392B");
     //! Heights of the two heading rows of a table whose columns are grouped.
+    //! The body text's size, the "Normal" style's.
+    static constexpr double kBodyFontPt = 9;
     static constexpr double kGroupHeadingHeightCm = 0.55;
     static constexpr double kColumnHeadingHeightCm = 0.5;
 
@@ -83,6 +85,9 @@ public:
                              std::string_view warning1 = {}, std::string_view warning2 = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
     //! and, when the backup is too early for the period, the caution.
+    //! The first page's letterhead: a cell as wide as the page leaves beside the
+    //! signature stamp's corner and as tall as the stamp reaches down.
+    static output::PdfCell& AddLetterheadBand(output::PdfSection& section);
     static void AddSnapshotProvenance(output::PdfSection& section, const models::FirmInfo& firm,
                                       std::chrono::year_month_day period_end);
 
@@ -92,6 +97,19 @@ public:
     //! page (AddHeaderRow's one row, or the two rows of AddGroupedHeading when
     //! columns are grouped) and each column's alignment.
     static output::PdfTable& AddTable(output::PdfSection& section, std::span<const PrintedColumn> columns);
+
+    //! A text of a cell whose column must hold it on one line, and whether the cell is bold.
+    struct UnbrokenText {
+        std::string_view text;
+        bool bold = false;
+    };
+    //! Makes column `column` hold every text on one line, so a code never
+    //! breaks inside: the column widens by what the widest text lacks,
+    //! taken from column `donor` (a name, which wraps at its blanks) as long
+    //! as the donor keeps `donor_min_cm`; what the donor cannot give, the
+    //! column's font size gives up instead.
+    static void FitColumnToTexts(output::PdfTable& table, int column, int donor, double donor_min_cm,
+                                 std::span<const UnbrokenText> texts);
     //! Two heading rows (0.55 and 0.5 cm): a group's heading over its columns'
     //! own headings; a column without a group has its heading over both rows.
     static void AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns);

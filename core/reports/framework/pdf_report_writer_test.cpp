@@ -3,17 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "core/models/firm_info.h"
 #include "core/output/files/lock_aware_file.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/signing/pdf_signer.h"
+#include "core/output/signing/pdf_signing_service.h"
+#include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "platform/file_lock_probe.h"
+#include "platform/pkcs12_folder_store.h"
 #include "testing/files/pdf_test_reader.h"
+#include "testing/files/pdf_word_boxes.h"
+#include "testing/signing/child_process.h"
+#include "testing/signing/test_pki.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -153,6 +161,86 @@ TEST(PdfReportWriterTest, APdfHeldByAViewerIsWrittenUnderTheSuffixedName) {
         FAIL() << "both names are held";
     } catch (const output::LockedFileException& error) {
         EXPECT_THAT(error.what(), HasSubstr("Fișierul „Registru.pdf” este deschis în altă aplicație"));
+    }
+}
+
+//! A register's first page as every report starts it: a long letterhead, the title, a table.
+ReportPdfContent RegisterLayout(const models::FirmInfo& firm, output::PdfOrientation orientation) {
+    return ReportPdfContent::FromLayout([&firm, orientation](output::PdfDocument& document) {
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, orientation, false);
+        PdfReport::AddTitleBand(section, "Balanța de verificare analitică", firm, std::chrono::year{2024} / 1 / 1,
+                                std::chrono::year{2024} / 3 / 31);
+        output::PdfTable& table = PdfReport::AddTable(section, {4.0, 8.0, 4.0});
+        PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
+        for (int i = 0; i < 60; ++i) {
+            output::PdfRow& row = table.AddRow();
+            PdfReport::SetCell(row, 0, "4111." + std::to_string(10000 + i), output::PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 1, "Client cu un nume destul de lung pentru două rânduri " + std::to_string(i),
+                               output::PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 2, "1.234,56", output::PdfAlignment::kRight);
+        }
+    });
+}
+
+// The real renderer, the real signing service with a certificate of a test
+// authority and the report file writer, one after the other: the file on
+// disk carries a signature pdfsig accepts, and its visible stamp covers no
+// word of the first page.
+TEST(PdfReportWriterTest, TheFileWriterSignsTheRenderedReportWithAStampOverNoText) {
+    ScratchFolder folder;
+    testing::TestPki pki(folder / "pki");
+    const testing::TestIdentity identity = pki.Issue("contabil", {.common_name = "Ionela Taranu"});
+    std::filesystem::create_directories(folder / "certificates");
+    pki.WritePkcs12(identity, folder / "certificates" / "contabil.p12", std::nullopt);
+    output::SignatureOptions options;
+    options.sign_pdfs = true;
+    options.visible_stamp = true;
+    auto service = std::make_shared<output::PdfSigningService>(
+        options, std::make_shared<platform::Pkcs12FolderStore>(folder / "certificates", nullptr));
+    const ReportFileWriter files(std::vector<std::string>{"Pdf"}, std::make_shared<PdfReportWriter>(service));
+
+    models::FirmInfo firm{.code = "0001", .name = "Construcții și Instalații Moldova Nouă SRL", .cif = "RO12345678"};
+    firm.registry_number = "J40/12345/2019";
+    firm.capital_social = common::Decimal(2000000);
+    firm.address = "Strada Trandafirilor nr. 115, bl. A9, sc. 1, et. 3, ap. 85, Piatra Neamț";
+    firm.county = "Neamț";
+    firm.phone = "0233 205 264";
+    for (const auto orientation : {output::PdfOrientation::kPortrait, output::PdfOrientation::kLandscape}) {
+        const bool portrait = orientation == output::PdfOrientation::kPortrait;
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        const ReportPdfContent content = RegisterLayout(firm, orientation);
+        const std::vector<NoteRow> rows{{"x"}};
+        const std::string base = (folder / (portrait ? "vertical" : "orizontal")).string();
+        const ReportFiles written =
+            files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &content}, {});
+        ASSERT_EQ(written.paths, std::vector<std::string>{base + ".pdf"});
+        EXPECT_TRUE(written.warnings.empty());
+
+        std::string report;
+        testing::RunProgram({"pdfsig", base + ".pdf"}, &report);
+        EXPECT_THAT(report, HasSubstr("Signature Validation: Signature is Valid."));
+        EXPECT_THAT(report, HasSubstr("Ionela Taranu"));
+
+        const auto pages = testing::PdfWords(base + ".pdf");
+        ASSERT_GE(pages.size(), 2u);
+        const output::PdfSignatureBox stamp =
+            output::PdfSigningService::StampRectangle(output::PdfSignatureBox{0, 0, pages[0].width, pages[0].height});
+        const double top = pages[0].height - stamp.bottom - stamp.height;
+        // Under the stamp only its own words: "Semnat digital de Ionela Taranu", "Data: <date> <time> <offset>".
+        const std::set<std::string> stamp_words{"Semnat", "digital", "de", "Ionela", "Taranu", "Data:"};
+        std::string under;
+        int stamp_word_count = 0;
+        for (const auto& word :
+             testing::WordsWithin(pages[0], stamp.left, top, stamp.left + stamp.width, top + stamp.height)) {
+            const bool moment = word.text.find_first_of("0123456789+-") == 0;
+            if (stamp_words.count(word.text) > 0 || moment) {
+                ++stamp_word_count;
+            } else {
+                under += word.text + " ";
+            }
+        }
+        EXPECT_EQ(under, "");
+        EXPECT_GE(stamp_word_count, 8);
     }
 }
 

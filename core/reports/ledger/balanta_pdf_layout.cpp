@@ -21,6 +21,10 @@ constexpr output::PdfColor kSubtotalShading = output::PdfColor::FromHex("#F7F7F7
 constexpr output::PdfColor kSubtotalTopBorder = output::PdfColor::FromHex("#C8C8C8");
 //! The smaller font that fits the ten amount columns of a five-group layout.
 constexpr double kFiveGroupFontPt = 8;
+constexpr int kCodeColumn = 0;
+constexpr int kNameColumn = 1;
+//! The name column keeps room for a few words per line.
+constexpr double kNameMinCm = 3.0;
 
 }  // namespace
 
@@ -52,6 +56,15 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     if (table_lines.GroupCount() == 5) table.format.font.size_pt = kFiveGroupFontPt;
 
     constexpr int kLabel = BalantaColumns::kLabelColumns;
+    // An account code never breaks inside: its column widens from the name's.
+    std::vector<PdfReport::UnbrokenText> codes;
+    for (const BalantaTableLine& line : table_lines.Lines()) {
+        if (!line.IsSubtotal()) codes.push_back({line.row->account_code, line.row->is_synthetic_parent});
+    }
+    PdfReport::FitColumnToTexts(table, kCodeColumn, kNameColumn, kNameMinCm, codes);
+    // Whatever holds the accounts' signatures stays with the grand total.
+    table.keep_with_next = true;
+
     for (const BalantaTableLine& line : table_lines.Lines()) {
         output::PdfRow& row = table.AddRow();
         if (line.IsSubtotal()) {
@@ -62,10 +75,16 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
             PdfReport::SetCell(row, 0, BalantaTable::SubtotalLabel(line.account_class), output::PdfAlignment::kRight);
             PdfReport::SetCells(row, printed, columns.PrintedValues(line, kLabel), kLabel);
         } else {
-            if (line.row->is_synthetic_parent) row.Format().font.bold = true;
+            if (line.row->is_synthetic_parent) {
+                row.Format().font.bold = true;
+                // A parent never ends a page without the first account under it.
+                row.keep_with = 1;
+            }
             PdfReport::SetCells(row, printed, columns.PrintedValues(line));
         }
     }
+    // The grand total carries the line above it along: a page never holds the totals alone.
+    table.Row(table.RowCount() - 1).keep_with = 1;
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(table_lines.GrandTotal(), kLabel), kLabel);
 
     const std::string administrator = request.firm->administrator_name.value_or("");

@@ -32,22 +32,28 @@ protected:
                              .balanta_layout = layout};
     }
 
-    //! The section's paragraphs before its table, as text.
+    //! The section's paragraphs before the balance's table (the letterhead band's table stands before them), as text.
     static std::vector<std::string> ParagraphsBeforeTable(const output::PdfSection& section) {
         std::vector<std::string> texts;
+        const output::PdfTable* balance = &TableOf(section);
         for (const output::PdfBlock& block : section.Blocks()) {
-            if (std::holds_alternative<std::unique_ptr<output::PdfTable>>(block)) break;
+            if (const auto* table = std::get_if<std::unique_ptr<output::PdfTable>>(&block)) {
+                if (table->get() == balance) break;
+            }
             if (const auto* paragraph = std::get_if<std::unique_ptr<output::PdfParagraph>>(&block)) {
                 texts.push_back((*paragraph)->PlainText());
             }
         }
         return texts;
     }
+    //! The balance's table: the section's last.
     static const output::PdfTable& TableOf(const output::PdfSection& section) {
+        const output::PdfTable* last = nullptr;
         for (const output::PdfBlock& block : section.Blocks()) {
-            if (const auto* table = std::get_if<std::unique_ptr<output::PdfTable>>(&block)) return **table;
+            if (const auto* table = std::get_if<std::unique_ptr<output::PdfTable>>(&block)) last = table->get();
         }
-        throw std::runtime_error("no table");
+        if (last == nullptr) throw std::runtime_error("no table");
+        return *last;
     }
     static std::string Text(const output::PdfRow& row, int column) {
         const auto& paragraphs = row.Cell(column).Paragraphs();
@@ -120,6 +126,9 @@ TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
     const output::PdfRow& parent = table.Row(2);
     ASSERT_NE(parent.FormatOrNull(), nullptr);
     EXPECT_EQ(parent.FormatOrNull()->font.bold, true);
+    EXPECT_EQ(parent.keep_with, 1);  // never alone at the end of a page
+    EXPECT_EQ(table.Row(3).keep_with, 0);
+    EXPECT_TRUE(table.keep_with_next);  // the total stays with the signatures
     EXPECT_EQ(Text(parent, 0), "401");
     EXPECT_EQ(Text(parent, 3), "30,00");
     EXPECT_EQ(table.Row(3).FormatOrNull(), nullptr);  // an ordinary line is not bold
@@ -140,6 +149,31 @@ TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
 
     const auto& last = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().back());
     EXPECT_EQ(last.PlainText(), "Conducătorul unității   Dan Ene\n\nÎntocmit (financiar-contabil)   Ana Pop\n\n");
+}
+
+TEST_F(BalantaPdfLayoutTest, ALongCodeWidensItsColumnFromTheName) {
+    // 4111.00001 at 9 pt is wider than 1.7 cm: the code column takes what it
+    // lacks from the name; at the five groups' 8 pt it fits as it is.
+    const auto rows = repositories::testing::Rows({{"4111.00001", "Client Gama", "A", 30}});
+    struct Case {
+        BalantaLayout layout;
+        bool widened;
+    };
+    for (const Case& c : {Case{BalantaLayout::SumePrecedente, true}, Case{BalantaLayout::SolduriInitiale, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        output::PdfDocument document;
+        const output::PdfTable& table =
+            TableOf(BalantaPdfLayout::Render(document, "T", Request(c.layout), rows, signatures_, std::nullopt));
+        const double name = c.layout == BalantaLayout::SumePrecedente ? 5.6 : 4.6;
+        if (c.widened) {
+            EXPECT_GT(table.Column(0).width_cm, 1.7);
+            EXPECT_LT(table.Column(0).width_cm, 2.2);
+        } else {
+            EXPECT_DOUBLE_EQ(table.Column(0).width_cm, 1.7);
+        }
+        EXPECT_NEAR(table.Column(0).width_cm + table.Column(1).width_cm, 1.7 + name, 1e-9);
+        EXPECT_NEAR(table.WidthCm(), 27.3, 1e-9);
+    }
 }
 
 TEST_F(BalantaPdfLayoutTest, TheSelectionLabelAndNoteOnlyForAFilteredRun) {

@@ -38,6 +38,8 @@ constexpr std::array<std::string_view, 9> kClassNames = {
 constexpr output::PdfColor kClassHeadingShading = output::PdfColor::FromHex("#E8E8E8");
 constexpr output::PdfColor kZebraShading = output::PdfColor::FromHex("#F7F7F7");
 constexpr output::XlsxColor kClassHeadingFill = 0xD9D9D9;
+//! The name column keeps room for a few words per line.
+constexpr double kNameMinCm = 5.0;
 //! Points: the legend's two lines of 8 pt text.
 constexpr double kLegendRowHeight = 26;
 
@@ -165,10 +167,17 @@ void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
     const auto printed = columns.Printed();
     const int last_column = static_cast<int>(printed.size()) - 1;
     output::PdfTable& table = PdfReport::AddTable(section, printed);
+    // An account code never breaks inside; the legend never stands alone after the table.
+    std::vector<PdfReport::UnbrokenText> codes;
+    for (const PlanConturiRow& row : rows) codes.push_back({row.account_code});
+    PdfReport::FitColumnToTexts(table, 0, 1, kNameMinCm, codes);
+    table.keep_with_next = true;
     int data_rows = 0;
     for (const ChartLine& line : GroupByClass(rows)) {
         output::PdfRow& row = table.AddRow();
         if (!line.row) {
+            // A class heading never ends a page without its first account.
+            row.keep_with = 1;
             row.Format().font.bold = true;
             row.shading = kClassHeadingShading;
             row.Cell(0).SetMergeRight(last_column);
@@ -179,6 +188,8 @@ void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
         if (data_rows++ % 2 == 1) row.shading = kZebraShading;
         PdfReport::SetCells(row, printed, columns.PrintedValues(*line.row));
     }
+    // The table's end carries an account with it: the last page never holds the total alone.
+    table.Row(table.RowCount() - 1).keep_with = 1;
     output::PdfRow& total = PdfReport::AddTotalRow(table);
     total.Cell(0).SetMergeRight(last_column);
     PdfReport::SetCell(total, 0, TotalLabel(rows.size()), output::PdfAlignment::kRight);

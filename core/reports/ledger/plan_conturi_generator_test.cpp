@@ -18,6 +18,7 @@
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "testing/files/pdf_test_reader.h"
+#include "testing/files/report_page_check.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 
@@ -209,6 +210,7 @@ TEST(PlanConturiGeneratorRun, WritesTheFirmsChartInEveryFormat) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     EXPECT_NE(log.str().find("plancont for Alfa Comerţ SRL: 21 accounts in "), std::string::npos) << log.str();
+    EXPECT_TRUE(testing::ReportPageProblems(result.files[3]).empty());
 
     // The JSON file: the envelope, then "accounts" with the CSV's lines as objects, the blocked flag a boolean.
     EXPECT_EQ(std::filesystem::path(result.files[1]).extension(), ".json");

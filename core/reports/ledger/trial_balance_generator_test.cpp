@@ -1,5 +1,6 @@
 #include "core/reports/ledger/trial_balance_generator.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -23,6 +24,7 @@
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "testing/files/pdf_test_reader.h"
+#include "testing/files/report_page_check.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/ledger_test_files.h"
@@ -406,7 +408,7 @@ TEST_F(TrialBalanceGeneratorTest, TheJsonFileListsThePrintedLinesUnderTheFirmAnd
 
 //! Generated books of several firms (opening balances carried from the year
 //! before, compound notes, off-balance-sheet lines): every complete trial
-//! balance of every month closes on its total line.
+//! balance of every month closes on its total line, and its pages read well.
 TEST(TrialBalanceGenerators, GeneratedBooksCloseForEveryFirmAndMonth) {
     const ::tallyvane::testing::SagaFixture fixture({.seed = 11, .firms = 3, .months = 3, .history_years = 1});
     const auto& installation = fixture.Installation();
@@ -415,7 +417,7 @@ TEST(TrialBalanceGenerators, GeneratedBooksCloseForEveryFirmAndMonth) {
     repositories::TrialBalanceRepository balances(*provider);
     repositories::ChartOfAccountsRepository chart(*provider);
     repositories::SignaturesRepository signatures(*provider);
-    const ReportFileWriter writer(std::vector<std::string>{"Pdf"}, std::make_shared<PdfReportWriter>());
+    const ReportFileWriter writer(std::vector<std::string>{"Json", "Pdf"}, std::make_shared<PdfReportWriter>());
     TrialBalanceSinteticGenerator sintetic(balances, chart, signatures, writer);
     TrialBalanceAnaliticGenerator analitic(balances, chart, signatures, writer);
     testing::ScratchFolder folder;
@@ -437,9 +439,11 @@ TEST(TrialBalanceGenerators, GeneratedBooksCloseForEveryFirmAndMonth) {
                     generator->Generate(request, (folder / (firm->code + "-" + std::to_string(month))).string(), {});
                 ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
                 EXPECT_GT(result.row_count, 0);
-                const auto totals = PrintedAmounts(testing::PdfText(result.files.at(0)), "TOTAL");
+                const auto totals = PrintedAmounts(testing::PdfText(result.files.at(1)), "TOTAL");
                 ASSERT_EQ(totals.size(), 1u);
                 ExpectClosing(totals[0]);
+                // Read as an accountant would: every code whole, no blank page, no parent stranded.
+                EXPECT_THAT(testing::ReportPageProblems(result.files.at(1)), ::testing::ElementsAre());
             }
         }
     }

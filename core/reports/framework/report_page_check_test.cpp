@@ -1,0 +1,110 @@
+// The page checker that scripts/check-pages and the report tests rely on
+// finds what it is there to find: registers drawn with each fault on purpose.
+
+#include "testing/files/report_page_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/models/firm_info.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_renderer.h"
+#include "core/reports/framework/pdf_report.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ReportPageProblems;
+
+//! A register's first page and a table of codes and names in a code column of `code_cm`.
+struct Drawn {
+    output::PdfSection& section;
+    output::PdfTable& table;
+};
+Drawn Register(output::PdfDocument& document, std::string_view title, double code_cm) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    static const models::FirmInfo firm{.code = "0001", .name = "Alfa SRL", .cif = "RO1"};
+    PdfReport::AddTitleBand(section, title, firm, std::chrono::year{2024} / 1 / 1, std::chrono::year{2024} / 3 / 31);
+    output::PdfTable& table = PdfReport::AddTable(section, {code_cm, 8.0, 3.0});
+    PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
+    return {section, table};
+}
+
+void AddLine(output::PdfTable& table, const std::string& code, const std::string& name) {
+    output::PdfRow& row = table.AddRow();
+    PdfReport::SetCell(row, 0, code, output::PdfAlignment::kLeft);
+    PdfReport::SetCell(row, 1, name, output::PdfAlignment::kLeft);
+    PdfReport::SetCell(row, 2, "1,00", output::PdfAlignment::kRight);
+}
+
+class ReportPageCheckTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Problems(const output::PdfDocument& document, const std::string& json = {}) {
+        const auto path = folder_ / "registru.pdf";
+        output::PdfRenderer::Save(document, path);
+        std::filesystem::remove(folder_ / "registru.json");
+        if (!json.empty()) std::ofstream(folder_ / "registru.json") << json;
+        return ReportPageProblems(path);
+    }
+    testing::ScratchFolder folder_;
+};
+
+TEST_F(ReportPageCheckTest, AWellMadeRegisterHasNone) {
+    output::PdfDocument document;
+    output::PdfTable& table = Register(document, "Balanța de verificare analitică", 2.5).table;
+    for (int i = 0; i < 120; ++i) AddLine(table, "4111." + std::to_string(10000 + i), "Client");
+    EXPECT_THAT(Problems(document, R"({"rows": [{"AccountCode": "4111.10000"}, {"AccountCode": "4111.10119"}]})"),
+                ElementsAre());
+}
+
+TEST_F(ReportPageCheckTest, FindsACodeBrokenAcrossLines) {
+    output::PdfDocument document;
+    AddLine(Register(document, "Balanța de verificare analitică", 1.3).table, "4111.00001", "Client Gama");
+    EXPECT_THAT(Problems(document, R"({"rows": [{"AccountCode": "4111.00001"}]})"),
+                ElementsAre(HasSubstr("alone on its line"), "the account 4111.00001 is not printed whole"));
+}
+
+TEST_F(ReportPageCheckTest, FindsABlankPage) {
+    output::PdfDocument document;
+    const Drawn drawn = Register(document, "Balanța de verificare analitică", 2.5);
+    AddLine(drawn.table, "401", "Furnizori");
+    output::PdfSection& section = drawn.section;
+    section.AddPageBreak();
+    section.AddParagraph(" ");
+    EXPECT_THAT(Problems(document), ElementsAre("page 2: nothing above the footer"));
+}
+
+TEST_F(ReportPageCheckTest, FindsAParentOrAClassHeadingEndingAPage) {
+    output::PdfDocument balance;
+    const Drawn first = Register(balance, "Balanța de verificare sintetică", 2.5);
+    AddLine(first.table, "4426", "TVA deductibilă");
+    AddLine(first.table, "442", "Taxa pe valoarea adăugată");
+    first.section.AddPageBreak();
+    output::PdfTable& second = PdfReport::AddTable(first.section, {2.5, 8.0, 3.0});
+    AddLine(second, "4427", "TVA colectată");
+    EXPECT_THAT(Problems(balance), ElementsAre("page 2: the parent 442 ended the page before, 4427 starts this one"));
+
+    output::PdfDocument chart;
+    const Drawn accounts = Register(chart, "Plan de conturi", 2.5);
+    AddLine(accounts.table, "401", "Furnizori");
+    output::PdfRow& heading = accounts.table.AddRow();
+    heading.Cell(0).SetMergeRight(2);
+    PdfReport::SetCell(heading, 0, "Clasa 5 — Conturi de trezorerie (1)", output::PdfAlignment::kLeft);
+    accounts.section.AddPageBreak();
+    output::PdfTable& rest = PdfReport::AddTable(accounts.section, {2.5, 8.0, 3.0});
+    AddLine(rest, "5121", "Conturi la bănci în lei");
+    accounts.section.AddPageBreak();
+    accounts.section.AddParagraph("Tip: A = activ · P = pasiv · B = bifuncțional.");
+    EXPECT_THAT(Problems(chart),
+                ElementsAre("page 1: the class heading \"Clasa 5 — Conturi de trezorerie (1)\" ends the page",
+                            "page 3: the legend stands without the table's end"));
+}
+
+}  // namespace
+}  // namespace tallyvane::reports

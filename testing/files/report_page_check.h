@@ -1,0 +1,194 @@
+#pragma once
+
+// Test support: reads a rendered register back as a reader would and lists
+// what makes its pages hard to accept. Used by tests over rendered reports
+// and by scripts/check-pages over a run's output folder.
+//
+// What it finds, from the words and their boxes on each page:
+//  - a page with nothing above its footer (a blank page);
+//  - an account code broken across lines: a code fragment standing alone on
+//    its line in the code column, or, when the report's JSON file lies
+//    beside the PDF, an account code of the file that no page prints whole;
+//  - in a trial balance, a parent account ending a page while the first
+//    account under it starts the next; in the chart of accounts, a class
+//    heading ending a page, or the legend on a page without the table's end.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/files/pdf_test_reader.h"
+#include "testing/files/pdf_word_boxes.h"
+
+namespace tallyvane::testing {
+
+namespace page_check {
+
+//! The footer never reaches higher than this above the page's bottom edge, points (3 cm).
+constexpr double kFooterZonePt = 85;
+//! Where the text of a table's first column starts: the page margin and the cell padding, points.
+constexpr double kCodeColumnX = 34.0157 + 3.4016;
+constexpr double kSameLinePt = 1.5;
+
+//! An account code as the registers print it: a digit, then digits, letters and dots.
+inline bool CodeLike(std::string_view word) {
+    if (word.empty() || word.front() < '0' || word.front() > '9') return false;
+    for (const char c : word) {
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+//! One printed line: its words left to right.
+struct Line {
+    double y = 0;
+    std::vector<PdfWordBox> words;
+};
+
+//! The text of a line, its words joined by blanks.
+inline std::string Joined(const Line& line) {
+    std::string text;
+    for (const PdfWordBox& word : line.words) text += (text.empty() ? "" : " ") + word.text;
+    return text;
+}
+
+//! The page's lines, top to bottom, each with its words left to right.
+inline std::vector<Line> Lines(const PdfPageWords& page) {
+    std::vector<Line> lines;
+    for (const PdfWordBox& word : page.words) {
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const Line& l) { return std::abs(l.y - word.y_min) < kSameLinePt; });
+        if (line == lines.end()) {
+            lines.push_back({word.y_min, {word}});
+        } else {
+            line->words.push_back(word);
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
+    for (Line& line : lines) {
+        std::sort(line.words.begin(), line.words.end(),
+                  [](const PdfWordBox& a, const PdfWordBox& b) { return a.x_min < b.x_min; });
+    }
+    return lines;
+}
+
+//! The pages' lines without their footers: near the bottom, the page-number
+//! line and what lies below it, and the lines every page repeats at the same
+//! place (the accounting office's details).
+inline std::vector<std::vector<Line>> BodyLines(const std::vector<PdfPageWords>& pages) {
+    std::vector<std::vector<Line>> all;
+    for (const PdfPageWords& page : pages) all.push_back(Lines(page));
+    const auto near_bottom = [&](const PdfPageWords& page, const Line& line) {
+        return line.y > page.height - kFooterZonePt;
+    };
+    std::map<std::string, std::size_t> repeated;  // "y|text" of bottom lines, by the pages that have them
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const Line& line : all[p]) {
+            if (near_bottom(pages[p], line)) ++repeated[std::to_string(std::lround(line.y)) + "|" + Joined(line)];
+        }
+    }
+    std::vector<std::vector<Line>> bodies;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        double footer_top = pages[p].height;
+        for (const Line& line : all[p]) {
+            if (near_bottom(pages[p], line) && Joined(line).rfind("Pagina ", 0) == 0) footer_top = line.y;
+        }
+        std::vector<Line> body;
+        for (const Line& line : all[p]) {
+            const bool every_page =
+                pages.size() > 1 && repeated[std::to_string(std::lround(line.y)) + "|" + Joined(line)] == pages.size();
+            if (line.y >= footer_top - kSameLinePt || (near_bottom(pages[p], line) && every_page)) continue;
+            body.push_back(line);
+        }
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+inline bool InCodeColumn(const PdfWordBox& word) { return std::abs(word.x_min - kCodeColumnX) < kSameLinePt; }
+
+//! The "AccountCode" values of a report JSON file (no JSON reader needed for this one member).
+inline std::set<std::string> JsonAccountCodes(const std::filesystem::path& json) {
+    std::set<std::string> codes;
+    const std::string text = ReadBytes(json);
+    constexpr std::string_view kKey = "\"AccountCode\": \"";
+    for (auto at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
+        const auto start = at + kKey.size();
+        codes.insert(text.substr(start, text.find('"', start) - start));
+    }
+    return codes;
+}
+
+}  // namespace page_check
+
+//! What makes the rendered register at `pdf` hard to accept, one sentence per fault; none when it reads well.
+inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& pdf) {
+    using namespace page_check;
+    std::vector<std::string> problems;
+    const std::vector<PdfPageWords> pages = PdfWords(pdf);
+    std::string everything;
+    for (const auto& page : pages) {
+        for (const auto& word : page.words) everything += word.text + " ";
+    }
+    const bool trial_balance = everything.find("Balanța de verificare") != std::string::npos;
+    const bool chart = everything.find("Plan de conturi") != std::string::npos;
+
+    std::set<std::string> printed_codes;
+    std::string previous_last_code;  // the last code of the page before, in a trial balance
+    const std::vector<std::vector<Line>> bodies = BodyLines(pages);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        const std::vector<Line>& lines = bodies[p];
+        if (lines.empty()) {
+            problems.push_back(where + "nothing above the footer");
+            continue;
+        }
+        std::string first_code;
+        std::string last_code;
+        const Line* last_code_line = nullptr;
+        for (const Line& line : lines) {
+            const PdfWordBox& first = line.words.front();
+            if (!InCodeColumn(first)) continue;
+            last_code_line = &line;
+            printed_codes.insert(first.text);
+            if (!CodeLike(first.text)) continue;
+            if (line.words.size() == 1) problems.push_back(where + "\"" + first.text + "\" alone on its line");
+            if (first_code.empty()) first_code = first.text;
+            last_code = first.text;
+        }
+        if (trial_balance && !previous_last_code.empty() && !first_code.empty() &&
+            first_code.size() > previous_last_code.size() && first_code.rfind(previous_last_code, 0) == 0) {
+            problems.push_back(where + "the parent " + previous_last_code + " ended the page before, " + first_code +
+                               " starts this one");
+        }
+        previous_last_code = last_code;
+        if (chart && p + 1 < pages.size() && last_code_line != nullptr) {
+            const std::string text = Joined(*last_code_line);
+            if (text.rfind("Clasa ", 0) == 0 || text.rfind("Alte conturi", 0) == 0) {
+                problems.push_back(where + "the class heading \"" + text + "\" ends the page");
+            }
+        }
+        std::string page_text;
+        for (const Line& line : lines) page_text += Joined(line) + "\n";
+        if (chart && page_text.find("Tip: A = activ") != std::string::npos &&
+            page_text.find("Total: ") == std::string::npos) {
+            problems.push_back(where + "the legend stands without the table's end");
+        }
+    }
+    std::filesystem::path json = pdf;
+    json.replace_extension(".json");
+    if (std::filesystem::exists(json)) {
+        for (const std::string& code : JsonAccountCodes(json)) {
+            if (printed_codes.count(code) == 0) problems.push_back("the account " + code + " is not printed whole");
+        }
+    }
+    return problems;
+}
+
+}  // namespace tallyvane::testing
