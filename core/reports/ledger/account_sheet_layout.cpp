@@ -137,6 +137,8 @@ void AccountSheetLayout::AddMovementRow(output::PdfTable& table, const DeferredM
 
 void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string_view code, const Decimal& debit,
                                             const Decimal& credit, const Decimal& balance) {
+    // An account's total never opens a page alone: it carries the line above it along.
+    if (table.RowCount() > 0) table.Row(table.RowCount() - 1).keep_with = 1;
     output::PdfRow& row = table.AddRow();
     row.Format().font.bold = true;
     row.shading = kAccountShading;
