@@ -402,6 +402,7 @@ private:
         MakeFixedAssetRecords(firm);
         MakeFormulas(firm);
         MakeChart(firm);
+        RecordClientAgain(firm);
     }
 
     // ---- partners, settings, chart ----------------------------------------
@@ -438,6 +439,17 @@ private:
         }
         open_sales_.resize(firm.clients.size());
         open_purchases_.resize(firm.suppliers.size());
+    }
+
+    //! A single-entry firm's first client typed in again under a new code,
+    //! as happens in Saga PS: the two records share one analytic account and
+    //! print as one row. Every other firm keeps one record per account; the
+    //! draw of every other value is left as it was.
+    void RecordClientAgain(SagaFirm& firm) {
+        if (options_.product != FixtureProduct::PartidaSimpla || firm.id % 2 != 0 || firm.clients.empty()) return;
+        SagaPartner again = firm.clients.front();
+        again.code = Code(static_cast<int>(firm.clients.size()) + 1, 5);
+        firm.clients.push_back(std::move(again));
     }
 
     SagaPartner MakePartner(std::string code, std::string_view root) {
