@@ -41,9 +41,12 @@ struct PartnerAggregate {
     Decimal period_debit, period_credit;  //!< within the period
 };
 
-//! The opening balance, charges and settlements of a side.
+//! The opening balance, charges and settlements of a side, in lei and bani
+//! like the ledger's amounts even when nothing adds to them.
 struct Movement {
-    Decimal opening, charges, settlements;
+    Decimal opening = Decimal::FromScaled(0, 2);
+    Decimal charges = Decimal::FromScaled(0, 2);
+    Decimal settlements = Decimal::FromScaled(0, 2);
     bool IsZero() const { return opening == 0 && charges == 0 && settlements == 0; }
 };
 
