@@ -11,6 +11,8 @@
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/reports/ledger/balanta_clienti_generator.h"
+#include "core/reports/ledger/balanta_furnizori_generator.h"
 #include "core/reports/ledger/bank_register_generator.h"
 #include "core/reports/ledger/cash_register_generator.h"
 #include "core/reports/ledger/deferred_accounts_generator.h"
@@ -25,7 +27,9 @@
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
+#include "core/repositories/ledger/dividends_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
@@ -73,6 +77,8 @@ void SagaReportingServices::AddRepositories() {
     receipts_and_payments_ = std::make_unique<repositories::RegistruIncasariPlatiRepository>(*routing_);
     account_sheets_ = std::make_unique<repositories::FiseDeContRepository>(*routing_);
     deferred_accounts_ = std::make_unique<repositories::DeferredAccountsRepository>(*routing_);
+    partner_balances_ = std::make_unique<repositories::PartnerBalanceRepository>(*routing_);
+    dividends_ = std::make_unique<repositories::DividendsRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -94,6 +100,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
         std::make_shared<reports::BankRegisterGenerator>(*chart_of_accounts_, *cash_bank_registers_, *file_writer_));
     generators.push_back(std::make_shared<reports::DeferredAccountsGenerator>(*deferred_accounts_, *file_writer_));
     generators.push_back(std::make_shared<reports::FiseDeContGenerator>(*account_sheets_, *file_writer_));
+    generators.push_back(std::make_shared<reports::BalantaClientiGenerator>(*partner_balances_, *file_writer_));
+    generators.push_back(std::make_shared<reports::BalantaFurnizoriGenerator>(*partner_balances_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

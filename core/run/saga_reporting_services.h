@@ -16,7 +16,9 @@ class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
 class DeferredAccountsRepository;
 class FiseDeContRepository;
+class DividendsRepository;
 class FirmRepository;
+class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
 class SignaturesRepository;
@@ -87,6 +89,8 @@ public:
     repositories::RegistruIncasariPlatiRepository& ReceiptsAndPayments() const { return *receipts_and_payments_; }
     repositories::FiseDeContRepository& AccountSheets() const { return *account_sheets_; }
     repositories::DeferredAccountsRepository& DeferredAccounts() const { return *deferred_accounts_; }
+    repositories::PartnerBalanceRepository& PartnerBalances() const { return *partner_balances_; }
+    repositories::DividendsRepository& Dividends() const { return *dividends_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -107,6 +111,8 @@ private:
     std::unique_ptr<repositories::RegistruIncasariPlatiRepository> receipts_and_payments_;
     std::unique_ptr<repositories::FiseDeContRepository> account_sheets_;
     std::unique_ptr<repositories::DeferredAccountsRepository> deferred_accounts_;
+    std::unique_ptr<repositories::PartnerBalanceRepository> partner_balances_;
+    std::unique_ptr<repositories::DividendsRepository> dividends_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

@@ -41,6 +41,7 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
@@ -413,6 +414,11 @@ TEST(GoldenFiles, TreasuryRegistersOverTheTreasuryBooks) {
 TEST(GoldenFiles, TreasuryRegistersOverTheSingleEntryBooks) {
     static const testing::SagaFixture saga(testing::PartidaSimplaBooks());
     CheckBooks("ps", saga.Installation(), {"rcasa", "rbanca", "rip"});
+}
+
+TEST(GoldenFiles, PartnerBalancesOverTheSingleEntryBooks) {
+    static const testing::SagaFixture saga(repositories::test::PartidaSimplaBooks());
+    CheckBooks("parteneri-ps", saga.Installation(), {"bcl", "bf"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

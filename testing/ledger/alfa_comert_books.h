@@ -37,7 +37,8 @@ struct Posting {
 //!          5311/5311 50 (one account on both sides); 8035 off balance 75;
 //!   1 April: 5121/4111.00001 999, after the period.
 //!
-//! The chart holds names for the three-digit parents, "%", and one blocked account.
+//! The chart holds names for the three-digit parents, "%", and one blocked account; the
+//! partner records name client 00001 (4111.00001) and suppliers 00001 and 00002.
 inline ::tallyvane::testing::SagaInstallationData HandMadeBooks() {
     using ::tallyvane::testing::SagaAccount;
     using ::tallyvane::testing::SagaFirm;
@@ -55,6 +56,21 @@ inline ::tallyvane::testing::SagaInstallationData HandMadeBooks() {
     firm.company.admin_given_name = "Maria";
     firm.signatures = {{.id = 1, .report = "BAL", .line1 = "Contabil Vasile Pop", .line2 = std::nullopt}};
     firm.first_year = 2023;
+    // The partners of the analytic accounts, as Saga keeps them.
+    firm.clients = {
+        {.code = "00001", .name = "Client Gama SRL", .cif = "RO7654321", .county = "B", .account = "4111.00001"}};
+    firm.suppliers = {{.code = "00001",
+                       .name = "Furnizor Alfa SRL",
+                       .cif = "RO1111111",
+                       .county = "CJ",
+                       .account = "401.00001",
+                       .kind = "I"},
+                      {.code = "00002",
+                       .name = "Furnizor Beta SRL",
+                       .cif = "2222222",
+                       .county = "IS",
+                       .account = "401.00002",
+                       .kind = "I"}};
     firm.chart = {
         {"%", "Cont compus", std::nullopt, 0},
         {"101", "Capital", "P", 0},
