@@ -101,7 +101,7 @@ const char* BulkRunArguments::Usage() {
            "                --reports KEY,KEY [--formats pdf,xlsx,csv,json] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
            "                [--keep-empty-registers]\n"
-           "       bulk_run --list-reports\n"
+           "       bulk_run --list-reports    (key, label and the firms it is for: SRL, PFA or PFA/SRL)\n"
            "       bulk_run --help\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"

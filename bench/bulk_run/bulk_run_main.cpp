@@ -38,6 +38,7 @@
 #include "core/connection/saga_product_probe.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
+#include "core/models/firm_kinds_extensions.h"
 #include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_options.h"
@@ -193,7 +194,8 @@ int Run(const BulkRunArguments& arguments) {
 
     if (arguments.list_reports) {
         for (const auto& generator : services.Registry().Generators()) {
-            std::cout << generator->Key() << '\t' << generator->Label() << '\n';
+            std::cout << generator->Key() << '\t' << generator->Label() << '\t'
+                      << models::FirmKindsExtensions::ToBadge(generator->AppliesTo()).value_or("") << '\n';
         }
         return kCompleted;
     }
