@@ -17,6 +17,7 @@
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "testing/connection/captured_log.h"
 #include "testing/files/pdf_test_reader.h"
+#include "testing/files/report_page_check.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/ledger_test_files.h"
 #include "testing/ledger/partner_test_books.h"
@@ -133,6 +134,7 @@ TEST_F(PartnerBalanceGeneratorTest, DoubleEntryClientsInEveryFormat) {
     EXPECT_EQ(book.Text("Parteneri", "H12"), "1450");
 
     // Opening 1000 − 250, charges 900, settlements 200, closing 1450.
+    EXPECT_TRUE(::tallyvane::testing::ReportPageProblems(result.files[3]).empty());
     const std::string text = ::tallyvane::testing::PdfText(result.files[3]);
     EXPECT_EQ(PrintedAmounts(text, "TOTAL"), std::vector<std::vector<Decimal>>{Lei({"750", "900", "200", "1450"})});
     EXPECT_EQ(PrintedAmounts(text, "00005"), std::vector<std::vector<Decimal>>{Lei({"-250", "0", "0", "-250"})});
@@ -193,6 +195,7 @@ TEST_F(PartnerBalanceGeneratorTest, SingleEntrySuppliersWithABlankSupplierAccoun
                          "401 with no partner analytic"),
               1)
         << log_.All();
+    EXPECT_TRUE(::tallyvane::testing::ReportPageProblems(other.files[3]).empty());
     const std::string text = ::tallyvane::testing::PdfText(other.files[3]);
     // 1190 brought forward; 468 + 947 + 500 + 1492.50 invoiced; 1025 paid.
     EXPECT_EQ(PrintedAmounts(text, "TOTAL"),
