@@ -39,30 +39,34 @@ std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm
                                                     year_month_day to, std::span<const std::string> accounts,
                                                     std::stop_token stop, BalanceAggregateCache* cache,
                                                     connection::FirmConnectionScope* scope) const {
-    const std::chrono::year year = from.year();
-    const year_month_day cut_off = (year - std::chrono::years{1}) / std::chrono::December / 31;
-    const year_month_day year_start = year / std::chrono::January / 1;
     const AccountSelection selection = AccountSelection::Normalize(accounts);
 
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-
-    std::shared_ptr<const BalanceAggregateCache::Aggregates> prior;
-    if (cache != nullptr) {
-        const BalanceAggregateCache::Key key{firm.IdentityKey(), static_cast<std::int32_t>(static_cast<int>(year)),
-                                             AccountSelection::CacheToken(selection)};
-        prior = cache->GetOrLoadPriorYears(
-            key, [&] { return LoadPriorYears(connection, cut_off, selection, stop); }, stop);
-    } else {
-        prior = std::make_shared<const BalanceAggregateCache::Aggregates>(
-            LoadPriorYears(connection, cut_off, selection, stop));
-    }
-
-    const auto current = data::DbReader::Query(
-        connection, CurrentYearSql(selection), &MapCurrent,
-        {{"anCrt", data::Midnight(year_start)}, {"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
+    const auto prior = PriorYears(connection, firm, from.year(), selection, cache, stop);
+    const auto current = CurrentPeriod(connection, firm, from, to, selection, cache, stop);
     const auto names = data::DbReader::Query(connection, NamesSql(), &MapName, {}, stop);
-    return Merge(*prior, current, names);
+    return Merge(*prior, *current, names);
+}
+
+std::shared_ptr<const std::vector<PriorAggregate>> TrialBalanceRepository::PriorYears(
+    connection::FbConnection& connection, const models::FirmInfo& firm, std::chrono::year year,
+    const AccountSelection& selection, BalanceAggregateCache* cache, std::stop_token stop) {
+    const year_month_day cut_off = (year - std::chrono::years{1}) / std::chrono::December / 31;
+    const auto load = [&] { return LoadPriorYears(connection, cut_off, selection, stop); };
+    if (cache == nullptr) return std::make_shared<const std::vector<PriorAggregate>>(load());
+    const BalanceAggregateCache::Key key{firm.IdentityKey(), static_cast<std::int32_t>(static_cast<int>(year)),
+                                         AccountSelection::CacheToken(selection)};
+    return cache->GetOrLoadPriorYears(key, load, stop);
+}
+
+std::shared_ptr<const std::vector<CurrentAggregate>> TrialBalanceRepository::CurrentPeriod(
+    connection::FbConnection& connection, const models::FirmInfo& firm, year_month_day from, year_month_day to,
+    const AccountSelection& selection, BalanceAggregateCache* cache, std::stop_token stop) {
+    const auto load = [&] { return LoadCurrentPeriod(connection, from, to, selection, stop); };
+    if (cache == nullptr) return std::make_shared<const std::vector<CurrentAggregate>>(load());
+    const BalanceAggregateCache::PeriodKey key{firm.IdentityKey(), from, to, AccountSelection::CacheToken(selection)};
+    return cache->GetOrLoadCurrentPeriod(key, load, stop);
 }
 
 std::vector<PriorAggregate> TrialBalanceRepository::LoadPriorYears(connection::FbConnection& connection,
@@ -71,6 +75,16 @@ std::vector<PriorAggregate> TrialBalanceRepository::LoadPriorYears(connection::F
                                                                    std::stop_token stop) {
     return data::DbReader::Query(connection, PriorYearsSql(selection), &MapPrior, {{"anPrec", data::Midnight(cut_off)}},
                                  stop);
+}
+
+std::vector<CurrentAggregate> TrialBalanceRepository::LoadCurrentPeriod(connection::FbConnection& connection,
+                                                                        year_month_day from, year_month_day to,
+                                                                        const AccountSelection& selection,
+                                                                        std::stop_token stop) {
+    const year_month_day year_start = from.year() / std::chrono::January / 1;
+    return data::DbReader::Query(
+        connection, CurrentYearSql(selection), &MapCurrent,
+        {{"anCrt", data::Midnight(year_start)}, {"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
 }
 
 std::string TrialBalanceRepository::PriorYearsSql(const AccountSelection& selection) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -11,6 +12,7 @@
 
 #include "core/common/decimal.h"
 #include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/current_aggregate.h"
 #include "core/repositories/ledger/prior_aggregate.h"
 
 namespace tallyvane::models {
@@ -40,15 +42,7 @@ class BalanceAggregateCache;
 //! serves every firm, concurrently.
 class TrialBalanceRepository {
 public:
-    //! One account's postings of the period's year up to the period end.
-    struct CurrentAggregate {
-        std::string cont;
-        common::Decimal debit_turnover, credit_turnover;          //!< from the period start
-        common::Decimal current_year_debit, current_year_credit;  //!< from 1 January
-        std::int32_t posting_count = 0;  //!< lines debiting it plus lines crediting it, from 1 January
-
-        bool operator==(const CurrentAggregate&) const = default;
-    };
+    using CurrentAggregate = repositories::CurrentAggregate;
 
     //! One code of the chart: the smallest name and type its rows carry.
     struct AccountName {
@@ -83,10 +77,31 @@ public:
                                 std::stop_token stop, BalanceAggregateCache* cache = nullptr,
                                 connection::FirmConnectionScope* scope = nullptr) const;
 
+    //! The prior-years aggregate of the period's year: from the cache when
+    //! one is given (read once per firm, year and selection), else read now.
+    static std::shared_ptr<const std::vector<PriorAggregate>> PriorYears(
+        connection::FbConnection& connection, const models::FirmInfo& firm, std::chrono::year year,
+        const AccountSelection& selection, BalanceAggregateCache* cache, std::stop_token stop);
+    //! The current-year aggregate of the period [from, to]: from the cache
+    //! when one is given (read once per firm, period and selection, by
+    //! whichever report asks first), else read now. Every consumer gets a
+    //! period's aggregate here, so a cheaper way of reading it (one pass of
+    //! the year grouped by account and month, say) changes this alone.
+    static std::shared_ptr<const std::vector<CurrentAggregate>> CurrentPeriod(
+        connection::FbConnection& connection, const models::FirmInfo& firm, std::chrono::year_month_day from,
+        std::chrono::year_month_day to, const AccountSelection& selection, BalanceAggregateCache* cache,
+        std::stop_token stop);
+
     //! Every posting dated on or before `cut_off`, summed per account.
     static std::vector<PriorAggregate> LoadPriorYears(connection::FbConnection& connection,
                                                       std::chrono::year_month_day cut_off,
                                                       const AccountSelection& selection, std::stop_token stop);
+
+    //! The postings of from's year up to `to`, summed per account, with the turnover from `from`.
+    static std::vector<CurrentAggregate> LoadCurrentPeriod(connection::FbConnection& connection,
+                                                           std::chrono::year_month_day from,
+                                                           std::chrono::year_month_day to,
+                                                           const AccountSelection& selection, std::stop_token stop);
 
     //! The prior-years statement (parameter @anPrec, the cut-off).
     static std::string PriorYearsSql(const AccountSelection& selection);

@@ -173,6 +173,43 @@ TEST_F(TrialBalanceRepositoryTest, CacheSharesOneLoadPerFirmYearAndSelection) {
     EXPECT_EQ(loads, 2);
 }
 
+TEST_F(TrialBalanceRepositoryTest, APeriodsCurrentYearAggregateIsReadOncePerFirmPeriodAndSelection) {
+    // Both trial balances of a period ask for the same aggregate: the second finds it kept.
+    BalanceAggregateCache cache;
+    ExpectRows(March({}, &cache), kMarch);
+    const std::string firm = Firm()->IdentityKey();
+    const auto no_load = [] {
+        ADD_FAILURE() << "loaded again";
+        return BalanceAggregateCache::PeriodAggregates{};
+    };
+    const auto kept = cache.GetOrLoadCurrentPeriod({firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), ""}, no_load);
+    EXPECT_EQ(kept->size(), 11u);  // every code posted since 1 January, 8035 and ".401" among them
+    ExpectRows(March({}, &cache), kMarch);
+
+    // What the cache holds is what the trial balance prints: a planted
+    // aggregate shows, so the period is not read again.
+    BalanceAggregateCache planted;
+    planted.GetOrLoadCurrentPeriod({firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), "371"}, [] {
+        return BalanceAggregateCache::PeriodAggregates{{"371", 7, 0, 9, 0, 1}};
+    });
+    ExpectRows(March({"371"}, &planted), {{"371", "Mărfuri", "A", "7", "0", "0", "0", "9", "0", 1}});
+
+    // Another period, selection or firm is another aggregate.
+    int loads = 0;
+    const auto count = [&] {
+        ++loads;
+        return BalanceAggregateCache::PeriodAggregates{};
+    };
+    for (const BalanceAggregateCache::PeriodKey& other :
+         {BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 3, 1), Ymd(2024, 3, 30), ""},
+          BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 1, 1), Ymd(2024, 3, 31), ""},
+          BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), "401"},
+          BalanceAggregateCache::PeriodKey{firm + "X", Ymd(2024, 3, 1), Ymd(2024, 3, 31), ""}}) {
+        cache.GetOrLoadCurrentPeriod(other, count);
+    }
+    EXPECT_EQ(loads, 4);
+}
+
 TEST_F(TrialBalanceRepositoryTest, ConcurrentCallersOfOneFirmShareTheCache) {
     BalanceAggregateCache cache;
     const std::vector<Codes> selections = {
