@@ -90,6 +90,7 @@ void FirmResultStream::Start() {
     firm_ = EnrichLetterheadSafe();
     balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>();
     census_logged_ = false;
+    registru_facts_ = {};
     std::tie(whole_period_keys_, month_only_keys_) =
         BulkRunner::PartitionByPeriodCapability(context_->options, context_->registry);
     periods_ = context_->options.Periods();
@@ -194,7 +195,8 @@ models::FirmInfoPtr FirmResultStream::EnrichLetterheadSafe() {
 
 FirmResultStream::Staleness FirmResultStream::CheckRegistruFreshness(const ReportSpan& span) {
     try {
-        const auto freshness = context_->freshness.Check(*firm_, span.from, span.to, stop_, scope_.get());
+        const auto freshness =
+            context_->freshness.Check(*firm_, span.from, span.to, stop_, scope_.get(), &registru_facts_);
         auto warning = freshness.Warning();
         if (!warning) return {};
         context_->logger.warn("{Firm} {Period}: {Warning}", fmt::arg("Firm", firm_->name),

@@ -9,6 +9,7 @@
 
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_result.h"
+#include "core/repositories/firms/registru_firm_facts.h"
 #include "core/repositories/firms/staleness_kind.h"
 #include "core/run/date_range.h"
 #include "core/run/firm_run_context.h"
@@ -63,6 +64,8 @@ private:
     bool started_ = false;
     std::shared_ptr<repositories::BalanceAggregateCache> balance_cache_;
     bool census_logged_ = false;
+    //! What the firm's freshness checks share: read with the first, reused by the others.
+    repositories::RegistruFirmFacts registru_facts_;
     std::vector<std::string> whole_period_keys_;
     std::vector<std::string> month_only_keys_;
     std::vector<DateRange> periods_;

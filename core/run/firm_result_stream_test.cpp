@@ -44,10 +44,11 @@ public:
     CountingChecker(connection::IConnectionProvider& provider, bool fail)
         : repositories::RegistruFreshnessChecker(provider), fail_(fail) {}
     repositories::RegistruFreshness Check(const models::FirmInfo& firm, year_month_day from, year_month_day to,
-                                          std::stop_token stop, connection::FirmConnectionScope* scope) override {
+                                          std::stop_token stop, connection::FirmConnectionScope* scope,
+                                          repositories::RegistruFirmFacts* facts) override {
         ++checks;
         if (fail_) throw std::runtime_error("registru is gone");
-        return repositories::RegistruFreshnessChecker::Check(firm, from, to, stop, scope);
+        return repositories::RegistruFreshnessChecker::Check(firm, from, to, stop, scope, facts);
     }
     static inline std::atomic<int> checks{0};
 

@@ -1,6 +1,8 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "core/common/text_case.h"
 #include "core/connection/firm_connection_lease.h"
@@ -14,13 +16,20 @@ namespace {
 
 using data::DbReaderExtensions;
 
-constexpr const char* kCheckSql =
+//! The span's counts, read by every check.
+constexpr std::string_view kSpanCounts =
     "SELECT (SELECT COUNT(*) FROM registru WHERE data >= @d1 AND data <= @d2), "
     "(SELECT COUNT(*) FROM intrari WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') = 'V') + "
     "(SELECT COUNT(*) FROM iesiri WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') = 'V'), "
     "(SELECT COUNT(*) FROM intrari WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V') + "
-    "(SELECT COUNT(*) FROM iesiri WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V'), "
-    "(SELECT MAX(data) FROM registru) FROM rdb$database";
+    "(SELECT COUNT(*) FROM iesiri WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V')";
+
+//! The counts and the register's last posting date. Saga indexes `data`
+//! ascending only, so the MAX reads the whole register: on a large firm
+//! about as long as the month's trial balance.
+const std::string kCheckSql = std::string(kSpanCounts) + ", (SELECT MAX(data) FROM registru) FROM rdb$database";
+//! The counts alone, for a firm whose last posting date is already known.
+const std::string kCountsSql = std::string(kSpanCounts) + " FROM rdb$database";
 
 constexpr const char* kCensusSql = "SELECT COUNT(*), MIN(data), MAX(data) FROM registru";
 
@@ -52,17 +61,31 @@ std::optional<std::chrono::year_month_day> DateOrNull(const data::DbRow& row, in
 
 RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                   std::chrono::year_month_day to, std::stop_token stop,
-                                                  connection::FirmConnectionScope* scope) {
+                                                  connection::FirmConnectionScope* scope, RegistruFirmFacts* facts) {
+    // Why the shared date gives every span the verdict the full statement
+    // gives: the date is a fact of the whole register, the same for every
+    // span of the firm, so read once it is what each span's statement would
+    // read, unless Saga posts while the run goes on (and then every report of
+    // the run reads a moving register anyway, one statement at a time). The
+    // counts, which decide whether a span is stale at all, are still read for
+    // every span. The date only tells a stale span (no register row, validated
+    // documents) whether anything is posted after it ("interior gap") or not
+    // ("not yet worked", with the date printed).
+    const bool shared = facts != nullptr && facts->Known();
     auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     const auto rows = data::DbReader::Query(
-        lease.Connection(), kCheckSql,
-        [from](const data::DbRow& row) {
+        lease.Connection(), shared ? kCountsSql : kCheckSql,
+        [&](const data::DbRow& row) {
             return Evaluate(DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetInt32Loose(row, 1),
-                            DbReaderExtensions::GetInt32Loose(row, 2), DateOrNull(row, 3), from);
+                            DbReaderExtensions::GetInt32Loose(row, 2),
+                            shared ? facts->LastPostedDate() : DateOrNull(row, 3), from);
         },
         {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
     // rdb$database has exactly one row.
-    return rows.empty() ? Evaluate(0, 0, 0, std::nullopt, from) : rows.front();
+    auto freshness =
+        rows.empty() ? Evaluate(0, 0, 0, shared ? facts->LastPostedDate() : std::nullopt, from) : rows.front();
+    if (facts != nullptr && !shared) facts->Remember(freshness.last_posted_date);
+    return freshness;
 }
 
 RegistruCensus RegistruFreshnessChecker::Census(const models::FirmInfo& firm, std::stop_token stop,

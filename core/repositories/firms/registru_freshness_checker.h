@@ -6,6 +6,7 @@
 
 #include "core/models/saga_product.h"
 #include "core/repositories/firms/registru_census.h"
+#include "core/repositories/firms/registru_firm_facts.h"
 #include "core/repositories/firms/registru_freshness.h"
 
 namespace tallyvane::models {
@@ -30,10 +31,13 @@ public:
     virtual ~RegistruFreshnessChecker() = default;
 
     //! One round trip over the scope's connection (or one opened for the call
-    //! without a scope). Catches nothing: failures and cancellation reach the caller.
+    //! without a scope). With `facts`, the firm's checks of one run share the
+    //! register's last posting date: the first check reads it and keeps it
+    //! there, the later ones count their span only. Catches nothing: failures
+    //! and cancellation reach the caller.
     virtual RegistruFreshness Check(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                     std::chrono::year_month_day to, std::stop_token stop,
-                                    connection::FirmConnectionScope* scope);
+                                    connection::FirmConnectionScope* scope, RegistruFirmFacts* facts = nullptr);
     //! Rows and date range of the whole register. Catches nothing.
     virtual RegistruCensus Census(const models::FirmInfo& firm, std::stop_token stop,
                                   connection::FirmConnectionScope* scope);

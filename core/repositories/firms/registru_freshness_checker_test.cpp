@@ -31,6 +31,7 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
     for (const auto& data : installation.data.firms) {
         const auto firm = FirmOf(installation, data);
         connection::FirmConnectionScope scope(provider, firm);
+        RegistruFirmFacts facts;  // shared by the firm's checks, as in a run
         for (unsigned m = 1; m <= 3; ++m) {
             const year_month_day from = year{2024} / month{m} / 1;
             const year_month_day to = year{2024} / month{m} / last;
@@ -39,6 +40,13 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
             EXPECT_EQ(freshness, RegistruFreshnessChecker::Evaluate(
                                      data.LedgerLinesIn(from, to), data.DocumentsIn(from, to, true),
                                      data.DocumentsIn(from, to, false), data.LastPostedDate(), from));
+            // The same verdict, word for word, when the date is read once for the firm.
+            const auto shared = checker.Check(*firm, from, to, {}, &scope, &facts);
+            EXPECT_EQ(shared, freshness);
+            EXPECT_EQ(shared.Warning(), freshness.Warning());
+            EXPECT_EQ(shared.Kind(), freshness.Kind());
+            EXPECT_TRUE(facts.Known());
+            EXPECT_EQ(facts.LastPostedDate(), data.LastPostedDate());
             if (lagging == nullptr && freshness.Kind() == StalenessKind::NotYetWorked && data.LastPostedDate()) {
                 lagging = &data;
                 lagging_month = from;
@@ -102,6 +110,14 @@ INSERT INTO IESIRI VALUES (3, '2024-04-01', 'V');
     EXPECT_EQ(freshness.Kind(), StalenessKind::NotYetWorked);
     EXPECT_NE(freshness.Warning()->find("— registrul este gol. Datele"), std::string::npos);
     EXPECT_EQ(checker.Census(firm("E"), {}, nullptr), RegistruCensus{});
+
+    // Once the firm's facts are known the register's date is not read again:
+    // the span is still counted, the date is the one kept.
+    RegistruFirmFacts facts;
+    facts.Remember(year{2024} / 2 / 29);
+    const auto kept = checker.Check(firm("E"), march, year{2024} / 3 / 31, {}, nullptr, &facts);
+    EXPECT_EQ(kept, RegistruFreshnessChecker::Evaluate(0, 2, 1, year{2024} / 2 / 29, march));
+    EXPECT_NE(kept.Warning()->find("registrul este completat până la 29.02.2024. "), std::string::npos);
 
     // The checker catches nothing: the run engine decides.
     EXPECT_ANY_THROW(checker.Check(firm("X"), march, year{2024} / 3 / 31, {}, nullptr));
