@@ -350,7 +350,8 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
 
 //! Writes the firms' databases on a few threads: creating a database costs
 //! far more than filling it, and the embedded engine creates several at once.
-void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms, FixtureProduct product) {
+void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms, FixtureProduct product,
+                const SagaInstallationBuilder::FirmBooks& books) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
@@ -359,7 +360,12 @@ void WriteFirms(const std::filesystem::path& root, std::vector<SagaFirm>& firms,
             try {
                 const std::filesystem::path folder = root / firms[i].code;
                 std::filesystem::create_directory(folder);
-                WriteFirm(folder / "cont_baza.fdb", firms[i], product);
+                if (books) {
+                    SagaFirm firm = books(firms[i]);
+                    WriteFirm(folder / "cont_baza.fdb", firm, product);
+                } else {
+                    WriteFirm(folder / "cont_baza.fdb", firms[i], product);
+                }
             } catch (...) {
                 std::lock_guard lock(failure_lock);
                 if (!failure) failure = std::current_exception();
@@ -388,6 +394,11 @@ SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& roo
 }
 
 SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& root, SagaInstallationData data) const {
+    return Build(root, std::move(data), {});
+}
+
+SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& root, SagaInstallationData data,
+                                                const FirmBooks& books) const {
     if (std::filesystem::exists(root) && !std::filesystem::is_empty(root)) {
         throw std::invalid_argument("The Saga installation folder is not empty: " + root.string());
     }
@@ -402,7 +413,7 @@ SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& roo
     std::filesystem::create_directories(installation.root);
     std::filesystem::create_directory(installation.free_tab);
     WriteMaster(installation.master, installation.data);
-    WriteFirms(installation.root, installation.data.firms, installation.data.product);
+    WriteFirms(installation.root, installation.data.firms, installation.data.product, books);
     ShareWithFirebirdServer(installation.root);
 
     if (options_.client_server) {

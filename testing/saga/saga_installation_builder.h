@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,14 @@ public:
     //! The same with data made elsewhere (a test's hand-made books); the
     //! options give only the client-server folder and host.
     SagaInstallation Build(const std::filesystem::path& root, SagaInstallationData data) const;
+
+    //! Makes a firm's books from its master record just before its database
+    //! is written, and drops them once written, so that an installation of
+    //! many large firms never holds them all (a benchmark's office).
+    using FirmBooks = std::function<SagaFirm(const SagaFirm& master_record)>;
+    //! The same, the firm databases written from `books`; the installation
+    //! returned keeps the master records of `data` only.
+    SagaInstallation Build(const std::filesystem::path& root, SagaInstallationData data, const FirmBooks& books) const;
 
 private:
     SagaFixtureOptions options_;

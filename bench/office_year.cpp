@@ -1,0 +1,341 @@
+// Office benchmark: an accounting office's year. Every registered report, in
+// every format, month by month over a year, for an office of 200 firms: 150
+// small ones (about 5,000 ledger lines a year), 40 medium (50,000) and 10
+// large (250,000), at the firm concurrency the main window starts with.
+// Prints the wall time, the peak memory and each report key's share of the
+// time spent in generators; asserts nothing.
+//
+//   office_year [--firms N] [--concurrency N] [--folder PATH] [--rebuild] [--keep-output]
+//
+// The office is built once with the Saga fixture builder and kept in the
+// folder (default $TALLYVANE_OFFICE_DIR or /var/tmp/tallyvane-office-<user>,
+// where the Firebird server can read it); later runs reuse it while its
+// recipe is unchanged. The first N firms are a smaller office of the same
+// mix, for a quick look. It reads through the Firebird server, as the
+// bulk-run harness does by default: TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD
+// (eval "$(scripts/firebird-server start)").
+
+#include <pwd.h>
+#include <spdlog/spdlog.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_command_line.h"
+#include "core/connection/saga_installs.h"
+#include "core/models/firm_info.h"
+#include "core/output/files/output_formats.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/report_result.h"
+#include "core/repositories/firms/firm_repository.h"
+#include "core/run/bulk_runner.h"
+#include "core/run/saga_reporting_services.h"
+#include "testing/connection/saga_test_server.h"
+#include "testing/saga/firebird_server_access.h"
+#include "testing/saga/saga_data_generator.h"
+#include "testing/saga/saga_installation_builder.h"
+#include "testing/saga/temp_folder.h"
+
+namespace {
+
+using namespace tallyvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "usage: office_year [--firms N] [--concurrency N] [--folder PATH] [--rebuild] [--keep-output]\n"
+    "  --firms N        run the first N firms of the office only (the same mix of sizes); all 200 by default\n"
+    "  --concurrency N  firms at once; by default what the main window starts with: cores / 2, from 1 to 4\n"
+    "  --folder PATH    where the office is built and kept ($TALLYVANE_OFFICE_DIR or "
+    "/var/tmp/tallyvane-office-<user>)\n"
+    "  --rebuild        build the office again even when the folder holds it\n"
+    "  --keep-output    keep the reports in <folder>-rapoarte instead of a temporary folder\n"
+    "Runs every registered report in every format, month by month over a year, through the Firebird server of\n"
+    "TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD, and prints the wall time, the peak memory and where the time goes.\n";
+
+constexpr int kYear = 2024;
+constexpr std::uint64_t kSeed = 16;
+
+//! A kind of firm in the office: how many and how busy.
+struct SizeClass {
+    const char* name;
+    int firms;
+    int lines_per_year;
+};
+constexpr std::array<SizeClass, 3> kClasses = {{{"small", 150, 5000}, {"medium", 40, 50000}, {"large", 10, 250000}}};
+
+//! What the office is made of; a folder holding another recipe is built again.
+std::string Recipe() {
+    std::ostringstream text;
+    text << "office_year 1: seed " << kSeed << ", year " << kYear;
+    for (const SizeClass& size : kClasses) text << ", " << size.firms << " x " << size.lines_per_year;
+    return text.str();
+}
+
+double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+//! The process's peak resident memory since the last ResetPeakMemory, MB.
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+//! Starts the peak over from the current size (Linux's clear_refs "5"), so
+//! that building the office does not count as the run's memory.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+//! The size class of every firm, spread so that any first N firms hold the
+//! classes in the office's proportions (largest deficit first).
+std::vector<int> ClassOrder() {
+    int total = 0;
+    for (const SizeClass& size : kClasses) total += size.firms;
+    std::vector<int> order;
+    std::array<int, kClasses.size()> given{};
+    for (int i = 0; i < total; ++i) {
+        std::size_t best = 0;
+        double best_deficit = -1e9;
+        for (std::size_t c = 0; c < kClasses.size(); ++c) {
+            const double deficit = (i + 1) * static_cast<double>(kClasses[c].firms) / total - given[c];
+            if (given[c] < kClasses[c].firms && deficit > best_deficit) {
+                best = c;
+                best_deficit = deficit;
+            }
+        }
+        ++given[best];
+        order.push_back(static_cast<int>(best));
+    }
+    return order;
+}
+
+//! Documents a month for a firm of the class: about one per twenty ledger
+//! lines, so that busy firms are busy in their journals too.
+int DocumentsPerMonth(const SizeClass& size) { return std::max(6, size.lines_per_year / 12 / 20); }
+
+testing::SagaFixtureOptions BooksOptions(std::uint64_t seed, int notes_per_month, const SizeClass& size) {
+    return {.seed = seed,
+            .firms = 1,
+            .months = 12,
+            .year = kYear,
+            .notes_per_month = notes_per_month,
+            .documents_per_month = DocumentsPerMonth(size)};
+}
+
+int LinesInYear(const testing::SagaFirm& firm) {
+    return firm.LedgerLinesIn(std::chrono::year{kYear} / 1 / 1, std::chrono::year{kYear} / 12 / 31);
+}
+
+//! The notes a month that give a firm of the class its ledger lines a year:
+//! the generator's lines grow in step with the notes, so two trials fix the line.
+int NotesPerMonth(const SizeClass& size, std::uint64_t seed) {
+    const int low = std::max(1, size.lines_per_year / 12 / 4);
+    const int high = 2 * low;
+    const int at_low = LinesInYear(testing::SagaDataGenerator(BooksOptions(seed, low, size)).Generate().firms.front());
+    const int at_high =
+        LinesInYear(testing::SagaDataGenerator(BooksOptions(seed, high, size)).Generate().firms.front());
+    const double per_note = static_cast<double>(at_high - at_low) / (high - low);
+    if (per_note <= 0) return low;
+    return std::max(1, static_cast<int>(low + (size.lines_per_year - at_low) / per_note + 0.5));
+}
+
+//! The office's books: the master with every firm, each firm's database
+//! written from books of its class made just before (memory holds only the
+//! firms being written).
+void BuildOffice(const std::filesystem::path& root) {
+    const auto started = Clock::now();
+    const std::vector<int> order = ClassOrder();
+    std::array<int, kClasses.size()> notes{};
+    for (std::size_t c = 0; c < kClasses.size(); ++c) {
+        notes[c] = NotesPerMonth(kClasses[c], kSeed * 1000 + c);
+        std::printf("  %s firms: %d notes and %d documents a month\n", kClasses[c].name, notes[c],
+                    DocumentsPerMonth(kClasses[c]));
+    }
+
+    const testing::SagaFixtureOptions identities{
+        .seed = kSeed, .firms = static_cast<int>(order.size()), .months = 0, .year = kYear};
+    testing::SagaInstallationData data = testing::SagaDataGenerator(identities).Generate();
+    for (auto& firm : data.firms) firm.blocked = false;  // a blocked firm would sit the run out
+    std::atomic<long long> lines{0};
+    const auto books = [&](const testing::SagaFirm& master_record) {
+        const auto index = static_cast<std::size_t>(master_record.id - 1);
+        const SizeClass& size = kClasses[static_cast<std::size_t>(order[index])];
+        testing::SagaFirm firm =
+            testing::SagaDataGenerator(BooksOptions(kSeed * 1000 + 100 + index, notes[order[index]], size))
+                .Generate()
+                .firms.front();
+        firm.id = master_record.id;
+        firm.code = master_record.code;
+        firm.name = master_record.name;
+        firm.cif = master_record.cif;
+        firm.registry_number = master_record.registry_number;
+        firm.taxpayer_kind = master_record.taxpayer_kind;
+        firm.blocked = false;
+        firm.company = master_record.company;
+        lines += static_cast<long long>(firm.ledger.size());
+        return firm;
+    };
+    testing::SagaInstallationBuilder(identities).Build(root, std::move(data), books);
+    std::printf("  %zu firms, %lld ledger lines in all (earlier years included), built in %.1f s\n", order.size(),
+                lines.load(), Seconds(Clock::now() - started));
+}
+
+//! The office in `folder`, built when it is missing, of another recipe or asked for.
+void EnsureOffice(const std::filesystem::path& folder, bool rebuild) {
+    const std::filesystem::path stamp = folder / "office.txt";
+    std::string kept;
+    if (std::ifstream in(stamp); in) std::getline(in, kept);
+    if (!rebuild && kept == Recipe()) {
+        std::printf("office: %s (kept in %s)\n", kept.c_str(), folder.c_str());
+        return;
+    }
+    std::printf("office: building %s in %s\n", Recipe().c_str(), folder.c_str());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    BuildOffice(folder / "saga");
+    std::ofstream(stamp) << Recipe() << "\n";
+}
+
+std::filesystem::path DefaultFolder() {
+    if (const char* set = std::getenv("TALLYVANE_OFFICE_DIR"); set != nullptr && *set != '\0') return set;
+    const passwd* user = getpwuid(getuid());
+    return std::filesystem::path("/var/tmp") /
+           ("tallyvane-office-" + std::string(user != nullptr ? user->pw_name : std::to_string(getuid())));
+}
+
+//! What the run's results of one report key took.
+struct KeyFigures {
+    double seconds = 0;
+    int succeeded = 0;
+    int skipped = 0;
+    int failed = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 0, {"--firms", "--concurrency", "--folder"},
+                                               {"--rebuild", "--keep-output"});
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int firm_limit = command_line.OptionCount("--firms", 0);
+    const int concurrency = command_line.OptionCount("--concurrency", std::clamp(static_cast<int>(cores / 2), 1, 4));
+    const std::filesystem::path folder = command_line.Option("--folder") != nullptr
+                                             ? std::filesystem::path(*command_line.Option("--folder"))
+                                             : DefaultFolder();
+    spdlog::set_level(spdlog::level::err);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    EnsureOffice(std::filesystem::absolute(folder), command_line.Flag("--rebuild"));
+    const std::filesystem::path root = std::filesystem::absolute(folder) / "saga";
+
+    auto saga = connection::TestServerOptions(root.string(), connection::ReadMode::Auto);
+    if (!saga) {
+        std::fprintf(stderr, "no Firebird server in the environment: eval \"$(scripts/firebird-server start)\"\n");
+        return 1;
+    }
+    saga->installs = std::make_shared<const connection::SagaInstallList>(
+        connection::SagaInstallList{{root.string(), models::SagaProduct::ContabilitateFinanciara}});
+    run::SagaReportingSettings settings{.saga = std::move(*saga)};
+    settings.output.file_formats = output::OutputFormats::All();
+    const run::SagaReportingServices services(std::move(settings));
+
+    const auto firms = services.Firms().ListFirms({});
+    std::vector<std::string> codes;
+    for (const auto& firm : firms) codes.push_back(firm->code);
+    std::sort(codes.begin(), codes.end());  // the office's order: the size classes spread evenly
+    if (firm_limit > 0 && static_cast<std::size_t>(firm_limit) < codes.size())
+        codes.resize(static_cast<std::size_t>(firm_limit));
+    const std::vector<std::string>& keys = services.Registry().Keys();
+
+    std::unique_ptr<testing::TempFolder> temporary;
+    std::filesystem::path out;
+    if (command_line.Flag("--keep-output")) {
+        out = std::filesystem::absolute(folder).string() + "-rapoarte";
+        std::filesystem::remove_all(out);
+    } else {
+        temporary = std::make_unique<testing::TempFolder>("tallyvane-office-out");
+        out = temporary->Path();
+    }
+
+    std::printf("run: %zu firms, %zu reports (", codes.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) std::printf("%s%s", i > 0 ? ", " : "", keys[i].c_str());
+    std::printf("), every format, 12 months of %d, %d firms at once\n", kYear, concurrency);
+    std::printf("cores (hardware threads): %u; load average at start: %s\n", cores, LoadAverage().c_str());
+
+    const run::RunOptions options{.from = std::chrono::year{kYear} / 1 / 1,
+                                  .to = std::chrono::year{kYear} / 12 / 31,
+                                  .report_keys = keys,
+                                  .output_root = out.string(),
+                                  .firm_filter = codes,
+                                  .firm_concurrency = concurrency,
+                                  .granularity = common::PeriodGranularity::Month};
+    std::map<std::string, KeyFigures> by_key;
+    double in_generators = 0;
+    int results = 0;
+    ResetPeakMemory();
+    const auto started = Clock::now();
+    services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
+        KeyFigures& figures = by_key[result.request.report_key];
+        const double seconds = Seconds(result.elapsed);
+        figures.seconds += seconds;
+        in_generators += seconds;
+        ++results;
+        if (result.Succeeded()) {
+            ++figures.succeeded;
+        } else if (result.status == reports::ReportStatus::Skipped) {
+            ++figures.skipped;
+        } else {
+            ++figures.failed;
+            if (figures.failed <= 3) {
+                std::fprintf(stderr, "  failed: %s %s: %s\n", result.request.firm->code.c_str(),
+                             result.request.report_key.c_str(), result.error.value_or("").c_str());
+            }
+        }
+        return true;
+    });
+    const double wall = Seconds(Clock::now() - started);
+    const double peak = PeakMemoryMb();
+
+    std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
+                wall / 60, results, peak, LoadAverage().c_str());
+    std::printf(
+        "time inside generators: %.1f s over %d workers (%.0f%% of the workers' time); the rest is the run's\n"
+        "own work (freshness checks, connections, manifest, status matrix) and waiting\n",
+        in_generators, concurrency, 100 * in_generators / (wall * concurrency));
+    std::printf("\n%-14s %10s %7s %9s %8s %7s %7s\n", "report", "seconds", "share", "per firm", "results", "skipped",
+                "failed");
+    int failed = 0;
+    for (const std::string& key : keys) {
+        const KeyFigures& figures = by_key[key];
+        failed += figures.failed;
+        std::printf("%-14s %10.1f %6.1f%% %9.2f %8d %7d %7d\n", key.c_str(), figures.seconds,
+                    in_generators > 0 ? 100 * figures.seconds / in_generators : 0.0,
+                    figures.seconds / static_cast<double>(std::max<std::size_t>(1, codes.size())), figures.succeeded,
+                    figures.skipped, figures.failed);
+    }
+    return failed > 0 ? 2 : 0;
+}
