@@ -1,8 +1,10 @@
 // Trial-balance benchmark: a year of both trial balances ("balVerS" and
 // "balVerAnalit", month by month, CSV and xlsx) through the bulk runner over
-// a firm of about a million ledger lines, against the time its statements
-// take alone; then the same run over eight such firms, one at a time and all
-// at once. Prints the figures and their ratios; asserts nothing.
+// a firm of about a million ledger lines, against the SQL floor: the
+// prior-years statement once and the current-year statement once per month,
+// all the two trial balances must read. Then the same run over eight such
+// firms, one at a time and all at once. Prints the figures and their ratios;
+// asserts nothing.
 //
 //   trial_balance_bench [notes-per-month] [firms]   (defaults 43200 and 8)
 //
@@ -35,6 +37,7 @@
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_repository.h"
+#include "core/repositories/firms/registru_firm_facts.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/account_selection.h"
@@ -135,43 +138,41 @@ RunFigures TimedRun(const run::SagaReportingServices& services, const std::files
 
 //! What the run's statements take alone, on one connection opened beforehand.
 struct SqlFigures {
-    double trial_balance = 0;  //!< the trial-balance repository's statements and the chart
-    double other = 0;          //!< the run's freshness check per month and the signatures per report
+    //! The floor: the prior-years aggregate once and the current-year aggregate
+    //! once per month, which is all the trial balances must read.
+    double floor = 0;
+    //! The other statements of the run, timed apart: per month the journal
+    //! freshness counts (the register's last date once), per report the
+    //! account names, the chart and the signature lines.
+    double other = 0;
 };
 
-//! The statements a 12-month run of both trial balances sends, in its order:
-//! the prior-years aggregate once (the firm's cache keeps it for the year),
-//! then per month and report the current-year aggregate, the account names
-//! and the chart; besides those, per month the journal freshness check and
-//! per report the signature lines, timed apart.
+//! The statements a 12-month run of both trial balances sends, in its order.
 SqlFigures TimedStatements(const run::SagaReportingServices& services, const models::FirmInfoPtr& firm) {
     using repositories::TrialBalanceRepository;
-    const auto midnight = [](year_month_day day) { return data::DbDateTime{std::chrono::local_days{day}}; };
     const repositories::AccountSelection all;
     connection::FirmConnectionScope scope(services.Connections(), firm);
     connection::FbConnection& connection = scope.GetConnection({});
-    const year_month_day year_start = std::chrono::year{kYear} / 1 / 1;
+    repositories::RegistruFirmFacts facts;
 
     SqlFigures figures;
     auto started = Clock::now();
     TrialBalanceRepository::LoadPriorYears(connection, std::chrono::year{kYear - 1} / 12 / 31, all, {});
-    figures.trial_balance += Seconds(Clock::now() - started);
+    figures.floor += Seconds(Clock::now() - started);
     for (unsigned month = 1; month <= 12; ++month) {
         const year_month_day from = std::chrono::year{kYear} / month / 1;
         const year_month_day to = std::chrono::year{kYear} / std::chrono::month{month} / std::chrono::last;
         started = Clock::now();
-        services.Freshness().Check(*firm, from, to, {}, &scope);
+        services.Freshness().Check(*firm, from, to, {}, &scope, &facts);
         figures.other += Seconds(Clock::now() - started);
+        started = Clock::now();
+        TrialBalanceRepository::LoadCurrentPeriod(connection, from, to, all, {});
+        figures.floor += Seconds(Clock::now() - started);
         for (std::size_t report = 0; report < kReports.size(); ++report) {
             started = Clock::now();
-            data::DbReader::Query(connection, TrialBalanceRepository::CurrentYearSql(all),
-                                  &TrialBalanceRepository::MapCurrent,
-                                  {{"anCrt", midnight(year_start)}, {"d1", midnight(from)}, {"d2", midnight(to)}});
             data::DbReader::Query(connection, TrialBalanceRepository::NamesSql(), &TrialBalanceRepository::MapName);
             data::DbReader::Query(connection, repositories::ChartOfAccountsRepository::kSql,
                                   &repositories::ChartOfAccountsRepository::MapAccount);
-            figures.trial_balance += Seconds(Clock::now() - started);
-            started = Clock::now();
             services.Signatures().Get(*firm, "BAL", {}, &scope);
             figures.other += Seconds(Clock::now() - started);
         }
@@ -239,22 +240,19 @@ int main(int argc, char** argv) {
         const RunFigures run = TimedRun(services, out.Path() / ("one-firm-" + std::to_string(round)),
                                         std::vector<std::string>{books.code}, 1);
         std::printf(
-            "  round %d: run %.2f s (%.2f s inside the generators), trial-balance statements %.2f s, other "
-            "statements %.2f s\n",
-            round, run.wall, run.in_generators, sql.trial_balance, sql.other);
-        if (round == 1 || sql.trial_balance < best_sql.trial_balance) best_sql = sql;
+            "  round %d: run %.2f s (%.2f s inside the generators), floor %.2f s, other statements %.2f s, "
+            "ratio %.2f\n",
+            round, run.wall, run.in_generators, sql.floor, sql.other, run.wall / sql.floor);
+        if (round == 1 || sql.floor < best_sql.floor) best_sql = sql;
         if (round == 1 || run.wall < best_run.wall) best_run = run;
     }
-    PrintRun("  best run", best_run);
+    PrintRun("  best run (total)", best_run);
+    std::printf("  best SQL floor (prior years once, the current year once per month): %.2f s\n", best_sql.floor);
+    std::printf("  total / floor: %.2f (target 1.20 or less)\n", best_run.wall / best_sql.floor);
     std::printf(
-        "  best SQL: trial-balance statements alone (prior years once; per month and report the current year, "
-        "names, chart): %.2f s\n",
-        best_sql.trial_balance);
-    std::printf("  total / SQL: %.2f (target 1.30 or less)\n", best_run.wall / best_sql.trial_balance);
-    std::printf(
-        "  other statements of the run (freshness check per month, signatures per report): %.2f s;"
+        "  other statements of the run (freshness counts, names, chart, signatures): %.2f s;"
         " total / all SQL: %.2f\n",
-        best_sql.other, best_run.wall / (best_sql.trial_balance + best_sql.other));
+        best_sql.other, best_run.wall / (best_sql.floor + best_sql.other));
 
     // Every firm, one at a time and then all at once.
     if (firm_count < 2) return best_run.other > 0 ? 2 : 0;
