@@ -17,7 +17,6 @@
 
 #include <pwd.h>
 #include <spdlog/spdlog.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +35,7 @@
 #include <vector>
 
 #include "bench/bench_command_line.h"
+#include "bench/bench_memory.h"
 #include "core/connection/saga_installs.h"
 #include "core/models/firm_info.h"
 #include "core/output/files/output_formats.h"
@@ -93,22 +93,6 @@ std::string LoadAverage() {
     file >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
 }
-
-//! The process's peak resident memory since the last ResetPeakMemory, MB.
-double PeakMemoryMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-//! Starts the peak over from the current size (Linux's clear_refs "5"), so
-//! that building the office does not count as the run's memory.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 //! The size class of every firm, spread so that any first N firms hold the
 //! classes in the office's proportions (largest deficit first).
@@ -296,7 +280,7 @@ int main(int argc, char** argv) {
     std::map<std::string, KeyFigures> by_key;
     double in_generators = 0;
     int results = 0;
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
         KeyFigures& figures = by_key[result.request.report_key];
@@ -318,7 +302,7 @@ int main(int argc, char** argv) {
         return true;
     });
     const double wall = Seconds(Clock::now() - started);
-    const double peak = PeakMemoryMb();
+    const double peak = bench::PeakMemoryMb();
 
     std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
                 wall / 60, results, peak, LoadAverage().c_str());

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +99,25 @@ inline int CountOf(std::string_view text, std::string_view needle) {
 inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! Every page drawn as a PNG image at `dpi` by pdftoppm, in page order: two
+//! PDFs that draw the same pages give the same images.
+inline std::vector<std::string> PdfPageImages(const std::filesystem::path& pdf, const std::filesystem::path& folder,
+                                              int dpi = 50) {
+    const std::filesystem::path prefix = folder / (pdf.stem().string() + "-page");
+    RunCommand("pdftoppm -r " + std::to_string(dpi) + " -png " + ShellQuoted(pdf) + " " + ShellQuoted(prefix));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix.filename().string()) && entry.path().extension() == ".png") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());  // pdftoppm pads the page numbers to one width
+    std::vector<std::string> images;
+    for (const auto& file : files) images.push_back(ReadBytes(file));
+    return images;
 }
 
 //! A new empty folder under the system's temporary folder, removed with the object.

@@ -483,33 +483,42 @@ struct PdfLayout::Impl {
 
     double UsableWidth(const PdfSection& section) const { return CmToPoints(section.page_setup.UsableWidthCm()); }
 
-    //! Measures a section's body into atoms.
-    std::vector<Atom> MeasureBody(const PdfSection& section, std::stop_token stop) {
+    //! Atoms measured and not yet placed. A section's atoms go to the pages
+    //! as they are measured, a chain of atoms kept together once it is whole,
+    //! so a body of any length holds only a few of them at once.
+    struct AtomQueue {
         std::vector<Atom> atoms;
-        bool break_pending = false;
+        bool break_next = false;  //!< a page break came before the next atom
+
+        void Push(Atom atom) {
+            if (break_next) atom.break_before = true;
+            break_next = false;
+            atoms.push_back(atom);
+        }
+    };
+
+    //! Measures a section's body into atoms, handing them to `place` a few at a time.
+    template <typename Place>
+    void MeasureBody(const PdfSection& section, AtomQueue& queue, Place place, std::stop_token stop) {
         double width = UsableWidth(section);
         int counter = 0;
         for (const PdfBlock& block : section.Blocks()) {
             if (++counter % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
             if (std::holds_alternative<PdfPageBreak>(block)) {
-                break_pending = true;
+                queue.break_next = true;
                 continue;
             }
-            std::size_t first_atom = atoms.size();
             if (const auto* paragraph = std::get_if<std::unique_ptr<PdfParagraph>>(&block)) {
-                AddParagraphAtoms(**paragraph, width, atoms);
+                AddParagraphAtoms(**paragraph, width, queue);
             } else {
-                AddTableAtoms(*std::get<std::unique_ptr<PdfTable>>(block), atoms, stop);
+                AddTableAtoms(*std::get<std::unique_ptr<PdfTable>>(block), queue, place, stop);
             }
-            if (atoms.size() > first_atom && break_pending) {
-                atoms[first_atom].break_before = true;
-                break_pending = false;
-            }
+            place(false);
         }
-        return atoms;
+        place(true);
     }
 
-    void AddParagraphAtoms(const PdfParagraph& paragraph, double width, std::vector<Atom>& atoms) {
+    void AddParagraphAtoms(const PdfParagraph& paragraph, double width, AtomQueue& queue) {
         BodyParagraph body{&paragraph, Resolve(paragraph, nullptr)};
         PdfTextBlock block = engine.Measure(paragraph, body.style.face, body.style.alignment, width);
         int source = static_cast<int>(paragraphs.size());
@@ -530,12 +539,13 @@ struct PdfLayout::Impl {
                 atom.after = body.style.space_after;
                 atom.keep_with_next = body.style.keep_with_next;
             }
-            atoms.push_back(atom);
+            queue.Push(atom);
         }
         paragraphs.push_back(std::move(body));
     }
 
-    void AddTableAtoms(const PdfTable& table, std::vector<Atom>& atoms, std::stop_token stop) {
+    template <typename Place>
+    void AddTableAtoms(const PdfTable& table, AtomQueue& queue, Place place, std::stop_token stop) {
         if (table.RowCount() == 0 || table.ColumnCount() == 0) return;
         int source = static_cast<int>(tables.size());
         tables.push_back(MeasureTable(table, stop));
@@ -561,16 +571,16 @@ struct PdfLayout::Impl {
             atom.end = end;
             atom.height = measured.RowsHeight(first, end);
             atom.table_start = table_start;
-            atoms.push_back(atom);
+            atom.keep_with_next = end == rows && table.keep_with_next;
+            queue.Push(atom);
+            if (queue.atoms.size() >= static_cast<std::size_t>(kStopCheckInterval)) place(false);
             table_start = false;
             first = end;
         }
-        if (table.keep_with_next) atoms.back().keep_with_next = true;
     }
 
-    //! Lays a section's atoms out on pages.
+    //! Lays a section's atoms out on pages as they are measured.
     void PaginateSection(const PdfSection& section, std::stop_token stop) {
-        std::vector<Atom> atoms = MeasureBody(section, stop);
         const PdfPageSetup& setup = section.page_setup;
         const double top = CmToPoints(setup.top_margin_cm);
         const double bottom = CmToPoints(setup.PageHeightCm() - setup.bottom_margin_cm);
@@ -611,28 +621,38 @@ struct PdfLayout::Impl {
             has_content = true;
         };
 
-        new_page();
-        std::size_t i = 0;
-        while (i < atoms.size()) {
-            if (i % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
-            // A chain of atoms kept together moves to the next page whole,
-            // unless it would not fit even on an empty page.
-            std::size_t j = i;
-            while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
-            if (atoms[i].break_before && has_content) new_page();
-            // Blank lines at the chain's end need no room: they are dropped at the page's bottom.
-            std::size_t shown = j;
-            while (shown > i && atoms[shown].blank) --shown;
-            double chain = 0;
-            for (std::size_t k = i; k <= shown; ++k)
-                chain += atoms[k].before + atoms[k].height + (k < shown ? atoms[k].after : 0);
-            if (has_content && y + chain > bottom + kEpsilon &&
-                top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
-                new_page();
+        // Places the queued atoms; a chain still open at the queue's end
+        // waits for the atoms that close it, unless the body is over.
+        AtomQueue queue;
+        auto place_queued = [&](bool body_over) {
+            std::vector<Atom>& atoms = queue.atoms;
+            std::size_t i = 0;
+            while (i < atoms.size()) {
+                common::ThrowIfStopRequested(stop);
+                // A chain of atoms kept together moves to the next page whole,
+                // unless it would not fit even on an empty page.
+                std::size_t j = i;
+                while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
+                if (!body_over && j + 1 == atoms.size() && atoms[j].keep_with_next) break;
+                if (atoms[i].break_before && has_content) new_page();
+                // Blank lines at the chain's end need no room: they are dropped at the page's bottom.
+                std::size_t shown = j;
+                while (shown > i && atoms[shown].blank) --shown;
+                double chain = 0;
+                for (std::size_t k = i; k <= shown; ++k)
+                    chain += atoms[k].before + atoms[k].height + (k < shown ? atoms[k].after : 0);
+                if (has_content && y + chain > bottom + kEpsilon &&
+                    top + heading_above(atoms[i]) + chain <= bottom + kEpsilon) {
+                    new_page();
+                }
+                for (std::size_t k = i; k <= j; ++k) place(atoms[k]);
+                i = j + 1;
             }
-            for (std::size_t k = i; k <= j; ++k) place(atoms[k]);
-            i = j + 1;
-        }
+            atoms.erase(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(i));
+        };
+
+        new_page();
+        MeasureBody(section, queue, place_queued, stop);
     }
 
     // ---- second pass -------------------------------------------------------

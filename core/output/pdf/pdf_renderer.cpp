@@ -41,17 +41,17 @@ void SetMetadata(cairo_surface_t* surface, cairo_pdf_metadata_t key, const std::
     if (!value.empty()) cairo_pdf_surface_set_metadata(surface, key, value.c_str());
 }
 
-}  // namespace
-
-std::string PdfRenderer::Render(const PdfDocument& document, std::stop_token stop) {
+//! Lays the document out, then draws it page by page into a PDF surface
+//! that hands its bytes to `write` as they are made: the pages drawn are not
+//! kept, so the memory a render takes does not grow with its page count.
+void RenderInto(const PdfDocument& document, cairo_write_func_t write, void* closure, std::stop_token stop) {
     PdfTextEngine engine;
     PdfLayout layout(document, engine);
     layout.Paginate(stop);
     if (layout.PageCount() == 0) throw std::invalid_argument("The PDF document has no pages.");
 
-    std::string bytes;
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, layout.PageWidthPt(0), layout.PageHeightPt(0)));
+        cairo_pdf_surface_create_for_stream(write, closure, layout.PageWidthPt(0), layout.PageHeightPt(0)));
     CheckCairo(cairo_surface_status(surface.get()));
     SetMetadata(surface.get(), CAIRO_PDF_METADATA_TITLE, document.info.title);
     SetMetadata(surface.get(), CAIRO_PDF_METADATA_AUTHOR, document.info.author);
@@ -69,6 +69,19 @@ std::string PdfRenderer::Render(const PdfDocument& document, std::stop_token sto
     }
     cairo_surface_finish(surface.get());
     CheckCairo(cairo_surface_status(surface.get()));
+}
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto& out = *static_cast<std::ofstream*>(closure);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+std::string PdfRenderer::Render(const PdfDocument& document, std::stop_token stop) {
+    std::string bytes;
+    RenderInto(document, AppendBytes, &bytes, stop);
     return bytes;
 }
 
@@ -87,7 +100,30 @@ void PdfRenderer::WriteFile(const std::filesystem::path& path, const std::string
 }
 
 void PdfRenderer::Save(const PdfDocument& document, const std::filesystem::path& path, std::stop_token stop) {
-    WriteFile(path, Render(document, stop));
+    // The pages go to a file beside the target as they are drawn, and the
+    // file takes the target's name once complete.
+    const std::filesystem::path partial = path.string() + ".part";
+    try {
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            if (!out) {
+                throw std::filesystem::filesystem_error(
+                    "cannot create the PDF file", partial,
+                    std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+            }
+            RenderInto(document, WriteToFile, &out, stop);
+            out.close();
+            if (!out) {
+                throw std::filesystem::filesystem_error("cannot write the PDF file", partial,
+                                                        std::make_error_code(std::errc::io_error));
+            }
+        }
+        std::filesystem::rename(partial, path);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
 }
 
 }  // namespace tallyvane::output

@@ -15,9 +15,9 @@ class PdfDocument;
 //! documents render at once.
 class PdfRenderer {
 public:
-    //! The bytes of the PDF file. Throws OperationCanceled when `stop` is
-    //! requested (checked between pages and while measuring), invalid_argument
-    //! for a document without pages or with an unknown paragraph style.
+    //! The bytes of the PDF file, held whole (see Save for a file of any length). Throws OperationCanceled when `stop`
+    //! is requested (checked between pages and while measuring), invalid_argument for a document without pages or with
+    //! an unknown paragraph style.
     static std::string Render(const PdfDocument& document, std::stop_token stop = {});
 
     //! Writes bytes to `path`, creating or replacing the file; a failure is a
@@ -26,7 +26,10 @@ public:
     //! the bytes are complete.
     static void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-    //! Render, then WriteFile.
+    //! Renders into a file beside `path` page by page, without holding the
+    //! file's bytes, and gives it the name `path` once complete (replacing a
+    //! file there). A failed or canceled render removes its partial file and
+    //! leaves `path` as it was. Fails as Render and WriteFile do.
     static void Save(const PdfDocument& document, const std::filesystem::path& path, std::stop_token stop = {});
 };
 

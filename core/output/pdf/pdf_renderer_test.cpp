@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/common/operation_canceled.h"
@@ -374,6 +376,119 @@ TEST(PdfRendererTest, ACanceledRenderWritesNoFile) {
     auto path = folder / "anulat.pdf";
     EXPECT_THROW(PdfRenderer::Save(document, path, stop.get_token()), common::OperationCanceled);
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Stopped while its pages go to the file: the previous file stays as it
+    // was and nothing of the new one is left beside it.
+    { std::ofstream(path) << "raportul de ieri"; }
+    std::stop_source later;
+    PdfDocument long_register;
+    PdfTable& table = AddSection(long_register).AddTable();
+    table.AddColumn(5);
+    table.MakeRows(5000, [&](int index, PdfRow& row) {
+        // Once some of the new file's pages are written beside the old one.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            if (entry.path() != path && entry.file_size() > 0) later.request_stop();
+        }
+        row.Cell(0).AddParagraph("rândul " + std::to_string(index));
+    });
+    EXPECT_THROW(PdfRenderer::Save(long_register, path, later.get_token()), common::OperationCanceled);
+    EXPECT_TRUE(later.stop_requested()) << "the file was never written page by page";
+    EXPECT_TRUE(testing::ReadBytes(path) == "raportul de ieri");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+//! A register whose body rows are all different: texts that wrap, rows kept
+//! with the next ones, cells merged down, zebra shading.
+void FillRegisterRow(int index, PdfRow& row) {
+    const int number = index + 1;
+    if (number % 25 == 0) row.keep_with = 2;
+    if (number % 40 == 3) row.Cell(0).SetMergeDown(2);
+    if (number % 2 == 0) row.shading = PdfColor::FromHex("#F7F7F7");
+    row.Cell(0).AddParagraph("Nr. " + std::to_string(number));
+    std::string text = "Explicație " + std::to_string(number);
+    if (number % 7 == 0) text += " care continuă pe încă un rând și încă unul, până trece de marginea coloanei";
+    row.Cell(1).AddParagraph(text);
+    row.Cell(2).AddParagraph(std::to_string(number * 37) + ",00").SetAlignment(PdfAlignment::kRight);
+}
+
+//! The same register with its body stored, or made on demand.
+PdfDocument Register(bool made) {
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    AddPageFooter(section);
+    PdfParagraph& title = section.AddParagraph("Registru de test");
+    title.Format().keep_with_next = true;
+    for (const int rows : {300, 0}) {
+        PdfTable& table = section.AddTable();
+        table.borders = PdfBorder{0.25, PdfColor::FromHex("#C8C8C8")};
+        table.AddColumn(3);
+        table.AddColumn(9);
+        table.AddColumn(4);
+        PdfRow& heading = table.AddRow();
+        heading.heading_format = true;
+        heading.shading = PdfColor::FromHex("#E8E8E8");
+        heading.Cell(0).AddParagraph("Nr.");
+        heading.Cell(1).AddParagraph("Explicație");
+        heading.Cell(2).AddParagraph("Sumă");
+        if (made) {
+            table.MakeRows(rows, FillRegisterRow);
+        } else {
+            for (int i = 0; i < rows; ++i) FillRegisterRow(i, table.AddRow());
+        }
+        PdfRow& total = table.AddRow();
+        total.Cell(0).SetMergeRight(1);
+        total.Cell(0).AddParagraph("TOTAL");
+        total.Cell(2).AddParagraph("1.234,00");
+        section.AddPageBreak();
+    }
+    section.AddParagraph("Întocmit");
+    return document;
+}
+
+TEST(PdfRendererTest, ATableWhoseRowsAreMadeOnDemandReadsBackAsTheStoredTable) {
+    ScratchFolder folder;
+    const auto stored = Save(Register(false), folder, "stocat.pdf");
+    const auto made = Save(Register(true), folder, "facut.pdf");
+
+    const int pages = std::stoi(PdfInfo(stored, "Pages"));
+    ASSERT_GE(pages, 8);
+    ASSERT_EQ(PdfInfo(made, "Pages"), std::to_string(pages));
+    for (int page = 1; page <= pages; ++page) EXPECT_EQ(PdfPageText(made, page), PdfPageText(stored, page)) << page;
+    const auto stored_images = testing::PdfPageImages(stored, folder.Path());
+    const auto made_images = testing::PdfPageImages(made, folder.Path());
+    ASSERT_EQ(stored_images.size(), static_cast<std::size_t>(pages));
+    EXPECT_TRUE(stored_images == made_images) << "the pages look different";
+}
+
+TEST(PdfRendererTest, MadeRowsAreMadeWhenAskedForAndCannotBeChangedAfterwards) {
+    PdfTable table;
+    table.AddColumn(3);
+    table.AddRow().Cell(0).AddParagraph("antet");
+    std::vector<int> asked;
+    table.MakeRows(1000, [&](int index, PdfRow& row) {
+        asked.push_back(index);
+        row.Cell(0).AddParagraph("rând " + std::to_string(index));
+    });
+    table.AddRow().Cell(0).AddParagraph("total");
+    ASSERT_EQ(table.RowCount(), 1002);
+
+    const auto text = [&](int index) {
+        return std::as_const(table).Row(index).Cell(0).Paragraphs().front()->PlainText();
+    };
+    EXPECT_EQ(text(0), "antet");
+    EXPECT_EQ(text(1001), "total");
+    EXPECT_TRUE(asked.empty()) << "nothing is made before it is asked for";
+    // In order, each row is made once; far back or far ahead, again.
+    for (int index = 1; index <= 1000; ++index) EXPECT_EQ(text(index), "rând " + std::to_string(index - 1));
+    EXPECT_EQ(asked.size(), 1000u);
+    EXPECT_EQ(text(1000), "rând 999");
+    EXPECT_EQ(text(3), "rând 2");
+    EXPECT_EQ(text(900), "rând 899");
+    EXPECT_EQ(asked.size(), 1002u);
+
+    EXPECT_NO_THROW(table.Row(1001).height_cm = 0.5);
+    EXPECT_THROW(table.Row(5).height_cm = 0.5, std::logic_error);
+    EXPECT_THROW(table.MakeRows(1, [](int, PdfRow&) {}), std::logic_error);
 }
 
 TEST(PdfRendererTest, WriteFileNamesThePathItCouldNotWrite) {

@@ -67,7 +67,41 @@ PdfColumn& PdfTable::AddColumn(double width_cm) {
     return column;
 }
 
+//! Made rows kept at once: more than a page holds, so that drawing a page
+//! makes each of its rows once.
+constexpr std::size_t kMadeRowWindow = 256;
+
+PdfTable::~PdfTable() = default;
+
 PdfRow& PdfTable::AddRow() { return rows_.emplace_back(*this); }
+
+void PdfTable::MakeRows(int count, PdfRowFiller fill) {
+    if (fill_) throw std::logic_error("the table's made rows are already given");
+    if (count < 0) throw std::invalid_argument("a table cannot make a negative number of rows");
+    made_at_ = static_cast<int>(rows_.size());
+    made_count_ = count;
+    fill_ = std::move(fill);
+}
+
+const PdfRow& PdfTable::MadeRow(int index) const {
+    const int window_end = window_first_ + static_cast<int>(window_.size());
+    if (index >= window_first_ && index < window_end) return window_[static_cast<std::size_t>(index - window_first_)];
+    // The next rows extend the window, dropping the oldest; any other index starts it again.
+    if (index < window_first_ || index >= window_end + static_cast<int>(kMadeRowWindow)) {
+        window_.clear();
+        window_first_ = index;
+    }
+    auto& self = const_cast<PdfTable&>(*this);
+    for (int next = window_first_ + static_cast<int>(window_.size()); next <= index; ++next) {
+        PdfRow& row = window_.emplace_back(self);
+        fill_(next, row);
+        if (window_.size() > kMadeRowWindow) {
+            window_.pop_front();
+            ++window_first_;
+        }
+    }
+    return window_.back();
+}
 
 PdfColumn& PdfTable::Column(int index) {
     if (index < 0 || index >= ColumnCount()) throw std::out_of_range("table has no column " + std::to_string(index));
@@ -81,12 +115,16 @@ const PdfColumn& PdfTable::Column(int index) const {
 
 PdfRow& PdfTable::Row(int index) {
     if (index < 0 || index >= RowCount()) throw std::out_of_range("table has no row " + std::to_string(index));
-    return rows_[static_cast<std::size_t>(index)];
+    if (index < made_at_) return rows_[static_cast<std::size_t>(index)];
+    if (index >= made_at_ + made_count_) return rows_[static_cast<std::size_t>(index - made_count_)];
+    throw std::logic_error("table row " + std::to_string(index) + " is made on demand and cannot be changed");
 }
 
 const PdfRow& PdfTable::Row(int index) const {
     if (index < 0 || index >= RowCount()) throw std::out_of_range("table has no row " + std::to_string(index));
-    return rows_[static_cast<std::size_t>(index)];
+    if (index < made_at_) return rows_[static_cast<std::size_t>(index)];
+    if (index >= made_at_ + made_count_) return rows_[static_cast<std::size_t>(index - made_count_)];
+    return MadeRow(index - made_at_);
 }
 
 double PdfTable::WidthCm() const noexcept {

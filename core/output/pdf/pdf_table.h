@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,22 +100,42 @@ private:
     std::unique_ptr<PdfParagraphFormat> format_;
 };
 
+//! Fills one row of a table's body made on demand: `index` counts from 0 at
+//! the first made row. The row comes new, with its cells empty.
+using PdfRowFiller = std::function<void(int index, PdfRow& row)>;
+
 //! A table with fixed column widths. Add every column before the first row.
+//!
+//! A long table's body can be made on demand instead of stored (MakeRows):
+//! the renderer then asks for each row when it needs it, so a register of any
+//! length takes the memory of a few pages.
 class PdfTable {
 public:
     PdfTable() = default;
     PdfTable(const PdfTable&) = delete;
     PdfTable& operator=(const PdfTable&) = delete;
+    ~PdfTable();
 
     PdfColumn& AddColumn(double width_cm);
     PdfRow& AddRow();
+    //! `count` rows made by `fill` whenever the renderer needs them (while it
+    //! paginates and again while it draws, mostly in order, a few at a time),
+    //! each time as the same row: `fill` must give an index the same row
+    //! every time. Rows added before this call come before them (the heading),
+    //! rows added after it follow them (a total). Once per table, after the
+    //! last column.
+    void MakeRows(int count, PdfRowFiller fill);
 
     PdfColumn& Column(int index);
     const PdfColumn& Column(int index) const;
     int ColumnCount() const noexcept { return static_cast<int>(columns_.size()); }
+    //! A stored row; std::logic_error for a made one, which cannot be changed
+    //! afterwards (its filler decides it).
     PdfRow& Row(int index);
+    //! Any row; a made one is made (or found among the last ones made) and
+    //! stays valid until rows far from it are asked for.
     const PdfRow& Row(int index) const;
-    int RowCount() const noexcept { return static_cast<int>(rows_.size()); }
+    int RowCount() const noexcept { return static_cast<int>(rows_.size()) + made_count_; }
     //! Sum of the column widths.
     double WidthCm() const noexcept;
 
@@ -130,8 +151,17 @@ public:
     double bottom_padding_cm = 0;
 
 private:
+    //! The made row of body index `index`, from the window of recent ones.
+    const PdfRow& MadeRow(int index) const;
+
     std::deque<PdfColumn> columns_;
     std::deque<PdfRow> rows_;
+    int made_at_ = 0;     //!< index of the first made row: the stored rows before it
+    int made_count_ = 0;  //!< rows made on demand
+    PdfRowFiller fill_;
+    //! The made rows last asked for, consecutive from window_first_.
+    mutable std::deque<PdfRow> window_;
+    mutable int window_first_ = 0;
 };
 
 }  // namespace tallyvane::output

@@ -456,7 +456,11 @@ void PdfReport::SetCell(output::PdfRow& row, int index, std::string text, output
 }
 
 void PdfReport::ApplyZebra(output::PdfTable& table, int first_row, int count) {
-    for (int offset = 1; offset < count; offset += 2) table.Row(first_row + offset).shading = kZebraShading;
+    for (int offset = 1; offset < count; offset += 2) ApplyZebra(table.Row(first_row + offset), offset);
+}
+
+void PdfReport::ApplyZebra(output::PdfRow& row, int position) {
+    if (position % 2 == 1) row.shading = kZebraShading;
 }
 
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table) {

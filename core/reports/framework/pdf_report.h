@@ -134,6 +134,9 @@ public:
     static void SetCell(output::PdfRow& row, int index, std::string text, output::PdfAlignment alignment);
     //! Shades every second row (the 2nd, 4th ...) of rows first_row .. first_row + count - 1.
     static void ApplyZebra(output::PdfTable& table, int first_row, int count);
+    //! The same for one row at `position` (from 0) of its run: a table whose
+    //! rows are made on demand shades each as it is made.
+    static void ApplyZebra(output::PdfRow& row, int position);
     //! An empty total row: 0.55 cm, bold, darker grey, a stronger line on top.
     static output::PdfRow& AddTotalRow(output::PdfTable& table);
     //! A total row with "TOTAL" in the first cell merged over `merge_right`

@@ -12,12 +12,16 @@ PdfReportWriter::PdfReportWriter(std::shared_ptr<output::IPdfSigner> signer) : s
 
 std::optional<std::string> PdfReportWriter::Write(const std::filesystem::path& path, const ReportPdfContent& content,
                                                   std::stop_token stop) {
+    if (!signer_ || !signer_->IsEnabled()) {
+        // Straight to the file, page by page: a register of any length takes the memory of a few pages.
+        output::PdfRenderer::Save(Build(content), path, stop);
+        return std::nullopt;
+    }
+    // The signature covers the whole file, which the signer takes in memory.
     std::string bytes = output::PdfRenderer::Render(Build(content), stop);
     std::optional<std::string> warning;
-    if (signer_ && signer_->IsEnabled()) {
-        output::PdfSignResult signed_result = signer_->Sign(bytes, stop);
-        if (signed_result.HasWarning()) warning = signed_result.warning;
-    }
+    output::PdfSignResult signed_result = signer_->Sign(bytes, stop);
+    if (signed_result.HasWarning()) warning = signed_result.warning;
     output::PdfRenderer::WriteFile(path, bytes);
     return warning;
 }
