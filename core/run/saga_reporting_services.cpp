@@ -33,6 +33,7 @@
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/run/bulk_runner.h"
+#include "platform/allocator_tuning.h"
 
 namespace tallyvane::run {
 
@@ -51,6 +52,8 @@ std::size_t RegistrationIndex(const reports::IReportGenerator& generator) {
 }  // namespace
 
 SagaReportingServices::SagaReportingServices(SagaReportingSettings settings) : settings_(std::move(settings)) {
+    // Report output frees and takes again the same buffers all run long.
+    platform::KeepFreedMemoryForReuse();
     file_writer_ = std::make_unique<reports::ReportFileWriter>(
         settings_.output, std::make_shared<reports::PdfReportWriter>(settings_.pdf_signer));
     AddConnectionLayer();

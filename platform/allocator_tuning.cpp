@@ -1,0 +1,27 @@
+#include "platform/allocator_tuning.h"
+
+#include <malloc.h>
+
+#include <mutex>
+
+namespace tallyvane::platform {
+
+namespace {
+
+//! Free memory at the top of a heap is kept up to this much.
+constexpr int kTrimThreshold = 8 * 1024 * 1024;
+//! Blocks from this size on get mappings of their own, returned when freed.
+constexpr int kMmapThreshold = 4 * 1024 * 1024;
+
+}  // namespace
+
+void KeepFreedMemoryForReuse() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Fixed values also stop glibc from moving them as the program runs.
+        mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    });
+}
+
+}  // namespace tallyvane::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tallyvane::platform {
+
+//! Lets the memory allocator keep what the program frees for its own reuse
+//! rather than hand it back to the system at once.
+//!
+//! Writing reports opens and closes compression streams by the thousand
+//! (every PDF page and font, every part of a workbook), each freeing a few
+//! hundred kilobytes. With glibc's defaults each of those frees gives the
+//! memory back, which flushes the page tables of every processor the
+//! program's threads run on: that doubled the time of a run of many reports
+//! on several firms at once. Kept, the memory is reused by the next stream;
+//! the program's peak memory stays the same. Takes effect once per process,
+//! whoever calls it first; call it before starting worker threads.
+void KeepFreedMemoryForReuse();
+
+}  // namespace tallyvane::platform
