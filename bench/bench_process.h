@@ -1,9 +1,10 @@
 #pragma once
 
-// The process's peak resident memory, for benchmarks that print it: Linux
-// keeps it as VmHWM in /proc/self/status and starts it over from the current
-// size when "5" is written to /proc/self/clear_refs, so one program can
-// measure two stages apart (building a fixture, then the run it serves).
+// What a benchmark's own process used, for the figures it prints: its
+// processor time, and its peak resident memory, which Linux keeps as VmHWM
+// in /proc/self/status and starts over from the current size when "5" is
+// written to /proc/self/clear_refs, so one program can measure two stages
+// apart (building a fixture, then the run it serves).
 
 #include <sys/resource.h>
 
@@ -27,5 +28,14 @@ inline double PeakMemoryMb() {
 
 //! Starts the peak over from the memory resident now.
 inline void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+//! Processor time of this process so far, user and system, seconds: on a
+//! busy machine it shows what the work costs apart from waiting for a processor.
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 }  // namespace tallyvane::bench

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "bench/bench_command_line.h"
-#include "bench/bench_memory.h"
+#include "bench/bench_process.h"
 #include "core/connection/saga_installs.h"
 #include "core/models/firm_info.h"
 #include "core/output/files/output_formats.h"
@@ -278,15 +278,23 @@ int main(int argc, char** argv) {
                                   .firm_concurrency = concurrency,
                                   .granularity = common::PeriodGranularity::Month};
     std::map<std::string, KeyFigures> by_key;
+    const std::vector<int> class_of = ClassOrder();
+    std::array<double, kClasses.size()> by_class{};
+    std::array<int, kClasses.size()> firms_of_class{};
+    for (const std::string& code : codes) ++firms_of_class[static_cast<std::size_t>(class_of[std::stoul(code) - 1])];
+    std::map<std::string, double> first_result;  // firm code -> seconds into the run
     double in_generators = 0;
     int results = 0;
     bench::ResetPeakMemory();
+    const double cpu_before = bench::CpuSeconds();
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
         KeyFigures& figures = by_key[result.request.report_key];
         const double seconds = Seconds(result.elapsed);
         figures.seconds += seconds;
         in_generators += seconds;
+        by_class[static_cast<std::size_t>(class_of[std::stoul(result.request.firm->code) - 1])] += seconds;
+        first_result.emplace(result.request.firm->code, Seconds(Clock::now() - started));
         ++results;
         if (result.Succeeded()) {
             ++figures.succeeded;
@@ -302,14 +310,27 @@ int main(int argc, char** argv) {
         return true;
     });
     const double wall = Seconds(Clock::now() - started);
+    const double cpu = bench::CpuSeconds() - cpu_before;
     const double peak = bench::PeakMemoryMb();
+    double last_start = 0;
+    for (const auto& [code, at] : first_result) last_start = std::max(last_start, at);
 
     std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
                 wall / 60, results, peak, LoadAverage().c_str());
     std::printf(
-        "time inside generators: %.1f s over %d workers (%.0f%% of the workers' time); the rest is the run's\n"
-        "own work (freshness checks, connections, manifest, status matrix) and waiting\n",
-        in_generators, concurrency, 100 * in_generators / (wall * concurrency));
+        "time inside generators: %.1f s, %.0f%% of the %d workers' time; the rest is the run's own work\n"
+        "(freshness checks, manifest, status matrix) and workers left idle once no firm is left to start\n"
+        "(the last firm gave its first result %.1f s into the run)\n",
+        in_generators, 100 * in_generators / (wall * concurrency), concurrency, last_start);
+    std::printf(
+        "this program's processor time: %.1f s (%.0f%% of the workers' time); the Firebird server's\n"
+        "statements and waiting for a processor take the rest\n",
+        cpu, 100 * cpu / (wall * concurrency));
+    std::printf("\n%-8s %6s %10s %9s\n", "firms", "count", "seconds", "per firm");
+    for (std::size_t c = 0; c < kClasses.size(); ++c) {
+        std::printf("%-8s %6d %10.1f %9.2f\n", kClasses[c].name, firms_of_class[c], by_class[c],
+                    by_class[c] / std::max(1, firms_of_class[c]));
+    }
     std::printf("\n%-14s %10s %7s %9s %8s %7s %7s\n", "report", "seconds", "share", "per firm", "results", "skipped",
                 "failed");
     int failed = 0;

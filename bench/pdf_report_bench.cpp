@@ -6,8 +6,6 @@
 //
 //   pdf_report_bench [pages] [output.pdf]   (defaults 1000 and a temporary file)
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +17,12 @@
 #include <fmt/format.h>
 
 #include "bench/bench_command_line.h"
-#include "bench/bench_memory.h"
+#include "bench/bench_process.h"
 #include "core/common/decimal.h"
 #include "core/models/firm_info.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
+#include "platform/allocator_tuning.h"
 
 namespace {
 
@@ -82,15 +81,6 @@ PdfDocument BuildRegister(int rows) {
 
 double Seconds(Clock::duration d) { return duration<double>(d).count(); }
 
-//! Processor time of this process so far, seconds: on a busy machine it
-//! shows what the render costs apart from waiting for a processor.
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 //! What rendering one register took.
 struct Figures {
     int pages = 0;
@@ -114,10 +104,10 @@ Figures RenderRegister(int pages, const std::filesystem::path& output) {
     bench::ResetPeakMemory();
     Figures figures;
     const auto started = Clock::now();
-    const double cpu_before = CpuSeconds();
+    const double cpu_before = bench::CpuSeconds();
     PdfRenderer::Save(BuildRegister(pages * kRowsPerPage), output);
     figures.seconds = Seconds(Clock::now() - started);
-    figures.cpu_seconds = CpuSeconds() - cpu_before;
+    figures.cpu_seconds = bench::CpuSeconds() - cpu_before;
     figures.peak_mb = bench::PeakMemoryMb();
     figures.bytes = std::filesystem::file_size(output);
     figures.pages = CountPages(output);
@@ -139,6 +129,7 @@ int main(int argc, char** argv) {
                                              ? std::filesystem::path(*command_line.Word(1))
                                              : std::filesystem::temp_directory_path() / "tallyvane-pdf-bench.pdf";
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    platform::KeepFreedMemoryForReuse();  // as the program's run services do
 
     const Figures reference = RenderRegister(1000, output);
     Print("reference register", reference);
