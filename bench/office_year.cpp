@@ -54,6 +54,8 @@ namespace {
 
 using namespace tallyvane;
 using Clock = std::chrono::steady_clock;
+using bench::LoadAverage;
+using bench::Seconds;
 
 constexpr const char* kUsage =
     "usage: office_year [--firms N] [--concurrency N] [--folder PATH] [--rebuild] [--keep-output]\n"
@@ -83,15 +85,6 @@ std::string Recipe() {
     text << "office_year 1: seed " << kSeed << ", year " << kYear;
     for (const SizeClass& size : kClasses) text << ", " << size.firms << " x " << size.lines_per_year;
     return text.str();
-}
-
-double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
-
-std::string LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 //! The size class of every firm, spread so that any first N firms hold the

@@ -31,6 +31,7 @@ using namespace tallyvane::output;
 using namespace tallyvane::reports;
 using namespace std::chrono;
 using Clock = steady_clock;
+using bench::Seconds;
 
 constexpr const char* kUsage =
     "usage: pdf_report_bench [pages] [output.pdf]\n"
@@ -78,8 +79,6 @@ PdfDocument BuildRegister(int rows) {
     PdfReport::AddSignatureBlock(section, {{"Întocmit", "Ion Popescu"}, {"Verificat", ""}});
     return document;
 }
-
-double Seconds(Clock::duration d) { return duration<double>(d).count(); }
 
 //! What rendering one register took.
 struct Figures {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_command_line.h"
+#include "bench/bench_process.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/routing_connection_provider.h"
@@ -55,6 +56,8 @@ namespace {
 
 using namespace tallyvane;
 using Clock = std::chrono::steady_clock;
+using bench::LoadAverage;
+using bench::Seconds;
 
 constexpr const char* kUsage =
     "usage: trial_balance_bench [notes-per-month] [firms]\n"
@@ -68,15 +71,6 @@ constexpr int kYear = 2024;
 //! prior-years aggregate has a year of postings to sum.
 constexpr std::uint64_t kSeed = 4;
 const std::vector<std::string> kReports = {"balVerS", "balVerAnalit"};
-
-double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
-
-std::string LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
 
 //! An installation of `firms` firms with the same books: the first firm's,
 //! about a million lines, written once and its database copied to the
