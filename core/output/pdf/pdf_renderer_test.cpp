@@ -439,6 +439,9 @@ PdfDocument Register(bool made) {
         total.Cell(0).SetMergeRight(1);
         total.Cell(0).AddParagraph("TOTAL");
         total.Cell(2).AddParagraph("1.234,00");
+        // The legend under the table never stands apart from its last rows.
+        table.keep_with_next = true;
+        section.AddParagraph("Legendă: sumele sunt în lei.");
         section.AddPageBreak();
     }
     section.AddParagraph("Întocmit");
