@@ -78,7 +78,9 @@ std::string ReasonPhrase(int status) {
     switch (status) {
         case 200: return "OK";
         case 400: return "Bad Request";
+        case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 429: return "Too Many Requests";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default: return "Status";
@@ -153,6 +155,7 @@ void LoopbackHttpServer::Answer(int connection) {
     std::string response = "HTTP/1.1 " + std::to_string(reply->status) + " " + ReasonPhrase(reply->status) + "\r\n";
     response += "Content-Type: " + reply->content_type + "\r\n";
     response += "Content-Length: " + std::to_string(reply->body.size()) + "\r\n";
+    for (const auto& [name, value] : reply->headers) response += name + ": " + value + "\r\n";
     response += "Connection: close\r\n\r\n";
     response += reply->body;
     SendAll(connection, response);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tallyvane::testing {
@@ -24,6 +25,8 @@ struct HttpReply {
     int status = 200;
     std::string content_type = "application/octet-stream";
     std::string body;
+    //! More header lines, each name with its value, sent as given.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 //! A tiny HTTP/1.1 server on 127.0.0.1 and a free port, for tests of code that talks HTTP. Each

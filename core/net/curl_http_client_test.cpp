@@ -1,0 +1,81 @@
+#include "core/net/curl_http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "testing/net/loopback_http_server.h"
+
+namespace tallyvane::net {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HttpExchange;
+using testing::HttpReply;
+using testing::LoopbackHttpServer;
+
+TEST(CurlHttpClientTest, SendsTheHeadersAndReturnsEveryStatusWithItsHeaders) {
+    HttpExchange seen;
+    LoopbackHttpServer server([&](const HttpExchange& exchange) -> std::optional<HttpReply> {
+        seen = exchange;
+        if (exchange.target == "/missing") return HttpReply{404, "text/plain", "gone", {}};
+        return HttpReply{403, "application/json", "{}", {{"X-RateLimit-Remaining", " 0 "}, {"Retry-After", "60"}}};
+    });
+    CurlHttpClient client;
+    const HttpResponse response =
+        client.Get({.url = server.Url("/repos/x/latest"), .headers = {{"User-Agent", "Probe"}, {"Accept", "a/b"}}});
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.headers["user-agent"], "Probe");
+    EXPECT_EQ(seen.headers["accept"], "a/b");
+    EXPECT_EQ(response.status, 403);
+    EXPECT_FALSE(response.IsSuccess());
+    EXPECT_EQ(response.body, "{}");
+    EXPECT_EQ(response.HeaderValues("x-ratelimit-remaining"), std::vector<std::string>{"0"});
+    EXPECT_TRUE(response.HasHeader("RETRY-AFTER"));
+    EXPECT_FALSE(response.HasHeader("Retry"));
+
+    const HttpResponse missing = client.Get({.url = server.Url("/missing")});
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body, "gone");
+}
+
+TEST(CurlHttpClientTest, NoAnswerIsAnError) {
+    CurlHttpClient client;
+    // A refused port.
+    std::uint16_t closed_port = 0;
+    {
+        LoopbackHttpServer gone([](const HttpExchange&) { return std::optional<HttpReply>(); });
+        closed_port = gone.Port();
+    }
+    EXPECT_THROW(client.Get({.url = "http://127.0.0.1:" + std::to_string(closed_port) + "/"}), HttpRequestError);
+    // Anything but http and https.
+    EXPECT_THROW(client.Get({.url = "file:///etc/passwd"}), HttpRequestError);
+
+    LoopbackHttpServer silent([](const HttpExchange&) { return std::optional<HttpReply>(); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.Get({.url = silent.Url(), .timeout = 300ms}), HttpRequestError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST(CurlHttpClientTest, ABodyOverItsLimitAndAStopRequestEndTheRequest) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        return std::optional<HttpReply>(HttpReply{200, "text/plain", std::string(5000, 'x')});
+    });
+    CurlHttpClient client;
+    EXPECT_EQ(client.Get({.url = server.Url(), .max_body_bytes = 5000}).body.size(), 5000u);
+    EXPECT_THROW(client.Get({.url = server.Url(), .max_body_bytes = 4999}), HttpRequestError);
+
+    LoopbackHttpServer silent([](const HttpExchange&) { return std::optional<HttpReply>(); });
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.Get({.url = silent.Url(), .timeout = 60s}, stop.get_token()), HttpRequestError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+}
+
+}  // namespace
+}  // namespace tallyvane::net
