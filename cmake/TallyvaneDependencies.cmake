@@ -16,3 +16,7 @@ target_link_libraries(tv_fbclient INTERFACE ${FBCLIENT_LIBRARY})
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 add_library(tv_pcre2 INTERFACE)
 target_link_libraries(tv_pcre2 INTERFACE PkgConfig::PCRE2)
+
+# The desktop windows: Qt 6 Widgets (Debian's 6.4). Only app/ and ui/ link it; a library turns on
+# AUTOMOC only when it declares Q_OBJECT classes.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
