@@ -38,6 +38,8 @@ public:
                         MachineFirstStore::EnsureFolder ensure_folder = nullptr);
 
     const std::filesystem::path& UserPath() const { return store_.UserPath(); }
+    //! The machine-wide copy, written first; none when this store keeps per-user settings only.
+    const std::optional<std::filesystem::path>& MachinePath() const { return store_.MachinePath(); }
     //! The path the per-key readers read (the first read of a process may lift the per-user file).
     std::filesystem::path ReadPath() const { return store_.ReadPath(); }
     //! Machine-wide first, per-user second.

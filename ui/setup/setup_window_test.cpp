@@ -1,0 +1,125 @@
+#include "ui/setup/setup_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/dialogs/window_extensions.h"
+#include "app/settings/user_config.h"
+#include "testing/files/temp_folder_test.h"
+#include "testing/ui/scripted_install_scanner.h"
+#include "testing/ui/scripted_message_boxes.h"
+#include "testing/ui/test_application.h"
+#include "ui/saga/saga_install_scan_view_model.h"
+#include "ui/saga/saga_install_scan_window.h"
+#include "ui/setup/setup_window_view_model.h"
+
+namespace tallyvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+//! Runs the steps one after another, each once its condition holds (checked every 10 ms).
+void Script(std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps) {
+    auto* timer = new QTimer();
+    auto remaining = std::make_shared<decltype(steps)>(std::move(steps));
+    QObject::connect(timer, &QTimer::timeout, [timer, remaining] {
+        if (remaining->empty()) {
+            timer->deleteLater();
+            return;
+        }
+        if (!remaining->front().first()) return;
+        auto action = std::move(remaining->front().second);
+        remaining->erase(remaining->begin());
+        action();
+    });
+    timer->start(10);
+}
+
+template <typename Window>
+Window* Active() {
+    return dynamic_cast<Window*>(QApplication::activeModalWidget());
+}
+
+class SetupWindowTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        testing::TestApplication();
+        settings_ = std::make_unique<app::UserConfig>(app::UserConfig::Paths{std::nullopt, dir_ / "appsettings.json"});
+    }
+    std::unique_ptr<app::UserConfig> settings_;
+    testing::ScriptedMessageBoxes messages_;
+};
+
+TEST_F(SetupWindowTest, TheScanOpensOverItAtOnceAndEnterSavesTheTypedFolder) {
+    auto scanner = std::make_shared<testing::ScriptedInstallScanner>(std::vector<discovery::SagaInstallCandidate>{
+        {"/srv/SAGA C.3.0", 4, discovery::SagaCandidateKind::Local, std::nullopt, {}}});
+    SetupWindow window(*settings_, "Saga:SagaFolder is required.", scanner, &messages_);
+    EXPECT_EQ(window.windowTitle(), "Tallyvane — Configurare inițială");
+    EXPECT_EQ(window.size(), QSize(640, 320));
+    auto* field = window.findChild<QLineEdit*>("sagaFolder");
+    auto* error = window.findChild<QLabel*>("error");
+    QWidget* scan_owner = nullptr;
+    Script({
+        {[] { return Active<SagaInstallScanWindow>() != nullptr; },
+         [&] {
+             scan_owner = Active<SagaInstallScanWindow>()->parentWidget();
+             EXPECT_TRUE(error->isVisible());
+             EXPECT_EQ(error->text(), "Saga:SagaFolder is required.");
+             EXPECT_EQ(error->palette().color(QPalette::WindowText), QColor(0xB3, 0x26, 0x1E));
+             QTest::keyClick(Active<SagaInstallScanWindow>(), Qt::Key_Escape);
+         }},
+        {[] { return Active<SagaInstallScanWindow>() == nullptr; },
+         [&] {
+             EXPECT_TRUE(window.isVisible());
+             EXPECT_EQ(field->text(), "");
+             field->setFocus();
+             QTest::keyClicks(field, QString::fromStdString("  " + dir_.string()));
+             QTest::keyClick(field, Qt::Key_Return);
+         }},
+    });
+    EXPECT_TRUE(app::WindowExtensions::ShowDialog(window));
+    EXPECT_EQ(scan_owner, &window);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(settings_->ReadInstalls().at(0).path, dir_.string());
+}
+
+TEST_F(SetupWindowTest, AChosenInstallationFillsTheFieldAndEscapeCancels) {
+    auto scanner = std::make_shared<testing::ScriptedInstallScanner>(std::vector<discovery::SagaInstallCandidate>{
+        {"SRV:C:\\SAGA", 9, discovery::SagaCandidateKind::Server, "SRV", {}}});
+    SetupWindow window(*settings_, "", scanner, &messages_);
+    auto* field = window.findChild<QLineEdit*>("sagaFolder");
+    Script({
+        {[] {
+             auto* scan = Active<SagaInstallScanWindow>();
+             return scan != nullptr && scan->ViewModel().HasResults();
+         },
+         [&] {
+             EXPECT_FALSE(window.findChild<QLabel*>("error")->isVisible());
+             QTest::keyClick(Active<SagaInstallScanWindow>(), Qt::Key_Return);
+         }},
+        {[&] { return field->text() == "SRV:C:\\SAGA"; }, [&] { QTest::keyClick(&window, Qt::Key_Escape); }},
+    });
+    EXPECT_FALSE(app::WindowExtensions::ShowDialog(window));
+    EXPECT_FALSE(fs::exists(dir_ / "appsettings.json"));
+}
+
+TEST_F(SetupWindowTest, ClosingByTheTitleBarCountsAsCancel) {
+    auto scanner = std::make_shared<testing::ScriptedInstallScanner>();
+    SetupWindow window(*settings_, "", scanner, &messages_);
+    window.ViewModel().SetSagaFolder("typed");  // nothing to scan for
+    Script({{[&] { return window.isVisible(); }, [&] { window.close(); }}});
+    EXPECT_FALSE(app::WindowExtensions::ShowDialog(window));
+    EXPECT_EQ(scanner->Scans(), 0);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
