@@ -64,9 +64,8 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
         });
     });
     services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
-        return std::make_shared<UserConfig>(
-            UserConfig::Paths{paths.machine_folder / "appsettings.json", paths.user_settings_file},
-            common::GetLogger("Tallyvane.App.UserConfig"));
+        return std::make_shared<UserConfig>(AppHost::UserConfigPaths(paths),
+                                            common::GetLogger("Tallyvane.App.UserConfig"));
     });
 }
 
@@ -100,6 +99,10 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     if (validation.Failed()) throw OptionsValidationException(validation.failures);
     build.services = std::move(services);
     return build;
+}
+
+UserConfig::Paths AppHost::UserConfigPaths(const config::AppConfigurationPaths& paths) {
+    return UserConfig::Paths{paths.machine_folder / "appsettings.json", paths.user_settings_file};
 }
 
 void AppHost::ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,

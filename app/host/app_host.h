@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/host/service_provider.h"
+#include "app/settings/user_config.h"
 #include "core/common/log.h"
 #include "core/config/app_configuration.h"
 #include "core/config/configuration_section.h"
@@ -49,6 +50,10 @@ public:
     //! and its log file are closed before the exception leaves (the office and the FreeTab locator,
     //! process-wide, keep what it set).
     static AppHostBuild Build(const AppHostOptions& options = {});
+
+    //! The settings file the program's windows change (UserConfig): the machine-wide
+    //! appsettings.json first, the user's own as the fallback.
+    static UserConfig::Paths UserConfigPaths(const config::AppConfigurationPaths& paths);
 
     //! Points `locator` at Saga:FreeTabFolder and the effective installations of the settings.
     static void ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,

@@ -11,6 +11,8 @@ namespace tallyvane::testing {
 
 QApplication& TestApplication(bool themed) {
     static QApplication* application = [] {
+        // A test that made the program's own application object uses that one.
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return existing;
         if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "tallyvane-tests";

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "app/dialogs/window_extensions.h"
 #include "app/settings/user_config.h"
@@ -17,6 +16,7 @@
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/test_application.h"
+#include "testing/ui/ui_script.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/setup/setup_window_view_model.h"
@@ -25,28 +25,6 @@ namespace tallyvane::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-//! Runs the steps one after another, each once its condition holds (checked every 10 ms).
-void Script(std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps) {
-    auto* timer = new QTimer();
-    auto remaining = std::make_shared<decltype(steps)>(std::move(steps));
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining] {
-        if (remaining->empty()) {
-            timer->deleteLater();
-            return;
-        }
-        if (!remaining->front().first()) return;
-        auto action = std::move(remaining->front().second);
-        remaining->erase(remaining->begin());
-        action();
-    });
-    timer->start(10);
-}
-
-template <typename Window>
-Window* Active() {
-    return dynamic_cast<Window*>(QApplication::activeModalWidget());
-}
 
 class SetupWindowTest : public testing::TempFolderTest {
 protected:
@@ -68,16 +46,16 @@ TEST_F(SetupWindowTest, TheScanOpensOverItAtOnceAndEnterSavesTheTypedFolder) {
     auto* field = window.findChild<QLineEdit*>("sagaFolder");
     auto* error = window.findChild<QLabel*>("error");
     QWidget* scan_owner = nullptr;
-    Script({
-        {[] { return Active<SagaInstallScanWindow>() != nullptr; },
+    testing::RunScript({
+        {[] { return testing::ActiveModal<SagaInstallScanWindow>() != nullptr; },
          [&] {
-             scan_owner = Active<SagaInstallScanWindow>()->parentWidget();
+             scan_owner = testing::ActiveModal<SagaInstallScanWindow>()->parentWidget();
              EXPECT_TRUE(error->isVisible());
              EXPECT_EQ(error->text(), "Saga:SagaFolder is required.");
              EXPECT_EQ(error->palette().color(QPalette::WindowText), QColor(0xB3, 0x26, 0x1E));
-             QTest::keyClick(Active<SagaInstallScanWindow>(), Qt::Key_Escape);
+             QTest::keyClick(testing::ActiveModal<SagaInstallScanWindow>(), Qt::Key_Escape);
          }},
-        {[] { return Active<SagaInstallScanWindow>() == nullptr; },
+        {[] { return testing::ActiveModal<SagaInstallScanWindow>() == nullptr; },
          [&] {
              EXPECT_TRUE(window.isVisible());
              EXPECT_EQ(field->text(), "");
@@ -97,14 +75,14 @@ TEST_F(SetupWindowTest, AChosenInstallationFillsTheFieldAndEscapeCancels) {
         {"SRV:C:\\SAGA", 9, discovery::SagaCandidateKind::Server, "SRV", {}}});
     SetupWindow window(*settings_, "", scanner, &messages_);
     auto* field = window.findChild<QLineEdit*>("sagaFolder");
-    Script({
+    testing::RunScript({
         {[] {
-             auto* scan = Active<SagaInstallScanWindow>();
+             auto* scan = testing::ActiveModal<SagaInstallScanWindow>();
              return scan != nullptr && scan->ViewModel().HasResults();
          },
          [&] {
              EXPECT_FALSE(window.findChild<QLabel*>("error")->isVisible());
-             QTest::keyClick(Active<SagaInstallScanWindow>(), Qt::Key_Return);
+             QTest::keyClick(testing::ActiveModal<SagaInstallScanWindow>(), Qt::Key_Return);
          }},
         {[&] { return field->text() == "SRV:C:\\SAGA"; }, [&] { QTest::keyClick(&window, Qt::Key_Escape); }},
     });
@@ -116,7 +94,7 @@ TEST_F(SetupWindowTest, ClosingByTheTitleBarCountsAsCancel) {
     auto scanner = std::make_shared<testing::ScriptedInstallScanner>();
     SetupWindow window(*settings_, "", scanner, &messages_);
     window.ViewModel().SetSagaFolder("typed");  // nothing to scan for
-    Script({{[&] { return window.isVisible(); }, [&] { window.close(); }}});
+    testing::RunScript({{[&] { return window.isVisible(); }, [&] { window.close(); }}});
     EXPECT_FALSE(app::WindowExtensions::ShowDialog(window));
     EXPECT_EQ(scanner->Scans(), 0);
 }

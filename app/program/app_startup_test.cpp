@@ -1,0 +1,215 @@
+#include "app/program/app_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/dialogs/app_dialog.h"
+#include "app/dialogs/window_extensions.h"
+#include "app/logging/crash_handler.h"
+#include "app/program/desktop_application.h"
+#include "app/theme/theme.h"
+#include "testing/files/temp_folder_test.h"
+#include "testing/ui/scripted_install_scanner.h"
+#include "testing/ui/test_application.h"
+#include "testing/ui/ui_script.h"
+#include "ui/saga/saga_install_scan_window.h"
+#include "ui/setup/setup_window.h"
+
+namespace tallyvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+//! The program's own application object, made once for the executable.
+DesktopApplication& Application() {
+    static DesktopApplication* application = [] {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tallyvane";
+        static char* argv[] = {name, nullptr};
+        auto* made = new DesktopApplication(argc, argv);
+        Theme::Apply(*made);
+        return made;
+    }();
+    return *application;
+}
+
+QPushButton* Button(QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+//! A computer with an empty home folder: the install folder holds only the shipped settings, there
+//! is no machine-wide folder and no user settings file; logs go to the test's folder.
+class AppStartupTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        Application();
+        fs::create_directories(dir_ / "install");
+        fs::copy_file(fs::path(TALLYVANE_PROGRAM).parent_path() / "appsettings.json",
+                      dir_ / "install" / "appsettings.json");
+        setenv("TALLYVANE_LogFolder", (dir_ / "logs").c_str(), 1);
+        options_.host.paths = {dir_ / "install", dir_ / "machine",
+                               dir_ / "home" / ".local" / "share" / "Tallyvane" / "appsettings.json"};
+        options_.scanner = [this] { return scanner_; };
+        options_.main_window = [this](AppHostBuild& build) {
+            ++main_windows_;
+            EXPECT_NE(build.services, nullptr);
+            auto window = std::make_unique<QWidget>();
+            window->setWindowTitle("main");
+            return window;
+        };
+    }
+    void TearDown() override {
+        unsetenv("TALLYVANE_LogFolder");
+        unsetenv("TALLYVANE_Saga__Port");
+        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+        testing::ProcessEvents();
+        TempFolderTest::TearDown();
+    }
+
+    //! Cancels the scan that opens over the setup window, then acts on the setup window.
+    static std::vector<testing::UiStep> ThenOnSetup(std::function<void(ui::SetupWindow&)> act) {
+        return {
+            {[] { return testing::ActiveModal<ui::SagaInstallScanWindow>() != nullptr; },
+             [] { QTest::keyClick(testing::ActiveModal<ui::SagaInstallScanWindow>(), Qt::Key_Escape); }},
+            {[] {
+                 return testing::ActiveModal<ui::SagaInstallScanWindow>() == nullptr &&
+                        testing::VisibleWindow<ui::SetupWindow>() != nullptr;
+             },
+             [act] { act(*testing::VisibleWindow<ui::SetupWindow>()); }},
+        };
+    }
+
+    static std::string ErrorShown(ui::SetupWindow& window) {
+        return window.findChild<QLabel*>("error")->text().toStdString();
+    }
+
+    AppStartup::Options options_;
+    std::shared_ptr<testing::ScriptedInstallScanner> scanner_ = std::make_shared<testing::ScriptedInstallScanner>();
+    int main_windows_ = 0;
+};
+
+TEST_F(AppStartupTest, NoSettingsOpensTheSetupWindowAndCancellingEndsWithZero) {
+    std::string error;
+    testing::RunScript(ThenOnSetup([&](ui::SetupWindow& window) {
+        error = ErrorShown(window);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    }));
+    const AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, 0);
+    EXPECT_EQ(error, "Saga:SagaFolder is required.");
+    EXPECT_EQ(main_windows_, 0);
+    EXPECT_EQ(result.main_window, nullptr);
+    EXPECT_EQ(scanner_->Scans(), 1);
+    EXPECT_FALSE(fs::exists(options_.host.paths.user_settings_file));
+}
+
+TEST_F(AppStartupTest, ASavedFolderStartsTheSecondAttemptAndOpensTheMainWindow) {
+    fs::create_directory(dir_ / "SAGA C.3.0");
+    testing::RunScript(ThenOnSetup([this](ui::SetupWindow& window) {
+        auto* field = window.findChild<QLineEdit*>("sagaFolder");
+        QTest::keyClicks(field, QString::fromStdString((dir_ / "SAGA C.3.0").string()));
+        QTest::keyClick(field, Qt::Key_Return);
+    }));
+    AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, std::nullopt);
+    EXPECT_EQ(main_windows_, 1);
+    ASSERT_NE(result.main_window, nullptr);
+    EXPECT_TRUE(result.main_window->isVisible());
+    EXPECT_EQ(WindowExtensions::MainWindow(), result.main_window.get());
+    EXPECT_NE(result.outcome.build.services, nullptr);
+    // The location went to the machine-wide settings file, which the second attempt read.
+    EXPECT_TRUE(fs::exists(dir_ / "machine" / "appsettings.json"));
+    result.main_window.reset();
+    WindowExtensions::SetMainWindow(nullptr);
+}
+
+TEST_F(AppStartupTest, SettingsStillInvalidAfterSavingShowTheSetupOnceMoreThenEndWithZero) {
+    setenv("TALLYVANE_Saga__Port", "0", 1);
+    std::vector<std::string> errors;
+    auto steps = ThenOnSetup([&](ui::SetupWindow& window) {
+        errors.push_back(ErrorShown(window));
+        QTest::keyClicks(window.findChild<QLineEdit*>("sagaFolder"), "srv:C:\\SAGA");
+        QTest::keyClick(window.findChild<QLineEdit*>("sagaFolder"), Qt::Key_Return);
+    });
+    // The second setup window opens with its location empty: its scan opens again.
+    auto second = ThenOnSetup([&](ui::SetupWindow& window) {
+        errors.push_back(ErrorShown(window));
+        Button(window, "Salvează și pornește")->click();  // nothing typed: the warning, then stays
+    });
+    steps.insert(steps.end(), second.begin(), second.end());
+    // The warning (modal over the setup window when that is active, on its own otherwise).
+    const auto warning = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == "Configurare") return widget;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    steps.push_back({[warning] { return warning() != nullptr; }, [warning] { Button(*warning(), "OK")->click(); }});
+    steps.push_back({[warning] { return warning() == nullptr; },
+                     [] { QTest::keyClick(testing::VisibleWindow<ui::SetupWindow>(), Qt::Key_Escape); }});
+    testing::RunScript(std::move(steps));
+    const AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, 0);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Saga:SagaFolder is required.\nSaga:Port 0 is outside the valid range 1-65535.");
+    EXPECT_EQ(errors[1], "Saga:Port 0 is outside the valid range 1-65535.");
+    EXPECT_EQ(main_windows_, 0);
+}
+
+TEST_F(AppStartupTest, AnyOtherFailureStaysOnScreenUntilClosedThenEndsWithOne) {
+    fs::create_directories(options_.host.paths.user_settings_file.parent_path());
+    std::ofstream(options_.host.paths.user_settings_file) << "{ \"Saga\": ";
+    std::string text;
+    bool still_open = false;
+    testing::RunScript({
+        {[] { return testing::VisibleWindow<AppDialog>() != nullptr; },
+         [&] {
+             AppDialog& message = *testing::VisibleWindow<AppDialog>();
+             EXPECT_EQ(message.windowTitle(), "Tallyvane");
+             text = message.findChild<QLabel*>()->text().toStdString();
+             QTest::qWait(200);
+             still_open = message.isVisible();
+             Button(message, "OK")->click();
+         }},
+    });
+    const AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, 1);
+    EXPECT_TRUE(still_open);
+    EXPECT_TRUE(text.starts_with("Pornirea a eșuat:\n\n")) << text;
+    EXPECT_EQ(main_windows_, 0);
+}
+
+TEST_F(AppStartupTest, AFailureInAnEventLoopJobIsReportedAndTheLoopGoesOn) {
+    int alerts = 0;
+    CrashHandler::SetAlertForTesting([&](const std::string&, const std::string&) { return ++alerts > 0; });
+    CrashHandler::ResetAlertCountForTesting();
+    bool next_job_ran = false;
+    QMetaObject::invokeMethod(
+        &Application(), [] { throw std::runtime_error("a button's action failed"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &Application(), [&] { next_job_ran = true; }, Qt::QueuedConnection);
+    testing::ProcessEvents();
+    EXPECT_TRUE(next_job_ran);
+    EXPECT_EQ(alerts, 1);
+    int reports = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "logs"))
+        reports += entry.path().filename().string().starts_with("crash-");
+    EXPECT_EQ(reports, 1);
+    CrashHandler::SetAlertForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace tallyvane::app

@@ -1,0 +1,62 @@
+#include "app/program/program.h"
+
+#include <QLocale>
+#include <QWidget>
+#include <algorithm>
+#include <iostream>
+
+#include "app/logging/crash_handler.h"
+#include "app/program/app_startup.h"
+#include "app/program/desktop_application.h"
+#include "app/theme/theme.h"
+#include "core/common/build_version.h"
+
+namespace tallyvane::app {
+
+std::string Program::VersionLine() {
+    if (const auto informational = common::BuildVersion::Informational(); informational && !informational->empty()) {
+        return *informational;
+    }
+    if (std::string assembly = common::BuildVersion::AssemblyText(); !assembly.empty()) return assembly;
+    return "unknown";
+}
+
+bool Program::HasArgument(const std::vector<std::string>& arguments, const std::string& option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+}
+
+int Program::Main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (HasArgument(arguments, "--version")) {
+        std::cout << VersionLine() << std::endl;
+        return 0;
+    }
+    if (HasArgument(arguments, "--import-sagaweb")) {
+        std::cerr << "tallyvane: the Saga Web import from the command line is not part of this build.\n";
+        return 1;
+    }
+    CrashHandler::Install();
+    // Texts the toolkit formats follow Romanian conventions; the program's own formatting never
+    // depends on the system locale.
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+
+    DesktopApplication application(argc, argv);
+    QApplication::setApplicationName("Tallyvane");
+    Theme::Apply(application);
+    // Between the setup window and the next attempt no window is open: the program must not end.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        AppStartup::Result started = AppStartup::Run({});
+        if (started.outcome.exit_code) return *started.outcome.exit_code;
+        QApplication::setQuitOnLastWindowClosed(true);
+        const int code = QApplication::exec();
+        started.main_window.reset();
+        return code;
+    } catch (...) {
+        // The setup window or a message box itself failed.
+        CrashHandler::HandleDispatcherFailure(std::current_exception());
+        return 1;
+    }
+}
+
+}  // namespace tallyvane::app

@@ -1,0 +1,57 @@
+#include "app/program/program.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "core/common/build_version.h"
+
+namespace tallyvane::app {
+namespace {
+
+struct ProgramRun {
+    std::string output;
+    int exit_code = -1;
+};
+
+//! Runs the built program with `arguments`, without a display, and collects its standard output.
+ProgramRun RunProgram(const std::string& arguments) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(TALLYVANE_PROGRAM) + "' " + arguments;
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(ProgramTest, VersionPrintsTheBuiltVersionWithoutADisplay) {
+    const std::string expected = common::BuildVersion::Informational().value_or(common::BuildVersion::AssemblyText());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Program::VersionLine(), expected);
+    for (const char* arguments : {"--version", "--import-sagaweb backup.zip --version", "x --version y"}) {
+        const ProgramRun run = RunProgram(arguments);
+        EXPECT_EQ(run.output, expected + "\n") << arguments;
+        EXPECT_EQ(run.exit_code, 0) << arguments;
+    }
+}
+
+TEST(ProgramTest, TheImportSwitchIsRefusedWithoutStartingTheWindows) {
+    const ProgramRun run = RunProgram("--import-sagaweb backup.zip 2>/dev/null");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(ProgramTest, SwitchesAreMatchedExactly) {
+    EXPECT_TRUE(Program::HasArgument({"a", "--version"}, "--version"));
+    EXPECT_FALSE(Program::HasArgument({"--Version", "-version", "--version=1"}, "--version"));
+}
+
+}  // namespace
+}  // namespace tallyvane::app
