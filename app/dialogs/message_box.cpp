@@ -182,7 +182,10 @@ std::unique_ptr<AppDialog> MessageBox::BuildDetails(const std::string& title, co
     QLabel* details_text = NewText(details, 12.5);
     details_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     details_text->setObjectName("details");
-    QScrollArea* summary_box = scrolled(NewText(summary, 13), 180);
+    QLabel* summary_text = NewText(summary, 13);
+    // The summary takes the height of its text, up to its bound; the details take the rest.
+    QScrollArea* summary_box = scrolled(summary_text, std::min(180, summary_text->heightForWidth(600) + 2));
+    summary_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QScrollArea* details_box = scrolled(details_text, 380);
     grid->addWidget(summary_box, 0, 0);
     grid->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);

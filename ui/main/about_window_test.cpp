@@ -21,7 +21,7 @@ TEST(AboutWindowViewModelTest, Texts) {
     const AboutWindowViewModel vm(close, "1.0.0");
     EXPECT_EQ(vm.VendorContactText(), "Suport: suport@tallyvane.ro");
     EXPECT_NE(vm.DisclaimerIndependence().find("nu este afiliată"), std::string::npos);
-    EXPECT_TRUE(vm.DisclaimerTrademark().starts_with("SAGA este marcă înregistrată a SAGA SOFTWARE S.R.L."));
+    EXPECT_TRUE(vm.DisclaimerTrademark().starts_with("SAGA este marcă înregistrată a SAGA SOFTWARE S.R.L.; "));
 }
 
 TEST(AboutWindowTest, TheButtonEnterAndEscapeCloseWithTrueTheTitleBarWithFalse) {

@@ -21,7 +21,7 @@ std::string AboutWindowViewModel::DisclaimerIndependence() const {
 
 std::string AboutWindowViewModel::DisclaimerTrademark() const {
     return std::string("SAGA este marcă înregistrată a ") + kSagaMakerName +
-           ". Denumirea este folosită aici doar descriptiv, pentru a indica programul cu care lucrează aplicația.";
+           "; denumirea este folosită aici doar descriptiv, pentru a indica programul cu care lucrează aplicația.";
 }
 
 }  // namespace tallyvane::ui

@@ -1,0 +1,154 @@
+// window_gallery: draws each of the program's windows into a PNG for a look at them (scripts/screenshot
+// runs it under Xvfb; no test runs it).
+//
+//   window_gallery --out DIR        every window, one PNG each
+//   window_gallery --grab-screen F  the whole screen of $DISPLAY, as it is now
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/dialogs/app_dialog.h"
+#include "app/dialogs/message_box.h"
+#include "app/host/app_host.h"
+#include "app/settings/user_config.h"
+#include "app/theme/theme.h"
+#include "testing/ui/scripted_install_scanner.h"
+#include "ui/main/about_window.h"
+#include "ui/main/main_window.h"
+#include "ui/saga/saga_install_scan_view_model.h"
+#include "ui/saga/saga_install_scan_window.h"
+#include "ui/setup/setup_window.h"
+
+namespace {
+
+using namespace tallyvane;
+namespace fs = std::filesystem;
+
+void Settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool Save(QWidget& window, const QString& folder, const char* name) {
+    window.show();
+    window.raise();
+    const QString path = folder + "/" + name + ".png";
+    const bool saved = window.grab().save(path);
+    std::cout << (saved ? "wrote " : "could not write ") << path.toStdString() << "\n";
+    return saved;
+}
+
+//! Shows a window, lets it settle (scans, layouts), saves it and closes it.
+bool SaveSettled(QWidget& window, const QString& folder, const char* name, int milliseconds = 300) {
+    window.show();
+    Settle(milliseconds);
+    const bool saved = Save(window, folder, name);
+    window.close();
+    return saved;
+}
+
+std::vector<discovery::SagaInstallCandidate> SampleCandidates() {
+    using discovery::SagaCandidateKind;
+    return {
+        {"SERVER:D:\\SAGA C.3.0", 30, SagaCandidateKind::Server, "SERVER",
+         models::SagaProduct::ContabilitateFinanciara},
+        {"/srv/SAGA C.3.0", 12, SagaCandidateKind::Local, std::nullopt, models::SagaProduct::ContabilitateFinanciara},
+        {"/srv/SAGA PS.3.0", 1, SagaCandidateKind::Local, std::nullopt, models::SagaProduct::PartidaSimpla},
+        {"/opt/Saga veche", std::nullopt, SagaCandidateKind::Local, std::nullopt,
+         models::SagaProduct::ContabilitateFinanciara},
+    };
+}
+
+int DrawAll(const QString& folder) {
+    QDir().mkpath(folder);
+    bool ok = true;
+    const fs::path scratch = fs::temp_directory_path() / ("tallyvane-gallery-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    {
+        const app::UserConfig settings(
+            app::UserConfig::Paths{fs::path("/var/lib/tallyvane/appsettings.json"), scratch / "appsettings.json"});
+        // Drawn before its scan could open: the setup window as the user first sees it.
+        auto setup = std::make_unique<ui::SetupWindow>(settings, "Saga:SagaFolder is required.",
+                                                       std::make_shared<testing::ScriptedInstallScanner>());
+        ok &= Save(*setup, folder, "setup-window");
+        setup.reset();
+    }
+    {
+        ui::SagaInstallScanWindow scanning(std::make_shared<testing::ScriptedInstallScanner>(SampleCandidates(), true),
+                                           "");
+        ok &= SaveSettled(scanning, folder, "scan-window-scanning");
+    }
+    {
+        ui::SagaInstallScanWindow found(std::make_shared<testing::ScriptedInstallScanner>(SampleCandidates()),
+                                        "/srv/SAGA C.3.0");
+        ok &= SaveSettled(found, folder, "scan-window-found");
+    }
+    {
+        ui::SagaInstallScanWindow none(std::make_shared<testing::ScriptedInstallScanner>(), "");
+        ok &= SaveSettled(none, folder, "scan-window-none");
+    }
+    const std::string long_text =
+        "Alegeți un folder existent. Aplicația va căuta config.fdb (Saga 3.x) în acest folder. Pentru Saga "
+        "Client-Server, folosiți formatul \u201Ehost:cale\" (ex: 192.168.1.10:C:\\SAGA C.3.0).";
+    ok &= SaveSettled(*app::MessageBox::BuildDialog("Configurare", long_text, 1), folder, "message-warning");
+    ok &= SaveSettled(*app::MessageBox::BuildDialog("Tallyvane",
+                                                    "Pornirea a eșuat:\n\nthe settings file is not valid JSON\n\n"
+                                                    "tallyvane::config::ConfigurationFormatException: ...",
+                                                    2),
+                      folder, "message-error");
+    ok &= SaveSettled(*app::MessageBox::BuildDialog("Rulare", "Rularea s-a încheiat: 48 de rapoarte.", 0), folder,
+                      "message-neutral");
+    ok &= SaveSettled(*app::MessageBox::BuildConfirm("Confirmare", "Opriți rularea în curs?"), folder, "confirm");
+    ok &= SaveSettled(
+        *app::MessageBox::BuildThreeChoice(
+            "Saga client-server", "Saga pare instalată în modul client-server (SERVER:D:\\SAGA C.3.0). Comutați acum?",
+            "Comută", "Mai târziu", "Nu mai întreba"),
+        folder, "three-choice");
+    std::string details;
+    for (int i = 1; i <= 60; ++i)
+        details +=
+            "Firma " + std::to_string(i) + " — balVerS 2025-0" + std::to_string(i % 9 + 1) + ": conexiune refuzată\n";
+    ok &= SaveSettled(*app::MessageBox::BuildDetails("Detalii rulare", "3 erori, 2 avertismente.", details), folder,
+                      "details");
+    {
+        ui::AboutWindow about;
+        ok &= SaveSettled(about, folder, "about-window");
+    }
+    {
+        app::AppHostBuild build;
+        ui::MainWindow main(build);
+        ok &= SaveSettled(main, folder, "main-window");
+    }
+    fs::remove_all(scratch);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == "--grab-screen") {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr || !screen->grabWindow(0).save(arguments[2])) {
+            std::cerr << "window_gallery: the screen could not be saved\n";
+            return 1;
+        }
+        std::cout << "wrote " << arguments[2].toStdString() << "\n";
+        return 0;
+    }
+    if (arguments.size() == 3 && arguments[1] == "--out") {
+        app::Theme::Apply(application);
+        return DrawAll(arguments[2]);
+    }
+    std::cerr << "usage: window_gallery --out DIR | --grab-screen FILE\n";
+    return 2;
+}
