@@ -16,6 +16,7 @@
 #include "app/dialogs/window_extensions.h"
 #include "app/theme/theme.h"
 #include "testing/ui/test_application.h"
+#include "testing/ui/window_test.h"
 
 namespace tallyvane::app {
 namespace {
@@ -53,15 +54,7 @@ void WhenModalOpens(std::function<void(AppDialog&)> act) {
     });
 }
 
-class MessageBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override { testing::TestApplication(); }
-    void TearDown() override {
-        WindowExtensions::SetMainWindow(nullptr);
-        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
-        testing::ProcessEvents();
-    }
-};
+class MessageBoxTest : public testing::WindowTest {};
 
 TEST_F(MessageBoxTest, ButtonsStandInTheirOrderAndDialogsKeepTheirWidths) {
     auto confirm = MessageBox::BuildConfirm("Întrebare", "Continuați?");

@@ -10,19 +10,12 @@
 
 #include "app/dialogs/app_dialog.h"
 #include "testing/ui/test_application.h"
+#include "testing/ui/window_test.h"
 
 namespace tallyvane::app {
 namespace {
 
-class WindowExtensionsTest : public ::testing::Test {
-protected:
-    void SetUp() override { testing::TestApplication(); }
-    void TearDown() override {
-        WindowExtensions::SetMainWindow(nullptr);
-        for (QWidget* window : QApplication::topLevelWidgets()) window->close();
-        testing::ProcessEvents();
-    }
-};
+class WindowExtensionsTest : public testing::WindowTest {};
 
 TEST_F(WindowExtensionsTest, TheResultComesThroughBothWaysOfShowing) {
     struct Case {

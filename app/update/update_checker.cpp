@@ -74,7 +74,7 @@ std::optional<ReleaseVersion> TryReleasesApi(const common::Logger& logger, net::
                                              std::stop_token stop, const std::string& url) {
     try {
         StepClient client(given);
-        const net::HttpResponse response = (*client).Get(
+        const net::HttpResponse response = (*client).Send(
             {.url = url,
              .headers = {{"User-Agent", "Tallyvane-UpdateCheck"}, {"Accept", "application/vnd.github+json"}},
              .timeout = kTimeout,
@@ -109,9 +109,10 @@ std::optional<ReleaseVersion> TryLandingPage(const common::Logger& logger, net::
     try {
         StepClient client(given);
         const net::HttpResponse response =
-            (*client).Get({.url = url, .timeout = kTimeout, .max_body_bytes = kMaxPageBytes}, stop);
+            (*client).Send({.url = url, .timeout = kTimeout, .max_body_bytes = kMaxPageBytes}, stop);
         if (!response.IsSuccess()) {
-            throw net::HttpRequestError("the download page answered " + std::to_string(response.status));
+            throw net::HttpRequestError("the download page answered " + std::to_string(response.status),
+                                        net::HttpRequestError::Reason::Failed);
         }
         auto version = UpdateChecker::ParseLatestVersion(response.body);
         if (!version) logger->debug("Update check: no 'Versiune X.Y.Z' stamp on the landing page.");

@@ -185,11 +185,11 @@ TEST(UpdateCheckerTest, BothSourcesUnreachableGiveNoneWithTwoDebugLines) {
 //! A client of the test's own, as the checker's seam allows.
 class ScriptedClient : public net::IHttpClient {
 public:
-    net::HttpResponse Get(const net::HttpRequest& request, std::stop_token) override {
+    net::HttpResponse Send(const net::HttpRequest& request, std::stop_token) override {
         urls.push_back(request.url);
         timeouts.push_back(request.timeout);
         if (request.url == "feed") return {200, {}, R"({"tag_name":"v3.0.1"})"};
-        throw net::HttpRequestError("no network here");
+        throw net::HttpRequestError("no network here", net::HttpRequestError::Reason::Failed);
     }
     std::vector<std::string> urls;
     std::vector<std::chrono::milliseconds> timeouts;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 
 namespace tallyvane::net {
@@ -57,16 +58,17 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-HttpResponse CurlHttpClient::Get(const HttpRequest& request, std::stop_token stop) {
+HttpResponse CurlHttpClient::Send(const HttpRequest& request, std::stop_token stop) {
+    common::ThrowIfStopRequested(stop);
     InitialiseCurlOnce();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) throw HttpRequestError("the HTTP request could not be prepared");
+    if (!curl) throw HttpRequestError("the HTTP request could not be prepared", HttpRequestError::Reason::Failed);
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers) {
         curl_slist* extended = curl_slist_append(list, (name + ": " + value).c_str());
         if (extended == nullptr) {
             curl_slist_free_all(list);
-            throw HttpRequestError("the HTTP request could not be prepared");
+            throw HttpRequestError("the HTTP request could not be prepared", HttpRequestError::Reason::Failed);
         }
         list = extended;
     }
@@ -81,9 +83,18 @@ HttpResponse CurlHttpClient::Get(const HttpRequest& request, std::stop_token sto
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    if (request.method == HttpMethod::Post) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+    if (request.connect_timeout) {
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout->count()));
+    }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
@@ -98,13 +109,16 @@ HttpResponse CurlHttpClient::Get(const HttpRequest& request, std::stop_token sto
 
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
+        const std::string detail = curl_easy_strerror(result);
+        if (result == CURLE_ABORTED_BY_CALLBACK && stop.stop_requested()) throw common::OperationCanceled();
         if (transfer.body_too_long) {
-            throw HttpRequestError("the answer of " + request.url + " is longer than " +
-                                   std::to_string(request.max_body_bytes) + " bytes");
+            throw HttpRequestError(
+                "the answer of " + request.url + " is longer than " + std::to_string(request.max_body_bytes) + " bytes",
+                HttpRequestError::Reason::TooLarge, detail);
         }
-        if (result == CURLE_ABORTED_BY_CALLBACK)
-            throw HttpRequestError("the request to " + request.url + " was stopped");
-        throw HttpRequestError("the request to " + request.url + " failed: " + curl_easy_strerror(result));
+        const auto reason =
+            result == CURLE_OPERATION_TIMEDOUT ? HttpRequestError::Reason::TimedOut : HttpRequestError::Reason::Failed;
+        throw HttpRequestError("the request to " + request.url + " failed: " + detail, reason, detail);
     }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

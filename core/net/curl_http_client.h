@@ -4,12 +4,12 @@
 
 namespace tallyvane::net {
 
-//! HTTP over libcurl: http and https only, certificates verified, at most 5 redirects and never from
-//! https to http, the request's time-out over the whole exchange, the body capped, a stop request
-//! ending the transfer. Safe from any thread; each request has a handle of its own.
+//! HTTP over libcurl: http and https only, certificates verified against the system's authorities,
+//! redirects as the request allows, the request's time-outs, the body capped, a stop request ending
+//! the transfer. Safe from any thread; each request has a transfer of its own.
 class CurlHttpClient final : public IHttpClient {
 public:
-    HttpResponse Get(const HttpRequest& request, std::stop_token stop = {}) override;
+    HttpResponse Send(const HttpRequest& request, std::stop_token stop = {}) override;
 };
 
 }  // namespace tallyvane::net

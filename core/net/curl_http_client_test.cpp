@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/common/operation_canceled.h"
 #include "testing/net/loopback_http_server.h"
 
 namespace tallyvane::net {
@@ -24,7 +25,7 @@ TEST(CurlHttpClientTest, SendsTheHeadersAndReturnsEveryStatusWithItsHeaders) {
     });
     CurlHttpClient client;
     const HttpResponse response =
-        client.Get({.url = server.Url("/repos/x/latest"), .headers = {{"User-Agent", "Probe"}, {"Accept", "a/b"}}});
+        client.Send({.url = server.Url("/repos/x/latest"), .headers = {{"User-Agent", "Probe"}, {"Accept", "a/b"}}});
     EXPECT_EQ(seen.method, "GET");
     EXPECT_EQ(seen.headers["user-agent"], "Probe");
     EXPECT_EQ(seen.headers["accept"], "a/b");
@@ -35,9 +36,18 @@ TEST(CurlHttpClientTest, SendsTheHeadersAndReturnsEveryStatusWithItsHeaders) {
     EXPECT_TRUE(response.HasHeader("RETRY-AFTER"));
     EXPECT_FALSE(response.HasHeader("Retry"));
 
-    const HttpResponse missing = client.Get({.url = server.Url("/missing")});
+    const HttpResponse missing = client.Send({.url = server.Url("/missing")});
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.body, "gone");
+
+    const HttpResponse posted = client.Send({.url = server.Url("/post"),
+                                             .headers = {{"Content-Type", "application/x"}},
+                                             .method = HttpMethod::Post,
+                                             .body = std::string("q\0z", 3)});
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.headers["content-type"], "application/x");
+    EXPECT_EQ(seen.body, std::string("q\0z", 3));
+    EXPECT_EQ(posted.status, 403);
 }
 
 TEST(CurlHttpClientTest, NoAnswerIsAnError) {
@@ -48,13 +58,18 @@ TEST(CurlHttpClientTest, NoAnswerIsAnError) {
         LoopbackHttpServer gone([](const HttpExchange&) { return std::optional<HttpReply>(); });
         closed_port = gone.Port();
     }
-    EXPECT_THROW(client.Get({.url = "http://127.0.0.1:" + std::to_string(closed_port) + "/"}), HttpRequestError);
+    EXPECT_THROW(client.Send({.url = "http://127.0.0.1:" + std::to_string(closed_port) + "/"}), HttpRequestError);
     // Anything but http and https.
-    EXPECT_THROW(client.Get({.url = "file:///etc/passwd"}), HttpRequestError);
+    EXPECT_THROW(client.Send({.url = "file:///etc/passwd"}), HttpRequestError);
 
     LoopbackHttpServer silent([](const HttpExchange&) { return std::optional<HttpReply>(); });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(client.Get({.url = silent.Url(), .timeout = 300ms}), HttpRequestError);
+    try {
+        client.Send({.url = silent.Url(), .timeout = 300ms});
+        ADD_FAILURE() << "no time-out";
+    } catch (const HttpRequestError& error) {
+        EXPECT_EQ(error.Why(), HttpRequestError::Reason::TimedOut);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
@@ -63,8 +78,13 @@ TEST(CurlHttpClientTest, ABodyOverItsLimitAndAStopRequestEndTheRequest) {
         return std::optional<HttpReply>(HttpReply{200, "text/plain", std::string(5000, 'x')});
     });
     CurlHttpClient client;
-    EXPECT_EQ(client.Get({.url = server.Url(), .max_body_bytes = 5000}).body.size(), 5000u);
-    EXPECT_THROW(client.Get({.url = server.Url(), .max_body_bytes = 4999}), HttpRequestError);
+    EXPECT_EQ(client.Send({.url = server.Url(), .max_body_bytes = 5000}).body.size(), 5000u);
+    try {
+        client.Send({.url = server.Url(), .max_body_bytes = 4999});
+        ADD_FAILURE() << "no limit";
+    } catch (const HttpRequestError& error) {
+        EXPECT_EQ(error.Why(), HttpRequestError::Reason::TooLarge);
+    }
 
     LoopbackHttpServer silent([](const HttpExchange&) { return std::optional<HttpReply>(); });
     std::stop_source stop;
@@ -73,7 +93,7 @@ TEST(CurlHttpClientTest, ABodyOverItsLimitAndAStopRequestEndTheRequest) {
         stop.request_stop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(client.Get({.url = silent.Url(), .timeout = 60s}, stop.get_token()), HttpRequestError);
+    EXPECT_THROW(client.Send({.url = silent.Url(), .timeout = 60s}, stop.get_token()), common::OperationCanceled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
