@@ -12,6 +12,7 @@
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/data/free_tab_locator.h"
+#include "core/discovery/saga_install_scanner.h"
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signing_service.h"
 #include "core/output/signing/signature_options.h"
@@ -62,6 +63,11 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
             .output = *provider.Get<output::OutputOptions>(),
             .pdf_signer = provider.Get<output::IPdfSigner>(),
         });
+    });
+    services.AddSingleton<discovery::ISagaInstallScanner>([](ServiceProvider& provider) {
+        return std::make_shared<discovery::SagaInstallScanner>(
+            provider.Get<connection::SagaOptions>()->password,
+            common::GetLogger("Tallyvane.Discovery.SagaInstallScanner"));
     });
     services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
         return std::make_shared<UserConfig>(AppHost::UserConfigPaths(paths),

@@ -38,8 +38,9 @@ struct AppHostBuild {
 //! Registered, in this order: the SagaOptions, OutputOptions and SignatureOptions records; the PDF
 //! signer (output::IPdfSigner); the log (AppLog, made at once, so the log folder exists even when
 //! the build then fails); the core's services (run::SagaReportingServices: the file writer, the
-//! connection layer, the repositories, the generators, the registry and the bulk runner); the user
-//! settings store (UserConfig) over the same files. A later step registers its own services in
+//! connection layer, the repositories, the generators, the registry and the bulk runner); the Saga
+//! installation scanner (discovery::ISagaInstallScanner); the user settings store (UserConfig) over
+//! the same files. A later step registers its own services in
 //! RegisterServices. Every other service is made on first use.
 class AppHost {
 public:

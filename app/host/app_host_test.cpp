@@ -13,6 +13,7 @@
 #include "app/settings/user_config.h"
 #include "core/connection/saga_options.h"
 #include "core/data/free_tab_locator.h"
+#include "core/discovery/saga_install_scanner.h"
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signer.h"
 #include "core/output/signing/signature_options.h"
@@ -111,6 +112,7 @@ TEST_F(AppHostTest, TheSagaFolderMayComeFromTheEnvironment) {
     EXPECT_EQ(build.services->Get<AppLog>()->Folder(), LogFolder());
     EXPECT_FALSE(build.services->Get<run::SagaReportingServices>()->Registry().Keys().empty());
     EXPECT_EQ(build.services->Get<UserConfig>()->UserPath(), options_.paths.user_settings_file);
+    EXPECT_NE(build.services->Get<discovery::ISagaInstallScanner>(), nullptr);
 }
 
 //! The options a build read, as one line to compare.
