@@ -22,7 +22,8 @@ public:
         std::unique_lock lock(mutex_);
         ++scans_;
         started_.notify_all();
-        released_.wait(lock, [&] { return !hold_ || stop.stop_requested() || release_; });
+        // Woken by Release or by the stop request itself.
+        released_.wait(lock, stop, [&] { return !hold_ || release_; });
         const bool stopped = stop.stop_requested();
         finished_ = true;
         started_.notify_all();
@@ -56,7 +57,7 @@ private:
     int scans_ = 0;
     std::exception_ptr failure_;
     mutable std::mutex mutex_;
-    std::condition_variable released_;
+    std::condition_variable_any released_;
     std::condition_variable started_;
 };
 
