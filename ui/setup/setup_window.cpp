@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
@@ -22,6 +23,9 @@
 namespace tallyvane::ui {
 
 namespace {
+
+constexpr int kWidth = 640;
+constexpr int kMinimumHeight = 320;
 
 QPushButton* NewButton(const char* text, int min_width) {
     auto* button = new QPushButton(QString::fromUtf8(text));
@@ -56,7 +60,7 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
     SetupWindowViewModel& vm = *view_model_;
 
     setWindowTitle("Tallyvane — Configurare inițială");
-    setFixedSize(640, 320);
+    setFixedSize(kWidth, kMinimumHeight);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* grid = new QGridLayout(this);
@@ -115,9 +119,13 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
     app::ViewBinding::BindCommand(save, vm.SaveCommand());
     app::ViewBinding::BindCommand(cancel, vm.CancelCommand());
 
-    const auto show_error = [error, &vm] {
+    const auto show_error = [this, grid, error, &vm] {
         error->setText(QString::fromStdString(vm.ErrorMessage()));
         error->setVisible(vm.HasError());
+        // Not resizable, yet every failure line and the whole note stay readable: the window grows
+        // to its content's height.
+        grid->activate();
+        setFixedSize(kWidth, std::max(kMinimumHeight, grid->totalHeightForWidth(kWidth)));
     };
     QObject::connect(&vm, &SetupWindowViewModel::ErrorMessageChanged, this, show_error);
     show_error();

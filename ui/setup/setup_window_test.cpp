@@ -99,5 +99,25 @@ TEST_F(SetupWindowTest, ClosingByTheTitleBarCountsAsCancel) {
     EXPECT_EQ(scanner->Scans(), 0);
 }
 
+TEST_F(SetupWindowTest, EveryFailureLineStaysReadableAsTheWindowGrowsToIt) {
+    const std::string failures =
+        "Saga:SagaFolder '/home/contabil/Documente/Saga C.3.0 copie veche' does not exist or is not a directory.\n"
+        "Saga:Port 70000 is outside the valid range 1-65535.\nSaga:FallbackPort 0 is outside the valid range "
+        "1-65535.\nSaga:User is required.\nSaga:Password is required.";
+    SetupWindow window(*settings_, failures, std::make_shared<testing::ScriptedInstallScanner>(), &messages_);
+    window.ViewModel().SetSagaFolder("typed");  // nothing to scan for
+    window.show();
+    testing::ProcessEvents();
+    auto* error = window.findChild<QLabel*>("error");
+    EXPECT_EQ(window.width(), 640);
+    EXPECT_GT(window.height(), 320);
+    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        EXPECT_EQ(button->height(), 38) << button->text().toStdString();
+        EXPECT_LE(button->mapTo(&window, QPoint(0, button->height())).y(), window.height() - 16);
+    }
+    window.close();
+}
+
 }  // namespace
 }  // namespace tallyvane::ui

@@ -80,6 +80,15 @@ int DrawAll(const QString& folder) {
                                                        std::make_shared<testing::ScriptedInstallScanner>());
         ok &= Save(*setup, folder, "setup-window");
         setup.reset();
+        // Every Saga setting wrong at once: the window grows to show each failure.
+        setup = std::make_unique<ui::SetupWindow>(
+            settings,
+            "Saga:SagaFolder '/home/contabil/Documente/Saga C.3.0 copie veche' does not exist or is not a "
+            "directory.\nSaga:Port 70000 is outside the valid range 1-65535.\nSaga:FallbackPort 0 is outside the "
+            "valid range 1-65535.\nSaga:User is required.\nSaga:Password is required.",
+            std::make_shared<testing::ScriptedInstallScanner>());
+        ok &= Save(*setup, folder, "setup-window-every-failure");
+        setup.reset();
     }
     {
         ui::SagaInstallScanWindow scanning(std::make_shared<testing::ScriptedInstallScanner>(SampleCandidates(), true),
