@@ -102,6 +102,11 @@ std::string DbReaderExtensions::GetStringTrimmed(const DbRow& row, int ordinal) 
     return text;
 }
 
+std::optional<std::string> DbReaderExtensions::GetStringTrimmedOrNull(const DbRow& row, int ordinal) {
+    if (row.IsDBNull(ordinal)) return std::nullopt;
+    return GetStringTrimmed(row, ordinal);
+}
+
 std::optional<common::Decimal> DbReaderExtensions::GetDecimalOrNull(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetDecimal(ordinal);
@@ -110,6 +115,12 @@ std::optional<common::Decimal> DbReaderExtensions::GetDecimalOrNull(const DbRow&
 std::optional<DbDateTime> DbReaderExtensions::GetDateTimeOrNull(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetDateTime(ordinal);
+}
+
+std::optional<std::chrono::year_month_day> DbReaderExtensions::GetDateOrNull(const DbRow& row, int ordinal) {
+    const std::optional<DbDateTime> value = GetDateTimeOrNull(row, ordinal);
+    if (!value) return std::nullopt;
+    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(*value));
 }
 
 common::Decimal DbReaderExtensions::GetDecimalLoose(const DbRow& row, int ordinal) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,10 +16,14 @@ class DbReaderExtensions {
 public:
     //! The text without trailing white space (CHAR padding included); null gives "".
     static std::string GetStringTrimmed(const DbRow& row, int ordinal);
+    //! The text without trailing white space, like GetStringTrimmed; null gives none.
+    static std::optional<std::string> GetStringTrimmedOrNull(const DbRow& row, int ordinal);
     //! The column as a Decimal; null gives none.
     static std::optional<common::Decimal> GetDecimalOrNull(const DbRow& row, int ordinal);
     //! The column as a date-time; null gives none.
     static std::optional<DbDateTime> GetDateTimeOrNull(const DbRow& row, int ordinal);
+    //! The date part of a date or date-time column; null gives none.
+    static std::optional<std::chrono::year_month_day> GetDateOrNull(const DbRow& row, int ordinal);
     //! Any number or numeric text as a Decimal: null and blank text give 0;
     //! a double keeps 15 significant digits, a single 7; integers are exact;
     //! text is read with a point as decimal separator (std::invalid_argument

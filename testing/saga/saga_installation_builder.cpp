@@ -144,13 +144,10 @@ void WriteDocuments(FirebirdDatabase& db, std::string_view table, std::vector<st
                     std::vector<SagaDocument>& documents) {
     TableWriter writer(db, table, std::move(columns));
     for (SagaDocument& document : documents) {
-        writer.Number(document.id)
-            .Text(document.number)
-            .Date(document.date)
-            .Date(document.due)
-            .Text(document.partner_code);
+        writer.Number(document.id).Text(document.number).Date(document.date);
+        Date(writer, document.due_missing ? std::nullopt : std::optional(document.due)).Text(document.partner_code);
         if (with_name) writer.Text(document.partner_name);
-        writer.Text(document.type)
+        (document.type_missing ? writer.Null() : writer.Text(document.type))
             .Number(document.base, -2)
             .Number(document.vat, -2)
             .Number(document.total, -2)
@@ -239,11 +236,8 @@ void WriteFixedAssets(FirebirdDatabase& db, std::vector<SagaFixedAsset>& assets)
         db, "PVR",
         {"NRINV", "DENUMIRE", "CONT", "CONT_AM", "DATA", "DATA_V", "VAL_ZI", "AMORTPL", "VALRAM", "DUR_RAM", "TIP_AM"});
     for (SagaFixedAsset& asset : assets) {
-        pvr.Text(asset.inventory_number)
-            .Text(asset.name)
-            .Text(asset.account)
-            .Text(asset.depreciation_account)
-            .Date(asset.date);
+        pvr.Text(asset.inventory_number).Text(asset.name).Text(asset.account).Text(asset.depreciation_account);
+        Date(pvr, asset.date_missing ? std::nullopt : std::optional(asset.date));
         Date(pvr, asset.disposed)
             .Number(asset.value, -2)
             .Number(asset.depreciation, -2)

@@ -122,6 +122,8 @@ struct SagaDocument {
     std::string partner_code;           //!< COD
     std::string partner_name;           //!< DENUMIRE (purchases only)
     std::string type = "F";             //!< TIP: "F" for an ordinary invoice
+    bool due_missing = false;           //!< SCADENT stored as null, which Saga allows
+    bool type_missing = false;          //!< TIP stored as null, as older documents have it
     Bani base = 0, vat = 0, total = 0;  //!< BAZA_TVA, TVA, TOTAL
     std::string account;                //!< CONT_FUR / CONT_CLI: the partner's account as posted, "401.00003"
     bool validated = true;              //!< VALIDAT 'V'; null otherwise
@@ -183,6 +185,7 @@ struct SagaFixedAsset {
     Bani value = 0, depreciation = 0, remaining = 0;      //!< VAL_ZI, AMORTPL, VALRAM
     int remaining_months = 0;                             //!< DUR_RAM
     std::string method = "L";                             //!< TIP_AM: "L" straight line
+    bool date_missing = false;                            //!< DATA stored as null, which Saga does not forbid
 
     bool operator==(const SagaFixedAsset&) const = default;
 };
