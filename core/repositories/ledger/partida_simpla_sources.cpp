@@ -6,6 +6,7 @@
 
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "core/repositories/ledger/one_partner_per_code.h"
 #include "core/repositories/ledger/optional_tables.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/withholding_tax.h"
@@ -54,14 +55,9 @@ constexpr const char* kClientSettlementsSql =
     "  AND (NOT (COALESCE(r.id_cont_d, '') STARTING WITH '6' OR COALESCE(r.id_cont_d, '') STARTING WITH '709')\n"
     "       OR NOT (COALESCE(r.fel_d, '') STARTING WITH 'Iesiri' OR COALESCE(r.fel_d, '') STARTING WITH 'Export'))";
 
-//! The join of a purchase document (alias `document`) to one supplier
-//! record per code, the first stored: a document is read once however many
-//! records share its code.
-std::string OneSupplierPerCode(std::string_view document) {
-    return "JOIN (SELECT s.cod, s.tip_imp, s.tip_tert,\n"
-           "             ROW_NUMBER() OVER (PARTITION BY s.cod ORDER BY s.rdb$db_key) AS nr\n"
-           "      FROM furnizori s) f ON f.cod = " +
-           std::string(document) + ".cod AND f.nr = 1\n";
+//! A purchase document (alias `document`) joins one supplier record per code.
+std::string OneSupplierPerCode(const char* document) {
+    return OnePartnerPerCode("JOIN", "furnizori", "p.tip_imp, p.tip_tert", "f", document);
 }
 
 const std::string kPurchasesSql =
