@@ -4,6 +4,7 @@
 // hand-made books whose trial balances are worked out by hand in the tests,
 // and a connection provider that opens its firms as the tests ask.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -50,6 +51,26 @@ inline SagaLedgerLine Line(std::chrono::year_month_day date, std::string debit, 
 inline void NumberLines(SagaFirm& firm) {
     for (std::size_t i = 0; i < firm.ledger.size(); ++i)
         firm.ledger[i].pk = firm.ledger[i].note = static_cast<int>(i) + 1;
+}
+
+//! A firm with nothing in it yet: its number, its folder ("0001" for 1), its
+//! name and a tax id made of its number.
+inline SagaFirm NamedFirm(int id, std::string name) {
+    SagaFirm firm;
+    firm.id = id;
+    const std::string number = std::to_string(id);
+    firm.code = std::string(4 - std::min<std::size_t>(4, number.size()), '0') + number;
+    firm.name = std::move(name);
+    firm.cif = "RO" + std::to_string(10000000 + id);
+    return firm;
+}
+
+//! An installation of these firms, with Saga's built-in operator.
+inline testing::SagaInstallationData InstallationOf(std::vector<SagaFirm> firms) {
+    testing::SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    data.firms = std::move(firms);
+    return data;
 }
 
 //! Firm 0001, books worked out by hand (amounts in bani). Every year before

@@ -102,11 +102,7 @@ inline SagaPartner OpenItemsPartner(std::string code, std::string name, std::str
 inline SagaFirm ScadenteFirm() {
     using repositories::test::Line;
     using repositories::test::Ymd;
-    SagaFirm firm;
-    firm.id = 1;
-    firm.code = "0001";
-    firm.name = "Scadențe Test SRL";
-    firm.cif = "RO10000008";
+    SagaFirm firm = repositories::test::NamedFirm(1, "Scadențe Test SRL");
     const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
     const auto april = [](unsigned day) { return Ymd(2024, 4, day); };
 
@@ -226,11 +222,7 @@ inline SagaFirm ScadenteFirm() {
 inline SagaFirm FirmWithoutOptionalTables() {
     using repositories::test::Line;
     using repositories::test::Ymd;
-    SagaFirm firm;
-    firm.id = 2;
-    firm.code = "0002";
-    firm.name = "Fără Tabele SRL";
-    firm.cif = "RO10000016";
+    SagaFirm firm = repositories::test::NamedFirm(2, "Fără Tabele SRL");
     firm.tables = {false, false, false, false, false};
     firm.clients = {OpenItemsPartner("00001", "Alfa SRL", "4111.00001")};
     firm.suppliers = {OpenItemsPartner("00001", "Furnizor Unu SRL", "401.00001")};
@@ -243,10 +235,7 @@ inline SagaFirm FirmWithoutOptionalTables() {
 }
 
 inline SagaInstallationData OpenItemsBooks() {
-    SagaInstallationData data;
-    data.people = {{1, "", "Supervizor"}};
-    data.firms = {ScadenteFirm(), FirmWithoutOptionalTables()};
-    return data;
+    return repositories::test::InstallationOf({ScadenteFirm(), FirmWithoutOptionalTables()});
 }
 
 }  // namespace tallyvane::testing

@@ -23,11 +23,7 @@ testing::SagaInstallationData FormulaBooks() {
         {"12345678901234567890", "Cont lung", "A", 0, std::nullopt},
         {"5121", "Conturi la bănci în lei", std::nullopt, 0, std::nullopt},
     };
-    testing::SagaFirm with;
-    with.id = 1;
-    with.code = "0001";
-    with.name = "Bilanț Calculat SRL";
-    with.cif = "RO10000008";
+    testing::SagaFirm with = test::NamedFirm(1, "Bilanț Calculat SRL");
     with.chart = chart;
     with.formulas = {
         {" 122024 ", 1, " 01 ", "SD2131 - SC2813 "},  // blanks around the key and the row go, the expression's stay
@@ -38,17 +34,10 @@ testing::SagaInstallationData FormulaBooks() {
         {"122024", 4, "05", "SD371"},  // two formulas of one row both come back
         {"122024", 5, "05", "SD378"},
     };
-    testing::SagaFirm without;
-    without.id = 2;
-    without.code = "0002";
-    without.name = "Fără Formule SRL";
-    without.cif = "RO10000016";
+    testing::SagaFirm without = test::NamedFirm(2, "Fără Formule SRL");
     without.chart = chart;
     without.tables.formulas = false;
-    testing::SagaInstallationData data;
-    data.people = {{1, "", "Supervizor"}};
-    data.firms = {std::move(with), std::move(without)};
-    return data;
+    return test::InstallationOf({std::move(with), std::move(without)});
 }
 
 const std::vector<ChartRow> kChart = {

@@ -34,11 +34,7 @@ Decimal Lei(std::string_view text) { return Decimal::Parse(text); }
 //!               09  5311 = 5311 20           a posting within one account
 //!   30.06.2024  take-over of turnovers up to that day: 5311 = 891 700; 581 = 891 80; 891 = 5121 30
 testing::SagaInstallationData FluxBooks() {
-    testing::SagaFirm firm;
-    firm.id = 1;
-    firm.code = "0001";
-    firm.name = "Flux Trezorerie SRL";
-    firm.cif = "RO10000008";
+    testing::SagaFirm firm = test::NamedFirm(1, "Flux Trezorerie SRL");
     const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
     firm.ledger = {
         Line(Ymd(2023, 12, 31), "5121", "891", 1000000),
@@ -58,10 +54,7 @@ testing::SagaInstallationData FluxBooks() {
         Line(Ymd(2024, 6, 30), "891", "5121", 3000),
     };
     test::NumberLines(firm);
-    testing::SagaInstallationData data;
-    data.people = {{1, "", "Supervizor"}};
-    data.firms = {std::move(firm)};
-    return data;
+    return test::InstallationOf({std::move(firm)});
 }
 
 class FluxTrezorerieRepositoryTest : public testing::BooksTest<&FluxBooks> {

@@ -42,11 +42,7 @@ testing::SagaLedgerLine NoteLine(int note, std::chrono::year_month_day date, std
 //!   intrd 60     10.00 EUR on 3 April and 49.75 lei on 4 April
 //!   asoc 70      a note of 1 March (12.34)
 testing::SagaInstallationData PlatiBooks() {
-    testing::SagaFirm firm;
-    firm.id = 1;
-    firm.code = "0001";
-    firm.name = "Plăți Test SRL";
-    firm.cif = "RO10000008";
+    testing::SagaFirm firm = test::NamedFirm(1, "Plăți Test SRL");
     const auto april = [](unsigned day) { return Ymd(2024, 4, day); };
     for (int id = 1; id <= 7; ++id) {
         firm.purchases.push_back(
@@ -76,10 +72,7 @@ testing::SagaInstallationData PlatiBooks() {
     };
     for (std::size_t i = 0; i < firm.ledger.size(); ++i) firm.ledger[i].pk = static_cast<int>(i) + 1;
 
-    testing::SagaInstallationData data;
-    data.people = {{1, "", "Supervizor"}};
-    data.firms = {std::move(firm), testing::FirmWithoutOptionalTables()};
-    return data;
+    return test::InstallationOf({std::move(firm), testing::FirmWithoutOptionalTables()});
 }
 
 Payments Paid(const char* before, const char* in_period) { return {Decimal::Parse(before), Decimal::Parse(in_period)}; }

@@ -37,11 +37,7 @@ testing::SagaFixedAsset Asset(std::string number, std::string account, std::chro
 //! the date and the day after, disposed of on the date and the day after,
 //! one without an entry date, and several sharing an account and a date.
 testing::SagaInstallationData FixedAssetBooks() {
-    testing::SagaFirm firm;
-    firm.id = 1;
-    firm.code = "0001";
-    firm.name = "Mijloace Fixe SRL";
-    firm.cif = "RO10000008";
+    testing::SagaFirm firm = test::NamedFirm(1, "Mijloace Fixe SRL");
     firm.fixed_assets = {
         Asset("00007", "2133", Ymd(2024, 3, 31)),                   // entered on the date
         Asset("00008", "2133", Ymd(2024, 4, 1)),                    // the day after
@@ -55,10 +51,7 @@ testing::SagaInstallationData FixedAssetBooks() {
     firm.fixed_assets[4].date_missing = true;
     firm.fixed_assets[6].depreciation_account = "";
     firm.fixed_assets[6].method = "D";
-    testing::SagaInstallationData data;
-    data.people = {{1, "", "Supervizor"}};
-    data.firms = {std::move(firm)};
-    return data;
+    return test::InstallationOf({std::move(firm)});
 }
 
 class PvrRepositoryTest : public testing::BooksTest<&FixedAssetBooks> {
