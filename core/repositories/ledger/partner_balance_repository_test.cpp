@@ -198,6 +198,47 @@ TEST_F(PartnerBalanceRepositoryTest, OpeningBalanceOfASingleEntryFirmCarriesEver
     EXPECT_TRUE(balance.shared_analytics.empty()) << "4111.00023 is settled and prints no row";
 }
 
+TEST_F(PartnerBalanceRepositoryTest, ASingleEntrySettlementOnThePeriodsFirstDayCountsInThePeriod) {
+    // Late-March spans over the same books: 00001 collected 400 on the 20th and
+    // 15 on the 24th; one receipt of 1000 on the 21st settled both invoices of
+    // 4111.00023; 300 reached 4111 itself on the 22nd.
+    struct Case {
+        unsigned first_day;
+        std::vector<Expected> rows;
+        std::size_t unattributed;
+    } cases[] = {
+        {20,
+         {{"00001", "Alfa Client SRL", "1454.01", "0", "415"},
+          {"00023", "Gama SRL", "1000", "0", "1000"},
+          {"00030", "Fără Cont SRL", "120", "0", "0"},
+          {"00099", std::nullopt, "200", "0", "0"}},
+         1},
+        {21,
+         {{"00001", "Alfa Client SRL", "1054.01", "0", "15"},
+          {"00023", "Gama SRL", "1000", "0", "1000"},
+          {"00030", "Fără Cont SRL", "120", "0", "0"},
+          {"00099", std::nullopt, "200", "0", "0"}},
+         1},
+        {22,  // 4111.00023 is settled before the span and prints nothing; the receipt on 4111 is the span's
+         {{"00001", "Alfa Client SRL", "1054.01", "0", "15"},
+          {"00030", "Fără Cont SRL", "120", "0", "0"},
+          {"00099", std::nullopt, "200", "0", "0"}},
+         1},
+        {23,  // the receipt on 4111 is before the span: dropped without a trace
+         {{"00001", "Alfa Client SRL", "1054.01", "0", "15"},
+          {"00030", "Fără Cont SRL", "120", "0", "0"},
+          {"00099", std::nullopt, "200", "0", "0"}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from March " + std::to_string(c.first_day));
+        const auto balance = repository_.GetPartidaSimpla(*Firm(1), Ymd(2024, 3, c.first_day), Ymd(2024, 3, 31),
+                                                          PartnerSide::Client, {});
+        ExpectRows(balance.rows, c.rows);
+        EXPECT_EQ(balance.unattributed.size(), c.unattributed);
+    }
+}
+
 TEST_F(PartnerBalanceRepositoryTest, AnOlderSingleEntryFirmWithoutOptionalTablesOrSupplierAccount) {
     const auto suppliers = SingleEntryMarch(PartnerSide::Supplier, 2);
     ExpectRows(suppliers.rows, {{"00001", "Furnizor Imobilizări SRL", "0", "100", "0"}});  // 401.00002 is not read
