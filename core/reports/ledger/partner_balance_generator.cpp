@@ -155,10 +155,12 @@ void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::strin
     const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
     const auto printed = columns.Printed();
     output::PdfTable& table = PdfReport::AddTable(section, printed);
-    const int first_data = table.RowCount();
-    for (const PartnerBalanceRow& line : rows)
-        PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(line));
-    PdfReport::ApplyZebra(table, first_data, static_cast<int>(rows.size()));
+    // Made while the pages are drawn, so a firm with thousands of partners
+    // never holds its whole table; the rows outlive the drawing.
+    table.MakeRows(static_cast<int>(rows.size()), [&columns, printed, rows](int index, output::PdfRow& row) {
+        PdfReport::SetCells(row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
+        PdfReport::ApplyZebra(row, index);
+    });
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
 }
 

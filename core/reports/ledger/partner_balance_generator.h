@@ -53,6 +53,7 @@ public:
     static std::string DescribeShared(std::span<const repositories::SharedAnalytic> shared);
 
     //! Portrait A4: title band, the eight columns with zebra rows and the total.
+    //! The body rows are made while the document is drawn: `rows` must outlive the drawing.
     static void BuildPdf(output::PdfDocument& document, std::string_view title, repositories::PartnerSide side,
                          const ReportRequest& request, std::span<const repositories::PartnerBalanceRow> rows);
     //! The sheet "Parteneri": header band, the eight columns, the total.
