@@ -218,6 +218,9 @@ Bani ToLei(Bani cents, Rate4 rate) {
     return (scaled + (scaled >= 0 ? 5000 : -5000)) / 10000;
 }
 
+//! Mixed into a firm's seed for its VAT stream.
+constexpr std::uint64_t kVatStream = 0x5641545f4a524e4cULL;
+
 //! An invoice not yet settled in full. Currency purchases are kept in euro
 //! cents, with the lei they were booked at.
 struct OpenInvoice {
@@ -246,7 +249,11 @@ class FirmGenerator {
 public:
     FirmGenerator(const SagaFixtureOptions& options, std::uint64_t seed, std::string accountant,
                   std::set<std::string>& used_names)
-        : options_(options), random_(seed), accountant_(std::move(accountant)), used_names_(used_names) {}
+        : options_(options),
+          random_(seed),
+          vat_random_(seed ^ kVatStream),
+          accountant_(std::move(accountant)),
+          used_names_(used_names) {}
 
     SagaFirm Make(int id, bool blocked) {
         SagaFirm firm;
@@ -255,6 +262,7 @@ public:
         firm.blocked = blocked;
         MakeIdentity(firm);
         MakeSignatures(firm);
+        MakeVatRegime(firm);
         MakeBooks(firm);
         return firm;
     }
@@ -359,6 +367,37 @@ private:
         }
     }
 
+    //! How the firm stands for VAT, as its O_TVA events record it: a VAT
+    //! payer registered monthly or quarterly some years back, now and then
+    //! under VAT on receipt since the January before the books' year; a
+    //! firm without the RO prefix either never registered or had its
+    //! registration cancelled. Drawn from the VAT stream, as everything the
+    //! VAT journals alone read, so that the rest of the books keep their draws.
+    void MakeVatRegime(SagaFirm& firm) {
+        firm.tables.vat_events = vat_random_.Chance(85);
+        if (!firm.tables.vat_events) return;
+        int id = 0;
+        auto add = [&](std::optional<year_month_day> date, std::string text) {
+            firm.vat_events.push_back({++id, date, std::move(text)});
+        };
+        const year_month_day registered{
+            std::chrono::year{options_.year - static_cast<int>(vat_random_.Between(2, 12))} /
+            static_cast<unsigned>(vat_random_.Between(1, 12)) / 1};
+        if (firm.cif.starts_with("RO")) {
+            add(registered, vat_random_.Chance(70) ? "Inregistrare in scopuri de TVA lunara"
+                                                   : "Inregistrare in scopuri de TVA trimestriala");
+            if (vat_random_.Chance(30)) {
+                cash_vat_since_ = std::chrono::year{options_.year - 1} / 1 / 1;
+                add(cash_vat_since_, "Aplica sistemul TVA la incasare");
+            }
+        } else if (vat_random_.Chance(30)) {
+            add(registered, "Inregistrare in scopuri de TVA lunara");
+            add(year_month_day{registered.year() + std::chrono::years{1}, registered.month(), registered.day()},
+                "Anulare inregistrare in scopuri de TVA");
+        }
+        if (vat_random_.Chance(10)) add(std::nullopt, "Inregistrare in scopuri de TVA lunara");  // kept without a date
+    }
+
     void MakeBooks(SagaFirm& firm) {
         MakePartners(firm);
         MakeSettings(firm);
@@ -423,7 +462,7 @@ private:
             foreign.name = Clip(std::string(Pick(random_, kPlaces)) + " GmbH", 100);
             foreign.cif = "DE" + Digits(random_, 9);
             foreign.county.reset();
-            foreign.kind = "E";
+            foreign.kind = "I";  // within the EU: its invoices are intra-community acquisitions
             firm.suppliers.push_back(std::move(foreign));
         }
         const int clients = static_cast<int>(random_.Between(3, 6));
@@ -460,7 +499,7 @@ private:
         partner.cif = (random_.Chance(60) ? "RO" : "") + MakeCif(random_);
         partner.county = std::string(Pick(random_, kCounties).name);
         if (root == "401") {
-            partner.kind = "I";
+            partner.kind = "";  // domestic
             partner.tax_code = "";
         }
         return partner;
@@ -586,6 +625,7 @@ private:
                 MakeDocument(static_cast<int>(firm.sales.size()) + 1, series_ + "P" + Code(static_cast<int>(i) + 1, 3),
                              date, 30, firm.clients[i], base, firm.clients[i].account, true);
             invoice.validated = true;
+            AddSingleLine(invoice, "Sold preluat", "707");
             asset(invoice.account, invoice.total, invoice.number, invoice.partner_code);
             open_sales_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
             firm.sales.push_back(std::move(invoice));
@@ -596,6 +636,7 @@ private:
             SagaDocument invoice = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, Digits(random_, 5), date,
                                                 30, firm.suppliers[i], base, firm.suppliers[i].account, true);
             invoice.validated = true;
+            AddSingleLine(invoice, "Sold preluat", "371");
             invoice.partner_name = firm.suppliers[i].name;
             liability(invoice.account, invoice.total, invoice.number, invoice.partner_code);
             open_purchases_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
@@ -674,7 +715,65 @@ private:
         document.total = base + document.vat;
         document.account = std::move(account);
         document.validated = random_.Chance(posted ? 97 : 60);
+        if (cash_vat_since_ && date >= *cash_vat_since_) document.cash_vat = 1;
+        // A VAT return filed locks the journal at its month's end; a later
+        // period's journal still lists the document as long as it counts there.
+        if (vat_random_.Chance(5)) document.lock_date = EndOf(year_month{date.year(), date.month()});
         return document;
+    }
+
+    //! The document's one line: all its base and VAT on one account.
+    static void AddSingleLine(SagaDocument& document, std::string name, std::string account) {
+        document.lines.push_back({std::move(name), std::move(account), document.base, VatRate(document.date),
+                                  document.vat, std::nullopt, 0});
+    }
+
+    //! What a purchase in lei does with its VAT.
+    struct PurchaseVat {
+        Bani deductible = 0;  //!< to 4426
+        Bani expensed = 0;    //!< the part that is not deductible, to the expense account
+        bool reverse_charge = false;
+    };
+
+    //! The lines of a purchase in lei and what its VAT is, from the VAT stream:
+    //! a rent now and then exempt, fuel for a car also used privately half
+    //! deductible ("N50"), goods now and then under domestic reverse charge
+    //! (type "T"), and goods sometimes bought as two articles.
+    PurchaseVat DescribePurchase(SagaDocument& document, const PurchaseKind& kind) {
+        PurchaseVat vat;
+        SagaDocumentLine line{std::string(kind.what),
+                              std::string(kind.account),
+                              document.base,
+                              VatRate(document.date),
+                              document.vat,
+                              std::nullopt,
+                              0};
+        if (kind.account == "612" && vat_random_.Chance(40)) {
+            line.rate = 0;
+            line.vat = document.vat = 0;
+            document.total = document.base;
+        } else if (kind.account == "6022" && vat_random_.Chance(50)) {
+            line.deductibility = "N50";
+            vat.expensed = document.vat / 2;
+        } else if (kind.account == "371" && vat_random_.Chance(12)) {
+            document.type = "T";
+            vat.reverse_charge = true;
+        }
+        vat.deductible = document.vat - vat.expensed;
+        document.document_date = year_month_day{sys_days{document.date} - days{vat_random_.Between(0, 4)}};
+        if (kind.account == "371" && document.base >= 200 && vat_random_.Chance(30)) {
+            SagaDocumentLine second = line;
+            second.value = document.base / 3;
+            second.vat = document.vat / 3;
+            line.value -= second.value;
+            line.vat -= second.vat;
+            second.name = "Marfă, al doilea articol";
+            document.lines.push_back(std::move(line));
+            document.lines.push_back(std::move(second));
+        } else {
+            document.lines.push_back(std::move(line));
+        }
+        return vat;
     }
 
     //! A purchase in lei: two lines against the supplier, or a compound note
@@ -688,24 +787,33 @@ private:
         SagaDocument document = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, std::move(number), date, 30,
                                              supplier, base, supplier.account, posted);
         document.partner_name = supplier.name;
+        const PurchaseVat vat = DescribePurchase(document, kind);
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text =
                 Clip("Factură " + document.number + " " + supplier.name + ", " + std::string(kind.what), 100);
-            if (random_.Chance(35)) {
-                AddLine(firm, note, document.number, date, text, "%", supplier.account, document.total, "Intrari",
+            const std::string account(kind.account);
+            // Under reverse charge the supplier is owed the base alone and the
+            // buyer both deducts and collects the VAT.
+            const Bani owed = vat.reverse_charge ? document.base : document.total;
+            const bool compound = random_.Chance(35);
+            const std::string credit = compound ? std::string("%") : supplier.account;
+            if (compound)
+                AddLine(firm, note, document.number, date, text, "%", supplier.account, owed, "Intrari", supplier.code);
+            AddLine(firm, note, document.number, date, text, account, credit, document.base, "Intrari", supplier.code);
+            if (!vat.reverse_charge && vat.deductible > 0)
+                AddLine(firm, note, document.number, date, text, "4426", credit, vat.deductible, "Intrari",
                         supplier.code);
-                AddLine(firm, note, document.number, date, text, std::string(kind.account), "%", document.base,
+            if (vat.expensed > 0)
+                AddLine(firm, note, document.number, date, text, account, credit, vat.expensed, "Intrari",
+                        supplier.code);
+            if (vat.reverse_charge) {
+                AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat,
                         "Intrari", supplier.code);
-                AddLine(firm, note, document.number, date, text, "4426", "%", document.vat, "Intrari", supplier.code);
-            } else {
-                AddLine(firm, note, document.number, date, text, std::string(kind.account), supplier.account,
-                        document.base, "Intrari", supplier.code);
-                AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari",
-                        supplier.code);
+                vat_collected_ += document.vat;
             }
-            open_purchases_[index].push_back({OpenInvoice::Lei, document.id, document.total});
-            vat_deductible_ += document.vat;
+            open_purchases_[index].push_back({OpenInvoice::Lei, document.id, owed});
+            vat_deductible_ += vat.deductible;
         }
         firm.purchases.push_back(std::move(document));
     }
@@ -719,14 +827,23 @@ private:
         const Bani base = random_.Between(200 * 100, 40000 * 100);
         SagaDocument document =
             MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, client.account, posted);
-        if (posted && document.validated) {
+        // Now and then a supply exempt without the right of deduction, from the VAT stream.
+        if (vat_random_.Chance(6)) {
+            document.vat = 0;
+            document.total = document.base;
+        }
+        const bool booked = posted && document.validated;
+        std::string revenue = (booked ? random_ : vat_random_).Chance(60) ? "704" : "707";
+        AddSingleLine(document, revenue == "704" ? "Servicii prestate" : "Mărfuri", revenue);
+        if (document.vat == 0) document.lines.back().rate = 0;
+        if (booked) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + client.name, 100);
-            const std::string revenue = random_.Chance(60) ? "704" : "707";
             AddLine(firm, note, document.number, date, text, client.account, revenue, document.base, "Iesiri",
                     client.code);
-            AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri",
-                    client.code);
+            if (document.vat > 0)
+                AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri",
+                        client.code);
             open_sales_[index].push_back({OpenInvoice::Lei, document.id, document.total});
             vat_collected_ += document.vat;
         }
@@ -750,6 +867,10 @@ private:
         document.rate = RateOn(date);
         document.account = client.account;
         document.validated = random_.Chance(posted ? 97 : 60);
+        // A client invoiced in euro buys from within the EU; the line is in lei.
+        firm.clients[index].kind = "I";
+        document.lines.push_back({"Mărfuri livrate intracomunitar", std::string("707"),
+                                  ToLei(document.value, document.rate), 0, 0, std::nullopt, 0});
         if (posted && document.validated) {
             const Bani lei = ToLei(document.value, document.rate);
             AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100),
@@ -760,10 +881,12 @@ private:
     }
 
     //! An intra-community purchase in euro (INTRD) from the foreign supplier:
-    //! VAT by reverse charge, paid later from the euro account.
+    //! VAT by reverse charge (type "T"), paid later from the euro account.
+    //! Now and then (from the VAT stream) the invoice also bills a service,
+    //! on a line of its own.
     void MakeCurrencyPurchase(SagaFirm& firm, year_month_day date, bool posted) {
         const auto foreign = std::find_if(firm.suppliers.begin(), firm.suppliers.end(),
-                                          [](const SagaPartner& p) { return p.kind == "E"; });
+                                          [](const SagaPartner& p) { return p.kind == "I"; });
         if (foreign == firm.suppliers.end()) return MakePurchase(firm, date, posted);
         const std::size_t index = static_cast<std::size_t>(foreign - firm.suppliers.begin());
         SagaCurrencyDocument document;
@@ -779,11 +902,27 @@ private:
         document.vat = Percent(lei, VatRate(date));
         document.account = foreign->account;
         document.validated = random_.Chance(posted ? 97 : 60);
+        document.type = "T";
+        document.partner_name = foreign->name;
+        document.document_date = year_month_day{sys_days{date} - days{vat_random_.Between(1, 6)}};
+        // Goods on 371, and a service on 628 when there is one; each line's
+        // lei and VAT are what its euro make at the invoice's rates.
+        const Bani service = vat_random_.Chance(30) ? document.value / 4 : 0;
+        const Bani service_lei = ToLei(service, document.rate);
+        const Bani service_vat = Percent(service_lei, VatRate(date));
+        document.lines.push_back({"Mărfuri", std::string("371"), document.value - service, VatRate(date),
+                                  document.vat - service_vat, std::nullopt, 0});
+        if (service > 0)
+            document.lines.push_back(
+                {"Transport", std::string("628"), service, VatRate(date), service_vat, std::nullopt, 0});
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Achiziție intracomunitară " + foreign->name, 100);
-            AddCurrencyLine(firm, note, document.number, date, text, "371", foreign->account, lei, "Intrari",
-                            foreign->code, document.value, document.rate);
+            AddCurrencyLine(firm, note, document.number, date, text, "371", foreign->account, lei - service_lei,
+                            "Intrari", foreign->code, document.value - service, document.rate);
+            if (service > 0)
+                AddCurrencyLine(firm, note, document.number, date, text, "628", foreign->account, service_lei,
+                                "Intrari", foreign->code, service, document.rate);
             AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari",
                     foreign->code);
             open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.value, lei});
@@ -807,6 +946,17 @@ private:
         document.total = document.value_lei + document.vat;
         document.account = supplier.account;
         document.validated = random_.Chance(posted ? 97 : 60);
+        document.document_date = date;
+        if (cash_vat_since_ && date >= *cash_vat_since_) document.cash_vat = 1;
+        // Most name the invoice they go with: the supplier's latest in lei.
+        if (vat_random_.Chance(60)) {
+            for (auto it = firm.purchases.rbegin(); it != firm.purchases.rend(); ++it) {
+                if (it->partner_code == supplier.code) {
+                    document.linked_invoice = it->id;
+                    break;
+                }
+            }
+        }
         if (posted && document.validated) {
             const int note = NextNote();
             const std::string text = Clip("Factură " + document.number + " " + supplier.name, 100);
@@ -1175,6 +1325,11 @@ private:
 
     const SagaFixtureOptions& options_;
     FixtureRandom random_;
+    //! The draws of what only the VAT journals read (document lines beyond
+    //! the one every document has, VAT regimes, reverse charge, exemptions),
+    //! kept apart so that the rest of the books draw as they always did.
+    FixtureRandom vat_random_;
+    std::optional<year_month_day> cash_vat_since_;  //!< the firm applies VAT on receipt from then on
     std::string accountant_;
     std::set<std::string>& used_names_;
     std::string series_;

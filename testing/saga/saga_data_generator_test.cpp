@@ -304,6 +304,60 @@ TEST(SagaDataGenerator, OptionalTablesAreMissingFromSomeFirms) {
     }
 }
 
+//! Every document's lines carry its base and VAT, and the books hold each
+//! case the VAT journals tell apart: VAT on receipt, domestic reverse charge,
+//! exempt and half-deductible lines, intra-community acquisitions of goods and
+//! services, associated purchases naming their invoice, VAT events of every
+//! kind, and firms without O_TVA.
+TEST(SagaDataGenerator, DocumentsCarryTheVatJournalCases) {
+    const SagaInstallationData data = SagaDataGenerator(Options(21)).Generate();
+    std::map<std::string, int> seen;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.name);
+        for (const auto* documents : {&firm.purchases, &firm.sales}) {
+            for (const SagaDocument& document : *documents) {
+                Bani base = 0, vat = 0;
+                for (const SagaDocumentLine& line : document.lines) {
+                    base += line.value;
+                    vat += line.vat;
+                    seen["zero-rate line"] += line.rate == 0;
+                    seen["N50 line"] += line.deductibility == "N50";
+                }
+                EXPECT_EQ(base, document.base) << document.number;
+                EXPECT_EQ(vat, document.vat) << document.number;
+                seen["VAT on receipt"] += document.cash_vat == 1;
+                seen["reverse charge"] += document.type == "T";
+                seen["locked"] += document.lock_date.has_value();
+            }
+        }
+        for (const SagaCurrencyDocument& document : firm.currency_purchases) {
+            Bani value = 0, vat = 0;
+            for (const SagaDocumentLine& line : document.lines) {
+                value += line.value;
+                vat += line.vat;
+            }
+            EXPECT_EQ(value, document.value) << document.number;
+            EXPECT_EQ(vat, document.vat) << document.number;
+            seen["intra-community with a service"] += document.lines.size() > 1;
+        }
+        for (const SagaCurrencyDocument& document : firm.associated_purchases)
+            seen["associated with its invoice"] += document.linked_invoice.has_value();
+        for (const SagaCurrencyDocument& document : firm.export_sales) seen["export line"] += !document.lines.empty();
+        seen["firm without O_TVA"] += !firm.tables.vat_events;
+        for (const SagaVatEvent& event : firm.vat_events) {
+            seen[event.date ? event.text : "undated event"] += 1;
+            if (firm.cif.starts_with("RO")) EXPECT_FALSE(event.text.starts_with("Anulare")) << event.text;
+        }
+    }
+    for (const char* name :
+         {"zero-rate line", "N50 line", "VAT on receipt", "reverse charge", "locked", "intra-community with a service",
+          "associated with its invoice", "export line", "firm without O_TVA", "undated event",
+          "Inregistrare in scopuri de TVA lunara", "Inregistrare in scopuri de TVA trimestriala",
+          "Anulare inregistrare in scopuri de TVA", "Aplica sistemul TVA la incasare"}) {
+        EXPECT_GT(seen[name], 0) << name;
+    }
+}
+
 TEST(SagaDataGenerator, SalesInvoicesAreNumberedInDateOrder) {
     const SagaInstallationData data = SagaDataGenerator(Options(5)).Generate();
     for (const SagaFirm& firm : data.firms) {

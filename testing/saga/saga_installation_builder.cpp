@@ -59,6 +59,40 @@ TableWriter& Flag(TableWriter& writer, bool set) {
     return writer.Text(flag);
 }
 
+TableWriter& Integer(TableWriter& writer, const std::optional<int>& value) {
+    return value ? writer.Number(*value) : writer.Null();
+}
+
+//! The lines of one document table (INTR_DET, IES_DET, EXPORT_DET), in lei.
+class LineWriter {
+public:
+    LineWriter(FirebirdDatabase& db, std::string_view table, std::string key, bool deductibility)
+        : deductibility_(deductibility), writer_(db, table, Columns(std::move(key), deductibility)) {}
+
+    void Write(int document, std::vector<SagaDocumentLine>& lines) {
+        for (SagaDocumentLine& line : lines) {
+            writer_.Number(document)
+                .Text(line.name)
+                .Text(line.account)
+                .Number(line.value, -2)
+                .Number(line.rate)
+                .Number(line.vat, -2);
+            if (deductibility_) writer_.Text(line.deductibility);
+            writer_.Insert();
+        }
+    }
+
+private:
+    static std::vector<std::string> Columns(std::string key, bool deductibility) {
+        std::vector<std::string> columns = {std::move(key), "DENUMIRE", "CONT", "VALOARE", "TVA_ART", "TVA_DED"};
+        if (deductibility) columns.emplace_back("TIP_DED");
+        return columns;
+    }
+
+    bool deductibility_;
+    TableWriter writer_;
+};
+
 void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
     TableWriter registru(db, "REGISTRU",
                          {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D", "ID_CONT_C",
@@ -105,7 +139,7 @@ void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
     const auto code = [](TableWriter& writer, SagaPartner& partner) -> TableWriter& {
         return partner.null_code ? writer.Null() : writer.Text(partner.code);
     };
-    TableWriter clienti(db, "CLIENTI", {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC"});
+    TableWriter clienti(db, "CLIENTI", {"COD", "DENUMIRE", "COD_FISCAL", "JUDET", "ANALITIC", "A_UNIC", "TIP_TERT"});
     for (SagaPartner& client : firm.clients) {
         code(clienti, client)
             .Text(client.name)
@@ -113,6 +147,7 @@ void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
             .Text(client.county)
             .Text(client.account)
             .Number(client.common_account ? 1 : 0)
+            .Text(client.kind)
             .Insert();
     }
     TableWriter furnizori(db, "FURNIZORI",
@@ -140,20 +175,36 @@ void WritePartners(FirebirdDatabase& db, SagaFirm& firm) {
     }
 }
 
-void WriteDocuments(FirebirdDatabase& db, std::string_view table, std::vector<std::string> columns, bool with_name,
-                    std::vector<SagaDocument>& documents) {
-    TableWriter writer(db, table, std::move(columns));
+//! INTRARI and INTR_DET (`purchases`), or IESIRI and IES_DET.
+void WriteDocuments(FirebirdDatabase& db, bool purchases, std::vector<SagaDocument>& documents) {
+    std::vector<std::string> columns =
+        purchases ? std::vector<std::string>{"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "DENUMIRE"}
+                  : std::vector<std::string>{"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD"};
+    for (const char* column :
+         {"TIP", "BAZA_TVA", "TVA", "TOTAL", purchases ? "CONT_FUR" : "CONT_CLI", "VALIDAT", "TVAI"})
+        columns.emplace_back(column);
+    if (purchases) columns.insert(columns.end(), {"DATA_DOC", "D_LOCK"});
+    TableWriter writer(db, purchases ? "INTRARI" : "IESIRI", std::move(columns));
+    LineWriter lines(db, purchases ? "INTR_DET" : "IES_DET", purchases ? "ID_INTRARE" : "ID_IESIRE", purchases);
     for (SagaDocument& document : documents) {
         writer.Number(document.id).Text(document.number).Date(document.date);
         Date(writer, document.due_missing ? std::nullopt : std::optional(document.due)).Text(document.partner_code);
-        if (with_name) writer.Text(document.partner_name);
+        if (purchases) writer.Text(document.partner_name);
         (document.type_missing ? writer.Null() : writer.Text(document.type))
             .Number(document.base, -2)
             .Number(document.vat, -2)
             .Number(document.total, -2)
             .Text(document.account);
-        Flag(writer, document.validated).Insert();
+        Integer(Flag(writer, document.validated), document.cash_vat);
+        if (purchases) Date(Date(writer, document.document_date), document.lock_date);
+        writer.Insert();
+        lines.Write(document.id, document.lines);
     }
+}
+
+//! A currency document's type: null when it has none.
+TableWriter& Type(TableWriter& writer, SagaCurrencyDocument& document) {
+    return document.type_missing ? writer.Null() : writer.Text(document.type);
 }
 
 void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
@@ -161,49 +212,58 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
         db.ExecuteScript(EmbeddedSql("firm_export"));
         TableWriter writer(db, "EXPORT",
                            {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
-                            "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT"});
+                            "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT", "TVAI", "D_LOCK"});
+        LineWriter lines(db, "EXPORT_DET", "ID_IESIRE", false);
         for (SagaCurrencyDocument& document : firm.export_sales) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due)
-                .Text(document.partner_code)
-                .Text(document.type)
+            Type(Date(writer, document.due).Text(document.partner_code), document)
                 .Text(document.currency)
                 .Number(document.value, -2)
                 .Number(document.vat, -2)
                 .Number(document.rate, -4)
                 .Text(document.account);
-            Flag(writer, document.validated).Insert();
+            Date(Integer(Flag(writer, document.validated), document.cash_vat), document.lock_date).Insert();
+            lines.Write(document.id, document.lines);
         }
     }
     if (firm.tables.currency_purchases) {
         db.ExecuteScript(EmbeddedSql("firm_intrd"));
         TableWriter writer(db, "INTRD",
                            {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL", "TVA",
-                            "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+                            "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT", "DENUMIRE", "DATA_DOC", "TVAI", "D_LOCK"});
+        TableWriter lines(db, "INTRD_DET", {"ID_INTRARE", "DENUMIRE", "CONT", "VAL_VAL", "TVA_P", "TVA", "ACCIZE"});
         for (SagaCurrencyDocument& document : firm.currency_purchases) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due)
-                .Text(document.partner_code)
-                .Text(document.type)
+            Type(Date(writer, document.due).Text(document.partner_code), document)
                 .Text(document.currency)
                 .Number(document.value, -2)
                 .Number(document.vat, -2)
                 .Number(document.rate, -4)
                 .Number(document.vat_rate, -4)
                 .Text(document.account);
-            Flag(writer, document.validated).Insert();
+            Flag(writer, document.validated).Text(document.partner_name);
+            Date(Integer(Date(writer, document.document_date), document.cash_vat), document.lock_date).Insert();
+            for (SagaDocumentLine& line : document.lines) {
+                lines.Number(document.id)
+                    .Text(line.name)
+                    .Text(line.account)
+                    .Number(line.value, -2)
+                    .Number(line.rate)
+                    .Number(line.vat, -2)
+                    .Number(line.excise, -2)
+                    .Insert();
+            }
         }
     }
     if (firm.tables.associated_purchases) {
         db.ExecuteScript(EmbeddedSql("firm_intrari_asoc"));
-        TableWriter writer(db, "INTRARI_ASOC",
-                           {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_LEI",
-                            "TOTAL", "VAL_VAL", "CURS", "TVA", "CURS_TVA", "CONT_FUR", "VALIDAT"});
+        TableWriter writer(
+            db, "INTRARI_ASOC",
+            {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_LEI", "TOTAL", "VAL_VAL",
+             "CURS", "TVA", "CURS_TVA", "CONT_FUR", "VALIDAT", "DATA_DOC", "TVAI", "D_LOCK", "ID_FACT"});
         for (SagaCurrencyDocument& document : firm.associated_purchases) {
             writer.Number(document.id).Text(document.number).Date(document.date);
-            Date(writer, document.due)
-                .Text(document.partner_code)
-                .Text(document.type)
+            Type(Date(writer, document.due).Text(document.partner_code), document)
                 .Text(document.currency)
                 .Number(document.value_lei, -2)
                 .Number(document.total, -2)
@@ -212,9 +272,25 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
                 .Number(document.vat, -2)
                 .Number(document.vat_rate, -4)
                 .Text(document.account);
-            Flag(writer, document.validated).Insert();
+            Date(Integer(Date(Flag(writer, document.validated), document.document_date), document.cash_vat),
+                 document.lock_date);
+            Integer(writer, document.linked_invoice).Insert();
         }
     }
+}
+
+//! O_TVA, when the firm has it, and the functions over the VAT regime.
+void WriteVatRegime(FirebirdDatabase& db, SagaFirm& firm) {
+    const bool events = firm.tables.vat_events;
+    if (events) {
+        db.ExecuteScript(EmbeddedSql("firm_o_tva"));
+        TableWriter o_tva(db, "O_TVA", {"ID", "DATA", "TIP"});
+        for (SagaVatEvent& event : firm.vat_events) Date(o_tva.Number(event.id), event.date).Text(event.text).Insert();
+        db.Commit();
+    }
+    if (firm.tables.vat_status) db.ExecuteScript(EmbeddedSql(events ? "firm_gettva_o_tva" : "firm_gettva"));
+    if (firm.tables.cash_vat_status)
+        db.ExecuteScript(EmbeddedSql(events ? "firm_gettvaincasare_o_tva" : "firm_gettvaincasare"));
 }
 
 void WriteSettlements(FirebirdDatabase& db, SagaFirm& firm) {
@@ -320,14 +396,8 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     WriteLedger(db, firm.ledger);
     WriteChart(db, firm.chart);
     WritePartners(db, firm);
-    WriteDocuments(db, "INTRARI",
-                   {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "DENUMIRE", "TIP", "BAZA_TVA", "TVA", "TOTAL",
-                    "CONT_FUR", "VALIDAT"},
-                   true, firm.purchases);
-    WriteDocuments(
-        db, "IESIRI",
-        {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "BAZA_TVA", "TVA", "TOTAL", "CONT_CLI", "VALIDAT"},
-        false, firm.sales);
+    WriteDocuments(db, true, firm.purchases);
+    WriteDocuments(db, false, firm.sales);
     WriteSettlements(db, firm);
     WriteFixedAssets(db, firm.fixed_assets);
     db.Commit();
@@ -337,7 +407,7 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     WriteRevaluationsAndFormulas(db, firm);
     db.Commit();
     db.ExecuteScript(EmbeddedSql("firm_indexes"));
-    db.ExecuteScript(EmbeddedSql("firm_routines"));
+    WriteVatRegime(db, firm);
     if (product == FixtureProduct::PartidaSimpla) db.ExecuteScript(EmbeddedSql("firm_registru_ip"));
     db.Close();
 }

@@ -32,11 +32,13 @@ struct SagaInstallation {
 //! FIRME.BLOCAT as the options say), one folder per firm holding its
 //! cont_baza.fdb (SOCIET, SEMNATURI, the ledger REGISTRU with its chart
 //! CONTURI, partners CLIENTI and FURNIZORI, settings C_CONF, documents
-//! INTRARI and IESIRI, settlements NOTE_FACTURI, NOTE_FACTURI_VAL and
-//! NOTE_CECURI, fixed assets PVR, the function GETTVA; the tables only some
-//! firms have, EXPORT, INTRD, INTRARI_ASOC, DC and FB; and for Saga PS the
-//! procedure REGISTRU_IP), an empty FreeTab folder and, for client-server
-//! options, a client folder. The
+//! INTRARI and IESIRI with their lines INTR_DET and IES_DET, settlements
+//! NOTE_FACTURI, NOTE_FACTURI_VAL and NOTE_CECURI, fixed assets PVR; the
+//! tables only some firms have, EXPORT and INTRD with their lines,
+//! INTRARI_ASOC, DC, FB and the VAT events O_TVA; the functions GETTVA and
+//! GETTVAINCASARE, which some firms lack; and for Saga PS the procedure
+//! REGISTRU_IP), an empty FreeTab folder and, for client-server options, a
+//! client folder. The
 //! databases are made through the embedded engine from the SQL scripts in
 //! sql/ and handed to the Firebird server's user, so that they can be read
 //! both embedded and through the server.

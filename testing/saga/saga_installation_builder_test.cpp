@@ -194,6 +194,24 @@ TEST_F(SagaInstallationBuilderTest, FreshnessCountsMatchTheFacts) {
     }
 }
 
+//! What GETTVA answers for the firm on a day: its latest registration event
+//! up to the day; before the first, the opposite of that one; without
+//! any, its tax id.
+std::string ExpectedVatStatus(const SagaFirm& firm, year_month_day day) {
+    const SagaVatEvent* latest = nullptr;
+    const SagaVatEvent* first_later = nullptr;
+    for (const SagaVatEvent& event : firm.vat_events) {
+        if (!event.date || event.text.find("nregistrare in scopuri de TVA") == std::string::npos) continue;
+        if (*event.date <= day && (!latest || *event.date >= *latest->date)) latest = &event;
+        if (*event.date > day && (!first_later || *event.date < *first_later->date)) first_later = &event;
+    }
+    if (!latest && first_later) return first_later->text.starts_with("Anulare") ? "1" : "3";
+    if (latest && latest->text.ends_with("lunara")) return "1";
+    if (latest && latest->text.ends_with("trimestriala")) return "2";
+    if (latest) return "3";
+    return firm.cif.starts_with("RO") ? "1" : "3";
+}
+
 //! The ledger objects as the repositories read them: the chart with its
 //! blank-padded codes, the tables only some firms have, the delimited
 //! lower-case "an" of DC, and GETTVA.
@@ -239,10 +257,76 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
             const auto saved = RawQuery(database, "SELECT COUNT(*), MIN(d.\"an\" * 12 + d.luna) FROM dc d");
             EXPECT_EQ(saved[0][0], std::to_string(firm.revaluations.size()));
         }
-        const bool vat_payer = firm.cif.starts_with("RO");
         EXPECT_EQ(RawQuery(database, "SELECT GETTVA(DATE '2024-01-15') FROM rdb$database")[0][0],
-                  vat_payer ? "1" : "3");
+                  ExpectedVatStatus(firm, std::chrono::year{2024} / 1 / 15));
     }
+}
+
+//! The documents' lines, the VAT events and the functions over them, as the
+//! VAT journals read them.
+TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheVatJournalObjects) {
+    for (const SagaFirm& firm : Install().data.firms) {
+        SCOPED_TRACE(firm.name);
+        const std::string database = Install().FirmDatabase(firm).string();
+        Bani purchase_lines = 0, sales_lines = 0, cash_vat = 0;
+        for (const SagaDocument& document : firm.purchases) {
+            for (const SagaDocumentLine& line : document.lines) purchase_lines += line.value;
+            cash_vat += document.cash_vat.value_or(0);
+        }
+        for (const SagaDocument& document : firm.sales) {
+            for (const SagaDocumentLine& line : document.lines) sales_lines += line.value;
+        }
+        const auto sums = RawQuery(database,
+                                   "SELECT (SELECT SUM(valoare) FROM intr_det), (SELECT SUM(valoare) FROM ies_det), "
+                                   "(SELECT COUNT(*) FROM intrari WHERE tvai = 1) FROM rdb$database");
+        EXPECT_EQ(sums[0][0], purchase_lines ? Lei(purchase_lines) : std::nullopt);
+        EXPECT_EQ(sums[0][1], sales_lines ? Lei(sales_lines) : std::nullopt);
+        EXPECT_EQ(sums[0][2], std::to_string(cash_vat));
+
+        const auto o_tva =
+            RawQuery(database, "SELECT COUNT(*) FROM rdb$relations WHERE TRIM(rdb$relation_name) = 'O_TVA'");
+        EXPECT_EQ(o_tva[0][0], firm.tables.vat_events ? "1" : "0");
+        bool cash_vat_on = false;
+        for (const SagaVatEvent& event : firm.vat_events) {
+            if (event.date && *event.date <= std::chrono::year{2024} / 3 / 31 && event.text.ends_with("incasare"))
+                cash_vat_on = event.text == "Aplica sistemul TVA la incasare";
+        }
+        EXPECT_EQ(RawQuery(database, "SELECT GETTVAINCASARE(DATE '2024-03-31') FROM rdb$database")[0][0],
+                  cash_vat_on ? "1" : "0");
+        for (const year_month_day day : {std::chrono::year{2010} / 1 / 1, std::chrono::year{2020} / 6 / 30})
+            EXPECT_EQ(RawQuery(database, "SELECT GETTVA(DATE '" + Iso(day) + "') FROM rdb$database")[0][0],
+                      ExpectedVatStatus(firm, day));
+    }
+}
+
+//! A firm may lack O_TVA and either function: then GETTVA answers from the
+//! tax id, and a call of a missing function fails as Saga's own would.
+TEST(SagaInstallationBuilder, VatRegimeObjectsOnlySomeFirmsHave) {
+    SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    for (int id = 1; id <= 2; ++id) {
+        SagaFirm firm;
+        firm.id = id;
+        firm.code = "000" + std::to_string(id);
+        firm.name = "Firma " + std::to_string(id);
+        firm.cif = "RO14399840";
+        data.firms.push_back(std::move(firm));
+    }
+    data.firms[0].tables.vat_events = false;
+    data.firms[1].tables.vat_status = false;
+    data.firms[1].tables.cash_vat_status = false;
+    data.firms[1].vat_events = {{1, std::chrono::year{2024} / 2 / 1, "Inregistrare in scopuri de TVA trimestriala"},
+                                {2, std::nullopt, "Anulare inregistrare in scopuri de TVA"}};
+    SagaFixture saga(std::move(data));
+    const SagaInstallation& install = saga.Installation();
+    const std::string first = install.FirmDatabase(install.data.firms[0]).string();
+    const std::string second = install.FirmDatabase(install.data.firms[1]).string();
+    EXPECT_EQ(
+        RawQuery(first, "SELECT GETTVA(DATE '2024-03-01'), GETTVAINCASARE(DATE '2024-03-01') FROM rdb$database")[0],
+        (RawRow{"1", "0"}));
+    EXPECT_EQ(RawQuery(second, "SELECT COUNT(*), COUNT(data) FROM o_tva")[0], (RawRow{"2", "1"}));
+    EXPECT_ANY_THROW(RawQuery(second, "SELECT GETTVA(DATE '2024-03-01') FROM rdb$database"));
+    EXPECT_ANY_THROW(RawQuery(second, "SELECT GETTVAINCASARE(DATE '2024-03-01') FROM rdb$database"));
 }
 
 TEST(SagaInstallationBuilder, SameSeedBuildsTheSameDatabases) {

@@ -89,13 +89,14 @@ struct SagaAccount {
 
 //! One client (CLIENTI) or supplier (FURNIZORI).
 struct SagaPartner {
-    std::string code;                     //!< COD, "00001"
-    std::string name;                     //!< DENUMIRE
-    std::optional<std::string> cif;       //!< COD_FISCAL
-    std::optional<std::string> county;    //!< JUDET
-    std::string account;                  //!< ANALITIC: "4111.00001", or the common "4111" for A_UNIC
-    bool common_account = false;          //!< A_UNIC = 1
-    std::optional<std::string> kind;      //!< suppliers: TIP_TERT, "I" domestic, "E" foreign
+    std::string code;                   //!< COD, "00001"
+    std::string name;                   //!< DENUMIRE
+    std::optional<std::string> cif;     //!< COD_FISCAL
+    std::optional<std::string> county;  //!< JUDET
+    std::string account;                //!< ANALITIC: "4111.00001", or the common "4111" for A_UNIC
+    bool common_account = false;        //!< A_UNIC = 1
+    //! TIP_TERT: none for a domestic partner, "I" within the EU, "E" outside it.
+    std::optional<std::string> kind;
     std::optional<std::string> tax_code;  //!< suppliers: TIP_IMP, the tax withheld for an individual
     bool null_code = false;               //!< COD stored as null, which Saga does not forbid
 
@@ -113,6 +114,22 @@ struct SagaAccountSettings {
     bool operator==(const SagaAccountSettings&) const = default;
 };
 
+//! One line of a document: INTR_DET, IES_DET, EXPORT_DET or INTRD_DET.
+struct SagaDocumentLine {
+    std::string name;                    //!< DENUMIRE: the goods or the service
+    std::optional<std::string> account;  //!< CONT; none on a line Saga left without one
+    //! VALOARE in bani; INTRD_DET: VAL_VAL in cents of the document's currency.
+    Bani value = 0;
+    int rate = 0;  //!< TVA_ART (INTRD_DET: TVA_P), the VAT rate in percent
+    //! TVA_DED in bani; INTRD_DET: TVA, in bani as well.
+    Bani vat = 0;
+    //! INTR_DET's TIP_DED: "I" none of the VAT deductible, "N50" half; none: all of it.
+    std::optional<std::string> deductibility;
+    Bani excise = 0;  //!< INTRD_DET's ACCIZE, in bani
+
+    bool operator==(const SagaDocumentLine&) const = default;
+};
+
 //! One purchase (INTRARI) or sales (IESIRI) document.
 struct SagaDocument {
     int id = 0;          //!< ID_INTRARE / ID_IESIRE
@@ -127,6 +144,11 @@ struct SagaDocument {
     Bani base = 0, vat = 0, total = 0;  //!< BAZA_TVA, TVA, TOTAL
     std::string account;                //!< CONT_FUR / CONT_CLI: the partner's account as posted, "401.00003"
     bool validated = true;              //!< VALIDAT 'V'; null otherwise
+    //! TVAI: 1 under VAT on receipt, 0 otherwise; none is stored as null, as older documents have it.
+    std::optional<int> cash_vat = 0;
+    std::optional<std::chrono::year_month_day> document_date;  //!< DATA_DOC (purchases): the supplier's date
+    std::optional<std::chrono::year_month_day> lock_date;      //!< D_LOCK (purchases): the journal's lock
+    std::vector<SagaDocumentLine> lines;                       //!< INTR_DET / IES_DET
 
     bool operator==(const SagaDocument&) const = default;
 };
@@ -149,6 +171,13 @@ struct SagaCurrencyDocument {
     Bani total = 0;                //!< TOTAL in lei (INTRARI_ASOC)
     std::string account;           //!< CONT_CLI / CONT_FUR
     bool validated = true;
+    bool type_missing = false;                                 //!< TIP stored as null
+    std::optional<std::string> partner_name;                   //!< DENUMIRE (INTRD)
+    std::optional<int> cash_vat = 0;                           //!< TVAI, as on documents in lei
+    std::optional<std::chrono::year_month_day> document_date;  //!< DATA_DOC (INTRD, INTRARI_ASOC)
+    std::optional<std::chrono::year_month_day> lock_date;      //!< D_LOCK
+    std::optional<int> linked_invoice;                         //!< ID_FACT (INTRARI_ASOC)
+    std::vector<SagaDocumentLine> lines;                       //!< EXPORT_DET / INTRD_DET
 
     bool operator==(const SagaCurrencyDocument&) const = default;
 };
@@ -214,13 +243,25 @@ struct SagaFormula {
     bool operator==(const SagaFormula&) const = default;
 };
 
-//! Tables that only some firm databases have.
+//! One VAT or tax regime event (O_TVA).
+struct SagaVatEvent {
+    int id = 0;
+    std::optional<std::chrono::year_month_day> date;  //!< DATA; Saga lets a row go without one
+    std::string text;                                 //!< TIP: Saga's fixed text of the event
+
+    bool operator==(const SagaVatEvent&) const = default;
+};
+
+//! Tables and functions that only some firm databases have.
 struct SagaOptionalTables {
-    bool export_sales = true;          //!< EXPORT
-    bool currency_purchases = true;    //!< INTRD
+    bool export_sales = true;          //!< EXPORT and EXPORT_DET
+    bool currency_purchases = true;    //!< INTRD and INTRD_DET
     bool associated_purchases = true;  //!< INTRARI_ASOC
     bool revaluations = true;          //!< DC
     bool formulas = true;              //!< FB
+    bool vat_events = true;            //!< O_TVA; GETTVA and GETTVAINCASARE then read it
+    bool vat_status = true;            //!< the function GETTVA
+    bool cash_vat_status = true;       //!< the function GETTVAINCASARE
 
     bool operator==(const SagaOptionalTables&) const = default;
 };
@@ -254,6 +295,7 @@ struct SagaFirm {
     std::vector<SagaFixedAsset> fixed_assets;                //!< PVR
     std::vector<SagaRevaluation> revaluations;               //!< DC
     std::vector<SagaFormula> formulas;                       //!< FB
+    std::vector<SagaVatEvent> vat_events;                    //!< O_TVA
     //! The year the firm's books in Saga begin: its take-over note (891) is
     //! dated 1 January of it. Absent for a firm with nothing posted.
     std::optional<int> first_year;

@@ -72,16 +72,19 @@ CREATE TABLE CONTURI (
 
 -- Partners. ANALITIC is the partner's account in the ledger ("4111.00001");
 -- A_UNIC = 1 marks a partner kept on the common account without an
--- analytic of its own. Suppliers also carry TIP_TERT (E: foreign, I:
--- domestic) and TIP_IMP, the tax Saga withholds for an individual. Saga
--- does not require a code, nor a different code for each record.
+-- analytic of its own. TIP_TERT is the partner's kind for the VAT journals:
+-- blank for a domestic partner, I within the EU (intra-community), E outside
+-- it. Suppliers also carry TIP_IMP, the tax Saga withholds for an
+-- individual. Saga does not require a code, nor a different code for each
+-- record.
 CREATE TABLE CLIENTI (
     COD CHAR(8),
     DENUMIRE VARCHAR(100),
     COD_FISCAL CHAR(15),
     JUDET VARCHAR(30),
     ANALITIC CHAR(20),
-    A_UNIC SMALLINT DEFAULT 0
+    A_UNIC SMALLINT DEFAULT 0,
+    TIP_TERT CHAR(1)
 );
 CREATE TABLE FURNIZORI (
     COD CHAR(8),
@@ -106,7 +109,9 @@ CREATE TABLE C_CONF (
 );
 
 -- Purchase documents (received invoices in lei). VALIDAT = 'V' once the user
--- validated the document; only then does Saga post its note.
+-- validated the document; only then does Saga post its note. DATA_DOC is the
+-- date on the supplier's invoice; TVAI = 1 puts the document under VAT on
+-- receipt; D_LOCK is the date the purchase journal was locked at.
 CREATE TABLE INTRARI (
     ID_INTRARE INTEGER NOT NULL,
     NR_INTRARE VARCHAR(20),
@@ -120,7 +125,23 @@ CREATE TABLE INTRARI (
     TOTAL NUMERIC(15, 2),
     CONT_FUR CHAR(20),
     VALIDAT CHAR(1),
+    DATA_DOC DATE,
+    TVAI SMALLINT,
+    D_LOCK DATE,
     CONSTRAINT PK_INTRARI PRIMARY KEY (ID_INTRARE)
+);
+
+-- The lines of a purchase document: value and VAT in lei, the VAT rate in
+-- percent, and TIP_DED, how much of the VAT is deductible ("I" none, "N50"
+-- half, blank all of it).
+CREATE TABLE INTR_DET (
+    ID_INTRARE INTEGER NOT NULL,
+    DENUMIRE VARCHAR(100),
+    CONT CHAR(20),
+    VALOARE NUMERIC(15, 2),
+    TVA_ART NUMERIC(5, 2),
+    TVA_DED NUMERIC(15, 2),
+    TIP_DED VARCHAR(3)
 );
 
 -- Sales documents (issued invoices in lei), validated as purchases are.
@@ -136,7 +157,18 @@ CREATE TABLE IESIRI (
     TOTAL NUMERIC(15, 2),
     CONT_CLI CHAR(20),
     VALIDAT CHAR(1),
+    TVAI SMALLINT,
     CONSTRAINT PK_IESIRI PRIMARY KEY (ID_IESIRE)
+);
+
+-- The lines of a sales document, as purchase lines are kept.
+CREATE TABLE IES_DET (
+    ID_IESIRE INTEGER NOT NULL,
+    DENUMIRE VARCHAR(100),
+    CONT CHAR(20),
+    VALOARE NUMERIC(15, 2),
+    TVA_ART NUMERIC(5, 2),
+    TVA_DED NUMERIC(15, 2)
 );
 
 -- Settlements of invoices by accounting notes: lei (NOTE_FACTURI) and

@@ -1,5 +1,6 @@
 -- Sales invoices in a foreign currency: VAL_VAL and TVA_VAL in the currency,
--- CURS its rate to the leu. Older firm databases lack the table.
+-- CURS its rate to the leu; TVAI and D_LOCK as on purchases in lei. Older
+-- firm databases lack the table.
 CREATE TABLE EXPORT (
     ID_IESIRE INTEGER NOT NULL,
     NR_IESIRE VARCHAR(20),
@@ -13,5 +14,17 @@ CREATE TABLE EXPORT (
     CURS NUMERIC(15, 4),
     CONT_CLI CHAR(20),
     VALIDAT CHAR(1),
+    TVAI SMALLINT,
+    D_LOCK DATE,
     CONSTRAINT PK_EXPORT PRIMARY KEY (ID_IESIRE)
+);
+
+-- Its lines, in lei as the sales lines in lei are kept.
+CREATE TABLE EXPORT_DET (
+    ID_IESIRE INTEGER NOT NULL,
+    DENUMIRE VARCHAR(100),
+    CONT CHAR(20),
+    VALOARE NUMERIC(15, 2),
+    TVA_ART NUMERIC(5, 2),
+    TVA_DED NUMERIC(15, 2)
 );
