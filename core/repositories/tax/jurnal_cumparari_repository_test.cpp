@@ -1,0 +1,558 @@
+#include "core/repositories/tax/jurnal_cumparari_repository.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/common/operation_canceled.h"
+#include "core/models/firm_info.h"
+#include "testing/ledger/books_test.h"
+#include "testing/ledger/contabil_test_books.h"
+
+namespace tallyvane::repositories {
+namespace {
+
+using common::Decimal;
+using test::Ymd;
+using testing::Bani;
+using testing::SagaCurrencyDocument;
+using testing::SagaDocument;
+using testing::SagaDocumentLine;
+using testing::SagaPartner;
+
+Decimal D(const char* text) { return Decimal::Parse(text); }
+
+SagaDocumentLine Line(std::string account, Bani value, int rate, Bani vat,
+                      std::optional<std::string> deductibility = std::nullopt) {
+    return {"Articol", std::move(account), value, rate, vat, std::move(deductibility), 0};
+}
+
+SagaDocumentLine NoAccount(Bani value, int rate, Bani vat) {
+    SagaDocumentLine line = Line("", value, rate, vat);
+    line.account.reset();
+    return line;
+}
+
+SagaPartner Supplier(std::string code, std::string name, std::optional<std::string> kind) {
+    SagaPartner partner;
+    partner.code = std::move(code);
+    partner.name = std::move(name);
+    partner.cif = "RO" + partner.code;
+    partner.account = "401." + partner.code;
+    partner.kind = std::move(kind);
+    return partner;
+}
+
+//! A validated purchase in lei of type "F" from `supplier`, its header
+//! totals those of its lines.
+SagaDocument Purchase(int id, std::chrono::year_month_day date, std::string supplier,
+                      std::vector<SagaDocumentLine> lines) {
+    SagaDocument document;
+    document.id = id;
+    document.number = "C" + std::to_string(id);
+    document.date = date;
+    document.due = date;
+    document.partner_code = supplier;
+    document.partner_name = "Furnizor " + supplier;
+    document.account = "401." + supplier;
+    for (const SagaDocumentLine& line : lines) {
+        document.base += line.value;
+        document.vat += line.vat;
+    }
+    document.total = document.base + document.vat;
+    document.lines = std::move(lines);
+    return document;
+}
+
+SagaDocument CashVat(SagaDocument document) {
+    document.cash_vat = 1;
+    return document;
+}
+
+SagaDocument OfType(SagaDocument document, std::string type) {
+    document.type = std::move(type);
+    return document;
+}
+
+//! A validated purchase in euro at `vat_rate` lei (4 places), VAT in lei.
+SagaCurrencyDocument CurrencyPurchase(int id, std::chrono::year_month_day date, std::string supplier,
+                                      testing::Rate4 vat_rate, std::vector<SagaDocumentLine> lines) {
+    SagaCurrencyDocument document;
+    document.id = id;
+    document.number = "V" + std::to_string(id);
+    document.date = date;
+    document.due = date;
+    document.partner_code = supplier;
+    document.partner_name = "Furnizor " + supplier;
+    document.rate = vat_rate;
+    document.vat_rate = vat_rate;
+    document.account = "401." + supplier;
+    document.lines = std::move(lines);
+    return document;
+}
+
+//! An associated document of `total` lei with `vat` lei of VAT.
+SagaCurrencyDocument Associated(int id, std::chrono::year_month_day date, std::string supplier, Bani total, Bani vat,
+                                std::optional<int> linked = std::nullopt) {
+    SagaCurrencyDocument document;
+    document.id = id;
+    document.number = "A" + std::to_string(id);
+    document.date = date;
+    document.due = date;
+    document.partner_code = supplier;
+    document.total = total;
+    document.value_lei = total;
+    document.vat = vat;
+    document.rate = 10000;
+    document.account = "401." + supplier;
+    document.linked_invoice = linked;
+    return document;
+}
+
+//! Firm 0001 "Cumpărări Test SRL", read for March 2024 (purchases in lei and
+//! in euro) and August 2025 (associated documents). Suppliers: 00001 domestic
+//! (no partner kind), 00002 outside the EU ("E"), 00003 within it ("I"),
+//! 00004 an individual whose tax Saga withholds.
+//!
+//!   1   19 % 1000.00 + 190.00; 19 % "N50" 200.00 + 38.00; 9 % "I" 100.00 + 9.00; 0 % 50.00;
+//!       19 % 10.00 + 1.90 without an account; 70.00 on 8035 (left out)
+//!   2   0 % 300.00 and a 19 % line worth nothing
+//!   3   19 % 100.00 + 19.00; 0 % 0.50 on 461.SGR and 0.40 on 2678 (both left out)
+//!   4-8 type "A", "n", "N", unvalidated, from 00004: never listed
+//!   9   ordinary, 29 February; 10 ordinary, 31 March; 16 locked on 29 February
+//!   11  from 00002: 19 % 1000.00 + 190.00 on 371, 0 % 400.00, 24 % 100.00 + 24.00
+//!   12  VAT on receipt, 20 March: 19 % 1000.00 + 190.00 and 0.50 on 461.SGR; 500.00 paid on 25 March
+//!   13  VAT on receipt, 15 January: 19 % 100.00 + 19.00, paid in full in February
+//!   14  VAT on receipt, 20 January: 19 % 100.00 + 19.00, 9 % 100.00 + 9.00, 0 % 30.00; 119.00 paid in February
+//!   15  VAT on receipt, 25 March, nothing paid
+//!
+//!   euro 101  from 00003 at 5.0000: 19 % 100.00 EUR (VAT 95.00) on 371 and 50.00 EUR (VAT 47.50) on 628
+//!        102  from 00002, type "N": 19 % VAT 190.00 whatever its 999.00 EUR
+//!        103  type "n": not listed
+//!        104  from 00003 at 0.5000: three 0.01 EUR lines at 19 % on 371, 3712 and 3713
+//!        105  from 00003 at 1.0000: 24 % 100.00 EUR (VAT 24.00) on 371
+//!        106  VAT on receipt from 00003 at 5.0000: 19 % 100.00 EUR (VAT 95.00); 119.00 paid on 20 March
+//!
+//!   associated (August 2025; registration cancelled on 15 August)
+//!        201  dated 5 August, the supplier's document 31 July: 1190.00 with 190.00 VAT, linked to euro 101
+//!        202  1 August: 1210.00 with 210.00 VAT, linked to purchase 1
+//!        203  VAT 0: 500.00
+//!        204  linked to a document without lines: 121.00 with 21.00 VAT
+//!        205  from 00002, type "F": not listed; 206 from 00002, type "T": listed
+//!        207  20 August, after the cancellation: 121.00 with 21.00 VAT
+testing::SagaInstallationData PurchaseBooks() {
+    testing::SagaFirm firm = test::NamedFirm(1, "Cumpărări Test SRL");
+    firm.suppliers = {Supplier("00001", "Intern SRL", std::nullopt), Supplier("00002", "Extern LLC", "E"),
+                      Supplier("00003", "Intra GmbH", "I"), Supplier("00004", "Persoană Fizică", std::nullopt)};
+    firm.suppliers[3].tax_code = "D";
+    const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
+    firm.purchases = {
+        Purchase(
+            1, march(5), "00001",
+            {Line("371", 100000, 19, 19000), Line("6022", 20000, 19, 3800, "N50"), Line("6022", 10000, 9, 900, "I"),
+             Line("628", 5000, 0, 0), NoAccount(1000, 19, 190), Line("8035", 7000, 0, 0)}),
+        Purchase(2, march(6), "00001", {Line("628", 30000, 0, 0), Line("371", 0, 19, 0)}),
+        Purchase(3, march(7), "00001",
+                 {Line("371", 10000, 19, 1900), Line("461.SGR", 50, 0, 0), Line("2678", 40, 0, 0)}),
+        OfType(Purchase(4, march(8), "00001", {Line("371", 10000, 19, 1900)}), "A"),
+        OfType(Purchase(5, march(8), "00001", {Line("371", 10000, 19, 1900)}), "n"),
+        OfType(Purchase(6, march(8), "00001", {Line("371", 10000, 19, 1900)}), "N"),
+        Purchase(7, march(8), "00001", {Line("371", 10000, 19, 1900)}),
+        Purchase(8, march(8), "00004", {Line("371", 10000, 19, 1900)}),
+        Purchase(9, Ymd(2024, 2, 29), "00001", {Line("371", 10000, 19, 1900)}),
+        Purchase(10, march(31), "00001", {Line("371", 10000, 19, 1900)}),
+        Purchase(11, march(15), "00002",
+                 {Line("371", 100000, 19, 19000), Line("628", 40000, 0, 0), Line("371", 10000, 24, 2400)}),
+        CashVat(Purchase(12, march(20), "00001", {Line("371", 100000, 19, 19000), Line("461.SGR", 50, 0, 0)})),
+        CashVat(Purchase(13, Ymd(2024, 1, 15), "00001", {Line("371", 10000, 19, 1900)})),
+        CashVat(Purchase(14, Ymd(2024, 1, 20), "00001",
+                         {Line("371", 10000, 19, 1900), Line("371", 10000, 9, 900), Line("628", 3000, 0, 0)})),
+        CashVat(Purchase(15, march(25), "00001", {Line("371", 20000, 19, 3800)})),
+        Purchase(16, march(8), "00001", {Line("371", 10000, 19, 1900)}),
+    };
+    firm.purchases[6].validated = false;
+    firm.purchases[15].lock_date = Ymd(2024, 2, 29);
+    firm.currency_purchases = {
+        CurrencyPurchase(101, march(5), "00003", 50000, {Line("371", 10000, 19, 9500), Line("628", 5000, 19, 4750)}),
+        CurrencyPurchase(102, march(6), "00002", 49000, {Line("371", 99900, 19, 19000)}),
+        CurrencyPurchase(103, march(6), "00002", 49000, {Line("371", 10000, 19, 9310)}),
+        CurrencyPurchase(104, march(7), "00003", 5000,
+                         {Line("371", 1, 19, 0), Line("3712", 1, 19, 0), Line("3713", 1, 19, 0)}),
+        CurrencyPurchase(105, march(8), "00003", 10000, {Line("371", 10000, 24, 2400)}),
+        CurrencyPurchase(106, march(10), "00003", 50000, {Line("371", 10000, 19, 9500)}),
+    };
+    firm.currency_purchases[1].type = "N";
+    firm.currency_purchases[2].type = "n";
+    firm.currency_purchases[5].cash_vat = 1;
+    firm.settlements = {
+        {1, 1, 12, march(25), 50000},
+        {2, 2, 13, Ymd(2024, 2, 10), 11900},
+        {3, 3, 14, Ymd(2024, 2, 12), 11900},
+        {4, 4, 106, march(20), 11900},
+    };
+    const auto august = [](unsigned day) { return Ymd(2025, 8, day); };
+    firm.associated_purchases = {
+        Associated(201, august(5), "00003", 119000, 19000, 101), Associated(202, august(1), "00003", 121000, 21000, 1),
+        Associated(203, august(2), "00001", 50000, 0),           Associated(204, august(3), "00003", 12100, 2100, 999),
+        Associated(205, august(4), "00002", 12100, 2100),        Associated(206, august(4), "00002", 12100, 2100),
+        Associated(207, august(20), "00003", 12100, 2100, 101),
+    };
+    firm.associated_purchases[0].document_date = Ymd(2025, 7, 31);
+    firm.associated_purchases[5].type = "T";
+    firm.vat_events = {{1, Ymd(2010, 1, 1), "Inregistrare in scopuri de TVA lunara"},
+                       {2, august(15), "Anulare inregistrare in scopuri de TVA"}};
+
+    // Firm 0002 has none of the optional tables; firm 0003 has no GETTVA
+    // and no RO prefix, and an associated document of 1 August 2025.
+    testing::SagaFirm bare = test::NamedFirm(2, "Fără Tabele SRL");
+    bare.tables = {false, false, false, false, false};
+    bare.suppliers = {Supplier("00001", "Intern SRL", std::nullopt)};
+    bare.purchases = {Purchase(1, march(5), "00001", {Line("371", 10000, 19, 1900)})};
+    testing::SagaFirm unknown = test::NamedFirm(3, "Fără GETTVA SRL");
+    unknown.cif = "10000003";
+    unknown.tables.vat_status = false;
+    unknown.suppliers = {Supplier("00003", "Intra GmbH", "I")};
+    unknown.associated_purchases = {Associated(1, august(1), "00003", 12100, 2100)};
+    return test::InstallationOf({std::move(firm), std::move(bare), std::move(unknown)});
+}
+
+class JurnalCumparariRepositoryTest : public testing::BooksTest<&PurchaseBooks> {
+protected:
+    std::vector<JurnalCumparariRow> March(std::size_t firm = 0) const {
+        return repository_.Get(*Firm(firm), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {});
+    }
+
+    test::TestConnectionProvider provider_;
+    JurnalCumparariRepository repository_{provider_};
+};
+
+const JurnalCumparariRow& ById(const std::vector<JurnalCumparariRow>& rows, std::int32_t id) {
+    const auto found = std::find_if(rows.begin(), rows.end(), [id](const auto& row) { return row.invoice_id == id; });
+    if (found == rows.end()) throw std::logic_error("no row " + std::to_string(id));
+    return *found;
+}
+
+std::vector<std::int32_t> Ids(const std::vector<JurnalCumparariRow>& rows) {
+    std::vector<std::int32_t> ids;
+    for (const JurnalCumparariRow& row : rows) ids.push_back(row.invoice_id);
+    return ids;
+}
+
+TEST_F(JurnalCumparariRepositoryTest, ListsThePeriodsInvoicesInLeiByDateWithVatOnReceiptKeptWhileItShows) {
+    // 4 to 9 and 16 are left out by type, validation, withholding, date and
+    // lock; 13 was paid in full before March; 14 still owes its 9 % VAT.
+    EXPECT_EQ(Ids(March()), (std::vector<std::int32_t>{14, 1, 2, 3, 11, 12, 15, 10}));
+}
+
+TEST_F(JurnalCumparariRepositoryTest, SumsTheLinesByRateAndDeductibility) {
+    const std::vector<JurnalCumparariRow> rows = March();
+    const JurnalCumparariRow& mixed = ById(rows, 1);
+    EXPECT_EQ(mixed.invoice_type, "F");
+    EXPECT_EQ(mixed.invoice_number, "C1");
+    EXPECT_EQ(mixed.invoice_date, Ymd(2024, 3, 5));
+    EXPECT_EQ(mixed.partner_name, "Furnizor 00001");
+    EXPECT_EQ(mixed.cif, "RO00001");
+    struct Amount {
+        const char* what;
+        Decimal actual;
+        const char* expected;
+    };
+    for (const Amount& a : {
+             Amount{"NetBase", mixed.net_base, "1360.00"},  // the class-8 line left out, the line without account in
+             Amount{"VatAmount", mixed.vat_amount, "238.90"},
+             Amount{"Total", mixed.total, "1598.90"},
+             Amount{"NetBase19", mixed.net_base19, "1210.00"},
+             Amount{"Vat19Deductible", mixed.vat19_deductible, "210.90"},  // 190 + half of 38 + 1.90
+             Amount{"Vat19NonDeductible", mixed.vat19_non_deductible, "19.00"},
+             Amount{"NetBase9", mixed.net_base9, "100.00"},
+             Amount{"Vat9Deductible", mixed.vat9_deductible, "0"},
+             Amount{"Vat9NonDeductible", mixed.vat9_non_deductible, "9.00"},
+             Amount{"ExemptBase", mixed.exempt_base, "50.00"},
+             Amount{"NonDeductibleBase", mixed.non_deductible_base, "200.00"},  // all of "I", half of "N50"
+             Amount{"NetBase21", mixed.net_base21, "0"},
+         }) {
+        EXPECT_EQ(a.actual, D(a.expected)) << a.what;
+    }
+    EXPECT_EQ(mixed.tip_ded, "N50");
+    EXPECT_EQ(mixed.LineCountForRate(19), 3);
+    EXPECT_EQ(mixed.LineCountForRate(9), 1);
+    EXPECT_EQ(mixed.LineCountForRate(0), 1);
+    EXPECT_EQ(mixed.LineCountForRate(8), 0);
+    EXPECT_FALSE(mixed.is_tva_incasare);
+    EXPECT_EQ(mixed.total_platit, 0);
+    EXPECT_TRUE(mixed.operation_by_code.empty());  // a supplier without a partner kind
+    EXPECT_EQ(mixed.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{{19, "", D("1010.00"), D("191.90")},
+                                                                                   {19, "N50", D("200.00"), D("38.00")},
+                                                                                   {9, "I", D("100.00"), D("9.00")},
+                                                                                   {0, "", D("50.00"), D("0")}}));
+
+    const JurnalCumparariRow& exempt = ById(rows, 2);
+    EXPECT_EQ(exempt.net_base, D("300.00"));
+    EXPECT_EQ(exempt.exempt_base, exempt.net_base);
+    EXPECT_EQ(exempt.net_base19, 0);
+    EXPECT_EQ(exempt.LineCountForRate(19), 1);  // worth nothing, still a line at 19 %
+    EXPECT_EQ(exempt.LineCountForRate(0), 1);
+
+    const JurnalCumparariRow& deposit = ById(rows, 3);  // the deposit and 2678 lines at 0 % go
+    EXPECT_EQ(deposit.net_base, D("100.00"));
+    EXPECT_EQ(deposit.exempt_base, 0);
+    EXPECT_EQ(deposit.LineCountForRate(0), 0);
+}
+
+TEST_F(JurnalCumparariRepositoryTest, ASupplierWithAPartnerKindGivesColumnCodesLargestVatFirst) {
+    const std::vector<JurnalCumparariRow> rows = March();
+    const JurnalCumparariRow& coded = ById(rows, 11);
+    // 19 % and 24 % share "6-7" and merge under the rate read first (24, the
+    // lines come highest rate first); the rate-0 line is "10".
+    EXPECT_EQ(coded.operation_by_code,
+              (std::vector<PurchaseCodeSlice>{{"6-7", 24, D("1100.00"), D("214.00")}, {"10", 0, D("400.00"), D("0")}}));
+    EXPECT_TRUE(coded.deductibility_slices.empty());
+    EXPECT_EQ(coded.net_base, D("1500.00"));  // the 24 % line in the totals, in no rate group
+    EXPECT_EQ(coded.net_base19, D("1000.00"));
+}
+
+TEST_F(JurnalCumparariRepositoryTest, VatOnReceiptSplitsWhatWasPaid) {
+    const std::vector<JurnalCumparariRow> rows = March();
+    struct Case {
+        std::int32_t id;
+        std::vector<CashVatRateSplit> splits;
+    };
+    for (const Case& c : {
+             // 500.00 of 1190.00 paid in the period: 79.83 of the VAT became exigible.
+             Case{12,
+                  {{19, D("1000.00"), D("190.00"), D("420.17"), D("79.83"), D("579.83"), D("110.17"), D("500.00")}}},
+             // Issued in the period, nothing paid: all of it outstanding.
+             Case{15, {{19, D("200.00"), D("38.00"), D("0"), D("0"), D("200.00"), D("38.00"), D("0")}}},
+             // Issued in January, 119.00 paid before March: the 19 % group, the
+             // largest VAT, is covered first; the 9 % group still owes 9.00.
+             Case{14, {{9, D("100.00"), D("9.00"), D("0"), D("0"), D("100.00"), D("9.00"), D("0")}}},
+         }) {
+        const JurnalCumparariRow& row = ById(rows, c.id);
+        EXPECT_TRUE(row.is_tva_incasare) << c.id;
+        EXPECT_EQ(row.cash_vat_rate_splits, c.splits) << c.id;
+        const TvaIncasareCalculator::Totals totals = TvaIncasareCalculator::Aggregate(c.splits);
+        EXPECT_EQ(row.tva_exigibil, totals.tva_exigibil) << c.id;
+        EXPECT_EQ(row.tva_neexigibil, totals.tva_neexigibil) << c.id;
+        EXPECT_EQ(row.total_platit, totals.total_platit) << c.id;
+    }
+    // The 461.SGR line at 0 % counts on an invoice under VAT on receipt.
+    EXPECT_EQ(ById(rows, 12).exempt_base, D("0.50"));
+
+    // The January invoice keeps its 9 % group alone: its 19 % group and its
+    // rate-0 group leave it.
+    const JurnalCumparariRow& earlier = ById(rows, 14);
+    EXPECT_EQ(earlier.net_base, D("100.00"));
+    EXPECT_EQ(earlier.vat_amount, D("9.00"));
+    EXPECT_EQ(earlier.total, D("109.00"));
+    EXPECT_EQ(earlier.net_base19, 0);
+    EXPECT_EQ(earlier.net_base9, D("100.00"));
+    EXPECT_EQ(earlier.exempt_base, 0);
+    EXPECT_EQ(earlier.LineCountForRate(19), 0);
+    EXPECT_EQ(earlier.LineCountForRate(0), 0);
+    // Its rate-0 slice stays, as the journal's codes come from the slices.
+    EXPECT_EQ(earlier.deductibility_slices,
+              (std::vector<PurchaseDeductibilitySlice>{{9, "", D("100.00"), D("9.00")}, {0, "", D("30.00"), D("0")}}));
+}
+
+TEST_F(JurnalCumparariRepositoryTest, CurrencyInvoicesGiveOneRowPerInvoiceAndCode) {
+    const std::vector<JurnalCumparariRow> rows =
+        repository_.GetIntraCommunity(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {});
+    struct Expected {
+        std::int32_t id;
+        const char* code;
+        const char* net_base;
+        const char* net_base19;
+        const char* vat;
+    };
+    const std::vector<Expected> expected = {
+        {101, "11-12", "500.00", "500.00", "95.00"},   // goods within the EU, at the VAT rate of exchange
+        {101, "15-16", "250.00", "250.00", "47.50"},   // a service
+        {102, "6-7", "1000.00", "1000.00", "190.00"},  // outside the EU: worked back from the VAT; type "N" listed
+        {104, "11-12", "0.02", "0.02", "0"},           // three 0.005 lei, summed, then rounded
+        {105, "11-12", "100.00", "0", "24.00"},        // 24 %: in the totals only
+        {106, "21-22", "500.00", "500.00", "95.00"},   // under VAT on receipt the rate alone decides
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const JurnalCumparariRow& row = rows[i];
+        EXPECT_EQ(row.invoice_id, expected[i].id) << i;
+        EXPECT_EQ(row.operation_code, expected[i].code) << i;
+        EXPECT_EQ(row.net_base, D(expected[i].net_base)) << i;
+        EXPECT_EQ(row.net_base19, D(expected[i].net_base19)) << i;
+        EXPECT_EQ(row.vat19_deductible + row.vat21_deductible, row.invoice_id == 105 ? D("0") : D(expected[i].vat))
+            << i;
+        EXPECT_EQ(row.vat_amount, D(expected[i].vat)) << i;
+        EXPECT_EQ(row.total, row.net_base + row.vat_amount) << i;
+        EXPECT_TRUE(row.is_intra_community) << i;
+        EXPECT_FALSE(row.invoice_type) << i;
+        EXPECT_EQ(row.partner_name, "Furnizor " + std::string(row.invoice_id == 102 ? "00002" : "00003")) << i;
+    }
+    // Paid 119.00 in euro at 5.0000: 595.00 lei, the whole invoice.
+    EXPECT_EQ(rows.back().cash_vat_rate_splits,
+              (std::vector<CashVatRateSplit>{
+                  {19, D("500.00"), D("95.00"), D("500.00"), D("95.00"), D("0"), D("0"), D("595.00")}}));
+    EXPECT_TRUE(rows.front().cash_vat_rate_splits.empty());
+}
+
+TEST_F(JurnalCumparariRepositoryTest, AssociatedDocumentsAtTheStandardRateOfTheirVatDay) {
+    const std::vector<JurnalCumparariRow> rows =
+        repository_.GetAsociere(*Firm(), Ymd(2025, 8, 1), Ymd(2025, 8, 31), {});
+    struct Expected {
+        std::int32_t id;
+        const char* code;
+        int rate;  // the group the document went to
+        const char* base;
+        const char* vat;
+    };
+    const std::vector<Expected> expected = {
+        {202, "11-12", 21, "1000.00", "210.00"},  // 1 August: 21 %; linked to a purchase in lei on 371
+        {203, "10", 0, "500.00", "0.00"},         // no VAT: rate 0
+        {204, "15-16", 21, "100.00", "21.00"},    // linked to nothing: account 623, a service
+        {206, "15-16", 21, "100.00", "21.00"},    // outside the EU, type "T"
+        {201, "11-12", 19, "1000.00", "190.00"},  // the supplier's date, 31 July: 19 %; linked to euro 101 on 371
+        {207, "14", 0, "100.00", "21.00"},        // no longer a VAT payer: rate 0, its VAT with the exempt base
+    };
+    ASSERT_EQ(rows.size(), expected.size()) << "205 (outside the EU, type F) is not listed";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const JurnalCumparariRow& row = rows[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(row.invoice_id, e.id) << i;
+        EXPECT_EQ(row.operation_code, e.code) << e.id;
+        EXPECT_EQ(row.net_base, D(e.base)) << e.id;
+        EXPECT_EQ(row.vat_amount, D(e.vat)) << e.id;
+        EXPECT_EQ(row.total, D(e.base) + D(e.vat)) << e.id;
+        EXPECT_EQ(row.net_base21, e.rate == 21 ? D(e.base) : D("0")) << e.id;
+        EXPECT_EQ(row.vat21_deductible, e.rate == 21 ? D(e.vat) : D("0")) << e.id;
+        EXPECT_EQ(row.net_base19, e.rate == 19 ? D(e.base) : D("0")) << e.id;
+        EXPECT_EQ(row.exempt_base, e.rate == 0 ? D(e.base) : D("0")) << e.id;
+        EXPECT_EQ(row.exempt_vat, e.rate == 0 ? D(e.vat) : D("0")) << e.id;
+        EXPECT_FALSE(row.is_intra_community) << e.id;
+    }
+    EXPECT_EQ(rows[4].partner_document_date, Ymd(2025, 7, 31));
+    EXPECT_EQ(rows[0].partner_name, "Intra GmbH");  // the supplier's own name
+}
+
+TEST_F(JurnalCumparariRepositoryTest, AFirmWhoseRegistrationCannotBeReadGetsTheStandardRate) {
+    const std::vector<JurnalCumparariRow> rows =
+        repository_.GetAsociere(*Firm(2), Ymd(2025, 8, 1), Ymd(2025, 8, 31), {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].net_base21, D("100.00"));
+    EXPECT_EQ(rows[0].vat21_deductible, D("21.00"));
+}
+
+TEST_F(JurnalCumparariRepositoryTest, OptionalTablesAbsentReadAsNothing) {
+    const models::FirmInfoPtr bare = Firm(1);
+    EXPECT_EQ(Ids(March(1)), std::vector<std::int32_t>{1});
+    EXPECT_TRUE(repository_.GetIntraCommunity(*bare, Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).empty());
+    EXPECT_TRUE(repository_.GetAsociere(*bare, Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).empty());
+    EXPECT_TRUE(repository_.Get(*Firm(), Ymd(2023, 3, 1), Ymd(2023, 3, 31), {}).empty());
+}
+
+TEST_F(JurnalCumparariRepositoryTest, ACancelledReadIsCancelled) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(repository_.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), stop.get_token()),
+                 common::OperationCanceled);
+}
+
+TEST(JurnalCumparariRowTest, RemovingSuspendedGroupsTakesTheRateZeroGroupToo) {
+    JurnalCumparariRow row;
+    row.net_base21 = D("100.00");
+    row.vat21_deductible = D("10.50");
+    row.vat21_non_deductible = D("10.50");
+    row.lines21 = 2;
+    row.net_base9 = D("50.00");
+    row.vat9_deductible = D("4.50");
+    row.lines9 = 1;
+    row.exempt_base = D("30.00");
+    row.exempt_vat = D("1.00");
+    row.lines0 = 1;
+    row.net_base = D("180.00");
+    row.vat_amount = D("26.50");
+    row.total = D("206.50");
+    row.deductibility_slices = {
+        {21, "N50", D("100.00"), D("21.00")}, {9, "", D("50.00"), D("4.50")}, {0, "", D("30.00"), D("1.00")}};
+    const std::int32_t suspended[] = {21, 21, 7};  // twice, and a rate without a group
+    const JurnalCumparariRow kept = row.WithSuspendedRateGroupsRemoved(suspended);
+    EXPECT_EQ(kept.net_base, D("50.00"));
+    EXPECT_EQ(kept.vat_amount, D("4.50"));
+    EXPECT_EQ(kept.total, D("54.50"));
+    EXPECT_EQ(kept.net_base21 + kept.vat21_deductible + kept.vat21_non_deductible + kept.exempt_base + kept.exempt_vat,
+              0);
+    EXPECT_EQ(kept.net_base9, D("50.00"));
+    EXPECT_EQ(kept.LineCountForRate(21) + kept.LineCountForRate(0), 0);
+    EXPECT_EQ(kept.LineCountForRate(9), 1);
+    EXPECT_EQ(kept.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{{9, "", D("50.00"), D("4.50")},
+                                                                                  {0, "", D("30.00"), D("1.00")}}));
+}
+
+TEST(JurnalCumparariRowTest, ReverseChargeByType) {
+    struct Case {
+        std::optional<std::string> type;
+        bool reverse_charge;
+    };
+    for (const Case& c :
+         {Case{"T", true}, Case{"E ", true}, Case{"t", false}, Case{"F", false}, Case{std::nullopt, false}}) {
+        JurnalCumparariRow row;
+        row.invoice_type = c.type;
+        row.net_base = D("100.00");
+        row.vat_amount = D("19.00");
+        EXPECT_EQ(row.IsReverseCharge(), c.reverse_charge) << c.type.value_or("null");
+        EXPECT_EQ(row.BazaTaxareInversa(), c.reverse_charge ? D("100.00") : D("0")) << c.type.value_or("null");
+        EXPECT_EQ(row.TvaTaxareInversa(), c.reverse_charge ? D("19.00") : D("0")) << c.type.value_or("null");
+    }
+}
+
+TEST(JurnalCumparariRepositoryStepsTest, RateBucketsComeFromTheDeductibilitySlicesWhenThereAreAny) {
+    JurnalCumparariRow row;
+    row.net_base19 = D("300.00");
+    row.vat19_deductible = D("47.50");
+    row.vat19_non_deductible = D("9.50");
+    row.net_base5 = D("10.00");
+    row.vat5_deductible = D("0.50");
+    row.tip_ded = "N50";
+    using Bucket = TvaIncasareCalculator::RateBucket;
+    EXPECT_EQ(JurnalCumparariRepository::BuildRateBuckets(row),
+              (std::vector<Bucket>{{19, D("300.00"), D("57.00"), "N50"}, {5, D("10.00"), D("0.50"), "N50"}}));
+
+    row.deductibility_slices = {{5, "", D("10.00"), D("0.50")},
+                                {19, "", D("100.00"), D("19.00")},
+                                {0, "", D("20.00"), D("0")},
+                                {19, "N50", D("200.00"), D("38.00")},
+                                {9, "", D("0"), D("0")}};
+    EXPECT_EQ(
+        JurnalCumparariRepository::BuildRateBuckets(row),
+        (std::vector<Bucket>{
+            {19, D("200.00"), D("38.00"), "N50"}, {19, D("100.00"), D("19.00"), ""}, {5, D("10.00"), D("0.50"), ""}}));
+}
+
+TEST(JurnalCumparariRepositoryStepsTest, AnExchangeRateOfZeroOrBelowCountsAsOne) {
+    for (const char* rate : {"0", "-4.9", "0.0000"}) EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(D(rate)), 1);
+    EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(D("4.9750")), D("4.9750"));
+}
+
+TEST(JurnalCumparariRepositoryStepsTest, AnAssociatedDocumentWithoutVatIsFiledAtRateZero) {
+    JurnalCumparariRepository::AsociereSlice slice;
+    slice.invoice_id = 7;
+    slice.tip_tert = "I";
+    slice.total = D("500.00");
+    slice.cont = "371";
+    const JurnalCumparariRow zero = JurnalCumparariRepository::BuildAsociereRow(slice, 21);
+    EXPECT_EQ(zero.operation_code, "14");  // rate 0 on a goods account, within the EU
+    EXPECT_EQ(zero.exempt_base, D("500.00"));
+    EXPECT_EQ(zero.net_base21, 0);
+
+    slice.total = D("124.00");
+    slice.tva = D("24.00");
+    const JurnalCumparariRow old_rate = JurnalCumparariRepository::BuildAsociereRow(slice, 24);  // a 2012 date
+    EXPECT_EQ(old_rate.net_base, D("100.00"));
+    EXPECT_EQ(old_rate.vat_amount, D("24.00"));
+    EXPECT_EQ(old_rate.exempt_base + old_rate.net_base21 + old_rate.net_base19, 0);
+    EXPECT_EQ(old_rate.operation_code, "11-12");
+}
+
+}  // namespace
+}  // namespace tallyvane::repositories
