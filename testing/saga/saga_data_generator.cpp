@@ -869,8 +869,9 @@ private:
         document.validated = random_.Chance(posted ? 97 : 60);
         // A client invoiced in euro buys from within the EU; the line is in lei.
         firm.clients[index].kind = "I";
-        document.lines.push_back({"Mărfuri livrate intracomunitar", std::string("707"),
-                                  ToLei(document.value, document.rate), 0, 0, std::nullopt, 0});
+        document.total = ToLei(document.value, document.rate);
+        document.lines.push_back(
+            {"Mărfuri livrate intracomunitar", std::string("707"), document.total, 0, 0, std::nullopt, 0});
         if (posted && document.validated) {
             const Bani lei = ToLei(document.value, document.rate);
             AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100),

@@ -212,7 +212,7 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
         db.ExecuteScript(EmbeddedSql("firm_export"));
         TableWriter writer(db, "EXPORT",
                            {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
-                            "TVA_VAL", "CURS", "CONT_CLI", "VALIDAT", "TVAI", "D_LOCK"});
+                            "TVA_VAL", "CURS", "TOTAL", "CONT_CLI", "VALIDAT", "TVAI", "D_LOCK"});
         LineWriter lines(db, "EXPORT_DET", "ID_IESIRE", false);
         for (SagaCurrencyDocument& document : firm.export_sales) {
             writer.Number(document.id).Text(document.number).Date(document.date);
@@ -221,6 +221,7 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
                 .Number(document.value, -2)
                 .Number(document.vat, -2)
                 .Number(document.rate, -4)
+                .Number(document.total, -2)
                 .Text(document.account);
             Date(Integer(Flag(writer, document.validated), document.cash_vat), document.lock_date).Insert();
             lines.Write(document.id, document.lines);

@@ -168,7 +168,7 @@ struct SagaCurrencyDocument {
     Rate4 rate = 0;                //!< CURS
     Rate4 vat_rate = 0;            //!< CURS_TVA (purchases)
     Bani value_lei = 0;            //!< VAL_LEI (INTRARI_ASOC)
-    Bani total = 0;                //!< TOTAL in lei (INTRARI_ASOC)
+    Bani total = 0;                //!< TOTAL in lei (EXPORT, INTRARI_ASOC)
     std::string account;           //!< CONT_CLI / CONT_FUR
     bool validated = true;
     bool type_missing = false;                                 //!< TIP stored as null

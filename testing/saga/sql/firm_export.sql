@@ -1,5 +1,6 @@
 -- Sales invoices in a foreign currency: VAL_VAL and TVA_VAL in the currency,
--- CURS its rate to the leu; TVAI and D_LOCK as on purchases in lei. Older
+-- CURS its rate to the leu, TOTAL the document's total in lei; TVAI and
+-- D_LOCK as on purchases in lei. Older
 -- firm databases lack the table.
 CREATE TABLE EXPORT (
     ID_IESIRE INTEGER NOT NULL,
@@ -12,6 +13,7 @@ CREATE TABLE EXPORT (
     VAL_VAL NUMERIC(15, 2),
     TVA_VAL NUMERIC(15, 2),
     CURS NUMERIC(15, 4),
+    TOTAL NUMERIC(15, 2),
     CONT_CLI CHAR(20),
     VALIDAT CHAR(1),
     TVAI SMALLINT,
