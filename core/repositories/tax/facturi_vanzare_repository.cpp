@@ -1,0 +1,425 @@
+#include "core/repositories/tax/facturi_vanzare_repository.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/common/text.h"
+#include "core/connection/firm_connection_lease.h"
+#include "core/data/db_reader.h"
+#include "core/data/db_reader_extensions.h"
+#include "core/repositories/ledger/one_partner_per_code.h"
+#include "core/repositories/ledger/optional_tables.h"
+#include "core/repositories/tax/cash_vat_payments.h"
+#include "core/repositories/tax/saga_sales_vat_code.h"
+#include "core/repositories/tax/vat_journal_rules.h"
+
+namespace tallyvane::repositories {
+
+using common::Decimal;
+using data::DbReaderExtensions;
+using Row = FacturaVanzareRow;
+using vat_journal::Or;
+using vat_journal::ReadText;
+
+namespace {
+
+// Every text below is built once from program constants; nothing read from
+// outside reaches a statement but through its named parameters.
+
+//! A client record per code, so that a code several records share still
+//! reads each document once.
+std::string OneClientPerCode() {
+    return OnePartnerPerCode("JOIN", "clienti", "p.denumire, p.cod_fiscal, p.judet, p.tip_tert", "c", "i");
+}
+
+//! A supplier record per code, as the purchase journal reads them.
+std::string OneSupplierPerCode() {
+    return OnePartnerPerCode("JOIN", "furnizori", "p.denumire, p.cod_fiscal, p.judet, p.tip_tert, p.tip_imp", "f", "i");
+}
+
+//! The 24 columns MapInvoice reads, over the documents of `table` and the
+//! lines of `lines`, ahead of the filter.
+std::string InvoiceSelect(const char* table, const char* lines) {
+    std::string sql =
+        "SELECT i.id_iesire, i.nr_iesire, i.data, i.scadent, i.tip, c.denumire, c.cod_fiscal, c.judet, i.total,\n"
+        "       COALESCE(SUM(d.valoare), 0), COALESCE(SUM(d.tva_ded), 0),\n";
+    for (const Row::RateMembers& members : Row::kRates) {
+        sql += fmt::format(
+            "       COALESCE(SUM(CASE WHEN d.tva_art = {0} THEN d.valoare ELSE 0 END), 0),\n"
+            "       COALESCE(SUM(CASE WHEN d.tva_art = {0} THEN d.tva_ded ELSE 0 END), 0),\n",
+            members.rate);
+    }
+    sql +=
+        "       COALESCE(SUM(CASE WHEN d.tva_art = 0 THEN d.valoare ELSE 0 END), 0),\n"
+        "       i.tvai,\n"
+        "       COALESCE(SUM(CASE WHEN d.cont STARTING WITH '667' OR d.cont STARTING WITH '709' THEN d.valoare "
+        "ELSE 0 END), 0)\n"
+        "FROM " +
+        std::string(table) + " i\nJOIN " + lines + " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode();
+    return sql;
+}
+
+constexpr const char* kInvoiceGroupAndOrder =
+    "GROUP BY i.id_iesire, i.nr_iesire, i.data, i.scadent, i.tip, c.denumire, c.cod_fiscal, c.judet, i.total, i.tvai\n"
+    "ORDER BY i.data, i.id_iesire";
+
+//! Which sales documents in lei and which of their lines the journal keeps:
+//! those under VAT on receipt up to the period's end whatever their date,
+//! the rest from its first day; never delivery notes ("A"), receipts ("R")
+//! or non-taxable documents ("n"); a zero-rate deposit (461.SGR) or tip
+//! ("bacsis") line only on a document under VAT on receipt.
+constexpr const char* kDomesticJournalWhere =
+    "WHERE i.data <= @la AND i.validat = 'V'\n"
+    "  AND (i.tvai = 1 OR (i.data >= @dela AND (i.tvai IS NULL OR i.tvai = 0)))\n"
+    "  AND (i.tip IS NULL OR i.tip NOT IN ('A', 'R', 'n'))\n"
+    "  AND (i.tvai = 1 OR d.tva_art <> 0 OR d.cont IS NULL\n"
+    "       OR (d.cont <> '461.SGR' AND (d.denumire IS NULL OR UPPER(d.denumire) NOT CONTAINING 'BACSIS')))\n";
+
+//! The same of documents in a foreign currency: the period's, not locked
+//! before it, none of the types "A", "X", "n", "W" (nor a missing type);
+//! lines off class 8, and of class 5 only 5323 or with VAT.
+constexpr const char* kExportJournalWhere =
+    "WHERE i.data >= @dela AND i.data <= @la\n"
+    "  AND (i.d_lock IS NULL OR i.d_lock >= @dela)\n"
+    "  AND i.tip NOT IN ('A', 'X', 'n', 'W')\n"
+    "  AND i.validat = 'V'\n"
+    "  AND d.cont NOT STARTING WITH '8'\n"
+    "  AND (d.cont STARTING WITH '5323' OR d.cont NOT STARTING WITH '5' OR d.tva_ded <> 0)\n";
+
+//! Revenue lines only: 667, or class 7 outside 71x.
+constexpr const char* kRevenueLines =
+    "  AND (d.cont STARTING WITH '667' OR (d.cont STARTING WITH '7' AND d.cont NOT STARTING WITH '71'))\n";
+
+//! The period's validated documents in lei with their revenue lines, less
+//! those by which Saga brings in client balances taken over: a document
+//! dated on a day with a posting to or from 891 and with no posting of its
+//! client's account against anything but 891.
+const std::string kIssuedWhere =
+    "WHERE i.data <= @la AND i.data >= @dela AND i.validat = 'V'\n" + std::string(kRevenueLines) +
+    "  AND NOT (EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "                   AND (r.id_cont_d STARTING WITH '891' OR r.id_cont_c STARTING WITH '891'))\n"
+    "           AND NOT EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "                   AND ((r.id_cont_d = i.cont_cli AND r.id_cont_c NOT STARTING WITH '891')\n"
+    "                     OR (r.id_cont_c = i.cont_cli AND r.id_cont_d NOT STARTING WITH '891'))))\n";
+
+const std::string kExportIssuedWhere =
+    "WHERE i.data >= @dela AND i.data <= @la AND i.validat = 'V'\n" + std::string(kRevenueLines);
+
+const std::string kDomesticSelect = InvoiceSelect("iesiri", "ies_det");
+const std::string kExportSelect = InvoiceSelect("export", "export_det");
+const std::string kJournalSql = kDomesticSelect + kDomesticJournalWhere + kInvoiceGroupAndOrder;
+const std::string kExportJournalSql = kExportSelect + kExportJournalWhere + kInvoiceGroupAndOrder;
+const std::string kIssuedSql = kDomesticSelect + kIssuedWhere + kInvoiceGroupAndOrder;
+const std::string kExportIssuedSql = kExportSelect + kExportIssuedWhere + kInvoiceGroupAndOrder;
+
+//! The zero-rate lines of the journal's documents, by document, partner
+//! kind, type and account: what their exempt codes are decided from.
+std::string ExemptSql(const char* table, const char* lines, const char* where) {
+    return "SELECT i.id_iesire, i.tvai, i.tip, c.tip_tert, d.cont,\n"
+           "       COALESCE(SUM(d.valoare), 0) AS baza, COALESCE(SUM(d.tva_ded), 0) AS tva\n"
+           "FROM " +
+           std::string(table) + " i\nJOIN " + lines + " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode() + where +
+           "  AND d.tva_art = 0\n"
+           "GROUP BY i.id_iesire, i.tvai, i.tip, c.tip_tert, d.cont\n"
+           "ORDER BY i.id_iesire, d.cont";
+}
+
+const std::string kExemptSql = ExemptSql("iesiri", "ies_det", kDomesticJournalWhere);
+const std::string kExportExemptSql = ExemptSql("export", "export_det", kExportJournalWhere);
+
+//! The period's purchases under domestic reverse charge (type "T"), but not
+//! those owed to associates (457) or on joint ventures (463), nor from
+//! individuals whose tax Saga withholds; lines of class 8 left out.
+const std::string kReverseChargeSql =
+    "SELECT i.id_intrare, i.nr_intrare, i.data, i.tip, f.denumire, f.cod_fiscal, f.judet,\n"
+    "       COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS Tva\n"
+    "FROM intrari i\n"
+    "JOIN intr_det d ON d.id_intrare = i.id_intrare\n" +
+    OneSupplierPerCode() +
+    "WHERE i.data >= @dela AND i.data <= @la\n"
+    "  AND i.tip = 'T' AND i.validat = 'V'\n"
+    "  AND i.cont_fur NOT STARTING WITH '457' AND i.cont_fur NOT STARTING WITH '463'\n"
+    "  AND d.cont NOT STARTING WITH '8'\n"
+    "  AND (f.tip_imp IS NULL OR TRIM(f.tip_imp) = '')\n"
+    "GROUP BY i.id_intrare, i.nr_intrare, i.data, i.tip, f.denumire, f.cod_fiscal, f.judet\n"
+    "ORDER BY i.data, i.id_intrare";
+
+//! The same of purchases in a foreign currency (art. 307): the base of a
+//! line from outside the EU worked back from its VAT, any other's its
+//! currency value at the VAT rate of exchange plus the excise.
+const std::string kArt307Sql =
+    "SELECT i.id_intrare, i.nr_intrare, i.data, i.tip, f.denumire, f.cod_fiscal, f.judet,\n"
+    "       COALESCE(SUM(IIF(f.tip_tert = 'E' AND d.tva_p <> 0, ROUND(d.tva * 100 / d.tva_p, 2),\n"
+    "                        d.val_val * i.curs_tva + COALESCE(d.accize, 0))), 0) AS Baza,\n"
+    "       COALESCE(SUM(d.tva), 0) AS Tva\n"
+    "FROM intrd i\n"
+    "JOIN intrd_det d ON d.id_intrare = i.id_intrare\n" +
+    OneSupplierPerCode() +
+    "WHERE i.data >= @dela AND i.data <= @la\n"
+    "  AND i.tip = 'T' AND i.validat = 'V'\n"
+    "  AND i.cont_fur NOT STARTING WITH '457' AND i.cont_fur NOT STARTING WITH '463'\n"
+    "  AND (d.cont IS NULL OR d.cont NOT STARTING WITH '8')\n"
+    "GROUP BY i.id_intrare, i.nr_intrare, i.data, i.tip, f.denumire, f.cod_fiscal, f.judet\n"
+    "ORDER BY i.data, i.id_intrare";
+
+//! One sum of sales lines of the period, over `table` and `lines`, with
+//! `filter`; the sales tables' clients joined as the journal joins them.
+std::string SalesLinesSum(const char* table, const char* lines, const char* filter) {
+    return "(SELECT COALESCE(SUM(d.valoare), 0) FROM " + std::string(table) + " i JOIN " + lines +
+           " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode() +
+           " WHERE i.data >= @dela AND i.data <= @la AND i.validat = 'V'\n   AND " + filter + ")";
+}
+
+//! The ledger's side of the journal's reconciliation, in five columns: the
+//! journal lines in lei that credit no class-7 account, the class-7 lines
+//! of documents in lei the journal leaves out, the same two in a foreign
+//! currency (0 for a firm without EXPORT), and the class-7 credit turnover.
+std::string LedgerBridgeSql(bool with_export) {
+    const std::string domestic_non_revenue = SalesLinesSum(
+        "iesiri", "ies_det",
+        "(i.tip IS NULL OR i.tip NOT IN ('A', 'R', 'n'))\n"
+        "   AND (i.tvai = 1 OR d.tva_art <> 0 OR d.cont IS NULL\n"
+        "        OR (d.cont <> '461.SGR' AND (d.denumire IS NULL OR UPPER(d.denumire) NOT CONTAINING 'BACSIS')))\n"
+        "   AND d.cont NOT STARTING WITH '7'");
+    const std::string domestic_held_out =
+        SalesLinesSum("iesiri", "ies_det", "i.tip IN ('A', 'R', 'n') AND d.cont STARTING WITH '7'");
+    const std::string export_non_revenue =
+        with_export ? SalesLinesSum("export", "export_det",
+                                    "i.tip NOT IN ('A', 'X', 'n', 'W') AND d.cont NOT STARTING WITH '7'")
+                    : std::string("0");
+    const std::string export_held_out =
+        with_export
+            ? SalesLinesSum("export", "export_det", "i.tip IN ('A', 'X', 'n', 'W') AND d.cont STARTING WITH '7'")
+            : std::string("0");
+    return "SELECT\n" + domestic_non_revenue + ",\n" + domestic_held_out + ",\n" + export_non_revenue + ",\n" +
+           export_held_out +
+           ",\n(SELECT COALESCE(SUM(r.suma), 0) FROM registru r\n"
+           " WHERE r.data >= @dela AND r.data <= @la AND r.id_cont_c STARTING WITH '7'\n"
+           "   AND r.id_cont_d <> '' AND r.id_cont_c <> '')\n"
+           "FROM RDB$DATABASE";
+}
+
+const std::string kLedgerBridgeSql = LedgerBridgeSql(true);
+const std::string kLedgerBridgeWithoutExportSql = LedgerBridgeSql(false);
+
+data::DbParameters LaDela(std::chrono::year_month_day from, std::chrono::year_month_day to) {
+    return {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}};
+}
+
+data::DbParameters DelaLa(std::chrono::year_month_day from, std::chrono::year_month_day to) {
+    return {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
+}
+
+void AttachExemptCodes(std::vector<Row>& rows, FacturiVanzareRepository::ExemptCodeMap& codes) {
+    for (Row& row : rows) {
+        const auto found = codes.find(row.invoice_id);
+        if (found != codes.end()) row.exempt_by_code = std::move(found->second);
+    }
+}
+
+Row MapReverseChargeCore(const data::DbRow& row, std::int32_t offset, bool round) {
+    Decimal base = DbReaderExtensions::GetDecimalLoose(row, 7);
+    Decimal vat = DbReaderExtensions::GetDecimalLoose(row, 8);
+    if (round) {
+        base = base.Round(2, common::RoundingMode::AwayFromZero);
+        vat = vat.Round(2, common::RoundingMode::AwayFromZero);
+    }
+    const std::int32_t id = DbReaderExtensions::GetInt32Loose(row, 0);
+    Row mapped;
+    mapped.invoice_id = -(offset + id);
+    mapped.source_document_id = id;
+    mapped.invoice_number = ReadText(row, 1);
+    mapped.invoice_date = row.GetDate(2);
+    const std::optional<std::string> type = ReadText(row, 3);
+    mapped.invoice_type = type ? common::Trim(*type) : std::string("T");
+    mapped.customer_name = ReadText(row, 4);
+    mapped.customer_cif = ReadText(row, 5);
+    mapped.customer_county = ReadText(row, 6);
+    mapped.total = mapped.net_base = mapped.baza_taxare_inversa = base;
+    mapped.tva_taxare_inversa = vat;
+    mapped.is_reverse_charge = true;
+    return mapped;
+}
+
+}  // namespace
+
+// ---- reads ---------------------------------------------------------------
+
+std::vector<Row> FacturiVanzareRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
+                                               std::chrono::year_month_day to, std::stop_token stop,
+                                               connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    const data::DbParameters parameters = LaDela(from, to);
+    std::vector<Row> rows = data::DbReader::Query(lease.Connection(), kJournalSql, &MapInvoice, parameters, stop);
+    const bool any_cash_vat = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.is_tva_incasare; });
+    // The payments are read on a connection of their own, from the provider
+    // (and its pool) every read of the firm uses.
+    const CashVatPayments payments =
+        any_cash_vat ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Iesiri, stop, nullptr)
+                     : CashVatPayments();
+    ExemptCodeMap codes = GetExemptCodeMap(lease.Connection(), kExemptSql, parameters, stop);
+    AttachExemptCodes(rows, codes);
+
+    std::vector<Row> kept;
+    kept.reserve(rows.size());
+    for (Row& row : rows) {
+        const bool in_period = vat_journal::IssuedIn(row.invoice_date, from, to);
+        if (row.is_tva_incasare) {
+            const CashVatGross paid = payments.Of(row.invoice_id);
+            row.cash_vat_rate_splits = TvaIncasareCalculator::SplitByRate(
+                BuildRateBuckets(row), row.exempt_base, paid.prior_gross, paid.in_period_gross, !in_period,
+                vat_journal::IsTypeUOrH(row.invoice_type), vat_journal::kSplitTolerance);
+            vat_journal::SetCashVatTotals(row, TvaIncasareCalculator::Aggregate(row.cash_vat_rate_splits));
+            if (!in_period && row.cash_vat_rate_splits.empty()) continue;
+        }
+        kept.push_back(std::move(row));
+    }
+    return kept;
+}
+
+std::vector<Row> FacturiVanzareRepository::GetExportInvoices(const models::FirmInfo& firm,
+                                                             std::chrono::year_month_day from,
+                                                             std::chrono::year_month_day to, std::stop_token stop,
+                                                             connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    const data::DbParameters parameters = DelaLa(from, to);
+    std::vector<Row> rows = data::DbReader::Query(lease.Connection(), kExportJournalSql, &MapInvoice, parameters, stop);
+    ExemptCodeMap codes = GetExemptCodeMap(lease.Connection(), kExportExemptSql, parameters, stop);
+    AttachExemptCodes(rows, codes);
+    return rows;
+}
+
+std::vector<Row> FacturiVanzareRepository::GetReverseChargeSelfInvoices(const models::FirmInfo& firm,
+                                                                        std::chrono::year_month_day from,
+                                                                        std::chrono::year_month_day to,
+                                                                        std::stop_token stop,
+                                                                        connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return data::DbReader::Query(lease.Connection(), kReverseChargeSql, &MapReverseCharge, DelaLa(from, to), stop);
+}
+
+std::vector<Row> FacturiVanzareRepository::GetArt307ReverseChargeSelfInvoices(
+    const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
+    std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
+    return data::DbReader::Query(lease.Connection(), kArt307Sql, &MapArt307ReverseCharge, DelaLa(from, to), stop);
+}
+
+FacturiVanzareRepository::LedgerBridgeParts FacturiVanzareRepository::GetLedgerBridgeParts(
+    const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
+    std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    const bool with_export = OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export);
+    const std::vector<LedgerBridgeParts> parts = data::DbReader::Query(
+        lease.Connection(), with_export ? kLedgerBridgeSql : kLedgerBridgeWithoutExportSql,
+        [](const data::DbRow& row) {
+            const auto column = [&row](int ordinal) { return DbReaderExtensions::GetDecimalLoose(row, ordinal); };
+            return LedgerBridgeParts{column(0) + column(2), column(1) + column(3), column(4)};
+        },
+        DelaLa(from, to), stop);
+    return parts.empty() ? LedgerBridgeParts{} : parts.front();
+}
+
+std::vector<Row> FacturiVanzareRepository::GetIssued(const models::FirmInfo& firm, std::chrono::year_month_day from,
+                                                     std::chrono::year_month_day to, std::stop_token stop,
+                                                     connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return data::DbReader::Query(lease.Connection(), kIssuedSql, &MapInvoice, LaDela(from, to), stop);
+}
+
+std::vector<Row> FacturiVanzareRepository::GetExportIssued(const models::FirmInfo& firm,
+                                                           std::chrono::year_month_day from,
+                                                           std::chrono::year_month_day to, std::stop_token stop,
+                                                           connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    return data::DbReader::Query(lease.Connection(), kExportIssuedSql, &MapInvoice, DelaLa(from, to), stop);
+}
+
+// ---- steps ---------------------------------------------------------------
+
+FacturiVanzareRepository::ExemptCodeMap FacturiVanzareRepository::GetExemptCodeMap(connection::FbConnection& connection,
+                                                                                   std::string_view sql,
+                                                                                   const data::DbParameters& parameters,
+                                                                                   std::stop_token stop) {
+    // Per document, the running base and VAT of each code; std::map keeps
+    // the codes in ordinal order.
+    std::map<std::int32_t, std::map<std::string, std::pair<Decimal, Decimal>>> sums;
+    for (const ExemptDetail& detail : data::DbReader::Query(connection, sql, &MapExemptDetail, parameters, stop)) {
+        if (detail.baza == 0 && detail.tva == 0) continue;
+        const std::string code(
+            SagaSalesVatCode::PutCodJv(detail.tvai, 0, Or(detail.tip_tert), Or(detail.tip), Or(detail.cont)));
+        if (code.empty()) continue;
+        auto& [baza, tva] = sums[detail.id][code];
+        baza += detail.baza;
+        tva += detail.tva;
+    }
+    ExemptCodeMap codes;
+    for (const auto& [id, by_code] : sums) {
+        std::vector<ExemptCodeSlice>& slices = codes[id];
+        for (const auto& [code, amounts] : by_code) slices.push_back({code, amounts.first, amounts.second});
+    }
+    return codes;
+}
+
+// ---- mappers -------------------------------------------------------------
+
+Row FacturiVanzareRepository::MapInvoice(const data::DbRow& row) {
+    const auto money = [&row](int ordinal) { return DbReaderExtensions::GetDecimalLoose(row, ordinal); };
+    Row mapped;
+    mapped.invoice_id = mapped.source_document_id = DbReaderExtensions::GetInt32Loose(row, 0);
+    mapped.invoice_number = ReadText(row, 1);
+    mapped.invoice_date = row.GetDate(2);
+    mapped.due_date = DbReaderExtensions::GetDateOrNull(row, 3);
+    mapped.invoice_type = ReadText(row, 4);
+    mapped.customer_name = ReadText(row, 5);
+    mapped.customer_cif = ReadText(row, 6);
+    mapped.customer_county = ReadText(row, 7);
+    mapped.total = money(8);
+    mapped.net_base = money(9);
+    mapped.vat_amount = money(10);
+    int ordinal = 11;
+    for (const Row::RateMembers& members : Row::kRates) {
+        mapped.*members.net_base = money(ordinal++);
+        mapped.*members.vat = money(ordinal++);
+    }
+    mapped.exempt_base = money(21);
+    mapped.is_tva_incasare = DbReaderExtensions::GetInt32Loose(row, 22) == 1;
+    mapped.discount_base = money(23);
+    return mapped;
+}
+
+Row FacturiVanzareRepository::MapReverseCharge(const data::DbRow& row) { return MapReverseChargeCore(row, 0, false); }
+
+Row FacturiVanzareRepository::MapArt307ReverseCharge(const data::DbRow& row) {
+    return MapReverseChargeCore(row, kArt307IdOffset, true);
+}
+
+FacturiVanzareRepository::ExemptDetail FacturiVanzareRepository::MapExemptDetail(const data::DbRow& row) {
+    return {DbReaderExtensions::GetInt32Loose(row, 0),
+            DbReaderExtensions::GetInt32Loose(row, 1),
+            ReadText(row, 2),
+            ReadText(row, 3),
+            ReadText(row, 4),
+            DbReaderExtensions::GetDecimalLoose(row, 5),
+            DbReaderExtensions::GetDecimalLoose(row, 6)};
+}
+
+std::vector<TvaIncasareCalculator::RateBucket> FacturiVanzareRepository::BuildRateBuckets(const Row& row) {
+    std::vector<TvaIncasareCalculator::RateBucket> buckets;
+    buckets.reserve(Row::kRates.size());
+    for (const Row::RateMembers& members : Row::kRates) {
+        const Decimal& base = row.*members.net_base;
+        const Decimal& vat = row.*members.vat;
+        if (base == 0 && vat == 0) continue;
+        buckets.push_back({members.rate, base, vat, std::nullopt});
+    }
+    return buckets;
+}
+
+}  // namespace tallyvane::repositories

@@ -1,0 +1,404 @@
+#include "core/repositories/tax/facturi_vanzare_repository.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/common/operation_canceled.h"
+#include "core/models/firm_info.h"
+#include "testing/ledger/books_test.h"
+#include "testing/ledger/contabil_test_books.h"
+
+namespace tallyvane::repositories {
+namespace {
+
+using common::Decimal;
+using test::Ymd;
+using testing::Bani;
+using testing::SagaCurrencyDocument;
+using testing::SagaDocument;
+using testing::SagaDocumentLine;
+using testing::SagaPartner;
+
+Decimal D(const char* text) { return Decimal::Parse(text); }
+
+SagaDocumentLine Line(std::string account, Bani value, int rate, Bani vat, std::string name = "Articol") {
+    return {std::move(name), std::move(account), value, rate, vat, std::nullopt, 0};
+}
+
+SagaPartner Partner(std::string code, std::string name, std::optional<std::string> kind, std::string root) {
+    SagaPartner partner;
+    partner.code = std::move(code);
+    partner.name = std::move(name);
+    partner.cif = "RO" + partner.code;
+    partner.county = "Cluj";
+    partner.account = root + "." + partner.code;
+    partner.kind = std::move(kind);
+    return partner;
+}
+
+//! A validated document in lei of type "F", its header totals those of its lines.
+SagaDocument Document(int id, std::chrono::year_month_day date, std::string partner,
+                      std::vector<SagaDocumentLine> lines, std::string root = "4111") {
+    SagaDocument document;
+    document.id = id;
+    document.number = "F" + std::to_string(id);
+    document.date = date;
+    document.due = std::chrono::year_month_day{date.year() / date.month() / std::chrono::last};
+    document.partner_code = partner;
+    document.partner_name = "Furnizor " + partner;
+    document.account = root + "." + partner;
+    for (const SagaDocumentLine& line : lines) {
+        document.base += line.value;
+        document.vat += line.vat;
+    }
+    document.total = document.base + document.vat;
+    document.lines = std::move(lines);
+    return document;
+}
+
+SagaDocument With(SagaDocument document, std::string type, std::optional<int> cash_vat = 0) {
+    document.type = std::move(type);
+    document.cash_vat = cash_vat;
+    return document;
+}
+
+//! A validated sale in euro, its lines in lei.
+SagaCurrencyDocument Export(int id, std::chrono::year_month_day date, std::string type,
+                            std::vector<SagaDocumentLine> lines) {
+    SagaCurrencyDocument document;
+    document.id = id;
+    document.number = "E" + std::to_string(id);
+    document.date = date;
+    document.due = date;
+    document.partner_code = "00002";
+    document.type = std::move(type);
+    document.rate = 49750;
+    document.account = "4111.00002";
+    for (const SagaDocumentLine& line : lines) document.total += line.value + line.vat;
+    document.lines = std::move(lines);
+    return document;
+}
+
+//! A purchase in euro under reverse charge, VAT in lei at `vat_rate`.
+SagaCurrencyDocument CurrencyPurchase(int id, std::string supplier, testing::Rate4 vat_rate,
+                                      std::vector<SagaDocumentLine> lines) {
+    SagaCurrencyDocument document;
+    document.id = id;
+    document.number = "V" + std::to_string(id);
+    document.date = Ymd(2024, 3, 11);
+    document.due = document.date;
+    document.partner_code = supplier;
+    document.type = "T";
+    document.rate = vat_rate;
+    document.vat_rate = vat_rate;
+    document.account = "401." + supplier;
+    document.lines = std::move(lines);
+    return document;
+}
+
+//! Firm 0001 "Vânzări Test SRL", read for March 2024. Clients: 00001 domestic,
+//! 00002 within the EU ("I"), 00003 outside it ("E").
+//!
+//!   1   19 % 1000.00 + 190.00 on 704, 9 % 200.00 + 18.00 and 5 % 100.00 + 5.00 on 707, 0 % 50.00 and
+//!       a line worth nothing on 704, an advance 100.00 + 19.00 on 419, a discount -50.00 - 9.50 on 709
+//!   2   client 00002: 0 % 300.00 on 707, 200.00 on 704, 100.00 on 7071
+//!   3   19 % 100.00 + 19.00; 0 % 0.50 on 461.SGR and 10.00 "Bacsis ospătar" (both left out)
+//!   4-6 types "A", "R", "n", 100.00 on 707 each; 7 unvalidated; 8 without a type
+//!   9   29 February; 10 31 March, 100.00 + 19.00 on 704 and 40.00 on 711; 11 1 March
+//!   12  VAT on receipt, 20 March: 19 % 1000.00 + 190.00; 595.00 collected on 25 March
+//!   13  VAT on receipt, 15 January: 19 % 100.00 + 19.00, collected in full in February
+//!   14  VAT on receipt, 20 January: 19 % 100.00 + 19.00 and 5.00 on 461.SGR, nothing collected
+//!   15  VAT on receipt, 25 March, nothing collected
+//!   20  2 March, a take-over of 500.00 posted only against 891; 21 the same day, posted against 704
+//!
+//!   euro 1  type "E", 0 % 49.75 on 707; 2 type "X" 1000.00 on 707; 3 without a type; 5 locked in February
+//!        4  type "F" under VAT on receipt: 19 % 100.00 + 19.00 on 704, 0 % 10.00 on 5121 (left out),
+//!           20.00 on 5323, 30.00 on 8035 (left out)
+//!
+//!   purchases under reverse charge: 42 (19 % 1000.00 + 190.00, and 50.00 on 8035); 43 owed on 457,
+//!   44 on 463.1, 45 from an individual whose tax is withheld; in euro 42 from outside the EU (VAT
+//!   190.00 at 19 %) and 46 from within it (100.01 EUR at 4.9751 plus 0.50 excise, VAT 94.63)
+//!
+//!   ledger in March: 4111 = 704 1000.00, 4111 = 707 500.00, "" = 707 99.00 (one side blank),
+//!   4111.00001 = 891 500.00 and 4111.00002 = 704 300.00 on the 2nd; 4111 = 707 70.00 in February
+testing::SagaInstallationData SalesBooks() {
+    testing::SagaFirm firm = test::NamedFirm(1, "Vânzări Test SRL");
+    firm.clients = {Partner("00001", "Alfa SRL", std::nullopt, "4111"), Partner("00002", "Beta GmbH", "I", "4111"),
+                    Partner("00003", "Gamma LLC", "E", "4111")};
+    firm.suppliers = {Partner("00001", "Intern SRL", std::nullopt, "401"), Partner("00002", "Extern LLC", "E", "401"),
+                      Partner("00003", "Intra GmbH", "I", "401"),
+                      Partner("00004", "Persoană Fizică", std::nullopt, "401")};
+    firm.suppliers[3].tax_code = "D";
+    const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
+    firm.sales = {
+        Document(1, march(5), "00001",
+                 {Line("704", 100000, 19, 19000), Line("707", 20000, 9, 1800), Line("707", 10000, 5, 500),
+                  Line("704", 5000, 0, 0), Line("704", 0, 0, 0), Line("419", 10000, 19, 1900),
+                  Line("709", -5000, 19, -950)}),
+        Document(2, march(6), "00002", {Line("707", 30000, 0, 0), Line("704", 20000, 0, 0), Line("7071", 10000, 0, 0)}),
+        Document(3, march(7), "00001",
+                 {Line("704", 10000, 19, 1900), Line("461.SGR", 50, 0, 0), Line("704", 1000, 0, 0, "Bacsis ospătar")}),
+        With(Document(4, march(8), "00001", {Line("707", 10000, 0, 0)}), "A"),
+        With(Document(5, march(8), "00001", {Line("707", 10000, 0, 0)}), "R"),
+        With(Document(6, march(8), "00001", {Line("707", 10000, 0, 0)}), "n"),
+        Document(7, march(8), "00001", {Line("707", 10000, 0, 0)}),
+        Document(8, march(8), "00001", {Line("704", 10000, 19, 1900)}),
+        Document(9, Ymd(2024, 2, 29), "00001", {Line("704", 10000, 19, 1900)}),
+        Document(10, march(31), "00001", {Line("704", 10000, 19, 1900), Line("711", 4000, 0, 0)}),
+        Document(11, march(1), "00001", {Line("704", 10000, 19, 1900)}),
+        With(Document(12, march(20), "00001", {Line("704", 100000, 19, 19000)}), "F", 1),
+        With(Document(13, Ymd(2024, 1, 15), "00001", {Line("704", 10000, 19, 1900)}), "F", 1),
+        With(Document(14, Ymd(2024, 1, 20), "00001", {Line("704", 10000, 19, 1900), Line("461.SGR", 500, 0, 0)}), "F",
+             1),
+        With(Document(15, march(25), "00001", {Line("704", 20000, 19, 3800)}), "F", 1),
+        Document(20, march(2), "00001", {Line("707", 50000, 0, 0, "Sold preluat")}),
+        Document(21, march(2), "00002", {Line("704", 30000, 0, 0)}),
+    };
+    firm.sales[6].validated = false;
+    firm.sales[7].type_missing = true;
+    firm.settlements = {{1, 1, 12, march(25), 59500}, {2, 2, 13, Ymd(2024, 2, 10), 11900}};
+    firm.export_sales = {
+        Export(1, march(5), "E", {Line("707", 4975, 0, 0)}),
+        Export(2, march(6), "X", {Line("707", 100000, 0, 0)}),
+        Export(3, march(7), "F", {Line("707", 10000, 0, 0)}),
+        Export(4, march(8), "F",
+               {Line("704", 10000, 19, 1900), Line("5121", 1000, 0, 0), Line("5323", 2000, 0, 0),
+                Line("8035", 3000, 0, 0)}),
+        Export(5, march(9), "F", {Line("707", 10000, 0, 0)}),
+    };
+    firm.export_sales[2].type_missing = true;
+    firm.export_sales[3].cash_vat = 1;
+    firm.export_sales[4].lock_date = Ymd(2024, 2, 29);
+    firm.purchases = {
+        With(Document(42, march(10), "00001", {Line("371", 100000, 19, 19000), Line("8035", 5000, 0, 0)}, "401"), "T"),
+        With(Document(43, march(10), "00001", {Line("371", 10000, 19, 1900)}, "457"), "T"),
+        With(Document(44, march(10), "00001", {Line("371", 10000, 19, 1900)}, "463"), "T"),
+        With(Document(45, march(10), "00004", {Line("371", 10000, 19, 1900)}, "401"), "T"),
+    };
+    firm.purchases[2].account = "463.1";
+    SagaDocumentLine excise = Line("371", 10001, 19, 9463);
+    excise.excise = 50;
+    firm.currency_purchases = {CurrencyPurchase(42, "00002", 49000, {Line("371", 99900, 19, 19000)}),
+                               CurrencyPurchase(46, "00003", 49751, {excise})};
+    firm.ledger = {
+        test::Line(march(5), "4111", "704", 100000),
+        test::Line(march(6), "4111", "707", 50000),
+        test::Line(march(7), "", "707", 9900),
+        test::Line(march(2), "4111.00001", "891", 50000),
+        test::Line(march(2), "4111.00002", "704", 30000),
+        test::Line(Ymd(2024, 2, 10), "4111", "707", 7000),
+    };
+    test::NumberLines(firm);
+
+    // Firm 0002: none of the optional tables, no sales, no ledger.
+    testing::SagaFirm bare = test::NamedFirm(2, "Fără Tabele SRL");
+    bare.tables = {false, false, false, false, false};
+    return test::InstallationOf({std::move(firm), std::move(bare)});
+}
+
+class FacturiVanzareRepositoryTest : public testing::BooksTest<&SalesBooks> {
+protected:
+    static inline const std::chrono::year_month_day kFrom = Ymd(2024, 3, 1), kTo = Ymd(2024, 3, 31);
+
+    test::TestConnectionProvider provider_;
+    FacturiVanzareRepository repository_{provider_};
+};
+
+const FacturaVanzareRow& ById(const std::vector<FacturaVanzareRow>& rows, std::int32_t id) {
+    const auto found = std::find_if(rows.begin(), rows.end(), [id](const auto& row) { return row.invoice_id == id; });
+    if (found == rows.end()) throw std::logic_error("no row " + std::to_string(id));
+    return *found;
+}
+
+std::vector<std::int32_t> Ids(const std::vector<FacturaVanzareRow>& rows) {
+    std::vector<std::int32_t> ids;
+    for (const FacturaVanzareRow& row : rows) ids.push_back(row.invoice_id);
+    return ids;
+}
+
+TEST_F(FacturiVanzareRepositoryTest, ListsThePeriodsSalesInLeiByDateWithVatOnReceiptKeptWhileItShows) {
+    // 4 to 7 and 9 are left out by type, validation and date; 13 was
+    // collected in full before March; 14 still owes all of its VAT.
+    EXPECT_EQ(Ids(repository_.Get(*Firm(), kFrom, kTo, {})),
+              (std::vector<std::int32_t>{14, 11, 20, 21, 1, 2, 3, 8, 12, 15, 10}));
+}
+
+TEST_F(FacturiVanzareRepositoryTest, SumsTheLinesByRateWithTheExemptBaseByCode) {
+    const std::vector<FacturaVanzareRow> rows = repository_.Get(*Firm(), kFrom, kTo, {});
+    const FacturaVanzareRow& mixed = ById(rows, 1);
+    EXPECT_EQ(mixed.source_document_id, 1);
+    EXPECT_EQ(mixed.invoice_number, "F1");
+    EXPECT_EQ(mixed.due_date, Ymd(2024, 3, 31));
+    EXPECT_EQ(mixed.invoice_type, "F");
+    EXPECT_EQ(mixed.customer_name, "Alfa SRL");
+    EXPECT_EQ(mixed.customer_cif, "RO00001");
+    EXPECT_EQ(mixed.customer_county, "Cluj");
+    struct Amount {
+        const char* what;
+        Decimal actual;
+        const char* expected;
+    };
+    for (const Amount& a : {
+             Amount{"Total", mixed.total, "1622.50"},
+             Amount{"NetBase", mixed.net_base, "1400.00"},
+             Amount{"VatAmount", mixed.vat_amount, "222.50"},
+             Amount{"NetBase19", mixed.net_base19, "1050.00"},
+             Amount{"Vat19", mixed.vat19, "199.50"},
+             Amount{"NetBase9", mixed.net_base9, "200.00"},
+             Amount{"Vat9", mixed.vat9, "18.00"},
+             Amount{"NetBase5", mixed.net_base5, "100.00"},
+             Amount{"Vat5", mixed.vat5, "5.00"},
+             Amount{"NetBase21", mixed.net_base21, "0"},
+             Amount{"ExemptBase", mixed.exempt_base, "50.00"},
+             Amount{"DiscountBase", mixed.discount_base, "-50.00"},
+             Amount{"TotalPlatit", mixed.total_platit, "0"},
+         }) {
+        EXPECT_EQ(a.actual, D(a.expected)) << a.what;
+    }
+    EXPECT_FALSE(mixed.is_tva_incasare);
+    EXPECT_FALSE(mixed.is_reverse_charge);
+    EXPECT_TRUE(mixed.cash_vat_rate_splits.empty());
+    // A domestic client's exempt lines are "17"; the line worth nothing adds nothing.
+    EXPECT_EQ(mixed.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("50.00"), D("0")}}));
+
+    // Within the EU: goods (707, 7071) under "14", a service (704) under
+    // "12"; one slice per code, by code.
+    EXPECT_EQ(ById(rows, 2).exempt_by_code,
+              (std::vector<ExemptCodeSlice>{{"12", D("200.00"), D("0")}, {"14", D("400.00"), D("0")}}));
+
+    const FacturaVanzareRow& tipped = ById(rows, 3);  // the deposit and the tip at 0 % go
+    EXPECT_EQ(tipped.net_base, D("100.00"));
+    EXPECT_EQ(tipped.exempt_base, 0);
+    EXPECT_TRUE(tipped.exempt_by_code.empty());
+
+    EXPECT_FALSE(ById(rows, 8).invoice_type);  // no type, still in the journal
+}
+
+TEST_F(FacturiVanzareRepositoryTest, VatOnReceiptSplitsWhatWasCollected) {
+    const std::vector<FacturaVanzareRow> rows = repository_.Get(*Firm(), kFrom, kTo, {});
+    struct Case {
+        std::int32_t id;
+        std::vector<CashVatRateSplit> splits;
+    };
+    for (const Case& c : {
+             // 595.00 of 1190.00 collected: half the VAT became exigible.
+             Case{12, {{19, D("1000.00"), D("190.00"), D("500.00"), D("95.00"), D("500.00"), D("95.00"), D("595.00")}}},
+             // Issued in the period, nothing collected.
+             Case{15, {{19, D("200.00"), D("38.00"), D("0"), D("0"), D("200.00"), D("38.00"), D("0")}}},
+             // Issued in January, nothing collected: all of it still outstanding.
+             Case{14, {{19, D("100.00"), D("19.00"), D("0"), D("0"), D("100.00"), D("19.00"), D("0")}}},
+         }) {
+        const FacturaVanzareRow& row = ById(rows, c.id);
+        EXPECT_TRUE(row.is_tva_incasare) << c.id;
+        EXPECT_EQ(row.cash_vat_rate_splits, c.splits) << c.id;
+        const TvaIncasareCalculator::Totals totals = TvaIncasareCalculator::Aggregate(c.splits);
+        EXPECT_EQ(row.baza_exigibil, totals.baza_exigibil) << c.id;
+        EXPECT_EQ(row.tva_exigibil, totals.tva_exigibil) << c.id;
+        EXPECT_EQ(row.baza_neexigibil, totals.baza_neexigibil) << c.id;
+        EXPECT_EQ(row.tva_neexigibil, totals.tva_neexigibil) << c.id;
+        EXPECT_EQ(row.total_platit, totals.total_platit) << c.id;
+    }
+    // Unlike a purchase, an earlier sale keeps all of itself, its deposit line
+    // at 0 % included (it is under VAT on receipt), filed under "17".
+    const FacturaVanzareRow& earlier = ById(rows, 14);
+    EXPECT_EQ(earlier.net_base, D("105.00"));
+    EXPECT_EQ(earlier.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("5.00"), D("0")}}));
+}
+
+TEST_F(FacturiVanzareRepositoryTest, SalesInAForeignCurrencyHaveExemptCodesAndNoSplit) {
+    const std::vector<FacturaVanzareRow> rows = repository_.GetExportInvoices(*Firm(), kFrom, kTo, {});
+    // 2 ("X"), 3 (no type) and 5 (locked before March) are left out.
+    ASSERT_EQ(Ids(rows), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(rows[0].exempt_by_code, (std::vector<ExemptCodeSlice>{{"16", D("49.75"), D("0")}}));
+    EXPECT_EQ(rows[0].total, D("49.75"));
+    const FacturaVanzareRow& cash_vat = rows[1];
+    EXPECT_TRUE(cash_vat.is_tva_incasare);
+    EXPECT_TRUE(cash_vat.cash_vat_rate_splits.empty());
+    EXPECT_EQ(cash_vat.tva_neexigibil, 0);
+    // 5121 and 8035 are left out, 5323 stays.
+    EXPECT_EQ(cash_vat.net_base, D("120.00"));
+    // Under VAT on receipt the exempt code is "17" whatever the client.
+    EXPECT_EQ(cash_vat.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("20.00"), D("0")}}));
+}
+
+TEST_F(FacturiVanzareRepositoryTest, ReverseChargePurchasesBecomeSelfInvoices) {
+    const std::vector<FacturaVanzareRow> domestic = repository_.GetReverseChargeSelfInvoices(*Firm(), kFrom, kTo, {});
+    ASSERT_EQ(domestic.size(), 1u) << "457, 463 and a withholding supplier give none";
+    EXPECT_EQ(domestic[0].invoice_id, -42);
+    EXPECT_EQ(domestic[0].source_document_id, 42);
+    EXPECT_EQ(domestic[0].invoice_type, "T");
+    EXPECT_EQ(domestic[0].customer_name, "Intern SRL");
+    EXPECT_EQ(domestic[0].net_base, D("1000.00"));  // the class-8 line left out
+    EXPECT_EQ(domestic[0].total, D("1000.00"));
+    EXPECT_EQ(domestic[0].baza_taxare_inversa, D("1000.00"));
+    EXPECT_EQ(domestic[0].tva_taxare_inversa, D("190.00"));
+    EXPECT_EQ(domestic[0].vat_amount, 0);
+    EXPECT_TRUE(domestic[0].is_reverse_charge);
+
+    const std::vector<FacturaVanzareRow> currency =
+        repository_.GetArt307ReverseChargeSelfInvoices(*Firm(), kFrom, kTo, {});
+    ASSERT_EQ(Ids(currency), (std::vector<std::int32_t>{-100000042, -100000046}));
+    EXPECT_EQ(currency[0].source_document_id, 42);
+    EXPECT_EQ(currency[0].baza_taxare_inversa, D("1000.00"));  // from outside the EU: from its VAT at 19 %
+    EXPECT_EQ(currency[1].baza_taxare_inversa, D("498.06"));   // 100.01 x 4.9751 + 0.50, rounded
+    EXPECT_EQ(currency[1].net_base, D("498.06"));
+    EXPECT_EQ(currency[1].tva_taxare_inversa, D("94.63"));
+}
+
+TEST_F(FacturiVanzareRepositoryTest, LedgerSideOfTheReconciliation) {
+    // Not crediting class 7: the advance on 419 in lei; 5121, 5323 and 8035
+    // in euro. Held out: the "A", "R" and "n" documents and the "X" one.
+    // Credited to class 7: 1000.00 + 500.00 + 300.00, the line with a blank
+    // side and February's left out.
+    EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(), kFrom, kTo, {}),
+              (FacturiVanzareRepository::LedgerBridgeParts{D("160.00"), D("1300.00"), D("1800.00")}));
+    EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(1), kFrom, kTo, {}),
+              FacturiVanzareRepository::LedgerBridgeParts{});
+}
+
+TEST_F(FacturiVanzareRepositoryTest, InvoicedSalesCountRevenueLinesAndLeaveTakeOversOut) {
+    const std::vector<FacturaVanzareRow> issued = repository_.GetIssued(*Firm(), kFrom, kTo, {});
+    // Every validated document of March, whatever its type; 20 only brings
+    // in a balance taken over against 891.
+    EXPECT_EQ(Ids(issued), (std::vector<std::int32_t>{11, 21, 1, 2, 3, 4, 5, 6, 8, 12, 15, 10}));
+    EXPECT_EQ(ById(issued, 1).net_base, D("1300.00"));  // no 419; the discount on 709 counts
+    EXPECT_EQ(ById(issued, 1).discount_base, D("-50.00"));
+    EXPECT_EQ(ById(issued, 10).net_base, D("100.00"));  // 711 is no sale
+    EXPECT_TRUE(ById(issued, 12).cash_vat_rate_splits.empty());
+
+    const std::vector<FacturaVanzareRow> exported = repository_.GetExportIssued(*Firm(), kFrom, kTo, {});
+    EXPECT_EQ(Ids(exported), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ById(exported, 4).net_base, D("100.00"));
+}
+
+TEST_F(FacturiVanzareRepositoryTest, AFirmWithoutOptionalTablesOrSalesReadsNothing) {
+    const models::FirmInfoPtr bare = Firm(1);
+    EXPECT_TRUE(repository_.Get(*bare, kFrom, kTo, {}).empty());
+    EXPECT_TRUE(repository_.GetExportInvoices(*bare, kFrom, kTo, {}).empty());
+    EXPECT_TRUE(repository_.GetExportIssued(*bare, kFrom, kTo, {}).empty());
+    EXPECT_TRUE(repository_.GetArt307ReverseChargeSelfInvoices(*bare, kFrom, kTo, {}).empty());
+    EXPECT_TRUE(repository_.GetReverseChargeSelfInvoices(*bare, kFrom, kTo, {}).empty());
+}
+
+TEST_F(FacturiVanzareRepositoryTest, ACancelledReadIsCancelled) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(repository_.Get(*Firm(), kFrom, kTo, stop.get_token()), common::OperationCanceled);
+}
+
+TEST(FacturiVanzareRepositoryStepsTest, RateBucketsOfASale) {
+    FacturaVanzareRow row;
+    row.net_base19 = D("100.00");
+    row.vat19 = D("19.00");
+    row.vat9 = D("0.01");  // VAT alone still makes a bucket
+    row.exempt_base = D("50.00");
+    using Bucket = TvaIncasareCalculator::RateBucket;
+    EXPECT_EQ(FacturiVanzareRepository::BuildRateBuckets(row),
+              (std::vector<Bucket>{{19, D("100.00"), D("19.00"), std::nullopt}, {9, D("0"), D("0.01"), std::nullopt}}));
+}
+
+}  // namespace
+}  // namespace tallyvane::repositories
