@@ -10,11 +10,16 @@
 #include "core/models/firm_info.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/vat_journal_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {
 
 using common::Decimal;
+using test::Dec;
+using test::DocumentLine;
+using test::InvoiceIds;
+using test::RowWithId;
 using test::Ymd;
 using testing::Bani;
 using testing::SagaCurrencyDocument;
@@ -22,41 +27,14 @@ using testing::SagaDocument;
 using testing::SagaDocumentLine;
 using testing::SagaPartner;
 
-Decimal D(const char* text) { return Decimal::Parse(text); }
-
-SagaDocumentLine Line(std::string account, Bani value, int rate, Bani vat, std::string name = "Articol") {
-    return {std::move(name), std::move(account), value, rate, vat, std::nullopt, 0};
-}
-
 SagaPartner Partner(std::string code, std::string name, std::optional<std::string> kind, std::string root) {
-    SagaPartner partner;
-    partner.code = std::move(code);
-    partner.name = std::move(name);
-    partner.cif = "RO" + partner.code;
-    partner.county = "Cluj";
-    partner.account = root + "." + partner.code;
-    partner.kind = std::move(kind);
-    return partner;
+    return test::KindPartner(std::move(code), std::move(name), std::move(kind), root);
 }
 
-//! A validated document in lei of type "F", its header totals those of its lines.
+//! A validated document in lei of type "F", numbered "F" and its id.
 SagaDocument Document(int id, std::chrono::year_month_day date, std::string partner,
                       std::vector<SagaDocumentLine> lines, std::string root = "4111") {
-    SagaDocument document;
-    document.id = id;
-    document.number = "F" + std::to_string(id);
-    document.date = date;
-    document.due = std::chrono::year_month_day{date.year() / date.month() / std::chrono::last};
-    document.partner_code = partner;
-    document.partner_name = "Furnizor " + partner;
-    document.account = root + "." + partner;
-    for (const SagaDocumentLine& line : lines) {
-        document.base += line.value;
-        document.vat += line.vat;
-    }
-    document.total = document.base + document.vat;
-    document.lines = std::move(lines);
-    return document;
+    return test::LineDocument(id, date, std::move(partner), std::move(lines), root, "F");
 }
 
 SagaDocument With(SagaDocument document, std::string type, std::optional<int> cash_vat = 0) {
@@ -135,53 +113,59 @@ testing::SagaInstallationData SalesBooks() {
     const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
     firm.sales = {
         Document(1, march(5), "00001",
-                 {Line("704", 100000, 19, 19000), Line("707", 20000, 9, 1800), Line("707", 10000, 5, 500),
-                  Line("704", 5000, 0, 0), Line("704", 0, 0, 0), Line("419", 10000, 19, 1900),
-                  Line("709", -5000, 19, -950)}),
-        Document(2, march(6), "00002", {Line("707", 30000, 0, 0), Line("704", 20000, 0, 0), Line("7071", 10000, 0, 0)}),
+                 {DocumentLine("704", 100000, 19, 19000), DocumentLine("707", 20000, 9, 1800),
+                  DocumentLine("707", 10000, 5, 500), DocumentLine("704", 5000, 0, 0), DocumentLine("704", 0, 0, 0),
+                  DocumentLine("419", 10000, 19, 1900), DocumentLine("709", -5000, 19, -950)}),
+        Document(
+            2, march(6), "00002",
+            {DocumentLine("707", 30000, 0, 0), DocumentLine("704", 20000, 0, 0), DocumentLine("7071", 10000, 0, 0)}),
         Document(3, march(7), "00001",
-                 {Line("704", 10000, 19, 1900), Line("461.SGR", 50, 0, 0), Line("704", 1000, 0, 0, "Bacsis ospătar")}),
-        With(Document(4, march(8), "00001", {Line("707", 10000, 0, 0)}), "A"),
-        With(Document(5, march(8), "00001", {Line("707", 10000, 0, 0)}), "R"),
-        With(Document(6, march(8), "00001", {Line("707", 10000, 0, 0)}), "n"),
-        Document(7, march(8), "00001", {Line("707", 10000, 0, 0)}),
-        Document(8, march(8), "00001", {Line("704", 10000, 19, 1900)}),
-        Document(9, Ymd(2024, 2, 29), "00001", {Line("704", 10000, 19, 1900)}),
-        Document(10, march(31), "00001", {Line("704", 10000, 19, 1900), Line("711", 4000, 0, 0)}),
-        Document(11, march(1), "00001", {Line("704", 10000, 19, 1900)}),
-        With(Document(12, march(20), "00001", {Line("704", 100000, 19, 19000)}), "F", 1),
-        With(Document(13, Ymd(2024, 1, 15), "00001", {Line("704", 10000, 19, 1900)}), "F", 1),
-        With(Document(14, Ymd(2024, 1, 20), "00001", {Line("704", 10000, 19, 1900), Line("461.SGR", 500, 0, 0)}), "F",
-             1),
-        With(Document(15, march(25), "00001", {Line("704", 20000, 19, 3800)}), "F", 1),
-        Document(20, march(2), "00001", {Line("707", 50000, 0, 0, "Sold preluat")}),
-        Document(21, march(2), "00002", {Line("704", 30000, 0, 0)}),
+                 {DocumentLine("704", 10000, 19, 1900), DocumentLine("461.SGR", 50, 0, 0),
+                  DocumentLine("704", 1000, 0, 0, std::nullopt, "Bacsis ospătar")}),
+        With(Document(4, march(8), "00001", {DocumentLine("707", 10000, 0, 0)}), "A"),
+        With(Document(5, march(8), "00001", {DocumentLine("707", 10000, 0, 0)}), "R"),
+        With(Document(6, march(8), "00001", {DocumentLine("707", 10000, 0, 0)}), "n"),
+        Document(7, march(8), "00001", {DocumentLine("707", 10000, 0, 0)}),
+        Document(8, march(8), "00001", {DocumentLine("704", 10000, 19, 1900)}),
+        Document(9, Ymd(2024, 2, 29), "00001", {DocumentLine("704", 10000, 19, 1900)}),
+        Document(10, march(31), "00001", {DocumentLine("704", 10000, 19, 1900), DocumentLine("711", 4000, 0, 0)}),
+        Document(11, march(1), "00001", {DocumentLine("704", 10000, 19, 1900)}),
+        With(Document(12, march(20), "00001", {DocumentLine("704", 100000, 19, 19000)}), "F", 1),
+        With(Document(13, Ymd(2024, 1, 15), "00001", {DocumentLine("704", 10000, 19, 1900)}), "F", 1),
+        With(Document(14, Ymd(2024, 1, 20), "00001",
+                      {DocumentLine("704", 10000, 19, 1900), DocumentLine("461.SGR", 500, 0, 0)}),
+             "F", 1),
+        With(Document(15, march(25), "00001", {DocumentLine("704", 20000, 19, 3800)}), "F", 1),
+        Document(20, march(2), "00001", {DocumentLine("707", 50000, 0, 0, std::nullopt, "Sold preluat")}),
+        Document(21, march(2), "00002", {DocumentLine("704", 30000, 0, 0)}),
     };
     firm.sales[6].validated = false;
     firm.sales[7].type_missing = true;
     firm.settlements = {{1, 1, 12, march(25), 59500}, {2, 2, 13, Ymd(2024, 2, 10), 11900}};
     firm.export_sales = {
-        Export(1, march(5), "E", {Line("707", 4975, 0, 0)}),
-        Export(2, march(6), "X", {Line("707", 100000, 0, 0)}),
-        Export(3, march(7), "F", {Line("707", 10000, 0, 0)}),
+        Export(1, march(5), "E", {DocumentLine("707", 4975, 0, 0)}),
+        Export(2, march(6), "X", {DocumentLine("707", 100000, 0, 0)}),
+        Export(3, march(7), "F", {DocumentLine("707", 10000, 0, 0)}),
         Export(4, march(8), "F",
-               {Line("704", 10000, 19, 1900), Line("5121", 1000, 0, 0), Line("5323", 2000, 0, 0),
-                Line("8035", 3000, 0, 0)}),
-        Export(5, march(9), "F", {Line("707", 10000, 0, 0)}),
+               {DocumentLine("704", 10000, 19, 1900), DocumentLine("5121", 1000, 0, 0),
+                DocumentLine("5323", 2000, 0, 0), DocumentLine("8035", 3000, 0, 0)}),
+        Export(5, march(9), "F", {DocumentLine("707", 10000, 0, 0)}),
     };
     firm.export_sales[2].type_missing = true;
     firm.export_sales[3].cash_vat = 1;
     firm.export_sales[4].lock_date = Ymd(2024, 2, 29);
     firm.purchases = {
-        With(Document(42, march(10), "00001", {Line("371", 100000, 19, 19000), Line("8035", 5000, 0, 0)}, "401"), "T"),
-        With(Document(43, march(10), "00001", {Line("371", 10000, 19, 1900)}, "457"), "T"),
-        With(Document(44, march(10), "00001", {Line("371", 10000, 19, 1900)}, "463"), "T"),
-        With(Document(45, march(10), "00004", {Line("371", 10000, 19, 1900)}, "401"), "T"),
+        With(Document(42, march(10), "00001",
+                      {DocumentLine("371", 100000, 19, 19000), DocumentLine("8035", 5000, 0, 0)}, "401"),
+             "T"),
+        With(Document(43, march(10), "00001", {DocumentLine("371", 10000, 19, 1900)}, "457"), "T"),
+        With(Document(44, march(10), "00001", {DocumentLine("371", 10000, 19, 1900)}, "463"), "T"),
+        With(Document(45, march(10), "00004", {DocumentLine("371", 10000, 19, 1900)}, "401"), "T"),
     };
     firm.purchases[2].account = "463.1";
-    SagaDocumentLine excise = Line("371", 10001, 19, 9463);
+    SagaDocumentLine excise = DocumentLine("371", 10001, 19, 9463);
     excise.excise = 50;
-    firm.currency_purchases = {CurrencyPurchase(42, "00002", 49000, {Line("371", 99900, 19, 19000)}),
+    firm.currency_purchases = {CurrencyPurchase(42, "00002", 49000, {DocumentLine("371", 99900, 19, 19000)}),
                                CurrencyPurchase(46, "00003", 49751, {excise})};
     firm.ledger = {
         test::Line(march(5), "4111", "704", 100000),
@@ -207,28 +191,16 @@ protected:
     FacturiVanzareRepository repository_{provider_};
 };
 
-const FacturaVanzareRow& ById(const std::vector<FacturaVanzareRow>& rows, std::int32_t id) {
-    const auto found = std::find_if(rows.begin(), rows.end(), [id](const auto& row) { return row.invoice_id == id; });
-    if (found == rows.end()) throw std::logic_error("no row " + std::to_string(id));
-    return *found;
-}
-
-std::vector<std::int32_t> Ids(const std::vector<FacturaVanzareRow>& rows) {
-    std::vector<std::int32_t> ids;
-    for (const FacturaVanzareRow& row : rows) ids.push_back(row.invoice_id);
-    return ids;
-}
-
 TEST_F(FacturiVanzareRepositoryTest, ListsThePeriodsSalesInLeiByDateWithVatOnReceiptKeptWhileItShows) {
     // 4 to 7 and 9 are left out by type, validation and date; 13 was
     // collected in full before March; 14 still owes all of its VAT.
-    EXPECT_EQ(Ids(repository_.Get(*Firm(), kFrom, kTo, {})),
+    EXPECT_EQ(InvoiceIds(repository_.Get(*Firm(), kFrom, kTo, {})),
               (std::vector<std::int32_t>{14, 11, 20, 21, 1, 2, 3, 8, 12, 15, 10}));
 }
 
 TEST_F(FacturiVanzareRepositoryTest, SumsTheLinesByRateWithTheExemptBaseByCode) {
     const std::vector<FacturaVanzareRow> rows = repository_.Get(*Firm(), kFrom, kTo, {});
-    const FacturaVanzareRow& mixed = ById(rows, 1);
+    const FacturaVanzareRow& mixed = RowWithId(rows, 1);
     EXPECT_EQ(mixed.source_document_id, 1);
     EXPECT_EQ(mixed.invoice_number, "F1");
     EXPECT_EQ(mixed.due_date, Ymd(2024, 3, 31));
@@ -256,25 +228,25 @@ TEST_F(FacturiVanzareRepositoryTest, SumsTheLinesByRateWithTheExemptBaseByCode) 
              Amount{"DiscountBase", mixed.discount_base, "-50.00"},
              Amount{"TotalPlatit", mixed.total_platit, "0"},
          }) {
-        EXPECT_EQ(a.actual, D(a.expected)) << a.what;
+        EXPECT_EQ(a.actual, Dec(a.expected)) << a.what;
     }
     EXPECT_FALSE(mixed.is_tva_incasare);
     EXPECT_FALSE(mixed.is_reverse_charge);
     EXPECT_TRUE(mixed.cash_vat_rate_splits.empty());
     // A domestic client's exempt lines are "17"; the line worth nothing adds nothing.
-    EXPECT_EQ(mixed.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("50.00"), D("0")}}));
+    EXPECT_EQ(mixed.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", Dec("50.00"), Dec("0")}}));
 
     // Within the EU: goods (707, 7071) under "14", a service (704) under
     // "12"; one slice per code, by code.
-    EXPECT_EQ(ById(rows, 2).exempt_by_code,
-              (std::vector<ExemptCodeSlice>{{"12", D("200.00"), D("0")}, {"14", D("400.00"), D("0")}}));
+    EXPECT_EQ(RowWithId(rows, 2).exempt_by_code,
+              (std::vector<ExemptCodeSlice>{{"12", Dec("200.00"), Dec("0")}, {"14", Dec("400.00"), Dec("0")}}));
 
-    const FacturaVanzareRow& tipped = ById(rows, 3);  // the deposit and the tip at 0 % go
-    EXPECT_EQ(tipped.net_base, D("100.00"));
+    const FacturaVanzareRow& tipped = RowWithId(rows, 3);  // the deposit and the tip at 0 % go
+    EXPECT_EQ(tipped.net_base, Dec("100.00"));
     EXPECT_EQ(tipped.exempt_base, 0);
     EXPECT_TRUE(tipped.exempt_by_code.empty());
 
-    EXPECT_FALSE(ById(rows, 8).invoice_type);  // no type, still in the journal
+    EXPECT_FALSE(RowWithId(rows, 8).invoice_type);  // no type, still in the journal
 }
 
 TEST_F(FacturiVanzareRepositoryTest, VatOnReceiptSplitsWhatWasCollected) {
@@ -285,43 +257,40 @@ TEST_F(FacturiVanzareRepositoryTest, VatOnReceiptSplitsWhatWasCollected) {
     };
     for (const Case& c : {
              // 595.00 of 1190.00 collected: half the VAT became exigible.
-             Case{12, {{19, D("1000.00"), D("190.00"), D("500.00"), D("95.00"), D("500.00"), D("95.00"), D("595.00")}}},
+             Case{12,
+                  {{19, Dec("1000.00"), Dec("190.00"), Dec("500.00"), Dec("95.00"), Dec("500.00"), Dec("95.00"),
+                    Dec("595.00")}}},
              // Issued in the period, nothing collected.
-             Case{15, {{19, D("200.00"), D("38.00"), D("0"), D("0"), D("200.00"), D("38.00"), D("0")}}},
+             Case{15, {{19, Dec("200.00"), Dec("38.00"), Dec("0"), Dec("0"), Dec("200.00"), Dec("38.00"), Dec("0")}}},
              // Issued in January, nothing collected: all of it still outstanding.
-             Case{14, {{19, D("100.00"), D("19.00"), D("0"), D("0"), D("100.00"), D("19.00"), D("0")}}},
+             Case{14, {{19, Dec("100.00"), Dec("19.00"), Dec("0"), Dec("0"), Dec("100.00"), Dec("19.00"), Dec("0")}}},
          }) {
-        const FacturaVanzareRow& row = ById(rows, c.id);
+        const FacturaVanzareRow& row = RowWithId(rows, c.id);
         EXPECT_TRUE(row.is_tva_incasare) << c.id;
         EXPECT_EQ(row.cash_vat_rate_splits, c.splits) << c.id;
-        const TvaIncasareCalculator::Totals totals = TvaIncasareCalculator::Aggregate(c.splits);
-        EXPECT_EQ(row.baza_exigibil, totals.baza_exigibil) << c.id;
-        EXPECT_EQ(row.tva_exigibil, totals.tva_exigibil) << c.id;
-        EXPECT_EQ(row.baza_neexigibil, totals.baza_neexigibil) << c.id;
-        EXPECT_EQ(row.tva_neexigibil, totals.tva_neexigibil) << c.id;
-        EXPECT_EQ(row.total_platit, totals.total_platit) << c.id;
+        test::ExpectCashVatTotalsOfSplits(row);
     }
     // Unlike a purchase, an earlier sale keeps all of itself, its deposit line
     // at 0 % included (it is under VAT on receipt), filed under "17".
-    const FacturaVanzareRow& earlier = ById(rows, 14);
-    EXPECT_EQ(earlier.net_base, D("105.00"));
-    EXPECT_EQ(earlier.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("5.00"), D("0")}}));
+    const FacturaVanzareRow& earlier = RowWithId(rows, 14);
+    EXPECT_EQ(earlier.net_base, Dec("105.00"));
+    EXPECT_EQ(earlier.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", Dec("5.00"), Dec("0")}}));
 }
 
 TEST_F(FacturiVanzareRepositoryTest, SalesInAForeignCurrencyHaveExemptCodesAndNoSplit) {
     const std::vector<FacturaVanzareRow> rows = repository_.GetExportInvoices(*Firm(), kFrom, kTo, {});
     // 2 ("X"), 3 (no type) and 5 (locked before March) are left out.
-    ASSERT_EQ(Ids(rows), (std::vector<std::int32_t>{1, 4}));
-    EXPECT_EQ(rows[0].exempt_by_code, (std::vector<ExemptCodeSlice>{{"16", D("49.75"), D("0")}}));
-    EXPECT_EQ(rows[0].total, D("49.75"));
+    ASSERT_EQ(InvoiceIds(rows), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(rows[0].exempt_by_code, (std::vector<ExemptCodeSlice>{{"16", Dec("49.75"), Dec("0")}}));
+    EXPECT_EQ(rows[0].total, Dec("49.75"));
     const FacturaVanzareRow& cash_vat = rows[1];
     EXPECT_TRUE(cash_vat.is_tva_incasare);
     EXPECT_TRUE(cash_vat.cash_vat_rate_splits.empty());
     EXPECT_EQ(cash_vat.tva_neexigibil, 0);
     // 5121 and 8035 are left out, 5323 stays.
-    EXPECT_EQ(cash_vat.net_base, D("120.00"));
+    EXPECT_EQ(cash_vat.net_base, Dec("120.00"));
     // Under VAT on receipt the exempt code is "17" whatever the client.
-    EXPECT_EQ(cash_vat.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", D("20.00"), D("0")}}));
+    EXPECT_EQ(cash_vat.exempt_by_code, (std::vector<ExemptCodeSlice>{{"17", Dec("20.00"), Dec("0")}}));
 }
 
 TEST_F(FacturiVanzareRepositoryTest, ReverseChargePurchasesBecomeSelfInvoices) {
@@ -331,21 +300,21 @@ TEST_F(FacturiVanzareRepositoryTest, ReverseChargePurchasesBecomeSelfInvoices) {
     EXPECT_EQ(domestic[0].source_document_id, 42);
     EXPECT_EQ(domestic[0].invoice_type, "T");
     EXPECT_EQ(domestic[0].customer_name, "Intern SRL");
-    EXPECT_EQ(domestic[0].net_base, D("1000.00"));  // the class-8 line left out
-    EXPECT_EQ(domestic[0].total, D("1000.00"));
-    EXPECT_EQ(domestic[0].baza_taxare_inversa, D("1000.00"));
-    EXPECT_EQ(domestic[0].tva_taxare_inversa, D("190.00"));
+    EXPECT_EQ(domestic[0].net_base, Dec("1000.00"));  // the class-8 line left out
+    EXPECT_EQ(domestic[0].total, Dec("1000.00"));
+    EXPECT_EQ(domestic[0].baza_taxare_inversa, Dec("1000.00"));
+    EXPECT_EQ(domestic[0].tva_taxare_inversa, Dec("190.00"));
     EXPECT_EQ(domestic[0].vat_amount, 0);
     EXPECT_TRUE(domestic[0].is_reverse_charge);
 
     const std::vector<FacturaVanzareRow> currency =
         repository_.GetArt307ReverseChargeSelfInvoices(*Firm(), kFrom, kTo, {});
-    ASSERT_EQ(Ids(currency), (std::vector<std::int32_t>{-100000042, -100000046}));
+    ASSERT_EQ(InvoiceIds(currency), (std::vector<std::int32_t>{-100000042, -100000046}));
     EXPECT_EQ(currency[0].source_document_id, 42);
-    EXPECT_EQ(currency[0].baza_taxare_inversa, D("1000.00"));  // from outside the EU: from its VAT at 19 %
-    EXPECT_EQ(currency[1].baza_taxare_inversa, D("498.06"));   // 100.01 x 4.9751 + 0.50, rounded
-    EXPECT_EQ(currency[1].net_base, D("498.06"));
-    EXPECT_EQ(currency[1].tva_taxare_inversa, D("94.63"));
+    EXPECT_EQ(currency[0].baza_taxare_inversa, Dec("1000.00"));  // from outside the EU: from its VAT at 19 %
+    EXPECT_EQ(currency[1].baza_taxare_inversa, Dec("498.06"));   // 100.01 x 4.9751 + 0.50, rounded
+    EXPECT_EQ(currency[1].net_base, Dec("498.06"));
+    EXPECT_EQ(currency[1].tva_taxare_inversa, Dec("94.63"));
 }
 
 TEST_F(FacturiVanzareRepositoryTest, LedgerSideOfTheReconciliation) {
@@ -354,7 +323,7 @@ TEST_F(FacturiVanzareRepositoryTest, LedgerSideOfTheReconciliation) {
     // Credited to class 7: 1000.00 + 500.00 + 300.00, the line with a blank
     // side and February's left out.
     EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(), kFrom, kTo, {}),
-              (FacturiVanzareRepository::LedgerBridgeParts{D("160.00"), D("1300.00"), D("1800.00")}));
+              (FacturiVanzareRepository::LedgerBridgeParts{Dec("160.00"), Dec("1300.00"), Dec("1800.00")}));
     EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(1), kFrom, kTo, {}),
               FacturiVanzareRepository::LedgerBridgeParts{});
 }
@@ -363,15 +332,15 @@ TEST_F(FacturiVanzareRepositoryTest, InvoicedSalesCountRevenueLinesAndLeaveTakeO
     const std::vector<FacturaVanzareRow> issued = repository_.GetIssued(*Firm(), kFrom, kTo, {});
     // Every validated document of March, whatever its type; 20 only brings
     // in a balance taken over against 891.
-    EXPECT_EQ(Ids(issued), (std::vector<std::int32_t>{11, 21, 1, 2, 3, 4, 5, 6, 8, 12, 15, 10}));
-    EXPECT_EQ(ById(issued, 1).net_base, D("1300.00"));  // no 419; the discount on 709 counts
-    EXPECT_EQ(ById(issued, 1).discount_base, D("-50.00"));
-    EXPECT_EQ(ById(issued, 10).net_base, D("100.00"));  // 711 is no sale
-    EXPECT_TRUE(ById(issued, 12).cash_vat_rate_splits.empty());
+    EXPECT_EQ(InvoiceIds(issued), (std::vector<std::int32_t>{11, 21, 1, 2, 3, 4, 5, 6, 8, 12, 15, 10}));
+    EXPECT_EQ(RowWithId(issued, 1).net_base, Dec("1300.00"));  // no 419; the discount on 709 counts
+    EXPECT_EQ(RowWithId(issued, 1).discount_base, Dec("-50.00"));
+    EXPECT_EQ(RowWithId(issued, 10).net_base, Dec("100.00"));  // 711 is no sale
+    EXPECT_TRUE(RowWithId(issued, 12).cash_vat_rate_splits.empty());
 
     const std::vector<FacturaVanzareRow> exported = repository_.GetExportIssued(*Firm(), kFrom, kTo, {});
-    EXPECT_EQ(Ids(exported), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(ById(exported, 4).net_base, D("100.00"));
+    EXPECT_EQ(InvoiceIds(exported), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(RowWithId(exported, 4).net_base, Dec("100.00"));
 }
 
 TEST_F(FacturiVanzareRepositoryTest, AFirmWithoutOptionalTablesOrSalesReadsNothing) {
@@ -391,13 +360,14 @@ TEST_F(FacturiVanzareRepositoryTest, ACancelledReadIsCancelled) {
 
 TEST(FacturiVanzareRepositoryStepsTest, RateBucketsOfASale) {
     FacturaVanzareRow row;
-    row.net_base19 = D("100.00");
-    row.vat19 = D("19.00");
-    row.vat9 = D("0.01");  // VAT alone still makes a bucket
-    row.exempt_base = D("50.00");
+    row.net_base19 = Dec("100.00");
+    row.vat19 = Dec("19.00");
+    row.vat9 = Dec("0.01");  // VAT alone still makes a bucket
+    row.exempt_base = Dec("50.00");
     using Bucket = TvaIncasareCalculator::RateBucket;
     EXPECT_EQ(FacturiVanzareRepository::BuildRateBuckets(row),
-              (std::vector<Bucket>{{19, D("100.00"), D("19.00"), std::nullopt}, {9, D("0"), D("0.01"), std::nullopt}}));
+              (std::vector<Bucket>{{19, Dec("100.00"), Dec("19.00"), std::nullopt},
+                                   {9, Dec("0"), Dec("0.01"), std::nullopt}}));
 }
 
 }  // namespace

@@ -11,11 +11,16 @@
 #include "core/models/firm_info.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/vat_journal_test_books.h"
 
 namespace tallyvane::repositories {
 namespace {
 
 using common::Decimal;
+using test::Dec;
+using test::DocumentLine;
+using test::InvoiceIds;
+using test::RowWithId;
 using test::Ymd;
 using testing::Bani;
 using testing::SagaCurrencyDocument;
@@ -23,48 +28,20 @@ using testing::SagaDocument;
 using testing::SagaDocumentLine;
 using testing::SagaPartner;
 
-Decimal D(const char* text) { return Decimal::Parse(text); }
-
-SagaDocumentLine Line(std::string account, Bani value, int rate, Bani vat,
-                      std::optional<std::string> deductibility = std::nullopt) {
-    return {"Articol", std::move(account), value, rate, vat, std::move(deductibility), 0};
-}
-
 SagaDocumentLine NoAccount(Bani value, int rate, Bani vat) {
-    SagaDocumentLine line = Line("", value, rate, vat);
+    SagaDocumentLine line = DocumentLine("", value, rate, vat);
     line.account.reset();
     return line;
 }
 
 SagaPartner Supplier(std::string code, std::string name, std::optional<std::string> kind) {
-    SagaPartner partner;
-    partner.code = std::move(code);
-    partner.name = std::move(name);
-    partner.cif = "RO" + partner.code;
-    partner.account = "401." + partner.code;
-    partner.kind = std::move(kind);
-    return partner;
+    return test::KindPartner(std::move(code), std::move(name), std::move(kind), "401");
 }
 
-//! A validated purchase in lei of type "F" from `supplier`, its header
-//! totals those of its lines.
+//! A validated purchase in lei of type "F", numbered "C" and its id.
 SagaDocument Purchase(int id, std::chrono::year_month_day date, std::string supplier,
                       std::vector<SagaDocumentLine> lines) {
-    SagaDocument document;
-    document.id = id;
-    document.number = "C" + std::to_string(id);
-    document.date = date;
-    document.due = date;
-    document.partner_code = supplier;
-    document.partner_name = "Furnizor " + supplier;
-    document.account = "401." + supplier;
-    for (const SagaDocumentLine& line : lines) {
-        document.base += line.value;
-        document.vat += line.vat;
-    }
-    document.total = document.base + document.vat;
-    document.lines = std::move(lines);
-    return document;
+    return test::LineDocument(id, date, std::move(supplier), std::move(lines), "401", "C");
 }
 
 SagaDocument CashVat(SagaDocument document) {
@@ -150,39 +127,45 @@ testing::SagaInstallationData PurchaseBooks() {
     firm.suppliers[3].tax_code = "D";
     const auto march = [](unsigned day) { return Ymd(2024, 3, day); };
     firm.purchases = {
+        Purchase(1, march(5), "00001",
+                 {DocumentLine("371", 100000, 19, 19000), DocumentLine("6022", 20000, 19, 3800, "N50"),
+                  DocumentLine("6022", 10000, 9, 900, "I"), DocumentLine("628", 5000, 0, 0), NoAccount(1000, 19, 190),
+                  DocumentLine("8035", 7000, 0, 0)}),
+        Purchase(2, march(6), "00001", {DocumentLine("628", 30000, 0, 0), DocumentLine("371", 0, 19, 0)}),
         Purchase(
-            1, march(5), "00001",
-            {Line("371", 100000, 19, 19000), Line("6022", 20000, 19, 3800, "N50"), Line("6022", 10000, 9, 900, "I"),
-             Line("628", 5000, 0, 0), NoAccount(1000, 19, 190), Line("8035", 7000, 0, 0)}),
-        Purchase(2, march(6), "00001", {Line("628", 30000, 0, 0), Line("371", 0, 19, 0)}),
-        Purchase(3, march(7), "00001",
-                 {Line("371", 10000, 19, 1900), Line("461.SGR", 50, 0, 0), Line("2678", 40, 0, 0)}),
-        OfType(Purchase(4, march(8), "00001", {Line("371", 10000, 19, 1900)}), "A"),
-        OfType(Purchase(5, march(8), "00001", {Line("371", 10000, 19, 1900)}), "n"),
-        OfType(Purchase(6, march(8), "00001", {Line("371", 10000, 19, 1900)}), "N"),
-        Purchase(7, march(8), "00001", {Line("371", 10000, 19, 1900)}),
-        Purchase(8, march(8), "00004", {Line("371", 10000, 19, 1900)}),
-        Purchase(9, Ymd(2024, 2, 29), "00001", {Line("371", 10000, 19, 1900)}),
-        Purchase(10, march(31), "00001", {Line("371", 10000, 19, 1900)}),
+            3, march(7), "00001",
+            {DocumentLine("371", 10000, 19, 1900), DocumentLine("461.SGR", 50, 0, 0), DocumentLine("2678", 40, 0, 0)}),
+        OfType(Purchase(4, march(8), "00001", {DocumentLine("371", 10000, 19, 1900)}), "A"),
+        OfType(Purchase(5, march(8), "00001", {DocumentLine("371", 10000, 19, 1900)}), "n"),
+        OfType(Purchase(6, march(8), "00001", {DocumentLine("371", 10000, 19, 1900)}), "N"),
+        Purchase(7, march(8), "00001", {DocumentLine("371", 10000, 19, 1900)}),
+        Purchase(8, march(8), "00004", {DocumentLine("371", 10000, 19, 1900)}),
+        Purchase(9, Ymd(2024, 2, 29), "00001", {DocumentLine("371", 10000, 19, 1900)}),
+        Purchase(10, march(31), "00001", {DocumentLine("371", 10000, 19, 1900)}),
         Purchase(11, march(15), "00002",
-                 {Line("371", 100000, 19, 19000), Line("628", 40000, 0, 0), Line("371", 10000, 24, 2400)}),
-        CashVat(Purchase(12, march(20), "00001", {Line("371", 100000, 19, 19000), Line("461.SGR", 50, 0, 0)})),
-        CashVat(Purchase(13, Ymd(2024, 1, 15), "00001", {Line("371", 10000, 19, 1900)})),
+                 {DocumentLine("371", 100000, 19, 19000), DocumentLine("628", 40000, 0, 0),
+                  DocumentLine("371", 10000, 24, 2400)}),
+        CashVat(Purchase(12, march(20), "00001",
+                         {DocumentLine("371", 100000, 19, 19000), DocumentLine("461.SGR", 50, 0, 0)})),
+        CashVat(Purchase(13, Ymd(2024, 1, 15), "00001", {DocumentLine("371", 10000, 19, 1900)})),
         CashVat(Purchase(14, Ymd(2024, 1, 20), "00001",
-                         {Line("371", 10000, 19, 1900), Line("371", 10000, 9, 900), Line("628", 3000, 0, 0)})),
-        CashVat(Purchase(15, march(25), "00001", {Line("371", 20000, 19, 3800)})),
-        Purchase(16, march(8), "00001", {Line("371", 10000, 19, 1900)}),
+                         {DocumentLine("371", 10000, 19, 1900), DocumentLine("371", 10000, 9, 900),
+                          DocumentLine("628", 3000, 0, 0)})),
+        CashVat(Purchase(15, march(25), "00001", {DocumentLine("371", 20000, 19, 3800)})),
+        Purchase(16, march(8), "00001", {DocumentLine("371", 10000, 19, 1900)}),
     };
     firm.purchases[6].validated = false;
     firm.purchases[15].lock_date = Ymd(2024, 2, 29);
     firm.currency_purchases = {
-        CurrencyPurchase(101, march(5), "00003", 50000, {Line("371", 10000, 19, 9500), Line("628", 5000, 19, 4750)}),
-        CurrencyPurchase(102, march(6), "00002", 49000, {Line("371", 99900, 19, 19000)}),
-        CurrencyPurchase(103, march(6), "00002", 49000, {Line("371", 10000, 19, 9310)}),
-        CurrencyPurchase(104, march(7), "00003", 5000,
-                         {Line("371", 1, 19, 0), Line("3712", 1, 19, 0), Line("3713", 1, 19, 0)}),
-        CurrencyPurchase(105, march(8), "00003", 10000, {Line("371", 10000, 24, 2400)}),
-        CurrencyPurchase(106, march(10), "00003", 50000, {Line("371", 10000, 19, 9500)}),
+        CurrencyPurchase(101, march(5), "00003", 50000,
+                         {DocumentLine("371", 10000, 19, 9500), DocumentLine("628", 5000, 19, 4750)}),
+        CurrencyPurchase(102, march(6), "00002", 49000, {DocumentLine("371", 99900, 19, 19000)}),
+        CurrencyPurchase(103, march(6), "00002", 49000, {DocumentLine("371", 10000, 19, 9310)}),
+        CurrencyPurchase(
+            104, march(7), "00003", 5000,
+            {DocumentLine("371", 1, 19, 0), DocumentLine("3712", 1, 19, 0), DocumentLine("3713", 1, 19, 0)}),
+        CurrencyPurchase(105, march(8), "00003", 10000, {DocumentLine("371", 10000, 24, 2400)}),
+        CurrencyPurchase(106, march(10), "00003", 50000, {DocumentLine("371", 10000, 19, 9500)}),
     };
     firm.currency_purchases[1].type = "N";
     firm.currency_purchases[2].type = "n";
@@ -210,7 +193,7 @@ testing::SagaInstallationData PurchaseBooks() {
     testing::SagaFirm bare = test::NamedFirm(2, "Fără Tabele SRL");
     bare.tables = {false, false, false, false, false};
     bare.suppliers = {Supplier("00001", "Intern SRL", std::nullopt)};
-    bare.purchases = {Purchase(1, march(5), "00001", {Line("371", 10000, 19, 1900)})};
+    bare.purchases = {Purchase(1, march(5), "00001", {DocumentLine("371", 10000, 19, 1900)})};
     testing::SagaFirm unknown = test::NamedFirm(3, "Fără GETTVA SRL");
     unknown.cif = "10000003";
     unknown.tables.vat_status = false;
@@ -229,27 +212,15 @@ protected:
     JurnalCumparariRepository repository_{provider_};
 };
 
-const JurnalCumparariRow& ById(const std::vector<JurnalCumparariRow>& rows, std::int32_t id) {
-    const auto found = std::find_if(rows.begin(), rows.end(), [id](const auto& row) { return row.invoice_id == id; });
-    if (found == rows.end()) throw std::logic_error("no row " + std::to_string(id));
-    return *found;
-}
-
-std::vector<std::int32_t> Ids(const std::vector<JurnalCumparariRow>& rows) {
-    std::vector<std::int32_t> ids;
-    for (const JurnalCumparariRow& row : rows) ids.push_back(row.invoice_id);
-    return ids;
-}
-
 TEST_F(JurnalCumparariRepositoryTest, ListsThePeriodsInvoicesInLeiByDateWithVatOnReceiptKeptWhileItShows) {
     // 4 to 9 and 16 are left out by type, validation, withholding, date and
     // lock; 13 was paid in full before March; 14 still owes its 9 % VAT.
-    EXPECT_EQ(Ids(March()), (std::vector<std::int32_t>{14, 1, 2, 3, 11, 12, 15, 10}));
+    EXPECT_EQ(InvoiceIds(March()), (std::vector<std::int32_t>{14, 1, 2, 3, 11, 12, 15, 10}));
 }
 
 TEST_F(JurnalCumparariRepositoryTest, SumsTheLinesByRateAndDeductibility) {
     const std::vector<JurnalCumparariRow> rows = March();
-    const JurnalCumparariRow& mixed = ById(rows, 1);
+    const JurnalCumparariRow& mixed = RowWithId(rows, 1);
     EXPECT_EQ(mixed.invoice_type, "F");
     EXPECT_EQ(mixed.invoice_number, "C1");
     EXPECT_EQ(mixed.invoice_date, Ymd(2024, 3, 5));
@@ -274,7 +245,7 @@ TEST_F(JurnalCumparariRepositoryTest, SumsTheLinesByRateAndDeductibility) {
              Amount{"NonDeductibleBase", mixed.non_deductible_base, "200.00"},  // all of "I", half of "N50"
              Amount{"NetBase21", mixed.net_base21, "0"},
          }) {
-        EXPECT_EQ(a.actual, D(a.expected)) << a.what;
+        EXPECT_EQ(a.actual, Dec(a.expected)) << a.what;
     }
     EXPECT_EQ(mixed.tip_ded, "N50");
     EXPECT_EQ(mixed.LineCountForRate(19), 3);
@@ -284,34 +255,35 @@ TEST_F(JurnalCumparariRepositoryTest, SumsTheLinesByRateAndDeductibility) {
     EXPECT_FALSE(mixed.is_tva_incasare);
     EXPECT_EQ(mixed.total_platit, 0);
     EXPECT_TRUE(mixed.operation_by_code.empty());  // a supplier without a partner kind
-    EXPECT_EQ(mixed.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{{19, "", D("1010.00"), D("191.90")},
-                                                                                   {19, "N50", D("200.00"), D("38.00")},
-                                                                                   {9, "I", D("100.00"), D("9.00")},
-                                                                                   {0, "", D("50.00"), D("0")}}));
+    EXPECT_EQ(mixed.deductibility_slices,
+              (std::vector<PurchaseDeductibilitySlice>{{19, "", Dec("1010.00"), Dec("191.90")},
+                                                       {19, "N50", Dec("200.00"), Dec("38.00")},
+                                                       {9, "I", Dec("100.00"), Dec("9.00")},
+                                                       {0, "", Dec("50.00"), Dec("0")}}));
 
-    const JurnalCumparariRow& exempt = ById(rows, 2);
-    EXPECT_EQ(exempt.net_base, D("300.00"));
+    const JurnalCumparariRow& exempt = RowWithId(rows, 2);
+    EXPECT_EQ(exempt.net_base, Dec("300.00"));
     EXPECT_EQ(exempt.exempt_base, exempt.net_base);
     EXPECT_EQ(exempt.net_base19, 0);
     EXPECT_EQ(exempt.LineCountForRate(19), 1);  // worth nothing, still a line at 19 %
     EXPECT_EQ(exempt.LineCountForRate(0), 1);
 
-    const JurnalCumparariRow& deposit = ById(rows, 3);  // the deposit and 2678 lines at 0 % go
-    EXPECT_EQ(deposit.net_base, D("100.00"));
+    const JurnalCumparariRow& deposit = RowWithId(rows, 3);  // the deposit and 2678 lines at 0 % go
+    EXPECT_EQ(deposit.net_base, Dec("100.00"));
     EXPECT_EQ(deposit.exempt_base, 0);
     EXPECT_EQ(deposit.LineCountForRate(0), 0);
 }
 
 TEST_F(JurnalCumparariRepositoryTest, ASupplierWithAPartnerKindGivesColumnCodesLargestVatFirst) {
     const std::vector<JurnalCumparariRow> rows = March();
-    const JurnalCumparariRow& coded = ById(rows, 11);
+    const JurnalCumparariRow& coded = RowWithId(rows, 11);
     // 19 % and 24 % share "6-7" and merge under the rate read first (24, the
     // lines come highest rate first); the rate-0 line is "10".
-    EXPECT_EQ(coded.operation_by_code,
-              (std::vector<PurchaseCodeSlice>{{"6-7", 24, D("1100.00"), D("214.00")}, {"10", 0, D("400.00"), D("0")}}));
+    EXPECT_EQ(coded.operation_by_code, (std::vector<PurchaseCodeSlice>{{"6-7", 24, Dec("1100.00"), Dec("214.00")},
+                                                                       {"10", 0, Dec("400.00"), Dec("0")}}));
     EXPECT_TRUE(coded.deductibility_slices.empty());
-    EXPECT_EQ(coded.net_base, D("1500.00"));  // the 24 % line in the totals, in no rate group
-    EXPECT_EQ(coded.net_base19, D("1000.00"));
+    EXPECT_EQ(coded.net_base, Dec("1500.00"));  // the 24 % line in the totals, in no rate group
+    EXPECT_EQ(coded.net_base19, Dec("1000.00"));
 }
 
 TEST_F(JurnalCumparariRepositoryTest, VatOnReceiptSplitsWhatWasPaid) {
@@ -323,38 +295,36 @@ TEST_F(JurnalCumparariRepositoryTest, VatOnReceiptSplitsWhatWasPaid) {
     for (const Case& c : {
              // 500.00 of 1190.00 paid in the period: 79.83 of the VAT became exigible.
              Case{12,
-                  {{19, D("1000.00"), D("190.00"), D("420.17"), D("79.83"), D("579.83"), D("110.17"), D("500.00")}}},
+                  {{19, Dec("1000.00"), Dec("190.00"), Dec("420.17"), Dec("79.83"), Dec("579.83"), Dec("110.17"),
+                    Dec("500.00")}}},
              // Issued in the period, nothing paid: all of it outstanding.
-             Case{15, {{19, D("200.00"), D("38.00"), D("0"), D("0"), D("200.00"), D("38.00"), D("0")}}},
+             Case{15, {{19, Dec("200.00"), Dec("38.00"), Dec("0"), Dec("0"), Dec("200.00"), Dec("38.00"), Dec("0")}}},
              // Issued in January, 119.00 paid before March: the 19 % group, the
              // largest VAT, is covered first; the 9 % group still owes 9.00.
-             Case{14, {{9, D("100.00"), D("9.00"), D("0"), D("0"), D("100.00"), D("9.00"), D("0")}}},
+             Case{14, {{9, Dec("100.00"), Dec("9.00"), Dec("0"), Dec("0"), Dec("100.00"), Dec("9.00"), Dec("0")}}},
          }) {
-        const JurnalCumparariRow& row = ById(rows, c.id);
+        const JurnalCumparariRow& row = RowWithId(rows, c.id);
         EXPECT_TRUE(row.is_tva_incasare) << c.id;
         EXPECT_EQ(row.cash_vat_rate_splits, c.splits) << c.id;
-        const TvaIncasareCalculator::Totals totals = TvaIncasareCalculator::Aggregate(c.splits);
-        EXPECT_EQ(row.tva_exigibil, totals.tva_exigibil) << c.id;
-        EXPECT_EQ(row.tva_neexigibil, totals.tva_neexigibil) << c.id;
-        EXPECT_EQ(row.total_platit, totals.total_platit) << c.id;
+        test::ExpectCashVatTotalsOfSplits(row);
     }
     // The 461.SGR line at 0 % counts on an invoice under VAT on receipt.
-    EXPECT_EQ(ById(rows, 12).exempt_base, D("0.50"));
+    EXPECT_EQ(RowWithId(rows, 12).exempt_base, Dec("0.50"));
 
     // The January invoice keeps its 9 % group alone: its 19 % group and its
     // rate-0 group leave it.
-    const JurnalCumparariRow& earlier = ById(rows, 14);
-    EXPECT_EQ(earlier.net_base, D("100.00"));
-    EXPECT_EQ(earlier.vat_amount, D("9.00"));
-    EXPECT_EQ(earlier.total, D("109.00"));
+    const JurnalCumparariRow& earlier = RowWithId(rows, 14);
+    EXPECT_EQ(earlier.net_base, Dec("100.00"));
+    EXPECT_EQ(earlier.vat_amount, Dec("9.00"));
+    EXPECT_EQ(earlier.total, Dec("109.00"));
     EXPECT_EQ(earlier.net_base19, 0);
-    EXPECT_EQ(earlier.net_base9, D("100.00"));
+    EXPECT_EQ(earlier.net_base9, Dec("100.00"));
     EXPECT_EQ(earlier.exempt_base, 0);
     EXPECT_EQ(earlier.LineCountForRate(19), 0);
     EXPECT_EQ(earlier.LineCountForRate(0), 0);
     // Its rate-0 slice stays, as the journal's codes come from the slices.
-    EXPECT_EQ(earlier.deductibility_slices,
-              (std::vector<PurchaseDeductibilitySlice>{{9, "", D("100.00"), D("9.00")}, {0, "", D("30.00"), D("0")}}));
+    EXPECT_EQ(earlier.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{
+                                                {9, "", Dec("100.00"), Dec("9.00")}, {0, "", Dec("30.00"), Dec("0")}}));
 }
 
 TEST_F(JurnalCumparariRepositoryTest, CurrencyInvoicesGiveOneRowPerInvoiceAndCode) {
@@ -380,11 +350,11 @@ TEST_F(JurnalCumparariRepositoryTest, CurrencyInvoicesGiveOneRowPerInvoiceAndCod
         const JurnalCumparariRow& row = rows[i];
         EXPECT_EQ(row.invoice_id, expected[i].id) << i;
         EXPECT_EQ(row.operation_code, expected[i].code) << i;
-        EXPECT_EQ(row.net_base, D(expected[i].net_base)) << i;
-        EXPECT_EQ(row.net_base19, D(expected[i].net_base19)) << i;
-        EXPECT_EQ(row.vat19_deductible + row.vat21_deductible, row.invoice_id == 105 ? D("0") : D(expected[i].vat))
+        EXPECT_EQ(row.net_base, Dec(expected[i].net_base)) << i;
+        EXPECT_EQ(row.net_base19, Dec(expected[i].net_base19)) << i;
+        EXPECT_EQ(row.vat19_deductible + row.vat21_deductible, row.invoice_id == 105 ? Dec("0") : Dec(expected[i].vat))
             << i;
-        EXPECT_EQ(row.vat_amount, D(expected[i].vat)) << i;
+        EXPECT_EQ(row.vat_amount, Dec(expected[i].vat)) << i;
         EXPECT_EQ(row.total, row.net_base + row.vat_amount) << i;
         EXPECT_TRUE(row.is_intra_community) << i;
         EXPECT_FALSE(row.invoice_type) << i;
@@ -393,7 +363,7 @@ TEST_F(JurnalCumparariRepositoryTest, CurrencyInvoicesGiveOneRowPerInvoiceAndCod
     // Paid 119.00 in euro at 5.0000: 595.00 lei, the whole invoice.
     EXPECT_EQ(rows.back().cash_vat_rate_splits,
               (std::vector<CashVatRateSplit>{
-                  {19, D("500.00"), D("95.00"), D("500.00"), D("95.00"), D("0"), D("0"), D("595.00")}}));
+                  {19, Dec("500.00"), Dec("95.00"), Dec("500.00"), Dec("95.00"), Dec("0"), Dec("0"), Dec("595.00")}}));
     EXPECT_TRUE(rows.front().cash_vat_rate_splits.empty());
 }
 
@@ -421,14 +391,14 @@ TEST_F(JurnalCumparariRepositoryTest, AssociatedDocumentsAtTheStandardRateOfThei
         const Expected& e = expected[i];
         EXPECT_EQ(row.invoice_id, e.id) << i;
         EXPECT_EQ(row.operation_code, e.code) << e.id;
-        EXPECT_EQ(row.net_base, D(e.base)) << e.id;
-        EXPECT_EQ(row.vat_amount, D(e.vat)) << e.id;
-        EXPECT_EQ(row.total, D(e.base) + D(e.vat)) << e.id;
-        EXPECT_EQ(row.net_base21, e.rate == 21 ? D(e.base) : D("0")) << e.id;
-        EXPECT_EQ(row.vat21_deductible, e.rate == 21 ? D(e.vat) : D("0")) << e.id;
-        EXPECT_EQ(row.net_base19, e.rate == 19 ? D(e.base) : D("0")) << e.id;
-        EXPECT_EQ(row.exempt_base, e.rate == 0 ? D(e.base) : D("0")) << e.id;
-        EXPECT_EQ(row.exempt_vat, e.rate == 0 ? D(e.vat) : D("0")) << e.id;
+        EXPECT_EQ(row.net_base, Dec(e.base)) << e.id;
+        EXPECT_EQ(row.vat_amount, Dec(e.vat)) << e.id;
+        EXPECT_EQ(row.total, Dec(e.base) + Dec(e.vat)) << e.id;
+        EXPECT_EQ(row.net_base21, e.rate == 21 ? Dec(e.base) : Dec("0")) << e.id;
+        EXPECT_EQ(row.vat21_deductible, e.rate == 21 ? Dec(e.vat) : Dec("0")) << e.id;
+        EXPECT_EQ(row.net_base19, e.rate == 19 ? Dec(e.base) : Dec("0")) << e.id;
+        EXPECT_EQ(row.exempt_base, e.rate == 0 ? Dec(e.base) : Dec("0")) << e.id;
+        EXPECT_EQ(row.exempt_vat, e.rate == 0 ? Dec(e.vat) : Dec("0")) << e.id;
         EXPECT_FALSE(row.is_intra_community) << e.id;
     }
     EXPECT_EQ(rows[4].partner_document_date, Ymd(2025, 7, 31));
@@ -439,13 +409,13 @@ TEST_F(JurnalCumparariRepositoryTest, AFirmWhoseRegistrationCannotBeReadGetsTheS
     const std::vector<JurnalCumparariRow> rows =
         repository_.GetAsociere(*Firm(2), Ymd(2025, 8, 1), Ymd(2025, 8, 31), {});
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].net_base21, D("100.00"));
-    EXPECT_EQ(rows[0].vat21_deductible, D("21.00"));
+    EXPECT_EQ(rows[0].net_base21, Dec("100.00"));
+    EXPECT_EQ(rows[0].vat21_deductible, Dec("21.00"));
 }
 
 TEST_F(JurnalCumparariRepositoryTest, OptionalTablesAbsentReadAsNothing) {
     const models::FirmInfoPtr bare = Firm(1);
-    EXPECT_EQ(Ids(March(1)), std::vector<std::int32_t>{1});
+    EXPECT_EQ(InvoiceIds(March(1)), std::vector<std::int32_t>{1});
     EXPECT_TRUE(repository_.GetIntraCommunity(*bare, Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).empty());
     EXPECT_TRUE(repository_.GetAsociere(*bare, Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).empty());
     EXPECT_TRUE(repository_.Get(*Firm(), Ymd(2023, 3, 1), Ymd(2023, 3, 31), {}).empty());
@@ -460,33 +430,34 @@ TEST_F(JurnalCumparariRepositoryTest, ACancelledReadIsCancelled) {
 
 TEST(JurnalCumparariRowTest, RemovingSuspendedGroupsTakesTheRateZeroGroupToo) {
     JurnalCumparariRow row;
-    row.net_base21 = D("100.00");
-    row.vat21_deductible = D("10.50");
-    row.vat21_non_deductible = D("10.50");
+    row.net_base21 = Dec("100.00");
+    row.vat21_deductible = Dec("10.50");
+    row.vat21_non_deductible = Dec("10.50");
     row.lines21 = 2;
-    row.net_base9 = D("50.00");
-    row.vat9_deductible = D("4.50");
+    row.net_base9 = Dec("50.00");
+    row.vat9_deductible = Dec("4.50");
     row.lines9 = 1;
-    row.exempt_base = D("30.00");
-    row.exempt_vat = D("1.00");
+    row.exempt_base = Dec("30.00");
+    row.exempt_vat = Dec("1.00");
     row.lines0 = 1;
-    row.net_base = D("180.00");
-    row.vat_amount = D("26.50");
-    row.total = D("206.50");
-    row.deductibility_slices = {
-        {21, "N50", D("100.00"), D("21.00")}, {9, "", D("50.00"), D("4.50")}, {0, "", D("30.00"), D("1.00")}};
+    row.net_base = Dec("180.00");
+    row.vat_amount = Dec("26.50");
+    row.total = Dec("206.50");
+    row.deductibility_slices = {{21, "N50", Dec("100.00"), Dec("21.00")},
+                                {9, "", Dec("50.00"), Dec("4.50")},
+                                {0, "", Dec("30.00"), Dec("1.00")}};
     const std::int32_t suspended[] = {21, 21, 7};  // twice, and a rate without a group
     const JurnalCumparariRow kept = row.WithSuspendedRateGroupsRemoved(suspended);
-    EXPECT_EQ(kept.net_base, D("50.00"));
-    EXPECT_EQ(kept.vat_amount, D("4.50"));
-    EXPECT_EQ(kept.total, D("54.50"));
+    EXPECT_EQ(kept.net_base, Dec("50.00"));
+    EXPECT_EQ(kept.vat_amount, Dec("4.50"));
+    EXPECT_EQ(kept.total, Dec("54.50"));
     EXPECT_EQ(kept.net_base21 + kept.vat21_deductible + kept.vat21_non_deductible + kept.exempt_base + kept.exempt_vat,
               0);
-    EXPECT_EQ(kept.net_base9, D("50.00"));
+    EXPECT_EQ(kept.net_base9, Dec("50.00"));
     EXPECT_EQ(kept.LineCountForRate(21) + kept.LineCountForRate(0), 0);
     EXPECT_EQ(kept.LineCountForRate(9), 1);
-    EXPECT_EQ(kept.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{{9, "", D("50.00"), D("4.50")},
-                                                                                  {0, "", D("30.00"), D("1.00")}}));
+    EXPECT_EQ(kept.deductibility_slices, (std::vector<PurchaseDeductibilitySlice>{{9, "", Dec("50.00"), Dec("4.50")},
+                                                                                  {0, "", Dec("30.00"), Dec("1.00")}}));
 }
 
 TEST(JurnalCumparariRowTest, ReverseChargeByType) {
@@ -498,58 +469,58 @@ TEST(JurnalCumparariRowTest, ReverseChargeByType) {
          {Case{"T", true}, Case{"E ", true}, Case{"t", false}, Case{"F", false}, Case{std::nullopt, false}}) {
         JurnalCumparariRow row;
         row.invoice_type = c.type;
-        row.net_base = D("100.00");
-        row.vat_amount = D("19.00");
+        row.net_base = Dec("100.00");
+        row.vat_amount = Dec("19.00");
         EXPECT_EQ(row.IsReverseCharge(), c.reverse_charge) << c.type.value_or("null");
-        EXPECT_EQ(row.BazaTaxareInversa(), c.reverse_charge ? D("100.00") : D("0")) << c.type.value_or("null");
-        EXPECT_EQ(row.TvaTaxareInversa(), c.reverse_charge ? D("19.00") : D("0")) << c.type.value_or("null");
+        EXPECT_EQ(row.BazaTaxareInversa(), c.reverse_charge ? Dec("100.00") : Dec("0")) << c.type.value_or("null");
+        EXPECT_EQ(row.TvaTaxareInversa(), c.reverse_charge ? Dec("19.00") : Dec("0")) << c.type.value_or("null");
     }
 }
 
 TEST(JurnalCumparariRepositoryStepsTest, RateBucketsComeFromTheDeductibilitySlicesWhenThereAreAny) {
     JurnalCumparariRow row;
-    row.net_base19 = D("300.00");
-    row.vat19_deductible = D("47.50");
-    row.vat19_non_deductible = D("9.50");
-    row.net_base5 = D("10.00");
-    row.vat5_deductible = D("0.50");
+    row.net_base19 = Dec("300.00");
+    row.vat19_deductible = Dec("47.50");
+    row.vat19_non_deductible = Dec("9.50");
+    row.net_base5 = Dec("10.00");
+    row.vat5_deductible = Dec("0.50");
     row.tip_ded = "N50";
     using Bucket = TvaIncasareCalculator::RateBucket;
     EXPECT_EQ(JurnalCumparariRepository::BuildRateBuckets(row),
-              (std::vector<Bucket>{{19, D("300.00"), D("57.00"), "N50"}, {5, D("10.00"), D("0.50"), "N50"}}));
+              (std::vector<Bucket>{{19, Dec("300.00"), Dec("57.00"), "N50"}, {5, Dec("10.00"), Dec("0.50"), "N50"}}));
 
-    row.deductibility_slices = {{5, "", D("10.00"), D("0.50")},
-                                {19, "", D("100.00"), D("19.00")},
-                                {0, "", D("20.00"), D("0")},
-                                {19, "N50", D("200.00"), D("38.00")},
-                                {9, "", D("0"), D("0")}};
-    EXPECT_EQ(
-        JurnalCumparariRepository::BuildRateBuckets(row),
-        (std::vector<Bucket>{
-            {19, D("200.00"), D("38.00"), "N50"}, {19, D("100.00"), D("19.00"), ""}, {5, D("10.00"), D("0.50"), ""}}));
+    row.deductibility_slices = {{5, "", Dec("10.00"), Dec("0.50")},
+                                {19, "", Dec("100.00"), Dec("19.00")},
+                                {0, "", Dec("20.00"), Dec("0")},
+                                {19, "N50", Dec("200.00"), Dec("38.00")},
+                                {9, "", Dec("0"), Dec("0")}};
+    EXPECT_EQ(JurnalCumparariRepository::BuildRateBuckets(row),
+              (std::vector<Bucket>{{19, Dec("200.00"), Dec("38.00"), "N50"},
+                                   {19, Dec("100.00"), Dec("19.00"), ""},
+                                   {5, Dec("10.00"), Dec("0.50"), ""}}));
 }
 
 TEST(JurnalCumparariRepositoryStepsTest, AnExchangeRateOfZeroOrBelowCountsAsOne) {
-    for (const char* rate : {"0", "-4.9", "0.0000"}) EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(D(rate)), 1);
-    EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(D("4.9750")), D("4.9750"));
+    for (const char* rate : {"0", "-4.9", "0.0000"}) EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(Dec(rate)), 1);
+    EXPECT_EQ(JurnalCumparariRepository::NormaliseCurs(Dec("4.9750")), Dec("4.9750"));
 }
 
 TEST(JurnalCumparariRepositoryStepsTest, AnAssociatedDocumentWithoutVatIsFiledAtRateZero) {
     JurnalCumparariRepository::AsociereSlice slice;
     slice.invoice_id = 7;
     slice.tip_tert = "I";
-    slice.total = D("500.00");
+    slice.total = Dec("500.00");
     slice.cont = "371";
     const JurnalCumparariRow zero = JurnalCumparariRepository::BuildAsociereRow(slice, 21);
     EXPECT_EQ(zero.operation_code, "14");  // rate 0 on a goods account, within the EU
-    EXPECT_EQ(zero.exempt_base, D("500.00"));
+    EXPECT_EQ(zero.exempt_base, Dec("500.00"));
     EXPECT_EQ(zero.net_base21, 0);
 
-    slice.total = D("124.00");
-    slice.tva = D("24.00");
+    slice.total = Dec("124.00");
+    slice.tva = Dec("24.00");
     const JurnalCumparariRow old_rate = JurnalCumparariRepository::BuildAsociereRow(slice, 24);  // a 2012 date
-    EXPECT_EQ(old_rate.net_base, D("100.00"));
-    EXPECT_EQ(old_rate.vat_amount, D("24.00"));
+    EXPECT_EQ(old_rate.net_base, Dec("100.00"));
+    EXPECT_EQ(old_rate.vat_amount, Dec("24.00"));
     EXPECT_EQ(old_rate.exempt_base + old_rate.net_base21 + old_rate.net_base19, 0);
     EXPECT_EQ(old_rate.operation_code, "11-12");
 }
