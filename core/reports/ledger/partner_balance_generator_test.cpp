@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/ledger/balanta_clienti_generator.h"
@@ -213,6 +216,49 @@ TEST_F(PartnerBalanceGeneratorTest, AFailureIsAFailedResult) {
     EXPECT_EQ(result.status, ReportStatus::Failed);
     EXPECT_TRUE(result.files.empty());
     EXPECT_EQ(log_.Count(spdlog::level::err, "bcl for Parteneri Dubla SRL 2024-03 failed: "), 1) << log_.All();
+}
+
+TEST(PartnerBalancePdf, ManyPartnersRunOverPagesWithTheHeadingOnEachAndTheTotalAtTheEnd) {
+    // 150 partners: 00001 was charged 1,00, 00002 2,00 ...; every third one paid 0,50.
+    std::vector<PartnerBalanceRow> rows;
+    Decimal charges = 0, settlements = 0;
+    for (int i = 1; i <= 150; ++i) {
+        PartnerBalanceRow row;
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", i);
+        row.partner_code = code;
+        row.partner_name = "Partener " + std::string(code) + " SRL";
+        row.charges_in_period = i;
+        row.settlements_in_period = i % 3 == 0 ? Decimal::Parse("0.50") : Decimal(0);
+        charges += row.charges_in_period;
+        settlements += row.settlements_in_period;
+        rows.push_back(row);
+    }
+    const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Multe SRL"});
+    const ReportRequest request{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31};
+    ::tallyvane::testing::ScratchFolder folder;
+    const auto path = folder / "parteneri.pdf";
+    output::PdfDocument document;
+    PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți", repositories::PartnerSide::Client, request, rows);
+    output::PdfRenderer::Save(document, path);
+
+    const int pages = std::stoi(::tallyvane::testing::PdfInfo(path, "Pages"));
+    ASSERT_GE(pages, 3);
+    EXPECT_TRUE(::tallyvane::testing::ReportPageProblems(path).empty());
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(::tallyvane::testing::PdfPageText(path, page).find("Neachitat"), std::string::npos);
+    }
+    const std::string text = ::tallyvane::testing::PdfText(path);
+    for (int i = 1; i <= 150; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", i);
+        ASSERT_EQ(PrintedAmounts(text, code).size(), 1u) << code << " printed once";
+    }
+    EXPECT_EQ(PrintedAmounts(text, "00150"), std::vector<std::vector<Decimal>>{Lei({"0", "150", "0.50", "149.50"})});
+    EXPECT_NE(::tallyvane::testing::PdfPageText(path, pages).find("TOTAL"), std::string::npos) << "on the last page";
+    const std::vector<Decimal> total = {0, charges, settlements, charges - settlements};
+    EXPECT_EQ(PrintedAmounts(text, "TOTAL"), std::vector<std::vector<Decimal>>{total});
 }
 
 TEST(PartnerBalanceOrder, ByRomanianNameOrCodeKeepingEqualKeysInOrder) {
