@@ -36,6 +36,8 @@ std::filesystem::path KnownFolders::LocalApplicationData() {
     return HomeFolder() / ".local" / "share";
 }
 
+std::filesystem::path KnownFolders::UserProfile() { return HomeFolder(); }
+
 std::filesystem::path KnownFolders::MachineDataFolder() { return CommonApplicationData() / "tallyvane"; }
 
 std::filesystem::path KnownFolders::UserDataFolder() { return LocalApplicationData() / "Tallyvane"; }

@@ -15,6 +15,8 @@ public:
     //! The current user's local application data (Windows' LocalAppData;
     //! $XDG_DATA_HOME, else ~/.local/share on Linux).
     static std::filesystem::path LocalApplicationData();
+    //! The current user's own folder (Windows' user profile; $HOME, else the account's home on Linux).
+    static std::filesystem::path UserProfile();
 
     //! The program's machine-wide data folder: /var/lib/tallyvane on Linux (group-writable and
     //! set-group-id, so every account of its group shares the files in it).

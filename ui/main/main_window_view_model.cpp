@@ -1,0 +1,950 @@
+#include "ui/main/main_window_view_model.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "app/host/process_priority_scope.h"
+#include "app/settings/user_config.h"
+#include "app/viewmodel/command.h"
+#include "app/viewmodel/message_boxes.h"
+#include "app/viewmodel/ui_dispatcher.h"
+#include "app/viewmodel/ui_post_box.h"
+#include "core/common/operation_canceled.h"
+#include "core/common/printed_order.h"
+#include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/output/files/firm_output_folders.h"
+#include "core/output/files/output_destination.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/run/eta_formatter.h"
+#include "core/sagaweb/snapshot_freshness.h"
+#include "platform/known_folders.h"
+#include "ui/main/firm_roster.h"
+#include "ui/main/firm_row_view_model.h"
+#include "ui/main/report_item_view_model.h"
+#include "ui/main/report_search.h"
+#include "ui/main/run_period.h"
+#include "ui/main/run_progress_text.h"
+
+namespace tallyvane::ui {
+
+using namespace std::chrono;
+using models::FailureReason;
+using reports::ReportResult;
+using reports::ReportStatus;
+
+namespace {
+
+constexpr std::string_view kSupportSentence =
+    "Pentru suport, folosiți butonul „Diagnostic” și trimiteți fișierul .zip rezultat.";
+
+year_month_day SystemToday() { return year_month_day{floor<days>(system_clock::now())}; }
+
+std::string Trimmed(const std::optional<std::string>& text) { return text ? common::Trim(*text) : std::string(); }
+
+std::string ExceptionMessage(const std::exception_ptr& error) {
+    if (!error) return "eroare necunoscută";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "eroare necunoscută";
+    }
+}
+
+}  // namespace
+
+//! What a run shares between the UI thread and the worker that consumes its results.
+struct MainWindowViewModel::RunState {
+    enum class Ending { Completed, Cancelled, Failed };
+
+    std::stop_source stop;
+    steady_clock::time_point started = steady_clock::now();
+    run::RunOptions options;
+    std::vector<std::string> report_keys;
+    int firms = 0;
+    int total_cells = 0;
+    bool multi_period = false;
+
+    // The worker's own, read by the UI thread only once the worker has ended.
+    std::vector<ReportResult> results;
+    int processed = 0, ok = 0, failed = 0, warned = 0, skipped = 0;
+    std::set<std::string, common::OrdinalIgnoreCaseLess> failing_firms;
+    bool all_connectivity = true;
+    bool stopped_early = false;
+    std::optional<nanoseconds> last_post;
+    Ending ending = Ending::Completed;
+    std::string failure_message;
+
+    // The handshake of a progress post: the worker waits until the window has applied it.
+    std::mutex mutex;
+    std::condition_variable_any applied_cv;
+    bool applied = false;
+    bool finished = false;  //!< the worker has ended
+    std::condition_variable_any finished_cv;
+
+    // Filled by the run engine's callbacks from any thread.
+    std::vector<run::RunArtifactNotice> notices;
+    std::vector<reports::OutputFolderCollision> collisions;
+
+    nanoseconds Elapsed() const { return steady_clock::now() - started; }
+};
+
+MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), logger_(services_.logger) {
+    if (services_.dispatcher == nullptr) own_dispatcher_ = std::make_unique<app::QtUiDispatcher>(this);
+    dispatcher_ = services_.dispatcher != nullptr ? services_.dispatcher : own_dispatcher_.get();
+    post_box_ = app::UiPostBox::Create(*dispatcher_);
+
+    // The saved run settings, read once; without a settings store every one keeps its default.
+    const run::RunOptions defaults;
+    balanta_layout_ = defaults.balanta_layout;
+    nir_files_ = defaults.nir_files;
+    gestiune_layout_ = defaults.gestiune_layout;
+    activity_gap_ = defaults.activity_session_gap_minutes;
+    if (const auto& config = services_.user_config) {
+        file_name_template_ = config->ReadFileNameTemplate();
+        balanta_layout_ = config->ReadBalantaLayout();
+        nir_files_ = config->ReadNirFileLayout();
+        skip_empty_registers_ = config->ReadSkipEmptyRegisters();
+        include_off_balance_sheet_ = config->ReadIncludeOffBalanceSheet();
+        skip_empty_payroll_ = config->ReadSkipEmptyPayroll();
+        op_first_number_ = config->ReadOpFirstNumber();
+        activity_gap_ = config->ReadActivitySessionGap();
+        gestiune_layout_ = config->ReadGestiuneLayout();
+        hide_blocked_firms_ = config->ReadHideBlockedFirms();
+        firm_output_folders_ = output::FirmOutputFolders::ToMap(config->ReadFirmOutputFolders());
+    }
+
+    const unsigned processors =
+        services_.processor_count != 0 ? services_.processor_count : std::thread::hardware_concurrency();
+    firm_concurrency_ = std::clamp(static_cast<int>(processors / 2), 1, 4);
+
+    const year_month_day today = services_.today ? services_.today() : SystemToday();
+    year_ = end_year_ = static_cast<int>(today.year());
+    firm_kind_filter_ = report_kind_filter_ = KindFilter::Options().front();
+    granularity_ = GranularityChoices().front();
+    file_grouping_ = FileGroupingChoices().front();
+    month_index_ = end_month_index_ = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
+    output_folder_ = ResolveDefaultOutputFolder();
+    UpdateOutputLink();
+
+    run_command_ = new app::Command([this] { Run(); }, [this] { return !running_; }, true, this);
+    cancel_command_ = new app::Command([this] { Cancel(); }, [this] { return running_; }, false, this);
+    show_run_details_command_ =
+        new app::Command([this] { ShowRunDetails(); }, [this] { return has_run_issues_; }, true, this);
+    retry_load_firms_command_ = app::Command::Guarded([this] { ReloadFirms(); }, this);
+    toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
+    toggle_all_reports_command_ = new app::Command([this] { ToggleAllReports(); }, {}, false, this);
+}
+
+MainWindowViewModel::~MainWindowViewModel() {
+    // Nothing posted may reach this object once it goes, and no worker may outlive it.
+    if (run_state_) run_state_->stop.request_stop();
+    post_box_->Close();
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+    if (run_worker_.joinable()) run_worker_.join();
+}
+
+void MainWindowViewModel::Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
+
+template <typename T>
+void MainWindowViewModel::Set(T& field, T value, const char* name) {
+    if (field == value) return;
+    field = std::move(value);
+    Notify(name);
+}
+
+// ---- Start-up and lists ----------------------------------------------------------------------
+
+void MainWindowViewModel::OnLoaded() {
+    if (logger_) logger_->info("MainWindow shown; startup sequence beginning.");
+    PopulateReports(services_.user_config ? services_.user_config->ReadSelectedReports() : std::nullopt);
+    if (services_.user_config) {
+        if (const auto saved = services_.user_config->ReadFirmConcurrency()) SetFirmConcurrency(*saved);
+    }
+    ReloadFirms();
+}
+
+void MainWindowViewModel::PopulateReports(const std::optional<std::vector<std::string>>& saved) {
+    for (ReportItemViewModel* row : all_report_rows_) row->deleteLater();
+    all_report_rows_.clear();
+    reports_.clear();
+    try {
+        if (!services_.registry) throw std::logic_error("No report registry.");
+        std::vector<std::shared_ptr<reports::IReportGenerator>> generators = services_.registry->Generators();
+        std::ranges::stable_sort(generators, [](const auto& a, const auto& b) {
+            if (a->IsDocument() != b->IsDocument()) return !a->IsDocument();
+            return common::PrintedOrder::NamesIgnoringCase(a->Label(), b->Label());
+        });
+        std::set<std::string, common::OrdinalIgnoreCaseLess> ticked;
+        if (saved && !saved->empty()) {
+            ticked.insert(saved->begin(), saved->end());
+        } else {
+            ticked = {"balVerS", "rj", "jc", "facturi"};
+        }
+        for (const auto& generator : generators) {
+            auto* row = new ReportItemViewModel(*generator, ticked.contains(generator->Key()), this);
+            connect(row, &ReportItemViewModel::IsSelectedChanged, this, [this] { OnReportRowChanged(); });
+            all_report_rows_.push_back(row);
+        }
+        ApplyReportFilter();
+        UpdateReportDimming();
+        Notify("IsAccountFilterEnabled");
+        Notify("ReportCountsText");
+    } catch (const std::exception& e) {
+        if (logger_) logger_->error("Could not populate the report list at startup. {}", e.what());
+        Notify("AllReportsSelected");
+    }
+}
+
+void MainWindowViewModel::ReloadFirms() {
+    if (logger_) logger_->info("Firm load starting.");
+    const auto started = steady_clock::now();
+    for (FirmRowViewModel* row : all_firm_rows_) {
+        row->disconnect(this);
+        row->deleteLater();
+    }
+    all_firm_rows_.clear();
+    firms_.clear();
+    Notify("Firms");
+    SetStatusText("Se încarcă firmele...");
+
+    // A reload that overtakes an earlier one makes the earlier one's answer moot.
+    const int generation = ++firm_load_generation_;
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+    firm_loader_ =
+        std::jthread([this, generation, started, list = services_.list_firms, box = post_box_](std::stop_token stop) {
+            repositories::FirmListing listing;
+            std::exception_ptr thrown;
+            try {
+                if (!list) throw std::logic_error("No firm source.");
+                listing = list(stop);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            box->Post([this, generation, listing = std::move(listing), thrown, started]() mutable {
+                ApplyListing(generation, std::move(listing), thrown, started);
+            });
+        });
+}
+
+void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
+                                       steady_clock::time_point started) {
+    if (generation != firm_load_generation_) return;
+    if (thrown) {
+        OnFirmLoadFailed(thrown, started, 0);
+        return;
+    }
+    std::vector<models::FirmInfoPtr> firms = listing.firms;
+    std::ranges::stable_sort(
+        firms, [](const auto& a, const auto& b) { return common::PrintedOrder::NamesIgnoringCase(a->name, b->name); });
+    const auto shown = FirmRoster::Build(firms, hide_blocked_firms_);
+    for (const auto& firm : shown) {
+        auto* row = new FirmRowViewModel(firm, FirmRowName(*firm), this);
+        connect(row, &FirmRowViewModel::IsSelectedChanged, this, [this] { OnFirmRowChanged(); });
+        all_firm_rows_.push_back(row);
+    }
+    Notify("IsKindFilterVisible");
+    ApplyFirmFilter();
+    UpdateReportDimming();
+
+    if (listing.install_failure) {
+        OnFirmLoadFailed(listing.install_failure, started, static_cast<int>(firms.size()));
+        return;
+    }
+    Set(firm_load_failed_, false, "FirmLoadFailed");
+    const int blocked = static_cast<int>(std::ranges::count_if(firms, [](const auto& f) { return f->is_blocked; }));
+    if (logger_) {
+        logger_->info("Firm load completed: {} firms ({} hidden as blocked) in {} ms.", shown.size(),
+                      firms.size() - shown.size(), duration_cast<milliseconds>(steady_clock::now() - started).count());
+    }
+    SetStatusText(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
+    Notify("AllFirmsSelected");
+    UpdateCountsText();
+}
+
+void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {
+    Set(firm_load_failed_, true, "FirmLoadFailed");
+    if (listed > 0) {
+        SetStatusText(
+            fmt::format("Firmele din Saga nu au putut fi încărcate; sunt listate doar copiile Saga Web ({}).", listed));
+        Notify("AllFirmsSelected");
+        UpdateCountsText();
+    } else {
+        SetStatusText("Firmele nu au putut fi încărcate.");
+    }
+    const std::string message = ExceptionMessage(error);
+    if (logger_) {
+        logger_->error("Firm load failed after {} ms for Saga folder '{}'. {}",
+                       duration_cast<milliseconds>(steady_clock::now() - started).count(),
+                       services_.saga_folder.empty() ? "(unset)" : services_.saga_folder, message);
+    }
+    if (services_.message_boxes == nullptr) return;
+    services_.message_boxes->ShowDetails(
+        "Tallyvane", "Firmele nu au putut fi încărcate.",
+        "Folderul Saga configurat: " + (services_.saga_folder.empty() ? "(nesetat)" : services_.saga_folder) + "\n" +
+            "Eroare: " + message + "\n\n" +
+            "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
+            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La "
+            "instalări client-server: serverul Firebird nu rulează sau portul/parola sunt greșite.\n\nPentru "
+            "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
+            "setările de conexiune (fără rapoarte, fără parolă).");
+}
+
+std::string MainWindowViewModel::FirmRowName(const models::FirmInfo& firm) {
+    std::string name = common::Trim(firm.name);
+    if (const auto suffix = sagaweb::SnapshotFreshness::DisplaySuffix(firm)) name += " " + *suffix;
+    return name;
+}
+
+// ---- Filters, toggles and counts -------------------------------------------------------------
+
+void MainWindowViewModel::SetFirmFilterText(const std::string& text) {
+    if (text == firm_filter_text_) return;
+    firm_filter_text_ = text;
+    ApplyFirmFilter();
+    Notify("FirmFilterText");
+}
+
+void MainWindowViewModel::SetReportFilterText(const std::string& text) {
+    if (text == report_filter_text_) return;
+    report_filter_text_ = text;
+    ApplyReportFilter();
+    Notify("ReportFilterText");
+}
+
+void MainWindowViewModel::SetFirmKindFilter(const KindFilterOption& option) {
+    if (option == firm_kind_filter_) return;
+    firm_kind_filter_ = option;
+    ApplyFirmFilter();
+    Notify("FirmKindFilter");
+}
+
+void MainWindowViewModel::SetReportKindFilter(const KindFilterOption& option) {
+    if (option == report_kind_filter_) return;
+    report_kind_filter_ = option;
+    ApplyReportFilter();
+    Notify("ReportKindFilter");
+}
+
+void MainWindowViewModel::ApplyFirmFilter() {
+    firms_.clear();
+    const std::string search = common::Trim(firm_filter_text_);
+    const std::string folded = common::ToUpperInvariant(search);
+    auto holds = [&folded](const std::string& text) {
+        return common::ToUpperInvariant(text).find(folded) != std::string::npos;
+    };
+    for (FirmRowViewModel* row : all_firm_rows_) {
+        if (!KindFilter::MatchesFirm(&firm_kind_filter_, row->Firm()->product)) continue;
+        if (!search.empty() && !holds(row->DisplayName()) && !holds(row->Cif())) continue;
+        firms_.push_back(row);
+    }
+    Notify("Firms");
+    Notify("AllFirmsSelected");
+}
+
+void MainWindowViewModel::ApplyReportFilter() {
+    const bool kind_active = report_kind_filter_.product.has_value();
+    reports_.clear();
+    bool documents_seen = false;
+    for (ReportItemViewModel* row : all_report_rows_) {
+        row->SetIsKindFiltered(kind_active);
+        const bool matches = ReportSearch::Matches(row->Key(), row->Label(), report_filter_text_) &&
+                             KindFilter::MatchesReport(&report_kind_filter_, row->AppliesTo());
+        const bool starts = matches && row->IsDocument() && !documents_seen;
+        row->SetStartsDocuments(starts);
+        if (starts) documents_seen = true;
+        if (matches) reports_.push_back(row);
+    }
+    Notify("Reports");
+    Notify("AllReportsSelected");
+}
+
+void MainWindowViewModel::UpdateReportDimming() {
+    std::vector<models::SagaProduct> products;
+    for (FirmRowViewModel* row : SelectedFirmRows()) products.push_back(row->Firm()->product);
+    const auto sole = KindDimming::SoleSelectedProduct(products);
+    for (ReportItemViewModel* row : all_report_rows_) row->SetIsDimmed(KindDimming::IsDimmed(row->AppliesTo(), sole));
+}
+
+void MainWindowViewModel::UpdateCountsText() {
+    if (run_counter_visible_) return;
+    const auto ticked = SelectedFirmRows().size();
+    Set(counts_text_, fmt::format("Firme: {}/{}", ticked, all_firm_rows_.size()), "CountsText");
+}
+
+void MainWindowViewModel::SetIsRunCounterVisible(bool visible) {
+    Set(run_counter_visible_, visible, "IsRunCounterVisible");
+}
+
+void MainWindowViewModel::ToggleAllFirms() {
+    if (firms_.empty()) return;
+    const bool target = std::ranges::any_of(firms_, [](auto* row) { return !row->IsSelected(); });
+    for (FirmRowViewModel* row : std::vector(firms_)) row->SetIsSelected(target);
+}
+
+void MainWindowViewModel::ToggleAllReports() {
+    if (reports_.empty()) return;
+    const bool target =
+        std::ranges::any_of(reports_, [](auto* row) { return !row->IsDocument() && !row->IsSelected(); });
+    for (ReportItemViewModel* row : std::vector(reports_)) {
+        if (!row->IsDocument()) row->SetIsSelected(target);
+    }
+}
+
+void MainWindowViewModel::OnFirmRowChanged() {
+    Notify("AllFirmsSelected");
+    UpdateCountsText();
+    UpdateReportDimming();
+}
+
+void MainWindowViewModel::OnReportRowChanged() {
+    Notify("AllReportsSelected");
+    Notify("ReportCountsText");
+    Notify("IsAccountFilterEnabled");
+}
+
+std::vector<FirmRowViewModel*> MainWindowViewModel::SelectedFirmRows() const {
+    std::vector<FirmRowViewModel*> rows;
+    std::ranges::copy_if(all_firm_rows_, std::back_inserter(rows), [](auto* row) { return row->IsSelected(); });
+    return rows;
+}
+
+namespace {
+
+template <typename Rows>
+std::optional<bool> AllTicked(const Rows& rows) {
+    std::size_t count = 0, ticked = 0;
+    for (const auto* row : rows) {
+        ++count;
+        if (row->IsSelected()) ++ticked;
+    }
+    if (count == 0 || ticked == 0) return false;
+    if (ticked == count) return true;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> MainWindowViewModel::AllFirmsSelected() const { return AllTicked(firms_); }
+
+std::optional<bool> MainWindowViewModel::AllReportsSelected() const {
+    std::vector<const ReportItemViewModel*> rows;
+    std::ranges::copy_if(reports_, std::back_inserter(rows), [](auto* row) { return !row->IsDocument(); });
+    return AllTicked(rows);
+}
+
+bool MainWindowViewModel::IsKindFilterVisible() const {
+    std::set<models::SagaProduct> products;
+    for (FirmRowViewModel* row : all_firm_rows_) products.insert(row->Firm()->product);
+    return products.size() > 1;
+}
+
+bool MainWindowViewModel::IsAccountFilterEnabled() const {
+    return std::ranges::any_of(all_report_rows_,
+                               [](auto* row) { return row->IsSelected() && row->UsesAccountFilter(); });
+}
+
+std::string MainWindowViewModel::ReportCountsText() const {
+    std::size_t all = 0, ticked = 0;
+    for (ReportItemViewModel* row : all_report_rows_) {
+        if (row->IsDocument()) continue;
+        ++all;
+        if (row->IsSelected()) ++ticked;
+    }
+    return fmt::format("Rapoarte: {}/{}", ticked, all);
+}
+
+// ---- Period ------------------------------------------------------------------------------------
+
+const std::vector<MainWindowViewModel::GranularityChoice>& MainWindowViewModel::GranularityChoices() {
+    static const std::vector<GranularityChoice> choices = {
+        {common::PeriodGranularity::Month, "Lunar"},
+        {common::PeriodGranularity::Quarter, "Trimestrial"},
+        {common::PeriodGranularity::Semester, "Semestrial"},
+        {common::PeriodGranularity::Year, "Anual"},
+    };
+    return choices;
+}
+
+const std::vector<MainWindowViewModel::FileGroupingChoice>& MainWindowViewModel::FileGroupingChoices() {
+    static const std::vector<FileGroupingChoice> choices = {{false, "Un fișier / perioadă"}, {true, "Fișiere lunare"}};
+    return choices;
+}
+
+void MainWindowViewModel::SetSelectedMonthIndex(int value) {
+    if (value == month_index_) return;
+    month_index_ = value;
+    Notify("SelectedStartPeriod");
+    if (end_follows_start_) MirrorEndPeriodToStart();
+    Notify("SelectedMonthIndex");
+}
+
+void MainWindowViewModel::SetSelectedYear(int value) {
+    if (value == year_) return;
+    year_ = value;
+    Notify("SelectedStartPeriod");
+    if (end_follows_start_) MirrorEndPeriodToStart();
+    Notify("SelectedYear");
+}
+
+void MainWindowViewModel::SetSelectedEndMonthIndex(int value) {
+    if (value == end_month_index_) return;
+    end_month_index_ = value;
+    Notify("SelectedEndPeriod");
+    if (!mirroring_end_) end_follows_start_ = false;
+    Notify("SelectedEndMonthIndex");
+}
+
+void MainWindowViewModel::SetSelectedEndYear(int value) {
+    if (value == end_year_) return;
+    end_year_ = value;
+    Notify("SelectedEndPeriod");
+    if (!mirroring_end_) end_follows_start_ = false;
+    Notify("SelectedEndYear");
+}
+
+year_month_day MainWindowViewModel::SelectedStartPeriod() const {
+    return year{year_} / month{static_cast<unsigned>(month_index_ + 1)} / 1;
+}
+
+void MainWindowViewModel::SetSelectedStartPeriod(year_month_day date) {
+    const auto [y, m] = RunPeriod::FromPeriod(date);
+    SetSelectedYear(y);
+    SetSelectedMonthIndex(m);
+}
+
+year_month_day MainWindowViewModel::SelectedEndPeriod() const {
+    return year{end_year_} / month{static_cast<unsigned>(end_month_index_ + 1)} / 1;
+}
+
+void MainWindowViewModel::SetSelectedEndPeriod(year_month_day date) {
+    const auto [y, m] = RunPeriod::FromPeriod(date);
+    SetSelectedEndYear(y);
+    SetSelectedEndMonthIndex(m);
+}
+
+void MainWindowViewModel::MirrorEndPeriodToStart() {
+    mirroring_end_ = true;
+    SetSelectedEndMonthIndex(month_index_);
+    SetSelectedEndYear(year_);
+    mirroring_end_ = false;
+}
+
+void MainWindowViewModel::SetSelectedGranularity(const GranularityChoice& choice) {
+    if (choice == granularity_) return;
+    granularity_ = choice;
+    OnSelectedGranularityChanged();
+    Notify("SelectedGranularity");
+}
+
+void MainWindowViewModel::OnSelectedGranularityChanged() {
+    Notify("Granularity");
+    Notify("IsPeriodRangeVisible");
+    Notify("IsFileGroupingVisible");
+    Notify("SplitIntoMonthlyFiles");
+    SnapEndpointsToGranularity();
+}
+
+void MainWindowViewModel::SnapEndpointsToGranularity() {
+    const auto [start_month, snapped_end_year, snapped_end_month] =
+        RunPeriod::SnapToGranularity(year_, month_index_, end_year_, end_month_index_, granularity_.value);
+    SetSelectedMonthIndex(start_month);
+    mirroring_end_ = true;
+    SetSelectedEndYear(snapped_end_year);
+    SetSelectedEndMonthIndex(snapped_end_month);
+    mirroring_end_ = false;
+    if (granularity_.value != common::PeriodGranularity::Month) end_follows_start_ = true;
+}
+
+void MainWindowViewModel::SetSelectedFileGrouping(const FileGroupingChoice& choice) {
+    if (choice == file_grouping_) return;
+    file_grouping_ = choice;
+    Notify("SplitIntoMonthlyFiles");
+    Notify("SelectedFileGrouping");
+}
+
+// ---- Run settings ----------------------------------------------------------------------------
+
+std::string MainWindowViewModel::ResolveDefaultOutputFolder() const {
+    if (!common::IsBlank(services_.default_output_folder)) return services_.default_output_folder;
+    const auto profile = platform::KnownFolders::UserProfile();
+    std::error_code error;
+    if (std::filesystem::is_directory(profile / "Downloads", error)) return (profile / "Downloads").string();
+    return profile.string();
+}
+
+void MainWindowViewModel::UpdateOutputLink() {
+    Set(output_link_text_, "Locație rapoarte: " + output_folder_, "OutputLinkText");
+}
+
+void MainWindowViewModel::SetOutputFolder(const std::string& folder) {
+    if (folder == output_folder_) return;
+    output_folder_ = folder;
+    UpdateOutputLink();
+    Notify("OutputFolder");
+}
+
+void MainWindowViewModel::SetFisaAccounts(const std::string& accounts) {
+    Set(fisa_accounts_, accounts, "FisaAccounts");
+}
+
+void MainWindowViewModel::SetFirmConcurrency(int value) { Set(firm_concurrency_, value, "FirmConcurrency"); }
+
+// ---- The run ---------------------------------------------------------------------------------
+
+std::string MainWindowViewModel::ReportLabel(const std::string& key) const {
+    const reports::IReportGenerator* generator = services_.registry ? services_.registry->TryGet(key) : nullptr;
+    return generator != nullptr ? generator->Label() : key;
+}
+
+std::vector<run::RunArtifactNotice> MainWindowViewModel::ArtifactProblems() const {
+    std::vector<run::RunArtifactNotice> problems;
+    std::ranges::copy_if(artifact_notices_, std::back_inserter(problems), [](const auto& n) { return n.IsProblem(); });
+    return problems;
+}
+
+run::RunOptions MainWindowViewModel::BuildRunOptions(year_month_day from, year_month_day to,
+                                                     const std::vector<std::string>& report_keys,
+                                                     const std::vector<models::FirmInfoPtr>& firms) {
+    run::RunOptions options;
+    options.from = from;
+    options.to = to;
+    options.report_keys = report_keys;
+    options.output_root = output_folder_;
+    std::vector<std::string> identities;
+    for (const auto& firm : firms) identities.push_back(firm->IdentityKey());
+    options.firm_filter = std::move(identities);
+    options.firm_concurrency = firm_concurrency_;
+    if (!common::IsBlank(fisa_accounts_)) {
+        std::vector<std::string> accounts;
+        std::string_view rest = fisa_accounts_;
+        while (true) {
+            const auto comma = rest.find(',');
+            std::string entry = common::Trim(rest.substr(0, comma));
+            if (!entry.empty()) accounts.push_back(std::move(entry));
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        options.accounts = std::move(accounts);
+    }
+    options.balanta_layout = balanta_layout_;
+    options.granularity = granularity_.value;
+    options.split_into_monthly_files = SplitIntoMonthlyFiles();
+    options.file_name_template = file_name_template_;
+    options.nir_files = nir_files_;
+    options.skip_empty_registers = skip_empty_registers_;
+    options.gestiune_layout = gestiune_layout_;
+    options.firm_output_folders = firm_output_folders_;
+    options.include_off_balance_sheet = include_off_balance_sheet_;
+    options.skip_empty_payroll = skip_empty_payroll_;
+    options.op_first_number = op_first_number_;
+    options.activity_session_gap_minutes = activity_gap_;
+    return options;
+}
+
+void MainWindowViewModel::SetRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    Notify("IsRunning");
+    Notify("IsIdle");
+    run_command_->RaiseCanExecuteChanged();
+    cancel_command_->RaiseCanExecuteChanged();
+    // A run that kept at least one file can be sent by e-mail.
+    const bool kept = !running && std::ranges::any_of(last_results_, [](const ReportResult& r) {
+        return r.status == ReportStatus::Succeeded && !r.files.empty();
+    });
+    Set(can_send_by_email_, kept, "CanSendByEmail");
+}
+
+void MainWindowViewModel::SetStatusText(std::string text) { Set(status_text_, std::move(text), "StatusText"); }
+
+void MainWindowViewModel::Run() {
+    if (running_) return;
+    std::vector<std::string> report_keys;
+    for (ReportItemViewModel* row : all_report_rows_) {
+        if (row->IsSelected()) report_keys.push_back(row->Key());
+    }
+    std::vector<models::FirmInfoPtr> firms;
+    for (FirmRowViewModel* row : SelectedFirmRows()) firms.push_back(row->Firm());
+
+    auto warn = [this](const std::string& text) {
+        if (services_.message_boxes != nullptr) services_.message_boxes->ShowWarning("Tallyvane", text);
+    };
+    if (report_keys.empty()) return warn("Alegeți cel puțin un raport.");
+    if (firms.empty()) return warn("Alegeți cel puțin o firmă.");
+    if (common::IsBlank(output_folder_)) return warn("Folderul de destinație nu este setat (configurați din Setări).");
+
+    // The choices are kept before the period is checked, so a refused period still keeps them.
+    if (services_.user_config) services_.user_config->UpdateRunPreferences(report_keys, firm_concurrency_);
+
+    const auto period = RunPeriod::Resolve(year_, month_index_, end_year_, end_month_index_, granularity_.value);
+    if (period.kind != RunPeriodCheck::Ok) return warn(RunPeriod::RefusalText(period));
+
+    auto state = std::make_shared<RunState>();
+    state->options = BuildRunOptions(period.from, period.to, report_keys, firms);
+    std::weak_ptr<RunState> weak = state;
+    state->options.on_artifact = [weak](const run::RunArtifactNotice& notice) {
+        if (auto s = weak.lock()) {
+            std::lock_guard lock(s->mutex);
+            s->notices.push_back(notice);
+        }
+    };
+    state->options.on_folder_collision = [weak](const reports::OutputFolderCollision& collision) {
+        if (auto s = weak.lock()) {
+            std::lock_guard lock(s->mutex);
+            s->collisions.push_back(collision);
+        }
+    };
+    state->report_keys = report_keys;
+    state->firms = static_cast<int>(firms.size());
+
+    run_state_ = state;
+    SetRunning(true);
+
+    int whole_period = 0;
+    for (const std::string& key : report_keys) {
+        const auto* generator = services_.registry ? services_.registry->TryGet(key) : nullptr;
+        if (generator != nullptr && state->options.CoversPeriodInThisRun(generator->CoversPeriod())) ++whole_period;
+    }
+    const int other = static_cast<int>(report_keys.size()) - whole_period;
+    state->total_cells = state->firms * state->options.CellsPerFirm(whole_period, other);
+    state->multi_period = period.months > 1 || granularity_.value != common::PeriodGranularity::Month;
+
+    Set(progress_maximum_, std::max(1.0, static_cast<double>(state->total_cells)), "ProgressMaximum");
+    Set(progress_value_, 0.0, "ProgressValue");
+    Set(eta_text_, std::string("ETA --:--"), "EtaText");
+    SetStatusText("În execuție...");
+    Set(ok_count_, 0, "OkCount");
+    Set(error_count_, 0, "ErrorCount");
+    Set(warning_count_, 0, "WarningCount");
+    Set(progress_fraction_text_, fmt::format("0/{}", state->total_cells), "ProgressFractionText");
+    SetIsRunCounterVisible(true);
+
+    run_issues_.clear();
+    banner_.reset();
+    artifact_notices_.clear();
+    folder_collisions_.clear();
+    Set(has_run_issues_, false, "HasRunIssues");
+    show_run_details_command_->RaiseCanExecuteChanged();
+    last_results_.clear();
+    last_run_root_ = output::OutputDestination::RunRoot(output_folder_);
+    Set(can_create_diagnostic_, false, "CanCreateDiagnostic");
+
+    if (run_worker_.joinable()) run_worker_.join();
+    run_worker_ = std::jthread([this, state] { ConsumeRun(state); });
+}
+
+void MainWindowViewModel::ConsumeRun(std::shared_ptr<RunState> state) {
+    // The run and every worker it starts run at a lowered priority; the window keeps its own.
+    std::unique_ptr<app::ProcessPriorityScope> priority;
+    if (services_.make_run_priority) {
+        if (auto handle = services_.make_run_priority()) priority = app::ProcessPriorityScope::BelowNormal(handle);
+    }
+    const std::stop_token stop = state->stop.get_token();
+    auto on_result = [&](const ReportResult& result) {
+        state->results.push_back(result);
+        ++state->processed;
+        switch (result.status) {
+            case ReportStatus::Succeeded: ++state->ok; break;
+            case ReportStatus::Failed: ++state->failed; break;
+            case ReportStatus::Skipped: ++state->skipped; break;
+        }
+        if (result.warning && !common::IsBlank(*result.warning)) ++state->warned;
+        if (result.status == ReportStatus::Failed) {
+            state->failing_firms.insert(RunIssueFormatter::FirmKey(result));
+            state->all_connectivity = state->all_connectivity && (result.reason == FailureReason::ConnectionRefused ||
+                                                                  result.reason == FailureReason::HostUnreachable);
+        }
+        const nanoseconds elapsed = state->Elapsed();
+        if (!state->last_post || elapsed - *state->last_post >= kPostInterval) {
+            state->last_post = elapsed;
+            const std::string* name = result.request.firm ? &result.request.firm->name : nullptr;
+            Snapshot snapshot{state->processed,
+                              state->ok,
+                              state->failed,
+                              state->warned,
+                              elapsed,
+                              RunProgressText::Processed(name ? std::optional(*name) : std::nullopt,
+                                                         ReportLabel(result.request.report_key), result.request.from,
+                                                         state->multi_period, result.request.granularity)};
+            PostAndWait(state, std::move(snapshot));
+        }
+        // Two firms that cannot reach the server before anything worked: the rest would fail alike.
+        if (!state->stopped_early && state->ok == 0 && state->all_connectivity && state->failing_firms.size() >= 2) {
+            state->stopped_early = true;
+            state->stop.request_stop();
+        }
+        if (!state->stopped_early && result.status == ReportStatus::Failed &&
+            (result.reason == FailureReason::LocalPortsExhausted ||
+             result.reason == FailureReason::LocalBuffersExhausted)) {
+            state->stopped_early = true;
+            state->stop.request_stop();
+        }
+        return !stop.stop_requested();
+    };
+    try {
+        if (!services_.run) throw std::logic_error("No run engine.");
+        services_.run(state->options, stop, on_result);
+        state->ending = stop.stop_requested() ? RunState::Ending::Cancelled : RunState::Ending::Completed;
+    } catch (const common::OperationCanceled&) {
+        state->ending = RunState::Ending::Cancelled;
+    } catch (...) {
+        state->ending = RunState::Ending::Failed;
+        state->failure_message = ExceptionMessage(std::current_exception());
+    }
+    priority.reset();
+    post_box_->Post([this, state] { FinishRun(state); });
+    std::lock_guard lock(state->mutex);
+    state->finished = true;
+    state->finished_cv.notify_all();
+}
+
+bool MainWindowViewModel::PostAndWait(const std::shared_ptr<RunState>& state, Snapshot snapshot) {
+    {
+        std::lock_guard lock(state->mutex);
+        state->applied = false;
+    }
+    const bool posted = post_box_->Post([this, state, snapshot = std::move(snapshot)] {
+        ApplySnapshot(*state, snapshot);
+        std::lock_guard lock(state->mutex);
+        state->applied = true;
+        state->applied_cv.notify_all();
+    });
+    if (!posted) return false;
+    // Back-pressure: a slow window slows the run instead of piling posts up. A stopped run does not
+    // wait, so a window that closes never deadlocks with its run.
+    std::unique_lock lock(state->mutex);
+    return state->applied_cv.wait(lock, state->stop.get_token(), [&] { return state->applied; });
+}
+
+void MainWindowViewModel::ApplySnapshot(const RunState& state, const Snapshot& snapshot) {
+    Set(progress_value_, std::min(static_cast<double>(snapshot.processed), progress_maximum_), "ProgressValue");
+    Set(ok_count_, snapshot.ok, "OkCount");
+    Set(error_count_, snapshot.failed, "ErrorCount");
+    Set(warning_count_, snapshot.warned, "WarningCount");
+    Set(progress_fraction_text_, fmt::format("{}/{}", snapshot.processed, state.total_cells), "ProgressFractionText");
+    if (snapshot.line) {
+        Set(eta_text_, run::EtaFormatter::FormatEta(snapshot.elapsed, snapshot.processed, state.total_cells),
+            "EtaText");
+        SetStatusText(*snapshot.line);
+    }
+}
+
+void MainWindowViewModel::FinishRun(std::shared_ptr<RunState> state) {
+    if (run_worker_.joinable()) run_worker_.join();
+    if (closed_) {
+        run_state_.reset();
+        return;
+    }
+    const nanoseconds elapsed = state->Elapsed();
+    last_results_ = std::move(state->results);
+    {
+        std::lock_guard lock(state->mutex);
+        artifact_notices_ = std::move(state->notices);
+        folder_collisions_ = std::move(state->collisions);
+    }
+    auto banner_status = [this]() -> std::optional<std::string> {
+        if (banner_ && !banner_->status.empty()) return banner_->status;
+        return std::nullopt;
+    };
+    bool open_details = false;
+    switch (state->ending) {
+        case RunState::Ending::Completed:
+            last_outcome_ = state->failed == 0 ? "completed" : state->ok == 0 ? "failed" : "partial";
+            Set(eta_text_, "Durată: " + run::EtaFormatter::FormatDuration(elapsed), "EtaText");
+            CollectRunIssues();
+            SetStatusText(banner_status().value_or(RunIssueFormatter::ComposeStatus(state->failed, state->warned) +
+                                                   RunIssueFormatter::ComposeArtifactSuffix(ArtifactProblems())));
+            open_details =
+                RunIssueFormatter::ShouldAutoOpenDetails(state->failed, ArtifactProblems(), &folder_collisions_);
+            break;
+        case RunState::Ending::Cancelled:
+            last_outcome_ = "cancelled";
+            CollectRunIssues();
+            SetStatusText(banner_status().value_or(
+                fmt::format("Anulat — {} rapoarte procesate înainte de oprire.", last_results_.size()) +
+                RunIssueFormatter::ComposeArtifactSuffix(ArtifactProblems())));
+            break;
+        case RunState::Ending::Failed:
+            last_outcome_ = "error";
+            SetStatusText("Export oprit din cauza unei erori: " + state->failure_message);
+            CollectRunIssues();
+            break;
+    }
+    // The final counters, exact however many progress posts were skipped.
+    ApplySnapshot(*state, Snapshot{state->processed, state->ok, state->failed, state->warned, elapsed, std::nullopt});
+    run_state_.reset();
+    SetRunning(false);
+    Set(can_create_diagnostic_, true, "CanCreateDiagnostic");
+    has_completed_run_ = true;
+    if (logger_) {
+        logger_->info("Run ended ({}): {} processed, {} ok, {} failed, {} warned, {} skipped in {} ms.", last_outcome_,
+                      state->processed, state->ok, state->failed, state->warned, state->skipped,
+                      duration_cast<milliseconds>(elapsed).count());
+    }
+    if (open_details) ShowRunDetails();
+}
+
+void MainWindowViewModel::CollectRunIssues() {
+    banner_ = RunIssueFormatter::DetectConnectivityProblem(last_results_, services_.saga_port);
+    std::vector<ReportResult> source;
+    for (const ReportResult& r : last_results_) {
+        if (!banner_ || !RunIssueFormatter::IsConnectivityFailure(r)) source.push_back(r);
+    }
+    run_issues_ = RunIssueFormatter::Collect(source, [this](const std::string& key) { return ReportLabel(key); });
+    Set(has_run_issues_,
+        RunIssueFormatter::HasAnythingToShow(run_issues_, banner_, ArtifactProblems(), &folder_collisions_),
+        "HasRunIssues");
+    show_run_details_command_->RaiseCanExecuteChanged();
+}
+
+void MainWindowViewModel::ShowRunDetails() {
+    const auto problems = ArtifactProblems();
+    if (!RunIssueFormatter::HasAnythingToShow(run_issues_, banner_, problems, &folder_collisions_)) return;
+    const std::string header =
+        RunIssueFormatter::ComposeDetailsHeader(run_issues_, banner_, problems, &folder_collisions_)
+            .value_or(std::string(kSupportSentence));
+    std::string body = RunIssueFormatter::ComposeBody(run_issues_);
+    if (RunIssueFormatter::HasAnythingWorthSupport(run_issues_, banner_, problems, &folder_collisions_)) {
+        body = body.empty() ? std::string(kSupportSentence) : body + "\n\n" + std::string(kSupportSentence);
+    }
+    if (services_.message_boxes != nullptr) services_.message_boxes->ShowDetails("Rezultatul rulării", header, body);
+}
+
+void MainWindowViewModel::Cancel() {
+    if (run_state_) run_state_->stop.request_stop();
+}
+
+bool MainWindowViewModel::OnClosed() {
+    std::shared_ptr<RunState> state = run_state_;
+    if (state) {
+        state->stop.request_stop();
+        std::unique_lock lock(state->mutex);
+        if (!state->finished_cv.wait_for(lock, kCloseWait, [&] { return state->finished; })) {
+            if (logger_) logger_->warn("The run did not stop within {} s of closing the window.", kCloseWait.count());
+            return false;
+        }
+    }
+    if (run_worker_.joinable()) run_worker_.join();
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+    // Nothing below this object may use a service from here on.
+    closed_ = true;
+    post_box_->Close();
+    services_.run = nullptr;
+    services_.list_firms = nullptr;
+    return true;
+}
+
+}  // namespace tallyvane::ui

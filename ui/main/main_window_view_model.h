@@ -1,0 +1,333 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/common/log.h"
+#include "core/common/period_granularity.h"
+#include "core/models/firm_info.h"
+#include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_result.h"
+#include "core/repositories/firms/firm_listing.h"
+#include "core/run/run_artifact_notice.h"
+#include "core/run/run_options.h"
+#include "ui/main/kind_filter.h"
+#include "ui/main/run_issue_formatter.h"
+
+namespace tallyvane::app {
+class Command;
+class IMessageBoxes;
+class IUiDispatcher;
+class UiPostBox;
+class UserConfig;
+}  // namespace tallyvane::app
+namespace tallyvane::platform {
+class IProcessPriority;
+}
+namespace tallyvane::reports {
+class ReportRegistry;
+}
+
+namespace tallyvane::ui {
+
+class FirmRowViewModel;
+class ReportItemViewModel;
+
+//! What the main window's state needs from the rest of the program. The host fills it from its
+//! services; tests script the firm listing and the run.
+struct MainWindowServices {
+    //! Pulls one run's results, handing each to the callback on the calling thread; stops when the
+    //! token is stopped (throwing common::OperationCanceled) or the callback returns false.
+    using RunSource = std::function<void(const run::RunOptions&, std::stop_token,
+                                         const std::function<bool(const reports::ReportResult&)>&)>;
+
+    std::function<repositories::FirmListing(std::stop_token)> list_firms;
+    std::shared_ptr<const reports::ReportRegistry> registry;
+    RunSource run;
+    //! The settings store; none keeps nothing between sessions (every saved value reads as its default).
+    std::shared_ptr<app::UserConfig> user_config;
+    app::IMessageBoxes* message_boxes = nullptr;
+    //! None: the Qt event loop, delivering to the view model.
+    app::IUiDispatcher* dispatcher = nullptr;
+    //! Lowered for the length of a run, on the run's own thread; none leaves the priority alone.
+    std::function<std::shared_ptr<platform::IProcessPriority>()> make_run_priority;
+    std::int32_t saga_port = 3050;
+    //! "Output:DefaultFolder"; blank falls back to Downloads, then the home folder.
+    std::string default_output_folder;
+    std::string saga_folder;  //!< "Saga:SagaFolder", for the failure texts
+    common::Logger logger;
+    std::function<std::chrono::year_month_day()> today;  //!< none: the system clock
+    unsigned processor_count = 0;                        //!< 0: the machine's
+};
+
+//! The state behind the main window: the firm and report lists with their searches and kind
+//! filters, the period range, the output folder, and the run with its progress, counters and issues.
+class MainWindowViewModel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct GranularityChoice {
+        common::PeriodGranularity value;
+        std::string label;
+        bool operator==(const GranularityChoice&) const = default;
+    };
+    struct FileGroupingChoice {
+        bool monthly;
+        std::string label;
+        bool operator==(const FileGroupingChoice&) const = default;
+    };
+
+    explicit MainWindowViewModel(MainWindowServices services, QObject* parent = nullptr);
+    ~MainWindowViewModel() override;
+
+    //! The window has opened: builds the report list and starts loading the firms.
+    void OnLoaded();
+    //! The window has closed: stops a running run, waits for it (bounded), then lets the services go.
+    //! True when nothing runs any more, so the services may be released; false when the run
+    //! did not stop within kCloseWait (the services must then be kept until it has).
+    bool OnClosed();
+
+    // Lists.
+    const std::vector<FirmRowViewModel*>& AllFirmRows() const { return all_firm_rows_; }
+    const std::vector<FirmRowViewModel*>& Firms() const { return firms_; }
+    const std::vector<ReportItemViewModel*>& AllReportRows() const { return all_report_rows_; }
+    const std::vector<ReportItemViewModel*>& Reports() const { return reports_; }
+    std::vector<FirmRowViewModel*> SelectedFirmRows() const;
+    std::optional<bool> AllFirmsSelected() const;
+    std::optional<bool> AllReportsSelected() const;
+    bool IsKindFilterVisible() const;
+    bool IsAccountFilterEnabled() const;
+    std::string ReportCountsText() const;
+    bool FirmLoadFailed() const { return firm_load_failed_; }
+
+    const std::string& FirmFilterText() const { return firm_filter_text_; }
+    void SetFirmFilterText(const std::string& text);
+    const std::string& ReportFilterText() const { return report_filter_text_; }
+    void SetReportFilterText(const std::string& text);
+    const KindFilterOption& FirmKindFilter() const { return firm_kind_filter_; }
+    void SetFirmKindFilter(const KindFilterOption& option);
+    const KindFilterOption& ReportKindFilter() const { return report_kind_filter_; }
+    void SetReportKindFilter(const KindFilterOption& option);
+    static const std::vector<KindFilterOption>& KindFilterOptions() { return KindFilter::Options(); }
+
+    // Period.
+    int SelectedMonthIndex() const { return month_index_; }
+    void SetSelectedMonthIndex(int value);
+    int SelectedYear() const { return year_; }
+    void SetSelectedYear(int value);
+    int SelectedEndMonthIndex() const { return end_month_index_; }
+    void SetSelectedEndMonthIndex(int value);
+    int SelectedEndYear() const { return end_year_; }
+    void SetSelectedEndYear(int value);
+    std::chrono::year_month_day SelectedStartPeriod() const;
+    void SetSelectedStartPeriod(std::chrono::year_month_day date);
+    std::chrono::year_month_day SelectedEndPeriod() const;
+    void SetSelectedEndPeriod(std::chrono::year_month_day date);
+    bool EndFollowsStart() const { return end_follows_start_; }
+    static const std::vector<GranularityChoice>& GranularityChoices();
+    static const std::vector<FileGroupingChoice>& FileGroupingChoices();
+    const GranularityChoice& SelectedGranularity() const { return granularity_; }
+    void SetSelectedGranularity(const GranularityChoice& choice);
+    common::PeriodGranularity Granularity() const { return granularity_.value; }
+    bool IsPeriodRangeVisible() const { return granularity_.value == common::PeriodGranularity::Month; }
+    bool IsFileGroupingVisible() const { return !IsPeriodRangeVisible(); }
+    const FileGroupingChoice& SelectedFileGrouping() const { return file_grouping_; }
+    void SetSelectedFileGrouping(const FileGroupingChoice& choice);
+    bool SplitIntoMonthlyFiles() const { return !IsPeriodRangeVisible() && file_grouping_.monthly; }
+    static constexpr int kYearMinimum = 2015;
+    static constexpr int kYearMaximum = 2050;
+    static constexpr int kFirmConcurrencyMin = 1;
+    static constexpr int kFirmConcurrencyMax = 8;
+
+    // Run settings.
+    const std::string& OutputFolder() const { return output_folder_; }
+    void SetOutputFolder(const std::string& folder);
+    const std::string& OutputLinkText() const { return output_link_text_; }
+    const std::string& FisaAccounts() const { return fisa_accounts_; }
+    void SetFisaAccounts(const std::string& accounts);
+    int FirmConcurrency() const { return firm_concurrency_; }
+    void SetFirmConcurrency(int value);
+
+    // Run state.
+    bool IsRunning() const { return running_; }
+    bool IsIdle() const { return !running_; }
+    double ProgressMaximum() const { return progress_maximum_; }
+    double ProgressValue() const { return progress_value_; }
+    const std::string& StatusText() const { return status_text_; }
+    const std::string& EtaText() const { return eta_text_; }
+    const std::string& CountsText() const { return counts_text_; }
+    bool IsRunCounterVisible() const { return run_counter_visible_; }
+    void SetIsRunCounterVisible(bool visible);
+    int ErrorCount() const { return error_count_; }
+    int OkCount() const { return ok_count_; }
+    int WarningCount() const { return warning_count_; }
+    bool HasErrors() const { return error_count_ > 0; }
+    bool HasWarnings() const { return warning_count_ > 0; }
+    const std::string& ProgressFractionText() const { return progress_fraction_text_; }
+    bool HasRunIssues() const { return has_run_issues_; }
+    bool CanCreateDiagnostic() const { return can_create_diagnostic_; }
+    bool CanSendByEmail() const { return can_send_by_email_; }
+
+    // The last run, kept until the next one starts.
+    const std::vector<reports::ReportResult>& LastResults() const { return last_results_; }
+    const std::vector<RunIssueFormatter::Issue>& RunIssues() const { return run_issues_; }
+    const std::optional<RunIssueFormatter::ConnectivityBanner>& ConnectivityBanner() const { return banner_; }
+    std::vector<run::RunArtifactNotice> ArtifactProblems() const;
+    const std::vector<reports::OutputFolderCollision>& FolderCollisions() const { return folder_collisions_; }
+    const std::string& LastRunRoot() const { return last_run_root_; }
+    //! "completed", "partial", "failed", "cancelled" or "error".
+    const std::string& LastOutcome() const { return last_outcome_; }
+    bool HasCompletedRun() const { return has_completed_run_; }
+
+    // Commands.
+    app::Command* RunCommand() const { return run_command_; }
+    app::Command* CancelCommand() const { return cancel_command_; }
+    app::Command* ShowRunDetailsCommand() const { return show_run_details_command_; }
+    app::Command* RetryLoadFirmsCommand() const { return retry_load_firms_command_; }
+    app::Command* ToggleAllFirmsCommand() const { return toggle_all_firms_command_; }
+    app::Command* ToggleAllReportsCommand() const { return toggle_all_reports_command_; }
+
+    //! The run's options from the user's choices and the saved run settings.
+    run::RunOptions BuildRunOptions(std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                    const std::vector<std::string>& report_keys,
+                                    const std::vector<models::FirmInfoPtr>& firms);
+    //! The firm's name as listed: trimmed, with the Saga Web backup's date when it is one.
+    static std::string FirmRowName(const models::FirmInfo& firm);
+    //! Progress is posted at most this often (the first result and the end always are).
+    static constexpr std::chrono::milliseconds kPostInterval{100};
+    //! How long closing the window waits for a running run to stop.
+    static constexpr std::chrono::seconds kCloseWait{10};
+
+signals:
+    //! A property changed; `name` is its name as listed in this class ("StatusText", "Firms", ...).
+    void PropertyChanged(const QString& name);
+
+private:
+    struct Snapshot {
+        int processed = 0, ok = 0, failed = 0, warned = 0;
+        std::chrono::nanoseconds elapsed{0};
+        std::optional<std::string> line;  //!< none for the end-of-run post
+    };
+    struct RunState;
+
+    void Notify(const char* name);
+    void PopulateReports(const std::optional<std::vector<std::string>>& saved);
+    void ReloadFirms();
+    void ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
+                      std::chrono::steady_clock::time_point started);
+    void OnFirmLoadFailed(std::exception_ptr error, std::chrono::steady_clock::time_point started, int listed);
+    void ApplyFirmFilter();
+    void ApplyReportFilter();
+    void UpdateReportDimming();
+    void UpdateCountsText();
+    void ToggleAllFirms();
+    void ToggleAllReports();
+    void OnFirmRowChanged();
+    void OnReportRowChanged();
+    void MirrorEndPeriodToStart();
+    void SnapEndpointsToGranularity();
+    void OnSelectedGranularityChanged();
+    std::string ResolveDefaultOutputFolder() const;
+    void UpdateOutputLink();
+
+    void Run();
+    void Cancel();
+    void ConsumeRun(std::shared_ptr<RunState> state);
+    bool PostAndWait(const std::shared_ptr<RunState>& state, Snapshot snapshot);
+    void ApplySnapshot(const RunState& state, const Snapshot& snapshot);
+    void FinishRun(std::shared_ptr<RunState> state);
+    void CollectRunIssues();
+    void ShowRunDetails();
+    std::string ReportLabel(const std::string& key) const;
+    void SetRunning(bool running);
+    void SetStatusText(std::string text);
+    template <typename T>
+    void Set(T& field, T value, const char* name);
+
+    MainWindowServices services_;
+    std::unique_ptr<app::IUiDispatcher> own_dispatcher_;
+    app::IUiDispatcher* dispatcher_;
+    std::shared_ptr<app::UiPostBox> post_box_;
+    common::Logger logger_;
+
+    // Saved run settings, read once.
+    std::optional<std::string> file_name_template_;
+    repositories::BalantaLayout balanta_layout_{};
+    models::NirFileLayout nir_files_{};
+    bool skip_empty_registers_ = true;
+    bool include_off_balance_sheet_ = true;
+    bool skip_empty_payroll_ = true;
+    std::optional<std::int32_t> op_first_number_;
+    std::int32_t activity_gap_ = 0;
+    models::RaportGestiuneLayout gestiune_layout_{};
+    bool hide_blocked_firms_ = true;
+    std::optional<output::FirmOutputFolderMap> firm_output_folders_;
+
+    std::vector<FirmRowViewModel*> all_firm_rows_;
+    std::vector<FirmRowViewModel*> firms_;
+    std::vector<ReportItemViewModel*> all_report_rows_;
+    std::vector<ReportItemViewModel*> reports_;
+    std::string firm_filter_text_;
+    std::string report_filter_text_;
+    KindFilterOption firm_kind_filter_;
+    KindFilterOption report_kind_filter_;
+    bool firm_load_failed_ = false;
+    int firm_load_generation_ = 0;
+    std::jthread firm_loader_;
+
+    int month_index_ = 0, year_ = 0, end_month_index_ = 0, end_year_ = 0;
+    bool end_follows_start_ = true;
+    bool mirroring_end_ = false;
+    GranularityChoice granularity_;
+    FileGroupingChoice file_grouping_;
+
+    std::string output_folder_;
+    std::string output_link_text_ = "Locație rapoarte: …";
+    std::string fisa_accounts_;
+    int firm_concurrency_ = 1;
+
+    bool running_ = false;
+    double progress_maximum_ = 1.0;
+    double progress_value_ = 0;
+    std::string status_text_ = "Gata.";
+    std::string eta_text_;
+    std::string counts_text_;
+    bool run_counter_visible_ = false;
+    int error_count_ = 0, ok_count_ = 0, warning_count_ = 0;
+    std::string progress_fraction_text_;
+    bool has_run_issues_ = false;
+    bool can_create_diagnostic_ = true;
+    bool can_send_by_email_ = false;
+
+    std::vector<reports::ReportResult> last_results_;
+    std::vector<RunIssueFormatter::Issue> run_issues_;
+    std::optional<RunIssueFormatter::ConnectivityBanner> banner_;
+    std::shared_ptr<std::mutex> callbacks_mutex_ = std::make_shared<std::mutex>();
+    std::vector<run::RunArtifactNotice> artifact_notices_;
+    std::vector<reports::OutputFolderCollision> folder_collisions_;
+    std::string last_run_root_;
+    std::string last_outcome_;
+    bool has_completed_run_ = false;
+    bool closed_ = false;
+    std::shared_ptr<RunState> run_state_;  //!< present only while a run goes
+    std::jthread run_worker_;
+
+    app::Command* run_command_;
+    app::Command* cancel_command_;
+    app::Command* show_run_details_command_;
+    app::Command* retry_load_firms_command_;
+    app::Command* toggle_all_firms_command_;
+    app::Command* toggle_all_reports_command_;
+};
+
+}  // namespace tallyvane::ui
