@@ -1,0 +1,39 @@
+#include "ui/main/main_window_services.h"
+
+#include "app/host/service_provider.h"
+#include "app/settings/user_config.h"
+#include "core/connection/saga_options.h"
+#include "core/output/files/output_options.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/repositories/firms/firm_repository.h"
+#include "core/run/bulk_runner.h"
+#include "core/run/saga_reporting_services.h"
+#include "platform/process_priority.h"
+
+namespace tallyvane::ui {
+
+MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes) {
+    auto reporting = services.Get<run::SagaReportingServices>();
+    const auto saga = services.Get<connection::SagaOptions>();
+    const auto output = services.Get<output::OutputOptions>();
+    MainWindowServices result;
+    result.list_firms = [reporting](std::stop_token stop) {
+        return reporting->Firms().ListFirmsWithInstallStatus(stop);
+    };
+    // The registry lives as long as the reporting services that hold it.
+    result.registry = std::shared_ptr<const reports::ReportRegistry>(reporting, &reporting->Registry());
+    result.run = [reporting](const run::RunOptions& options, std::stop_token stop,
+                             const std::function<bool(const reports::ReportResult&)>& on_result) {
+        reporting->Runner().Run(options, stop, on_result);
+    };
+    result.user_config = services.TryGet<app::UserConfig>();
+    result.message_boxes = message_boxes;
+    result.make_run_priority = [] { return std::make_shared<platform::CurrentThreadPriority>(); };
+    result.saga_port = saga->port;
+    result.default_output_folder = output->default_folder.value_or("");
+    result.saga_folder = saga->saga_folder;
+    result.logger = common::GetLogger("Tallyvane.UI.MainWindowViewModel");
+    return result;
+}
+
+}  // namespace tallyvane::ui
