@@ -4,6 +4,7 @@
 #include "app/settings/user_config.h"
 #include "core/connection/saga_options.h"
 #include "core/output/files/output_options.h"
+#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
@@ -29,6 +30,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.user_config = services.TryGet<app::UserConfig>();
     result.message_boxes = message_boxes;
     result.make_run_priority = [] { return std::make_shared<platform::CurrentThreadPriority>(); };
+    result.enabled_formats = [reporting] { return reporting->FileWriter().EnabledFormats(); };
     result.saga_port = saga->port;
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;

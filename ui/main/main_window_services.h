@@ -6,6 +6,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "core/common/log.h"
 #include "core/reports/framework/report_result.h"
@@ -45,6 +46,8 @@ struct MainWindowServices {
     app::IUiDispatcher* dispatcher = nullptr;
     //! Lowered for the length of a run, on the run's own thread; none leaves the priority alone.
     std::function<std::shared_ptr<platform::IProcessPriority>()> make_run_priority;
+    //! The file writer's enabled format ids; none, or a failure, shows no formats line.
+    std::function<std::vector<std::string>()> enabled_formats;
     std::int32_t saga_port = 3050;
     //! "Output:DefaultFolder"; blank falls back to Downloads, then the home folder.
     std::string default_output_folder;

@@ -21,6 +21,7 @@
 #include "core/common/text_case.h"
 #include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
+#include "core/output/files/output_formats.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/eta_formatter.h"
 #include "core/sagaweb/snapshot_freshness.h"
@@ -593,6 +594,17 @@ void MainWindowViewModel::SetOutputFolder(const std::string& folder) {
     output_folder_ = folder;
     UpdateOutputLink();
     Notify("OutputFolder");
+}
+
+std::optional<std::string> MainWindowViewModel::OutputFormatsText() const {
+    if (!services_.enabled_formats) return std::nullopt;
+    try {
+        const auto summary = output::OutputFormats::Summary(services_.enabled_formats());
+        if (!summary || summary->empty()) return std::nullopt;
+        return "Formate: " + *summary;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void MainWindowViewModel::SetFisaAccounts(const std::string& accounts) {

@@ -129,6 +129,9 @@ public:
     const std::string& OutputLinkText() const { return output_link_text_; }
     const std::string& FisaAccounts() const { return fisa_accounts_; }
     void SetFisaAccounts(const std::string& accounts);
+    //! "Formate: PDF, Excel"; none when the formats cannot be read.
+    std::optional<std::string> OutputFormatsText() const;
+    bool HasOutputFormatsText() const { return OutputFormatsText().has_value(); }
     int FirmConcurrency() const { return firm_concurrency_; }
     void SetFirmConcurrency(int value);
 

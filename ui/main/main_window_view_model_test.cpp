@@ -97,6 +97,7 @@ protected:
         services.message_boxes = &boxes_;
         services.dispatcher = &dispatcher_;
         services.saga_port = 3050;
+        services.enabled_formats = [] { return std::vector<std::string>{"Xlsx", "pdf"}; };
         services.default_output_folder = "/srv/rapoarte";
         services.today = [] { return 2025y / March / 15; };
         services.processor_count = 6;
@@ -184,6 +185,7 @@ TEST_F(MainWindowViewModelTest, LoadsTheListsWithTheDefaultSelection) {
     EXPECT_FALSE(vm->FirmLoadFailed());
 
     EXPECT_EQ(vm->FirmConcurrency(), 3);
+    EXPECT_EQ(vm->OutputFormatsText(), "Formate: PDF, Excel");
     EXPECT_EQ(vm->OutputLinkText(), "Locație rapoarte: /srv/rapoarte");
     EXPECT_EQ(vm->SelectedMonthIndex(), 2);
     EXPECT_EQ(vm->SelectedEndYear(), 2025);
@@ -204,9 +206,11 @@ TEST_F(MainWindowViewModelTest, FailedListingKeepsTheSagaWebCopiesAndExplains) {
     services.message_boxes = &boxes_;
     services.dispatcher = &dispatcher_;
     services.saga_folder = "C:\\SAGA C.3.0";
+    services.enabled_formats = []() -> std::vector<std::string> { throw std::runtime_error("unreadable"); };
     MainWindowViewModel vm(std::move(services));
     vm.OnLoaded();
     ASSERT_TRUE(PumpUntil([&] { return vm.FirmLoadFailed(); }));
+    EXPECT_FALSE(vm.HasOutputFormatsText());
     EXPECT_EQ(vm.StatusText(), "Firmele din Saga nu au putut fi încărcate; sunt listate doar copiile Saga Web (2).");
     EXPECT_EQ(vm.AllFirmRows()[1]->DisplayName(), "WEB SRL (Saga Web, 03.02.2025)");
     ASSERT_EQ(boxes_.shown.size(), 1u);
