@@ -1,0 +1,69 @@
+#include "ui/main/main_window_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/host/app_host.h"
+#include "app/host/service_provider.h"
+#include "app/logging/secret_redactor.h"
+#include "core/data/free_tab_locator.h"
+#include "core/reports/framework/report_registry.h"
+#include "testing/files/temp_folder_test.h"
+
+namespace tallyvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowServicesTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        if (const char* data_home = std::getenv("XDG_DATA_HOME")) saved_data_home_ = data_home;
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_data_home_) {
+            ::setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        app::SecretRedactor::Clear();
+        TempFolderTest::TearDown();
+    }
+
+    std::optional<std::string> saved_data_home_;
+};
+
+TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
+    fs::create_directories(dir_ / "saga");
+    fs::create_directories(dir_ / "install");
+    std::ofstream(dir_ / "install" / "appsettings.json")
+        << R"({"Saga": {"SagaFolder": ")" << (dir_ / "saga").string()
+        << R"(", "Password": "p", "Port": 3077}, "Output": {"DefaultFolder": "/srv/rapoarte", "FileFormats": ["Pdf", "Json"]}})";
+    data::FreeTabLocator locator{[] { return std::vector<std::string>{}; },
+                                 [](std::string_view) { return false; },
+                                 [] { return std::chrono::system_clock::now(); },
+                                 std::nullopt,
+                                 {},
+                                 nullptr};
+    app::AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    options.free_tab_locator = &locator;
+    app::AppHostBuild build = app::AppHost::Build(options);
+
+    const MainWindowServices services = MainWindowServices::FromHost(*build.services, nullptr);
+    EXPECT_EQ(services.saga_port, 3077);
+    EXPECT_EQ(services.saga_folder, (dir_ / "saga").string());
+    EXPECT_EQ(services.default_output_folder, "/srv/rapoarte");
+    ASSERT_TRUE(services.registry);
+    EXPECT_NE(services.registry->TryGet("balVerS"), nullptr);
+    EXPECT_EQ(services.enabled_formats(), (std::vector<std::string>{"Pdf", "Json"}));
+    EXPECT_TRUE(services.user_config);
+    EXPECT_TRUE(services.list_firms && services.run && services.make_run_priority);
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
