@@ -563,7 +563,7 @@ private:
             for (const SagaPartner& partner : firm.suppliers) add(partner.account, partner.name, "P");
             for (const SagaPartner& partner : firm.clients) add(partner.account, partner.name, "A");
             for (const SagaLedgerLine& line : firm.ledger) {
-                for (const std::string& code : {line.debit_account, line.credit_account}) {
+                for (const std::string& code : {line.ResolvedDebit(), line.ResolvedCredit()}) {
                     if (code.empty() || code == "%" || listed.contains(code)) continue;
                     const std::string synthetic = code.substr(0, code.find('.'));
                     const ChartEntry* entry = FindChartEntry(synthetic);
@@ -798,6 +798,7 @@ private:
             const Bani owed = vat.reverse_charge ? document.base : document.total;
             const bool compound = random_.Chance(35);
             const std::string credit = compound ? std::string("%") : supplier.account;
+            const std::size_t first_line = firm.ledger.size();
             if (compound)
                 AddLine(firm, note, document.number, date, text, "%", supplier.account, owed, "Intrari", supplier.code);
             AddLine(firm, note, document.number, date, text, account, credit, document.base, "Intrari", supplier.code);
@@ -811,6 +812,17 @@ private:
                 AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat,
                         "Intrari", supplier.code);
                 vat_collected_ += document.vat;
+            }
+            // Every third purchase posted straight against the supplier Saga
+            // keeps as "% = 401.x": the posted debit is "%", each line resolves
+            // to its own account.
+            if (!compound && document.id % 3 == 0) {
+                for (std::size_t i = first_line; i < firm.ledger.size(); ++i) {
+                    SagaLedgerLine& line = firm.ledger[i];
+                    if (line.credit_account != supplier.account) continue;
+                    line.resolved_debit = line.debit_account;
+                    line.debit_account = "%";
+                }
             }
             open_purchases_[index].push_back({OpenInvoice::Lei, document.id, owed});
             vat_deductible_ += vat.deductible;
@@ -1263,8 +1275,8 @@ private:
         std::map<std::string, Bani> expenses, revenues;
         for (std::size_t i = month_start_; i < firm.ledger.size(); ++i) {
             const SagaLedgerLine& line = firm.ledger[i];
-            if (line.debit_account.starts_with("6")) expenses[line.debit_account] += line.amount;
-            if (line.credit_account.starts_with("7")) revenues[line.credit_account] += line.amount;
+            if (line.ResolvedDebit().starts_with("6")) expenses[line.ResolvedDebit()] += line.amount;
+            if (line.ResolvedCredit().starts_with("7")) revenues[line.ResolvedCredit()] += line.amount;
         }
         const year_month_day date = EndOf(month);
         const int note = NextNote();

@@ -163,14 +163,16 @@ TEST(SagaDataGenerator, DoubleEntryBooksBalance) {
     options.history_years = 2;
     const SagaInstallationData data = SagaDataGenerator(options).Generate();
     std::set<int> first_years;
-    int compound = 0, off_balance = 0, currency_legs = 0;
+    int compound = 0, resolved_elsewhere = 0, off_balance = 0, currency_legs = 0;
     for (const SagaFirm& firm : data.firms) {
         SCOPED_TRACE(firm.name);
         std::map<std::string, Bani> net;
         for (const SagaLedgerLine& line : firm.ledger) {
-            if (OnBalanceSheet(line.debit_account)) net[line.debit_account] += line.amount;
-            if (OnBalanceSheet(line.credit_account)) net[line.credit_account] -= line.amount;
-            compound += line.debit_account == "%" ? 1 : 0;
+            // The books balance on the accounts the lines resolve to, not on the posted ones.
+            if (OnBalanceSheet(line.ResolvedDebit())) net[line.ResolvedDebit()] += line.amount;
+            if (OnBalanceSheet(line.ResolvedCredit())) net[line.ResolvedCredit()] -= line.amount;
+            compound += line.ResolvedDebit() == "%" ? 1 : 0;
+            resolved_elsewhere += line.ResolvedDebit() != line.debit_account ? 1 : 0;
             off_balance += line.debit_account.starts_with("8") ? 1 : 0;
             currency_legs += line.currency_amount ? 1 : 0;
         }
@@ -193,6 +195,7 @@ TEST(SagaDataGenerator, DoubleEntryBooksBalance) {
     }
     EXPECT_GT(first_years.size(), 1u) << "firms come to Saga in different years";
     EXPECT_GT(compound, 0);
+    EXPECT_GT(resolved_elsewhere, 0) << "some notes are posted on % and resolve to their accounts";
     EXPECT_GT(off_balance, 0);
     EXPECT_GT(currency_legs, 0);
 }
@@ -216,7 +219,8 @@ TEST(SagaDataGenerator, ChartNamesTheAccountsOfTheBooks) {
                 continue;
             }
             for (const SagaLedgerLine& line : firm.ledger) {
-                for (const std::string& account : {line.debit_account, line.credit_account}) {
+                for (const std::string& account :
+                     {line.debit_account, line.credit_account, line.ResolvedDebit(), line.ResolvedCredit()}) {
                     if (!account.empty() && account != "%") EXPECT_TRUE(chart.contains(account)) << account;
                 }
             }
