@@ -81,10 +81,12 @@ inline testing::SagaInstallationData InstallationOf(std::vector<SagaFirm> firms)
 //!                 parts do not); 461 = 5121 and back 40.00; 4111.A = 707 300.00;
 //!                 5121 = 4111.A 200.00 on 31 December; 903 off the balance sheet 10.00
 //!   Jan-Feb 2024  5311 = 5121 50.00 on 1 January; 4111.A = 707 120.00 on 29 February
-//!   March 2024    371 = 401.A 250.00 on the 1st; 5311 = 5311 50.00; 8035 = "" 70.00;
+//!   March 2024    371 = 401.A 250.00 on the 1st (posted as % = 401.A, resolved to 371);
+//!                 5311 = 5311 50.00; 8035 = "" 70.00;
 //!                 compound % = 401.A 119.00 with 371 = % 100.00 and 4426 = % 19.00;
 //!                 ".401" = "" 5.00; 4282 = 5121 20.00 (not in the chart); 4011 = 5121 3.00;
-//!                 5121 = 4111.A 150.00 on the 31st
+//!                 5121 = 4111.A 150.00 on the 31st; a line of 444.00 without accounts on the 28th
+//!                 (its account columns null) and 607 = 371 on the 29th without an amount (null)
 //!   April 2024    5121 = 4111.B 999.00 on the 1st
 inline SagaFirm HandMadeFirm() {
     SagaFirm firm;
@@ -94,19 +96,40 @@ inline SagaFirm HandMadeFirm() {
     firm.cif = "RO14399840";
     firm.company.capital = 100000;
     firm.ledger = {
-        Line(Ymd(2022, 5, 10), "5121", "1012", 100000),   Line(Ymd(2023, 2, 1), "401", "5121", 10000),
-        Line(Ymd(2023, 2, 2), "628", "401", 10000),       Line(Ymd(2023, 3, 1), "5121", "462", 6000),
-        Line(Ymd(2023, 3, 2), "462.X", "5121", 6000),     Line(Ymd(2023, 1, 10), "461", "5121", 4000),
-        Line(Ymd(2023, 2, 10), "5121", "461", 4000),      Line(Ymd(2023, 6, 1), "4111.A", "707", 30000),
-        Line(Ymd(2023, 12, 31), "5121", "4111.A", 20000), Line(Ymd(2023, 11, 11), "903", "", 1000),
-        Line(Ymd(2024, 1, 1), "5311", "5121", 5000),      Line(Ymd(2024, 2, 29), "4111.A", "707", 12000),
-        Line(Ymd(2024, 3, 1), "371", "401.A", 25000),     Line(Ymd(2024, 3, 10), "5311", "5311", 5000),
-        Line(Ymd(2024, 3, 12), "8035", "", 7000),         Line(Ymd(2024, 3, 15), "%", "401.A", 11900),
-        Line(Ymd(2024, 3, 15), "371", "%", 10000),        Line(Ymd(2024, 3, 15), "4426", "%", 1900),
-        Line(Ymd(2024, 3, 20), ".401", "", 500),          Line(Ymd(2024, 3, 21), "4282", "5121", 2000),
-        Line(Ymd(2024, 3, 25), "4011", "5121", 300),      Line(Ymd(2024, 3, 31), "5121", "4111.A", 15000),
+        Line(Ymd(2022, 5, 10), "5121", "1012", 100000),
+        Line(Ymd(2023, 2, 1), "401", "5121", 10000),
+        Line(Ymd(2023, 2, 2), "628", "401", 10000),
+        Line(Ymd(2023, 3, 1), "5121", "462", 6000),
+        Line(Ymd(2023, 3, 2), "462.X", "5121", 6000),
+        Line(Ymd(2023, 1, 10), "461", "5121", 4000),
+        Line(Ymd(2023, 2, 10), "5121", "461", 4000),
+        Line(Ymd(2023, 6, 1), "4111.A", "707", 30000),
+        Line(Ymd(2023, 12, 31), "5121", "4111.A", 20000),
+        Line(Ymd(2023, 11, 11), "903", "", 1000),
+        Line(Ymd(2024, 1, 1), "5311", "5121", 5000),
+        Line(Ymd(2024, 2, 29), "4111.A", "707", 12000),
+        Line(Ymd(2024, 3, 1), "371", "401.A", 25000),
+        Line(Ymd(2024, 3, 10), "5311", "5311", 5000),
+        Line(Ymd(2024, 3, 12), "8035", "", 7000),
+        Line(Ymd(2024, 3, 15), "%", "401.A", 11900),
+        Line(Ymd(2024, 3, 15), "371", "%", 10000),
+        Line(Ymd(2024, 3, 15), "4426", "%", 1900),
+        Line(Ymd(2024, 3, 20), ".401", "", 500),
+        Line(Ymd(2024, 3, 21), "4282", "5121", 2000),
+        Line(Ymd(2024, 3, 25), "4011", "5121", 300),
+        Line(Ymd(2024, 3, 31), "5121", "4111.A", 15000),
         Line(Ymd(2024, 4, 1), "5121", "4111.B", 99900),
+        // Lines whose stored columns test the readers: a line left without
+        // accounts, a line left without an amount.
+        Line(Ymd(2024, 3, 28), "", "", 44400),
+        Line(Ymd(2024, 3, 29), "607", "371", 0),
     };
+    // The purchase of 1 March posted as Saga posts a note on "%": the posted
+    // debit is "%", the line resolves to 371.
+    firm.ledger[12].debit_account = "%";
+    firm.ledger[12].resolved_debit = "371";
+    firm.ledger[firm.ledger.size() - 2].null_accounts = true;
+    firm.ledger.back().null_amount = true;
     NumberLines(firm);
     // As Saga stores them: some codes twice, blocked flags and currencies
     // null, blank or set, codes with letters.

@@ -98,17 +98,21 @@ void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
                          {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D", "ID_CONT_C",
                           "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
     for (SagaLedgerLine& line : ledger) {
-        std::string resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
+        std::optional<std::string> debit = line.debit_account, credit = line.credit_account;
+        std::optional<std::string> resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
+        if (line.null_accounts) debit = credit = resolved_debit = resolved_credit = std::nullopt;
+        std::optional<Bani> amount = line.amount;
+        if (line.null_amount) amount = std::nullopt;
         registru.Number(line.pk)
             .Number(line.note)
             .Text(line.document_number)
             .Date(line.date)
             .Text(line.explanation)
-            .Text(line.debit_account)
-            .Text(line.credit_account)
+            .Text(debit)
+            .Text(credit)
             .Text(resolved_debit)
             .Text(resolved_credit)
-            .Number(line.amount, -2)
+            .Number(amount, -2)
             .Text(line.entry_type)
             .Text(line.journal)
             .Text(line.currency);

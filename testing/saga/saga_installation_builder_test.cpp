@@ -231,16 +231,22 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
                                      "SELECT (SELECT COUNT(*) FROM clienti), (SELECT COUNT(*) FROM furnizori), "
                                      "(SELECT COUNT(*) FROM c_conf), (SELECT COUNT(*) FROM note_facturi), "
                                      "(SELECT COUNT(*) FROM note_facturi_val), (SELECT COUNT(*) FROM pvr), "
-                                     "(SELECT SUM(suma) FROM registru WHERE id_cont_d = '%') FROM rdb$database");
+                                     "(SELECT SUM(suma) FROM registru WHERE id_cont_d = '%'), "
+                                     "(SELECT SUM(suma) FROM registru WHERE cont_d = '%') FROM rdb$database");
         EXPECT_EQ(counts[0][0], std::to_string(firm.clients.size()));
         EXPECT_EQ(counts[0][1], std::to_string(firm.suppliers.size()));
         EXPECT_EQ(counts[0][2], firm.settings ? "1" : "0");
         EXPECT_EQ(counts[0][3], std::to_string(firm.settlements.size()));
         EXPECT_EQ(counts[0][4], std::to_string(firm.currency_settlements.size()));
         EXPECT_EQ(counts[0][5], std::to_string(firm.fixed_assets.size()));
-        Bani compound = 0;
-        for (const SagaLedgerLine& line : firm.ledger) compound += line.debit_account == "%" ? line.amount : 0;
-        EXPECT_EQ(counts[0][6], compound ? Lei(compound) : std::nullopt);
+        // A note posted on "%" keeps "%" in CONT_D and its own account in ID_CONT_D.
+        Bani resolved = 0, posted = 0;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            resolved += line.ResolvedDebit() == "%" ? line.amount : 0;
+            posted += line.debit_account == "%" ? line.amount : 0;
+        }
+        EXPECT_EQ(counts[0][6], resolved ? Lei(resolved) : std::nullopt);
+        EXPECT_EQ(counts[0][7], posted ? Lei(posted) : std::nullopt);
 
         std::set<std::string> tables;
         for (const RawRow& row : RawQuery(database,

@@ -60,8 +60,12 @@ struct SagaLedgerLine {
     std::string debit_account, credit_account;
     //! ID_CONT_D, ID_CONT_C when they differ from the posted accounts.
     std::optional<std::string> resolved_debit, resolved_credit;
-    Bani amount = 0;         //!< SUMA
-    std::string entry_type;  //!< TIP; empty for ordinary postings
+    //! CONT_D, CONT_C, ID_CONT_D and ID_CONT_C all stored as null (the accounts
+    //! above are then ignored), as an abandoned line of a note can leave them.
+    bool null_accounts = false;
+    Bani amount = 0;           //!< SUMA
+    bool null_amount = false;  //!< SUMA stored as null (`amount` is then 0)
+    std::string entry_type;    //!< TIP; empty for ordinary postings
     //! FEL_D: "Intrari", "Iesiri", "Export", "Banca", "Casa", "Salarii",
     //! "Diverse", "Inchidere", "Preluare"
     std::string journal;

@@ -54,7 +54,9 @@ void ExpectRows(const std::vector<BalantaRow>& rows, const std::vector<Expected>
 // March 2024 of the hand-made books (ledger_test_books.h), worked out line by line.
 const std::vector<Expected> kMarch = {
     {"1012", "Capital subscris vărsat", "P", "0", "0", "0", "1000", "0", "0", 0},
-    {"371", "Mărfuri", "A", "350", "0", "0", "0", "350", "0", 2},    // 250 on the 1st, 100 of the compound note
+    // 250 on the 1st (posted on "%", read where it resolves), 100 of the compound note, and the
+    // credit of the line without an amount, which counts though it adds nothing
+    {"371", "Mărfuri", "A", "350", "0", "0", "0", "350", "0", 3},
     {"401", "Furnizori", "P", "0", "0", "100", "100", "0", "0", 0},  // nets to zero; printed for 401.A's postings
     {"401.A", "Furnizor A", "P", "0", "369", "0", "0", "0", "369", 2},
     {"4011", std::nullopt, std::nullopt, "3", "0", "0", "0", "3", "0", 1},
@@ -64,7 +66,8 @@ const std::vector<Expected> kMarch = {
     {"462", "Alte datorii", "B", "0", "0", "0", "60", "0", "0", 0},  // MIN of name and type, from different rows
     {"462.X", "Creditor X", "P", "0", "0", "60", "0", "0", "0", 0},
     {"5121", "Conturi la bănci în lei", "A", "150", "23", "1300", "200", "150", "73", 4},
-    {"5311", "Casa în lei", "A", "50", "50", "0", "0", "100", "50", 3},  // 5311 = 5311 counts on both sides
+    {"5311", "Casa în lei", "A", "50", "50", "0", "0", "100", "50", 3},    // 5311 = 5311 counts on both sides
+    {"607", std::nullopt, std::nullopt, "0", "0", "0", "0", "0", "0", 1},  // its one posting has no amount
     // WIN1250 has no ț with a comma below: Saga stores the cedilla form.
     {"628", "Alte cheltuieli cu serviciile executate de ter\u0163i", "A", "0", "0", "100", "0", "0", "0", 0},
     {"707", "Venituri din vânzarea mărfurilor", "P", "0", "0", "0", "300", "0", "120", 1},
