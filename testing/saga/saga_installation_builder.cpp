@@ -98,24 +98,16 @@ void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
                          {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D", "ID_CONT_C",
                           "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
     for (SagaLedgerLine& line : ledger) {
-        std::optional<std::string> debit = line.debit_account, credit = line.credit_account;
-        std::optional<std::string> resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
-        if (line.null_accounts) debit = credit = resolved_debit = resolved_credit = std::nullopt;
         std::optional<Bani> amount = line.amount;
         if (line.null_amount) amount = std::nullopt;
-        registru.Number(line.pk)
-            .Number(line.note)
-            .Text(line.document_number)
-            .Date(line.date)
-            .Text(line.explanation)
-            .Text(debit)
-            .Text(credit)
-            .Text(resolved_debit)
-            .Text(resolved_credit)
-            .Number(amount, -2)
-            .Text(line.entry_type)
-            .Text(line.journal)
-            .Text(line.currency);
+        registru.Number(line.pk).Number(line.note).Text(line.document_number).Date(line.date).Text(line.explanation);
+        if (line.null_accounts) {
+            registru.Null().Null().Null().Null();
+        } else {
+            std::string resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
+            registru.Text(line.debit_account).Text(line.credit_account).Text(resolved_debit).Text(resolved_credit);
+        }
+        registru.Number(amount, -2).Text(line.entry_type).Text(line.journal).Text(line.currency);
         if (line.partner_code.empty()) {
             registru.Null();
         } else {
