@@ -186,7 +186,9 @@ TEST_F(TrialBalanceRepositoryTest, APeriodsCurrentYearAggregateIsReadOncePerFirm
         return BalanceAggregateCache::PeriodAggregates{};
     };
     const auto kept = cache.GetOrLoadCurrentPeriod({firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), ""}, no_load);
-    EXPECT_EQ(kept->size(), 11u);  // every code posted since 1 January, 8035 and ".401" among them
+    // Every code posted since 1 January, 8035, ".401" and 607 (one posting without an amount) among
+    // them; not the line whose account columns are null.
+    EXPECT_EQ(kept->size(), 12u);
     ExpectRows(March({}, &cache), kMarch);
 
     // What the cache holds is what the trial balance prints: a planted
