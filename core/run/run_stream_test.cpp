@@ -292,7 +292,11 @@ TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     } catch (const std::filesystem::filesystem_error& error) {
         EXPECT_EQ(error.path1(), std::filesystem::path(options.RunRoot()));
     }
-    EXPECT_EQ(results.size(), 4u);
+    // The manifest writes its buffered lines every few seconds: the lost folder
+    // shows when the fourth job's line is written (that job then ends the run
+    // unreported) or with the run's last lines, after the fourth result.
+    EXPECT_GE(results.size(), 3u);
+    EXPECT_LE(results.size(), 4u);
     EXPECT_EQ(stream.Next(), std::nullopt);
     EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "Failed to write the run manifest"), 1) << testbed->Log().All();
     // Without its manifest there is nothing to draw the matrix from, and nothing claims it was written.
