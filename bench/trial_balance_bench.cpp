@@ -139,23 +139,30 @@ struct SqlFigures {
     //! freshness counts (the register's last date once), per report the
     //! account names, the chart and the signature lines.
     double other = 0;
+    //! Opening the firm's connection once per month, as the run does for each period.
+    double opens = 0;
 };
 
-//! The statements a 12-month run of both trial balances sends, in its order.
+//! The statements a 12-month run of both trial balances sends, in its order,
+//! each month on a connection of its own as the run's periods are.
 SqlFigures TimedStatements(const run::SagaReportingServices& services, const models::FirmInfoPtr& firm) {
     using repositories::TrialBalanceRepository;
     const repositories::AccountSelection all;
-    connection::FirmConnectionScope scope(services.Connections(), firm);
-    connection::FbConnection& connection = scope.GetConnection({});
     repositories::RegistruFirmFacts facts;
 
     SqlFigures figures;
-    auto started = Clock::now();
-    TrialBalanceRepository::LoadPriorYears(connection, std::chrono::year{kYear - 1} / 12 / 31, all, {});
-    figures.floor += Seconds(Clock::now() - started);
     for (unsigned month = 1; month <= 12; ++month) {
         const year_month_day from = std::chrono::year{kYear} / month / 1;
         const year_month_day to = std::chrono::year{kYear} / std::chrono::month{month} / std::chrono::last;
+        auto started = Clock::now();
+        connection::FirmConnectionScope scope(services.Connections(), firm);
+        connection::FbConnection& connection = scope.GetConnection({});
+        figures.opens += Seconds(Clock::now() - started);
+        if (month == 1) {
+            started = Clock::now();
+            TrialBalanceRepository::LoadPriorYears(connection, std::chrono::year{kYear - 1} / 12 / 31, all, {});
+            figures.floor += Seconds(Clock::now() - started);
+        }
         started = Clock::now();
         services.Freshness().Check(*firm, from, to, {}, &scope, &facts);
         figures.other += Seconds(Clock::now() - started);
@@ -235,8 +242,8 @@ int main(int argc, char** argv) {
                                         std::vector<std::string>{books.code}, 1);
         std::printf(
             "  round %d: run %.2f s (%.2f s inside the generators), floor %.2f s, other statements %.2f s, "
-            "ratio %.2f\n",
-            round, run.wall, run.in_generators, sql.floor, sql.other, run.wall / sql.floor);
+            "connection opens %.2f s, ratio %.2f\n",
+            round, run.wall, run.in_generators, sql.floor, sql.other, sql.opens, run.wall / sql.floor);
         if (round == 1 || sql.floor < best_sql.floor) best_sql = sql;
         if (round == 1 || run.wall < best_run.wall) best_run = run;
     }
@@ -244,9 +251,9 @@ int main(int argc, char** argv) {
     std::printf("  best SQL floor (prior years once, the current year once per month): %.2f s\n", best_sql.floor);
     std::printf("  total / floor: %.2f (target 1.20 or less)\n", best_run.wall / best_sql.floor);
     std::printf(
-        "  other statements of the run (freshness counts, names, chart, signatures): %.2f s;"
-        " total / all SQL: %.2f\n",
-        best_sql.other, best_run.wall / (best_sql.floor + best_sql.other));
+        "  other statements of the run (freshness counts, names, chart, signatures): %.2f s; connection opens "
+        "(one per month): %.2f s; total / all of them: %.2f\n",
+        best_sql.other, best_sql.opens, best_run.wall / (best_sql.floor + best_sql.other + best_sql.opens));
 
     // Every firm, one at a time and then all at once.
     if (firm_count < 2) return best_run.other > 0 ? 2 : 0;
