@@ -39,7 +39,7 @@ public:
                       const DbParameters& parameters = {}, std::stop_token stop = {}) {
         using Row = std::decay_t<std::invoke_result_t<Map&, const DbRow&>>;
         struct Sink {
-            Map* map;
+            std::remove_reference_t<Map>* map;
             std::vector<Row> rows;
             static void Take(void* self, const DbRow& row) {
                 auto* sink = static_cast<Sink*>(self);

@@ -1252,7 +1252,7 @@ private:
         saved.rate = rate;
         saved.recalculated = recalculated;
         saved.difference = euro_lei_ - recalculated;  // positive: a loss
-        saved.validated = random_.Chance(90);
+        saved.ok = random_.Chance(90) ? 1 : 0;
         firm.revaluations.push_back(std::move(saved));
         euro_lei_ = recalculated;
     }

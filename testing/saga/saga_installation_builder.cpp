@@ -339,9 +339,13 @@ void WriteRevaluationsAndFormulas(FirebirdDatabase& db, SagaFirm& firm) {
                 .Number(row.balance_currency, -2)
                 .Number(row.rate, -4)
                 .Number(row.recalculated, -2)
-                .Number(row.difference, -2)
-                .Number(row.validated ? 1 : 0)
-                .Insert();
+                .Number(row.difference, -2);
+            if (row.ok) {
+                dc.Number(*row.ok);
+            } else {
+                dc.Null();
+            }
+            dc.Insert();
         }
     }
     if (firm.tables.formulas) {

@@ -231,8 +231,10 @@ struct SagaRevaluation {
     std::optional<std::string> name, type;
     std::string currency = "EUR";
     Bani balance = 0, balance_currency = 0, recalculated = 0, difference = 0;  //!< SOLD SOLD_VAL SOLD_REC DIFERENTE
-    Rate4 rate = 0;                                                            //!< CURS_AN
-    bool validated = true;                                                     //!< OK = 1
+    std::optional<Rate4> rate;  //!< CURS_AN; null when Saga saved no closing rate
+    //! OK: 1 when Saga could validate the currency balance, 0 (or null in
+    //! rows of older versions) when it could not.
+    std::optional<int> ok = 1;
 
     bool operator==(const SagaRevaluation&) const = default;
 };

@@ -51,12 +51,6 @@ bool Contains(const std::array<std::string_view, N>& keys, std::string_view key)
     return false;
 }
 
-std::optional<std::chrono::year_month_day> DateOrNull(const data::DbRow& row, int ordinal) {
-    const auto value = DbReaderExtensions::GetDateTimeOrNull(row, ordinal);
-    if (!value) return std::nullopt;
-    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(*value));
-}
-
 }  // namespace
 
 RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, std::chrono::year_month_day from,
@@ -78,7 +72,7 @@ RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, 
         [&](const data::DbRow& row) {
             return Evaluate(DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetInt32Loose(row, 1),
                             DbReaderExtensions::GetInt32Loose(row, 2),
-                            shared ? facts->LastPostedDate() : DateOrNull(row, 3), from);
+                            shared ? facts->LastPostedDate() : DbReaderExtensions::GetDateOrNull(row, 3), from);
         },
         {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
     // rdb$database has exactly one row.
@@ -95,8 +89,8 @@ RegistruCensus RegistruFreshnessChecker::Census(const models::FirmInfo& firm, st
         lease.Connection(), kCensusSql,
         [](const data::DbRow& row) {
             return RegistruCensus{.rows = DbReaderExtensions::GetDecimalLoose(row, 0).ToInt64(),
-                                  .first = DateOrNull(row, 1),
-                                  .last = DateOrNull(row, 2)};
+                                  .first = DbReaderExtensions::GetDateOrNull(row, 1),
+                                  .last = DbReaderExtensions::GetDateOrNull(row, 2)};
         },
         {}, stop);
     return rows.empty() ? RegistruCensus{} : rows.front();
