@@ -1,0 +1,527 @@
+#include "core/repositories/ledger/monthly_pnl_repository.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "core/connection/firm_connection_lease.h"
+#include "core/data/db_reader.h"
+#include "core/data/db_reader_extensions.h"
+
+namespace tallyvane::repositories {
+
+using common::Decimal;
+using data::DbReaderExtensions;
+using std::chrono::year_month_day;
+
+namespace {
+
+// ----- the monthly material (whole months) ---------------------------------------------------------------------
+
+//! The turnover of class 6 and 7 accounts per account and month: their
+//! debits (with `debit_filter` on the row) and their credits (with
+//! `credit_filter`), summed by account, year and month. Columns: account,
+//! year, month, debit, credit. Each half has its own pair of bounds.
+std::string AccountMonthSql(std::string_view debit_filter, std::string_view credit_filter) {
+    return fmt::format(
+        "SELECT t.cont, t.an, t.luna, SUM(t.deb) AS Debit, SUM(t.cre) AS Credit\n"
+        "FROM (\n"
+        "    SELECT r.id_cont_d AS cont, EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna,\n"
+        "           SUM(r.suma) AS deb, CAST(0 AS NUMERIC(15,2)) AS cre\n"
+        "    FROM registru r\n"
+        "    WHERE r.data >= @d1 AND r.data <= @d2\n"
+        "      AND (r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'){}\n"
+        "    GROUP BY r.id_cont_d, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data)\n"
+        "    UNION ALL\n"
+        "    SELECT r.id_cont_c, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data),\n"
+        "           CAST(0 AS NUMERIC(15,2)), SUM(r.suma)\n"
+        "    FROM registru r\n"
+        "    WHERE r.data >= @d1b AND r.data <= @d2b\n"
+        "      AND (r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7'){}\n"
+        "    GROUP BY r.id_cont_c, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data)\n"
+        ") t\n"
+        "GROUP BY t.cont, t.an, t.luna",
+        debit_filter, credit_filter);
+}
+
+//! Class 6 and 7 turnover, closing (121) and take-over (891) legs included.
+const std::string kAccountTurnoverSql = AccountMonthSql("", "");
+
+//! Debits of passive and credits of active class 6 and 7 accounts, not
+//! against 121 or 891. The chart is asked whether the account has that
+//! nature rather than joined, since Saga lets a code stand in it twice and a
+//! join would count such an account's postings twice.
+const std::string kStornoSql = AccountMonthSql(
+    "\n      AND EXISTS (SELECT 1 FROM conturi c WHERE c.cont = r.id_cont_d AND c.tip = 'P')"
+    "\n      AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')",
+    "\n      AND EXISTS (SELECT 1 FROM conturi c WHERE c.cont = r.id_cont_c AND c.tip = 'A')"
+    "\n      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_d STARTING WITH '891')");
+
+//! Class 6 and 7 legs against 891 (the take-over note).
+const std::string kTakeOverLegsSql =
+    AccountMonthSql(" AND r.id_cont_c STARTING WITH '891'", " AND r.id_cont_d STARTING WITH '891'");
+
+//! Net credit turnover of 71x per month, legs against 121 and 891 left out.
+constexpr const char* kStockVariationSql =
+    "SELECT v.an, v.luna, SUM(v.val) AS Valoare\n"
+    "FROM (\n"
+    "    SELECT EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, r.suma AS val\n"
+    "    FROM registru r\n"
+    "    WHERE r.data >= @d1 AND r.data <= @d2 AND r.id_cont_c STARTING WITH '71'\n"
+    "      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_d STARTING WITH '891')\n"
+    "    UNION ALL\n"
+    "    SELECT EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data), -r.suma\n"
+    "    FROM registru r\n"
+    "    WHERE r.data >= @d1b AND r.data <= @d2b AND r.id_cont_d STARTING WITH '71'\n"
+    "      AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')\n"
+    ") v\n"
+    "GROUP BY v.an, v.luna";
+
+// ----- the whole ledger ----------------------------------------------------------------------------------------
+
+//! Seven landmark dates of the ledger, in the order of MonthlyPnl's members.
+constexpr const char* kLandmarksSql =
+    "SELECT\n"
+    "  (SELECT MIN(r.data) FROM registru r\n"
+    "    WHERE (r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'\n"
+    "           OR r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7')\n"
+    "      AND NOT (r.id_cont_d STARTING WITH '891') AND NOT (r.id_cont_c STARTING WITH '891')\n"
+    "      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '121')) AS FirstPosting,\n"
+    "  (SELECT MIN(r.data) FROM registru r\n"
+    "    WHERE (r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'\n"
+    "           OR r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7')\n"
+    "      AND (r.id_cont_d STARTING WITH '891' OR r.id_cont_c STARTING WITH '891')) AS TakeOver,\n"
+    "  (SELECT MIN(r.data) FROM registru r WHERE r.id_cont_d <> '' AND r.id_cont_c <> '') AS FirstAnyPosting,\n"
+    "  (SELECT MAX(r.data) FROM registru r WHERE r.id_cont_d <> '' AND r.id_cont_c <> '') AS LastPosting,\n"
+    "  (SELECT MIN(r.data) FROM registru r\n"
+    "    WHERE (r.id_cont_d STARTING WITH '601' OR r.id_cont_d STARTING WITH '602' OR r.id_cont_d STARTING WITH '603'\n"
+    "           OR r.id_cont_d STARTING WITH '604' OR r.id_cont_d STARTING WITH '606' OR r.id_cont_d STARTING WITH "
+    "'607'\n"
+    "           OR r.id_cont_d STARTING WITH '608')\n"
+    "      AND r.suma <> 0 AND NOT (r.id_cont_c STARTING WITH '121')) AS FirstStockCost,\n"
+    "  (SELECT MIN(r.data) FROM registru r\n"
+    "    WHERE r.id_cont_d <> '' AND r.id_cont_c <> ''\n"
+    "      AND NOT (r.id_cont_d STARTING WITH '891') AND NOT (r.id_cont_c STARTING WITH '891')) AS FirstAnyOrdinary,\n"
+    "  (SELECT MIN(r.data) FROM registru r\n"
+    "    WHERE r.id_cont_d <> '' AND r.id_cont_c <> ''\n"
+    "      AND (r.id_cont_d STARTING WITH '891' OR r.id_cont_c STARTING WITH '891')) AS FirstAnyTakeOverLeg\n"
+    "FROM rdb$database";
+
+//! Days on which class 6 or 7 accounts were closed into 121.
+constexpr const char* kClosingDatesSql =
+    "SELECT DISTINCT r.data\n"
+    "FROM registru r\n"
+    "WHERE (r.id_cont_d STARTING WITH '121' AND (r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7'))\n"
+    "   OR (r.id_cont_c STARTING WITH '121' AND (r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'))";
+
+//! Years in which some class 6 or 7 account does not net to zero.
+constexpr const char* kYearsWithBalanceSql =
+    "SELECT DISTINCT s.an\n"
+    "FROM (\n"
+    "    SELECT t.an, t.cont\n"
+    "    FROM (\n"
+    "        SELECT EXTRACT(YEAR FROM r.data) AS an, r.id_cont_d AS cont, r.suma AS val\n"
+    "        FROM registru r\n"
+    "        WHERE r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'\n"
+    "        UNION ALL\n"
+    "        SELECT EXTRACT(YEAR FROM r.data), r.id_cont_c, -r.suma\n"
+    "        FROM registru r\n"
+    "        WHERE r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7'\n"
+    "    ) t\n"
+    "    GROUP BY t.an, t.cont\n"
+    "    HAVING SUM(t.val) <> 0\n"
+    ") s";
+
+//! Months with a cost of goods sold that is neither a closing nor a take-over leg.
+constexpr const char* kGoodsCostMonthsSql =
+    "SELECT DISTINCT EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna\n"
+    "FROM registru r\n"
+    "WHERE r.id_cont_d STARTING WITH '607' AND r.suma <> 0\n"
+    "  AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')";
+
+//! Validated sales invoices whose day holds a take-over leg and no ordinary
+//! posting on the invoice's client account.
+constexpr const char* kTakenOverSalesSql =
+    "SELECT i.id_iesire\n"
+    "FROM iesiri i\n"
+    "WHERE i.validat = 'V'\n"
+    "  AND EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "              AND (r.id_cont_d STARTING WITH '891' OR r.id_cont_c STARTING WITH '891'))\n"
+    "  AND NOT EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "                  AND ((r.id_cont_d = i.cont_cli AND NOT (r.id_cont_c STARTING WITH '891'))\n"
+    "                       OR (r.id_cont_c = i.cont_cli AND NOT (r.id_cont_d STARTING WITH '891'))))";
+
+//! The same for validated purchase invoices and their supplier account.
+constexpr const char* kTakenOverPurchasesSql =
+    "SELECT i.id_intrare\n"
+    "FROM intrari i\n"
+    "WHERE i.validat = 'V'\n"
+    "  AND EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "              AND (r.id_cont_d STARTING WITH '891' OR r.id_cont_c STARTING WITH '891'))\n"
+    "  AND NOT EXISTS (SELECT 1 FROM registru r WHERE r.data = i.data\n"
+    "                  AND ((r.id_cont_c = i.cont_fur AND NOT (r.id_cont_d STARTING WITH '891'))\n"
+    "                       OR (r.id_cont_d = i.cont_fur AND NOT (r.id_cont_c STARTING WITH '891'))))";
+
+// ----- result on 121 and last posting --------------------------------------------------------------------------
+
+//! 121 and every class 6 and 7 account, credit minus debit, up to a date.
+constexpr const char* kTotalSql =
+    "SELECT CAST(COALESCE(SUM(t.val), 0) AS NUMERIC(18,2)) AS Total\n"
+    "FROM (\n"
+    "    SELECT r.suma AS val\n"
+    "    FROM registru r\n"
+    "    WHERE r.data <= @la_tot_c\n"
+    "      AND (r.id_cont_c STARTING WITH '121' OR r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7')\n"
+    "    UNION ALL\n"
+    "    SELECT -r.suma\n"
+    "    FROM registru r\n"
+    "    WHERE r.data <= @la_tot_d\n"
+    "      AND (r.id_cont_d STARTING WITH '121' OR r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7')\n"
+    ") t";
+
+//! What moved between 121 and class 1 (121 itself excepted) or 457 in a span, as seen from 121.
+constexpr const char* kTransfersSql =
+    "SELECT CAST(COALESCE(SUM(t.val), 0) AS NUMERIC(18,2)) AS Transfers\n"
+    "FROM (\n"
+    "    SELECT r.suma AS val\n"
+    "    FROM registru r\n"
+    "    WHERE r.data >= @tr_dela_c AND r.data <= @tr_la_c AND r.id_cont_c STARTING WITH '121'\n"
+    "      AND ((r.id_cont_d STARTING WITH '1' AND NOT (r.id_cont_d STARTING WITH '121'))\n"
+    "           OR r.id_cont_d STARTING WITH '457')\n"
+    "    UNION ALL\n"
+    "    SELECT -r.suma\n"
+    "    FROM registru r\n"
+    "    WHERE r.data >= @tr_dela_d AND r.data <= @tr_la_d AND r.id_cont_d STARTING WITH '121'\n"
+    "      AND ((r.id_cont_c STARTING WITH '1' AND NOT (r.id_cont_c STARTING WITH '121'))\n"
+    "           OR r.id_cont_c STARTING WITH '457')\n"
+    ") t";
+
+//! Take-over legs of the retained result (117 against 891) in a span.
+constexpr const char* kRetainedTakeOverSql =
+    "SELECT COUNT(*) AS Legs\n"
+    "FROM registru r\n"
+    "WHERE r.data >= @to117_dela AND r.data <= @to117_la AND r.suma <> 0\n"
+    "  AND ((r.id_cont_d STARTING WITH '117' AND r.id_cont_c STARTING WITH '891')\n"
+    "       OR (r.id_cont_c STARTING WITH '117' AND r.id_cont_d STARTING WITH '891'))";
+
+constexpr const char* kLastPostingSql =
+    "SELECT MAX(r.data) AS LastPosting\n"
+    "FROM registru r\n"
+    "WHERE r.id_cont_d <> '' AND r.id_cont_c <> '' AND r.data >= @dela AND r.data <= @la";
+
+// ----- recurring entries and VAT legs --------------------------------------------------------------------------
+
+constexpr const char* kLedgerEndSql =
+    "SELECT MAX(r.data) AS LedgerEnd\n"
+    "FROM registru r\n"
+    "WHERE r.id_cont_d <> '' AND r.id_cont_c <> '' AND r.data <= @azi";
+
+constexpr const char* kRecurringProfileSql =
+    "SELECT EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, COUNT(*) AS Postings,\n"
+    "  SUM(CASE WHEN r.id_cont_c STARTING WITH '70' AND NOT (r.id_cont_c STARTING WITH '709')\n"
+    "           THEN r.suma ELSE 0 END) AS Sales,\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '641' THEN r.suma ELSE 0 END) AS Salaries,\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '6811' THEN r.suma ELSE 0 END) AS Depreciation,\n"
+    "  SUM(CASE WHEN (r.id_cont_d STARTING WITH '4427' AND (r.id_cont_c STARTING WITH '4426' OR r.id_cont_c STARTING "
+    "WITH '4423'))\n"
+    "             OR (r.id_cont_c STARTING WITH '4427' AND (r.id_cont_d STARTING WITH '4426' OR r.id_cont_d STARTING "
+    "WITH '4423'))\n"
+    "             OR (r.id_cont_d STARTING WITH '4424' AND r.id_cont_c STARTING WITH '4426')\n"
+    "             OR (r.id_cont_c STARTING WITH '4424' AND r.id_cont_d STARTING WITH '4426')\n"
+    "           THEN r.suma ELSE 0 END) AS VatClose,\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '512' OR r.id_cont_c STARTING WITH '512' THEN r.suma ELSE 0 END) AS "
+    "Bank,\n"
+    "  SUM(CASE WHEN r.id_cont_c STARTING WITH '401' THEN r.suma ELSE 0 END) AS Purchases\n"
+    "FROM registru r\n"
+    "WHERE r.id_cont_d <> '' AND r.id_cont_c <> '' AND r.data >= @dela AND r.data <= @la\n"
+    "  AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '121')\n"
+    "  AND NOT (r.id_cont_d STARTING WITH '891') AND NOT (r.id_cont_c STARTING WITH '891')\n"
+    "GROUP BY EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data)";
+
+//! The seven sums of VatLegs' stored members, in their order.
+constexpr const char* kVatLegsSql =
+    "SELECT\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '4427' AND r.id_cont_c STARTING WITH '4426' THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '4427' AND r.id_cont_c STARTING WITH '4423' THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '4424' AND r.id_cont_c STARTING WITH '4426' THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_c STARTING WITH '4427' AND NOT (r.id_cont_d STARTING WITH '891')\n"
+    "           THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '4427' AND NOT (r.id_cont_c STARTING WITH '4426'\n"
+    "           OR r.id_cont_c STARTING WITH '4423' OR r.id_cont_c STARTING WITH '891') THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_d STARTING WITH '4426' AND NOT (r.id_cont_c STARTING WITH '891')\n"
+    "           THEN r.suma ELSE 0 END),\n"
+    "  SUM(CASE WHEN r.id_cont_c STARTING WITH '4426' AND NOT (r.id_cont_d STARTING WITH '4427'\n"
+    "           OR r.id_cont_d STARTING WITH '4424' OR r.id_cont_d STARTING WITH '891') THEN r.suma ELSE 0 END)\n"
+    "FROM registru r\n"
+    "WHERE r.id_cont_d <> '' AND r.id_cont_c <> ''\n"
+    "  AND (r.id_cont_d STARTING WITH '442' OR r.id_cont_c STARTING WITH '442')\n"
+    "  AND r.data >= @dela AND r.data <= @la";
+
+//! The day of the span's last VAT closing.
+constexpr const char* kLastVatClosingSql =
+    "SELECT MAX(r.data) AS LastClosing\n"
+    "FROM registru r\n"
+    "WHERE r.data >= @dela AND r.data <= @la\n"
+    "  AND ((r.id_cont_d STARTING WITH '4427' AND (r.id_cont_c STARTING WITH '4426' OR r.id_cont_c STARTING WITH "
+    "'4423'))\n"
+    "       OR (r.id_cont_d STARTING WITH '4424' AND r.id_cont_c STARTING WITH '4426'))";
+
+// ----- helpers -------------------------------------------------------------------------------------------------
+
+std::optional<year_month_day> DateAt(const data::DbRow& row, int ordinal) {
+    return DbReaderExtensions::GetDateOrNull(row, ordinal);
+}
+
+std::chrono::year_month YearMonthAt(const data::DbRow& row, int year_ordinal) {
+    return std::chrono::year{DbReaderExtensions::GetInt32Loose(row, year_ordinal)} /
+           std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, year_ordinal + 1))};
+}
+
+Decimal DecimalAt(const data::DbRow& row, int ordinal) { return DbReaderExtensions::GetDecimalLoose(row, ordinal); }
+
+//! The first value of a one-row statement, or none.
+std::optional<year_month_day> OptionalDate(connection::FbConnection& connection, const char* sql,
+                                           const data::DbParameters& parameters, std::stop_token stop) {
+    const auto rows = data::DbReader::Query(
+        connection, sql, [](const data::DbRow& row) { return DateAt(row, 0); }, parameters, stop);
+    return rows.empty() ? std::nullopt : rows.front();
+}
+
+Decimal OptionalAmount(connection::FbConnection& connection, const char* sql, const data::DbParameters& parameters,
+                       std::stop_token stop) {
+    const auto rows = data::DbReader::Query(
+        connection, sql, [](const data::DbRow& row) { return DecimalAt(row, 0); }, parameters, stop);
+    return rows.empty() ? Decimal() : rows.front();
+}
+
+}  // namespace
+
+MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+                                     std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const year_month_day first = from.year() / from.month() / 1;
+    const year_month_day last = std::chrono::year_month_day_last(to.year(), std::chrono::month_day_last(to.month()));
+
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    connection::FbConnection& connection = lease.Connection();
+    const data::DbParameters months = {{"d1", data::Midnight(first)},
+                                       {"d2", data::Midnight(last)},
+                                       {"d1b", data::Midnight(first)},
+                                       {"d2b", data::Midnight(last)}};
+
+    MonthlyPnl pnl;
+    pnl.accounts = ReadAccountMonths(connection, kAccountTurnoverSql, first, last, stop);
+    for (const auto& [month, value] : data::DbReader::Query(
+             connection, kStockVariationSql,
+             [](const data::DbRow& row) {
+                 return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+             },
+             months, stop)) {
+        pnl.variatie_stocuri[month] = value;
+    }
+    pnl.storno = ReadAccountMonths(connection, kStornoSql, first, last, stop);
+
+    const auto landmarks = data::DbReader::Query(
+        connection, kLandmarksSql,
+        [](const data::DbRow& row) {
+            std::vector<std::optional<year_month_day>> dates;
+            for (int i = 0; i < 7; ++i) dates.push_back(DateAt(row, i));
+            return dates;
+        },
+        {}, stop);
+    if (!landmarks.empty()) {
+        const auto& dates = landmarks.front();
+        pnl.first_posting = dates[0];
+        pnl.take_over = dates[1];
+        pnl.first_any_posting = dates[2];
+        pnl.last_posting = dates[3];
+        pnl.first_stock_cost = dates[4];
+        pnl.first_any_ordinary = dates[5];
+        pnl.first_any_take_over_leg = dates[6];
+    }
+
+    std::vector<year_month_day> closing_dates;
+    for (const auto& date : data::DbReader::Query(
+             connection, kClosingDatesSql, [](const data::DbRow& row) { return DateAt(row, 0); }, {}, stop)) {
+        if (date) closing_dates.push_back(*date);
+    }
+    const auto years_with_balance = data::DbReader::Query(
+        connection, kYearsWithBalanceSql,
+        [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); }, {}, stop);
+    pnl.years_closed = YearsClosedFrom(closing_dates, years_with_balance);
+
+    for (const std::chrono::year_month month : data::DbReader::Query(
+             connection, kGoodsCostMonthsSql, [](const data::DbRow& row) { return YearMonthAt(row, 0); }, {}, stop)) {
+        pnl.goods_cost_months.insert(month);
+    }
+    pnl.take_over_legs = ReadAccountMonths(connection, kTakeOverLegsSql, first, last, stop);
+
+    const auto invoice_id = [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); };
+    for (const std::int32_t id : data::DbReader::Query(connection, kTakenOverSalesSql, invoice_id, {}, stop)) {
+        pnl.taken_over_sales_invoices.insert(id);
+    }
+    for (const std::int32_t id : data::DbReader::Query(connection, kTakenOverPurchasesSql, invoice_id, {}, stop)) {
+        pnl.taken_over_purchase_invoices.insert(id);
+    }
+    return pnl;
+}
+
+std::vector<AccountMonth> MonthlyPnlRepository::GetStorno(const models::FirmInfo& firm, year_month_day from,
+                                                          year_month_day to, std::stop_token stop,
+                                                          connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return ReadAccountMonths(lease.Connection(), kStornoSql, from, to, stop);
+}
+
+std::vector<AccountMonth> MonthlyPnlRepository::GetTakeOver(const models::FirmInfo& firm, year_month_day from,
+                                                            year_month_day to, std::stop_token stop,
+                                                            connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return ReadAccountMonths(lease.Connection(), kTakeOverLegsSql, from, to, stop);
+}
+
+ResultOn121 MonthlyPnlRepository::GetResultOn121(const models::FirmInfo& firm, year_month_day date,
+                                                 std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const year_month_day year_start = date.year() / std::chrono::January / 1;
+    const year_month_day year_before = std::chrono::sys_days{year_start} - std::chrono::days{1};
+
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    connection::FbConnection& connection = lease.Connection();
+    const auto total = [&](year_month_day at) {
+        return OptionalAmount(connection, kTotalSql,
+                              {{"la_tot_c", data::Midnight(at)}, {"la_tot_d", data::Midnight(at)}}, stop);
+    };
+    const Decimal at_date = total(date);
+    const Decimal before = total(year_before);
+    const Decimal transfers = OptionalAmount(connection, kTransfersSql,
+                                             {{"tr_dela_c", data::Midnight(year_start)},
+                                              {"tr_la_c", data::Midnight(date)},
+                                              {"tr_dela_d", data::Midnight(year_start)},
+                                              {"tr_la_d", data::Midnight(date)}},
+                                             stop);
+    const Decimal retained_take_over =
+        OptionalAmount(connection, kRetainedTakeOverSql,
+                       {{"to117_dela", data::Midnight(year_start)}, {"to117_la", data::Midnight(date)}}, stop);
+    // Balances taken over this year through the take-over note bring the
+    // retained result with them: nothing of the previous years stands on 121.
+    if (retained_take_over > 0) return {at_date, Decimal()};
+    return {at_date, before + transfers};
+}
+
+std::optional<year_month_day> MonthlyPnlRepository::GetLastPosting(const models::FirmInfo& firm, year_month_day from,
+                                                                   year_month_day to, std::stop_token stop,
+                                                                   connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return OptionalDate(lease.Connection(), kLastPostingSql,
+                        {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}}, stop);
+}
+
+RecurringEntries MonthlyPnlRepository::GetRecurringEntries(const models::FirmInfo& firm, year_month_day today,
+                                                           int months, std::stop_token stop,
+                                                           connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    connection::FbConnection& connection = lease.Connection();
+    RecurringEntries entries;
+    entries.ledger_end = OptionalDate(connection, kLedgerEndSql, {{"azi", data::Midnight(today)}}, stop);
+    if (!entries.ledger_end) return entries;
+
+    const std::chrono::year_month end_month = entries.ledger_end->year() / entries.ledger_end->month();
+    const std::chrono::year_month start_month = end_month - std::chrono::months{std::max(months, 1) - 1};
+    const year_month_day dela = start_month / 1;
+    const year_month_day la =
+        std::chrono::year_month_day_last(end_month.year(), std::chrono::month_day_last(end_month.month()));
+    for (auto& [month, profile] : data::DbReader::Query(
+             connection, kRecurringProfileSql,
+             [](const data::DbRow& row) {
+                 return std::pair{YearMonthAt(row, 0),
+                                  RecurringMonth{.postings = DbReaderExtensions::GetInt32Loose(row, 2),
+                                                 .sales = DecimalAt(row, 3),
+                                                 .salaries = DecimalAt(row, 4),
+                                                 .depreciation = DecimalAt(row, 5),
+                                                 .vat_close = DecimalAt(row, 6),
+                                                 .bank = DecimalAt(row, 7),
+                                                 .purchases = DecimalAt(row, 8)}};
+             },
+             {{"dela", data::Midnight(dela)}, {"la", data::Midnight(la)}}, stop)) {
+        entries.months[month] = profile;
+    }
+    return entries;
+}
+
+VatLegs MonthlyPnlRepository::GetVatLegs(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+                                         std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    connection::FbConnection& connection = lease.Connection();
+    const VatLegs whole = Legs(connection, from, to, stop);
+    const std::optional<year_month_day> last_closing = OptionalDate(
+        connection, kLastVatClosingSql, {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}}, stop);
+
+    VatLegs open;
+    if (!last_closing) {
+        open = whole;
+    } else if (*last_closing < to) {
+        open = Legs(connection, std::chrono::sys_days{*last_closing} + std::chrono::days{1}, to, stop);
+    }
+    return VatLegs{.collected_to_deductible = whole.collected_to_deductible,
+                   .payable = whole.payable,
+                   .recoverable = whole.recoverable,
+                   .collected_activity = open.collected_activity,
+                   .collected_other = open.collected_other,
+                   .deductible_activity = open.deductible_activity,
+                   .deductible_other = open.deductible_other};
+}
+
+AccountMonth MonthlyPnlRepository::MapAccount(const data::DbRow& row) {
+    return {.year = DbReaderExtensions::GetInt32Loose(row, 1),
+            .month = DbReaderExtensions::GetInt32Loose(row, 2),
+            .account = DbReaderExtensions::GetStringTrimmed(row, 0),
+            .debit = DecimalAt(row, 3),
+            .credit = DecimalAt(row, 4)};
+}
+
+std::set<std::int32_t> MonthlyPnlRepository::YearsClosedFrom(std::span<const year_month_day> closing_dates,
+                                                             std::span<const std::int32_t> years_with_balance) {
+    const std::set<std::int32_t> with_balance(years_with_balance.begin(), years_with_balance.end());
+    std::set<std::int32_t> closed;
+    for (const year_month_day& date : closing_dates) {
+        const std::int32_t year = static_cast<int>(date.year());
+        if (date.month() == std::chrono::December && date.day() == std::chrono::day{31} &&
+            !with_balance.contains(year)) {
+            closed.insert(year);
+        }
+    }
+    return closed;
+}
+
+std::vector<AccountMonth> MonthlyPnlRepository::ReadAccountMonths(connection::FbConnection& connection,
+                                                                  std::string_view sql, year_month_day from,
+                                                                  year_month_day to, std::stop_token stop) {
+    std::vector<AccountMonth> rows = data::DbReader::Query(connection, sql, &MapAccount,
+                                                           {{"d1", data::Midnight(from)},
+                                                            {"d2", data::Midnight(to)},
+                                                            {"d1b", data::Midnight(from)},
+                                                            {"d2b", data::Midnight(to)}},
+                                                           stop);
+    std::erase_if(rows, [](const AccountMonth& row) { return row.account.empty(); });
+    return rows;
+}
+
+VatLegs MonthlyPnlRepository::Legs(connection::FbConnection& connection, year_month_day from, year_month_day to,
+                                   std::stop_token stop) {
+    const auto rows = data::DbReader::Query(
+        connection, kVatLegsSql,
+        [](const data::DbRow& row) {
+            return VatLegs{.collected_to_deductible = DecimalAt(row, 0),
+                           .payable = DecimalAt(row, 1),
+                           .recoverable = DecimalAt(row, 2),
+                           .collected_activity = DecimalAt(row, 3),
+                           .collected_other = DecimalAt(row, 4),
+                           .deductible_activity = DecimalAt(row, 5),
+                           .deductible_other = DecimalAt(row, 6)};
+        },
+        {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}}, stop);
+    return rows.empty() ? VatLegs{} : rows.front();
+}
+
+}  // namespace tallyvane::repositories
