@@ -419,10 +419,10 @@ std::string PdfReport::CellText(const PrintedColumn& column, const ReportValue& 
 }
 
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, std::span<const PrintedColumn> columns,
-                                       std::span<const ReportValue> values, int label_span) {
+                                       std::span<const ReportValue> values, int label_span, std::string_view label) {
     output::PdfRow& row = AddTotalRow(table);
     if (label_span > 1) row.Cell(0).SetMergeRight(label_span - 1);
-    SetCell(row, 0, "TOTAL", output::PdfAlignment::kRight);
+    SetCell(row, 0, std::string(label), output::PdfAlignment::kRight);
     SetCells(row, columns, values, static_cast<std::size_t>(label_span));
     return row;
 }

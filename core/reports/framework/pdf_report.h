@@ -117,12 +117,14 @@ public:
     static void SetCells(output::PdfRow& row, std::span<const PrintedColumn> columns,
                          std::span<const ReportValue> values, std::size_t first = 0);
     //! A value as its column prints it: money "1.234,50", counts "1.234",
-    //! dates "dd.MM.yyyy", a set flag as its mark, text as it is, nothing for an empty value.
+    //! rates "4,9750", dates "dd.MM.yyyy", a set flag as its mark, text as it
+    //! is, nothing for an empty value.
     static std::string CellText(const PrintedColumn& column, const ReportValue& value);
-    //! A total row: "TOTAL" right-aligned over the first `label_span` columns,
-    //! then the values from there on.
+    //! A total row: the label ("TOTAL") right-aligned over the first
+    //! `label_span` columns, then the values from there on.
     static output::PdfRow& AddTotalRow(output::PdfTable& table, std::span<const PrintedColumn> columns,
-                                       std::span<const ReportValue> values, int label_span);
+                                       std::span<const ReportValue> values, int label_span,
+                                       std::string_view label = "TOTAL");
 
     //! A table with one left-aligned column per width and thin grey lines.
     static output::PdfTable& AddTable(output::PdfSection& section, std::span<const double> widths_cm);

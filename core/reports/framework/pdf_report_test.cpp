@@ -341,7 +341,8 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
          .group = "Rulaje",
          .alignment = ColumnAlignment::kRight,
          .format = ColumnFormat::kMoney},
-        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"}};
+        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"},
+        {.id = "Rate", .heading = "Curs", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kRate}};
     struct Case {
         std::size_t column;
         ReportValue value;
@@ -356,6 +357,9 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
         {3, ReportValue(), ""},
         {5, ReportValue(true), "Blocat"},
         {5, ReportValue(false), ""},
+        {6, ReportValue(common::Decimal::Parse("4.97501")), "4,9750"},
+        {6, ReportValue(common::Decimal::Parse("1234.5")), "1.234,5000"},
+        {6, ReportValue(), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PdfReport::CellText(columns[c.column], c.value), c.text) << c.column;
 
@@ -363,12 +367,21 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
     for (PrintedColumn& column : columns) column.width.pdf_cm = 2.5;
     output::PdfTable& table = PdfReport::AddTable(section, columns);
-    const ReportValue values[] = {
-        "401.A", year{2024} / 3 / 5, 7, common::Decimal::Parse("10"), common::Decimal::Parse("2.5"), true};
+    const ReportValue values[] = {"401.A",
+                                  year{2024} / 3 / 5,
+                                  7,
+                                  common::Decimal::Parse("10"),
+                                  common::Decimal::Parse("2.5"),
+                                  true,
+                                  common::Decimal::Parse("4.975")};
     PdfReport::SetCells(table.AddRow(), columns, values);
     PdfReport::AddTotalRow(
         table, columns,
-        std::vector<ReportValue>{{}, {}, {}, common::Decimal::Parse("10"), common::Decimal::Parse("2.5"), false}, 3);
+        std::vector<ReportValue>{{}, {}, {}, common::Decimal::Parse("10"), common::Decimal::Parse("2.5"), false, {}},
+        3);
+    PdfReport::AddTotalRow(table, columns,
+                           std::vector<ReportValue>{{}, {}, {}, common::Decimal::Parse("1"), {}, false, {}}, 3,
+                           "Total martie 2024");
     ScratchFolder folder;
     const auto path = folder / "columns.pdf";
     output::PdfRenderer::Save(document, path);
@@ -377,8 +390,9 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
     EXPECT_THAT(text, HasSubstr("Rulaje"));
     EXPECT_THAT(text, HasSubstr("Cont Data Note Stare"));
     EXPECT_THAT(text, HasSubstr("Debit Credit"));
-    EXPECT_THAT(text, HasSubstr("401.A 05.03.2024 7 10,00 2,50 Blocat"));
+    EXPECT_THAT(text, HasSubstr("401.A 05.03.2024 7 10,00 2,50 Blocat 4,9750"));
     EXPECT_THAT(text, HasSubstr("TOTAL 10,00 2,50"));
+    EXPECT_THAT(text, HasSubstr("Total martie 2024 1,00"));
 }
 
 }  // namespace

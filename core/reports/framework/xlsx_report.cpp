@@ -219,12 +219,12 @@ void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const Print
 }
 
 void XlsxReport::AddTotalRow(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
-                             std::span<const ReportValue> values, int label_span) {
+                             std::span<const ReportValue> values, int label_span, std::string_view label) {
     const std::size_t span = static_cast<std::size_t>(std::max(label_span, 1));
-    const output::XlsxRange label = Cells(row, 0, span - 1);
-    sheet.SetText(row, 1, "TOTAL");
-    sheet.Merge(label);
-    sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
+    const output::XlsxRange cells = Cells(row, 0, span - 1);
+    sheet.SetText(row, 1, label);
+    sheet.Merge(cells);
+    sheet.Style(cells, {.horizontal = output::XlsxHorizontalAlignment::Right});
     SetCells(sheet, row, columns, values, span);
     StyleTotalRow(sheet, Cells(row, 0, std::max(columns.size(), span) - 1));
 }

@@ -59,7 +59,7 @@ public:
     static int AddHeading(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns);
     //! Cells `first` to the last of `row` from the values, each as its column
     //! writes it: a text (blank for an empty value), a number in the
-    //! money or count format, a date, a flag's mark; a centred or
+    //! money, count or rate format (blank when empty), a date, a flag's mark; a centred or
     //! right-aligned column's cells styled so.
     static void SetCells(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
                          std::span<const ReportValue> values, std::size_t first = 0);
@@ -70,10 +70,11 @@ public:
     //! the two widths, or left at the default.
     static void SetColumnWidths(output::XlsxSheet& sheet, std::span<const PrintedColumn> columns, int first_row,
                                 int last_row);
-    //! A total row: "TOTAL" right-aligned, merged over the first `label_span`
-    //! columns, the values from there on, the total look over every column.
+    //! A total row: the label ("TOTAL") right-aligned, merged over the first
+    //! `label_span` columns, the values from there on, the total look over
+    //! every column.
     static void AddTotalRow(output::XlsxSheet& sheet, int row, std::span<const PrintedColumn> columns,
-                            std::span<const ReportValue> values, int label_span);
+                            std::span<const ReportValue> values, int label_span, std::string_view label = "TOTAL");
     //! The number format of a column's cells; empty for texts and flags.
     static std::string_view NumberFormatOf(ColumnFormat format);
     //! The cells of `row` from printed column `first` to `last`, both included.

@@ -161,15 +161,19 @@ TEST_F(XlsxReportTest, PrintedColumnsHeadingCellsAndWidths) {
          .format = ColumnFormat::kMoney},
         {.id = "Date", .heading = "Data", .alignment = ColumnAlignment::kCenter, .format = ColumnFormat::kDate},
         {.id = "Count", .heading = "Note", .format = ColumnFormat::kCount},
-        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"}};
+        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"},
+        {.id = "Rate", .heading = "Curs", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kRate}};
     output::XlsxWorkbook workbook;
     output::XlsxSheet& sheet = workbook.AddSheet("J");
     XlsxReport::ApplyDefaultStyles(sheet);
     const int first_data = XlsxReport::AddHeading(sheet, 2, columns);
     EXPECT_EQ(first_data, 4);
     const ReportValue values[] = {
-        "401", ReportValue(), Decimal::Parse("12.50"), Decimal::Parse("0"), year{2024} / 3 / 5, 12, true};
+        "401", ReportValue(), Decimal::Parse("12.50"), Decimal::Parse("0"), year{2024} / 3 / 5,
+        12,    true,          Decimal::Parse("4.9750")};
     XlsxReport::SetCells(sheet, first_data, columns, values);
+    const ReportValue totals[] = {{}, {}, Decimal::Parse("12.50"), {}, {}, {}, false, {}};
+    XlsxReport::AddTotalRow(sheet, first_data + 1, columns, totals, 2, "Total martie 2024");
     XlsxReport::SetColumnWidths(sheet, columns, first_data, first_data);
     EXPECT_EQ(sheet.ColumnWidth(1), 12);
     EXPECT_EQ(sheet.ColumnWidth(2), 10);  // an empty name fits the narrowest width
@@ -194,6 +198,11 @@ TEST_F(XlsxReportTest, PrintedColumnsHeadingCellsAndWidths) {
     EXPECT_EQ(package.CellStyle("J", "E4").horizontal, "center");
     EXPECT_EQ(package.CellStyle("J", "F4").number_format, "#,##0");
     EXPECT_EQ(package.Text("J", "G4"), "Blocat");
+    EXPECT_EQ(package.Text("J", "H4"), "4.975");
+    EXPECT_EQ(package.CellStyle("J", "H4").number_format, XlsxReport::kRateFormat);
+    EXPECT_EQ(package.Text("J", "A5"), "Total martie 2024");
+    EXPECT_NE(xml.find("<mergeCell ref=\"A5:B5\""), std::string::npos);
+    EXPECT_EQ(package.Text("J", "C5"), "12.5");
 }
 
 }  // namespace

@@ -45,11 +45,23 @@ ReportResult LedgerReportJob::RunAccumulating(
     const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
     LedgerReportOutput output;
     try {
-        std::filesystem::create_directories(folder);
+        if (identity.folder_first) std::filesystem::create_directories(folder);
         body(folder, output);
         const auto took = elapsed();
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
-        if (output.summary) {
+        if (output.declined) {
+            logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", identity.key),
+                         fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Why", output.declined->log_phrase));
+            ReportResult skipped =
+                ReportResult::Skipped(request, output.declined->reason, std::move(output.declined->note));
+            skipped.elapsed = took;
+            return skipped;
+        }
+        if (output.figures) {
+            logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"), fmt::arg("Report", identity.key),
+                         fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Figures", *output.figures),
+                         fmt::arg("Elapsed", milliseconds));
+        } else if (output.summary) {
             logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", identity.key),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Summary", *output.summary));
         } else {

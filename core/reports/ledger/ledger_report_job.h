@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/common/log.h"
+#include "core/reports/framework/product_decline.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_result.h"
 
@@ -21,22 +22,32 @@ struct LedgerReportOutput {
     std::string rows_detail;
     //! Replaces the whole figure part of the success line when set ("no accounts under '5311, 5314'").
     std::optional<std::string> summary;
+    //! Replaces "{Rows} <rows noun>{Detail}" of the success line, which still
+    //! ends with the time taken, when the register counts its own way.
+    std::optional<std::string> figures;
     //! What a user setting left out, and that setting: carried to the result.
     std::optional<std::string> omission_note;
     std::optional<std::string> omission_setting;
+    //! Set when the body found that the report does not apply to the firm:
+    //! the job is skipped, with nothing written.
+    std::optional<ProductDecline> declined;
 };
 
 //! The frame every ledger register runs in: it times the job, creates the
 //! output folder, runs the register's own work, logs one line and turns the
-//! outcome into a ReportResult. A cancellation propagates unchanged; any
-//! other failure is logged with its exception and becomes a failed result
-//! that keeps the files already written.
+//! outcome into a ReportResult (a skipped one when the body declined the
+//! firm). A cancellation propagates unchanged; any other failure is logged
+//! with its exception and becomes a failed result that keeps the files
+//! already written.
 class LedgerReportJob {
 public:
     struct Identity {
         std::string_view key;        //!< the report key, the {Report} of the log lines
         std::string_view rows_noun;  //!< "rows", "accounts": what the success line counts
         bool names_period = true;    //!< the log lines carry the period's month after the firm
+        //! The folder is created before the body runs; false: the body creates
+        //! it itself, once it knows that the report applies.
+        bool folder_first = true;
     };
 
     //! The body gets the output folder, already created.
