@@ -16,6 +16,7 @@
 #include "core/reports/ledger/bank_register_generator.h"
 #include "core/reports/ledger/cash_register_generator.h"
 #include "core/reports/ledger/deferred_accounts_generator.h"
+#include "core/reports/ledger/diferente_curs_generator.h"
 #include "core/reports/ledger/fise_de_cont_generator.h"
 #include "core/reports/ledger/plan_conturi_generator.h"
 #include "core/reports/ledger/registru_incasari_plati_generator.h"
@@ -27,11 +28,14 @@
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
+#include "core/repositories/ledger/diferente_curs_repository.h"
 #include "core/repositories/ledger/dividends_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/repositories/ledger/monthly_pnl_repository.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
+#include "core/repositories/ledger/variatie_stocuri_repository.h"
 #include "core/run/bulk_runner.h"
 #include "platform/allocator_tuning.h"
 
@@ -82,6 +86,10 @@ void SagaReportingServices::AddRepositories() {
     deferred_accounts_ = std::make_unique<repositories::DeferredAccountsRepository>(*routing_);
     partner_balances_ = std::make_unique<repositories::PartnerBalanceRepository>(*routing_);
     dividends_ = std::make_unique<repositories::DividendsRepository>(*routing_);
+    exchange_differences_ = std::make_unique<repositories::DiferenteCursRepository>(*routing_);
+    monthly_pnl_ = std::make_unique<repositories::MonthlyPnlRepository>(*routing_);
+    stock_variation_ = std::make_unique<repositories::VariatieStocuriRepository>(
+        *routing_, common::GetLogger("Tallyvane.Reports.VariatieStocuriRepository"));
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -94,6 +102,7 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
                                                                                   *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::TrialBalanceAnaliticGenerator>(*trial_balances_, *chart_of_accounts_,
                                                                                   *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::DiferenteCursGenerator>(*exchange_differences_, *file_writer_));
     generators.push_back(std::make_shared<reports::PlanConturiGenerator>(*chart_of_accounts_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::RegistruIncasariPlatiGenerator>(*receipts_and_payments_, *file_writer_));

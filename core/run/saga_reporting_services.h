@@ -15,14 +15,17 @@ namespace tallyvane::repositories {
 class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
 class DeferredAccountsRepository;
-class FiseDeContRepository;
+class DiferenteCursRepository;
 class DividendsRepository;
+class FiseDeContRepository;
 class FirmRepository;
+class MonthlyPnlRepository;
 class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
 class SignaturesRepository;
 class TrialBalanceRepository;
+class VariatieStocuriRepository;
 }  // namespace tallyvane::repositories
 namespace tallyvane::sagaweb {
 class ISnapshotFirmSource;
@@ -91,6 +94,9 @@ public:
     repositories::DeferredAccountsRepository& DeferredAccounts() const { return *deferred_accounts_; }
     repositories::PartnerBalanceRepository& PartnerBalances() const { return *partner_balances_; }
     repositories::DividendsRepository& Dividends() const { return *dividends_; }
+    repositories::DiferenteCursRepository& ExchangeDifferences() const { return *exchange_differences_; }
+    repositories::MonthlyPnlRepository& MonthlyPnl() const { return *monthly_pnl_; }
+    repositories::VariatieStocuriRepository& StockVariation() const { return *stock_variation_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -113,6 +119,9 @@ private:
     std::unique_ptr<repositories::DeferredAccountsRepository> deferred_accounts_;
     std::unique_ptr<repositories::PartnerBalanceRepository> partner_balances_;
     std::unique_ptr<repositories::DividendsRepository> dividends_;
+    std::unique_ptr<repositories::DiferenteCursRepository> exchange_differences_;
+    std::unique_ptr<repositories::MonthlyPnlRepository> monthly_pnl_;
+    std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

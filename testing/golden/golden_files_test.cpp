@@ -43,6 +43,7 @@
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
+#include "testing/ledger/valuta_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -117,6 +118,12 @@ std::vector<Case> Cases() {
              .to = year{2025} / 2 / 28,
              .granularity = common::PeriodGranularity::Quarter,
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "rip"; }},
+        // Several months: a table per month and a general total.
+        Case{.name = "2024-T1",
+             .from = year{2024} / 1 / 1,
+             .to = year{2024} / 3 / 31,
+             .granularity = common::PeriodGranularity::Quarter,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "difcurs"; }},
     };
 }
 
@@ -419,6 +426,12 @@ TEST(GoldenFiles, TreasuryRegistersOverTheSingleEntryBooks) {
 TEST(GoldenFiles, PartnerBalancesOverTheSingleEntryBooks) {
     static const testing::SagaFixture saga(repositories::test::PartidaSimplaBooks());
     CheckBooks("parteneri-ps", saga.Installation(), {"bcl", "bf"});
+}
+
+//! Books of firms that deal in euro, for the reports about currency.
+TEST(GoldenFiles, CurrencyReportsOverTheCurrencyBooks) {
+    static const testing::SagaFixture saga(testing::ValutaBooks());
+    CheckBooks("valuta", saga.Installation(), {"difcurs"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {
