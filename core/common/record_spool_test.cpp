@@ -1,0 +1,60 @@
+#include "core/common/record_spool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallyvane::common {
+namespace {
+
+//! Records of every length class: empty, short, a few hundred bytes, and one
+//! longer than what a reader takes from the file at once.
+std::vector<std::string> SampleRecords() {
+    std::vector<std::string> records;
+    for (int i = 0; i < 3000; ++i) {
+        std::string record = "record " + std::to_string(i);
+        if (i % 7 == 0) record.clear();
+        if (i % 101 == 0) record.append(300, static_cast<char>('a' + i % 26));
+        records.push_back(std::move(record));
+    }
+    records[1500] = std::string(300'000, 'z');
+    return records;
+}
+
+TEST(RecordSpoolTest, GivesBackEveryRecordInMemoryAndFromTheScratchFile) {
+    const std::vector<std::string> records = SampleRecords();
+    struct Case {
+        std::size_t memory_limit;
+        bool spills;
+    };
+    for (const Case& c : {Case{64u << 20, false}, Case{100, true}, Case{0, true}}) {
+        SCOPED_TRACE(c.memory_limit);
+        RecordSpool spool(c.memory_limit);
+        for (const std::string& record : records) spool.Append(record);
+        EXPECT_EQ(spool.Count(), records.size());
+        EXPECT_EQ(spool.Spilled(), c.spills);
+
+        RecordSpool::Reader reader(spool);
+        for (std::size_t i = 0; i < records.size(); ++i) ASSERT_EQ(reader.At(i), records[i]) << i;
+        // Backwards, and jumps far in both directions, as a page renderer asks.
+        for (std::size_t i = records.size(); i-- > 2900;) ASSERT_EQ(reader.At(i), records[i]) << i;
+        for (const std::size_t i : {5u, 2999u, 1500u, 1499u, 1501u, 0u, 257u, 256u, 255u, 1u})
+            ASSERT_EQ(reader.At(i), records[i]) << i;
+        EXPECT_THROW(reader.At(records.size()), std::out_of_range);
+
+        RecordSpool::Reader second(spool);
+        EXPECT_EQ(second.At(2998), records[2998]) << "readers keep their own places";
+        EXPECT_EQ(reader.At(3), records[3]);
+    }
+}
+
+TEST(RecordSpoolTest, AnEmptySpoolHasNothingToRead) {
+    RecordSpool spool;
+    RecordSpool::Reader reader(spool);
+    EXPECT_EQ(spool.Count(), 0u);
+    EXPECT_THROW(reader.At(0), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tallyvane::common
