@@ -100,14 +100,23 @@ void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
     for (SagaLedgerLine& line : ledger) {
         std::optional<Bani> amount = line.amount;
         if (line.null_amount) amount = std::nullopt;
-        registru.Number(line.pk).Number(line.note).Text(line.document_number).Date(line.date).Text(line.explanation);
+        const auto text = [&line](TableWriter& writer, std::string& value) -> TableWriter& {
+            return line.blank_as_null && value.empty() ? writer.Null() : writer.Text(value);
+        };
+        registru.Number(line.pk).Number(line.note);
+        text(registru, line.document_number).Date(line.date);
+        text(registru, line.explanation);
         if (line.null_accounts) {
             registru.Null().Null().Null().Null();
         } else {
             std::string resolved_debit = line.ResolvedDebit(), resolved_credit = line.ResolvedCredit();
-            registru.Text(line.debit_account).Text(line.credit_account).Text(resolved_debit).Text(resolved_credit);
+            text(registru, line.debit_account);
+            text(registru, line.credit_account);
+            text(registru, resolved_debit);
+            text(registru, resolved_credit);
         }
-        registru.Number(amount, -2).Text(line.entry_type).Text(line.journal).Text(line.currency);
+        registru.Number(amount, -2);
+        text(registru, line.entry_type).Text(line.journal).Text(line.currency);
         if (line.partner_code.empty()) {
             registru.Null();
         } else {

@@ -73,6 +73,9 @@ struct SagaLedgerLine {
     std::string partner_code;             //!< COD; empty when the line names no partner
     std::optional<Bani> currency_amount;  //!< SUMA_VAL, in cents of the currency, on a currency leg
     std::optional<Rate4> rate;            //!< CURS, on a currency leg
+    //! Every empty text of the line (NDP, EXPLICATIE, TIP, the accounts) is
+    //! stored null rather than blank, as older Saga versions left them.
+    bool blank_as_null = false;
 
     const std::string& ResolvedDebit() const { return resolved_debit ? *resolved_debit : debit_account; }
     const std::string& ResolvedCredit() const { return resolved_credit ? *resolved_credit : credit_account; }
