@@ -100,7 +100,7 @@ inline std::string ItemText(std::string_view si) {
 }
 
 struct XlsxCellRead {
-    std::string type;   //!< the t attribute: "s" shared string, "b" boolean, "" number
+    std::string type;   //!< the t attribute: "s" a string (shared or inline), "b" boolean, "" number
     int style = 0;      //!< index into cellXfs
     std::string value;  //!< the text for a string cell, the raw value otherwise
 };
@@ -165,6 +165,12 @@ public:
             if (v != std::string::npos && v < end) cell.value = xml.substr(v + 3, xml.find("</v>", v) - v - 3);
         }
         if (cell.type == "s") cell.value = shared_.at(std::stoul(cell.value));
+        if (cell.type == "inlineStr" && xml[tag_end - 1] != '/') {
+            // A workbook written row by row keeps its texts in the cells.
+            const auto end = xml.find("</c>", tag_end);
+            cell.value = ItemText(std::string_view(xml).substr(tag_end + 1, end - tag_end - 1));
+            cell.type = "s";
+        }
         return cell;
     }
 

@@ -137,10 +137,29 @@ std::string NumberText(double value, std::string_view format) {
 
 }  // namespace
 
+XlsxSheet::RowData& XlsxSheet::MutableRow(int row) {
+    if (streaming_row_ != 0 && row != streaming_row_) {
+        throw std::logic_error(fmt::format("only row {} can be set while it is streamed", streaming_row_));
+    }
+    if (IsStreamed(row)) {
+        if (row != streaming_row_)
+            throw std::logic_error(fmt::format("row {} is streamed: only its filler sets it", row));
+        return scratch_;
+    }
+    if (rows_.size() < static_cast<std::size_t>(row)) rows_.resize(row);
+    return rows_[row - 1];
+}
+
+const XlsxSheet::RowData* XlsxSheet::RowAt(int row) const {
+    if (row < 1) return nullptr;
+    if (IsStreamed(row)) return row == streaming_row_ ? &scratch_ : nullptr;
+    if (static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+    return &rows_[row - 1];
+}
+
 XlsxSheet::Cell& XlsxSheet::Touch(int row, int column) {
     CheckCell(row, column);
-    if (rows_.size() < static_cast<std::size_t>(row)) rows_.resize(row);
-    auto& cells = rows_[row - 1].cells;
+    auto& cells = MutableRow(row).cells;
     if (cells.size() < static_cast<std::size_t>(column)) cells.resize(column);
     last_column_ = std::max(last_column_, column);
     Cell& cell = cells[column - 1];
@@ -152,8 +171,9 @@ XlsxSheet::Cell& XlsxSheet::Touch(int row, int column) {
 }
 
 const XlsxSheet::Cell* XlsxSheet::Find(int row, int column) const {
-    if (row < 1 || column < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
-    const auto& cells = rows_[row - 1].cells;
+    const RowData* data = RowAt(row);
+    if (data == nullptr || column < 1) return nullptr;
+    const auto& cells = data->cells;
     if (static_cast<std::size_t>(column) > cells.size()) return nullptr;
     const Cell& cell = cells[column - 1];
     return cell.kind == Kind::Absent ? nullptr : &cell;
@@ -243,27 +263,34 @@ void XlsxSheet::StyleSheet(const XlsxStyle& change) {
 void XlsxSheet::Merge(const XlsxRange& range) {
     CheckRange(range);
     if (range.first_row == range.last_row && range.first_column == range.last_column) return;
-    for (const XlsxRange& other : merges_) {
+    const bool streamed = IsStreamed(range.last_row);
+    if (streamed && range.first_row != range.last_row) {
+        throw std::logic_error("a merge in a streamed sheet's rows stays within one row");
+    }
+    std::vector<XlsxRange>& merges = streamed ? scratch_merges_ : merges_;
+    for (const XlsxRange& other : merges) {
         const bool apart = range.last_row < other.first_row || other.last_row < range.first_row ||
                            range.last_column < other.first_column || other.last_column < range.first_column;
         if (!apart) throw std::invalid_argument("merged ranges may not overlap");
     }
-    merges_.push_back(range);
     for (int r = range.first_row; r <= range.last_row; ++r) {
         for (int c = range.first_column; c <= range.last_column; ++c) Touch(r, c);
     }
+    merges.push_back(range);
 }
 
 bool XlsxSheet::IsMerged(int row, int column) const {
-    return std::any_of(merges_.begin(), merges_.end(), [&](const XlsxRange& m) {
+    const auto holds = [&](const XlsxRange& m) {
         return row >= m.first_row && row <= m.last_row && column >= m.first_column && column <= m.last_column;
-    });
+    };
+    if (IsStreamed(row))
+        return row == streaming_row_ && std::any_of(scratch_merges_.begin(), scratch_merges_.end(), holds);
+    return std::any_of(merges_.begin(), merges_.end(), holds);
 }
 
 void XlsxSheet::SetRowHeight(int row, double points) {
     CheckCell(row, 1);
-    if (rows_.size() < static_cast<std::size_t>(row)) rows_.resize(row);
-    rows_[row - 1].height = points;
+    MutableRow(row).height = points;
 }
 
 void XlsxSheet::SetColumnWidth(int column, double width) {
@@ -316,18 +343,86 @@ std::string XlsxSheet::DisplayText(const Cell& cell) const {
     }
 }
 
+double XlsxSheet::CellWeight(const Cell& cell) const {
+    if (cell.kind == Kind::Blank || cell.kind == Kind::Absent) return 0;
+    const XlsxCellStyle& style = styles_.Get(cell.style);
+    return TextWeight(DisplayText(cell)) * style.font_size / 11.0 * (style.bold ? 1.08 : 1.0);
+}
+
 double XlsxSheet::ContentWidth(int column, int first_row, int last_row) const {
     double widest = 0;
     const int last = std::min(last_row, LastRowUsed());
     for (int r = std::max(first_row, 1); r <= last; ++r) {
         const Cell* cell = Find(r, column);
-        if (cell == nullptr || cell->kind == Kind::Blank || IsMerged(r, column)) continue;
-        const XlsxCellStyle& style = styles_.Get(cell->style);
-        const double weight = TextWeight(DisplayText(*cell)) * style.font_size / 11.0 * (style.bold ? 1.08 : 1.0);
-        widest = std::max(widest, weight);
+        if (cell == nullptr || IsMerged(r, column)) continue;
+        widest = std::max(widest, CellWeight(*cell));
     }
     // Room for the cell's margins, as a spreadsheet leaves when it fits a column.
     return widest > 0 ? widest + 1.5 : 0;
+}
+
+void XlsxSheet::FitColumnWidth(int column, int first_row, int last_row, double min_width, double max_width) {
+    CheckCell(1, column);
+    if (last_row < first_row) return;
+    const double fitted = ContentWidth(column, first_row, last_row);
+    if (!fill_ || last_row < stream_first_) {
+        SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
+        return;
+    }
+    // The streamed rows are measured as they are made; ContentWidth saw the rows held.
+    fits_.push_back(PendingFit{.column = column,
+                               .first_row = first_row,
+                               .last_row = last_row,
+                               .min_width = min_width,
+                               .max_width = max_width,
+                               .widest = fitted > 0 ? fitted - 1.5 : 0});
+}
+
+void XlsxSheet::StreamRows(int first_row, int count, RowFiller fill) {
+    CheckCell(first_row, 1);
+    if (fill_) throw std::logic_error("a sheet streams its rows once");
+    if (count < 0 || first_row - 1 + count > kMaxRows) {
+        throw std::out_of_range(fmt::format("{} rows from row {} do not fit in a worksheet", count, first_row));
+    }
+    if (rows_.size() >= static_cast<std::size_t>(first_row)) {
+        throw std::logic_error("the rows a sheet streams must not be set before");
+    }
+    stream_first_ = first_row;
+    stream_count_ = count;
+    fill_ = std::move(fill);
+}
+
+void XlsxSheet::MakeStreamedRow(
+    int index, const std::function<void(int row, const RowData& data, const std::vector<XlsxRange>& merges)>& write) {
+    const int row = stream_first_ + index;
+    const std::size_t texts = texts_.size();
+    scratch_.cells.clear();
+    scratch_.height = -1;
+    scratch_merges_.clear();
+    streaming_row_ = row;
+    try {
+        fill_(index, row);
+        write(row, scratch_, scratch_merges_);
+    } catch (...) {
+        streaming_row_ = 0;
+        texts_.resize(texts);
+        throw;
+    }
+    for (PendingFit& fit : fits_) {
+        if (row < fit.first_row || row > fit.last_row) continue;
+        const Cell* cell = Find(row, fit.column);
+        if (cell != nullptr && !IsMerged(row, fit.column)) fit.widest = std::max(fit.widest, CellWeight(*cell));
+    }
+    streaming_row_ = 0;
+    texts_.resize(texts);
+}
+
+void XlsxSheet::FinishFits() {
+    for (const PendingFit& fit : fits_) {
+        const double fitted = fit.widest > 0 ? fit.widest + 1.5 : 0;
+        SetColumnWidth(fit.column, std::clamp(fitted, fit.min_width, std::max(fit.min_width, fit.max_width)));
+    }
+    fits_.clear();
 }
 
 }  // namespace tallyvane::output

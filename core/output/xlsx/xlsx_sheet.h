@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,16 @@ struct XlsxRange {
 //! of a finished table), which a write-once spreadsheet library does not
 //! allow. Each cell keeps its value and the id of its look; the texts of all
 //! cells share one buffer.
+//!
+//! A sheet too long to hold (a year of a large ledger) streams its body
+//! instead: StreamRows has its rows made one at a time while the workbook is
+//! saved, each written out before the next is made.
 class XlsxSheet {
 public:
+    //! Makes one streamed row (see StreamRows): `index` counts from 0 at the
+    //! first of them, `row` is its row number.
+    using RowFiller = std::function<void(int index, int row)>;
+
     XlsxSheet(const XlsxSheet&) = delete;
     XlsxSheet& operator=(const XlsxSheet&) = delete;
 
@@ -79,11 +88,28 @@ public:
     //! holds nothing there.
     double ContentWidth(int column, int first_row, int last_row) const;
     //! The last row and column holding a cell (0 for an empty sheet).
-    int LastRowUsed() const { return static_cast<int>(rows_.size()); }
+    int LastRowUsed() const {
+        return fill_ && stream_count_ > 0 ? stream_first_ + stream_count_ - 1 : static_cast<int>(rows_.size());
+    }
     int LastColumnUsed() const { return last_column_; }
 
     //! Text of a text cell; none for any other cell. For tests and the kit.
     std::optional<std::string_view> TextAt(int row, int column) const;
+
+    //! The `count` rows from `first_row` on are made by `fill` while the
+    //! workbook is saved, in order, each written to the file before the next
+    //! is made, so they take the memory of one row; such a workbook is saved
+    //! in the spreadsheet library's constant-memory mode. `fill` sets its row
+    //! through the usual setters (values, looks, its height, merges within the
+    //! row). Nothing may be set at or below `first_row` outside `fill`
+    //! (std::logic_error), and no merge of the workbook may span rows. Once per
+    //! sheet.
+    void StreamRows(int first_row, int count, RowFiller fill);
+    bool Streams() const noexcept { return static_cast<bool>(fill_); }
+    //! Sets the column's width to fit the values of rows first_row..last_row,
+    //! kept within min_width..max_width (nothing when last_row < first_row):
+    //! at once for the rows the sheet holds, as they are written for streamed ones.
+    void FitColumnWidth(int column, int first_row, int last_row, double min_width, double max_width);
 
 private:
     friend class XlsxWorkbook;
@@ -109,9 +135,31 @@ private:
 
     XlsxSheet(std::string name, XlsxStyleTable& styles) : name_(std::move(name)), styles_(styles) {}
 
+    //! A column fitted to rows that are partly streamed: the widest value so far.
+    struct PendingFit {
+        int column = 0;
+        int first_row = 0;
+        int last_row = 0;
+        double min_width = 0;
+        double max_width = 0;
+        double widest = 0;
+    };
+
     //! The cell, created with the sheet's base look when it did not exist.
     Cell& Touch(int row, int column);
     const Cell* Find(int row, int column) const;
+    //! The row's storage: the streamed row being made, or one the sheet holds.
+    RowData& MutableRow(int row);
+    const RowData* RowAt(int row) const;
+    bool IsStreamed(int row) const noexcept { return fill_ && row >= stream_first_; }
+    //! The width a cell's value takes, in digit units; 0 for none.
+    double CellWeight(const Cell& cell) const;
+    //! Saving: makes streamed row `index` and hands it to `write` with its merges.
+    void MakeStreamedRow(
+        int index,
+        const std::function<void(int row, const RowData& data, const std::vector<XlsxRange>& merges)>& write);
+    //! Saving: the widths of the columns fitted to streamed rows.
+    void FinishFits();
     void SetNumberOf(int row, int column, double value, NumberKind kind, std::string_view default_format);
     bool IsMerged(int row, int column) const;
     std::string DisplayText(const Cell& cell) const;
@@ -130,6 +178,13 @@ private:
     std::optional<std::pair<int, int>> repeat_rows_;
     bool landscape_ = false;
     bool paper_a4_ = false;
+    int stream_first_ = 0;
+    int stream_count_ = 0;
+    RowFiller fill_;
+    int streaming_row_ = 0;  //!< the streamed row being made; 0 outside its filler
+    RowData scratch_;
+    std::vector<XlsxRange> scratch_merges_;
+    std::vector<PendingFit> fits_;
 };
 
 }  // namespace tallyvane::output

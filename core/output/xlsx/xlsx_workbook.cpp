@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,6 +59,11 @@ public:
 
     lxw_format* For(std::uint32_t id) {
         if (id == XlsxStyleTable::kDefault) return nullptr;
+        // Streamed rows add looks while the workbook is saved.
+        if (id >= formats_.size()) {
+            formats_.resize(id + 1, nullptr);
+            made_.resize(id + 1, false);
+        }
         if (!made_[id]) {
             formats_[id] = Make(styles_.Get(id));
             made_[id] = true;
@@ -128,8 +134,12 @@ XlsxSheet& XlsxWorkbook::AddSheet(std::string_view name) {
 }
 
 void XlsxWorkbook::Save(const std::filesystem::path& path) const {
+    const bool streams =
+        std::any_of(sheets_.begin(), sheets_.end(), [](const auto& sheet) { return sheet->Streams(); });
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    // Row by row, each row leaving memory once written: the library then takes
+    // rows in order only, which WriteInRowOrder keeps to.
+    options.constant_memory = streams ? LXW_TRUE : LXW_FALSE;
     options.use_zip64 = LXW_TRUE;  // large registers pass the 4 GB marks of plain zip inside
     WorkbookHandle handle;
     handle.workbook = workbook_new_opt(path.c_str(), &options);
@@ -143,14 +153,19 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
 
     FormatCache formats(workbook, *styles_);
     for (const auto& owned : sheets_) {
-        const XlsxSheet& sheet = *owned;
+        XlsxSheet& sheet = *owned;
         lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name_.c_str());
         if (ws == nullptr) throw std::runtime_error("cannot add the worksheet " + sheet.name_);
-        WriteColumnWidths(ws, sheet);
-        // Merges first: the library fills a merge with blanks, which the
-        // cells written below then replace with their own values and looks.
-        WriteMerges(ws, sheet, formats);
-        WriteCells(ws, sheet, formats);
+        if (streams) {
+            WriteInRowOrder(ws, sheet, formats);
+            WriteColumnWidths(ws, sheet);
+        } else {
+            WriteColumnWidths(ws, sheet);
+            // Merges first: the library fills a merge with blanks, which the
+            // cells written below then replace with their own values and looks.
+            WriteMerges(ws, sheet, formats);
+            WriteCells(ws, sheet, formats);
+        }
         WritePageSetup(ws, sheet);
     }
     lxw_workbook* closing = handle.workbook;
@@ -182,41 +197,73 @@ void XlsxWorkbook::WriteMerges(lxw_worksheet* ws, const XlsxSheet& sheet, Format
 }
 
 void XlsxWorkbook::WriteCells(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats) {
-    for (std::size_t r = 0; r < sheet.rows_.size(); ++r) {
-        const auto& row = sheet.rows_[r];
-        const auto row_number = static_cast<lxw_row_t>(r);
-        if (row.height >= 0) Check(worksheet_set_row(ws, row_number, row.height, nullptr), "row height");
-        for (std::size_t c = 0; c < row.cells.size(); ++c) {
-            const XlsxSheet::Cell& cell = row.cells[c];
-            const auto col = static_cast<lxw_col_t>(c);
-            lxw_format* format = nullptr;
-            switch (cell.kind) {
-                case XlsxSheet::Kind::Absent: continue;
-                case XlsxSheet::Kind::Blank:
-                    format = formats.For(cell.style);
+    for (std::size_t r = 0; r < sheet.rows_.size(); ++r)
+        WriteRow(ws, sheet, static_cast<int>(r) + 1, sheet.rows_[r], formats);
+}
+
+void XlsxWorkbook::WriteRow(lxw_worksheet* ws, const XlsxSheet& sheet, int row, const XlsxSheet::RowData& data,
+                            FormatCache& formats) {
+    const auto row_number = static_cast<lxw_row_t>(row - 1);
+    if (data.height >= 0) Check(worksheet_set_row(ws, row_number, data.height, nullptr), "row height");
+    for (std::size_t c = 0; c < data.cells.size(); ++c) {
+        const XlsxSheet::Cell& cell = data.cells[c];
+        const auto col = static_cast<lxw_col_t>(c);
+        lxw_format* format = nullptr;
+        switch (cell.kind) {
+            case XlsxSheet::Kind::Absent: continue;
+            case XlsxSheet::Kind::Blank:
+                format = formats.For(cell.style);
+                if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
+                continue;
+            case XlsxSheet::Kind::Text:
+                format = formats.For(cell.style);
+                if (cell.text_size == 0) {
                     if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
-                    continue;
-                case XlsxSheet::Kind::Text:
-                    format = formats.For(cell.style);
-                    if (cell.text_size == 0) {
-                        if (format != nullptr) Check(worksheet_write_blank(ws, row_number, col, format), "cell");
-                    } else {
-                        Check(
-                            worksheet_write_string(ws, row_number, col, sheet.texts_.data() + cell.text_offset, format),
-                            "text cell");
-                    }
-                    continue;
-                case XlsxSheet::Kind::Number:
-                    Check(worksheet_write_number(ws, row_number, col, cell.number, formats.For(cell.style)),
-                          "number cell");
-                    continue;
-                case XlsxSheet::Kind::Bool:
-                    Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0, formats.For(cell.style)),
-                          "boolean cell");
-                    continue;
-            }
+                } else {
+                    Check(worksheet_write_string(ws, row_number, col, sheet.texts_.data() + cell.text_offset, format),
+                          "text cell");
+                }
+                continue;
+            case XlsxSheet::Kind::Number:
+                Check(worksheet_write_number(ws, row_number, col, cell.number, formats.For(cell.style)), "number cell");
+                continue;
+            case XlsxSheet::Kind::Bool:
+                Check(worksheet_write_boolean(ws, row_number, col, cell.flag ? 1 : 0, formats.For(cell.style)),
+                      "boolean cell");
+                continue;
         }
     }
+}
+
+void XlsxWorkbook::WriteInRowOrder(lxw_worksheet* ws, XlsxSheet& sheet, FormatCache& formats) {
+    const auto write_merges = [&](const std::vector<XlsxRange>& merges) {
+        for (const XlsxRange& m : merges) {
+            const XlsxSheet::Cell* top_left = sheet.Find(m.first_row, m.first_column);
+            Check(worksheet_merge_range(ws, m.first_row - 1, static_cast<lxw_col_t>(m.first_column - 1), m.last_row - 1,
+                                        static_cast<lxw_col_t>(m.last_column - 1), "",
+                                        top_left != nullptr ? formats.For(top_left->style) : nullptr),
+                  "merged range");
+        }
+    };
+    std::vector<std::vector<XlsxRange>> merges_by_row(sheet.rows_.size() + 1);
+    for (const XlsxRange& m : sheet.merges_) {
+        // A merge over several rows would write into rows after its first before that row is done.
+        if (m.first_row != m.last_row) throw std::logic_error("a workbook written row by row cannot merge across rows");
+        merges_by_row.at(static_cast<std::size_t>(m.first_row)).push_back(m);
+    }
+    for (std::size_t r = 1; r <= sheet.rows_.size(); ++r) {
+        write_merges(merges_by_row[r]);
+        WriteRow(ws, sheet, static_cast<int>(r), sheet.rows_[r - 1], formats);
+    }
+    if (!sheet.Streams()) return;
+    for (int index = 0; index < sheet.stream_count_; ++index) {
+        sheet.MakeStreamedRow(index,
+                              [&](int row, const XlsxSheet::RowData& data, const std::vector<XlsxRange>& merges) {
+                                  write_merges(merges);
+                                  WriteRow(ws, sheet, row, data, formats);
+                              });
+    }
+    sheet.FinishFits();
 }
 
 void XlsxWorkbook::WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet) {

@@ -17,7 +17,9 @@ class XlsxStyleTable;
 
 //! An Office Open XML workbook built in memory and written in one go by
 //! Save. Report layouts, the run status matrix and the dashboards draw their
-//! sheets on it; the workbook kit (XlsxReport) gives them a common look.
+//! sheets on it; the workbook kit (XlsxReport) gives them a common look. A
+//! workbook with a streamed sheet (XlsxSheet::StreamRows) is written row by
+//! row in the library's constant-memory mode.
 class XlsxWorkbook {
 public:
     //! Document properties shown by the spreadsheet program.
@@ -56,6 +58,12 @@ private:
     static void WriteCells(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats);
     //! The filter, frozen panes, printed header rows, orientation and paper.
     static void WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet);
+    //! For the constant-memory mode: every row in order, each row's merges
+    //! just before its cells, the streamed rows made as they come.
+    static void WriteInRowOrder(lxw_worksheet* ws, XlsxSheet& sheet, FormatCache& formats);
+    //! One row's height and cells (row numbers from 1).
+    static void WriteRow(lxw_worksheet* ws, const XlsxSheet& sheet, int row, const XlsxSheet::RowData& data,
+                         FormatCache& formats);
 
     std::unique_ptr<XlsxStyleTable> styles_;
     std::vector<std::unique_ptr<XlsxSheet>> sheets_;

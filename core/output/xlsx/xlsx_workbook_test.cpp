@@ -119,6 +119,75 @@ TEST_F(XlsxWorkbookTest, ContentWidthFollowsTheWidestDisplayedValue) {
     EXPECT_DOUBLE_EQ(sheet.ContentWidth(5, 1, 1), sheet.ContentWidth(5, 2, 2));
 }
 
+TEST_F(XlsxWorkbookTest, AStreamedSheetIsWrittenRowByRowWithItsLooksMergesAndFittedWidths) {
+    XlsxWorkbook workbook;
+    XlsxSheet& sheet = workbook.AddSheet("Registru");
+    sheet.StyleSheet({.font_size = 9});
+    sheet.SetText(1, 1, "Registru");
+    sheet.Merge({1, 1, 1, 3});
+    sheet.SetText(2, 1, "Explicație");
+    sheet.Style({2, 1, 2, 3}, {.bold = true});
+    constexpr int kRows = 1000;
+    const std::string widest = "o explicație mult mai lungă decât celelalte, pe rândul 500";
+    int made = 0;
+    sheet.StreamRows(3, kRows, [&](int index, int row) {
+        ++made;
+        if (index % 100 == 99) {
+            sheet.SetText(row, 1, "Subtotal");
+            sheet.Merge({row, 1, row, 2});
+            sheet.Style({row, 1, row, 3}, {.bold = true});
+        } else {
+            sheet.SetText(row, 1, index == 500 ? widest : "linia " + std::to_string(index));
+            sheet.SetDate(row, 2, year{2024} / 3 / 5);
+        }
+        sheet.SetNumber(row, 3, index + 0.5);
+        sheet.Style({row, 3, row, 3}, {.number_format = "#,##0.00"});
+    });
+    sheet.FitColumnWidth(1, 2, kRows + 2, 10, 80);
+    EXPECT_THROW(sheet.SetText(5, 1, "x"), std::logic_error) << "a streamed row is its filler's alone";
+    EXPECT_EQ(made, 0) << "rows are made while the workbook is saved";
+    const auto path = dir_ / "streamed.xlsx";
+    workbook.Save(path);
+    EXPECT_EQ(made, kRows);
+
+    const XlsxPackage package(path);
+    EXPECT_EQ(package.Text("Registru", "A1"), "Registru");
+    EXPECT_EQ(package.Text("Registru", "A2"), "Explicație");
+    EXPECT_EQ(package.Text("Registru", "A3"), "linia 0");
+    EXPECT_EQ(package.Cell("Registru", "B3")->value, "45356");
+    EXPECT_EQ(package.Style(package.Cell("Registru", "B3")->style).number_format, "dd.MM.yyyy");
+    EXPECT_EQ(package.Text("Registru", "A503"), widest);
+    EXPECT_EQ(package.Text("Registru", "A102"), "Subtotal");
+    EXPECT_TRUE(package.Style(package.Cell("Registru", "A102")->style).bold);
+    EXPECT_EQ(package.Cell("Registru", "C1002")->value, "999.5");
+    EXPECT_EQ(package.Style(package.Cell("Registru", "C1002")->style).number_format, "#,##0.00");
+    const std::string xml = package.SheetXml("Registru");
+    EXPECT_NE(xml.find("<mergeCell ref=\"A1:C1\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<mergeCell ref=\"A102:B102\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<mergeCell ref=\"A1002:B1002\"/>"), std::string::npos);
+    // The widest text, measured as it streamed by, sets the column.
+    XlsxWorkbook held;
+    XlsxSheet& same = held.AddSheet("S");
+    same.StyleSheet({.font_size = 9});
+    same.SetText(1, 1, widest);
+    same.FitColumnWidth(1, 1, 1, 10, 80);
+    EXPECT_EQ(sheet.ColumnWidth(1), same.ColumnWidth(1));
+    EXPECT_GT(*sheet.ColumnWidth(1), 30);
+}
+
+TEST_F(XlsxWorkbookTest, AWorkbookWrittenRowByRowRefusesAMergeAcrossRows) {
+    XlsxWorkbook workbook;
+    XlsxSheet& heading = workbook.AddSheet("Antet");
+    heading.SetText(1, 1, "două rânduri");
+    heading.Merge({1, 1, 2, 1});
+    XlsxSheet& body = workbook.AddSheet("Corp");
+    body.StreamRows(1, 2, [&](int, int row) { body.SetText(row, 1, "x"); });
+    EXPECT_THROW(workbook.Save(dir_ / "out.xlsx"), std::logic_error);
+    XlsxSheet& other = workbook.AddSheet("Alta");
+    other.StreamRows(1, 1, [](int, int) {});
+    EXPECT_THROW(other.StreamRows(1, 1, {}), std::logic_error) << "once per sheet";
+}
+
 TEST_F(XlsxWorkbookTest, SaveIntoAMissingFolderFails) {
     XlsxWorkbook workbook;
     workbook.AddSheet("S").SetText(1, 1, "x");

@@ -256,9 +256,7 @@ void XlsxReport::SetColumnWidths(output::XlsxSheet& sheet, std::span<const doubl
 
 void XlsxReport::AutoFitColumn(output::XlsxSheet& sheet, int column, int first_row, int last_row, double min_width,
                                double max_width) {
-    if (last_row < first_row) return;
-    const double fitted = sheet.ContentWidth(column, first_row, last_row);
-    sheet.SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
+    sheet.FitColumnWidth(column, first_row, last_row, min_width, max_width);
 }
 
 void XlsxReport::AutoFitColumns(output::XlsxSheet& sheet, int first_row, int last_row, double min_width,
