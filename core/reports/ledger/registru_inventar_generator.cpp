@@ -1,0 +1,243 @@
+#include "core/reports/ledger/registru_inventar_generator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/common/ro_culture.h"
+#include "core/common/text.h"
+#include "core/models/firm_descriptor.h"
+#include "core/models/firm_info.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/ledger/account_names.h"
+#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
+#include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/chart_account.h"
+#include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "core/repositories/ledger/synthetic_account.h"
+#include "core/repositories/ledger/trial_balance_repository.h"
+
+namespace tallyvane::reports {
+
+namespace {
+
+using Row = RegistruInventarRow;
+
+constexpr std::string_view kDifferences = "Diferențe din evaluare (de înregistrat)";
+constexpr double kNoteFontPt = 8;
+constexpr double kSubtitleFontPt = 9;
+
+ReportValue Text(const std::optional<std::string>& text) { return text ? ReportValue(*text) : ReportValue(); }
+
+//! A paragraph of secondary text: the subtitle and the notes.
+output::PdfParagraph& AddSecondary(output::PdfSection& section, std::string text, double size_pt) {
+    output::PdfParagraph& paragraph = section.AddParagraph(std::move(text));
+    paragraph.Format().font.size_pt = size_pt;
+    paragraph.Format().font.color = PdfReport::kSecondaryText;
+    return paragraph;
+}
+
+//! A text over the row's seven columns, merged.
+void BandText(output::XlsxSheet& sheet, int row, std::size_t last_column, std::string_view text,
+              const output::XlsxStyle& look) {
+    const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
+    sheet.SetText(row, band.first_column, text);
+    sheet.Merge(band);
+    sheet.Style(band, look);
+}
+
+}  // namespace
+
+const ReportColumns<Row>& RegistruInventarRow::Columns() {
+    static const ReportColumns<Row> columns(
+        {
+            {.id = "Number",
+             .heading = "Nr. crt.",
+             .width = {.pdf_cm = 1.1, .xlsx = 8},
+             .alignment = ColumnAlignment::kRight,
+             .format = ColumnFormat::kCount,
+             .value = [](const Row& r) -> ReportValue { return r.number; },
+             .use = ColumnUse::kPrint},
+            {.id = "AccountCode",
+             .heading = "Cont",
+             .width = {.pdf_cm = 1.9, .xlsx = 12},
+             .value = [](const Row& r) -> ReportValue { return r.account_code; }},
+            {.id = "AccountName",
+             .heading = "Recapitulația elementelor inventariate",
+             .width = {.pdf_cm = 5.6, .xlsx = 35},
+             .value = [](const Row& r) { return Text(r.account_name); }},
+            {.id = "Value",
+             .heading = "Valoarea contabilă",
+             .width = {.pdf_cm = 3.0, .xlsx = 14},
+             .alignment = ColumnAlignment::kRight,
+             .format = ColumnFormat::kMoney,
+             .value = [](const Row& r) -> ReportValue { return r.value; }},
+            {.id = "InventoryValue",
+             .heading = "Valoarea de inventar",
+             .width = {.pdf_cm = 3.0, .xlsx = 14},
+             .alignment = ColumnAlignment::kRight,
+             .format = ColumnFormat::kMoney,
+             .value = [](const Row& r) -> ReportValue { return r.value; },
+             .use = ColumnUse::kPrint},
+            {.id = "Difference",
+             .heading = "Valoare",
+             .width = {.pdf_cm = 2.4, .xlsx = 14},
+             .alignment = ColumnAlignment::kRight,
+             .format = ColumnFormat::kMoney,
+             .value = [](const Row&) -> ReportValue { return common::Decimal(); },
+             .use = ColumnUse::kPrint},
+            {.id = "Cause",
+             .heading = "Cauze",
+             .width = {.pdf_cm = 1.6, .xlsx = 25},
+             .value = [](const Row&) { return ReportValue(); },
+             .use = ColumnUse::kPrint},
+        },
+        {ColumnGroup{.ids = {"Number", "AccountCode", "AccountName", "Value", "InventoryValue"}},
+         ColumnGroup{.heading = kDifferences, .ids = {"Difference", "Cause"}}});
+    return columns;
+}
+
+RegistruInventarGenerator::RegistruInventarGenerator(repositories::TrialBalanceRepository& balances,
+                                                     repositories::ChartOfAccountsRepository& chart,
+                                                     const ReportFileWriter& writer, common::Logger logger)
+    : balances_(balances),
+      chart_(chart),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.RegistruInventarGenerator")) {}
+
+bool RegistruInventarGenerator::IsInventoriedClass(std::string_view code) {
+    return !code.empty() && code.front() >= '1' && code.front() <= '5';
+}
+
+std::vector<Row> RegistruInventarGenerator::Build(std::span<const repositories::BalantaRow> rows) {
+    std::vector<Row> lines;
+    for (const repositories::BalantaRow& row : rows) {
+        if (!repositories::SyntheticAccount::IsAcceptable(row.account_code)) continue;
+        std::string code = common::Trim(row.account_code);
+        if (!IsInventoriedClass(code)) continue;
+        const common::Decimal closing = row.ClosingBalance();
+        if (row.current_year_debit_total.IsZero() && row.current_year_credit_total.IsZero() && closing.IsZero())
+            continue;
+        lines.push_back(Row{.account_code = std::move(code), .account_name = row.account_name, .value = closing.Abs()});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Row& a, const Row& b) { return a.account_code < b.account_code; });
+    std::int32_t number = 0;
+    for (Row& line : lines) line.number = ++number;
+    return lines;
+}
+
+std::string RegistruInventarGenerator::SubtitleFor(std::chrono::year_month_day date) {
+    return "Situația elementelor de natura activelor, datoriilor și capitalurilor proprii la data de " +
+           common::RoCulture::Format(date, "dd.MM.yyyy");
+}
+
+std::string RegistruInventarGenerator::ScopeNoteFor(int year) {
+    return "Conturi sintetice din clasele 1–5, cu rulaj în anul " + std::to_string(year) +
+           " sau cu sold la data de mai sus. Analiticele sunt cumulate la contul sintetic.";
+}
+
+ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                                 std::stop_token stop) {
+    const models::FirmInfo& firm = *request.firm;
+    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "elements", .names_period = true};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        // Every account, whatever the run's account filter: the register is the firm's whole statement.
+        const std::vector<repositories::BalantaRow> balance =
+            balances_.Get(firm, request.from, request.to, {}, stop, request.balance_cache.get(), request.scope.get());
+        const auto chart = chart_.GetAll(firm, stop, request.scope.get());
+        const std::vector<Row> rows = Build(
+            TrialBalanceSinteticGenerator::RollUp(balance, RegistruJurnalSinteticGenerator::SyntheticNames(chart)));
+
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+        const std::span<const Row> lines(rows);
+        const ListJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                      .period = {request.from, request.to},
+                                      .list_name = "rows",
+                                      .rows = ReportFileWriter::ViewOf(lines)};
+        const ReportPdfContent pdf =
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, lines); });
+        ReportProducers<Row> producers;
+        producers.json = ReportJson::Writer(payload);
+        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const Row> written) {
+            BuildXlsx(workbook, request, written);
+        };
+        producers.pdf = &pdf;
+        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
+                                  .row_count = static_cast<std::int32_t>(rows.size()),
+                                  .rows_detail = " at " + common::RoCulture::Format(request.to, "dd.MM.yyyy")};
+    });
+}
+
+void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                         std::span<const Row> rows) {
+    const auto& columns = Row::Columns();
+    const auto printed = columns.Printed();
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
+                            request.staleness_warning.value_or(""));
+    output::PdfParagraph& subtitle = AddSecondary(section, SubtitleFor(request.to), kSubtitleFontPt);
+    subtitle.Format().font.italic = true;
+    subtitle.Format().space_after_cm = 0.35;
+    subtitle.SetAlignment(output::PdfAlignment::kCenter);
+    if (rows.empty()) {
+        section.AddParagraph(std::string(kEmptyRegister));
+        return;
+    }
+    output::PdfTable& table = PdfReport::AddTable(section, printed);
+    const int first = table.RowCount();
+    std::vector<PdfReport::UnbrokenText> codes;
+    for (const Row& row : rows) codes.push_back({row.account_code});
+    const auto code = static_cast<int>(columns.PrintedIndex("AccountCode"));
+    PdfReport::FitColumnToTexts(table, code, code + 1, 3.0, codes);
+    for (const Row& row : rows) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(row));
+    PdfReport::ApplyZebra(table, first, static_cast<int>(rows.size()));
+    // The notes never stand alone on a page after the table.
+    table.keep_with_next = true;
+    AddNotes(section, request);
+    PdfReport::AddSignatureBlock(
+        section, {PdfSignatory{std::string(kAdministrator), request.firm->administrator_name.value_or("")},
+                  PdfSignatory{std::string(kAccountant), ReportBranding::AccountantSignatory().value_or("")}});
+}
+
+void RegistruInventarGenerator::AddNotes(output::PdfSection& section, const ReportRequest& request) {
+    AddSecondary(section, std::string(kValuationNote), kNoteFontPt).Format().space_before_cm = 0.35;
+    AddSecondary(section, ScopeNoteFor(static_cast<int>(request.from.year())), kNoteFontPt).Format().space_before_cm =
+        0.1;
+}
+
+void RegistruInventarGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                          std::span<const Row> rows) {
+    const auto& columns = Row::Columns();
+    const auto printed = columns.Printed();
+    const std::size_t last = printed.size() - 1;
+    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
+    BandText(sheet, band, last, SubtitleFor(request.to), {.horizontal = output::XlsxHorizontalAlignment::Center});
+    if (rows.empty()) {
+        sheet.SetText(band + 2, 1, kEmptyRegister);
+        return;
+    }
+    const int heading = band + 2;
+    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    sheet.Style(output::XlsxRange{heading, 1, first - 1, static_cast<int>(printed.size())}, {.wrap_text = true});
+    int row = first;
+    for (const Row& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+    BandText(sheet, row + 1, last, kValuationNote, {.wrap_text = true});
+    BandText(sheet, row + 2, last, ScopeNoteFor(static_cast<int>(request.from.year())), {.wrap_text = true});
+    XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
+    XlsxReport::FreezeHeader(sheet, first - 1);
+}
+
+}  // namespace tallyvane::reports
