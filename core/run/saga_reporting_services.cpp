@@ -20,6 +20,9 @@
 #include "core/reports/ledger/fise_de_cont_generator.h"
 #include "core/reports/ledger/plan_conturi_generator.h"
 #include "core/reports/ledger/registru_incasari_plati_generator.h"
+#include "core/reports/ledger/registru_inventar_generator.h"
+#include "core/reports/ledger/registru_jurnal_generator.h"
+#include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/repositories/firms/firm_repository.h"
@@ -34,6 +37,7 @@
 #include "core/repositories/ledger/monthly_pnl_repository.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
+#include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
 #include "core/run/bulk_runner.h"
@@ -90,6 +94,7 @@ void SagaReportingServices::AddRepositories() {
     monthly_pnl_ = std::make_unique<repositories::MonthlyPnlRepository>(*routing_);
     stock_variation_ = std::make_unique<repositories::VariatieStocuriRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.VariatieStocuriRepository"));
+    journal_ = std::make_unique<repositories::RegistruJurnalRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -103,6 +108,11 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::TrialBalanceAnaliticGenerator>(*trial_balances_, *chart_of_accounts_,
                                                                                   *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::DiferenteCursGenerator>(*exchange_differences_, *file_writer_));
+    generators.push_back(std::make_shared<reports::RegistruJurnalGenerator>(*journal_, *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::RegistruJurnalSinteticGenerator>(*journal_, *chart_of_accounts_,
+                                                                                    *signatures_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::RegistruInventarGenerator>(*trial_balances_, *chart_of_accounts_, *file_writer_));
     generators.push_back(std::make_shared<reports::PlanConturiGenerator>(*chart_of_accounts_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::RegistruIncasariPlatiGenerator>(*receipts_and_payments_, *file_writer_));

@@ -23,6 +23,7 @@ class MonthlyPnlRepository;
 class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
+class RegistruJurnalRepository;
 class SignaturesRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
@@ -97,6 +98,7 @@ public:
     repositories::DiferenteCursRepository& ExchangeDifferences() const { return *exchange_differences_; }
     repositories::MonthlyPnlRepository& MonthlyPnl() const { return *monthly_pnl_; }
     repositories::VariatieStocuriRepository& StockVariation() const { return *stock_variation_; }
+    repositories::RegistruJurnalRepository& Journal() const { return *journal_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<repositories::DiferenteCursRepository> exchange_differences_;
     std::unique_ptr<repositories::MonthlyPnlRepository> monthly_pnl_;
     std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
+    std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

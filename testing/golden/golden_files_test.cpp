@@ -41,6 +41,7 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/journal_test_books.h"
 #include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
@@ -69,6 +70,7 @@ struct Case {
     BalantaLayout layout = BalantaLayout::SumePrecedente;
     std::vector<std::string> accounts;
     bool skip_empty_registers = true;
+    bool include_off_balance_sheet = true;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
 };
@@ -87,7 +89,8 @@ bool WritesTreasuryRegisters(const reports::IReportGenerator& generator) {
 //! further trial-balance layout; one month limited to a few accounts for the
 //! reports that take the account filter; one month with the registers of
 //! empty accounts kept; four months across a year end for the
-//! receipts-and-payments register. A report whose output depends on another
+//! receipts-and-payments register; one month without the off-balance-sheet
+//! lines for the journal register. A report whose output depends on another
 //! request option adds its own case here.
 std::vector<Case> Cases() {
     const auto quarter = [](std::string_view name, BalantaLayout layout) {
@@ -113,6 +116,11 @@ std::vector<Case> Cases() {
              .to = year{2024} / 3 / 31,
              .skip_empty_registers = false,
              .applies = WritesTreasuryRegisters},
+        Case{.name = "2024-03-fara-afara-bilantului",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .include_off_balance_sheet = false,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "rj"; }},
         Case{.name = "2024-11-2025-02",
              .from = year{2024} / 11 / 1,
              .to = year{2025} / 2 / 28,
@@ -385,7 +393,8 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                                                      .balanta_layout = c.layout,
                                                      .granularity = c.granularity,
                                                      .balance_cache = cache,
-                                                     .skip_empty_registers = c.skip_empty_registers};
+                                                     .skip_empty_registers = c.skip_empty_registers,
+                                                     .include_off_balance_sheet = c.include_off_balance_sheet};
                 const fs::path folder = scratch.Path() / generator->Key() / stem;
                 fs::create_directories(folder);
                 const reports::ReportResult result = generator->Generate(request, folder.string(), {});
@@ -432,6 +441,11 @@ TEST(GoldenFiles, PartnerBalancesOverTheSingleEntryBooks) {
 TEST(GoldenFiles, CurrencyReportsOverTheCurrencyBooks) {
     static const testing::SagaFixture saga(testing::ValutaBooks());
     CheckBooks("valuta", saga.Installation(), {"difcurs"});
+}
+
+TEST(GoldenFiles, JournalRegistersOverTheJournalBooks) {
+    static const testing::SagaFixture saga(testing::JournalBooks());
+    CheckBooks("jurnal", saga.Installation(), {"rj", "rjs", "reginv"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {
