@@ -1,0 +1,174 @@
+// Journal register benchmark: the yearly journal register ("rj") of a firm
+// of about a million ledger lines, written once in each format (CSV, JSON,
+// xlsx, PDF), against the time the register's statement takes to fetch
+// alone. Prints per format the time, its ratio to the fetch, the peak memory
+// of the process while it ran and, for the PDF, the pages and pages per
+// second; asserts nothing.
+//
+//   journal_register_bench [notes-per-month]   (default 43200)
+//
+// The notes per month set the ledger's size (43200 makes about a million
+// lines over the year before 2024 and 2024 itself); fewer make a quick run.
+// Reads through the Firebird server: TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD
+// (eval "$(scripts/firebird-server start)").
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_command_line.h"
+#include "core/connection/fb_connection.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/connection/routing_connection_provider.h"
+#include "core/data/db_reader.h"
+#include "core/models/firm_info.h"
+#include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_request.h"
+#include "core/reports/ledger/registru_jurnal_generator.h"
+#include "core/repositories/firms/firm_repository.h"
+#include "core/repositories/ledger/registru_jurnal_repository.h"
+#include "core/run/saga_reporting_services.h"
+#include "testing/connection/saga_test_server.h"
+#include "testing/files/pdf_test_reader.h"
+#include "testing/saga/firebird_server_access.h"
+#include "testing/saga/saga_data_generator.h"
+#include "testing/saga/saga_fixture.h"
+#include "testing/saga/temp_folder.h"
+
+namespace {
+
+using namespace tallyvane;
+using Clock = std::chrono::steady_clock;
+using std::chrono::year_month_day;
+
+constexpr const char* kUsage =
+    "usage: journal_register_bench [notes-per-month]\n"
+    "  notes-per-month  accounting notes a month in the firm's books; 43200 makes about a million ledger lines\n"
+    "Reads through the Firebird server of TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD and prints the figures.\n";
+
+constexpr int kYear = 2024;
+//! The seed whose first firm keeps books for a year before kYear.
+constexpr std::uint64_t kSeed = 4;
+
+double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+//! A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+//! Starts the process's peak memory again from what it holds now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double Megabytes(long kb) { return static_cast<double>(kb) / 1024.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 1);
+    const int notes_per_month = command_line.Count(0, 43200);
+    spdlog::set_level(spdlog::level::warn);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    const auto build_started = Clock::now();
+    testing::SagaFixtureOptions books{
+        .seed = kSeed, .firms = 1, .months = 12, .year = kYear, .notes_per_month = notes_per_month};
+    testing::SagaInstallationData data = testing::SagaDataGenerator(books).Generate();
+    for (auto& firm : data.firms) firm.blocked = false;
+    const auto fixture = std::make_unique<testing::SagaFixture>(std::move(data), books);
+    const testing::SagaInstallation& installation = fixture->Installation();
+    testing::ShareWithFirebirdServer(installation.root);
+    const testing::SagaFirm& firm_books = installation.data.firms.front();
+    const year_month_day from = std::chrono::year{kYear} / 1 / 1;
+    const year_month_day to = std::chrono::year{kYear} / 12 / 31;
+    const int in_year = firm_books.LedgerLinesIn(from, to);
+    std::printf("firm: %zu ledger lines, %d of them in %d (the register), built in %.1f s\n", firm_books.ledger.size(),
+                in_year, kYear, Seconds(Clock::now() - build_started));
+
+    auto saga = connection::TestServerOptions(installation.root.string(), connection::ReadMode::Auto);
+    if (!saga) {
+        std::fprintf(stderr, "no Firebird server in the environment: eval \"$(scripts/firebird-server start)\"\n");
+        return 1;
+    }
+    saga->installs = std::make_shared<const connection::SagaInstallList>(
+        connection::SagaInstallList{{installation.root.string(), models::SagaProduct::ContabilitateFinanciara}});
+    run::SagaReportingSettings settings{.saga = std::move(*saga)};
+    const run::SagaReportingServices services(std::move(settings));
+    const auto firms = services.Firms().ListFirms({});
+    const auto found = std::find_if(firms.begin(), firms.end(),
+                                    [&](const models::FirmInfoPtr& firm) { return firm->code == firm_books.code; });
+    if (found == firms.end()) {
+        std::fprintf(stderr, "the catalogue does not list firm %s\n", firm_books.code.c_str());
+        return 1;
+    }
+    const models::FirmInfoPtr firm = *found;
+    std::printf("cores (hardware threads): %u; load average at start: %s\n", std::thread::hardware_concurrency(),
+                LoadAverage().c_str());
+
+    // The bare fetch: the register's statement read row by row, nothing kept.
+    double fetch = 0;
+    for (int round = 1; round <= 2; ++round) {
+        connection::FirmConnectionScope scope(services.Connections(), firm);
+        const auto started = Clock::now();
+        long rows = 0;
+        data::DbReader::Execute(
+            scope.GetConnection({}), repositories::RegistruJurnalRepository::kJurnalSql,
+            {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, {},
+            [](void* count, const data::DbRow&) { ++*static_cast<long*>(count); }, &rows, false);
+        const double took = Seconds(Clock::now() - started);
+        if (round == 1 || took < fetch) fetch = took;
+        std::printf("bare fetch, round %d: %ld rows in %.2f s\n", round, rows, took);
+    }
+
+    const testing::TempFolder out("tallyvane-rjbench");
+    std::printf("\n%-5s %9s %8s %12s %s\n", "form", "seconds", "/fetch", "peak MB", "");
+    for (const std::string format : {"Csv", "Json", "Xlsx", "Pdf"}) {
+        const reports::ReportFileWriter writer(std::vector<std::string>{format},
+                                               std::make_shared<reports::PdfReportWriter>());
+        reports::RegistruJurnalGenerator generator(services.Journal(), services.Signatures(), writer);
+        const reports::ReportRequest request{.firm = firm, .from = from, .to = to, .report_key = "rj"};
+        ResetPeak();
+        const long before = StatusKb("VmRSS");
+        const auto started = Clock::now();
+        const reports::ReportResult result = generator.Generate(request, (out.Path() / format).string(), {});
+        const double took = Seconds(Clock::now() - started);
+        const long peak = StatusKb("VmHWM");
+        if (!result.Succeeded() || result.files.empty()) {
+            std::printf("%-5s FAILED: %s\n", format.c_str(), result.error.value_or("no file").c_str());
+            continue;
+        }
+        std::string extra = std::to_string(result.row_count) + " lines, " +
+                            std::to_string(std::filesystem::file_size(result.files.front()) >> 20) + " MB file";
+        if (format == "Pdf") {
+            const int pages = std::stoi(testing::PdfInfo(result.files.front(), "Pages"));
+            char rate[96];
+            std::snprintf(rate, sizeof rate, ", %d pages, %.1f pages/s", pages, pages / took);
+            extra += rate;
+        }
+        std::printf("%-5s %9.2f %8.2f %12.1f %s (%.1f MB before)\n", format.c_str(), took, took / fetch,
+                    Megabytes(peak), extra.c_str(), Megabytes(before));
+    }
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
+    return 0;
+}
