@@ -18,13 +18,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_command_line.h"
+#include "bench/bench_process.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/routing_connection_provider.h"
@@ -47,6 +47,8 @@
 namespace {
 
 using namespace tallyvane;
+using bench::LoadAverage;
+using bench::Seconds;
 using Clock = std::chrono::steady_clock;
 using std::chrono::year_month_day;
 
@@ -58,30 +60,6 @@ constexpr const char* kUsage =
 constexpr int kYear = 2024;
 //! The seed whose first firm keeps books for a year before kYear.
 constexpr std::uint64_t kSeed = 4;
-
-double Seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
-
-std::string LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-//! A field of /proc/self/status in kB ("VmHWM", "VmRSS").
-long StatusKb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-//! Starts the process's peak memory again from what it holds now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Megabytes(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 }  // namespace
 
@@ -148,12 +126,12 @@ int main(int argc, char** argv) {
                                                std::make_shared<reports::PdfReportWriter>());
         reports::RegistruJurnalGenerator generator(services.Journal(), services.Signatures(), writer);
         const reports::ReportRequest request{.firm = firm, .from = from, .to = to, .report_key = "rj"};
-        ResetPeak();
-        const long before = StatusKb("VmRSS");
+        bench::ResetPeakMemory();
+        const double before = bench::PeakMemoryMb();
         const auto started = Clock::now();
         const reports::ReportResult result = generator.Generate(request, (out.Path() / format).string(), {});
         const double took = Seconds(Clock::now() - started);
-        const long peak = StatusKb("VmHWM");
+        const double peak = bench::PeakMemoryMb();
         if (!result.Succeeded() || result.files.empty()) {
             std::printf("%-5s FAILED: %s\n", format.c_str(), result.error.value_or("no file").c_str());
             continue;
@@ -166,8 +144,8 @@ int main(int argc, char** argv) {
             std::snprintf(rate, sizeof rate, ", %d pages, %.1f pages/s", pages, pages / took);
             extra += rate;
         }
-        std::printf("%-5s %9.2f %8.2f %12.1f %s (%.1f MB before)\n", format.c_str(), took, took / fetch,
-                    Megabytes(peak), extra.c_str(), Megabytes(before));
+        std::printf("%-5s %9.2f %8.2f %12.1f %s (%.1f MB at its start)\n", format.c_str(), took, took / fetch, peak,
+                    extra.c_str(), before);
     }
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
     return 0;

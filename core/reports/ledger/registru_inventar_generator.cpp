@@ -36,8 +36,6 @@ constexpr std::string_view kDifferences = "Diferențe din evaluare (de înregist
 constexpr double kNoteFontPt = 8;
 constexpr double kSubtitleFontPt = 9;
 
-ReportValue Text(const std::optional<std::string>& text) { return text ? ReportValue(*text) : ReportValue(); }
-
 //! A paragraph of secondary text: the subtitle and the notes.
 output::PdfParagraph& AddSecondary(output::PdfSection& section, std::string text, double size_pt) {
     output::PdfParagraph& paragraph = section.AddParagraph(std::move(text));
@@ -74,7 +72,7 @@ const ReportColumns<Row>& RegistruInventarRow::Columns() {
             {.id = "AccountName",
              .heading = "Recapitulația elementelor inventariate",
              .width = {.pdf_cm = 5.6, .xlsx = 35},
-             .value = [](const Row& r) { return Text(r.account_name); }},
+             .value = [](const Row& r) { return ReportValue(r.account_name); }},
             {.id = "Value",
              .heading = "Valoarea contabilă",
              .width = {.pdf_cm = 3.0, .xlsx = 14},

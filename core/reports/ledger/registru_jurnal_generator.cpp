@@ -41,8 +41,6 @@ constexpr double kCellFontPt = 9;
 //! The explanation keeps room for a few words when the account columns widen.
 constexpr double kDescriptionMinCm = 3.5;
 
-ReportValue Text(const std::optional<std::string>& text) { return text ? ReportValue(*text) : ReportValue(); }
-
 bool OffBalanceSheet(const std::optional<std::string>& account) {
     return account && repositories::SyntheticAccount::IsOffBalanceSheet(*account);
 }
@@ -54,27 +52,6 @@ std::vector<ReportValue> AmountValues(const common::Decimal& debit, const common
     values.emplace_back(credit);
     return values;
 }
-
-//! The longest codes of the account columns, by characters: the PDF widens
-//! those columns so that no code breaks. A few per column, since the widest
-//! printed is not always the longest.
-class LongestCodes {
-public:
-    void Add(const std::optional<std::string>& account) {
-        if (!account) return;
-        std::string code = common::Trim(*account);
-        if (code.empty()) return;
-        if (std::find(codes_.begin(), codes_.end(), code) != codes_.end()) return;
-        codes_.push_back(std::move(code));
-        std::sort(codes_.begin(), codes_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-        if (codes_.size() > kKept) codes_.pop_back();
-    }
-    const std::vector<std::string>& Codes() const { return codes_; }
-
-private:
-    static constexpr std::size_t kKept = 4;
-    std::vector<std::string> codes_;
-};
 
 }  // namespace
 
@@ -92,7 +69,7 @@ const ReportColumns<Row>& RegistruJurnalGenerator::Columns() {
             {.id = "DocumentNumber",
              .heading = "Document",
              .width = {.pdf_cm = 2.2, .xlsx = 12},
-             .value = [](const Row& r) { return Text(r.document_number); }},
+             .value = [](const Row& r) { return ReportValue(r.document_number); }},
             {.id = "Date",
              .heading = "Data",
              .width = {.pdf_cm = 2.2, .xlsx = 12},
@@ -101,15 +78,15 @@ const ReportColumns<Row>& RegistruJurnalGenerator::Columns() {
             {.id = "Description",
              .heading = "Explicație",
              .width = {.pdf_cm = 5.1, .xlsx = 30, .xlsx_fit_max = 80},
-             .value = [](const Row& r) { return Text(r.description); }},
+             .value = [](const Row& r) { return ReportValue(r.description); }},
             {.id = "DebitAccount",
              .heading = "Cont D",
              .width = {.pdf_cm = 1.8, .xlsx = 12},
-             .value = [](const Row& r) { return Text(r.debit_account); }},
+             .value = [](const Row& r) { return ReportValue(r.debit_account); }},
             {.id = "CreditAccount",
              .heading = "Cont C",
              .width = {.pdf_cm = 1.8, .xlsx = 12},
-             .value = [](const Row& r) { return Text(r.credit_account); }},
+             .value = [](const Row& r) { return ReportValue(r.credit_account); }},
             {.id = "Debit",
              .heading = "Debit",
              .width = {.pdf_cm = 2.7, .xlsx = 14},
@@ -124,7 +101,7 @@ const ReportColumns<Row>& RegistruJurnalGenerator::Columns() {
              .value = [](const Row& r) -> ReportValue { return r.credit; }},
             {.id = "EntryType",
              .heading = "Tip",
-             .value = [](const Row& r) { return Text(r.entry_type); },
+             .value = [](const Row& r) { return ReportValue(r.entry_type); },
              .use = ColumnUse::kFiles},
         },
         {ColumnGroup{
@@ -224,20 +201,10 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     output::PdfTable& table = PdfReport::AddTable(section, printed);
 
     // No account code breaks: the two account columns widen from the explanation.
-    LongestCodes debit_codes;
-    LongestCodes credit_codes;
-    {
-        RegistruJurnalLines::Reader reader(lines);
-        for (std::size_t i = 0; i < lines.Count(); ++i) {
-            const Row line = reader.At(i);
-            debit_codes.Add(line.debit_account);
-            credit_codes.Add(line.credit_account);
-        }
-    }
-    for (const auto& [column, codes] :
-         {std::pair{debit_column, &debit_codes}, std::pair{credit_column, &credit_codes}}) {
+    for (const auto& [column, codes] : {std::pair{debit_column, &lines.LongestDebitAccounts()},
+                                        std::pair{credit_column, &lines.LongestCreditAccounts()}}) {
         std::vector<PdfReport::UnbrokenText> texts;
-        for (const std::string& code : codes->Codes()) texts.push_back({code});
+        for (const std::string& code : *codes) texts.push_back({code});
         PdfReport::FitColumnToTexts(table, column, description_column, kDescriptionMinCm, texts);
     }
 
@@ -272,7 +239,9 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
         // A day's last line goes with its subtotal at a page break.
         if (lines.PrintedAt(number + 1).subtotal) row.keep_with = 1;
     };
-    for (std::size_t number = 0; number < lines.PrintedCount(); ++number) fill(number, table.AddRow());
+    // The body is made as the pages are laid out and drawn, never held whole.
+    table.MakeRows(static_cast<int>(lines.PrintedCount()),
+                   [fill](int number, output::PdfRow& row) { fill(static_cast<std::size_t>(number), row); });
 
     output::PdfRow& total = PdfReport::AddTotalRow(table);
     total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);

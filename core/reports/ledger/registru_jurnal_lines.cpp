@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/common/text.h"
+
 namespace tallyvane::reports {
 
 namespace {
@@ -75,12 +77,26 @@ void RegistruJurnalLines::Append(const RegistruJurnalRow& line) {
     const std::chrono::year_month_day day = DayOf(line.date);
     if (days_.empty() || days_.back().date != day) days_.push_back(Day{.date = day, .first = Count()});
     spool_.Append(Encode(line));
+    debit_accounts_.Add(line.debit_account);
+    credit_accounts_.Add(line.credit_account);
     Day& current = days_.back();
     ++current.count;
     current.debit += line.debit;
     current.credit += line.credit;
     debit_ += line.debit;
     credit_ += line.credit;
+}
+
+void RegistruJurnalLines::LongestCodes::Add(const std::optional<std::string>& account) {
+    if (!account) return;
+    // Most codes are no longer than the shortest kept: they change nothing.
+    if (codes.size() == kKept && account->size() <= codes.back().size()) return;
+    std::string code = common::Trim(*account);
+    if (code.empty() || (codes.size() == kKept && code.size() <= codes.back().size())) return;
+    if (std::find(codes.begin(), codes.end(), code) != codes.end()) return;
+    codes.push_back(std::move(code));
+    std::stable_sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    if (codes.size() > kKept) codes.pop_back();
 }
 
 RegistruJurnalLines::Printed RegistruJurnalLines::PrintedAt(std::size_t number) const {

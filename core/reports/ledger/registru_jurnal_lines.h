@@ -49,6 +49,10 @@ public:
     std::size_t PrintedCount() const noexcept { return Count() + days_.size(); }
     //! Printed row `number` (below PrintedCount()).
     Printed PrintedAt(std::size_t number) const;
+    //! The longest few account codes of each side, trimmed: the printed table
+    //! widens its account columns so that no code breaks.
+    const std::vector<std::string>& LongestDebitAccounts() const noexcept { return debit_accounts_.codes; }
+    const std::vector<std::string>& LongestCreditAccounts() const noexcept { return credit_accounts_.codes; }
 
     //! Reads the lines back by number; several readers may read at once.
     class Reader {
@@ -65,7 +69,17 @@ public:
     static repositories::RegistruJurnalRow Decode(std::string_view record);
 
 private:
+    //! The longest codes met on one side, longest first; a few, since the
+    //! widest printed is not always the one of most characters.
+    struct LongestCodes {
+        static constexpr std::size_t kKept = 4;
+        std::vector<std::string> codes;
+        void Add(const std::optional<std::string>& account);
+    };
+
     common::RecordSpool spool_;
+    LongestCodes debit_accounts_;
+    LongestCodes credit_accounts_;
     std::vector<Day> days_;
     common::Decimal debit_;
     common::Decimal credit_;

@@ -52,6 +52,16 @@ TEST(RegistruJurnalLinesTest, DaysCloseWithTheirSubtotalsInPrintedOrder) {
     EXPECT_EQ(RegistruJurnalLines().PrintedCount(), 0u);
 }
 
+TEST(RegistruJurnalLinesTest, TheLongestCodesOfEachSideTrimmedAndOnceEach) {
+    RegistruJurnalLines lines;
+    const year_month_day day = year{2024} / 3 / 4;
+    for (const char* debit : {"401", "4111.00001      ", "5121", "4111.00001", "371.1", "401.000123", "6", "4426.01"})
+        lines.Append(Line(day, debit, std::nullopt, "1.00"));
+    lines.Append(Line(day, std::nullopt, "  707  ", "1.00"));
+    EXPECT_EQ(lines.LongestDebitAccounts(), (std::vector<std::string>{"4111.00001", "401.000123", "4426.01", "371.1"}));
+    EXPECT_EQ(lines.LongestCreditAccounts(), std::vector<std::string>{"707"});
+}
+
 TEST(RegistruJurnalLinesTest, LinesComeBackAsTheyWentInAlsoFromTheScratchFile) {
     RegistruJurnalLines lines(4096);  // a small memory: the spool moves to its scratch file
     std::vector<RegistruJurnalRow> written;

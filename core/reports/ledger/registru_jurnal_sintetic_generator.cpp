@@ -33,8 +33,6 @@ using Row = RegistruJurnalSinteticRow;
 //! A name column keeps room for a few words when a code column widens.
 constexpr double kNameMinCm = 3.5;
 
-ReportValue Text(const std::optional<std::string>& text) { return text ? ReportValue(*text) : ReportValue(); }
-
 common::Decimal Total(std::span<const Row> rows) {
     common::Decimal total;
     for (const Row& row : rows) total += row.amount;
@@ -58,7 +56,7 @@ const ReportColumns<Row>& RegistruJurnalSinteticRow::Columns() {
         {.id = "DebitName",
          .heading = "Denumire cont debitor",
          .width = {.pdf_cm = 5.8, .xlsx = 25},
-         .value = [](const Row& r) { return Text(r.debit_name); },
+         .value = [](const Row& r) { return ReportValue(r.debit_name); },
          .use = ColumnUse::kPrint},
         {.id = "CreditAccount",
          .heading = "Cont C",
@@ -67,7 +65,7 @@ const ReportColumns<Row>& RegistruJurnalSinteticRow::Columns() {
         {.id = "CreditName",
          .heading = "Denumire cont creditor",
          .width = {.pdf_cm = 5.8, .xlsx = 25},
-         .value = [](const Row& r) { return Text(r.credit_name); },
+         .value = [](const Row& r) { return ReportValue(r.credit_name); },
          .use = ColumnUse::kPrint},
         {.id = "Amount",
          .heading = "Sumă",
