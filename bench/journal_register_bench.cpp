@@ -5,10 +5,11 @@
 // of the process while it ran and, for the PDF, the pages and pages per
 // second; asserts nothing.
 //
-//   journal_register_bench [notes-per-month]   (default 43200)
+//   journal_register_bench [notes-per-month]   (default 86400)
 //
-// The notes per month set the ledger's size (43200 makes about a million
-// lines over the year before 2024 and 2024 itself); fewer make a quick run.
+// The notes per month set the ledger's size (86400 makes about a million
+// lines in 2024, the register's year, and as many in the year before);
+// fewer make a quick run.
 // Reads through the Firebird server: TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD
 // (eval "$(scripts/firebird-server start)").
 
@@ -54,7 +55,8 @@ using std::chrono::year_month_day;
 
 constexpr const char* kUsage =
     "usage: journal_register_bench [notes-per-month]\n"
-    "  notes-per-month  accounting notes a month in the firm's books; 43200 makes about a million ledger lines\n"
+    "  notes-per-month  accounting notes a month in the firm's books; 86400 makes about a million ledger lines in the "
+    "year\n"
     "Reads through the Firebird server of TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD and prints the figures.\n";
 
 constexpr int kYear = 2024;
@@ -65,7 +67,7 @@ constexpr std::uint64_t kSeed = 4;
 
 int main(int argc, char** argv) {
     const bench::BenchCommandLine command_line(argc, argv, kUsage, 1);
-    const int notes_per_month = command_line.Count(0, 43200);
+    const int notes_per_month = command_line.Count(0, 86400);
     spdlog::set_level(spdlog::level::warn);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -120,7 +122,9 @@ int main(int argc, char** argv) {
     }
 
     const testing::TempFolder out("tallyvane-rjbench");
-    std::printf("\n%-5s %9s %8s %12s %s\n", "form", "seconds", "/fetch", "peak MB", "");
+    // The books themselves stay in the process's memory: each format's figure
+    // is its peak above what the process held when it started.
+    std::printf("\n%-5s %9s %8s %14s %s\n", "form", "seconds", "/fetch", "peak growth MB", "");
     for (const std::string format : {"Csv", "Json", "Xlsx", "Pdf"}) {
         const reports::ReportFileWriter writer(std::vector<std::string>{format},
                                                std::make_shared<reports::PdfReportWriter>());
@@ -129,23 +133,28 @@ int main(int argc, char** argv) {
         bench::ResetPeakMemory();
         const double before = bench::PeakMemoryMb();
         const auto started = Clock::now();
+        const double cpu_started = bench::CpuSeconds();
         const reports::ReportResult result = generator.Generate(request, (out.Path() / format).string(), {});
         const double took = Seconds(Clock::now() - started);
+        const double cpu = bench::CpuSeconds() - cpu_started;
         const double peak = bench::PeakMemoryMb();
         if (!result.Succeeded() || result.files.empty()) {
             std::printf("%-5s FAILED: %s\n", format.c_str(), result.error.value_or("no file").c_str());
             continue;
         }
-        std::string extra = std::to_string(result.row_count) + " lines, " +
+        std::string extra = std::to_string(result.row_count) + " lines, " + std::to_string(static_cast<int>(cpu)) +
+                            " s of processor, " +
                             std::to_string(std::filesystem::file_size(result.files.front()) >> 20) + " MB file";
         if (format == "Pdf") {
             const int pages = std::stoi(testing::PdfInfo(result.files.front(), "Pages"));
-            char rate[96];
-            std::snprintf(rate, sizeof rate, ", %d pages, %.1f pages/s", pages, pages / took);
+            char rate[160];
+            // Processor seconds tell the work apart from the wait for a processor on a busy machine.
+            std::snprintf(rate, sizeof rate, ", %d pages, %.1f pages/s, %.1f pages per processor second", pages,
+                          pages / took, pages / cpu);
             extra += rate;
         }
-        std::printf("%-5s %9.2f %8.2f %12.1f %s (%.1f MB at its start)\n", format.c_str(), took, took / fetch, peak,
-                    extra.c_str(), before);
+        std::printf("%-5s %9.2f %8.2f %14.1f %s (peak %.1f MB over %.1f MB at its start)\n", format.c_str(), took,
+                    took / fetch, peak - before, extra.c_str(), peak, before);
     }
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
     return 0;
