@@ -107,6 +107,11 @@ std::optional<std::string> DbReaderExtensions::GetStringTrimmedOrNull(const DbRo
     return GetStringTrimmed(row, ordinal);
 }
 
+std::optional<std::string> DbReaderExtensions::GetStringStrippedOrNull(const DbRow& row, int ordinal) {
+    if (row.IsDBNull(ordinal)) return std::nullopt;
+    return common::Trim(row.GetString(ordinal));
+}
+
 std::optional<common::Decimal> DbReaderExtensions::GetDecimalOrNull(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetDecimal(ordinal);

@@ -18,6 +18,8 @@ public:
     static std::string GetStringTrimmed(const DbRow& row, int ordinal);
     //! The text without trailing white space, like GetStringTrimmed; null gives none.
     static std::optional<std::string> GetStringTrimmedOrNull(const DbRow& row, int ordinal);
+    //! The text without white space at either end; null gives none.
+    static std::optional<std::string> GetStringStrippedOrNull(const DbRow& row, int ordinal);
     //! The column as a Decimal; null gives none.
     static std::optional<common::Decimal> GetDecimalOrNull(const DbRow& row, int ordinal);
     //! The column as a date-time; null gives none.

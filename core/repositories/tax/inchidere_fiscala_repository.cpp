@@ -46,8 +46,7 @@ FiscalRegister InchidereFiscalaRepository::Get(const models::FirmInfo& firm, std
 }
 
 RegistruFiscalRow InchidereFiscalaRepository::MapRow(const data::DbRow& row) {
-    auto name = DbReaderExtensions::GetStringTrimmedOrNull(row, 1);
-    if (name) name = common::Trim(*name);
+    auto name = DbReaderExtensions::GetStringStrippedOrNull(row, 1);
     return {common::Trim(DbReaderExtensions::GetStringTrimmed(row, 0)), std::move(name),
             DbReaderExtensions::GetDecimalLoose(row, 2), DbReaderExtensions::GetDecimalLoose(row, 3),
             DbReaderExtensions::GetDecimalLoose(row, 4)};

@@ -86,8 +86,7 @@ std::optional<std::string> MicroTaxRepository::ParseBonusPercent(const std::opti
 }
 
 MicroRevenueRow MicroTaxRepository::MapRow(const data::DbRow& row) {
-    auto name = DbReaderExtensions::GetStringTrimmedOrNull(row, 1);
-    if (name) name = common::Trim(*name);
+    auto name = DbReaderExtensions::GetStringStrippedOrNull(row, 1);
     return MakeRow(DbReaderExtensions::GetStringTrimmed(row, 0), std::move(name),
                    DbReaderExtensions::GetDecimalLoose(row, 2), DbReaderExtensions::GetDecimalLoose(row, 3),
                    DbReaderExtensions::GetInt32Loose(row, 4));

@@ -16,12 +16,6 @@ using data::DbReaderExtensions;
 
 namespace {
 
-std::optional<std::string> Text(const data::DbRow& row, int ordinal) {
-    auto text = DbReaderExtensions::GetStringTrimmedOrNull(row, ordinal);
-    if (text) text = common::Trim(*text);
-    return text;
-}
-
 constexpr const char* kDeductible = "Chelt. deductibile";
 
 }  // namespace
@@ -41,12 +35,12 @@ SituatieImpozitDetaliataData SituatieImpozitDetaliataRepository::Get(const model
 }
 
 SituatieImpozitDetaliataRepository::RawDetail SituatieImpozitDetaliataRepository::MapRow(const data::DbRow& row) {
-    return {Text(row, 0),
-            Text(row, 1),
+    return {DbReaderExtensions::GetStringStrippedOrNull(row, 0),
+            DbReaderExtensions::GetStringStrippedOrNull(row, 1),
             row.GetDateTime(2),
-            Text(row, 3),
-            Text(row, 4),
-            Text(row, 5),
+            DbReaderExtensions::GetStringStrippedOrNull(row, 3),
+            DbReaderExtensions::GetStringStrippedOrNull(row, 4),
+            DbReaderExtensions::GetStringStrippedOrNull(row, 5),
             DbReaderExtensions::GetDecimalLoose(row, 6),
             DbReaderExtensions::GetInt32Loose(row, 7)};
 }

@@ -14,17 +14,6 @@ namespace tallyvane::repositories {
 using common::Decimal;
 using data::DbReaderExtensions;
 
-namespace {
-
-// Texts come trimmed at both ends (CHAR columns are padded; categories may carry blanks).
-std::optional<std::string> Text(const data::DbRow& row, int ordinal) {
-    auto text = DbReaderExtensions::GetStringTrimmedOrNull(row, ordinal);
-    if (text) text = common::Trim(*text);
-    return text;
-}
-
-}  // namespace
-
 SituatieImpozitData SituatieImpozitRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                    std::chrono::year_month_day to, std::stop_token stop,
                                                    connection::FirmConnectionScope* scope) const {
@@ -54,16 +43,17 @@ data::DbParameters SituatieImpozitRepository::Parameters(std::chrono::year_month
 }
 
 SituatieImpozitRepository::Bucket SituatieImpozitRepository::MapBucket(const data::DbRow& row) {
-    return {Text(row, 0), Text(row, 1), DbReaderExtensions::GetDecimalLoose(row, 2)};
+    return {DbReaderExtensions::GetStringStrippedOrNull(row, 0), DbReaderExtensions::GetStringStrippedOrNull(row, 1),
+            DbReaderExtensions::GetDecimalLoose(row, 2)};
 }
 
 SituatieImpozitRepository::Rates SituatieImpozitRepository::MapRates(const data::DbRow& row) {
     return {DbReaderExtensions::GetDecimalLoose(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1),
-            DbReaderExtensions::GetDecimalLoose(row, 2), Text(row, 3)};
+            DbReaderExtensions::GetDecimalLoose(row, 2), DbReaderExtensions::GetStringStrippedOrNull(row, 3)};
 }
 
 SituatieImpozitRepository::PartialLine SituatieImpozitRepository::MapPartial(const data::DbRow& row) {
-    return {Text(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1)};
+    return {DbReaderExtensions::GetStringStrippedOrNull(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1)};
 }
 
 Decimal SituatieImpozitRepository::PartialShare(std::span<const PartialLine> lines) {
