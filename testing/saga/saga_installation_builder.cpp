@@ -96,7 +96,7 @@ private:
 void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
     TableWriter registru(db, "REGISTRU",
                          {"PK", "ID_NOTA", "NDP", "DATA", "EXPLICATIE", "CONT_D", "CONT_C", "ID_CONT_D", "ID_CONT_C",
-                          "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS"});
+                          "SUMA", "TIP", "FEL_D", "COD_VALUTA", "COD", "SUMA_VAL", "CURS", "TIP_O"});
     for (SagaLedgerLine& line : ledger) {
         std::optional<Bani> amount = line.amount;
         if (line.null_amount) amount = std::nullopt;
@@ -122,7 +122,7 @@ void WriteLedger(FirebirdDatabase& db, std::vector<SagaLedgerLine>& ledger) {
         } else {
             registru.Text(line.partner_code);
         }
-        registru.Number(line.currency_amount, -2).Number(line.rate, -4).Insert();
+        registru.Number(line.currency_amount, -2).Number(line.rate, -4).Text(line.operation_type).Insert();
     }
 }
 
@@ -366,31 +366,91 @@ void WriteRevaluationsAndFormulas(FirebirdDatabase& db, SagaFirm& firm) {
     }
 }
 
+//! TIP_O, INCHIDERI and INCH_CV, and the columns only some firms have.
+void WriteTaxData(FirebirdDatabase& db, SagaFirm& firm) {
+    db.ExecuteScript(EmbeddedSql("firm_tax"));
+    if (firm.tables.fiscal_closing_lines) db.ExecuteScript(EmbeddedSql("firm_inch_cv"));
+    db.Commit();
+    TableWriter tip_o(db, "TIP_O", {"COD", "DENUMIRE", "TIP"});
+    for (SagaOperationType& type : firm.operation_types)
+        tip_o.Text(type.code).Text(type.name).Text(type.category).Insert();
+    TableWriter inchideri(
+        db, "INCHIDERI",
+        {"PK", "AN_I", "LUNA_I", "INCH_IMP", "P_IMPV", "PIERDERE_P", "REZERVA", "BONIF", "CH_SP", "TIP_BONIF"});
+    for (SagaTaxClosing& closing : firm.tax_closings) {
+        inchideri.Number(closing.pk)
+            .Number(closing.year)
+            .Number(closing.month)
+            .Number(closing.tax_closed ? 1 : 0)
+            .Number(closing.micro_rate, -2)
+            .Number(closing.prior_year_loss, -2)
+            .Number(closing.legal_reserve, -2)
+            .Number(closing.bonus, -2)
+            .Number(closing.sponsorship, -2)
+            .Text(closing.bonus_type)
+            .Insert();
+    }
+    if (firm.tables.fiscal_closing_lines) {
+        TableWriter inch_cv(db, "INCH_CV", {"\"an\"", "LUNA", "CONT", "DENUMIRE", "SUMA", "NEDED", "IMPOZITAT"});
+        for (SagaFiscalClosingLine& line : firm.fiscal_closing_lines) {
+            inch_cv.Number(line.year)
+                .Number(line.month)
+                .Text(line.account)
+                .Text(line.name)
+                .Number(line.amount, -2)
+                .Number(line.non_deductible, -2)
+                .Number(line.taxable, -2)
+                .Insert();
+        }
+    }
+    // Amounts and keys are numbers, so the statements carry no text of the books.
+    for (const auto& [purchase, unpaid] : firm.unpaid_purchases) {
+        db.ExecuteScript("UPDATE INTRARI SET NEACHITAT = " + std::to_string(unpaid) +
+                         " / 100.0 WHERE ID_INTRARE = " + std::to_string(purchase) + ";");
+    }
+    db.Commit();
+    std::string drops;
+    if (!firm.tables.micro_box) drops += "ALTER TABLE SOCIET DROP MICRO;\n";
+    if (!firm.tables.closing_credits) drops += "ALTER TABLE INCHIDERI DROP BONIF, DROP CH_SP, DROP TIP_BONIF;\n";
+    if (!drops.empty()) db.ExecuteScript(drops);
+}
+
 void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct product) {
     FirebirdDatabase db = FirebirdDatabase::Create(file);
     db.ExecuteScript(EmbeddedSql("firm"));
 
     SagaCompanyRecord& company = firm.company;
     TableWriter societ(db, "SOCIET",
-                       {"DENUMIRE", "COD_FISCAL", "REG_COM", "CAP_SOC", "STRADA", "NR", "BL", "SC", "ET", "AP",
-                        "LOCALITATE", "JUDET", "TELEFON", "NUMEA", "PREA", "IS_ASOC"});
-    societ.Text(firm.name)
-        .Text(firm.cif)
-        .Text(firm.registry_number)
-        .Number(company.capital, -2)
-        .Text(company.street)
-        .Text(company.number)
-        .Text(company.block)
-        .Text(company.entrance)
-        .Text(company.floor)
-        .Text(company.apartment)
-        .Text(company.locality)
-        .Text(company.county)
-        .Text(company.phone)
-        .Text(company.admin_family_name)
-        .Text(company.admin_given_name)
-        .Number(company.is_association ? 1 : 0)
-        .Insert();
+                       {"DENUMIRE", "COD_FISCAL", "REG_COM",    "CAP_SOC",  "STRADA",   "NR",      "BL",   "SC",
+                        "ET",       "AP",         "LOCALITATE", "JUDET",    "TELEFON",  "NUMEA",   "PREA", "IS_ASOC",
+                        "MICRO",    "CODF_S",     "COD_CAEN",   "PROC_IMP", "PROC_NED", "PROC_SPO"});
+    const std::optional<std::int64_t> micro =
+        company.micro ? std::optional<std::int64_t>(*company.micro) : std::nullopt;
+    if (company.stored) {
+        societ.Text(firm.name)
+            .Text(firm.cif)
+            .Text(firm.registry_number)
+            .Number(company.capital, -2)
+            .Text(company.street)
+            .Text(company.number)
+            .Text(company.block)
+            .Text(company.entrance)
+            .Text(company.floor)
+            .Text(company.apartment)
+            .Text(company.locality)
+            .Text(company.county)
+            .Text(company.phone)
+            .Text(company.admin_family_name)
+            .Text(company.admin_given_name)
+            .Number(company.is_association ? 1 : 0)
+            .Number(micro)
+            .Text(company.fiscal_code)
+            .Text(company.caen_code)
+            .Number(company.tax_percent, -2)
+            .Number(company.protocol_percent, -2)
+            .Number(company.sponsorship_percent, -2)
+            .Insert();
+    }
 
     TableWriter semnaturi(db, "SEMNATURI", {"ID", "RAPORT", "SEMNATURA1", "SEMNATURA2", "SEMNATURA3", "IS_LAST"});
     for (SagaSignatureRow& row : firm.signatures) {
@@ -415,6 +475,8 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     // after the tables they read exist.
     WriteCurrencyDocuments(db, firm);
     WriteRevaluationsAndFormulas(db, firm);
+    db.Commit();
+    WriteTaxData(db, firm);
     db.Commit();
     db.ExecuteScript(EmbeddedSql("firm_indexes"));
     WriteVatRegime(db, firm);

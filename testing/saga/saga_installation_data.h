@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ struct SagaCompanyRecord {
     std::optional<std::string> locality, county, phone;                            //!< LOCALITATE JUDET TELEFON
     std::optional<std::string> admin_family_name, admin_given_name;                //!< NUMEA PREA
     bool is_association = false;                                                   //!< IS_ASOC
+    //! MICRO, the micro-enterprise box: 0 profit tax, any other value micro;
+    //! null when never set (the column itself may be missing, see SagaOptionalTables).
+    std::optional<int> micro;
+    std::optional<std::string> fiscal_code;  //!< CODF_S, the fiscal code of the firm's settings
+    std::optional<std::string> caen_code;    //!< COD_CAEN, the main activity
+    //! PROC_IMP, PROC_NED, PROC_SPO in hundredths of a percent: the income-tax
+    //! percentage, the cap of deductible protocol expenses, the sponsorship percentage.
+    std::optional<std::int64_t> tax_percent, protocol_percent, sponsorship_percent;
+    bool stored = true;  //!< false: SOCIET has no row at all
 
     bool operator==(const SagaCompanyRecord&) const = default;
 };
@@ -69,10 +79,11 @@ struct SagaLedgerLine {
     //! FEL_D: "Intrari", "Iesiri", "Export", "Banca", "Casa", "Salarii",
     //! "Diverse", "Inchidere", "Preluare"
     std::string journal;
-    std::string currency = "RON";         //!< COD_VALUTA
-    std::string partner_code;             //!< COD; empty when the line names no partner
-    std::optional<Bani> currency_amount;  //!< SUMA_VAL, in cents of the currency, on a currency leg
-    std::optional<Rate4> rate;            //!< CURS, on a currency leg
+    std::string currency = "RON";               //!< COD_VALUTA
+    std::string partner_code;                   //!< COD; empty when the line names no partner
+    std::optional<Bani> currency_amount;        //!< SUMA_VAL, in cents of the currency, on a currency leg
+    std::optional<Rate4> rate;                  //!< CURS, on a currency leg
+    std::optional<std::string> operation_type;  //!< TIP_O: a single-entry firm's operation type ("XXX" amortisation)
     //! Every empty text of the line (NDP, EXPLICATIE, TIP, the accounts) is
     //! stored null rather than blank, as older Saga versions left them.
     bool blank_as_null = false;
@@ -261,6 +272,40 @@ struct SagaVatEvent {
     bool operator==(const SagaVatEvent&) const = default;
 };
 
+//! An operation type of a single-entry firm (TIP_O) and its tax category.
+struct SagaOperationType {
+    std::string code;                     //!< COD
+    std::optional<std::string> name;      //!< DENUMIRE
+    std::optional<std::string> category;  //!< TIP: "Venit impozabil", "Chelt. deductibile", ...
+
+    bool operator==(const SagaOperationType&) const = default;
+};
+
+//! One of Saga's closings (INCHIDERI): at a quarter end the micro-enterprise
+//! tax, at the fiscal closing the figures of the profit tax.
+struct SagaTaxClosing {
+    int pk = 0;
+    int year = 0, month = 0;                      //!< AN_I, LUNA_I
+    bool tax_closed = true;                       //!< INCH_IMP = 1
+    std::optional<std::int64_t> micro_rate;       //!< P_IMPV in hundredths of a percent; 0 closed without micro tax
+    Bani bonus = 0, sponsorship = 0;              //!< BONIF, CH_SP
+    std::optional<std::string> bonus_type;        //!< TIP_BONIF, e.g. "Bonificatie 3.5 %"
+    Bani prior_year_loss = 0, legal_reserve = 0;  //!< PIERDERE_P, REZERVA
+
+    bool operator==(const SagaTaxClosing&) const = default;
+};
+
+//! One account line of a fiscal closing (INCH_CV).
+struct SagaFiscalClosingLine {
+    int year = 0, month = 0;               //!< "an", LUNA
+    std::optional<std::string> account;    //!< CONT
+    std::optional<std::string> name;       //!< DENUMIRE
+    std::optional<Bani> amount;            //!< SUMA
+    Bani non_deductible = 0, taxable = 0;  //!< NEDED, IMPOZITAT
+
+    bool operator==(const SagaFiscalClosingLine&) const = default;
+};
+
 //! Tables and functions that only some firm databases have.
 struct SagaOptionalTables {
     bool export_sales = true;          //!< EXPORT and EXPORT_DET
@@ -271,6 +316,9 @@ struct SagaOptionalTables {
     bool vat_events = true;            //!< O_TVA; GETTVA and GETTVAINCASARE then read it
     bool vat_status = true;            //!< the function GETTVA
     bool cash_vat_status = true;       //!< the function GETTVAINCASARE
+    bool micro_box = true;             //!< the column SOCIET.MICRO
+    bool closing_credits = true;       //!< the columns INCHIDERI.BONIF, CH_SP and TIP_BONIF
+    bool fiscal_closing_lines = true;  //!< INCH_CV, which Saga writes for double-entry firms only
 
     bool operator==(const SagaOptionalTables&) const = default;
 };
@@ -295,16 +343,20 @@ struct SagaFirm {
     std::vector<SagaPartner> clients, suppliers;
     std::optional<SagaAccountSettings> settings;  //!< the C_CONF row, if any
     SagaOptionalTables tables;
-    std::vector<SagaCurrencyDocument> export_sales;          //!< EXPORT
-    std::vector<SagaCurrencyDocument> currency_purchases;    //!< INTRD
-    std::vector<SagaCurrencyDocument> associated_purchases;  //!< INTRARI_ASOC
-    std::vector<SagaSettlement> settlements;                 //!< NOTE_FACTURI
-    std::vector<SagaSettlement> currency_settlements;        //!< NOTE_FACTURI_VAL
-    std::vector<SagaInstrument> instruments;                 //!< NOTE_CECURI
-    std::vector<SagaFixedAsset> fixed_assets;                //!< PVR
-    std::vector<SagaRevaluation> revaluations;               //!< DC
-    std::vector<SagaFormula> formulas;                       //!< FB
-    std::vector<SagaVatEvent> vat_events;                    //!< O_TVA
+    std::vector<SagaCurrencyDocument> export_sales;           //!< EXPORT
+    std::vector<SagaCurrencyDocument> currency_purchases;     //!< INTRD
+    std::vector<SagaCurrencyDocument> associated_purchases;   //!< INTRARI_ASOC
+    std::vector<SagaSettlement> settlements;                  //!< NOTE_FACTURI
+    std::vector<SagaSettlement> currency_settlements;         //!< NOTE_FACTURI_VAL
+    std::vector<SagaInstrument> instruments;                  //!< NOTE_CECURI
+    std::vector<SagaFixedAsset> fixed_assets;                 //!< PVR
+    std::vector<SagaRevaluation> revaluations;                //!< DC
+    std::vector<SagaFormula> formulas;                        //!< FB
+    std::vector<SagaVatEvent> vat_events;                     //!< O_TVA
+    std::vector<SagaOperationType> operation_types;           //!< TIP_O
+    std::vector<SagaTaxClosing> tax_closings;                 //!< INCHIDERI
+    std::vector<SagaFiscalClosingLine> fiscal_closing_lines;  //!< INCH_CV
+    std::map<int, Bani> unpaid_purchases;                     //!< INTRARI.NEACHITAT by ID_INTRARE; 0 when absent
     //! The year the firm's books in Saga begin: its take-over note (891) is
     //! dated 1 January of it. Absent for a firm with nothing posted.
     std::optional<int> first_year;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/ledger/contabil_test_books.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +12,7 @@ namespace {
 
 using namespace std::chrono;
 using common::Decimal;
+using test::Ymd;
 
 TEST(MicroTaxRepository, WholeQuarterNeedsExactlyTheQuartersFirstAndLastDay) {
     struct Case {
@@ -153,6 +156,115 @@ TEST(MicroTaxRepository, TurnoverCountsTurnoverAccountsAndTradeDiscountsGranted)
     rows[4].revenue = Decimal(7);
     EXPECT_EQ(MicroTaxRepository::TurnoverOf(rows), Decimal(950));
     EXPECT_EQ(MicroTaxRepository::TurnoverOf({}), Decimal());
+}
+
+// 0001, a micro-enterprise (amounts in bani), books from 10 February 2024:
+//   Q1  4111 = 704 1000.00 (10.02); 1511 = 7861 50.00 (05.03); 704 = 121 1000.00 (31.03, the closing);
+//       Saga closed Q1 at 1 % with a bonus of 2.00 and a sponsorship credit of 3.00
+//   Q2  709 = 4111 10.00; 5121 = 765 200.00 and 665 = 5121 50.00; 698 = 4418 15.00 and its payment
+//       4418 = 5121 15.00; 704 = 891 99.00 (a take-over: neither revenue nor closing); 891 = 758 40.00
+//   Q4  1511 = 7861 70.00 (05.11)
+// 0002 pays profit tax by its box, with nothing closed: declined.
+testing::SagaInstallationData MicroBooks() {
+    using test::Line;
+    auto micro = test::NamedFirm(1, "Micro SRL");
+    micro.company.micro = 1;
+    micro.company.caen_code = "6201";
+    micro.ledger = {
+        Line(Ymd(2024, 2, 10), "4111", "704", 100000), Line(Ymd(2024, 3, 5), "1511", "7861", 5000),
+        Line(Ymd(2024, 3, 31), "704", "121", 100000),  Line(Ymd(2024, 4, 15), "709", "4111", 1000),
+        Line(Ymd(2024, 5, 10), "5121", "765", 20000),  Line(Ymd(2024, 5, 10), "665", "5121", 5000),
+        Line(Ymd(2024, 4, 20), "698", "4418", 1500),   Line(Ymd(2024, 4, 25), "4418", "5121", 1500),
+        Line(Ymd(2024, 6, 1), "704", "891", 9900),     Line(Ymd(2024, 6, 1), "891", "758", 4000),
+        Line(Ymd(2024, 11, 5), "1511", "7861", 7000),
+    };
+    test::NumberLines(micro);
+    micro.chart = {{.code = "704", .name = "Venituri din servicii"},
+                   {.code = "7861", .name = "Venituri din provizioane"},
+                   {.code = "7861", .name = "Alt nume"}};
+    micro.tax_closings = {{.pk = 1,
+                           .year = 2024,
+                           .month = 3,
+                           .micro_rate = 100,
+                           .bonus = 200,
+                           .sponsorship = 300,
+                           .bonus_type = "Bonificatie 3.5 %"}};
+    auto profit = test::NamedFirm(2, "Profit SRL");
+    profit.company.micro = 0;
+    profit.ledger = {Line(Ymd(2024, 2, 10), "4111", "704", 100000)};
+    test::NumberLines(profit);
+    return test::InstallationOf({micro, profit});
+}
+
+TEST(MicroTaxRepositoryBooks, EstimatesAMicroEnterpriseAndDeclinesAProfitTaxPayer) {
+    const testing::SagaFixture saga(MicroBooks());
+    test::TestConnectionProvider provider;
+    const MicroTaxRepository repository(provider);
+    const auto& installation = saga.Installation();
+
+    const auto result =
+        repository.Get(*test::FirmOf(installation, installation.data.firms[0]), Ymd(2024, 1, 1), Ymd(2024, 12, 31), {});
+    struct Row {
+        std::string account;
+        std::optional<std::string> name;
+        const char* revenue;
+        const char* closing;
+        bool excluded;
+    };
+    const Row rows[] = {
+        {"704", "Venituri din servicii", "1000.00", "1000.00", false},
+        {"709", std::nullopt, "-10.00", "0", false},
+        {"758", std::nullopt, "40.00", "0", false},
+        {"765", std::nullopt, "200.00", "0", true},
+        {"7861", "Alt nume (trim. I–III)", "50.00", "0", true},
+        {"7861", "Alt nume (trim. IV)", "70.00", "0", false},
+    };
+    ASSERT_EQ(result.rows.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(result.rows[i].account_code, rows[i].account) << i;
+        EXPECT_EQ(result.rows[i].account_name, rows[i].name) << i;
+        EXPECT_EQ(result.rows[i].revenue, Decimal::Parse(rows[i].revenue)) << i;
+        EXPECT_EQ(result.rows[i].closing, Decimal::Parse(rows[i].closing)) << i;
+        EXPECT_EQ(result.rows[i].excluded_from_base, rows[i].excluded) << i;
+    }
+    EXPECT_EQ(result.estimate.total_revenue, Decimal::Parse("1350"));
+    EXPECT_EQ(result.estimate.excluded_revenue, Decimal::Parse("250"));
+    EXPECT_EQ(result.estimate.fx_add_back, Decimal::Parse("150"));
+    EXPECT_EQ(result.estimate.taxable_base, Decimal::Parse("1250"));
+    EXPECT_EQ(result.booked_tax, Decimal::Parse("15.00"));  // the payment is no tax
+    EXPECT_EQ(result.regime, TaxRegime::Micro);
+
+    const auto& quarters = result.estimate.Quarters();
+    ASSERT_EQ(quarters.size(), 4u);
+    const auto& q1 = quarters[0];
+    EXPECT_EQ(q1.base, Decimal(1000));
+    EXPECT_EQ(q1.rate_percent, Decimal(1));
+    EXPECT_EQ(q1.source, MicroRateSource::SagaClosing);
+    EXPECT_EQ(q1.tax, Decimal::Parse("10.00"));
+    EXPECT_EQ(q1.bonus, Decimal(2));
+    EXPECT_EQ(q1.sponsorship_credit, Decimal(3));
+    EXPECT_EQ(q1.bonus_percent, "3,5%");
+    EXPECT_TRUE(q1.credits_deducted);
+    EXPECT_EQ(q1.NetTax(), Decimal(5));
+    EXPECT_EQ(quarters[1].base, Decimal(30));  // 709 and 758; 765 stays out
+    EXPECT_EQ(quarters[1].bonus, Decimal());
+    EXPECT_EQ(quarters[3].base, Decimal(220));  // 7861 of the last quarter and the year's exchange gain
+    EXPECT_TRUE(quarters[3].bonus_not_estimated);
+
+    // A span of one quarter takes the span's base as the quarter's.
+    const auto spring =
+        repository.Get(*test::FirmOf(installation, installation.data.firms[0]), Ymd(2024, 4, 1), Ymd(2024, 6, 30), {});
+    ASSERT_EQ(spring.estimate.Quarters().size(), 1u);
+    EXPECT_EQ(spring.estimate.Quarters()[0].base, Decimal(30));
+    EXPECT_EQ(spring.estimate.fx_add_back, std::nullopt);
+
+    const auto declined =
+        repository.Get(*test::FirmOf(installation, installation.data.firms[1]), Ymd(2024, 1, 1), Ymd(2024, 12, 31), {});
+    EXPECT_EQ(declined.regime, TaxRegime::ProfitTax);
+    EXPECT_TRUE(declined.rows.empty());
+    EXPECT_TRUE(declined.estimate.Quarters().empty());
+    EXPECT_EQ(declined.estimate.total_revenue, Decimal());
+    EXPECT_EQ(declined.quarter_regimes.size(), 4u);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/operation_canceled.h"
+#include "core/connection/firm_connection_lease.h"
+#include "core/repositories/tax/tax_regime_repository.h"
+#include "testing/ledger/contabil_test_books.h"
+
 namespace tallyvane::repositories {
 namespace {
 
@@ -33,6 +38,75 @@ TEST(TaxRegimeReader, OnlyTheTwoD700TextsAreRegimeChanges) {
         {std::nullopt, std::nullopt},
     };
     for (const auto& [text, regime] : cases) EXPECT_EQ(TaxRegimeReader::RegimeOf(text), regime);
+}
+
+// 0001 micro; 0002 profit tax with a padded fiscal code; 0003 a box never set
+// and a blank code; 0004 a box of 2; 0005 no MICRO column; 0006 no SOCIET row.
+testing::SagaInstallationData RegimeBooks() {
+    auto micro = test::NamedFirm(1, "Micro SRL");
+    micro.company.micro = 1;
+    micro.company.fiscal_code = "RO10000001";
+    auto profit = test::NamedFirm(2, "Profit SRL");
+    profit.company.micro = 0;
+    profit.company.fiscal_code = "  10000002 ";
+    auto unset = test::NamedFirm(3, "Nesetat SRL");
+    unset.company.fiscal_code = "   ";
+    auto two = test::NamedFirm(4, "Doi SRL");
+    two.company.micro = 2;
+    auto no_column = test::NamedFirm(5, "Vechi SRL");
+    no_column.company.micro = 1;
+    no_column.tables.micro_box = false;
+    auto no_row = test::NamedFirm(6, "Gol SRL");
+    no_row.company.micro = 1;
+    no_row.company.stored = false;
+    return test::InstallationOf({micro, profit, unset, two, no_column, no_row});
+}
+
+class TaxRegimeBooksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(RegimeBooks()); }
+    static void TearDownTestSuite() {
+        delete saga_;
+        saga_ = nullptr;
+    }
+    static models::FirmInfoPtr Firm(std::size_t index) {
+        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
+    }
+
+    static inline testing::SagaFixture* saga_ = nullptr;
+    test::TestConnectionProvider provider_;
+};
+
+TEST_F(TaxRegimeBooksTest, ReadsTheMicroBoxAndTheFiscalCode) {
+    struct Case {
+        TaxRegime regime;
+        std::optional<std::string> cif;
+    };
+    const Case cases[] = {
+        {TaxRegime::Micro, "RO10000001"}, {TaxRegime::ProfitTax, "10000002"}, {TaxRegime::Unknown, std::nullopt},
+        {TaxRegime::Micro, std::nullopt}, {TaxRegime::Unknown, std::nullopt}, {TaxRegime::Unknown, std::nullopt},
+    };
+    const TaxRegimeRepository repository(provider_);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(repository.Get(*Firm(i), {}), cases[i].regime) << "firm " << i + 1;
+        EXPECT_EQ(repository.GetSocietCif(*Firm(i), {}), cases[i].cif) << "firm " << i + 1;
+    }
+    // No O_TVA in these books: no regime changes, and no failure.
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, *Firm(0), nullptr, {});
+    EXPECT_TRUE(TaxRegimeReader::ReadRegimeEvents(lease.Connection(), {}).empty());
+}
+
+TEST_F(TaxRegimeBooksTest, AFirmThatCannotBeOpenedIsUnknownButACancellationPropagates) {
+    auto missing = std::make_shared<models::FirmInfo>(*Firm(0));
+    missing->code = "9999";
+    const TaxRegimeRepository repository(provider_);
+    EXPECT_EQ(repository.Get(*missing, {}), TaxRegime::Unknown);
+    EXPECT_EQ(repository.GetSocietCif(*missing, {}), std::nullopt);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(repository.Get(*Firm(0), stop.get_token()), common::OperationCanceled);
+    EXPECT_THROW(repository.GetSocietCif(*Firm(0), stop.get_token()), common::OperationCanceled);
 }
 
 }  // namespace

@@ -19,7 +19,13 @@ CREATE TABLE SOCIET (
     TELEFON VARCHAR(30),
     NUMEA VARCHAR(30),
     PREA VARCHAR(30),
-    IS_ASOC SMALLINT DEFAULT 0
+    IS_ASOC SMALLINT DEFAULT 0,
+    MICRO SMALLINT,
+    CODF_S VARCHAR(20),
+    COD_CAEN CHAR(4),
+    PROC_IMP NUMERIC(5, 2),
+    PROC_NED NUMERIC(5, 2),
+    PROC_SPO NUMERIC(5, 2)
 );
 
 -- Signature lines typed per report (RAPORT is the report code); IS_LAST = 1
@@ -57,7 +63,8 @@ CREATE TABLE REGISTRU (
     COD_VALUTA CHAR(3),
     COD CHAR(8),
     SUMA_VAL NUMERIC(15, 2),
-    CURS NUMERIC(15, 4)
+    CURS NUMERIC(15, 4),
+    TIP_O CHAR(3)
 );
 
 -- The chart of accounts. TIP is the function letter: A (activ), P (pasiv),
