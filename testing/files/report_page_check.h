@@ -133,13 +133,18 @@ inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& 
     std::vector<std::string> problems;
     const std::vector<PdfPageWords> pages = PdfWords(pdf);
     std::string everything;
+    // A code the payload names counts as printed whole when it stands as one word anywhere: in the code column of
+    // a table, or in a register's heading ("Registrul de casa — cont 5311"); a code broken across lines never does.
+    std::set<std::string> printed_codes;
     for (const auto& page : pages) {
-        for (const auto& word : page.words) everything += word.text + " ";
+        for (const auto& word : page.words) {
+            everything += word.text + " ";
+            printed_codes.insert(word.text);
+        }
     }
     const bool trial_balance = everything.find("Balanța de verificare") != std::string::npos;
     const bool chart = everything.find("Plan de conturi") != std::string::npos;
 
-    std::set<std::string> printed_codes;
     std::string previous_last_code;  // the last code of the page before, in a trial balance
     const std::vector<std::vector<Line>> bodies = BodyLines(pages);
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -156,7 +161,6 @@ inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& 
             const PdfWordBox& first = line.words.front();
             if (!InCodeColumn(first)) continue;
             last_code_line = &line;
-            printed_codes.insert(first.text);
             if (!CodeLike(first.text)) continue;
             if (line.words.size() == 1) problems.push_back(where + "\"" + first.text + "\" alone on its line");
             if (first_code.empty()) first_code = first.text;

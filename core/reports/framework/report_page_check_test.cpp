@@ -70,6 +70,12 @@ TEST_F(ReportPageCheckTest, FindsACodeBrokenAcrossLines) {
                 ElementsAre(HasSubstr("alone on its line"), "the account 4111.00001 is not printed whole"));
 }
 
+TEST_F(ReportPageCheckTest, AnAccountNamedOnlyInTheTitleIsPrintedWhole) {
+    output::PdfDocument document;
+    AddLine(Register(document, "Registrul de casa — cont 5311 Casa în lei", 2.5).table, "1", "Notă 12");
+    EXPECT_THAT(Problems(document, R"({"account": {"AccountCode": "5311"}})"), ElementsAre());
+}
+
 TEST_F(ReportPageCheckTest, FindsABlankPage) {
     output::PdfDocument document;
     const Drawn drawn = Register(document, "Balanța de verificare analitică", 2.5);
