@@ -25,6 +25,7 @@
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/reports/tax/registru_fiscal_generator.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/firms/signatures_repository.h"
@@ -40,6 +41,7 @@
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/run/bulk_runner.h"
 #include "platform/allocator_tuning.h"
 
@@ -95,6 +97,7 @@ void SagaReportingServices::AddRepositories() {
     stock_variation_ = std::make_unique<repositories::VariatieStocuriRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.VariatieStocuriRepository"));
     journal_ = std::make_unique<repositories::RegistruJurnalRepository>(*routing_);
+    fiscal_closings_ = std::make_unique<repositories::InchidereFiscalaRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -124,6 +127,7 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::FiseDeContGenerator>(*account_sheets_, *file_writer_));
     generators.push_back(std::make_shared<reports::BalantaClientiGenerator>(*partner_balances_, *file_writer_));
     generators.push_back(std::make_shared<reports::BalantaFurnizoriGenerator>(*partner_balances_, *file_writer_));
+    generators.push_back(std::make_shared<reports::RegistruFiscalGenerator>(*fiscal_closings_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -19,6 +19,7 @@ class DiferenteCursRepository;
 class DividendsRepository;
 class FiseDeContRepository;
 class FirmRepository;
+class InchidereFiscalaRepository;
 class MonthlyPnlRepository;
 class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
@@ -99,6 +100,7 @@ public:
     repositories::MonthlyPnlRepository& MonthlyPnl() const { return *monthly_pnl_; }
     repositories::VariatieStocuriRepository& StockVariation() const { return *stock_variation_; }
     repositories::RegistruJurnalRepository& Journal() const { return *journal_; }
+    repositories::InchidereFiscalaRepository& FiscalClosings() const { return *fiscal_closings_; }
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<repositories::MonthlyPnlRepository> monthly_pnl_;
     std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
     std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
+    std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

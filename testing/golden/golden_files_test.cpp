@@ -41,6 +41,7 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/fiscal_closing_books.h"
 #include "testing/ledger/journal_test_books.h"
 #include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
@@ -126,6 +127,15 @@ std::vector<Case> Cases() {
              .to = year{2025} / 2 / 28,
              .granularity = common::PeriodGranularity::Quarter,
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "rip"; }},
+        // A half-year: the fiscal register shows the latest closing up to June.
+        Case{.name = "2024-S1",
+             .from = year{2024} / 1 / 1,
+             .to = year{2024} / 6 / 30,
+             .granularity = common::PeriodGranularity::Semester,
+             .applies =
+                 [](const reports::IReportGenerator& generator) {
+                     return generator.Key() == "regfisc" || generator.Key() == "cpp";
+                 }},
         // Several months: a table per month and a general total.
         Case{.name = "2024-T1",
              .from = year{2024} / 1 / 1,
@@ -446,6 +456,12 @@ TEST(GoldenFiles, CurrencyReportsOverTheCurrencyBooks) {
 TEST(GoldenFiles, JournalRegistersOverTheJournalBooks) {
     static const testing::SagaFixture saga(testing::JournalBooks());
     CheckBooks("jurnal", saga.Installation(), {"rj", "rjs", "reginv"});
+}
+
+//! Books of profit-tax payers with Saga's fiscal closings, for the tax reports of double-entry firms.
+TEST(GoldenFiles, TaxReportsOverTheFiscalClosingBooks) {
+    static const testing::SagaFixture saga(repositories::test::FiscalClosingBooks());
+    CheckBooks("fiscal", saga.Installation(), {"regfisc", "cpp"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {
