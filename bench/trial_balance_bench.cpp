@@ -1,8 +1,9 @@
 // Trial-balance benchmark: a year of both trial balances ("balVerS" and
 // "balVerAnalit", month by month, CSV and xlsx) through the bulk runner over
-// a firm of about a million ledger lines, against the SQL floor: the
-// prior-years statement once and the current-year statement once per month,
-// all the two trial balances must read. Then the same run over eight such
+// a firm of about a million ledger lines, against the one-pass floor: the
+// prior-years statement once and the current-year statement over the whole
+// year once, one scan of each; beside it the old floor, the current-year
+// statement once per month up to its end. Then the same run over eight such
 // firms, one at a time and all at once. Prints the figures and their ratios;
 // asserts nothing.
 //
@@ -132,9 +133,18 @@ RunFigures TimedRun(const run::SagaReportingServices& services, const std::files
 
 //! What the run's statements take alone, on one connection opened beforehand.
 struct SqlFigures {
-    //! The floor: the prior-years aggregate once and the current-year aggregate
-    //! once per month, which is all the trial balances must read.
+    //! The old floor: the prior-years aggregate once and the current-year
+    //! aggregate once per month (January, January to February, and so on), as
+    //! the trial balances read the ledger before the year was read in one pass.
     double floor = 0;
+    //! The one-pass floor: the prior-years aggregate once and the current-year
+    //! aggregate of the whole year once: one scan of each, the least work
+    //! that gives every figure of the twelve months.
+    double one_pass = 0;
+    //! The run's own one-pass statement of the year, timed alone.
+    double year_months = 0;
+    //! The prior-years statement alone.
+    double prior = 0;
     //! The other statements of the run, timed apart: per month the journal
     //! freshness counts (the register's last date once), per report the
     //! account names, the chart and the signature lines.
@@ -150,6 +160,8 @@ SqlFigures TimedStatements(const run::SagaReportingServices& services, const mod
     const repositories::AccountSelection all;
     repositories::RegistruFirmFacts facts;
 
+    const year_month_day year_start = std::chrono::year{kYear} / 1 / 1;
+    const year_month_day year_end = std::chrono::year{kYear} / 12 / 31;
     SqlFigures figures;
     for (unsigned month = 1; month <= 12; ++month) {
         const year_month_day from = std::chrono::year{kYear} / month / 1;
@@ -161,7 +173,16 @@ SqlFigures TimedStatements(const run::SagaReportingServices& services, const mod
         if (month == 1) {
             started = Clock::now();
             TrialBalanceRepository::LoadPriorYears(connection, std::chrono::year{kYear - 1} / 12 / 31, all, {});
-            figures.floor += Seconds(Clock::now() - started);
+            figures.prior = Seconds(Clock::now() - started);
+            figures.floor += figures.prior;
+            figures.one_pass += figures.prior;
+            started = Clock::now();
+            TrialBalanceRepository::LoadCurrentPeriod(connection, year_start, year_end, all, {});
+            figures.one_pass += Seconds(Clock::now() - started);
+            started = Clock::now();
+            TrialBalanceRepository::LoadCurrentYear(connection, std::chrono::year{kYear}, std::chrono::December, all,
+                                                    {});
+            figures.year_months += Seconds(Clock::now() - started);
         }
         started = Clock::now();
         services.Freshness().Check(*firm, from, to, {}, &scope, &facts);
@@ -241,15 +262,23 @@ int main(int argc, char** argv) {
         const RunFigures run = TimedRun(services, out.Path() / ("one-firm-" + std::to_string(round)),
                                         std::vector<std::string>{books.code}, 1);
         std::printf(
-            "  round %d: run %.2f s (%.2f s inside the generators), floor %.2f s, other statements %.2f s, "
-            "connection opens %.2f s, ratio %.2f\n",
-            round, run.wall, run.in_generators, sql.floor, sql.other, sql.opens, run.wall / sql.floor);
-        if (round == 1 || sql.floor < best_sql.floor) best_sql = sql;
+            "  round %d: run %.2f s (%.2f s inside the generators), one-pass floor %.2f s (ratio %.2f), old floor "
+            "%.2f s (ratio %.2f), the year's one-pass statement %.2f s, other statements %.2f s, connection opens "
+            "%.2f s\n",
+            round, run.wall, run.in_generators, sql.one_pass, run.wall / sql.one_pass, sql.floor, run.wall / sql.floor,
+            sql.year_months, sql.other, sql.opens);
+        if (round == 1 || sql.one_pass < best_sql.one_pass) best_sql = sql;
         if (round == 1 || run.wall < best_run.wall) best_run = run;
     }
     PrintRun("  best run (total)", best_run);
-    std::printf("  best SQL floor (prior years once, the current year once per month): %.2f s\n", best_sql.floor);
-    std::printf("  total / floor: %.2f (target 1.20 or less)\n", best_run.wall / best_sql.floor);
+    std::printf("  one-pass floor (prior years once, the whole current year once): %.2f s\n", best_sql.one_pass);
+    std::printf("  total / one-pass floor: %.2f (target 1.50 or less)\n", best_run.wall / best_sql.one_pass);
+    std::printf(
+        "  old floor (prior years once, the current year once per month, up to its end): %.2f s; total / it: %.2f\n",
+        best_sql.floor, best_run.wall / best_sql.floor);
+    std::printf(
+        "  the run's statements alone: the prior years' %.2f s, the year's one pass (by account and month) %.2f s\n",
+        best_sql.prior, best_sql.year_months);
     std::printf(
         "  other statements of the run (freshness counts, names, chart, signatures): %.2f s; connection opens "
         "(one per month): %.2f s; total / all of them: %.2f\n",

@@ -88,7 +88,8 @@ std::optional<reports::ReportResult> FirmResultStream::Next() {
 void FirmResultStream::Start() {
     started_ = true;
     firm_ = EnrichLetterheadSafe();
-    balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>();
+    balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>(
+        repositories::BalanceAggregateCache::RunSpan{context_->options.from, context_->options.to});
     census_logged_ = false;
     registru_facts_ = {};
     std::tie(whole_period_keys_, month_only_keys_) =

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/common/load_once_map.h"
 #include "core/repositories/ledger/current_aggregate.h"
+#include "core/repositories/ledger/current_year_months.h"
 #include "core/repositories/ledger/prior_aggregate.h"
 
 namespace tallyvane::repositories {
@@ -23,14 +25,23 @@ namespace tallyvane::repositories {
 //! The aggregate of every posting before a year is the most expensive read
 //! of the ledger and the same for every period of that year: the cache reads
 //! it once per firm, year and account selection, whatever the number of
-//! periods, reports and other consumers. The aggregate of a period's year up
-//! to its end is the same for every report of that period (both trial
-//! balances, and whatever else sums the ledger per account): it is read once
-//! per firm, period and account selection. Both follow one rule: one load
-//! per key, concurrent callers of the key wait for it, a failed or cancelled
-//! load is not kept. Safe for concurrent callers.
+//! periods, reports and other consumers. The postings of a period's year
+//! are read once per firm, year and account selection too, per account and
+//! month from 1 January to the end of the last month the run covers in that
+//! year, and every period of whole months takes its year-to-date figures
+//! from them (both trial balances, the inventory register, whatever else
+//! sums the ledger per account); a period that is not made of whole months
+//! has its own aggregate, read once per firm, period and selection. All
+//! follow one rule: one load per key, concurrent callers of the key wait for
+//! it, a failed or cancelled load is not kept. Safe for concurrent callers.
 class BalanceAggregateCache {
 public:
+    //! The days a run covers, both ends included.
+    struct RunSpan {
+        std::chrono::year_month_day from{};
+        std::chrono::year_month_day to{};
+    };
+
     //! What one prior-years aggregate is of. Texts compare ordinally (case-sensitive).
     struct Key {
         std::string firm;            //!< the firm's IdentityKey: install root and code
@@ -51,13 +62,30 @@ public:
         auto operator<=>(const PeriodKey&) const = default;
     };
 
+    //! What one one-pass aggregate of a year is of: the year's postings
+    //! from 1 January to the end of `last_month`.
+    struct YearKey {
+        std::string firm;  //!< the firm's IdentityKey
+        std::int32_t year = 0;
+        unsigned last_month = 12;
+        std::string account_filter;  //!< AccountSelection::CacheToken; empty for all accounts
+
+        auto operator<=>(const YearKey&) const = default;
+    };
+
     using Aggregates = std::vector<PriorAggregate>;
     using PeriodAggregates = std::vector<CurrentAggregate>;
     //! Reads the aggregate; runs on the calling thread of the first caller.
     using Loader = std::function<Aggregates()>;
     using PeriodLoader = std::function<PeriodAggregates()>;
+    using YearLoader = std::function<CurrentYearMonths()>;
 
+    //! A cache that knows nothing of the run: a year's postings are read up
+    //! to the end of the month each period asks for.
     BalanceAggregateCache() = default;
+    //! The cache of one firm in a run over `span`: a year's postings are read
+    //! once, up to the end of the run's last month in that year.
+    explicit BalanceAggregateCache(RunSpan span) : span_(span) {}
     BalanceAggregateCache(const BalanceAggregateCache&) = delete;
     BalanceAggregateCache& operator=(const BalanceAggregateCache&) = delete;
 
@@ -79,9 +107,32 @@ public:
         return current_periods_.GetOrLoad(key, loader, stop);
     }
 
+    //! The one-pass aggregate of the year for the key, under the same rules.
+    std::shared_ptr<const CurrentYearMonths> GetOrLoadCurrentYear(const YearKey& key, const YearLoader& loader,
+                                                                  std::stop_token stop = {}) {
+        return current_years_.GetOrLoad(key, loader, stop);
+    }
+
+    //! The run's days, when the cache was made for a run.
+    const std::optional<RunSpan>& Span() const noexcept { return span_; }
+
+    //! The last month of `year` a one-pass read must reach to answer a
+    //! period of that year ending in `period_end`: the run's last month in
+    //! the year (December when the run goes on), or the period's own month
+    //! when the run's span is unknown or does not reach it.
+    std::chrono::month LastMonthToRead(std::chrono::year year, std::chrono::year_month_day period_end) const {
+        if (span_ && period_end <= span_->to) {
+            if (span_->to.year() > year) return std::chrono::December;
+            if (span_->to.year() == year) return span_->to.month();
+        }
+        return period_end.month();
+    }
+
 private:
+    std::optional<RunSpan> span_;
     common::LoadOnceMap<Key, Aggregates> prior_years_;
     common::LoadOnceMap<PeriodKey, PeriodAggregates> current_periods_;
+    common::LoadOnceMap<YearKey, CurrentYearMonths> current_years_;
 };
 
 }  // namespace tallyvane::repositories

@@ -65,8 +65,27 @@ std::shared_ptr<const std::vector<CurrentAggregate>> TrialBalanceRepository::Cur
     const AccountSelection& selection, BalanceAggregateCache* cache, std::stop_token stop) {
     const auto load = [&] { return LoadCurrentPeriod(connection, from, to, selection, stop); };
     if (cache == nullptr) return std::make_shared<const std::vector<CurrentAggregate>>(load());
+    if (CurrentYearMonths::IsWholeMonthsOfOneYear(from, to)) {
+        const std::chrono::month last_month = cache->LastMonthToRead(from.year(), to);
+        const BalanceAggregateCache::YearKey key{
+            firm.IdentityKey(), static_cast<std::int32_t>(static_cast<int>(from.year())),
+            static_cast<unsigned>(last_month), AccountSelection::CacheToken(selection)};
+        const auto year = cache->GetOrLoadCurrentYear(
+            key, [&] { return LoadCurrentYear(connection, from.year(), last_month, selection, stop); }, stop);
+        return std::make_shared<const std::vector<CurrentAggregate>>(year->Period(from, to));
+    }
     const BalanceAggregateCache::PeriodKey key{firm.IdentityKey(), from, to, AccountSelection::CacheToken(selection)};
     return cache->GetOrLoadCurrentPeriod(key, load, stop);
+}
+
+CurrentYearMonths TrialBalanceRepository::LoadCurrentYear(connection::FbConnection& connection, std::chrono::year year,
+                                                          std::chrono::month last_month,
+                                                          const AccountSelection& selection, std::stop_token stop) {
+    const year_month_day year_start = year / std::chrono::January / 1;
+    const year_month_day end = year_month_day{year / last_month / std::chrono::last};
+    const auto rows = data::DbReader::Query(connection, CurrentYearMonthsSql(selection), &MapCurrentYearMonth,
+                                            {{"anCrt", data::Midnight(year_start)}, {"d2", data::Midnight(end)}}, stop);
+    return CurrentYearMonths(year, last_month, rows);
 }
 
 std::vector<PriorAggregate> TrialBalanceRepository::LoadPriorYears(connection::FbConnection& connection,
@@ -136,6 +155,20 @@ std::string TrialBalanceRepository::CurrentYearSql(const AccountSelection& selec
            "    GROUP BY r.id_cont_c\n"
            ") s\n"
            "GROUP BY s.cont";
+}
+
+std::string TrialBalanceRepository::CurrentYearMonthsSql(const AccountSelection& selection) {
+    // Each side grouped apart: a line with one account on both sides counts on each.
+    const auto side = [&](const char* column, const char* debit) {
+        return std::string("    SELECT ") + column + " AS cont, " + debit +
+               " AS debit, EXTRACT(MONTH FROM r.data) AS m, SUM(r.suma) AS amount, COUNT(*) AS lines, "
+               "COUNT(r.suma) AS valued\n"
+               "    FROM registru r\n"
+               "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " +
+               AccountSelection::Predicate(column, selection) + "\n    GROUP BY " + column +
+               ", EXTRACT(MONTH FROM r.data)\n";
+    };
+    return side("r.id_cont_d", "1") + "    UNION ALL\n" + side("r.id_cont_c", "0");
 }
 
 const char* TrialBalanceRepository::NamesSql() {
@@ -221,6 +254,15 @@ TrialBalanceRepository::CurrentAggregate TrialBalanceRepository::MapCurrent(cons
     return {DbReaderExtensions::GetStringTrimmed(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1),
             DbReaderExtensions::GetDecimalLoose(row, 2),  DbReaderExtensions::GetDecimalLoose(row, 3),
             DbReaderExtensions::GetDecimalLoose(row, 4),  TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))};
+}
+
+CurrentYearMonths::Row TrialBalanceRepository::MapCurrentYearMonth(const data::DbRow& row) {
+    return {.cont = DbReaderExtensions::GetStringTrimmed(row, 0),
+            .debit = DbReaderExtensions::GetInt32Loose(row, 1) != 0,
+            .month = static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2)),
+            .side = {.amount = DbReaderExtensions::GetDecimalLoose(row, 3),
+                     .lines = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 4)),
+                     .valued = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))}};
 }
 
 TrialBalanceRepository::AccountName TrialBalanceRepository::MapName(const data::DbRow& row) {

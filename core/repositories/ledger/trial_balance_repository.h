@@ -13,6 +13,7 @@
 #include "core/common/decimal.h"
 #include "core/repositories/ledger/balanta_row.h"
 #include "core/repositories/ledger/current_aggregate.h"
+#include "core/repositories/ledger/current_year_months.h"
 #include "core/repositories/ledger/prior_aggregate.h"
 
 namespace tallyvane::models {
@@ -82,11 +83,12 @@ public:
     static std::shared_ptr<const std::vector<PriorAggregate>> PriorYears(
         connection::FbConnection& connection, const models::FirmInfo& firm, std::chrono::year year,
         const AccountSelection& selection, BalanceAggregateCache* cache, std::stop_token stop);
-    //! The current-year aggregate of the period [from, to]: from the cache
-    //! when one is given (read once per firm, period and selection, by
-    //! whichever report asks first), else read now. Every consumer gets a
-    //! period's aggregate here, so a cheaper way of reading it (one pass of
-    //! the year grouped by account and month, say) changes this alone.
+    //! The current-year aggregate of the period [from, to]. With a cache, a
+    //! period of whole months is summed from the year's postings per
+    //! account and month, read in one pass once per firm, year and
+    //! selection (up to the run's last month of the year); any other period
+    //! is read once per firm, period and selection. Without one it is read
+    //! now. Every consumer of year-to-date figures gets them here.
     static std::shared_ptr<const std::vector<CurrentAggregate>> CurrentPeriod(
         connection::FbConnection& connection, const models::FirmInfo& firm, std::chrono::year_month_day from,
         std::chrono::year_month_day to, const AccountSelection& selection, BalanceAggregateCache* cache,
@@ -103,10 +105,19 @@ public:
                                                            std::chrono::year_month_day to,
                                                            const AccountSelection& selection, std::stop_token stop);
 
+    //! The postings of `year` up to the end of `last_month`, per account, side and month: one pass.
+    static CurrentYearMonths LoadCurrentYear(connection::FbConnection& connection, std::chrono::year year,
+                                             std::chrono::month last_month, const AccountSelection& selection,
+                                             std::stop_token stop);
+
     //! The prior-years statement (parameter @anPrec, the cut-off).
     static std::string PriorYearsSql(const AccountSelection& selection);
     //! The current-year statement (parameters @anCrt, @d1, @d2).
     static std::string CurrentYearSql(const AccountSelection& selection);
+    //! The one-pass statement of a year (parameters @anCrt, @d2): per
+    //! account, side and month, the amounts summed, the lines and those with
+    //! an amount.
+    static std::string CurrentYearMonthsSql(const AccountSelection& selection);
     //! The names statement, never filtered.
     static const char* NamesSql();
 
@@ -125,6 +136,7 @@ public:
 
     static PriorAggregate MapPrior(const data::DbRow& row);
     static CurrentAggregate MapCurrent(const data::DbRow& row);
+    static CurrentYearMonths::Row MapCurrentYearMonth(const data::DbRow& row);
     static AccountName MapName(const data::DbRow& row);
 
 private:

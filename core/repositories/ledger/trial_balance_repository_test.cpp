@@ -176,41 +176,45 @@ TEST_F(TrialBalanceRepositoryTest, CacheSharesOneLoadPerFirmYearAndSelection) {
     EXPECT_EQ(loads, 2);
 }
 
-TEST_F(TrialBalanceRepositoryTest, APeriodsCurrentYearAggregateIsReadOncePerFirmPeriodAndSelection) {
-    // Both trial balances of a period ask for the same aggregate: the second finds it kept.
+TEST_F(TrialBalanceRepositoryTest, APeriodsYearIsReadOncePerFirmYearAndSelection) {
+    // Both trial balances of a period sum the months of one read of the year: the second finds it kept.
     BalanceAggregateCache cache;
     ExpectRows(March({}, &cache), kMarch);
     const std::string firm = Firm()->IdentityKey();
     const auto no_load = [] {
         ADD_FAILURE() << "loaded again";
-        return BalanceAggregateCache::PeriodAggregates{};
+        return CurrentYearMonths(std::chrono::year{2024}, std::chrono::March, {});
     };
-    const auto kept = cache.GetOrLoadCurrentPeriod({firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), ""}, no_load);
-    // Every code posted since 1 January, 8035, ".401" and 607 (one posting without an amount) among
-    // them; not the line whose account columns are null.
-    EXPECT_EQ(kept->size(), 12u);
+    // A cache made outside a run reads the year up to the period's month. Every code posted since
+    // 1 January, 8035, ".401" and 607 (one posting without an amount) among them; not the line whose
+    // account columns are null.
+    const auto kept = cache.GetOrLoadCurrentYear({firm, 2024, 3, ""}, no_load);
+    EXPECT_EQ(kept->AccountCount(), 12u);
     ExpectRows(March({}, &cache), kMarch);
 
     // What the cache holds is what the trial balance prints: a planted
-    // aggregate shows, so the period is not read again.
+    // year shows, so the year is not read again.
     BalanceAggregateCache planted;
-    planted.GetOrLoadCurrentPeriod({firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), "371"}, [] {
-        return BalanceAggregateCache::PeriodAggregates{{"371", 7, 0, 9, 0, 1}};
+    planted.GetOrLoadCurrentYear({firm, 2024, 3, "371"}, [] {
+        const std::vector<CurrentYearMonths::Row> rows = {
+            {"371", true, 1, {Decimal(2), 1, 1}},
+            {"371", true, 3, {Decimal(7), 1, 1}},
+        };
+        return CurrentYearMonths(std::chrono::year{2024}, std::chrono::March, rows);
     });
-    ExpectRows(March({"371"}, &planted), {{"371", "Mărfuri", "A", "7", "0", "0", "0", "9", "0", 1}});
+    ExpectRows(March({"371"}, &planted), {{"371", "Mărfuri", "A", "7", "0", "0", "0", "9", "0", 2}});
 
-    // Another period, selection or firm is another aggregate.
+    // Another year, reach, selection or firm is another read.
     int loads = 0;
     const auto count = [&] {
         ++loads;
-        return BalanceAggregateCache::PeriodAggregates{};
+        return CurrentYearMonths(std::chrono::year{2024}, std::chrono::March, {});
     };
-    for (const BalanceAggregateCache::PeriodKey& other :
-         {BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 3, 1), Ymd(2024, 3, 30), ""},
-          BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 1, 1), Ymd(2024, 3, 31), ""},
-          BalanceAggregateCache::PeriodKey{firm, Ymd(2024, 3, 1), Ymd(2024, 3, 31), "401"},
-          BalanceAggregateCache::PeriodKey{firm + "X", Ymd(2024, 3, 1), Ymd(2024, 3, 31), ""}}) {
-        cache.GetOrLoadCurrentPeriod(other, count);
+    for (const BalanceAggregateCache::YearKey& other :
+         {BalanceAggregateCache::YearKey{firm, 2023, 3, ""}, BalanceAggregateCache::YearKey{firm, 2024, 4, ""},
+          BalanceAggregateCache::YearKey{firm, 2024, 3, "401"},
+          BalanceAggregateCache::YearKey{firm + "X", 2024, 3, ""}}) {
+        cache.GetOrLoadCurrentYear(other, count);
     }
     EXPECT_EQ(loads, 4);
 }
