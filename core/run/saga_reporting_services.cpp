@@ -25,6 +25,7 @@
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/registru_fiscal_generator.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
@@ -128,6 +129,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::BalantaClientiGenerator>(*partner_balances_, *file_writer_));
     generators.push_back(std::make_shared<reports::BalantaFurnizoriGenerator>(*partner_balances_, *file_writer_));
     generators.push_back(std::make_shared<reports::RegistruFiscalGenerator>(*fiscal_closings_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::ContProfitPierdereGenerator>(*account_sheets_, *chart_of_accounts_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;
