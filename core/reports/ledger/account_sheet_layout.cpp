@@ -40,14 +40,6 @@ DeferredAccountRow AsRow(const AccountSheetLayout::Totals& totals) {
                               .closing_credit = totals.closing_credit};
 }
 
-//! Leaves the zero amounts of the columns blank on the page.
-void BlankZeros(std::vector<ReportValue>& values, std::initializer_list<std::size_t> columns) {
-    for (const std::size_t i : columns) {
-        const auto* amount = std::get_if<Decimal>(&values[i].value);
-        if (amount != nullptr && amount->IsZero()) values[i] = ReportValue();
-    }
-}
-
 //! The printed index of a column of the movements' table.
 std::size_t MovementColumn(std::string_view id, bool pdf) {
     return (pdf ? AccountSheetColumns::PdfMovements() : AccountSheetColumns::Movements()).PrintedIndex(id);
@@ -72,6 +64,13 @@ LedgerReportOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer
         .files = writer.WriteAll(base.string(), AccountSheetColumns::Schedule(), schedule, producers, stop),
         .row_count = static_cast<std::int32_t>(schedule.size()),
         .rows_detail = ", " + std::to_string(movements) + " movements"};
+}
+
+void AccountSheetLayout::BlankZeros(std::vector<ReportValue>& values, std::initializer_list<std::size_t> columns) {
+    for (const std::size_t i : columns) {
+        const auto* amount = std::get_if<Decimal>(&values[i].value);
+        if (amount != nullptr && amount->IsZero()) values[i] = ReportValue();
+    }
 }
 
 std::string AccountSheetLayout::MoneyOrBlank(const Decimal& amount) {

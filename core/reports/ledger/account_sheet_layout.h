@@ -1,12 +1,15 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/decimal.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_value.h"
 #include "core/reports/ledger/ledger_report_job.h"
 
 namespace tallyvane::output {
@@ -60,6 +63,8 @@ public:
 
     //! The empty text for 0, else the amount as "N2" in "ro-RO".
     static std::string MoneyOrBlank(const common::Decimal& amount);
+    //! Leaves the zero amounts of the printed columns blank, as the page shows them.
+    static void BlankZeros(std::vector<ReportValue>& values, std::initializer_list<std::size_t> columns);
     //! "Total rulaj cont " and the code.
     static std::string AccountTotalLabel(std::string_view code);
 

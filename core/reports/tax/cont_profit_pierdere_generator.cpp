@@ -21,6 +21,7 @@
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/cont_profit_pierdere_columns.h"
 #include "core/reports/tax/cont_profit_pierdere_json_payload.h"
+#include "core/reports/tax/result_class_sections.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
 
@@ -53,14 +54,6 @@ std::map<std::string, std::vector<const DeferredMovementRow*>, std::less<>> Move
     return groups;
 }
 
-//! Leaves the zero amounts of the columns blank on the page.
-void BlankZeros(std::vector<ReportValue>& values, std::initializer_list<std::size_t> columns) {
-    for (const std::size_t i : columns) {
-        const auto* amount = std::get_if<Decimal>(&values[i].value);
-        if (amount != nullptr && amount->IsZero()) values[i] = ReportValue();
-    }
-}
-
 ContProfitPierdereRecapRow SumOf(const ContProfitPierdereGenerator::RecapSection& section) {
     ContProfitPierdereRecapRow total;
     for (const ContProfitPierdereRecapRow& row : section.rows) {
@@ -87,7 +80,8 @@ void AddScheduleBlock(output::PdfSection& section, std::span<const DeferredAccou
     output::PdfTable& table = PdfReport::AddTable(section, printed);
     for (const DeferredAccountRow& row : schedule) {
         std::vector<ReportValue> values = columns.PrintedValues(row);
-        BlankZeros(values, {columns.PrintedIndex("PeriodDebit"), columns.PrintedIndex("PeriodCredit")});
+        AccountSheetLayout::BlankZeros(values,
+                                       {columns.PrintedIndex("PeriodDebit"), columns.PrintedIndex("PeriodCredit")});
         PdfReport::SetCells(table.AddRow(), printed, values);
     }
 }
@@ -102,13 +96,13 @@ void AddRecapBlock(output::PdfSection& section, std::span<const ContProfitPierde
         const int first = table.RowCount();
         for (const ContProfitPierdereRecapRow& row : part.rows) {
             std::vector<ReportValue> values = columns.PrintedValues(row);
-            BlankZeros(values, {2, 3});
+            AccountSheetLayout::BlankZeros(values, {2, 3});
             PdfReport::SetCells(table.AddRow(), printed, values);
         }
         PdfReport::ApplyZebra(table, first, static_cast<int>(part.rows.size()));
         table.Row(table.RowCount() - 1).keep_with = 1;  // the total never opens a page alone
         std::vector<ReportValue> totals = columns.PrintedValues(SumOf(part), kRecapLabelSpan);
-        BlankZeros(totals, {2, 3});
+        AccountSheetLayout::BlankZeros(totals, {2, 3});
         PdfReport::AddTotalRow(table, printed, totals, kRecapLabelSpan, part.total_label);
     }
 }
@@ -134,7 +128,7 @@ void AddMovementBlock(output::PdfSection& section, const FiseDeContResult& sheet
                     MovementLine{movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)});
                 values[columns.PrintedIndex("DocumentNumber")] =
                     PdfReport::WrapDocNumber(movement->document_number.value_or(""), 8, 4);
-                BlankZeros(values, {debit, credit});
+                AccountSheetLayout::BlankZeros(values, {debit, credit});
                 PdfReport::SetCells(table.AddRow(), printed, values);
             }
         }
@@ -311,15 +305,9 @@ std::vector<ContProfitPierdereRecapRow> ContProfitPierdereGenerator::Recap(
 
 std::vector<ContProfitPierdereGenerator::RecapSection> ContProfitPierdereGenerator::RecapSections(
     std::span<const ContProfitPierdereRecapRow> recap) {
-    std::vector<RecapSection> sections = {{"Cheltuieli", "Total cheltuieli", {}},
-                                          {"Venituri", "Total venituri", {}},
-                                          {"Alte conturi (repartizarea rezultatului)", "Total alte conturi", {}}};
-    for (const ContProfitPierdereRecapRow& row : recap) {
-        const std::size_t kind = row.account_code.starts_with("6") ? 0 : row.account_code.starts_with("7") ? 1 : 2;
-        sections[kind].rows.push_back(row);
-    }
-    std::erase_if(sections, [](const RecapSection& section) { return section.rows.empty(); });
-    return sections;
+    return SplitByResultClass<RecapSection>(
+        recap, {RecapSection{"Cheltuieli", "Total cheltuieli", {}}, RecapSection{"Venituri", "Total venituri", {}},
+                RecapSection{"Alte conturi (repartizarea rezultatului)", "Total alte conturi", {}}});
 }
 
 void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,

@@ -20,6 +20,7 @@
 #include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/registru_fiscal_columns.h"
 #include "core/reports/tax/registru_fiscal_json_payload.h"
+#include "core/reports/tax/result_class_sections.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/profit_tax_summary.h"
 
@@ -123,15 +124,9 @@ std::string RegistruFiscalGenerator::ClosingLabel(const FiscalRegister& reg) {
 
 std::vector<RegistruFiscalGenerator::FiscalSection> RegistruFiscalGenerator::Sections(
     std::span<const RegistruFiscalRow> rows) {
-    std::vector<FiscalSection> sections = {{"Cheltuieli", "Total cheltuieli", {}},
-                                           {"Venituri", "Total venituri", {}},
-                                           {"Alte conturi", "Total alte conturi", {}}};
-    for (const RegistruFiscalRow& row : rows) {
-        const std::size_t kind = row.account_code.starts_with("6") ? 0 : row.account_code.starts_with("7") ? 1 : 2;
-        sections[kind].rows.push_back(row);
-    }
-    std::erase_if(sections, [](const FiscalSection& section) { return section.rows.empty(); });
-    return sections;
+    return SplitByResultClass<FiscalSection>(
+        rows, {FiscalSection{"Cheltuieli", "Total cheltuieli", {}}, FiscalSection{"Venituri", "Total venituri", {}},
+               FiscalSection{"Alte conturi", "Total alte conturi", {}}});
 }
 
 std::array<RegistruFiscalGenerator::FooterLine, 4> RegistruFiscalGenerator::FooterLines(
