@@ -7,6 +7,7 @@
 #include "app/host/options_validation_exception.h"
 #include "app/logging/app_log.h"
 #include "app/logging/secret_redactor.h"
+#include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/options_reader.h"
@@ -72,6 +73,12 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
     services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
         return std::make_shared<UserConfig>(AppHost::UserConfigPaths(paths),
                                             common::GetLogger("Tallyvane.App.UserConfig"));
+    });
+    // Beside the settings file: machine-wide first, the user's own folder as the fallback.
+    services.AddSingleton<AnalyticsFlags>([paths = options.paths](ServiceProvider&) {
+        return std::make_shared<AnalyticsFlags>(paths.machine_folder / "analytics-flags.json",
+                                                paths.user_settings_file.parent_path() / "analytics-flags.json",
+                                                common::GetLogger("Tallyvane.App.AnalyticsFlags"));
     });
 }
 

@@ -40,7 +40,7 @@ struct AppHostBuild {
 //! the build then fails); the core's services (run::SagaReportingServices: the file writer, the
 //! connection layer, the repositories, the generators, the registry and the bulk runner); the Saga
 //! installation scanner (discovery::ISagaInstallScanner); the user settings store (UserConfig) over
-//! the same files. A later step registers its own services in
+//! the same files; the once-only flags (AnalyticsFlags) beside them. A later step registers its own services in
 //! RegisterServices. Every other service is made on first use.
 class AppHost {
 public:

@@ -10,6 +10,7 @@
 #include "app/program/desktop_application.h"
 #include "app/theme/theme.h"
 #include "core/common/build_version.h"
+#include "ui/main/main_window.h"
 
 namespace tallyvane::app {
 
@@ -50,6 +51,14 @@ int Program::Main(int argc, char** argv) {
         if (started.outcome.exit_code) return *started.outcome.exit_code;
         QApplication::setQuitOnLastWindowClosed(true);
         const int code = QApplication::exec();
+        if (const auto* main = dynamic_cast<const ui::MainWindow*>(started.main_window.get());
+            main != nullptr && !main->ServicesReleasable()) {
+            // A run that did not stop in time still uses the window and the services: they end with
+            // the process instead of being taken from under it.
+            (void)started.main_window.release();
+            (void)started.outcome.build.services.release();
+            return code;
+        }
         started.main_window.reset();
         return code;
     } catch (...) {

@@ -2,10 +2,12 @@
 
 // Test support: a UI dispatcher whose posted jobs and timer ticks the test runs by hand.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/viewmodel/ui_dispatcher.h"
@@ -52,6 +54,16 @@ public:
             job();
             ++ran;
         }
+    }
+    //! Runs posted jobs until `done` holds, waiting for workers to post more; false when `limit` passed first.
+    bool RunPostedUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (RunPosted() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     std::size_t PendingCount() const {
         std::lock_guard lock(mutex_);

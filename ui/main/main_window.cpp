@@ -1,16 +1,265 @@
 #include "ui/main/main_window.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "app/dialogs/message_box.h"
+#include "app/dialogs/view_binding.h"
 #include "app/host/app_host.h"
 #include "app/host/app_version.h"
 #include "app/theme/theme.h"
+#include "app/theme/theme_brushes.h"
+#include "app/viewmodel/command.h"
+#include "ui/main/firm_row_view_model.h"
+#include "ui/main/main_window_view_model.h"
+#include "ui/main/period_picker.h"
+#include "ui/main/report_item_view_model.h"
 
 namespace tallyvane::ui {
 
-MainWindow::MainWindow(app::AppHostBuild& build, QWidget* parent) : QMainWindow(parent), build_(build) {
-    setWindowTitle(QString::fromStdString(app::AppVersion::WindowTitle()));
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QColor Brush(std::string_view key, QColor fallback) { return app::ThemeBrushes::Lookup(key, QBrush(fallback)).color(); }
+QColor Accent() { return Brush("AccentBrush", QColor(0x0B, 0x53, 0x94)); }
+QColor Subtle() { return Brush("NeutralSubtleFgBrush", QColor(0x59, 0x59, 0x59)); }
+QColor Border() { return Brush("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
+
+QLabel* Text(const QString& text, QColor colour = QColor(), int weight = 0, int pixel_size = 0) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    if (colour.isValid()) label->setStyleSheet(QString("color: %1;").arg(colour.name()));
+    QFont font = label->font();
+    if (weight != 0) font.setWeight(static_cast<QFont::Weight>(weight));
+    if (pixel_size != 0) font.setPixelSize(pixel_size);
+    label->setFont(font);
+    return label;
+}
+
+void SetColour(QLabel* label, QColor colour) { label->setStyleSheet(QString("color: %1;").arg(colour.name())); }
+
+//! A button drawn as a link: the accent colour, no frame, underlined under the pointer.
+QPushButton* Link(const QString& text, bool bold = false) {
+    auto* button = new QPushButton(text);
+    app::Theme::SetStyleClasses(button, {"link"});
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    if (bold) {
+        QFont font = button->font();
+        font.setWeight(QFont::Bold);
+        button->setFont(font);
+    }
+    return button;
+}
+
+QPushButton* BarButton(const QString& text, std::initializer_list<const char*> classes = {}) {
+    auto* button = new QPushButton(text);
+    button->setFixedHeight(38);
+    button->setMinimumWidth(96);
+    if (classes.size() > 0) app::Theme::SetStyleClasses(button, classes);
+    return button;
+}
+
+//! A bordered box with the theme's border colour; `sides` picks the lines drawn.
+QFrame* Box(const QString& name, const QString& style) {
+    auto* frame = new QFrame();
+    frame->setObjectName(name);
+    frame->setStyleSheet(QString("QFrame#%1 { %2 }").arg(name, style));
+    return frame;
+}
+
+//! A text cut with an ellipsis when its column is too narrow for it.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    }
+};
+
+//! The check box of a list: an empty box, a tick on the accent colour, or a bar for "some". A row's
+//! box only shows the row's state (the click goes to the row); the header's runs its command.
+class CheckGlyph final : public QAbstractButton {
+public:
+    CheckGlyph() {
+        setFixedSize(32, 22);
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::optional<bool> State() const { return state_; }
+    void SetState(std::optional<bool> state) {
+        state_ = state;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(1.5, (height() - 16) / 2.0 + 0.5, 15, 15);
+        const QColor accent = Accent();
+        const bool filled = !state_ || *state_;
+        painter.setPen(QPen(filled ? accent : QColor(0x8A, 0x8F, 0x96), 1));
+        painter.setBrush(filled ? accent : QColor(Qt::white));
+        painter.drawRoundedRect(box, 3, 3);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (!state_) {
+            painter.drawLine(QPointF(box.left() + 4, box.center().y()), QPointF(box.right() - 4, box.center().y()));
+        } else if (*state_) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + 3.5, box.center().y() + 0.5);
+            tick.lineTo(box.left() + 6.5, box.bottom() - 4);
+            tick.lineTo(box.right() - 3.5, box.top() + 4);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(tick);
+        }
+    }
+
+private:
+    std::optional<bool> state_ = false;
+};
+
+//! A list row: one button, its whole surface toggling the row, holding a check box that only shows
+//! the state; the caller adds the rest of the row to the layout.
+struct RowParts {
+    QPushButton* button;
+    QHBoxLayout* layout;
+    CheckGlyph* check;
+};
+
+template <typename Row>
+RowParts RowButton(Row* row, const QString& tooltip) {
+    auto* button = new QPushButton();
+    app::Theme::SetStyleClasses(button, {"row"});
+    button->setFixedHeight(30);
+    button->setToolTip(tooltip);
+    QObject::connect(button, &QPushButton::clicked, row, [row] { row->ToggleCommand()->Execute(); });
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(6, 0, 6, 0);
+    layout->setSpacing(0);
+    auto* check = new CheckGlyph();
+    check->setAttribute(Qt::WA_TransparentForMouseEvents);
+    check->setFocusPolicy(Qt::NoFocus);
+    check->SetState(row->IsSelected());
+    QObject::connect(row, &Row::IsSelectedChanged, check, [check, row] { check->SetState(row->IsSelected()); });
+    layout->addWidget(check);
+    return {button, layout, check};
+}
+
+//! A small bordered label beside a row ("SRL", "PFA", "Blocat").
+QFrame* Badge(const QString& text, bool blocked) {
+    auto* frame = new QFrame();
+    if (blocked) {
+        app::Theme::SetStyleClasses(frame, {"badge", "blocked"});
+    } else {
+        app::Theme::SetStyleClasses(frame, {"badge", "kind"});
+    }
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(5, 1, 5, 1);
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return frame;
+}
+
+void SetOpacity(QWidget* widget, double opacity) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect != nullptr) widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (effect == nullptr) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+//! The list area of a panel: rows stacked from the top in a scrolling, frameless area.
+QScrollArea* RowArea(QBoxLayout*& rows) {
+    auto* area = new QScrollArea();
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget();
+    content->setObjectName("RowAreaContent");
+    content->setStyleSheet("QWidget#RowAreaContent { background: transparent; }");
+    area->viewport()->setStyleSheet("background: transparent;");
+    rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 2, 0, 2);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    area->setWidget(content);
+    return area;
+}
+
+//! Makes a widget for each row when the rows themselves change, and shows those the filters keep.
+template <typename Row>
+void SyncRows(const std::vector<Row*>& all, const std::vector<Row*>& shown, std::vector<Row*>& order,
+              std::map<Row*, QWidget*>& widgets, QBoxLayout* layout, const std::function<QWidget*(Row*)>& make) {
+    if (all != order) {
+        for (auto& [row, widget] : widgets) widget->deleteLater();
+        widgets.clear();
+        order = all;
+        int at = 0;
+        for (Row* row : all) {
+            QWidget* widget = make(row);
+            layout->insertWidget(at++, widget);
+            widgets[row] = widget;
+        }
+    }
+    for (auto& [row, widget] : widgets) widget->setVisible(std::find(shown.begin(), shown.end(), row) != shown.end());
+}
+
+constexpr int kBadgeColumnWidth = 96;
+constexpr int kCifColumnWidth = 108;
+
+}  // namespace
+
+MainWindow::MainWindow(app::AppHostBuild& build, QWidget* parent)
+    : MainWindow(
+          [&build](app::IMessageBoxes* boxes) {
+              return build.services ? MainWindowServices::FromHost(*build.services, boxes) : MainWindowServices{};
+          },
+          parent) {}
+
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : MainWindow([&services](app::IMessageBoxes*) { return std::move(services); }, parent) {}
+
+MainWindow::MainWindow(const std::function<MainWindowServices(app::IMessageBoxes*)>& make_services, QWidget* parent)
+    : QMainWindow(parent), message_boxes_(std::make_unique<app::QtMessageBoxes>()) {
+    MainWindowServices services = make_services(message_boxes_.get());
+    if (services.message_boxes == nullptr) services.message_boxes = message_boxes_.get();
+    view_model_ = new MainWindowViewModel(std::move(services), this);
+    connect(view_model_, &MainWindowViewModel::PropertyChanged, this,
+            [this](const QString& name) { OnPropertyChanged(name); });
+
+    setWindowTitle(Q(app::AppVersion::WindowTitle()));
     setWindowIcon(app::Theme::AppIcon());
     setMinimumSize(820, 600);
     resize(924, 720);
@@ -19,7 +268,626 @@ MainWindow::MainWindow(app::AppHostBuild& build, QWidget* parent) : QMainWindow(
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    setCentralWidget(new QWidget());
+    setStyleSheet(QString("QPushButton[styleClass~=\"link\"] { background: transparent; border: none; padding: 0px;"
+                          " color: %1; text-align: left; }"
+                          "QPushButton[styleClass~=\"link\"]:hover { text-decoration: underline; }"
+                          "QPushButton[styleClass~=\"link\"]:disabled { color: #A0A0A0; }")
+                      .arg(Accent().name()));
+
+    auto* central = new QWidget();
+    auto* frame = new QGridLayout(central);
+    frame->setContentsMargins(8, 8, 8, 8);
+    frame->setSpacing(0);
+    auto* top = new QVBoxLayout();
+    top->setContentsMargins(0, 0, 0, 6);
+    top->setSpacing(0);
+    top->addWidget(BuildBanners());
+    top->addWidget(BuildToolbar());
+    frame->addLayout(top, 0, 0);
+    auto* panels = new QHBoxLayout();
+    panels->setSpacing(0);
+    panels->addWidget(BuildFirmPanel(), 1);
+    panels->addWidget(BuildReportPanel(), 1);
+    frame->addLayout(panels, 1, 0);
+    frame->setRowStretch(1, 1);
+    frame->addWidget(BuildPeriodBox(), 2, 0);
+    frame->addWidget(BuildRunBar(), 3, 0);
+    frame->addWidget(BuildStatusLine(), 4, 0);
+    setCentralWidget(central);
+}
+
+MainWindow::~MainWindow() {
+    // A window destroyed without having been closed still lets its view model go first.
+    if (!closed_) services_releasable_ = view_model_->OnClosed();
+}
+
+void MainWindow::Bind(std::initializer_list<const char*> names, std::function<void()> apply) {
+    for (const char* name : names) bindings_[QString::fromLatin1(name)].push_back(apply);
+    apply();
+}
+
+void MainWindow::OnPropertyChanged(const QString& name) {
+    const auto found = bindings_.find(name);
+    if (found == bindings_.end()) return;
+    for (const auto& apply : found->second) apply();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (loaded_) return;
+    loaded_ = true;
+    // Once the window is on the screen: the lists load while the user sees it.
+    QTimer::singleShot(0, view_model_, [vm = view_model_] { vm->OnLoaded(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        services_releasable_ = view_model_->OnClosed();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || closed_ || !loaded_) return;
+    if (isActiveWindow()) {
+        view_model_->OnWindowActivated();
+    } else {
+        view_model_->OnWindowDeactivated();
+    }
+}
+
+// ---- Banners and toolbar -------------------------------------------------------------------------
+
+QWidget* MainWindow::BuildBanners() {
+    MainWindowViewModel& vm = *view_model_;
+    auto* holder = new QWidget();
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // The update banner: one link across the width.
+    auto* update = Box(
+        "UpdateBanner",
+        QString("background: %1; border-radius: 2px;").arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name()));
+    auto* update_layout = new QHBoxLayout(update);
+    update_layout->setContentsMargins(12, 6, 12, 6);
+    auto* update_link = Link(QString(), true);
+    update_link->setObjectName("UpdateBannerLink");
+    update_layout->addWidget(update_link, 1);
+    app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
+    Bind({"UpdateBannerText"}, [update_link, &vm] { update_link->setText(Q(vm.UpdateBannerText())); });
+    auto* update_margin = new QWidget();
+    auto* update_margin_layout = new QVBoxLayout(update_margin);
+    update_margin_layout->setContentsMargins(0, 0, 0, 6);
+    update_margin_layout->addWidget(update);
+    Bind({"IsUpdateBannerVisible"}, [update_margin, &vm] { update_margin->setVisible(vm.IsUpdateBannerVisible()); });
+    stack->addWidget(update_margin);
+
+    // The first-run guidance.
+    const QColor accent = Accent();
+    auto* guidance =
+        Box("FirstRunGuidance", QString("background: %1; border: 1px solid %2; border-radius: 2px;")
+                                    .arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name(), accent.name()));
+    auto* guidance_layout = new QHBoxLayout(guidance);
+    guidance_layout->setContentsMargins(12, 8, 12, 8);
+    auto* guidance_text = new QVBoxLayout();
+    guidance_text->setSpacing(3);
+    QLabel* title = Text("Bine ați venit! Generați primul set de rapoarte în 4 pași:", accent, QFont::Bold);
+    title->setWordWrap(true);
+    guidance_text->addWidget(title);
+    QLabel* steps =
+        Text(QString("1. Bifați firmele (lista din stânga)") + " " + "   →   2. Alegeți luna și anul" + " " +
+                 "   →   3. Bifați rapoartele (cele uzuale sunt deja selectate)" + " " + "   →   4. Apăsați «Rulează»",
+             accent);
+    steps->setWordWrap(true);
+    guidance_text->addWidget(steps);
+    guidance_layout->addLayout(guidance_text, 1);
+    guidance_layout->addSpacing(12);
+    QPushButton* understood = Link("Am înțeles", true);
+    guidance_layout->addWidget(understood, 0, Qt::AlignTop);
+    app::ViewBinding::BindCommand(understood, vm.DismissFirstRunGuidanceCommand());
+    auto* guidance_margin = new QWidget();
+    auto* guidance_margin_layout = new QVBoxLayout(guidance_margin);
+    guidance_margin_layout->setContentsMargins(0, 0, 0, 6);
+    guidance_margin_layout->addWidget(guidance);
+    Bind({"IsFirstRunGuidanceVisible"},
+         [guidance_margin, &vm] { guidance_margin->setVisible(vm.IsFirstRunGuidanceVisible()); });
+    stack->addWidget(guidance_margin);
+    return holder;
+}
+
+QWidget* MainWindow::BuildToolbar() {
+    MainWindowViewModel& vm = *view_model_;
+    auto* bar = new QWidget();
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* status = Text(QString(), QColor(), 0, 13);
+    status->setObjectName("SagaStatus");
+    Bind({"SagaStatusText", "SagaStatusBrush"}, [status, &vm] {
+        status->setText(Q(vm.SagaStatusText()));
+        SetColour(status, Brush(vm.SagaStatusBrushKey(), QColor(Q(vm.SagaStatusFallbackColour()))));
+    });
+    layout->addWidget(status, 1, Qt::AlignVCenter);
+    QPushButton* about = BarButton("Despre");
+    app::ViewBinding::BindCommand(about, vm.OpenAboutCommand());
+    layout->addWidget(about);
+    return bar;
+}
+
+// ---- The firm panel ------------------------------------------------------------------------------
+
+MainWindow::Panel MainWindow::BuildPanel(const PanelSpec& spec) {
+    MainWindowViewModel& vm = *view_model_;
+    Panel panel{};
+    panel.outer = new QWidget();
+    auto* outer_layout = new QVBoxLayout(panel.outer);
+    outer_layout->setContentsMargins(spec.left_margin, 0, spec.right_margin, 0);
+    auto* frame = Box(spec.name + "Panel", QString("border: 1px solid %1; border-radius: 2px;").arg(Border().name()));
+    outer_layout->addWidget(frame);
+    panel.stack = new QVBoxLayout(frame);
+    panel.stack->setContentsMargins(1, 1, 1, 1);
+    panel.stack->setSpacing(0);
+
+    auto* header =
+        Box(spec.name + "Header", QString("border: none; border-bottom: 1px solid %1;").arg(Border().name()));
+    panel.header = new QHBoxLayout(header);
+    panel.header->setContentsMargins(6, 4, 6, 4);
+    panel.header->setSpacing(0);
+    auto* all = new CheckGlyph();
+    all->setObjectName("All" + spec.name + "Box");
+    all->setToolTip(spec.all_tooltip);
+    connect(all, &QAbstractButton::clicked, this, [toggle = spec.toggle_all] { toggle->Execute(); });
+    Bind({spec.all_property}, [all, state = spec.all_state] { all->SetState(state()); });
+    panel.header->addWidget(all);
+    QLabel* name = Text(spec.heading, Subtle(), QFont::DemiBold);
+    name->setContentsMargins(6, 0, 0, 0);
+    panel.header->addWidget(name, 1);
+    panel.stack->addWidget(header);
+
+    auto* search = new QHBoxLayout();
+    search->setContentsMargins(6, 4, 6, 0);
+    auto* filter = new QLineEdit();
+    filter->setFixedHeight(32);
+    filter->setPlaceholderText(spec.search_placeholder);
+    connect(filter, &QLineEdit::textChanged, this,
+            [set = spec.set_search](const QString& text) { set(text.toStdString()); });
+    search->addWidget(filter, 1);
+    auto* kinds = new QComboBox();
+    kinds->setObjectName(spec.name + "KindFilterBox");
+    kinds->setMinimumWidth(82);
+    kinds->setFixedHeight(32);
+    kinds->setToolTip(spec.kind_tooltip);
+    for (const auto& option : MainWindowViewModel::KindFilterOptions()) kinds->addItem(Q(option.label));
+    connect(kinds, &QComboBox::activated, this,
+            [set = spec.set_kind](int index) { set(MainWindowViewModel::KindFilterOptions().at(index)); });
+    search->addSpacing(6);
+    search->addWidget(kinds);
+    Bind({"IsKindFilterVisible"}, [kinds, &vm] { kinds->setVisible(vm.IsKindFilterVisible()); });
+    panel.stack->addLayout(search);
+    return panel;
+}
+
+QWidget* MainWindow::BuildFirmPanel() {
+    MainWindowViewModel& vm = *view_model_;
+    const Panel panel = BuildPanel({
+        .name = "Firm",
+        .left_margin = 0,
+        .right_margin = 6,
+        .heading = "Nume",
+        .all_tooltip = "Selectează / deselectează toate firmele",
+        .all_property = "AllFirmsSelected",
+        .all_state = [&vm] { return vm.AllFirmsSelected(); },
+        .toggle_all = vm.ToggleAllFirmsCommand(),
+        .search_placeholder = "Caută firmă (nume sau CUI)…",
+        .set_search = [&vm](const std::string& text) { vm.SetFirmFilterText(text); },
+        .kind_tooltip = "Arată doar firmele de un anumit tip. Filtrarea ascunde rânduri, nu le deselectează — o "
+                        "firmă bifată rulează chiar dacă nu e vizibilă.",
+        .set_kind = [&vm](const KindFilterOption& option) { vm.SetFirmKindFilter(option); },
+    });
+    panel.header->addSpacing(kBadgeColumnWidth);
+    QLabel* cif = Text("CUI", Subtle(), QFont::DemiBold);
+    cif->setFixedWidth(kCifColumnWidth);
+    cif->setContentsMargins(0, 0, 8, 0);
+    panel.header->addWidget(cif);
+
+    auto* failure = Box("FirmLoadFailure",
+                        QString("background: %1;").arg(Brush("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)).name()));
+    auto* failure_stack = new QVBoxLayout(failure);
+    failure_stack->setContentsMargins(10, 8, 10, 8);
+    failure_stack->setSpacing(6);
+    QLabel* failure_text = Text(
+        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este corect.",
+        Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
+    failure_text->setWordWrap(true);
+    failure_stack->addWidget(failure_text);
+    QPushButton* retry = Link("Reîncearcă", true);
+    app::ViewBinding::BindCommand(retry, vm.RetryLoadFirmsCommand());
+    failure_stack->addWidget(retry, 0, Qt::AlignLeft);
+    auto* failure_margin = new QWidget();
+    auto* failure_margin_layout = new QVBoxLayout(failure_margin);
+    failure_margin_layout->setContentsMargins(6, 6, 6, 0);
+    failure_margin_layout->addWidget(failure);
+    Bind({"FirmLoadFailed"}, [failure_margin, &vm] { failure_margin->setVisible(vm.FirmLoadFailed()); });
+    panel.stack->addWidget(failure_margin);
+
+    panel.stack->addWidget(RowArea(firm_rows_layout_), 1);
+    Bind({"Firms"}, [this, &vm] {
+        SyncRows<FirmRowViewModel>(vm.AllFirmRows(), vm.Firms(), firm_row_order_, firm_row_widgets_, firm_rows_layout_,
+                                   [this](FirmRowViewModel* row) { return MakeFirmRow(row); });
+    });
+    return panel.outer;
+}
+
+QWidget* MainWindow::MakeFirmRow(FirmRowViewModel* row) {
+    const auto [button, layout, check] = RowButton(row, Q(row->DisplayName()));
+    auto* name = new ElidedLabel(Q(row->DisplayName()));
+    name->setContentsMargins(6, 0, 0, 0);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(name, 1);
+    auto* badges = new QWidget();
+    badges->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badges->setFixedWidth(kBadgeColumnWidth);
+    auto* badge_layout = new QHBoxLayout(badges);
+    badge_layout->setContentsMargins(6, 0, 8, 0);
+    badge_layout->setSpacing(4);
+    badge_layout->addStretch(1);
+    if (row->IsBlocked()) {
+        QFrame* blocked = Badge("Blocat", true);
+        blocked->setToolTip(Q(FirmRowViewModel::BlockedDescription()));
+        badge_layout->addWidget(blocked, 0, Qt::AlignVCenter);
+    }
+    QFrame* kind = Badge(Q(row->KindBadge()), false);
+    kind->setToolTip(Q(row->KindDescription()));
+    badge_layout->addWidget(kind, 0, Qt::AlignVCenter);
+    layout->addWidget(badges);
+    auto* cif = Text(Q(row->Cif()));
+    cif->setFixedWidth(kCifColumnWidth);
+    cif->setContentsMargins(0, 0, 8, 0);
+    cif->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(cif);
+    for (QWidget* faded : std::initializer_list<QWidget*>{name, kind, cif}) SetOpacity(faded, row->RowOpacity());
+    return button;
+}
+
+// ---- The report panel ----------------------------------------------------------------------------
+
+QWidget* MainWindow::BuildReportPanel() {
+    MainWindowViewModel& vm = *view_model_;
+    const Panel panel = BuildPanel({
+        .name = "Report",
+        .left_margin = 6,
+        .right_margin = 0,
+        .heading = "Raport",
+        .all_tooltip = "Selectează / deselectează toate rapoartele",
+        .all_property = "AllReportsSelected",
+        .all_state = [&vm] { return vm.AllReportsSelected(); },
+        .toggle_all = vm.ToggleAllReportsCommand(),
+        .search_placeholder = "Caută raport (nume sau sinonim)…",
+        .set_search = [&vm](const std::string& text) { vm.SetReportFilterText(text); },
+        .kind_tooltip = "Arată doar rapoartele care se aplică unui anumit tip de firmă. Filtrarea ascunde rânduri, "
+                        "nu le deselectează — un raport bifat rulează chiar dacă nu e vizibil.",
+        .set_kind = [&vm](const KindFilterOption& option) { vm.SetReportKindFilter(option); },
+    });
+    QBoxLayout* grid = panel.stack;
+    grid->addWidget(RowArea(report_rows_layout_), 1);
+    Bind({"Reports"}, [this, &vm] {
+        SyncRows<ReportItemViewModel>(vm.AllReportRows(), vm.Reports(), report_row_order_, report_row_widgets_,
+                                      report_rows_layout_,
+                                      [this](ReportItemViewModel* row) { return MakeReportRow(row); });
+    });
+
+    auto* footer = Box("ReportFooter", QString("border: none; border-top: 1px solid %1;").arg(Border().name()));
+    auto* footer_layout = new QHBoxLayout(footer);
+    footer_layout->setContentsMargins(6, 4, 6, 4);
+    QLabel* counts = Text(QString(), Subtle(), 0, 11);
+    Bind({"ReportCountsText"}, [counts, &vm] { counts->setText(Q(vm.ReportCountsText())); });
+    footer_layout->addWidget(counts);
+    QLabel* formats = Text(QString(), Subtle(), 0, 11);
+    formats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    formats->setToolTip("Formatele în care se scrie fiecare raport. Se schimbă din Setări → General.");
+    Bind({"OutputFormatsText", "HasOutputFormatsText"}, [formats, &vm] {
+        formats->setText(Q(vm.OutputFormatsText().value_or("")));
+        formats->setVisible(vm.HasOutputFormatsText());
+    });
+    footer_layout->addSpacing(8);
+    footer_layout->addWidget(formats, 1);
+    grid->addWidget(footer);
+    return panel.outer;
+}
+
+QWidget* MainWindow::MakeReportRow(ReportItemViewModel* row) {
+    auto* holder = new QWidget();
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* heading = Box("DocumentsHeading", QString("border: none; border-top: 1px solid %1;").arg(Border().name()));
+    auto* heading_layout = new QHBoxLayout(heading);
+    heading_layout->setContentsMargins(6, 6, 6, 2);
+    heading_layout->addWidget(Text("Documente", Subtle(), QFont::DemiBold));
+    auto* heading_margin = new QWidget();
+    auto* heading_margin_layout = new QVBoxLayout(heading_margin);
+    heading_margin_layout->setContentsMargins(0, 6, 0, 0);
+    heading_margin_layout->addWidget(heading);
+    heading_margin->setVisible(row->StartsDocuments());
+    connect(row, &ReportItemViewModel::StartsDocumentsChanged, heading_margin,
+            [heading_margin, row] { heading_margin->setVisible(row->StartsDocuments()); });
+    stack->addWidget(heading_margin);
+
+    const auto [button, layout, check] = RowButton(row, Q(row->Description().value_or("")));
+    auto* label = new ElidedLabel(Q(row->Label()));
+    label->setContentsMargins(6, 0, 0, 0);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(label, 1);
+    QFrame* badge = Badge(Q(row->KindBadge().value_or("")), false);
+    badge->setToolTip(Q(row->KindDescription().value_or("")));
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* badge_margin = new QWidget();
+    badge_margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* badge_layout = new QHBoxLayout(badge_margin);
+    badge_layout->setContentsMargins(6, 0, 8, 0);
+    badge_layout->addWidget(badge, 0, Qt::AlignVCenter);
+    layout->addWidget(badge_margin);
+    const auto refresh = [row, check, label, badge, badge_margin] {
+        badge_margin->setVisible(row->HasKindBadge());
+        for (QWidget* faded : std::initializer_list<QWidget*>{check, label, badge})
+            SetOpacity(faded, row->RowOpacity());
+    };
+    refresh();
+    connect(row, &ReportItemViewModel::IsDimmedChanged, button, refresh);
+    connect(row, &ReportItemViewModel::IsKindFilteredChanged, button, refresh);
+    stack->addWidget(button);
+    return holder;
+}
+
+// ---- Period, options, run ------------------------------------------------------------------------
+
+QWidget* MainWindow::BuildPeriodBox() {
+    MainWindowViewModel& vm = *view_model_;
+    auto* outer = new QWidget();
+    auto* outer_layout = new QVBoxLayout(outer);
+    outer_layout->setContentsMargins(0, 8, 0, 0);
+    auto* box = Box("PeriodBox", QString("border: 1px solid %1; border-radius: 2px;").arg(Border().name()));
+    outer_layout->addWidget(box);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+
+    granularity_box_ = new QComboBox();
+    granularity_box_->setFixedSize(130, 38);
+    granularity_box_->setToolTip(
+        "Perioada pe care o selectați: o lună, un trimestru sau un semestru. Ea dă și folderul de export "
+        "(…\\2026\\T1\\). Cât acoperă un fișier se alege separat, din «Fișiere».");
+    const auto& granularities = MainWindowViewModel::GranularityChoices();
+    for (const auto& choice : granularities) granularity_box_->addItem(Q(choice.label));
+    connect(granularity_box_, &QComboBox::activated, this,
+            [&vm](int index) { vm.SetSelectedGranularity(MainWindowViewModel::GranularityChoices().at(index)); });
+    Bind({"SelectedGranularity"}, [this, &vm] {
+        const auto& choices = MainWindowViewModel::GranularityChoices();
+        const auto found = std::find(choices.begin(), choices.end(), vm.SelectedGranularity());
+        granularity_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
+    });
+    grid->addWidget(granularity_box_, 0, 0, Qt::AlignVCenter);
+    grid->setColumnMinimumWidth(0, 140);
+
+    const auto make_picker = [this, &vm](bool end) {
+        auto* picker = new PeriodPicker();
+        // Wide enough for the longest label, "Trimestrul III 2026".
+        picker->setFixedWidth(176);
+        picker->SetMinYear(MainWindowViewModel::kYearMinimum);
+        picker->SetMaxYear(MainWindowViewModel::kYearMaximum);
+        Bind({"Granularity"}, [picker, &vm] { picker->SetGranularity(vm.Granularity()); });
+        Bind({end ? "SelectedEndPeriod" : "SelectedStartPeriod"},
+             [picker, end, &vm] { picker->SetSelectedDate(end ? vm.SelectedEndPeriod() : vm.SelectedStartPeriod()); });
+        connect(picker, &PeriodPicker::SelectedDateChanged, this, [picker, end, &vm] {
+            if (!picker->SelectedDate()) return;
+            if (end) {
+                vm.SetSelectedEndPeriod(*picker->SelectedDate());
+            } else {
+                vm.SetSelectedStartPeriod(*picker->SelectedDate());
+            }
+        });
+        return picker;
+    };
+    start_picker_ = make_picker(false);
+    start_picker_->setToolTip("Perioada și anul de început.");
+    grid->addWidget(start_picker_, 0, 1, Qt::AlignVCenter);
+
+    file_grouping_box_ = new QComboBox();
+    file_grouping_box_->setFixedSize(180, 38);
+    file_grouping_box_->setToolTip(
+        "Cât acoperă UN fișier. «Un fișier / perioadă» — un singur fișier pentru tot trimestrul/semestrul. "
+        "«Fișiere lunare» — câte un fișier pe lună, salvate în același folder de perioadă (util dacă vreți doar "
+        "să selectați mai rapid, ex. S1 în loc de șase luni).");
+    for (const auto& choice : MainWindowViewModel::FileGroupingChoices()) file_grouping_box_->addItem(Q(choice.label));
+    connect(file_grouping_box_, &QComboBox::activated, this,
+            [&vm](int index) { vm.SetSelectedFileGrouping(MainWindowViewModel::FileGroupingChoices().at(index)); });
+    Bind({"SelectedFileGrouping"}, [this, &vm] {
+        const auto& choices = MainWindowViewModel::FileGroupingChoices();
+        const auto found = std::find(choices.begin(), choices.end(), vm.SelectedFileGrouping());
+        file_grouping_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
+    });
+    auto* grouping_holder = new QWidget();
+    auto* grouping_layout = new QHBoxLayout(grouping_holder);
+    grouping_layout->setContentsMargins(10, 0, 20, 0);
+    grouping_layout->addWidget(file_grouping_box_);
+    grouping_layout->addStretch(1);
+    grid->addWidget(grouping_holder, 0, 2, 1, 2, Qt::AlignVCenter);
+
+    period_dash_ = Text("–", Subtle());
+    period_dash_->setContentsMargins(10, 0, 10, 0);
+    period_dash_->setToolTip(
+        "Perioada exportului: de la prima lună până la ultima, inclusiv. Implicit acoperă o singură lună.");
+    grid->addWidget(period_dash_, 0, 2, Qt::AlignVCenter);
+    end_picker_ = make_picker(true);
+    end_picker_->setToolTip("Luna și anul de sfârșit ale perioadei (inclusiv).");
+    auto* end_holder = new QWidget();
+    auto* end_layout = new QHBoxLayout(end_holder);
+    end_layout->setContentsMargins(0, 0, 20, 0);
+    end_layout->addWidget(end_picker_);
+    grid->addWidget(end_holder, 0, 3, Qt::AlignVCenter);
+    Bind({"IsPeriodRangeVisible", "IsFileGroupingVisible"}, [this, grouping_holder, end_holder, &vm] {
+        period_dash_->setVisible(vm.IsPeriodRangeVisible());
+        end_holder->setVisible(vm.IsPeriodRangeVisible());
+        end_picker_->setVisible(vm.IsPeriodRangeVisible());
+        grouping_holder->setVisible(vm.IsFileGroupingVisible());
+        file_grouping_box_->setVisible(vm.IsFileGroupingVisible());
+    });
+
+    QPushButton* output = Link(QString());
+    output->setObjectName("OutputLink");
+    app::ViewBinding::BindCommand(output, vm.OpenOutputFolderCommand());
+    Bind({"OutputLinkText"}, [output, &vm] {
+        const QString text = Q(vm.OutputLinkText());
+        output->setToolTip(text);
+        output->setText(output->fontMetrics().elidedText(text, Qt::ElideMiddle, 360));
+    });
+    grid->addWidget(output, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnStretch(5, 1);
+
+    auto* accounts = new QLineEdit();
+    accounts->setFixedSize(480, 38);
+    accounts->setPlaceholderText("Conturi (ex: 401,5121); gol = toate");
+    accounts->setToolTip(
+        "Coduri (prefixe) de cont separate prin virgulă; gol = toate conturile. Se aplică rapoartelor care "
+        "filtrează pe cont — „Fișă de cont” și cele două balanțe — și este activ doar când un astfel de raport "
+        "este bifat. Atenție: o balanță filtrată nu se închide (debit ≠ credit), iar raportul menționează asta pe "
+        "pagină.");
+    connect(accounts, &QLineEdit::textChanged, this,
+            [&vm](const QString& text) { vm.SetFisaAccounts(text.toStdString()); });
+    Bind({"IsAccountFilterEnabled"}, [accounts, &vm] { accounts->setEnabled(vm.IsAccountFilterEnabled()); });
+    auto* accounts_holder = new QWidget();
+    auto* accounts_layout = new QHBoxLayout(accounts_holder);
+    accounts_layout->setContentsMargins(0, 8, 0, 0);
+    accounts_layout->addWidget(accounts);
+    accounts_layout->addStretch(1);
+    grid->addWidget(accounts_holder, 1, 0, 1, 6);
+    return outer;
+}
+
+QWidget* MainWindow::BuildRunBar() {
+    MainWindowViewModel& vm = *view_model_;
+    auto* bar = new QWidget();
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 10, 0, 10);
+    layout->setSpacing(0);
+    auto* progress = new QProgressBar();
+    progress->setFixedHeight(38);
+    progress->setTextVisible(false);
+    progress->setMinimum(0);
+    Bind({"ProgressMaximum", "ProgressValue"}, [progress, &vm] {
+        progress->setMaximum(static_cast<int>(vm.ProgressMaximum()));
+        progress->setValue(static_cast<int>(vm.ProgressValue()));
+    });
+    layout->addWidget(progress, 1);
+    layout->addSpacing(16);
+    QLabel* parallel = Text("Firme în paralel:", Subtle());
+    parallel->setToolTip(
+        "Câte firme se procesează simultan. Mai puține = laptop mai receptiv și server Saga mai puțin încărcat.");
+    layout->addWidget(parallel);
+    layout->addSpacing(8);
+    concurrency_box_ = new QSpinBox();
+    concurrency_box_->setFixedSize(110, 38);
+    concurrency_box_->setRange(MainWindowViewModel::kFirmConcurrencyMin, MainWindowViewModel::kFirmConcurrencyMax);
+    concurrency_box_->setSingleStep(1);
+    concurrency_box_->setAlignment(Qt::AlignCenter);
+    concurrency_box_->setToolTip("Câte firme se procesează simultan. Mai puține = laptop mai receptiv.");
+    connect(concurrency_box_, &QSpinBox::valueChanged, this, [&vm](int value) { vm.SetFirmConcurrency(value); });
+    Bind({"FirmConcurrency"}, [this, &vm] { concurrency_box_->setValue(vm.FirmConcurrency()); });
+    layout->addWidget(concurrency_box_);
+    layout->addSpacing(16);
+    run_button_ = BarButton("Rulează", {"bar", "primary"});
+    run_button_->setMinimumWidth(130);
+    app::ViewBinding::BindCommand(run_button_, vm.RunCommand());
+    layout->addWidget(run_button_);
+    layout->addSpacing(8);
+    cancel_button_ = BarButton("◼ Anulează", {"bar", "stop"});
+    cancel_button_->setMinimumWidth(130);
+    app::ViewBinding::BindCommand(cancel_button_, vm.CancelCommand());
+    layout->addWidget(cancel_button_);
+    Bind({"IsRunning", "IsIdle"}, [this, &vm] {
+        run_button_->setEnabled(vm.IsIdle());
+        cancel_button_->setVisible(vm.IsRunning());
+        concurrency_box_->setEnabled(vm.IsIdle());
+    });
+    return bar;
+}
+
+QWidget* MainWindow::BuildStatusLine() {
+    MainWindowViewModel& vm = *view_model_;
+    auto* line = new QWidget();
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(10);
+    QLabel* status = Text(QString(), Subtle());
+    status->setObjectName("StatusText");
+    status->setMinimumWidth(0);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Bind({"StatusText"}, [status, &vm] {
+        status->setText(Q(vm.StatusText()));
+        status->setToolTip(Q(vm.StatusText()));
+    });
+    layout->addWidget(status, 1);
+    QPushButton* details = Link("Detalii");
+    QFont link_font = details->font();
+    link_font.setPixelSize(13);
+    details->setFont(link_font);
+    details->setToolTip("Ce s-a întâmplat la ultima rulare: erori, avertismente și precizări");
+    app::ViewBinding::BindCommand(details, vm.ShowRunDetailsCommand());
+    Bind({"HasRunIssues"}, [details, &vm] { details->setVisible(vm.HasRunIssues()); });
+    layout->addWidget(details);
+
+    QLabel* eta = Text(QString(), Subtle());
+    eta->setContentsMargins(16, 0, 16, 0);
+    Bind({"EtaText"}, [eta, &vm] { eta->setText(Q(vm.EtaText())); });
+    layout->addWidget(eta);
+
+    QLabel* counts = Text(QString(), Subtle());
+    Bind({"CountsText"}, [counts, &vm] { counts->setText(Q(vm.CountsText())); });
+    layout->addWidget(counts);
+    auto* counter = new QWidget();
+    auto* counter_layout = new QHBoxLayout(counter);
+    counter_layout->setContentsMargins(0, 0, 0, 0);
+    counter_layout->setSpacing(4);
+    const QColor success = Brush("SuccessFgBrush", QColor(0x1F, 0x7A, 0x3A));
+    const QColor danger = Brush("DangerFgBrush", QColor(0xB3, 0x26, 0x1E));
+    const QColor warning = Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00));
+    const auto icon = [](const char* text, QColor colour) { return Text(text, colour, QFont::Bold, 14); };
+    const auto count = [](QColor colour) {
+        QLabel* label = Text(QString(), colour, QFont::Bold);
+        label->setContentsMargins(2, 0, 12, 0);
+        return label;
+    };
+    QLabel* ok_icon = icon("✓", success);
+    QLabel* ok = count(success);
+    QLabel* error_icon = icon("⚠", danger);
+    QLabel* errors = count(danger);
+    QLabel* warning_icon = icon("⚠", warning);
+    QLabel* warnings = count(warning);
+    QLabel* fraction = Text(QString(), Subtle());
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{ok_icon, ok, error_icon, errors, warning_icon, warnings, fraction}) {
+        counter_layout->addWidget(part);
+    }
+    Bind({"OkCount", "ErrorCount", "WarningCount", "HasErrors", "HasWarnings", "ProgressFractionText"}, [=, &vm] {
+        ok->setText(QString::number(vm.OkCount()));
+        errors->setText(QString::number(vm.ErrorCount()));
+        warnings->setText(QString::number(vm.WarningCount()));
+        error_icon->setVisible(vm.HasErrors());
+        errors->setVisible(vm.HasErrors());
+        warning_icon->setVisible(vm.HasWarnings());
+        warnings->setVisible(vm.HasWarnings());
+        fraction->setText(Q(vm.ProgressFractionText()));
+    });
+    Bind({"IsRunCounterVisible"}, [counts, counter, &vm] {
+        counts->setVisible(!vm.IsRunCounterVisible());
+        counter->setVisible(vm.IsRunCounterVisible());
+    });
+    layout->addWidget(counter);
+    return line;
 }
 
 }  // namespace tallyvane::ui

@@ -1,7 +1,12 @@
 #include "ui/main/main_window_services.h"
 
+#include "app/dialogs/window_extensions.h"
+#include "app/host/app_version.h"
 #include "app/host/service_provider.h"
+#include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
+#include "app/update/update_checker.h"
+#include "core/connection/firebird_connection_provider.h"
 #include "core/connection/saga_options.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -10,6 +15,8 @@
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
 #include "platform/process_priority.h"
+#include "platform/shell_launcher.h"
+#include "ui/main/about_window.h"
 
 namespace tallyvane::ui {
 
@@ -35,6 +42,23 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
     result.logger = common::GetLogger("Tallyvane.UI.MainWindowViewModel");
+    // The probe keeps the reporting services alive: nobody waits for it, not even at exit.
+    result.probe_saga_open = [reporting] { return reporting->FirebirdProvider().IsSagaCurrentlyOpen(); };
+    result.check_for_update =
+        [logger = common::GetLogger("Tallyvane.UpdateChecker")](std::stop_token stop) -> std::optional<std::string> {
+        const auto current = app::UpdateChecker::ParseCurrentVersion(app::AppVersion::Current().value_or(""));
+        if (!current) return std::nullopt;
+        const auto latest = app::UpdateChecker::Check(*current, logger, nullptr, stop);
+        if (!latest) return std::nullopt;
+        return app::UpdateChecker::BannerText(*latest, *current);
+    };
+    result.shell = std::make_shared<platform::ShellLauncher>();
+    result.download_page = app::UpdateChecker::DefaultSources().download_page;
+    result.open_about = [] {
+        AboutWindow about;
+        app::WindowExtensions::ShowDialog(about);
+    };
+    result.flags = services.TryGet<app::AnalyticsFlags>();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/run/run_options.h"
 
 namespace tallyvane::app {
+class AnalyticsFlags;
 class IMessageBoxes;
 class IUiDispatcher;
 class ServiceProvider;
@@ -21,7 +23,8 @@ class UserConfig;
 }  // namespace tallyvane::app
 namespace tallyvane::platform {
 class IProcessPriority;
-}
+class IShellLauncher;
+}  // namespace tallyvane::platform
 namespace tallyvane::reports {
 class ReportRegistry;
 }
@@ -56,9 +59,25 @@ struct MainWindowServices {
     std::function<std::chrono::year_month_day()> today;  //!< none: the system clock
     unsigned processor_count = 0;                        //!< 0: the machine's
 
+    //! Whether Saga holds its master database open (none: cannot tell). Blocks for up to its
+    //! connect time-outs, on a thread of its own that nobody waits for; it must keep alive what it
+    //! uses. None: no connection layer, and the indicator shows the state as unknown.
+    std::function<std::optional<bool>()> probe_saga_open;
+    //! The newer release's banner text, none when there is none or it cannot be told. Worker thread;
+    //! returns soon after the token is stopped.
+    std::function<std::optional<std::string>(std::stop_token)> check_for_update;
+    //! Opens folders and web pages with the desktop's handler; none opens nothing.
+    std::shared_ptr<platform::IShellLauncher> shell;
+    std::string download_page;  //!< the address the update banner opens
+    //! Shows the About window and returns when it has closed; none shows nothing.
+    std::function<void()> open_about;
+    //! The once-only flags; none: every flag reads as not set and nothing is kept.
+    std::shared_ptr<app::AnalyticsFlags> flags;
+
     //! The program's: the firm catalogue, registry and bulk runner of the reporting services, the
     //! settings store, the Saga port and folder, the default output folder, the current thread's
-    //! priority for the run and the main window's log.
+    //! priority for the run, the main window's log, the Saga status probe, the update check, the
+    //! desktop's handler, the once-only flags and the About window.
     static MainWindowServices FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes);
 };
 

@@ -1,6 +1,7 @@
 #include "ui/main/main_window_view_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <set>
@@ -10,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/host/process_priority_scope.h"
+#include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/message_boxes.h"
@@ -26,6 +28,8 @@
 #include "core/run/eta_formatter.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "platform/known_folders.h"
+#include "platform/shell_launcher.h"
+#include "ui/main/client_server_offer.h"
 #include "ui/main/firm_roster.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/report_item_view_model.h"
@@ -61,6 +65,11 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
 }
 
 }  // namespace
+
+//! One Saga status probe; `done` is set on the probe's own thread when it has ended.
+struct MainWindowViewModel::ProbeFlight {
+    std::atomic<bool> done{false};
+};
 
 //! What a run shares between the UI thread and the worker that consumes its results.
 struct MainWindowViewModel::RunState {
@@ -144,6 +153,14 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     retry_load_firms_command_ = app::Command::Guarded([this] { ReloadFirms(); }, this);
     toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
     toggle_all_reports_command_ = new app::Command([this] { ToggleAllReports(); }, {}, false, this);
+    open_about_command_ = app::Command::Guarded([this] { OpenAbout(); }, this);
+    open_output_folder_command_ = new app::Command([this] { OpenOutputFolder(); }, {}, false, this);
+    open_download_page_command_ = new app::Command([this] { OpenDownloadPage(); }, {}, false, this);
+    dismiss_first_run_guidance_command_ = new app::Command([this] { DismissFirstRunGuidance(); }, {}, false, this);
+
+    // Made here, started by the window's activation (ApplyProbeSchedule).
+    probe_timer_ = dispatcher_->CreateTimer(kProbeInterval, [this] { ProbeSagaStatus(); });
+    probe_wait_timer_ = dispatcher_->CreateTimer(kProbeWait, [this] { OnProbeWaitOver(); });
 }
 
 MainWindowViewModel::~MainWindowViewModel() {
@@ -151,8 +168,10 @@ MainWindowViewModel::~MainWindowViewModel() {
     if (run_state_) run_state_->stop.request_stop();
     post_box_->Close();
     firm_loader_.request_stop();
+    update_checker_.request_stop();
     if (firm_loader_.joinable()) firm_loader_.join();
     if (run_worker_.joinable()) run_worker_.join();
+    if (update_checker_.joinable()) update_checker_.join();
 }
 
 void MainWindowViewModel::Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
@@ -173,6 +192,9 @@ void MainWindowViewModel::OnLoaded() {
         if (const auto saved = services_.user_config->ReadFirmConcurrency()) SetFirmConcurrency(*saved);
     }
     ReloadFirms();
+    ProbeSagaStatus();
+    ApplyProbeSchedule();
+    CheckForUpdate();
 }
 
 void MainWindowViewModel::PopulateReports(const std::optional<std::vector<std::string>>& saved) {
@@ -272,6 +294,8 @@ void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing
     SetStatusText(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
     Notify("AllFirmsSelected");
     UpdateCountsText();
+    UpdateFirstRunGuidance();
+    TryOfferClientServerSwitch("config_mismatch");
 }
 
 void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {
@@ -290,6 +314,7 @@ void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_cloc
                        duration_cast<milliseconds>(steady_clock::now() - started).count(),
                        services_.saga_folder.empty() ? "(unset)" : services_.saga_folder, message);
     }
+    if (TryOfferClientServerSwitch("firm_load_failed")) return;
     if (services_.message_boxes == nullptr) return;
     services_.message_boxes->ShowDetails(
         "Tallyvane", "Firmele nu au putut fi încărcate.",
@@ -677,6 +702,7 @@ void MainWindowViewModel::SetRunning(bool running) {
         return r.status == ReportStatus::Succeeded && !r.files.empty();
     });
     Set(can_send_by_email_, kept, "CanSendByEmail");
+    ApplyProbeSchedule();
 }
 
 void MainWindowViewModel::SetStatusText(std::string text) { Set(status_text_, std::move(text), "StatusText"); }
@@ -900,6 +926,9 @@ void MainWindowViewModel::FinishRun(std::shared_ptr<RunState> state) {
     SetRunning(false);
     Set(can_create_diagnostic_, true, "CanCreateDiagnostic");
     has_completed_run_ = true;
+    // The guidance leads to the first run that produced something; it is not shown again after it.
+    if (state->ok >= 1 && services_.flags) services_.flags->TrySetOnce("first_report");
+    UpdateFirstRunGuidance();
     if (logger_) {
         logger_->info("Run ended ({}): {} processed, {} ok, {} failed, {} warned, {} skipped in {} ms.", last_outcome_,
                       state->processed, state->ok, state->failed, state->warned, state->skipped,
@@ -939,6 +968,10 @@ void MainWindowViewModel::Cancel() {
 }
 
 bool MainWindowViewModel::OnClosed() {
+    window_active_ = false;
+    probe_timer_->Stop();
+    probe_wait_timer_->Stop();
+    update_checker_.request_stop();
     std::shared_ptr<RunState> state = run_state_;
     if (state) {
         state->stop.request_stop();
@@ -956,7 +989,203 @@ bool MainWindowViewModel::OnClosed() {
     post_box_->Close();
     services_.run = nullptr;
     services_.list_firms = nullptr;
+    // A probe still running keeps its own copy of what it uses; nobody waits for it.
+    services_.probe_saga_open = nullptr;
+    if (update_checker_.joinable()) update_checker_.join();
+    services_.check_for_update = nullptr;
     return true;
+}
+
+}  // namespace tallyvane::ui
+
+namespace tallyvane::ui {
+
+// ---- Banners -----------------------------------------------------------------------------------
+
+void MainWindowViewModel::CheckForUpdate() {
+    if (!services_.check_for_update || update_checker_.joinable()) return;
+    update_checker_ = std::jthread([check = services_.check_for_update, box = post_box_, this](std::stop_token stop) {
+        std::optional<std::string> text;
+        try {
+            text = check(stop);
+        } catch (...) {
+            // The update check never disturbs the user.
+        }
+        if (!text || stop.stop_requested()) return;
+        box->Post([this, text = *text] {
+            Set(update_banner_text_, text, "UpdateBannerText");
+            Set(update_banner_visible_, true, "IsUpdateBannerVisible");
+        });
+    });
+}
+
+bool MainWindowViewModel::FlagIsSet(const std::string& flag) const {
+    return services_.flags && services_.flags->IsSet(flag);
+}
+
+void MainWindowViewModel::UpdateFirstRunGuidance() {
+    const bool visible =
+        !all_firm_rows_.empty() && !firm_load_failed_ && !FlagIsSet("first_report") && !first_run_guidance_dismissed_;
+    Set(first_run_guidance_visible_, visible, "IsFirstRunGuidanceVisible");
+}
+
+void MainWindowViewModel::DismissFirstRunGuidance() {
+    Set(first_run_guidance_dismissed_, true, "FirstRunGuidanceDismissed");
+    Set(first_run_guidance_visible_, false, "IsFirstRunGuidanceVisible");
+}
+
+// ---- The Saga status -------------------------------------------------------------------------
+
+bool MainWindowViewModel::IsSagaProbeInFlight() const { return probe_in_flight_ && !probe_in_flight_->done; }
+
+bool MainWindowViewModel::IsProbeTimerActive() const { return probe_timer_->IsActive(); }
+
+void MainWindowViewModel::ProbeSagaStatus() {
+    if (closed_ || IsSagaProbeInFlight()) return;
+    if (!services_.probe_saga_open) {
+        UpdateSagaIndicator(std::nullopt);
+        return;
+    }
+    auto flight = std::make_shared<ProbeFlight>();
+    probe_in_flight_ = probe_awaited_ = flight;
+    probe_wait_timer_->Start();
+    // Detached: a probe stuck in a connection attempt must never hold up the window or the exit.
+    std::thread([flight, probe = services_.probe_saga_open, box = post_box_, this] {
+        std::optional<bool> answer;
+        try {
+            answer = probe();
+        } catch (...) {
+            answer.reset();
+        }
+        flight->done = true;
+        box->Post([this, flight, answer] { OnProbeAnswered(flight, answer); });
+    }).detach();
+}
+
+void MainWindowViewModel::OnProbeAnswered(const std::shared_ptr<ProbeFlight>& flight, std::optional<bool> answer) {
+    // An answer that came after the wait gave up changes nothing: the indicator already says unknown.
+    if (flight != probe_awaited_) return;
+    probe_awaited_.reset();
+    probe_wait_timer_->Stop();
+    UpdateSagaIndicator(answer);
+}
+
+void MainWindowViewModel::OnProbeWaitOver() {
+    probe_wait_timer_->Stop();
+    if (!probe_awaited_) return;
+    probe_awaited_.reset();
+    UpdateSagaIndicator(std::nullopt);
+}
+
+void MainWindowViewModel::UpdateSagaIndicator(std::optional<bool> answer) {
+    last_saga_probe_ = answer;
+    if (!answer) {
+        Set(saga_status_text_, std::string("● Starea Saga: necunoscută"), "SagaStatusText");
+        saga_status_fallback_ = "#808080";
+        Set(saga_status_brush_key_, std::string("NeutralSubtleFgBrush"), "SagaStatusBrush");
+    } else if (!*answer) {
+        Set(saga_status_text_, std::string("● Saga este închis — export rapid disponibil"), "SagaStatusText");
+        saga_status_fallback_ = "#228B22";
+        Set(saga_status_brush_key_, std::string("SuccessFgBrush"), "SagaStatusBrush");
+    } else {
+        Set(saga_status_text_, std::string("● Saga este deschis — închideți-l pentru export mai rapid"),
+            "SagaStatusText");
+        saga_status_fallback_ = "#B8860B";
+        Set(saga_status_brush_key_, std::string("WarningFgBrush"), "SagaStatusBrush");
+    }
+}
+
+void MainWindowViewModel::OnWindowActivated() {
+    window_active_ = true;
+    ApplyProbeSchedule();
+    if (!running_) ProbeSagaStatus();
+}
+
+void MainWindowViewModel::OnWindowDeactivated() {
+    window_active_ = false;
+    ApplyProbeSchedule();
+}
+
+void MainWindowViewModel::ApplyProbeSchedule() {
+    if (window_active_ && !running_ && !closed_) {
+        if (!probe_timer_->IsActive()) probe_timer_->Start();
+    } else {
+        probe_timer_->Stop();
+    }
+}
+
+// ---- The client-server switch ----------------------------------------------------------------
+
+bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger) {
+    // Nothing to offer where the answer could not be kept or asked.
+    if (!services_.user_config || services_.message_boxes == nullptr) return false;
+    const std::optional<std::string> endpoint = ClientServerOffer::ReadEndpoint(services_.saga_folder);
+    if (!endpoint) return false;
+    const bool mismatch = trigger == "config_mismatch";
+    if (mismatch) {
+        if (FlagIsSet(ClientServerOffer::DismissalKey(*endpoint))) return false;
+        if (!switch_offered_endpoints_.insert(*endpoint).second) return false;
+    }
+    const std::string server = ClientServerOffer::ServerOf(*endpoint);
+    const std::string title = "Instalare Saga client-server detectată";
+    bool accepted = false;
+    if (mismatch) {
+        const app::ThreeChoice choice =
+            services_.message_boxes->ShowThreeChoice(title, ClientServerOffer::MismatchQuestion(server, *endpoint),
+                                                     "Comută la server", "Nu acum", "Nu întreba pentru acest server");
+        if (choice == app::ThreeChoice::Third) {
+            if (services_.flags) services_.flags->TrySetOnce(ClientServerOffer::DismissalKey(*endpoint));
+            return false;
+        }
+        accepted = choice == app::ThreeChoice::First;
+    } else {
+        accepted =
+            services_.message_boxes->ShowConfirm(title, ClientServerOffer::FailedLoadQuestion(server, *endpoint));
+    }
+    if (!accepted) return false;
+    try {
+        services_.user_config->UpdateSagaFolder(*endpoint);
+    } catch (const std::exception& e) {
+        if (logger_) logger_->error("Failed to persist client-server Saga folder '{}'. {}", *endpoint, e.what());
+        services_.message_boxes->Show("Setări", std::string("Nu s-a putut salva setarea:\n\n") + e.what(),
+                                      app::MessageKind::kError);
+        return false;
+    }
+    SetStatusText("Reporniți aplicația pentru a folosi serverul.");
+    services_.message_boxes->Show("Setări",
+                                  "Aplicația a fost configurată să folosească serverul " + server +
+                                      ".\n\nReporniți aplicația pentru ca modificarea să aibă efect.",
+                                  app::MessageKind::kNeutral);
+    return true;
+}
+
+// ---- Entry points ----------------------------------------------------------------------------
+
+void MainWindowViewModel::OpenAbout() {
+    if (services_.open_about) services_.open_about();
+}
+
+void MainWindowViewModel::OpenOutputFolder() {
+    auto warn = [this](const std::string& text) {
+        if (services_.message_boxes != nullptr) services_.message_boxes->ShowWarning("Tallyvane", text);
+    };
+    if (common::IsBlank(output_folder_)) return warn("Nu este setat un folder de destinație.");
+    const std::filesystem::path root = std::filesystem::absolute(output::OutputDestination::RunRoot(output_folder_));
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    if (error) return warn("Nu s-a putut deschide folderul:\n\n" + error.message());
+    if (!services_.shell || !services_.shell->OpenPath(root)) {
+        warn("Nu s-a putut deschide folderul:\n\nProgramul care deschide folderele nu a putut fi pornit.");
+    }
+}
+
+void MainWindowViewModel::OpenDownloadPage() {
+    if (!services_.shell || !services_.shell->OpenUrl(services_.download_page)) {
+        if (services_.message_boxes == nullptr) return;
+        services_.message_boxes->ShowWarning(
+            "Tallyvane", "Nu s-a putut deschide pagina de descărcare:\n\n" + services_.download_page +
+                             "\n\nProgramul care deschide paginile web nu a putut fi pornit.");
+    }
 }
 
 }  // namespace tallyvane::ui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "core/common/log.h"
 #include "core/common/period_granularity.h"
+#include "core/common/text_case.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_result.h"
@@ -29,6 +31,7 @@ namespace tallyvane::app {
 class Command;
 class IMessageBoxes;
 class IUiDispatcher;
+class IUiTimer;
 class UiPostBox;
 class UserConfig;
 }  // namespace tallyvane::app
@@ -155,6 +158,43 @@ public:
     bool CanCreateDiagnostic() const { return can_create_diagnostic_; }
     bool CanSendByEmail() const { return can_send_by_email_; }
 
+    // Banners.
+    const std::string& UpdateBannerText() const { return update_banner_text_; }
+    bool IsUpdateBannerVisible() const { return update_banner_visible_; }
+    bool IsFirstRunGuidanceVisible() const { return first_run_guidance_visible_; }
+    //! The user closed the guidance since the window opened.
+    bool FirstRunGuidanceDismissed() const { return first_run_guidance_dismissed_; }
+
+    // The Saga status indicator.
+    const std::string& SagaStatusText() const { return saga_status_text_; }
+    //! The theme brush of the indicator's text, and the colour used when the theme has none.
+    const std::string& SagaStatusBrushKey() const { return saga_status_brush_key_; }
+    const std::string& SagaStatusFallbackColour() const { return saga_status_fallback_; }
+    //! The last probe's answer: none = unknown, true = Saga holds its master database open.
+    std::optional<bool> LastSagaProbe() const { return last_saga_probe_; }
+    //! A probe is running (perhaps one whose answer was given up on): no other starts meanwhile.
+    bool IsSagaProbeInFlight() const;
+    //! Asks whether Saga holds its database open, on a thread of its own, unless a probe still runs;
+    //! the indicator shows unknown when no answer came within kProbeWait.
+    void ProbeSagaStatus();
+    void UpdateSagaIndicator(std::optional<bool> answer);
+    bool IsWindowActive() const { return window_active_; }
+    //! The window was activated: the probe timer runs again and, when idle, the status is probed.
+    void OnWindowActivated();
+    void OnWindowDeactivated();
+    //! The 5-second probe timer runs exactly while the window is active and no run goes.
+    void ApplyProbeSchedule();
+    bool IsProbeTimerActive() const;
+
+    //! Offers to switch to the server that the Saga folder's configcs.txt names: "config_mismatch"
+    //! (after a firm load; once per endpoint while the window is open, never for one refused for
+    //! good) or "firm_load_failed". True when the switch was stored (it takes effect at restart).
+    bool TryOfferClientServerSwitch(const std::string& trigger);
+    //! The endpoints offered since the window opened.
+    const std::set<std::string, common::OrdinalIgnoreCaseLess>& SwitchOfferedEndpoints() const {
+        return switch_offered_endpoints_;
+    }
+
     // The last run, kept until the next one starts.
     const std::vector<reports::ReportResult>& LastResults() const { return last_results_; }
     const std::vector<RunIssueFormatter::Issue>& RunIssues() const { return run_issues_; }
@@ -173,6 +213,10 @@ public:
     app::Command* RetryLoadFirmsCommand() const { return retry_load_firms_command_; }
     app::Command* ToggleAllFirmsCommand() const { return toggle_all_firms_command_; }
     app::Command* ToggleAllReportsCommand() const { return toggle_all_reports_command_; }
+    app::Command* OpenAboutCommand() const { return open_about_command_; }
+    app::Command* OpenOutputFolderCommand() const { return open_output_folder_command_; }
+    app::Command* OpenDownloadPageCommand() const { return open_download_page_command_; }
+    app::Command* DismissFirstRunGuidanceCommand() const { return dismiss_first_run_guidance_command_; }
 
     //! The run's options from the user's choices and the saved run settings.
     run::RunOptions BuildRunOptions(std::chrono::year_month_day from, std::chrono::year_month_day to,
@@ -184,6 +228,9 @@ public:
     static constexpr std::chrono::milliseconds kPostInterval{100};
     //! How long closing the window waits for a running run to stop.
     static constexpr std::chrono::seconds kCloseWait{10};
+    //! How long the indicator waits for a probe's answer before it shows unknown.
+    static constexpr std::chrono::seconds kProbeWait{4};
+    static constexpr std::chrono::seconds kProbeInterval{5};
 
 signals:
     //! A property changed; `name` is its name as listed in this class ("StatusText", "Firms", ...).
@@ -196,6 +243,7 @@ private:
         std::optional<std::string> line;  //!< none for the end-of-run post
     };
     struct RunState;
+    struct ProbeFlight;
 
     void Notify(const char* name);
     void PopulateReports(const std::optional<std::vector<std::string>>& saved);
@@ -228,6 +276,15 @@ private:
     std::string ReportLabel(const std::string& key) const;
     void SetRunning(bool running);
     void SetStatusText(std::string text);
+    void OnProbeAnswered(const std::shared_ptr<ProbeFlight>& flight, std::optional<bool> answer);
+    void OnProbeWaitOver();
+    void CheckForUpdate();
+    void UpdateFirstRunGuidance();
+    void DismissFirstRunGuidance();
+    bool FlagIsSet(const std::string& flag) const;
+    void OpenAbout();
+    void OpenOutputFolder();
+    void OpenDownloadPage();
     template <typename T>
     void Set(T& field, T value, const char* name);
 
@@ -299,12 +356,33 @@ private:
     std::shared_ptr<RunState> run_state_;  //!< present only while a run goes
     std::jthread run_worker_;
 
+    std::string update_banner_text_;
+    bool update_banner_visible_ = false;
+    bool first_run_guidance_visible_ = false;
+    bool first_run_guidance_dismissed_ = false;
+    std::jthread update_checker_;
+
+    std::string saga_status_text_ = "● Se verifică starea Saga...";
+    std::string saga_status_brush_key_ = "NeutralSubtleFgBrush";
+    std::string saga_status_fallback_ = "#808080";
+    std::optional<bool> last_saga_probe_;
+    std::shared_ptr<ProbeFlight> probe_in_flight_;  //!< the probe started last
+    std::shared_ptr<ProbeFlight> probe_awaited_;    //!< the probe whose answer the indicator still waits for
+    std::unique_ptr<app::IUiTimer> probe_timer_;
+    std::unique_ptr<app::IUiTimer> probe_wait_timer_;
+    bool window_active_ = true;
+    std::set<std::string, common::OrdinalIgnoreCaseLess> switch_offered_endpoints_;
+
     app::Command* run_command_;
     app::Command* cancel_command_;
     app::Command* show_run_details_command_;
     app::Command* retry_load_firms_command_;
     app::Command* toggle_all_firms_command_;
     app::Command* toggle_all_reports_command_;
+    app::Command* open_about_command_;
+    app::Command* open_output_folder_command_;
+    app::Command* open_download_page_command_;
+    app::Command* dismiss_first_run_guidance_command_;
 };
 
 }  // namespace tallyvane::ui

@@ -109,14 +109,7 @@ protected:
     }
 
     //! Runs the posted jobs until `done` holds (at most five seconds).
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = steady_clock::now() + seconds(5);
-        while (!done()) {
-            if (steady_clock::now() > deadline) return false;
-            if (dispatcher_.RunPosted() == 0) std::this_thread::sleep_for(milliseconds(1));
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return dispatcher_.RunPostedUntil(done); }
 
     std::unique_ptr<MainWindowViewModel> Loaded() {
         auto vm = Make();

@@ -3,14 +3,20 @@
 //
 //   window_gallery --out DIR        every window, one PNG each
 //   window_gallery --grab-screen F  the whole screen of $DISPLAY, as it is now
+//   window_gallery --main-window DIR SETTINGS  the main window as the program opens it, with the
+//                     settings of the folder SETTINGS (SETTINGS/Tallyvane/appsettings.json; its
+//                     machine-wide copies go to SETTINGS/machine) and the environment: loaded and
+//                     idle, during a run, after it
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -19,9 +25,13 @@
 #include "app/host/app_host.h"
 #include "app/settings/user_config.h"
 #include "app/theme/theme.h"
+#include "app/viewmodel/command.h"
 #include "testing/ui/scripted_install_scanner.h"
+#include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/about_window.h"
+#include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_window_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/setup/setup_window.h"
@@ -132,11 +142,54 @@ int DrawAll(const QString& folder) {
         ok &= SaveSettled(about, folder, "about-window");
     }
     {
-        app::AppHostBuild build;
-        ui::MainWindow main(build);
-        ok &= SaveSettled(main, folder, "main-window");
+        // No firm source: the window as it stands when the firms cannot be loaded.
+        testing::ScriptedMessageBoxes boxes;
+        ui::MainWindowServices services;
+        services.message_boxes = &boxes;
+        ui::MainWindow main(std::move(services));
+        ok &= SaveSettled(main, folder, "main-window-load-failed");
     }
     fs::remove_all(scratch);
+    return ok ? 0 : 1;
+}
+
+//! Runs events until `done` holds or `milliseconds` pass; whether it held.
+bool SettleUntil(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+//! The main window as the program opens it, at its default size: once loaded, while four firms run
+//! the ticked reports, and after the run.
+int DrawMainWindow(const QString& folder, const fs::path& settings) {
+    QDir().mkpath(folder);
+    app::AppHostOptions options;
+    // The program's install folder is build/app, beside this program's build/testing/ui.
+    options.paths = {fs::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / "app",
+                     settings / "machine", settings / "Tallyvane" / "appsettings.json"};
+    app::AppHostBuild build = app::AppHost::Build(options);
+    bool ok = true;
+    {
+        ui::MainWindow window(build);
+        ui::MainWindowViewModel& vm = window.ViewModel();
+        window.show();
+        if (!SettleUntil([&vm] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, 60000)) {
+            std::cerr << "window_gallery: the firms did not load\n";
+        }
+        Settle(800);
+        ok &= Save(window, folder, "main-window-idle");
+        for (std::size_t i = 0; i < vm.AllFirmRows().size() && i < 4; ++i) vm.AllFirmRows()[i]->SetIsSelected(true);
+        vm.SetSelectedGranularity(ui::MainWindowViewModel::GranularityChoices().at(1));
+        vm.RunCommand()->Execute();
+        SettleUntil([&vm] { return vm.OkCount() + vm.ErrorCount() >= 3 || !vm.IsRunning(); }, 60000);
+        ok &= Save(window, folder, "main-window-running");
+        SettleUntil([&vm] { return !vm.IsRunning(); }, 600000);
+        Settle(300);
+        ok &= Save(window, folder, "main-window-after-run");
+        window.close();
+    }
     return ok ? 0 : 1;
 }
 
@@ -144,6 +197,7 @@ int DrawAll(const QString& folder) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == "--grab-screen") {
         QScreen* screen = QGuiApplication::primaryScreen();
@@ -158,6 +212,10 @@ int main(int argc, char** argv) {
         app::Theme::Apply(application);
         return DrawAll(arguments[2]);
     }
-    std::cerr << "usage: window_gallery --out DIR | --grab-screen FILE\n";
+    if (arguments.size() == 4 && arguments[1] == "--main-window") {
+        app::Theme::Apply(application);
+        return DrawMainWindow(arguments[2], arguments[3].toStdString());
+    }
+    std::cerr << "usage: window_gallery --out DIR | --grab-screen FILE | --main-window DIR SETTINGS\n";
     return 2;
 }

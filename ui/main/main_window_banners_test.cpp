@@ -1,0 +1,353 @@
+// The main window's banners, Saga status, client-server offer and doors to other windows, on the
+// view model alone (no display): a hand-run dispatcher and scripted message boxes.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "app/settings/analytics_flags.h"
+#include "app/settings/user_config.h"
+#include "app/viewmodel/command.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_registry.h"
+#include "platform/shell_launcher.h"
+#include "testing/files/temp_folder_test.h"
+#include "testing/ui/manual_ui_dispatcher.h"
+#include "testing/ui/scripted_message_boxes.h"
+#include "ui/main/client_server_offer.h"
+#include "ui/main/firm_row_view_model.h"
+#include "ui/main/main_window_view_model.h"
+
+namespace tallyvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using reports::ReportResult;
+
+class OneGenerator : public reports::IReportGenerator {
+public:
+    std::string Key() const override { return "balVerS"; }
+    std::string Label() const override { return "Balanță de verificare"; }
+    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override { return {}; }
+};
+
+//! A probe that answers only when the test lets it.
+struct GatedProbe {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+    std::optional<bool> answer;
+    std::atomic<int> calls{0};
+
+    std::optional<bool> operator()() {
+        ++calls;
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [this] { return open; });
+        return answer;
+    }
+    void Release(std::optional<bool> value) {
+        std::lock_guard lock(mutex);
+        answer = value;
+        open = true;
+        cv.notify_all();
+    }
+};
+
+class MainWindowBannersTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        saga_folder_ = dir_ / "SAGA C.3.0";
+        fs::create_directories(saga_folder_);
+        flags_ = std::make_shared<app::AnalyticsFlags>(std::nullopt, dir_ / "analytics-flags.json");
+        config_ = std::make_shared<app::UserConfig>(app::UserConfig::Paths{std::nullopt, dir_ / "appsettings.json"});
+    }
+
+    std::unique_ptr<MainWindowViewModel> Make(bool fail_listing = false) {
+        MainWindowServices services;
+        services.list_firms = [fail_listing](std::stop_token) {
+            if (fail_listing) throw std::runtime_error("Saga nu răspunde");
+            auto firm = std::make_shared<models::FirmInfo>();
+            firm->code = "ALFA";
+            firm->name = "ALFA SRL";
+            firm->install_root = "C:\\SAGA";
+            return repositories::FirmListing{.firms = {firm}};
+        };
+        services.registry = std::make_shared<reports::ReportRegistry>(
+            std::vector<std::shared_ptr<reports::IReportGenerator>>{std::make_shared<OneGenerator>()});
+        services.run = [this](const run::RunOptions&, std::stop_token,
+                              const std::function<bool(const ReportResult&)>& on_result) {
+            auto firm = std::make_shared<models::FirmInfo>();
+            firm->name = "ALFA SRL";
+            on_result(ReportResult{
+                .request = {.firm = firm, .report_key = "balVerS"}, .files = {"/x.pdf"}, .status = run_status_});
+        };
+        services.message_boxes = &boxes_;
+        services.dispatcher = &dispatcher_;
+        services.user_config = config_;
+        services.flags = flags_;
+        services.saga_folder = saga_folder_.string();
+        services.default_output_folder = (dir_ / "rapoarte").string();
+        services.probe_saga_open = probe_;
+        services.shell = shell_;
+        services.download_page = "https://tallyvane.ro/";
+        services.check_for_update = check_;
+        return std::make_unique<MainWindowViewModel>(std::move(services));
+    }
+
+    bool PumpUntil(const std::function<bool()>& done) { return dispatcher_.RunPostedUntil(done); }
+
+    testing::ManualUiDispatcher::Timer* TimerOf(seconds interval) {
+        for (auto* timer : dispatcher_.Timers()) {
+            if (timer->interval == interval) return timer;
+        }
+        return nullptr;
+    }
+
+    void WriteConfigCs(const std::string& text) { std::ofstream(saga_folder_ / "configcs.txt") << text; }
+
+    fs::path saga_folder_;
+    std::shared_ptr<app::AnalyticsFlags> flags_;
+    std::shared_ptr<app::UserConfig> config_;
+    std::function<std::optional<bool>()> probe_;
+    std::shared_ptr<platform::IShellLauncher> shell_;
+    std::function<std::optional<std::string>(std::stop_token)> check_;
+    reports::ReportStatus run_status_ = reports::ReportStatus::Succeeded;
+    testing::ManualUiDispatcher dispatcher_;
+    testing::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(MainWindowBannersTest, TheIndicatorShowsEachAnswerAndUnknownWithoutAConnectionLayer) {
+    auto vm = Make();
+    EXPECT_EQ(vm->SagaStatusText(), "● Se verifică starea Saga...");
+    vm->ProbeSagaStatus();  // no probe service
+    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
+    EXPECT_EQ(vm->SagaStatusBrushKey(), "NeutralSubtleFgBrush");
+
+    struct Case {
+        std::optional<bool> answer;
+        std::string text, brush;
+    };
+    const Case cases[] = {
+        {false, "● Saga este închis — export rapid disponibil", "SuccessFgBrush"},
+        {true, "● Saga este deschis — închideți-l pentru export mai rapid", "WarningFgBrush"},
+        {std::nullopt, "● Starea Saga: necunoscută", "NeutralSubtleFgBrush"},
+    };
+    for (const Case& c : cases) {
+        probe_ = [answer = c.answer] { return answer; };
+        auto probed = Make();
+        probed->ProbeSagaStatus();
+        ASSERT_TRUE(PumpUntil([&] { return probed->SagaStatusText() != "● Se verifică starea Saga..."; }));
+        EXPECT_EQ(probed->SagaStatusText(), c.text);
+        EXPECT_EQ(probed->SagaStatusBrushKey(), c.brush);
+        EXPECT_EQ(probed->LastSagaProbe(), c.answer);
+    }
+}
+
+TEST_F(MainWindowBannersTest, AHungProbeShowsUnknownAfterTheWaitAndBlocksNewProbesUntilItEnds) {
+    auto gate = std::make_shared<GatedProbe>();
+    probe_ = [gate] { return (*gate)(); };
+    auto vm = Make();
+    vm->ProbeSagaStatus();
+    ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
+    EXPECT_TRUE(vm->IsSagaProbeInFlight());
+    auto* wait = TimerOf(MainWindowViewModel::kProbeWait);
+    ASSERT_NE(wait, nullptr);
+    ASSERT_TRUE(wait->active);
+    wait->tick();  // four seconds without an answer
+    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
+    EXPECT_FALSE(wait->active);
+
+    vm->ProbeSagaStatus();  // the hung probe still runs: no second one
+    vm->OnWindowActivated();
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(gate->calls, 1);
+
+    // Its late answer changes nothing; once it has ended the next probe starts and is heard.
+    gate->Release(false);
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsSagaProbeInFlight() && dispatcher_.PendingCount() == 0; }));
+    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
+    vm->ProbeSagaStatus();
+    ASSERT_TRUE(PumpUntil([&] { return vm->LastSagaProbe() == false; }));
+    EXPECT_EQ(gate->calls, 2);
+}
+
+TEST_F(MainWindowBannersTest, TheProbeTimerRunsWhileTheWindowIsActiveAndIdle) {
+    probe_ = [] { return std::optional<bool>(false); };
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->LastSagaProbe() == false; }));
+    EXPECT_TRUE(vm->IsProbeTimerActive());
+    EXPECT_EQ(TimerOf(MainWindowViewModel::kProbeInterval)->interval, seconds(5));
+    vm->OnWindowDeactivated();
+    EXPECT_FALSE(vm->IsProbeTimerActive());
+    vm->OnWindowActivated();
+    EXPECT_TRUE(vm->IsProbeTimerActive());
+
+    // A run stops it and its end starts it again.
+    vm->RunCommand()->Execute();
+    EXPECT_TRUE(vm->IsRunning());
+    EXPECT_FALSE(vm->IsProbeTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    EXPECT_TRUE(vm->IsProbeTimerActive());
+    EXPECT_TRUE(vm->OnClosed());
+    EXPECT_FALSE(vm->IsProbeTimerActive());
+}
+
+TEST_F(MainWindowBannersTest, TheFirstRunGuidanceShowsUntilDismissedOrUntilARunProducedSomething) {
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    EXPECT_TRUE(vm->IsFirstRunGuidanceVisible());
+    vm->DismissFirstRunGuidanceCommand()->Execute();
+    EXPECT_FALSE(vm->IsFirstRunGuidanceVisible());
+    EXPECT_TRUE(vm->FirstRunGuidanceDismissed());
+
+    // Dismissing keeps nothing: the next window shows it again. A failed run does not end it ...
+    run_status_ = reports::ReportStatus::Failed;
+    auto again = Make();
+    again->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !again->AllFirmRows().empty(); }));
+    EXPECT_TRUE(again->IsFirstRunGuidanceVisible());
+    again->RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !again->IsRunning(); }));
+    EXPECT_TRUE(again->IsFirstRunGuidanceVisible());
+    // ... a run that produced a report does, for good.
+    run_status_ = reports::ReportStatus::Succeeded;
+    again->RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !again->IsRunning(); }));
+    EXPECT_FALSE(again->IsFirstRunGuidanceVisible());
+    EXPECT_TRUE(flags_->IsSet("first_report"));
+    auto later = Make();
+    later->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !later->AllFirmRows().empty(); }));
+    EXPECT_FALSE(later->IsFirstRunGuidanceVisible());
+
+    // A failed firm load shows no guidance.
+    flags_->Save({});
+    auto failed = Make(true);
+    failed->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return failed->FirmLoadFailed(); }));
+    EXPECT_FALSE(failed->IsFirstRunGuidanceVisible());
+}
+
+TEST_F(MainWindowBannersTest, TheUpdateBannerShowsANewerReleaseAndOpensTheDownloadPage) {
+    check_ = [](std::stop_token) { return std::optional<std::string>("⬆  Versiune nouă disponibilă: 2.0.0"); };
+    const fs::path log = dir_ / "opened.txt";
+    const fs::path opener = dir_ / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << log.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    shell_ = std::make_shared<platform::ShellLauncher>(opener.string());
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return vm->IsUpdateBannerVisible(); }));
+    EXPECT_EQ(vm->UpdateBannerText(), "⬆  Versiune nouă disponibilă: 2.0.0");
+    // The handler gets each target as one argument: the page, then the run's root folder.
+    vm->OpenDownloadPageCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return testing::ReadAll(log) == "https://tallyvane.ro/|"; })) << testing::ReadAll(log);
+    vm->OpenOutputFolderCommand()->Execute();
+    const std::string expected = "https://tallyvane.ro/|" + (dir_ / "rapoarte").string() + "|";
+    ASSERT_TRUE(PumpUntil([&] { return testing::ReadAll(log) == expected; })) << testing::ReadAll(log);
+    EXPECT_TRUE(fs::is_directory(dir_ / "rapoarte"));
+    EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(MainWindowBannersTest, OpeningFailuresAndABlankOutputFolderAreShown) {
+    shell_ = std::make_shared<platform::ShellLauncher>((dir_ / "no-such-opener").string());
+    auto vm = Make();
+    vm->OpenDownloadPageCommand()->Execute();
+    vm->OpenOutputFolderCommand()->Execute();
+    vm->SetOutputFolder("  ");
+    vm->OpenOutputFolderCommand()->Execute();
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_TRUE(
+        boxes_.shown[0].text.starts_with("Nu s-a putut deschide pagina de descărcare:\n\nhttps://tallyvane.ro/"));
+    EXPECT_TRUE(boxes_.shown[1].text.starts_with("Nu s-a putut deschide folderul:\n\n"));
+    EXPECT_EQ(boxes_.shown[2].text, "Nu este setat un folder de destinație.");
+    for (const auto& shown : boxes_.shown) EXPECT_EQ(shown.kind, app::MessageKind::kWarning);
+}
+
+TEST(ClientServerOfferTest, OnlyAWellFormedEndpointIsAcceptable) {
+    const std::pair<std::string, bool> cases[] = {
+        {"192.168.1.10:C:\\SAGA C.3.0", true},
+        {"server-01.birou.local:D:\\Saga\\SAGA C.3.0", true},
+        {"SERVER:C:\\Program Files\\Sagă", true},
+        {"C:\\SAGA C.3.0", false},                      // a local folder
+        {"bad_host!:C:\\SAGA", false},                  // no host name
+        {"-server:C:\\SAGA", false},                    // a label starting with a hyphen
+        {"server:C:\\SAGA\x07", false},                 // a control character
+        {"server:C:\\SAGA\xC2\x85", false},             // a C1 control
+        {"server:C:\\SAGA\xE2\x80\xAEtxt.exe", false},  // a right-to-left override
+        {"server:C:\\SAGA\xFF", false},                 // not UTF-8
+        {"server:C:\\" + std::string(300, 'a'), false},
+        {std::string(254, 'a') + ":C:\\SAGA", false},
+    };
+    for (const auto& [endpoint, acceptable] : cases) {
+        EXPECT_EQ(ClientServerOffer::IsAcceptableEndpoint(endpoint), acceptable) << endpoint;
+    }
+    EXPECT_EQ(ClientServerOffer::ServerOf("192.168.1.10:C:\\SAGA"), "192.168.1.10");
+}
+
+TEST_F(MainWindowBannersTest, TheMismatchOfferAsksOncePerEndpointAndNeverAgainAfterTheThirdChoice) {
+    WriteConfigCs("\xEF\xBB\xBF  SERVER:C:\\SAGA C.3.0\r\nignored\r\n");
+    EXPECT_EQ(ClientServerOffer::ReadEndpoint(saga_folder_.string()), "SERVER:C:\\SAGA C.3.0");
+    auto vm = Make();
+    boxes_.three_answers = {app::ThreeChoice::Second};
+    EXPECT_FALSE(vm->TryOfferClientServerSwitch("config_mismatch"));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].what, "three");
+    EXPECT_EQ(boxes_.shown[0].title, "Instalare Saga client-server detectată");
+    EXPECT_EQ(boxes_.shown[0].labels,
+              (std::vector<std::string>{"Comută la server", "Nu acum", "Nu întreba pentru acest server"}));
+    EXPECT_NE(boxes_.shown[0].text.find("cu baza de date pe serverul SERVER.\n\n"), std::string::npos);
+    EXPECT_FALSE(vm->TryOfferClientServerSwitch("config_mismatch"));  // offered already
+    EXPECT_EQ(boxes_.shown.size(), 1u);
+
+    auto next = Make();
+    boxes_.three_answers = {app::ThreeChoice::Third};
+    EXPECT_FALSE(next->TryOfferClientServerSwitch("config_mismatch"));
+    EXPECT_TRUE(flags_->IsSet("conn_autoswitch_dismissed:SERVER:C:\\SAGA C.3.0"));
+    auto after_restart = Make();
+    EXPECT_FALSE(after_restart->TryOfferClientServerSwitch("config_mismatch"));
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+    // A failed firm load still offers it, as a yes/no question; "Nu" changes nothing.
+    boxes_.confirm_answers = {false};
+    EXPECT_FALSE(after_restart->TryOfferClientServerSwitch("firm_load_failed"));
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.shown[2].what, "confirm");
+    EXPECT_FALSE(fs::exists(dir_ / "appsettings.json"));
+}
+
+TEST_F(MainWindowBannersTest, AnAcceptedSwitchIsStoredAndAsksForARestart) {
+    WriteConfigCs("192.168.1.10:C:\\SAGA C.3.0\n");
+    auto vm = Make(true);
+    boxes_.confirm_answers = {true};
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
+    EXPECT_EQ(vm->StatusText(), "Reporniți aplicația pentru a folosi serverul.");
+    ASSERT_EQ(boxes_.shown.size(), 2u);  // the question and the restart note; no failure details
+    EXPECT_EQ(boxes_.shown[1].text,
+              "Aplicația a fost configurată să folosească serverul 192.168.1.10.\n\nReporniți aplicația pentru ca "
+              "modificarea să aibă efect.");
+    EXPECT_NE(testing::ReadAll(dir_ / "appsettings.json").find(R"("SagaFolder": "192.168.1.10:C:\\SAGA C.3.0")"),
+              std::string::npos);
+}
+
+TEST_F(MainWindowBannersTest, AnEndpointThatIsNotAcceptableIsNeitherShownNorStored) {
+    WriteConfigCs("evil host;rm -rf:C:\\SAGA\n");
+    auto vm = Make(true);
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].what, "details");
+    EXPECT_FALSE(fs::exists(dir_ / "appsettings.json"));
+}
+
+}  // namespace
+}  // namespace tallyvane::ui

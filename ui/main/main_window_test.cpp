@@ -1,0 +1,170 @@
+#include "ui/main/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <condition_variable>
+#include <mutex>
+
+#include "app/viewmodel/command.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_registry.h"
+#include "testing/ui/scripted_message_boxes.h"
+#include "testing/ui/window_test.h"
+#include "ui/main/firm_row_view_model.h"
+#include "ui/main/main_window_view_model.h"
+#include "ui/main/period_picker.h"
+
+namespace tallyvane::ui {
+namespace {
+
+using reports::ReportResult;
+
+class Generator : public reports::IReportGenerator {
+public:
+    explicit Generator(std::string key) : key_(std::move(key)) {}
+    std::string Key() const override { return key_; }
+    std::string Label() const override { return key_; }
+    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override { return {}; }
+
+private:
+    std::string key_;
+};
+
+class MainWindowTest : public testing::WindowTest {
+protected:
+    std::unique_ptr<MainWindow> Make() {
+        MainWindowServices services;
+        services.list_firms = [](std::stop_token) {
+            repositories::FirmListing listing;
+            for (const char* name : {"ALFA SRL", "BETA SRL"}) {
+                auto firm = std::make_shared<models::FirmInfo>();
+                firm->code = firm->name = name;
+                firm->install_root = "/srv/saga";
+                listing.firms.push_back(firm);
+            }
+            return listing;
+        };
+        services.registry = std::make_shared<reports::ReportRegistry>(
+            std::vector<std::shared_ptr<reports::IReportGenerator>>{std::make_shared<Generator>("balVerS")});
+        // The run waits until the test lets it end (or it is cancelled).
+        services.run = [this](const run::RunOptions&, std::stop_token stop,
+                              const std::function<bool(const ReportResult&)>&) {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, stop, [this] { return released_; });
+        };
+        services.message_boxes = &boxes_;
+        services.default_output_folder = "/tmp";
+        return std::make_unique<MainWindow>(std::move(services));
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        cv_.notify_all();
+    }
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    static bool Shown(QWidget* widget) { return widget->isVisibleTo(widget->window()); }
+
+    std::mutex mutex_;
+    std::condition_variable_any cv_;
+    bool released_ = false;
+    testing::ScriptedMessageBoxes boxes_;
+};
+
+TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    ASSERT_TRUE(WaitFor([&] { return vm.AllFirmRows().size() == 2; }));
+    EXPECT_EQ(window->windowTitle().left(11), "Tallyvane v");
+    EXPECT_EQ(window->minimumSize(), QSize(820, 600));
+    EXPECT_EQ(window->size(), QSize(924, 720));
+    EXPECT_TRUE(window->RunButton()->isEnabled());
+    EXPECT_FALSE(Shown(window->CancelButton()));
+    EXPECT_TRUE(window->ConcurrencyBox()->isEnabled());
+
+    QTest::mouseClick(window->RunButton(), Qt::LeftButton);
+    ASSERT_TRUE(vm.IsRunning());
+    EXPECT_FALSE(window->RunButton()->isEnabled());
+    EXPECT_TRUE(Shown(window->CancelButton()));
+    EXPECT_EQ(window->CancelButton()->text(), "◼ Anulează");
+    EXPECT_FALSE(window->ConcurrencyBox()->isEnabled());
+
+    Release();
+    ASSERT_TRUE(WaitFor([&] { return !vm.IsRunning(); }));
+    EXPECT_TRUE(window->RunButton()->isEnabled());
+    EXPECT_FALSE(Shown(window->CancelButton()));
+    EXPECT_TRUE(window->ConcurrencyBox()->isEnabled());
+
+    // The cancel button stops a run.
+    released_ = false;
+    QTest::mouseClick(window->RunButton(), Qt::LeftButton);
+    ASSERT_TRUE(vm.IsRunning());
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !vm.IsRunning(); }));
+    EXPECT_EQ(vm.LastOutcome(), "cancelled");
+    window->close();
+    EXPECT_TRUE(window->ServicesReleasable());
+}
+
+TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFileGrouping) {
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    EXPECT_TRUE(Shown(window->StartPicker()));
+    EXPECT_TRUE(Shown(window->PeriodDash()));
+    EXPECT_TRUE(Shown(window->EndPicker()));
+    EXPECT_FALSE(Shown(window->FileGroupingBox()));
+
+    window->GranularityBox()->setCurrentIndex(1);
+    emit window->GranularityBox()->activated(1);
+    EXPECT_EQ(vm.Granularity(), common::PeriodGranularity::Quarter);
+    EXPECT_TRUE(Shown(window->StartPicker()));
+    EXPECT_FALSE(Shown(window->PeriodDash()));
+    EXPECT_FALSE(Shown(window->EndPicker()));
+    EXPECT_TRUE(Shown(window->FileGroupingBox()));
+    EXPECT_EQ(window->StartPicker()->Granularity(), common::PeriodGranularity::Quarter);
+
+    // A pick in the picker reaches the view model, and the view model's period reaches the picker.
+    QTest::mouseClick(window->StartPicker()->Field(), Qt::LeftButton);
+    QTest::mouseClick(window->StartPicker()->Cells()[3], Qt::LeftButton);
+    EXPECT_EQ(vm.SelectedMonthIndex(), 9);
+    vm.SetSelectedGranularity(MainWindowViewModel::GranularityChoices().front());
+    EXPECT_TRUE(Shown(window->EndPicker()));
+    EXPECT_EQ(window->GranularityBox()->currentIndex(), 0);
+    vm.SetSelectedEndPeriod(std::chrono::year{2024} / 2 / 1);
+    EXPECT_EQ(window->EndPicker()->FaceText()->text(), "Februarie 2024");
+    window->close();
+}
+
+TEST_F(MainWindowTest, ClickingARowTogglesItsFirm) {
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    ASSERT_TRUE(WaitFor([&] { return vm.AllFirmRows().size() == 2; }));
+    testing::ProcessEvents();
+    QPushButton* row = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->toolTip() == "BETA SRL") row = button;
+    }
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(vm.AllFirmRows()[1]->IsSelected());
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_FALSE(vm.AllFirmRows()[1]->IsSelected());
+    EXPECT_EQ(vm.CountsText(), "Firme: 1/2");
+    window->close();
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
