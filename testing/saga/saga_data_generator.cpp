@@ -167,6 +167,8 @@ constexpr ChartEntry kChart[] = {
     {"4424", "TVA de recuperat", "A"},
     {"4426", "TVA deductibilă", "A"},
     {"4427", "TVA colectată", "P"},
+    {"4411", "Impozitul pe profit", "P"},
+    {"4418", "Impozitul pe venit", "P"},
     {"444", "Impozitul pe venituri de natura salariilor", "P"},
     {"461", "Debitori diverși", "A"},
     {"462", "Creditori diverși", "P"},
@@ -185,6 +187,8 @@ constexpr ChartEntry kChart[] = {
     {"628", "Alte cheltuieli cu serviciile executate de terți", "A"},
     {"641", "Cheltuieli cu salariile personalului", "A"},
     {"665", "Cheltuieli din diferențe de curs valutar", "A"},
+    {"691", "Cheltuieli cu impozitul pe profit", "A"},
+    {"698", "Cheltuieli cu impozitul pe venit și cu alte impozite care nu apar în elementele de mai sus", "A"},
     {"6811", "Cheltuieli de exploatare privind amortizarea imobilizărilor", "A"},
     {"704", "Venituri din servicii prestate", "P"},
     {"706", "Venituri din redevențe, locații de gestiune și chirii", "P"},
@@ -220,6 +224,19 @@ Bani ToLei(Bani cents, Rate4 rate) {
 
 //! Mixed into a firm's seed for its VAT stream.
 constexpr std::uint64_t kVatStream = 0x5641545f4a524e4cULL;
+//! Mixed into a firm's seed for its tax-regime stream.
+constexpr std::uint64_t kTaxStream = 0x5441585f52454749ULL;
+
+//! Main activities of the firms (SOCIET.COD_CAEN); 6201 and 5610 are among
+//! those whose micro-enterprises paid 3% in 2024 and 2025.
+constexpr std::string_view kCaenCodes[] = {"4719", "6201", "4941", "7022", "5610", "4321", "4690", "7112"};
+
+//! How a double-entry firm pays its income tax.
+enum class TaxKind {
+    Micro,             //!< the micro-enterprise tax on its revenue, every quarter
+    ProfitTax,         //!< the profit tax
+    MovedToProfitTax,  //!< a micro-enterprise until 30 June of the books' year, then profit tax (D700)
+};
 
 //! An invoice not yet settled in full. Currency purchases are kept in euro
 //! cents, with the lei they were booked at.
@@ -252,6 +269,7 @@ public:
         : options_(options),
           random_(seed),
           vat_random_(seed ^ kVatStream),
+          tax_random_(seed ^ kTaxStream),
           accountant_(std::move(accountant)),
           used_names_(used_names) {}
 
@@ -263,6 +281,7 @@ public:
         MakeIdentity(firm);
         MakeSignatures(firm);
         MakeVatRegime(firm);
+        MakeTaxRegime(firm);
         MakeBooks(firm);
         return firm;
     }
@@ -396,6 +415,34 @@ private:
                 "Anulare inregistrare in scopuri de TVA");
         }
         if (vat_random_.Chance(10)) add(std::nullopt, "Inregistrare in scopuri de TVA lunara");  // kept without a date
+    }
+
+    //! Whether the firm pays the micro-enterprise tax or the profit tax, as
+    //! Saga records it: the micro-enterprise box and the main activity of its
+    //! settings (SOCIET), and the D700 change among its O_TVA events. Most
+    //! small companies are micro-enterprises, some pay profit tax, and a few
+    //! (always the third firm, when it is neither blocked nor without O_TVA)
+    //! moved to profit tax on 1 July of the books' year, after which Saga's
+    //! box is no longer ticked. Drawn from a stream of its own, so that the
+    //! rest of the books keep their draws.
+    void MakeTaxRegime(SagaFirm& firm) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        firm.company.caen_code = std::string(Pick(tax_random_, kCaenCodes));
+        const auto roll = tax_random_.Between(0, 99);
+        close_profit_quarters_ = tax_random_.Chance(50);
+        if (firm.tables.vat_events && !firm.blocked && (firm.id == 3 || roll >= 92)) {
+            tax_kind_ = TaxKind::MovedToProfitTax;
+            profit_tax_since_ = std::chrono::year{options_.year} / 7 / 1;
+            firm.company.micro = 0;
+            firm.vat_events.push_back(
+                {static_cast<int>(firm.vat_events.size()) + 1, profit_tax_since_, "Trecere la impozit pe profit"});
+        } else if (roll < 65) {
+            tax_kind_ = TaxKind::Micro;
+            firm.company.micro = 1;
+        } else {
+            tax_kind_ = TaxKind::ProfitTax;
+            firm.company.micro = 0;
+        }
     }
 
     void MakeBooks(SagaFirm& firm) {
@@ -661,6 +708,7 @@ private:
 
     void MakeMonth(SagaFirm& firm, year_month month, bool posted) {
         month_start_ = firm.ledger.size();
+        if ((static_cast<unsigned>(month.month()) - 1) % 3 == 0) quarter_start_ = month_start_;
         // Documents are made in date order, so that sales invoices are
         // numbered as they were issued.
         std::vector<std::pair<int, int>> documents;  // day, kind
@@ -697,6 +745,7 @@ private:
         MakeDeferrals(firm, month);
         MakeRevaluation(firm, month);
         MakeVatClosing(firm, month);
+        if (static_cast<unsigned>(month.month()) % 3 == 0) MakeQuarterTax(firm, month, *firm.posted_through);
         MakeMonthEndClosing(firm, month);
     }
 
@@ -1270,6 +1319,71 @@ private:
         vat_collected_ = vat_deductible_ = 0;
     }
 
+    //! The income tax of the quarter ending with `month`, booked before the
+    //! month's accounts are closed into 121: a micro-enterprise's tax on the
+    //! quarter's turnover (698 = 4418) at 1%, or 3% for an activity that paid
+    //! it from 2024, less the bonus that Saga's closing of a fourth quarter
+    //! now and then grants; a profit-tax payer's 16% of the quarter's profit
+    //! (691 = 4411). Saga's closing of the quarter (INCHIDERI) records the
+    //! micro rate, or no rate under profit tax for the firms that close those
+    //! quarters too; the last quarter of the books is often not closed yet,
+    //! and a firm that moved to profit tax leaves its later quarters to the D700.
+    void MakeQuarterTax(SagaFirm& firm, year_month month, year_month posted_through) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;  // Saga PS keeps no such closings
+        const year_month_day date = EndOf(month);
+        const bool micro =
+            tax_kind_ == TaxKind::Micro || (tax_kind_ == TaxKind::MovedToProfitTax && date < *profit_tax_since_);
+        Bani turnover = 0;
+        Bani profit = 0;
+        for (std::size_t i = quarter_start_; i < firm.ledger.size(); ++i) {
+            const SagaLedgerLine& line = firm.ledger[i];
+            const std::string debit = line.ResolvedDebit();
+            const std::string credit = line.ResolvedCredit();
+            if (debit.starts_with("121") || credit.starts_with("121")) continue;
+            if (credit.starts_with("70")) turnover += line.amount;
+            if (debit.starts_with("70")) turnover -= line.amount;
+            if (credit.starts_with("7")) profit += line.amount;
+            if (debit.starts_with("6")) profit -= line.amount;
+        }
+        const int year = static_cast<int>(month.year());
+        const int closed_month = static_cast<int>(static_cast<unsigned>(month.month()));
+        const bool last_quarter = month + std::chrono::months{3} > posted_through;
+        const bool closed = !(last_quarter && tax_random_.Chance(40));
+        if (micro) {
+            const std::string& caen = *firm.company.caen_code;
+            const int rate = year >= 2024 && (caen == "6201" || caen == "5610") ? 3 : 1;
+            const Bani tax = Percent(std::max<Bani>(turnover, 0), rate);
+            Bani bonus = 0;
+            if (closed) {
+                SagaTaxClosing closing{.pk = static_cast<int>(firm.tax_closings.size()) + 1,
+                                       .year = year,
+                                       .month = closed_month,
+                                       .micro_rate = rate * 100};
+                if (closed_month == 12 && year >= 2021 && year <= 2025 && tax_random_.Chance(30)) {
+                    bonus = Percent(tax, 3);
+                    closing.bonus = bonus;
+                    closing.bonus_type = "Bonificatie 3 %";
+                }
+                firm.tax_closings.push_back(std::move(closing));
+            }
+            if (tax - bonus > 0) {
+                AddLine(firm, NextNote(), "IMP", date, "Impozit pe veniturile microîntreprinderilor", "698", "4418",
+                        tax - bonus, "Diverse", "");
+            }
+            return;
+        }
+        if (closed && close_profit_quarters_ && tax_kind_ == TaxKind::ProfitTax) {
+            firm.tax_closings.push_back({.pk = static_cast<int>(firm.tax_closings.size()) + 1,
+                                         .year = year,
+                                         .month = closed_month,
+                                         .micro_rate = 0});
+        }
+        if (profit > 0) {
+            AddLine(firm, NextNote(), "IMP", date, "Impozit pe profit", "691", "4411", Percent(profit, 16), "Diverse",
+                    "");
+        }
+    }
+
     //! Closes the month's expense and revenue accounts into 121.
     void MakeMonthEndClosing(SagaFirm& firm, year_month month) {
         std::map<std::string, Bani> expenses, revenues;
@@ -1342,7 +1456,13 @@ private:
     //! the one every document has, VAT regimes, reverse charge, exemptions),
     //! kept apart so that the rest of the books draw as they always did.
     FixtureRandom vat_random_;
-    std::optional<year_month_day> cash_vat_since_;  //!< the firm applies VAT on receipt from then on
+    //! The draws of the firm's income-tax regime and its quarter closings.
+    FixtureRandom tax_random_;
+    TaxKind tax_kind_ = TaxKind::Micro;
+    std::optional<year_month_day> profit_tax_since_;  //!< a firm that moved to profit tax: from then on
+    bool close_profit_quarters_ = false;              //!< a profit-tax payer closes its quarters in Saga
+    std::size_t quarter_start_ = 0;                   //!< the first ledger line of the quarter being made
+    std::optional<year_month_day> cash_vat_since_;    //!< the firm applies VAT on receipt from then on
     std::string accountant_;
     std::set<std::string>& used_names_;
     std::string series_;

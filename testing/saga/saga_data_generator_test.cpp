@@ -388,5 +388,56 @@ TEST(SagaDataGenerator, CountsOfASpan) {
     EXPECT_GT(lines + validated, 0);
 }
 
+//! Double-entry firms pay the micro-enterprise tax or the profit tax, with
+//! the micro box, the quarter closings and the booked tax agreeing, and one
+//! moved to profit tax on 1 July by a D700 change; single-entry firms have
+//! neither box nor closings.
+TEST(SagaDataGenerator, FirmsPayTheMicroTaxOrTheProfitTax) {
+    const SagaInstallationData data = SagaDataGenerator(Options(29)).Generate();
+    int micro = 0, profit = 0, moved = 0;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.name);
+        ASSERT_TRUE(firm.company.micro.has_value());
+        EXPECT_TRUE(firm.company.caen_code.has_value());
+        const bool d700 = std::any_of(firm.vat_events.begin(), firm.vat_events.end(), [](const SagaVatEvent& event) {
+            return event.text == "Trecere la impozit pe profit" && event.date == std::chrono::year{2024} / 7 / 1;
+        });
+        const auto booked = [&](std::string_view account, year_month_day from) {
+            return std::any_of(firm.ledger.begin(), firm.ledger.end(), [&](const SagaLedgerLine& line) {
+                return line.debit_account == account && line.date >= from;
+            });
+        };
+        const year_month_day books_start = std::chrono::year{2020} / 1 / 1;
+        if (d700) {
+            ++moved;
+            EXPECT_EQ(*firm.company.micro, 0);
+            for (const SagaTaxClosing& closing : firm.tax_closings) {
+                if (closing.year == 2024) EXPECT_LE(closing.month, 6);
+                EXPECT_GT(closing.micro_rate.value_or(0), 0);
+            }
+            EXPECT_FALSE(booked("698", std::chrono::year{2024} / 7 / 1));
+        } else if (*firm.company.micro != 0) {
+            ++micro;
+            for (const SagaTaxClosing& closing : firm.tax_closings) {
+                EXPECT_EQ(closing.month % 3, 0);
+                EXPECT_TRUE(closing.micro_rate == 100 || closing.micro_rate == 300);
+            }
+            EXPECT_FALSE(booked("691", books_start));
+        } else {
+            ++profit;
+            for (const SagaTaxClosing& closing : firm.tax_closings) EXPECT_EQ(closing.micro_rate, 0);
+            EXPECT_FALSE(booked("698", books_start));
+        }
+    }
+    EXPECT_GT(micro, 0);
+    EXPECT_GT(profit, 0);
+    EXPECT_GT(moved, 0);
+
+    for (const SagaFirm& firm : SagaDataGenerator(Options(29, FixtureProduct::PartidaSimpla)).Generate().firms) {
+        EXPECT_FALSE(firm.company.micro.has_value());
+        EXPECT_TRUE(firm.tax_closings.empty());
+    }
+}
+
 }  // namespace
 }  // namespace tallyvane::testing
