@@ -20,6 +20,7 @@ class DividendsRepository;
 class FiseDeContRepository;
 class FirmRepository;
 class InchidereFiscalaRepository;
+class MicroTaxRepository;
 class MonthlyPnlRepository;
 class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
@@ -98,6 +99,7 @@ public:
     repositories::DividendsRepository& Dividends() const { return *dividends_; }
     repositories::DiferenteCursRepository& ExchangeDifferences() const { return *exchange_differences_; }
     repositories::MonthlyPnlRepository& MonthlyPnl() const { return *monthly_pnl_; }
+    repositories::MicroTaxRepository& MicroTax() const { return *micro_tax_; }
     repositories::VariatieStocuriRepository& StockVariation() const { return *stock_variation_; }
     repositories::RegistruJurnalRepository& Journal() const { return *journal_; }
     repositories::InchidereFiscalaRepository& FiscalClosings() const { return *fiscal_closings_; }
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<repositories::DividendsRepository> dividends_;
     std::unique_ptr<repositories::DiferenteCursRepository> exchange_differences_;
     std::unique_ptr<repositories::MonthlyPnlRepository> monthly_pnl_;
+    std::unique_ptr<repositories::MicroTaxRepository> micro_tax_;
     std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
     std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
     std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;

@@ -43,6 +43,7 @@
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/fiscal_closing_books.h"
 #include "testing/ledger/journal_test_books.h"
+#include "testing/ledger/micro_tax_test_books.h"
 #include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
@@ -74,6 +75,8 @@ struct Case {
     bool include_off_balance_sheet = true;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
+    //! The only books the case runs over; empty: every book.
+    std::string_view books;
 };
 
 //! Reports that print the request's trial-balance layout.
@@ -85,6 +88,8 @@ bool PrintsBalantaLayout(const reports::IReportGenerator& generator) {
 bool WritesTreasuryRegisters(const reports::IReportGenerator& generator) {
     return generator.Key() == "rcasa" || generator.Key() == "rbanca";
 }
+
+bool IsMicro(const reports::IReportGenerator& generator) { return generator.Key() == "micro"; }
 
 //! The cases: one month for every report; the whole first quarter in each
 //! further trial-balance layout; one month limited to a few accounts for the
@@ -136,6 +141,31 @@ std::vector<Case> Cases() {
                  [](const reports::IReportGenerator& generator) {
                      return generator.Key() == "regfisc" || generator.Key() == "cpp";
                  }},
+        // The micro-enterprise estimate: a whole quarter, a month of one, a
+        // year across regimes and a span across the change of year.
+        Case{.name = "2025-T2",
+             .from = year{2025} / 4 / 1,
+             .to = year{2025} / 6 / 30,
+             .granularity = common::PeriodGranularity::Quarter,
+             .applies = IsMicro,
+             .books = "micro"},
+        Case{.name = "2025-04",
+             .from = year{2025} / 4 / 1,
+             .to = year{2025} / 4 / 30,
+             .applies = IsMicro,
+             .books = "micro"},
+        Case{.name = "2025",
+             .from = year{2025} / 1 / 1,
+             .to = year{2025} / 12 / 31,
+             .granularity = common::PeriodGranularity::Year,
+             .applies = IsMicro,
+             .books = "micro"},
+        Case{.name = "2025-12-2026-01",
+             .from = year{2025} / 12 / 1,
+             .to = year{2026} / 1 / 31,
+             .granularity = common::PeriodGranularity::Month,
+             .applies = IsMicro,
+             .books = "micro"},
         // Several months: a table per month and a general total.
         Case{.name = "2024-T1",
              .from = year{2024} / 1 / 1,
@@ -393,6 +423,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
             const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
             for (const Case& c : Cases()) {
                 if (c.applies && !c.applies(*generator)) continue;
+                if (!c.books.empty() && c.books != books) continue;
                 const std::string stem = fmt::format("{}-{}-{}", books, firm->code, c.name);
                 SCOPED_TRACE(generator->Key() + "/" + stem);
                 const reports::ReportRequest request{.firm = firm,
@@ -462,6 +493,12 @@ TEST(GoldenFiles, JournalRegistersOverTheJournalBooks) {
 TEST(GoldenFiles, TaxReportsOverTheFiscalClosingBooks) {
     static const testing::SagaFixture saga(repositories::test::FiscalClosingBooks());
     CheckBooks("fiscal", saga.Installation(), {"regfisc", "cpp"});
+}
+
+//! Micro-enterprises and profit-tax payers, for the micro-enterprise tax estimate.
+TEST(GoldenFiles, MicroTaxOverTheMicroTaxBooks) {
+    static const testing::SagaFixture saga(testing::MicroTaxBooks());
+    CheckBooks("micro", saga.Installation(), {"micro"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

@@ -1,0 +1,226 @@
+#include "core/reports/tax/micro_tax_generator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/common/text.h"
+#include "core/models/firm_info.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/partida_simpla_decline.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/tax/micro_tax_columns.h"
+#include "core/reports/tax/micro_tax_json_payload.h"
+
+namespace tallyvane::reports {
+
+using common::Decimal;
+using repositories::MicroRevenueRow;
+using repositories::MicroTaxEstimate;
+using MicroTaxResult = repositories::MicroTaxRepository::MicroTaxResult;
+
+namespace {
+
+//! The sheet's columns: the printed ones of the column spec.
+constexpr int kSheetColumns = 6;
+//! The estimate block's label spans the sheet's first three columns, its amount is in the fourth.
+constexpr int kEstimateLabelColumns = 3;
+//! The revenue table's total row: "TOTAL" over the account and its name.
+constexpr int kTotalLabelSpan = 2;
+//! Characters of the note per point of merged width, and the points per wrapped line, at 8 pt.
+constexpr double kNoteCharsPerWidth = 1.25;
+constexpr double kNoteLinePoints = 11;
+
+//! The three sums of the revenue table.
+struct RevenueTotals {
+    Decimal revenue;
+    Decimal closing;
+    Decimal base;
+
+    void Add(const MicroRevenueRow& row) {
+        revenue += row.revenue;
+        closing += row.closing;
+        if (!row.excluded_from_base) base += row.revenue;
+    }
+};
+
+//! The printed columns with the base column's heading of this estimate.
+struct PrintedRevenueColumns {
+    std::string base_heading;
+    std::vector<PrintedColumn> columns;
+
+    explicit PrintedRevenueColumns(const MicroTaxEstimate& estimate)
+        : base_heading(MicroTaxGenerator::BaseColumnHeader(estimate)) {
+        const auto printed = MicroTaxColumns::Revenue().Printed();
+        columns.assign(printed.begin(), printed.end());
+        columns[MicroTaxColumns::kBaseColumn].heading = base_heading;
+    }
+};
+
+//! Every line of the estimate block, as both layouts print it.
+std::vector<MicroTaxGenerator::EstimateLine> EstimateBlock(const MicroTaxResult& result) {
+    std::vector<MicroTaxGenerator::EstimateLine> lines = MicroTaxGenerator::BaseLines(result.estimate);
+    for (auto& line : MicroTaxGenerator::TaxLines(result.estimate)) lines.push_back(std::move(line));
+    lines.push_back({MicroTaxGenerator::BookedLabel(result.estimate), result.booked_tax, true});
+    return lines;
+}
+
+//! A row of the PDF's estimate table: the label, and the amount or "—".
+void EstimateRow(output::PdfTable& table, const MicroTaxGenerator::EstimateLine& line) {
+    output::PdfRow& row = table.AddRow();
+    PdfReport::SetCell(row, 0, line.label, output::PdfAlignment::kLeft);
+    PdfReport::SetCell(row, 1, line.amount ? PdfReport::Money(*line.amount) : "—", output::PdfAlignment::kRight);
+    if (line.bold) {
+        row.Cell(0).Format().font.bold = true;
+        row.Cell(1).Format().font.bold = true;
+    }
+}
+
+}  // namespace
+
+MicroTaxGenerator::MicroTaxGenerator(repositories::MicroTaxRepository& micro_tax, const ReportFileWriter& writer,
+                                     common::Logger logger)
+    : micro_tax_(micro_tax),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.MicroTaxGenerator")) {}
+
+ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                         std::stop_token stop) {
+    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        const models::FirmInfo& firm = *request.firm;
+        if (auto declined = PartidaSimplaDecline::For(firm, std::string(kSingleEntryNote))) {
+            return LedgerReportOutput{.declined = std::move(declined)};
+        }
+        const MicroTaxResult result = micro_tax_.Get(firm, request.from, request.to, stop, request.scope.get());
+        if (auto declined = DeclineFor(result.regime, result.quarter_regimes)) {
+            return LedgerReportOutput{.declined = std::move(declined)};
+        }
+
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+        const ReportPdfContent pdf =
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+        const std::span<const MicroRevenueRow> rows(result.rows);
+        const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(MicroTaxColumns::Revenue(), rows);
+        const MicroTaxJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                          .period = {request.from, request.to},
+                                          .revenue = files,
+                                          .estimate = &result.estimate,
+                                          .booked_tax = result.booked_tax};
+        return LedgerReportOutput{
+            .files = writer_.WriteAllRows(base.string(), files, ReportJson::Writer(payload), workbook, &pdf, stop),
+            .row_count = static_cast<std::int32_t>(rows.size()),
+            .figures = fmt::format("base {}, impozit={}, contabilizat={}", result.estimate.taxable_base.ToString(),
+                                   result.estimate.estimated_tax.ToString(), result.booked_tax.ToString())};
+    });
+}
+
+void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                 const MicroTaxResult& result) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
+                            request.staleness_warning.value_or(""));
+    if (result.rows.empty()) {
+        section.AddParagraph(std::string(kNoRevenue));
+        return;
+    }
+
+    const PrintedRevenueColumns printed(result.estimate);
+    const std::span<const PrintedColumn> columns =
+        std::span<const PrintedColumn>(printed.columns).first(MicroTaxColumns::kPdfColumns);
+    output::PdfTable& table = PdfReport::AddTable(section, columns);
+    const int first_data = table.RowCount();
+    RevenueTotals totals;
+    for (const MicroRevenueRow& line : result.rows) {
+        output::PdfRow& row = table.AddRow();
+        PdfReport::SetCell(row, 0, common::Trim(line.account_code), output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, line.account_name.value_or(""), output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, MoneyOrBlank(line.revenue), output::PdfAlignment::kRight);
+        PdfReport::SetCell(row, 3, MoneyOrBlank(line.closing), output::PdfAlignment::kRight);
+        PdfReport::SetCell(row, 4, line.excluded_from_base ? std::string(kExcludedMark) : MoneyOrBlank(line.revenue),
+                           output::PdfAlignment::kRight);
+        totals.Add(line);
+    }
+    PdfReport::ApplyZebra(table, first_data, static_cast<int>(result.rows.size()));
+    PdfReport::AddTotalRow(
+        table, kTotalLabelSpan - 1,
+        {PdfTotalAmount{2, totals.revenue}, PdfTotalAmount{3, totals.closing}, PdfTotalAmount{4, totals.base}});
+
+    output::PdfTable& estimate = PdfReport::AddTable(section, {8.0, 4.0});
+    estimate.format.space_before_cm = 0.5;
+    for (const EstimateLine& line : EstimateBlock(result)) EstimateRow(estimate, line);
+
+    output::PdfParagraph& note = section.AddParagraph(DisclaimerFor(request));
+    note.Format().space_before_cm = 0.4;
+    note.Format().font.size_pt = 8;
+    note.Format().font.color = PdfReport::kSecondaryText;
+}
+
+void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                  const MicroTaxResult& result) {
+    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kSheetTitle, kSheetColumns);
+
+    const PrintedRevenueColumns printed(result.estimate);
+    const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
+    int row = XlsxReport::AddHeading(sheet, heading, printed.columns);
+    const int first_data = row;
+    RevenueTotals totals;
+    for (const MicroRevenueRow& line : result.rows) {
+        XlsxReport::SetCells(sheet, row++, printed.columns, columns.PrintedValues(line));
+        totals.Add(line);
+    }
+    const int total_row = row;
+    std::vector<ReportValue> sums(printed.columns.size());
+    sums[2] = totals.revenue;
+    sums[3] = totals.closing;
+    sums[4] = totals.base;
+    XlsxReport::AddTotalRow(sheet, total_row, printed.columns, sums, kTotalLabelSpan);
+
+    row = total_row + 2;
+    for (const EstimateLine& line : EstimateBlock(result)) {
+        const output::XlsxRange label = output::XlsxRange::Row(row, 1, kEstimateLabelColumns);
+        sheet.SetText(row, 1, line.label);
+        sheet.Merge(label);
+        sheet.SetText(row, kEstimateLabelColumns + 1, line.amount ? PdfReport::Money(*line.amount) : "—");
+        sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1),
+                    output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
+        if (line.bold) {
+            sheet.Style(label, output::XlsxStyle{.bold = true});
+            sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1), output::XlsxStyle{.bold = true});
+        }
+        ++row;
+    }
+
+    const int note_row = row + 1;
+    const std::string note = DisclaimerFor(request);
+    const output::XlsxRange band = output::XlsxRange::Row(note_row, 1, kSheetColumns);
+    sheet.SetText(note_row, 1, note);
+    sheet.Merge(band);
+    sheet.Style(
+        band,
+        output::XlsxStyle{
+            .font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
+
+    XlsxReport::SetColumnWidths(sheet, printed.columns, first_data, total_row);
+    double width = 0;
+    for (int column = 1; column <= kSheetColumns; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
+    const double lines = static_cast<double>(note.size()) / (width * kNoteCharsPerWidth) + 1;
+    sheet.SetRowHeight(note_row, std::min(409.0, static_cast<double>(static_cast<int>(lines) + 1) * kNoteLinePoints));
+    XlsxReport::FreezeHeader(sheet, heading);
+}
+
+}  // namespace tallyvane::reports
