@@ -63,7 +63,8 @@ TableWriter& Integer(TableWriter& writer, const std::optional<int>& value) {
     return value ? writer.Number(*value) : writer.Null();
 }
 
-//! The lines of one document table (INTR_DET, IES_DET, EXPORT_DET), in lei.
+//! The lines of one document table (INTR_DET, IES_DET, EXPORT_DET), in lei;
+//! `deductibility`: INTR_DET, with its TIP_DED and TOTAL.
 class LineWriter {
 public:
     LineWriter(FirebirdDatabase& db, std::string_view table, std::string key, bool deductibility)
@@ -77,7 +78,7 @@ public:
                 .Number(line.value, -2)
                 .Number(line.rate)
                 .Number(line.vat, -2);
-            if (deductibility_) writer_.Text(line.deductibility);
+            if (deductibility_) writer_.Text(line.deductibility).Number(line.total.value_or(line.value + line.vat), -2);
             writer_.Insert();
         }
     }
@@ -85,7 +86,7 @@ public:
 private:
     static std::vector<std::string> Columns(std::string key, bool deductibility) {
         std::vector<std::string> columns = {std::move(key), "DENUMIRE", "CONT", "VALOARE", "TVA_ART", "TVA_DED"};
-        if (deductibility) columns.emplace_back("TIP_DED");
+        if (deductibility) columns.insert(columns.end(), {"TIP_DED", "TOTAL"});
         return columns;
     }
 
@@ -403,6 +404,8 @@ void WriteTaxData(FirebirdDatabase& db, SagaFirm& firm) {
                 .Insert();
         }
     }
+    // The column came after the purchases, which would read it as null: Saga stores 0 for a paid one.
+    db.ExecuteScript("UPDATE INTRARI SET NEACHITAT = 0;");
     // Amounts and keys are numbers, so the statements carry no text of the books.
     for (const auto& [purchase, unpaid] : firm.unpaid_purchases) {
         db.ExecuteScript("UPDATE INTRARI SET NEACHITAT = " + std::to_string(unpaid) +

@@ -144,6 +144,8 @@ struct SagaDocumentLine {
     //! INTR_DET's TIP_DED: "I" none of the VAT deductible, "N50" half; none: all of it.
     std::optional<std::string> deductibility;
     Bani excise = 0;  //!< INTRD_DET's ACCIZE, in bani
+    //! INTR_DET's TOTAL in bani, the line with its VAT; none: `value` + `vat`.
+    std::optional<Bani> total;
 
     bool operator==(const SagaDocumentLine&) const = default;
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "testing/ledger/income_tax_test_books.h"
+
 namespace tallyvane::repositories {
 namespace {
 
@@ -66,6 +68,57 @@ TEST(SituatieImpozitDetaliataRepository, ArrangesEntriesIntoSectionsByRankThenTe
     EXPECT_EQ(sections[1].total, Decimal(1000));
 
     EXPECT_TRUE(SituatieImpozitDetaliataRepository::Arrange({}).empty());
+}
+
+TEST(SituatieImpozitDetaliataBooks, ListsTheSpansEntriesBySectionWithTheirCashOrBankAccount) {
+    const testing::SagaFixture saga(test::IncomeTaxBooks());
+    const auto& installation = saga.Installation();
+    test::TestConnectionProvider provider;
+    const SituatieImpozitDetaliataRepository repository(provider);
+    const auto data = repository.Get(*test::FirmOf(installation, installation.data.firms[0]), test::Ymd(2024, 1, 1),
+                                     test::Ymd(2024, 6, 30), {});
+    EXPECT_EQ(data.summary.Tax(), Decimal(575));
+
+    struct Listed {
+        std::string section;
+        std::optional<std::string> code;
+        std::optional<std::string> description;
+        std::optional<std::string> source;
+        bool operator==(const Listed&) const = default;
+    };
+    std::vector<Listed> listed;
+    for (const auto& section : data.sections) {
+        Decimal sum;
+        for (const auto& row : *section.rows) {
+            listed.push_back({section.tip, row.operation_code, row.description, row.source});
+            sum += row.amount;
+            EXPECT_EQ(row.bucket, section.tip);
+        }
+        EXPECT_EQ(section.total, sum) << section.tip;
+    }
+    const std::vector<Listed> expected = {
+        // Debit on the bank, credit on the cash: the bank names the source.
+        {"Chelt. deductibile", "C01", "Materiale", "Cont curent"},
+        {"Chelt. deductibile", "C04", "Chirie", "Cont curent"},             // the trailing blank is gone
+        {"Chelt. deductibile", "C01", "Materiale de bază", "Cont curent"},  // pk 7 before pk 8
+        {"Chelt. deductibile", "C01", "Materiale mărunte", "Casa în lei"},
+        {"Chelt. deductibile", "xXx", "Amortizare deductibilă", "Amortizare"},
+        {"Chelt. protocol", "C02", "Masă de protocol", "Casa în lei"},
+        {"Chelt. nedeductibile", "C03", "Amendă", "Casa în lei"},
+        {"Venit impozabil", "V01", "Încasare servicii", "Cont curent"},
+        {"Altele", "D01", "Diverse", "Casa în lei"},
+        {"Altele", "D02", "Alte diverse", "Casa în lei"},
+        {"Venituri scutite", "Z01", "Dobândă", "Cont curent"},
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(data.sections[0].total, Decimal::Parse("4260.00"));
+
+    const auto empty = repository.Get(*test::FirmOf(installation, installation.data.firms[0]), test::Ymd(2023, 1, 1),
+                                      test::Ymd(2023, 12, 31), {});
+    EXPECT_TRUE(empty.sections.empty());
+    EXPECT_THROW(repository.Get(*test::FirmOf(installation, installation.data.firms[1]), test::Ymd(2024, 1, 1),
+                                test::Ymd(2024, 12, 31), {}),
+                 std::exception);
 }
 
 }  // namespace

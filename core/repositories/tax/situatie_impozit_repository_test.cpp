@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "testing/ledger/income_tax_test_books.h"
+
 namespace tallyvane::repositories {
 namespace {
 
@@ -109,6 +111,70 @@ TEST(SituatieImpozitData, TaxIsRoundedToWholeLeiHalvesAwayFromZero) {
         {"0", "0"},
     };
     for (const auto& [income, tax] : cases) EXPECT_EQ(Statement(income, "0", "0").Tax(), D(tax)) << income;
+}
+
+class SituatieImpozitBooksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { saga_ = new testing::SagaFixture(test::IncomeTaxBooks()); }
+    static void TearDownTestSuite() {
+        delete saga_;
+        saga_ = nullptr;
+    }
+    static models::FirmInfoPtr Firm(std::size_t index) {
+        return test::FirmOf(saga_->Installation(), saga_->Installation().data.firms[index]);
+    }
+
+    static inline testing::SagaFixture* saga_ = nullptr;
+    test::TestConnectionProvider provider_;
+};
+
+TEST_F(SituatieImpozitBooksTest, SumsTheSpanByCategoryWithThePaidPartialShare) {
+    const auto data =
+        SituatieImpozitRepository(provider_).Get(*Firm(0), test::Ymd(2024, 1, 1), test::Ymd(2024, 6, 30), {});
+    EXPECT_EQ(data.taxable_income, D("10000.00"));  // July's income is outside the span
+    EXPECT_EQ(data.deductible, D("4260.00"));       // the category with a trailing blank and amortisation among them
+    EXPECT_EQ(data.amortisation_deductible, D("200.00"));
+    EXPECT_EQ(data.protocol, D("500.00"));
+    EXPECT_EQ(data.non_deductible, D("40.00"));
+    EXPECT_EQ(data.excluded, D("23.00"));
+    EXPECT_EQ(data.unmapped, (std::vector<UnmappedTaxBucket>{
+                                 {"Altele", D("4.00")}, {"Altele", D("5.00")}, {"Venituri scutite", D("6.00")}}));
+    // Half of 100.01 and all of 80.00 of the paid purchase; not the unpaid one, nor July's.
+    EXPECT_EQ(data.partial_non_deductible, D("130.01"));
+    EXPECT_EQ(data.caen_code, "6201");
+    EXPECT_EQ(data.tax_rate_percent, D("10"));
+    EXPECT_EQ(data.protocol_rate_percent, D("2"));
+    EXPECT_EQ(data.sponsorship_rate_percent, D("5"));
+    EXPECT_EQ(data.ProtocolDeductible(), D("117.40"));
+    EXPECT_EQ(data.TotalDeductible(), D("4247.39"));
+    EXPECT_EQ(data.TotalNonDeductible(), D("552.61"));
+    EXPECT_EQ(data.NetTaxableIncome(), D("5752.61"));
+    EXPECT_EQ(data.Tax(), D("575"));
+}
+
+TEST_F(SituatieImpozitBooksTest, ASpanWithoutEntriesGivesAnEmptyStatement) {
+    const auto data =
+        SituatieImpozitRepository(provider_).Get(*Firm(0), test::Ymd(2023, 1, 1), test::Ymd(2023, 12, 31), {});
+    EXPECT_EQ(data.taxable_income, Decimal());
+    EXPECT_EQ(data.deductible, Decimal());
+    EXPECT_EQ(data.partial_non_deductible, Decimal());
+    EXPECT_TRUE(data.unmapped.empty());
+    EXPECT_EQ(data.ProtocolDeductible(), Decimal());
+    EXPECT_EQ(data.Tax(), Decimal());
+    EXPECT_EQ(data.tax_rate_percent, D("10"));  // the settings are read all the same
+}
+
+TEST_F(SituatieImpozitBooksTest, AFirmWithoutSettingsFailsWithTheReason) {
+    const SituatieImpozitRepository repository(provider_);
+    try {
+        repository.Get(*Firm(1), test::Ymd(2024, 1, 1), test::Ymd(2024, 12, 31), {});
+        FAIL() << "a firm without SOCIET was read";
+    } catch (const std::exception& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "Firma 0002 nu are date în tabela SOCIET, deci procentul de impozit nu poate fi citit. Situația "
+                     "impozitului nu poate fi întocmită fără el.");
+    }
+    EXPECT_EQ(provider_.opens, 1);
 }
 
 }  // namespace

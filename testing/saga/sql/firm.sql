@@ -139,8 +139,8 @@ CREATE TABLE INTRARI (
 );
 
 -- The lines of a purchase document: value and VAT in lei, the VAT rate in
--- percent, and TIP_DED, how much of the VAT is deductible ("I" none, "N50"
--- half, blank all of it).
+-- percent, TIP_DED, how much of the VAT is deductible ("I" none, "N50"
+-- half, blank all of it), and TOTAL, the line with its VAT.
 CREATE TABLE INTR_DET (
     ID_INTRARE INTEGER NOT NULL,
     DENUMIRE VARCHAR(100),
@@ -148,7 +148,8 @@ CREATE TABLE INTR_DET (
     VALOARE NUMERIC(15, 2),
     TVA_ART NUMERIC(5, 2),
     TVA_DED NUMERIC(15, 2),
-    TIP_DED VARCHAR(3)
+    TIP_DED VARCHAR(3),
+    TOTAL NUMERIC(15, 2)
 );
 
 -- Sales documents (issued invoices in lei), validated as purchases are.
