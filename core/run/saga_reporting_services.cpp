@@ -26,6 +26,7 @@
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
+#include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/micro_tax_generator.h"
 #include "core/reports/tax/registru_fiscal_generator.h"
 #include "core/repositories/firms/firm_repository.h"
@@ -43,6 +44,7 @@
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/micro_tax_repository.h"
 #include "core/run/bulk_runner.h"
@@ -98,6 +100,7 @@ void SagaReportingServices::AddRepositories() {
     exchange_differences_ = std::make_unique<repositories::DiferenteCursRepository>(*routing_);
     monthly_pnl_ = std::make_unique<repositories::MonthlyPnlRepository>(*routing_);
     micro_tax_ = std::make_unique<repositories::MicroTaxRepository>(*routing_);
+    sales_journal_ = std::make_unique<repositories::FacturiVanzareRepository>(*routing_);
     stock_variation_ = std::make_unique<repositories::VariatieStocuriRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.VariatieStocuriRepository"));
     journal_ = std::make_unique<repositories::RegistruJurnalRepository>(*routing_);
@@ -135,6 +138,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(
         std::make_shared<reports::ContProfitPierdereGenerator>(*account_sheets_, *chart_of_accounts_, *file_writer_));
     generators.push_back(std::make_shared<reports::MicroTaxGenerator>(*micro_tax_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::FacturiVanzareGenerator>(*sales_journal_, *signatures_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

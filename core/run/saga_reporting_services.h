@@ -17,6 +17,7 @@ class ChartOfAccountsRepository;
 class DeferredAccountsRepository;
 class DiferenteCursRepository;
 class DividendsRepository;
+class FacturiVanzareRepository;
 class FiseDeContRepository;
 class FirmRepository;
 class InchidereFiscalaRepository;
@@ -100,6 +101,7 @@ public:
     repositories::DiferenteCursRepository& ExchangeDifferences() const { return *exchange_differences_; }
     repositories::MonthlyPnlRepository& MonthlyPnl() const { return *monthly_pnl_; }
     repositories::MicroTaxRepository& MicroTax() const { return *micro_tax_; }
+    repositories::FacturiVanzareRepository& SalesJournal() const { return *sales_journal_; }
     repositories::VariatieStocuriRepository& StockVariation() const { return *stock_variation_; }
     repositories::RegistruJurnalRepository& Journal() const { return *journal_; }
     repositories::InchidereFiscalaRepository& FiscalClosings() const { return *fiscal_closings_; }
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<repositories::DiferenteCursRepository> exchange_differences_;
     std::unique_ptr<repositories::MonthlyPnlRepository> monthly_pnl_;
     std::unique_ptr<repositories::MicroTaxRepository> micro_tax_;
+    std::unique_ptr<repositories::FacturiVanzareRepository> sales_journal_;
     std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
     std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
     std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;

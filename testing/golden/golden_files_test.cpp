@@ -45,6 +45,7 @@
 #include "testing/ledger/journal_test_books.h"
 #include "testing/ledger/micro_tax_test_books.h"
 #include "testing/ledger/partner_test_books.h"
+#include "testing/ledger/sales_journal_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
 #include "testing/saga/saga_fixture.h"
@@ -499,6 +500,13 @@ TEST(GoldenFiles, TaxReportsOverTheFiscalClosingBooks) {
 TEST(GoldenFiles, MicroTaxOverTheMicroTaxBooks) {
     static const testing::SagaFixture saga(testing::MicroTaxBooks());
     CheckBooks("micro", saga.Installation(), {"micro"});
+}
+
+//! Sales in lei and in euro, under VAT on receipt, and the self-invoices of
+//! reverse-charge purchases, for the sales journal.
+TEST(GoldenFiles, SalesJournalOverTheSalesBooks) {
+    static const testing::SagaFixture saga(repositories::test::SalesBooks());
+    CheckBooks("vanzari", saga.Installation(), {"facturi"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

@@ -93,9 +93,9 @@ std::vector<ReportColumn<R>> InvoiceColumns() {
     };
 }
 
-template <Decimal L::*Member>
+template <Decimal JournalSplitLine::*Member>
 ReportValue LineAmount(const L& line) {
-    return line.*Member;
+    return line.split.*Member;
 }
 
 //! The journal lines' columns with the widths of one layout, in the wide layout's order.
@@ -146,19 +146,19 @@ std::vector<ReportColumn<L>> LineColumns(std::span<const double, 14> widths_cm) 
                                              FacturiVanzareColumns::kBreakEvery);
          },
          .use = ColumnUse::kPrint},
-        money(5, "Total", "Total document (inclusiv TVA)", &LineAmount<&L::total>),
-        money(6, "Baza", "Bază impozitare", &LineAmount<&L::baza>),
-        money(7, "Tva", "Valoare T.V.A.", &LineAmount<&L::tva>),
-        money(8, "TotalPlatit", "Total încasat (inclusiv TVA)", &LineAmount<&L::total_platit>),
-        money(9, "ExigBaza", "Bază imp.", &LineAmount<&L::exig_baza>),
-        money(10, "ExigTva", "T.V.A.", &LineAmount<&L::exig_tva>),
-        money(11, "NeexigBaza", "Bază imp.", &LineAmount<&L::neexig_baza>),
-        money(12, "NeexigTva", "T.V.A.", &LineAmount<&L::neexig_tva>),
+        money(5, "Total", "Total document (inclusiv TVA)", &LineAmount<&JournalSplitLine::total>),
+        money(6, "Baza", "Bază impozitare", &LineAmount<&JournalSplitLine::baza>),
+        money(7, "Tva", "Valoare T.V.A.", &LineAmount<&JournalSplitLine::tva>),
+        money(8, "TotalPlatit", "Total încasat (inclusiv TVA)", &LineAmount<&JournalSplitLine::total_platit>),
+        money(9, "ExigBaza", "Bază imp.", &LineAmount<&JournalSplitLine::exig_baza>),
+        money(10, "ExigTva", "T.V.A.", &LineAmount<&JournalSplitLine::exig_tva>),
+        money(11, "NeexigBaza", "Bază imp.", &LineAmount<&JournalSplitLine::neexig_baza>),
+        money(12, "NeexigTva", "T.V.A.", &LineAmount<&JournalSplitLine::neexig_tva>),
         {.id = "Code",
          .heading = "Referință cod *)",
          .width = {.pdf_cm = widths_cm[13]},
          .alignment = ColumnAlignment::kCenter,
-         .value = [](const L& l) -> ReportValue { return l.code; },
+         .value = [](const L& l) -> ReportValue { return l.split.code; },
          .use = ColumnUse::kPrint},
     };
 }

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "core/common/decimal.h"
 #include "core/reports/framework/report_columns.h"
+#include "core/reports/tax/journal_line_splitter.h"
 #include "core/repositories/tax/factura_vanzare_row.h"
 
 namespace tallyvane::reports {
@@ -17,15 +16,7 @@ namespace tallyvane::reports {
 struct FacturiVanzareLine {
     std::int32_t number = 0;                               //!< running number from 1
     const repositories::FacturaVanzareRow* row = nullptr;  //!< the invoice, alive while the line prints
-    std::string code;                                      //!< the operation code, or the document's type
-    common::Decimal total;
-    common::Decimal baza;
-    common::Decimal tva;
-    common::Decimal total_platit;
-    common::Decimal exig_baza;
-    common::Decimal exig_tva;
-    common::Decimal neexig_baza;
-    common::Decimal neexig_tva;
+    JournalSplitLine split;                                //!< the code, or the document's type, and its amounts
 };
 
 //! The sales journal's columns, declared once.
