@@ -28,6 +28,7 @@ class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
 class RegistruJurnalRepository;
 class SignaturesRepository;
+class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
 }  // namespace tallyvane::repositories
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<repositories::VariatieStocuriRepository> stock_variation_;
     std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
     std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;
+    std::unique_ptr<repositories::SituatieImpozitRepository> income_tax_statements_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

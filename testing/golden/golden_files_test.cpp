@@ -42,6 +42,7 @@
 #include "testing/ledger/alfa_comert_books.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/fiscal_closing_books.h"
+#include "testing/ledger/income_tax_test_books.h"
 #include "testing/ledger/journal_test_books.h"
 #include "testing/ledger/micro_tax_test_books.h"
 #include "testing/ledger/partner_test_books.h"
@@ -92,6 +93,11 @@ bool WritesTreasuryRegisters(const reports::IReportGenerator& generator) {
 
 bool IsMicro(const reports::IReportGenerator& generator) { return generator.Key() == "micro"; }
 
+//! The income-tax reports of single-entry firms.
+bool IsIncomeTax(const reports::IReportGenerator& generator) {
+    return generator.Key() == "impozit";
+}
+
 //! The cases: one month for every report; the whole first quarter in each
 //! further trial-balance layout; one month limited to a few accounts for the
 //! reports that take the account filter; one month with the registers of
@@ -140,8 +146,15 @@ std::vector<Case> Cases() {
              .granularity = common::PeriodGranularity::Semester,
              .applies =
                  [](const reports::IReportGenerator& generator) {
-                     return generator.Key() == "regfisc" || generator.Key() == "cpp";
+                     return generator.Key() == "regfisc" || generator.Key() == "cpp" || IsIncomeTax(generator);
                  }},
+        // A calendar year of the income-tax statements.
+        Case{.name = "2024",
+             .from = year{2024} / 1 / 1,
+             .to = year{2024} / 12 / 31,
+             .granularity = common::PeriodGranularity::Year,
+             .applies = IsIncomeTax,
+             .books = "impozit"},
         // The micro-enterprise estimate: a whole quarter, a month of one, a
         // year across regimes and a span across the change of year.
         Case{.name = "2025-T2",
@@ -494,6 +507,17 @@ TEST(GoldenFiles, JournalRegistersOverTheJournalBooks) {
 TEST(GoldenFiles, TaxReportsOverTheFiscalClosingBooks) {
     static const testing::SagaFixture saga(repositories::test::FiscalClosingBooks());
     CheckBooks("fiscal", saga.Installation(), {"regfisc", "cpp"});
+}
+
+//! A single-entry firm with its operation types, percentages and partly
+//! deductible purchases, for the income-tax reports.
+TEST(GoldenFiles, IncomeTaxReportsOverTheIncomeTaxBooks) {
+    static const testing::SagaFixture saga([] {
+        testing::SagaInstallationData data = repositories::test::IncomeTaxBooks();
+        data.firms.resize(1);  // the firm without settings fails, as its own tests show
+        return data;
+    }());
+    CheckBooks("impozit", saga.Installation(), {"impozit"});
 }
 
 //! Micro-enterprises and profit-tax payers, for the micro-enterprise tax estimate.

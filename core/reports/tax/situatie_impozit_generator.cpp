@@ -1,0 +1,309 @@
+#include "core/reports/tax/situatie_impozit_generator.h"
+
+#include <filesystem>
+#include <utility>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/common/ro_culture.h"
+#include "core/common/text.h"
+#include "core/models/firm_info.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/pdf/pdf_table.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_json.h"
+#include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/tax/situatie_impozit_columns.h"
+#include "core/reports/tax/situatie_impozit_json_payload.h"
+#include "core/repositories/tax/situatie_impozit_data.h"
+#include "core/repositories/tax/situatie_impozit_repository.h"
+
+namespace tallyvane::reports {
+
+using common::Decimal;
+using repositories::SituatieImpozitData;
+using repositories::UnmappedTaxBucket;
+
+namespace {
+
+//! The lines that carry the percentage and the deductible split.
+bool HasDeductibility(const SituatieImpozitRow& row) { return row.line >= 2 && row.line <= 4; }
+//! The lines a rule closes: the expenses (5) and the incomes (7).
+bool ClosesAGroup(const SituatieImpozitRow& row) { return row.line == 5 || row.line == 7; }
+
+constexpr output::PdfColor kCaptionText = output::PdfColor::FromHex("#1F1F1F");
+constexpr output::PdfBorder kGroupRule{.width_pt = 0.75, .color = PdfReport::kTotalTopBorder};
+
+std::vector<double> PdfWidths() {
+    std::vector<double> widths;
+    for (const PrintedColumn& column : SituatieImpozitColumns::Lines().Printed()) widths.push_back(column.width.pdf_cm);
+    return widths;
+}
+
+output::PdfParagraph& Text(output::PdfRow& row, int column, std::string text, output::PdfAlignment alignment) {
+    output::PdfParagraph& paragraph = row.Cell(column).AddParagraph(std::move(text));
+    paragraph.SetAlignment(alignment);
+    return paragraph;
+}
+
+std::string MoneyOr(const std::optional<Decimal>& amount) { return amount ? PdfReport::Money(*amount) : std::string(); }
+
+SituatieImpozitRow Line(int number, std::string_view label, const Decimal& amount) {
+    return SituatieImpozitRow{.line = number, .label = std::string(label), .amount = amount};
+}
+
+}  // namespace
+
+SituatieImpozitGenerator::SituatieImpozitGenerator(repositories::SituatieImpozitRepository& statements,
+                                                   const ReportFileWriter& writer, common::Logger logger)
+    : statements_(statements),
+      writer_(writer),
+      logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.SituatieImpozitGenerator")) {}
+
+ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
+                                                std::stop_token stop) {
+    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
+    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+        const models::FirmInfo& firm = *request.firm;
+        if (auto declined = DeclineFor(firm)) return LedgerReportOutput{.declined = std::move(declined)};
+
+        std::filesystem::create_directories(folder);
+        const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
+        const std::vector<SituatieImpozitRow> rows = Lines(data);
+        if (!data.unmapped.empty()) {
+            logger_->warn("{Report} for {Firm} {From}: {Count} unclassified TIP_O bucket(s) totalling {Sum} — {Tips}",
+                          fmt::arg("Report", kKey), fmt::arg("Firm", firm.name),
+                          fmt::arg("From", common::RoCulture::YearMonth(request.from.year() / request.from.month())),
+                          fmt::arg("Count", data.unmapped.size()),
+                          fmt::arg("Sum", UnmappedTotal(data.unmapped).ToString()),
+                          fmt::arg("Tips", UnmappedTips(data.unmapped)));
+        }
+
+        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+        const ReportPdfContent pdf = ReportPdfContent::FromLayout(
+            [&](output::PdfDocument& document) { BuildPdf(document, request, data, rows); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, data, rows); };
+        const SituatieImpozitJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
+                                                 .period = {request.from, request.to},
+                                                 .tax_rate_percent = data.tax_rate_percent,
+                                                 .excluded = data.excluded,
+                                                 .unmapped = data.unmapped,
+                                                 .rows = rows};
+        const std::span<const SituatieImpozitRow> lines(rows);
+        return LedgerReportOutput{
+            .files =
+                writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(SituatieImpozitColumns::Lines(), lines),
+                                     ReportJson::Writer(payload), workbook, &pdf, stop),
+            .row_count = static_cast<std::int32_t>(rows.size()),
+            .figures = fmt::format("impozit {} on net {}", data.Tax().ToString(), data.NetTaxableIncome().ToString())};
+    });
+}
+
+std::optional<SituatieImpozitGenerator::RegisterDecline> SituatieImpozitGenerator::DeclineFor(
+    const models::FirmInfo& firm) {
+    if (firm.product == models::SagaProduct::PartidaSimpla) return std::nullopt;
+    return RegisterDecline{SkipReason::NotApplicable, std::string(kDoubleEntryLog), std::string(kDoubleEntryNote)};
+}
+
+std::vector<SituatieImpozitRow> SituatieImpozitGenerator::Lines(const SituatieImpozitData& data) {
+    const Decimal zero;
+    std::vector<SituatieImpozitRow> rows;
+    rows.reserve(9);
+    rows.push_back(Line(1, "Cheltuieli deductibile", data.DeductibleOtherThanProtocol()));
+    rows.push_back({.line = 2,
+                    .label = "Cheltuieli protocol",
+                    .amount = data.protocol,
+                    .rate_percent = data.protocol_rate_percent,
+                    .deductible_amount = data.ProtocolDeductible(),
+                    .non_deductible_amount = data.ProtocolNonDeductible()});
+    rows.push_back({.line = 3,
+                    .label = "Cheltuieli cu sponsorizari",
+                    .amount = zero,
+                    .rate_percent = data.sponsorship_rate_percent,
+                    .deductible_amount = zero,
+                    .non_deductible_amount = zero});
+    rows.push_back({.line = 4,
+                    .label = "Cheltuieli deductibile plafonat",
+                    .amount = zero,
+                    .deductible_amount = zero,
+                    .non_deductible_amount = zero});
+    rows.push_back(Line(5, "Cheltuieli nedeductibile", data.non_deductible));
+    rows.push_back(Line(6, "Venituri impozabile", data.taxable_income));
+    rows.push_back(Line(7, "Venituri neimpozabile", zero));
+    rows.push_back(Line(8, "Venituri nete impozabile", data.NetTaxableIncome()));
+    rows.push_back(Line(9, kTaxLabel, data.Tax()));
+    return rows;
+}
+
+bool SituatieImpozitGenerator::IsFullCalendarYear(std::chrono::year_month_day from, std::chrono::year_month_day to) {
+    using namespace std::chrono;
+    return from.year() == to.year() && from.month() == January && from.day() == day{1} && to.month() == December &&
+           to.day() == day{31};
+}
+
+std::string SituatieImpozitGenerator::PeriodLabel(std::chrono::year_month_day from, std::chrono::year_month_day to) {
+    if (IsFullCalendarYear(from, to)) return std::to_string(static_cast<int>(from.year()));
+    return common::RoCulture::ShortDate(from) + " – " + common::RoCulture::ShortDate(to);
+}
+
+std::string SituatieImpozitGenerator::Percent(const Decimal& percent) {
+    // "0.##": at most two places, no trailing zeros, no thousands separator.
+    std::string text = percent.Round(2, common::RoundingMode::AwayFromZero).ToString();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+std::string SituatieImpozitGenerator::UnmappedText(std::span<const UnmappedTaxBucket> unmapped) {
+    std::string text;
+    for (const UnmappedTaxBucket& bucket : unmapped) {
+        if (!text.empty()) text += "; ";
+        text += bucket.tip + " " + PdfReport::Money(bucket.amount);
+    }
+    return text;
+}
+
+Decimal SituatieImpozitGenerator::UnmappedTotal(std::span<const UnmappedTaxBucket> unmapped) {
+    Decimal total;
+    for (const UnmappedTaxBucket& bucket : unmapped) total += bucket.amount;
+    return total;
+}
+
+std::string SituatieImpozitGenerator::UnmappedTips(std::span<const UnmappedTaxBucket> unmapped) {
+    std::string tips;
+    for (const UnmappedTaxBucket& bucket : unmapped) tips += (tips.empty() ? "" : ", ") + bucket.tip;
+    return tips;
+}
+
+void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                        const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    AddLetterhead(section, request, data);
+
+    const std::vector<double> widths = PdfWidths();
+    output::PdfTable& table = PdfReport::AddTable(section, widths);
+    bool rule_above = false;
+    for (const SituatieImpozitRow& line : rows) {
+        output::PdfRow& row = table.AddRow();
+        if (rule_above) row.top_border = kGroupRule;
+        rule_above = ClosesAGroup(line);
+        row.Format().font.bold = line.label == kTaxLabel;
+        Text(row, SituatieImpozitColumns::kLabel, line.label, output::PdfAlignment::kLeft);
+        Text(row, SituatieImpozitColumns::kAmount, MoneyOr(line.amount), output::PdfAlignment::kRight);
+        if (line.line == 1) {
+            Text(row, SituatieImpozitColumns::kRate, std::string(kAmortisationCaption), output::PdfAlignment::kLeft);
+            Text(row, SituatieImpozitColumns::kDeductible, PdfReport::Money(data.amortisation_deductible),
+                 output::PdfAlignment::kRight);
+            AddCappedHeader(table);
+        } else if (HasDeductibility(line)) {
+            Text(row, SituatieImpozitColumns::kRate, line.rate_percent ? Percent(*line.rate_percent) : std::string(),
+                 output::PdfAlignment::kRight);
+            Text(row, SituatieImpozitColumns::kDeductible, MoneyOr(line.deductible_amount),
+                 output::PdfAlignment::kRight);
+            Text(row, SituatieImpozitColumns::kNonDeductible, MoneyOr(line.non_deductible_amount),
+                 output::PdfAlignment::kRight);
+        }
+    }
+    table.keep_with_next = !data.unmapped.empty();
+    AddUnmappedWarning(section, kUnmappedWarning, data.unmapped);
+}
+
+void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const ReportRequest& request,
+                                             const SituatieImpozitData& data) {
+    const models::FirmInfo& firm = *request.firm;
+    output::PdfParagraph& name = section.AddParagraph(std::string(common::Trim(firm.name)));
+    name.Format().font.bold = true;
+    name.Format().font.size_pt = 11;
+    name.Format().space_after_cm = 0.05;
+
+    output::PdfParagraph& title = section.AddParagraph(std::string(kTitle));
+    title.SetStyle("Heading1");
+    title.Format().space_before_cm = 0.4;
+    title.Format().space_after_cm = 0.1;
+
+    output::PdfParagraph& span = section.AddParagraph(PeriodLabel(request.from, request.to));
+    span.Format().font.bold = true;
+    span.Format().font.size_pt = 10;
+    span.Format().space_after_cm = 0.05;
+
+    output::PdfParagraph& rate =
+        section.AddParagraph(std::string(kTaxRateCaption) + "   " + PdfReport::Money(data.tax_rate_percent) + " %");
+    rate.Format().alignment = output::PdfAlignment::kRight;
+    rate.Format().space_after_cm = 0.35;
+    rate.Format().font.size_pt = 9;
+    rate.Format().font.color = PdfReport::kSecondaryText;
+
+    PdfReport::AddSnapshotProvenance(section, firm, request.to);
+    if (request.staleness_warning && !common::IsBlank(*request.staleness_warning)) {
+        output::PdfParagraph& warning = section.AddParagraph("‼ " + *request.staleness_warning);
+        warning.Format().space_after_cm = 0.35;
+        warning.Format().font.bold = true;
+        warning.Format().font.size_pt = 9;
+        warning.Format().font.color = PdfReport::kWarningText;
+    }
+}
+
+void SituatieImpozitGenerator::AddCappedHeader(output::PdfTable& table) {
+    output::PdfRow& row = table.AddRow();
+    row.Format().font.size_pt = 8;
+    row.Format().font.color = kCaptionText;
+    const auto printed = SituatieImpozitColumns::Lines().Printed();
+    for (const int column :
+         {SituatieImpozitColumns::kRate, SituatieImpozitColumns::kDeductible, SituatieImpozitColumns::kNonDeductible}) {
+        Text(row, column, std::string(printed[static_cast<std::size_t>(column)].heading), output::PdfAlignment::kRight);
+    }
+}
+
+void SituatieImpozitGenerator::AddUnmappedWarning(output::PdfSection& section, std::string_view lead,
+                                                  std::span<const UnmappedTaxBucket> unmapped) {
+    if (unmapped.empty()) return;
+    output::PdfParagraph& warning = section.AddParagraph("‼ " + std::string(lead) + UnmappedText(unmapped));
+    warning.Format().space_before_cm = 0.5;
+    warning.Format().font.bold = true;
+    warning.Format().font.size_pt = 9;
+    warning.Format().font.color = PdfReport::kWarningText;
+}
+
+void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                         const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
+    const auto& columns = SituatieImpozitColumns::Lines();
+    const auto printed = columns.Printed();
+    const int last_column = static_cast<int>(printed.size());
+    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, last_column);
+    int row = XlsxReport::AddHeading(sheet, header, printed);
+    sheet.SetText(row, 1, kTaxRateCaption);
+    XlsxReport::SetValue(sheet, row++, 2, data.tax_rate_percent);
+    sheet.SetText(row, 1, kAmortisationCaption);
+    XlsxReport::SetValue(sheet, row++, 2, data.amortisation_deductible);
+    for (const SituatieImpozitRow& line : rows) {
+        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
+        if (line.label == kTaxLabel) sheet.Style(output::XlsxRange::Row(row, 1, last_column), {.bold = true});
+        ++row;
+    }
+    if (!data.unmapped.empty()) {
+        ++row;
+        sheet.SetText(row, 1, kUnmappedHeading);
+        sheet.Style(output::XlsxRange::Cell(row++, 1), {.bold = true});
+        for (const UnmappedTaxBucket& bucket : data.unmapped) {
+            sheet.SetText(row, 1, bucket.tip);
+            XlsxReport::SetValue(sheet, row, 2, bucket.amount);
+            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 2));
+        }
+    }
+    XlsxReport::SetColumnWidths(sheet, printed, header, row);
+    XlsxReport::FreezeHeader(sheet, header);
+}
+
+}  // namespace tallyvane::reports
