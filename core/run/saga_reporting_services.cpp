@@ -29,6 +29,7 @@
 #include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/micro_tax_generator.h"
 #include "core/reports/tax/registru_fiscal_generator.h"
+#include "core/reports/tax/situatie_impozit_detaliata_generator.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
@@ -48,6 +49,7 @@
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/micro_tax_repository.h"
+#include "core/repositories/tax/situatie_impozit_detaliata_repository.h"
 #include "core/repositories/tax/situatie_impozit_repository.h"
 #include "core/run/bulk_runner.h"
 #include "platform/allocator_tuning.h"
@@ -108,6 +110,7 @@ void SagaReportingServices::AddRepositories() {
     journal_ = std::make_unique<repositories::RegistruJurnalRepository>(*routing_);
     fiscal_closings_ = std::make_unique<repositories::InchidereFiscalaRepository>(*routing_);
     income_tax_statements_ = std::make_unique<repositories::SituatieImpozitRepository>(*routing_);
+    detailed_income_tax_statements_ = std::make_unique<repositories::SituatieImpozitDetaliataRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -144,6 +147,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(
         std::make_shared<reports::FacturiVanzareGenerator>(*sales_journal_, *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::SituatieImpozitGenerator>(*income_tax_statements_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::SituatieImpozitDetaliataGenerator>(*detailed_income_tax_statements_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

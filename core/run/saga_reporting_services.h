@@ -28,6 +28,7 @@ class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
 class RegistruJurnalRepository;
 class SignaturesRepository;
+class SituatieImpozitDetaliataRepository;
 class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<repositories::RegistruJurnalRepository> journal_;
     std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;
     std::unique_ptr<repositories::SituatieImpozitRepository> income_tax_statements_;
+    std::unique_ptr<repositories::SituatieImpozitDetaliataRepository> detailed_income_tax_statements_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

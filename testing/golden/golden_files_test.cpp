@@ -95,7 +95,7 @@ bool IsMicro(const reports::IReportGenerator& generator) { return generator.Key(
 
 //! The income-tax reports of single-entry firms.
 bool IsIncomeTax(const reports::IReportGenerator& generator) {
-    return generator.Key() == "impozit";
+    return generator.Key() == "impozit" || generator.Key() == "impozitDet";
 }
 
 //! The cases: one month for every report; the whole first quarter in each
@@ -517,7 +517,7 @@ TEST(GoldenFiles, IncomeTaxReportsOverTheIncomeTaxBooks) {
         data.firms.resize(1);  // the firm without settings fails, as its own tests show
         return data;
     }());
-    CheckBooks("impozit", saga.Installation(), {"impozit"});
+    CheckBooks("impozit", saga.Installation(), {"impozit", "impozitDet"});
 }
 
 //! Micro-enterprises and profit-tax payers, for the micro-enterprise tax estimate.
