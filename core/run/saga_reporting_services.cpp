@@ -28,6 +28,7 @@
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/micro_tax_generator.h"
+#include "core/reports/tax/registru_evidenta_fiscala_generator.h"
 #include "core/reports/tax/registru_fiscal_generator.h"
 #include "core/reports/tax/situatie_impozit_detaliata_generator.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -149,6 +150,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::SituatieImpozitGenerator>(*income_tax_statements_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::SituatieImpozitDetaliataGenerator>(*detailed_income_tax_statements_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::RegistruEvidentaFiscalaGenerator>(*income_tax_statements_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -37,6 +37,7 @@
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/saga_reporting_services.h"
 #include "testing/connection/saga_test_server.h"
+#include "testing/dbase/dbase_writer.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/alfa_comert_books.h"
@@ -95,7 +96,7 @@ bool IsMicro(const reports::IReportGenerator& generator) { return generator.Key(
 
 //! The income-tax reports of single-entry firms.
 bool IsIncomeTax(const reports::IReportGenerator& generator) {
-    return generator.Key() == "impozit" || generator.Key() == "impozitDet";
+    return generator.Key() == "impozit" || generator.Key() == "impozitDet" || generator.Key() == "regfiscps";
 }
 
 //! The cases: one month for every report; the whole first quarter in each
@@ -148,7 +149,7 @@ std::vector<Case> Cases() {
                  [](const reports::IReportGenerator& generator) {
                      return generator.Key() == "regfisc" || generator.Key() == "cpp" || IsIncomeTax(generator);
                  }},
-        // A calendar year of the income-tax statements.
+        // A calendar year: the single-entry fiscal register is then the annual form, not an extract.
         Case{.name = "2024",
              .from = year{2024} / 1 / 1,
              .to = year{2024} / 12 / 31,
@@ -510,14 +511,17 @@ TEST(GoldenFiles, TaxReportsOverTheFiscalClosingBooks) {
 }
 
 //! A single-entry firm with its operation types, percentages and partly
-//! deductible purchases, for the income-tax reports.
+//! deductible purchases, and Saga's CAEN catalogue, for the income-tax reports.
 TEST(GoldenFiles, IncomeTaxReportsOverTheIncomeTaxBooks) {
     static const testing::SagaFixture saga([] {
         testing::SagaInstallationData data = repositories::test::IncomeTaxBooks();
         data.firms.resize(1);  // the firm without settings fails, as its own tests show
         return data;
     }());
-    CheckBooks("impozit", saga.Installation(), {"impozit", "impozitDet"});
+    testing::DbaseWriter({{"COD", 6}, {"DESCRIERE", 80}})
+        .AddRow({"6201", "Activități de realizare a soft-ului la comandă"})
+        .WriteTo(saga.Installation().root / "FreeTab" / "caen.dbf");
+    CheckBooks("impozit", saga.Installation(), {"impozit", "impozitDet", "regfiscps"});
 }
 
 //! Micro-enterprises and profit-tax payers, for the micro-enterprise tax estimate.
