@@ -71,7 +71,8 @@ protected:
 
     std::unique_ptr<MainWindowViewModel> Make(bool fail_listing = false) {
         MainWindowServices services;
-        services.list_firms = [fail_listing](std::stop_token) {
+        services.list_firms = [fail_listing, gate = listing_gate_](std::stop_token) {
+            if (gate) (*gate)();
             if (fail_listing) throw std::runtime_error("Saga nu răspunde");
             auto firm = std::make_shared<models::FirmInfo>();
             firm->code = "ALFA";
@@ -116,6 +117,7 @@ protected:
     std::shared_ptr<app::AnalyticsFlags> flags_;
     std::shared_ptr<app::UserConfig> config_;
     std::function<std::optional<bool>()> probe_;
+    std::shared_ptr<GatedProbe> listing_gate_;  //!< when set, the firm listing waits for it
     std::shared_ptr<platform::IShellLauncher> shell_;
     std::function<std::optional<std::string>(std::stop_token)> check_;
     reports::ReportStatus run_status_ = reports::ReportStatus::Succeeded;
@@ -176,6 +178,48 @@ TEST_F(MainWindowBannersTest, AHungProbeShowsUnknownAfterTheWaitAndBlocksNewProb
     vm->ProbeSagaStatus();
     ASSERT_TRUE(PumpUntil([&] { return vm->LastSagaProbe() == false; }));
     EXPECT_EQ(gate->calls, 2);
+}
+
+TEST_F(MainWindowBannersTest, ClosingTheWindowNeverWaitsForAHungProbe) {
+    auto gate = std::make_shared<GatedProbe>();
+    probe_ = [gate] { return (*gate)(); };
+    auto vm = Make();
+    vm->ProbeSagaStatus();
+    ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
+    const auto started = steady_clock::now();
+    EXPECT_TRUE(vm->OnClosed());
+    vm.reset();
+    EXPECT_LT(steady_clock::now() - started, seconds(1));
+
+    // The probe ends after the view model has gone: its answer goes nowhere.
+    gate->Release(true);
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(dispatcher_.RunPosted(), 0);
+}
+
+TEST_F(MainWindowBannersTest, TheStatusIsProbedOnceTheFirmsAreListedAtStartAndOnRetry) {
+    // The listing holds until the test lets it go: no probe may read Saga's master meanwhile.
+    listing_gate_ = std::make_shared<GatedProbe>();
+    std::atomic<int> probes{0};
+    probe_ = [&probes] {
+        ++probes;
+        return std::optional<bool>(false);
+    };
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return listing_gate_->calls == 1; }));
+    std::this_thread::sleep_for(milliseconds(20));
+    dispatcher_.RunPosted();
+    EXPECT_EQ(probes, 0);
+    EXPECT_EQ(vm->SagaStatusText(), "● Se verifică starea Saga...");
+    listing_gate_->Release(std::nullopt);
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->LastSagaProbe() == false; }));
+    EXPECT_EQ(probes, 1);
+
+    // "Reîncearcă" lists again, then asks again.
+    vm->RetryLoadFirmsCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return probes == 2 && !vm->AllFirmRows().empty(); }));
+    EXPECT_TRUE(vm->OnClosed());
 }
 
 TEST_F(MainWindowBannersTest, TheProbeTimerRunsWhileTheWindowIsActiveAndIdle) {

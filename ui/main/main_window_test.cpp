@@ -122,19 +122,34 @@ TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFile
     auto window = Make();
     window->show();
     MainWindowViewModel& vm = window->ViewModel();
-    EXPECT_TRUE(Shown(window->StartPicker()));
-    EXPECT_TRUE(Shown(window->PeriodDash()));
-    EXPECT_TRUE(Shown(window->EndPicker()));
-    EXPECT_FALSE(Shown(window->FileGroupingBox()));
-
-    window->GranularityBox()->setCurrentIndex(1);
-    emit window->GranularityBox()->activated(1);
-    EXPECT_EQ(vm.Granularity(), common::PeriodGranularity::Quarter);
-    EXPECT_TRUE(Shown(window->StartPicker()));
-    EXPECT_FALSE(Shown(window->PeriodDash()));
-    EXPECT_FALSE(Shown(window->EndPicker()));
-    EXPECT_TRUE(Shown(window->FileGroupingBox()));
-    EXPECT_EQ(window->StartPicker()->Granularity(), common::PeriodGranularity::Quarter);
+    // Each choice of the granularity list as the user makes it; the last leaves the quarter chosen.
+    struct Case {
+        int index;
+        common::PeriodGranularity granularity;
+        bool range;
+    };
+    const Case cases[] = {
+        {0, common::PeriodGranularity::Month, true},    {2, common::PeriodGranularity::Semester, false},
+        {3, common::PeriodGranularity::Year, false},    {0, common::PeriodGranularity::Month, true},
+        {1, common::PeriodGranularity::Quarter, false},
+    };
+    for (const Case& c : cases) {
+        window->GranularityBox()->setCurrentIndex(c.index);
+        emit window->GranularityBox()->activated(c.index);
+        testing::ProcessEvents();
+        const std::string label = window->GranularityBox()->currentText().toStdString();
+        EXPECT_EQ(vm.Granularity(), c.granularity) << label;
+        EXPECT_TRUE(Shown(window->StartPicker())) << label;
+        EXPECT_EQ(Shown(window->PeriodDash()), c.range) << label;
+        EXPECT_EQ(Shown(window->EndPicker()), c.range) << label;
+        EXPECT_EQ(Shown(window->FileGroupingBox()), !c.range) << label;
+        EXPECT_EQ(window->StartPicker()->Granularity(), c.granularity) << label;
+        // The pickers and the grouping list share a row and never overlap.
+        const auto area = [&window](QWidget* part) { return QRect(part->mapTo(window.get(), QPoint()), part->size()); };
+        QWidget* beside = c.range ? static_cast<QWidget*>(window->EndPicker()) : window->FileGroupingBox();
+        EXPECT_FALSE(area(window->StartPicker()).intersects(area(beside))) << label;
+    }
+    EXPECT_EQ(window->FileGroupingBox()->count(), 2);
 
     // A pick in the picker reaches the view model, and the view model's period reaches the picker.
     QTest::mouseClick(window->StartPicker()->Field(), Qt::LeftButton);

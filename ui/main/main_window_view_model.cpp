@@ -150,7 +150,12 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     cancel_command_ = new app::Command([this] { Cancel(); }, [this] { return running_; }, false, this);
     show_run_details_command_ =
         new app::Command([this] { ShowRunDetails(); }, [this] { return has_run_issues_; }, true, this);
-    retry_load_firms_command_ = app::Command::Guarded([this] { ReloadFirms(); }, this);
+    retry_load_firms_command_ = app::Command::Guarded(
+        [this] {
+            probe_after_load_ = true;
+            ReloadFirms();
+        },
+        this);
     toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
     toggle_all_reports_command_ = new app::Command([this] { ToggleAllReports(); }, {}, false, this);
     open_about_command_ = app::Command::Guarded([this] { OpenAbout(); }, this);
@@ -191,8 +196,9 @@ void MainWindowViewModel::OnLoaded() {
     if (services_.user_config) {
         if (const auto saved = services_.user_config->ReadFirmConcurrency()) SetFirmConcurrency(*saved);
     }
+    // The status is asked for once the firms are listed, not while the listing reads Saga's master.
+    probe_after_load_ = true;
     ReloadFirms();
-    ProbeSagaStatus();
     ApplyProbeSchedule();
     CheckForUpdate();
 }
@@ -266,6 +272,7 @@ void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing
     if (generation != firm_load_generation_) return;
     if (thrown) {
         OnFirmLoadFailed(thrown, started, 0);
+        ProbeAfterLoad();
         return;
     }
     std::vector<models::FirmInfoPtr> firms = listing.firms;
@@ -283,6 +290,7 @@ void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing
 
     if (listing.install_failure) {
         OnFirmLoadFailed(listing.install_failure, started, static_cast<int>(firms.size()));
+        ProbeAfterLoad();
         return;
     }
     Set(firm_load_failed_, false, "FirmLoadFailed");
@@ -296,6 +304,13 @@ void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing
     UpdateCountsText();
     UpdateFirstRunGuidance();
     TryOfferClientServerSwitch("config_mismatch");
+    ProbeAfterLoad();
+}
+
+void MainWindowViewModel::ProbeAfterLoad() {
+    if (!probe_after_load_) return;
+    probe_after_load_ = false;
+    ProbeSagaStatus();
 }
 
 void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {

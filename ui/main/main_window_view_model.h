@@ -251,6 +251,8 @@ private:
     void ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
                       std::chrono::steady_clock::time_point started);
     void OnFirmLoadFailed(std::exception_ptr error, std::chrono::steady_clock::time_point started, int listed);
+    //! Probes the Saga status when the load that just ended was asked to be followed by a probe.
+    void ProbeAfterLoad();
     void ApplyFirmFilter();
     void ApplyReportFilter();
     void UpdateReportDimming();
@@ -317,6 +319,7 @@ private:
     KindFilterOption report_kind_filter_;
     bool firm_load_failed_ = false;
     int firm_load_generation_ = 0;
+    bool probe_after_load_ = false;  //!< the start-up and "Reîncearcă" probe once the firms are listed
     std::jthread firm_loader_;
 
     int month_index_ = 0, year_ = 0, end_month_index_ = 0, end_year_ = 0;

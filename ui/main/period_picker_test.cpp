@@ -98,6 +98,15 @@ TEST_F(PeriodPickerTest, YearNavigationStaysWithinItsBoundsAndPickingSetsTheFirs
     EXPECT_FALSE(picker_->IsPopupOpen());
     EXPECT_EQ(picker_->FaceText()->text(), "Trimestrul III 2015");
 
+    // The default upper bound is 2050: "›" is disabled there and "‹" is not.
+    picker_->SetSelectedDate(2050y / March / 1);
+    Open();
+    EXPECT_EQ(picker_->DisplayedYear(), 2050);
+    EXPECT_FALSE(picker_->NextYearButton()->isEnabled());
+    EXPECT_TRUE(picker_->PreviousYearButton()->isEnabled());
+    EXPECT_EQ(Selected(), 0);
+    QTest::mouseClick(picker_->Field(), Qt::LeftButton);
+
     // A date beyond the upper bound opens on the bound, nothing marked, "›" disabled.
     picker_->SetMaxYear(2030);
     picker_->SetSelectedDate(2044y / January / 1);
