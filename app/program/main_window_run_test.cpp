@@ -1,5 +1,6 @@
 // A run started from the main window over a Saga installation on the test server writes the same
-// report files as the bulk-run harness given the same choices.
+// report files as the bulk-run harness given the same choices: the same names, the same CSV and
+// JSON bytes, the same PDF text and the same workbook parts.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "app/host/app_host.h"
 #include "app/logging/secret_redactor.h"
 #include "app/viewmodel/command.h"
+#include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
@@ -33,8 +36,27 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-//! Every file under `root` by its path below it, with its bytes for the texts a run writes the same
-//! way every time (CSV and JSON; PDFs and workbooks carry the moment they were made).
+//! The entries of a workbook but its document properties (docProps/core.xml holds the moment it
+//! was made; the zip's entry times differ too, so the bytes of the file itself cannot be compared).
+std::string WorkbookParts(const fs::path& file) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) return "(not a zip file)";
+    std::map<std::string, std::string> parts;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        parts[name] = name == "docProps/core.xml" ? "" : testing::ReadZipEntry(file, name);
+    }
+    zip_close(archive);
+    std::string joined;
+    for (const auto& [name, bytes] : parts) joined += "== " + name + "\n" + bytes + "\n";
+    return joined;
+}
+
+//! Every file under `root` by its path below it, with what can be compared between two runs: the
+//! bytes of CSV and JSON files, the text of each PDF page (a PDF's bytes carry the moment it was
+//! made), the parts of a workbook but its document properties.
 std::map<std::string, std::string> Files(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -42,7 +64,13 @@ std::map<std::string, std::string> Files(const fs::path& root) {
         const std::string relative = fs::relative(entry.path(), root).string();
         if (relative == "_manifest.jsonl") continue;  // times and durations
         const std::string extension = entry.path().extension().string();
-        files[relative] = extension == ".csv" || extension == ".json" ? testing::ReadAll(entry.path()) : "";
+        if (extension == ".pdf") {
+            files[relative] = testing::PdfText(entry.path());
+        } else if (extension == ".xlsx") {
+            files[relative] = WorkbookParts(entry.path());
+        } else {
+            files[relative] = testing::ReadAll(entry.path());
+        }
     }
     return files;
 }
@@ -89,6 +117,7 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
 
     testing::ManualUiDispatcher dispatcher;
     testing::ScriptedMessageBoxes boxes;
+    std::string report_keys;
     ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes);
     services.dispatcher = &dispatcher;
     services.check_for_update = nullptr;  // no network here
@@ -98,9 +127,12 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
         ASSERT_TRUE(
             dispatcher.RunPostedUntil([&] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, seconds(60)));
         ASSERT_FALSE(vm.FirmLoadFailed()) << vm.StatusText();
+        // The reports ticked when the window opens, and the chart of accounts.
         for (ui::ReportItemViewModel* row : vm.AllReportRows()) {
-            row->SetIsSelected(row->Key() == "balVerS" || row->Key() == "plancont");
+            if (row->Key() == "plancont") row->SetIsSelected(true);
+            if (row->IsSelected()) report_keys += (report_keys.empty() ? "" : ",") + row->Key();
         }
+        ASSERT_TRUE(report_keys.find("balVerS") != std::string::npos) << report_keys;
         vm.SetSelectedStartPeriod(year{2024} / January / 1);
         vm.SetSelectedEndPeriod(year{2024} / February / 1);
         vm.SetOutputFolder((dir_ / "fereastra").string());
@@ -112,10 +144,9 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
         EXPECT_TRUE(vm.OnClosed());
     }
 
-    const std::string command = std::string("'") + TALLYVANE_BULK_RUN + "' --saga '" + root +
-                                "' --from 2024-01 --to 2024-02 --reports balVerS,plancont"
-                                " --formats pdf,xlsx,csv,json --out '" +
-                                (dir_ / "harness").string() + "' >/dev/null 2>&1";
+    const std::string command =
+        std::string("'") + TALLYVANE_BULK_RUN + "' --saga '" + root + "' --from 2024-01 --to 2024-02 --reports " +
+        report_keys + " --formats pdf,xlsx,csv,json --out '" + (dir_ / "harness").string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
@@ -123,6 +154,10 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
     const auto harness = Files(dir_ / "harness");
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(window.contains("_Stare-generare.xlsx"));
+    // Reports in every format were compared, not only the run's own files.
+    std::map<std::string, int> by_extension;
+    for (const auto& [name, content] : window) ++by_extension[fs::path(name).extension().string()];
+    for (const char* extension : {".pdf", ".xlsx", ".csv", ".json"}) EXPECT_GE(by_extension[extension], 3) << extension;
     for (const auto& [name, bytes] : window) {
         const auto twin = harness.find(name);
         if (twin == harness.end()) {
