@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -216,6 +217,19 @@ QScrollArea* RowArea(QBoxLayout*& rows) {
     rows->addStretch(1);
     area->setWidget(content);
     return area;
+}
+
+//! Keeps a panel's header columns over its rows' columns: while the list shows its scroll bar the
+//! rows are narrower by its width, and so is the header.
+void HeaderFollowsScrollBar(QBoxLayout* header, QScrollArea* area) {
+    QScrollBar* bar = area->verticalScrollBar();
+    const auto apply = [header, bar](int minimum, int maximum) {
+        const QMargins margins = header->contentsMargins();
+        const int right = 6 + (maximum > minimum ? bar->sizeHint().width() : 0);
+        header->setContentsMargins(margins.left(), margins.top(), right, margins.bottom());
+    };
+    QObject::connect(bar, &QScrollBar::rangeChanged, header, apply);
+    apply(bar->minimum(), bar->maximum());
 }
 
 //! Makes a widget for each row when the rows themselves change, and shows those the filters keep.
@@ -513,7 +527,9 @@ QWidget* MainWindow::BuildFirmPanel() {
     Bind({"FirmLoadFailed"}, [failure_margin, &vm] { failure_margin->setVisible(vm.FirmLoadFailed()); });
     panel.stack->addWidget(failure_margin);
 
-    panel.stack->addWidget(RowArea(firm_rows_layout_), 1);
+    QScrollArea* rows = RowArea(firm_rows_layout_);
+    HeaderFollowsScrollBar(panel.header, rows);
+    panel.stack->addWidget(rows, 1);
     Bind({"Firms"}, [this, &vm] {
         SyncRows<FirmRowViewModel>(vm.AllFirmRows(), vm.Firms(), firm_row_order_, firm_row_widgets_, firm_rows_layout_,
                                    [this](FirmRowViewModel* row) { return MakeFirmRow(row); });
@@ -572,7 +588,9 @@ QWidget* MainWindow::BuildReportPanel() {
         .set_kind = [&vm](const KindFilterOption& option) { vm.SetReportKindFilter(option); },
     });
     QBoxLayout* grid = panel.stack;
-    grid->addWidget(RowArea(report_rows_layout_), 1);
+    QScrollArea* rows = RowArea(report_rows_layout_);
+    HeaderFollowsScrollBar(panel.header, rows);
+    grid->addWidget(rows, 1);
     Bind({"Reports"}, [this, &vm] {
         SyncRows<ReportItemViewModel>(vm.AllReportRows(), vm.Reports(), report_row_order_, report_row_widgets_,
                                       report_rows_layout_,
@@ -822,15 +840,16 @@ QWidget* MainWindow::BuildStatusLine() {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(10);
-    QLabel* status = Text(QString(), Subtle());
+    // The links follow the status text; a text too long for the line is cut with an ellipsis.
+    auto* status = new ElidedLabel();
+    status->setTextFormat(Qt::PlainText);
+    SetColour(status, Subtle());
     status->setObjectName("StatusText");
-    status->setMinimumWidth(0);
-    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Bind({"StatusText"}, [status, &vm] {
         status->setText(Q(vm.StatusText()));
         status->setToolTip(Q(vm.StatusText()));
     });
-    layout->addWidget(status, 1);
+    layout->addWidget(status);
     QPushButton* details = Link("Detalii");
     QFont link_font = details->font();
     link_font.setPixelSize(13);
@@ -839,6 +858,7 @@ QWidget* MainWindow::BuildStatusLine() {
     app::ViewBinding::BindCommand(details, vm.ShowRunDetailsCommand());
     Bind({"HasRunIssues"}, [details, &vm] { details->setVisible(vm.HasRunIssues()); });
     layout->addWidget(details);
+    layout->addStretch(1);
 
     QLabel* eta = Text(QString(), Subtle());
     eta->setContentsMargins(16, 0, 16, 0);

@@ -39,13 +39,15 @@ private:
 
 class MainWindowTest : public testing::WindowTest {
 protected:
-    std::unique_ptr<MainWindow> Make() {
+    //! Over the firms "ALFA SRL" and "BETA SRL", then "FIRMA 3" and on up to `firm_count`.
+    std::unique_ptr<MainWindow> Make(int firm_count = 2) {
         MainWindowServices services;
-        services.list_firms = [](std::stop_token) {
+        services.list_firms = [firm_count](std::stop_token) {
             repositories::FirmListing listing;
-            for (const char* name : {"ALFA SRL", "BETA SRL"}) {
+            for (int i = 1; i <= firm_count; ++i) {
                 auto firm = std::make_shared<models::FirmInfo>();
-                firm->code = firm->name = name;
+                firm->code = firm->name = i == 1 ? "ALFA SRL" : i == 2 ? "BETA SRL" : "FIRMA " + std::to_string(i);
+                firm->cif = "RO" + std::to_string(1000000 + i);
                 firm->install_root = "/srv/saga";
                 listing.firms.push_back(firm);
             }
@@ -161,6 +163,25 @@ TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFile
     vm.SetSelectedEndPeriod(std::chrono::year{2024} / 2 / 1);
     EXPECT_EQ(window->EndPicker()->FaceText()->text(), "Februarie 2024");
     window->close();
+}
+
+TEST_F(MainWindowTest, TheTaxIdHeaderStaysOverTheTaxIdsWithAndWithoutAScrollBar) {
+    for (const int firms : {2, 60}) {
+        auto window = Make(firms);
+        window->show();
+        MainWindowViewModel& vm = window->ViewModel();
+        ASSERT_TRUE(WaitFor([&] { return static_cast<int>(vm.AllFirmRows().size()) == firms; }));
+        testing::ProcessEvents();
+        const auto left_edge = [&window](const QString& text) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->text() == text && Shown(label)) return label->mapTo(window.get(), QPoint()).x();
+            }
+            return -1;
+        };
+        EXPECT_NE(left_edge("CUI"), -1);
+        EXPECT_EQ(left_edge("CUI"), left_edge("RO1000001")) << firms << " firms";
+        window->close();
+    }
 }
 
 TEST_F(MainWindowTest, ClickingARowTogglesItsFirm) {

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -162,7 +163,7 @@ bool SettleUntil(const std::function<bool()>& done, int milliseconds) {
 }
 
 //! The main window as the program opens it, at its default size: once loaded, while four firms run
-//! the ticked reports, and after the run.
+//! the ticked reports over the last quarter of last year, and after the run.
 int DrawMainWindow(const QString& folder, const fs::path& settings) {
     QDir().mkpath(folder);
     app::AppHostOptions options;
@@ -182,6 +183,10 @@ int DrawMainWindow(const QString& folder, const fs::path& settings) {
         ok &= Save(window, folder, "main-window-idle");
         for (std::size_t i = 0; i < vm.AllFirmRows().size() && i < 4; ++i) vm.AllFirmRows()[i]->SetIsSelected(true);
         vm.SetSelectedGranularity(ui::MainWindowViewModel::GranularityChoices().at(1));
+        // The last quarter of last year, which the demo's books cover (scripts/demo makes them for last year).
+        const std::chrono::year_month_day today{
+            std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+        vm.SetSelectedStartPeriod((today.year() - std::chrono::years(1)) / std::chrono::October / 1);
         vm.RunCommand()->Execute();
         SettleUntil([&vm] { return vm.OkCount() + vm.ErrorCount() >= 3 || !vm.IsRunning(); }, 60000);
         ok &= Save(window, folder, "main-window-running");
