@@ -283,6 +283,7 @@ public:
         MakeVatRegime(firm);
         MakeTaxRegime(firm);
         MakeBooks(firm);
+        FileUnderOperationTypes(firm);
         return firm;
     }
 
@@ -426,7 +427,10 @@ private:
     //! box is no longer ticked. Drawn from a stream of its own, so that the
     //! rest of the books keep their draws.
     void MakeTaxRegime(SagaFirm& firm) {
-        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        if (options_.product == FixtureProduct::PartidaSimpla) {
+            MakeIncomeTaxSettings(firm);
+            return;
+        }
         firm.company.caen_code = std::string(Pick(tax_random_, kCaenCodes));
         const auto roll = tax_random_.Between(0, 99);
         close_profit_quarters_ = tax_random_.Chance(50);
@@ -442,6 +446,53 @@ private:
         } else {
             tax_kind_ = TaxKind::ProfitTax;
             firm.company.micro = 0;
+        }
+    }
+
+    //! A single-entry firm's income-tax settings (SOCIET): 10 % tax, protocol
+    //! deductible up to 2 %, sponsorship 5 %, its main activity; and Saga's
+    //! operation types (TIP_O), whose category sorts register entries into
+    //! the income-tax statement. Drawn from the tax stream.
+    void MakeIncomeTaxSettings(SagaFirm& firm) {
+        firm.company.caen_code = std::string(Pick(tax_random_, kCaenCodes));
+        firm.company.tax_percent = 1000;
+        firm.company.protocol_percent = 200;
+        firm.company.sponsorship_percent = 500;
+        firm.operation_types = {
+            {"V01", "Încasări din activitate", "Venit impozabil"},
+            {"C01", "Plăți pentru activitate", "Chelt. deductibile"},
+            {"C02", "Protocol", "Chelt. protocol"},
+            {"C03", "Amenzi și penalități", "Chelt. nedeductibile"},
+            {"T01", "Transfer casă-bancă", ""},
+        };
+    }
+
+    //! A single-entry firm files each entry that moves money under an
+    //! operation type: takings as taxable income, payments as deductible
+    //! expenses (protocol and fines apart), a move between its own cash and
+    //! bank accounts under a type without a category, a revaluation under
+    //! none; depreciation as Saga's amortisation type. Chosen by the accounts,
+    //! not drawn, so the books keep their draws.
+    void FileUnderOperationTypes(SagaFirm& firm) const {
+        if (options_.product != FixtureProduct::PartidaSimpla) return;
+        const auto treasury = [](const std::string& account) {
+            return account.starts_with("53") || account.starts_with("512");
+        };
+        for (SagaLedgerLine& line : firm.ledger) {
+            const std::string& debit = line.ResolvedDebit();
+            const std::string& credit = line.ResolvedCredit();
+            // A revaluation of a currency account moves no money.
+            const bool revaluation = debit.starts_with("665") || credit.starts_with("765");
+            if (line.null_accounts || revaluation) continue;
+            if (treasury(debit) && treasury(credit)) {
+                line.operation_type = "T01";
+            } else if (treasury(debit)) {
+                line.operation_type = "V01";
+            } else if (treasury(credit)) {
+                line.operation_type = debit.starts_with("623") ? "C02" : debit.starts_with("658") ? "C03" : "C01";
+            } else if (debit.starts_with("681")) {
+                line.operation_type = "XXX";
+            }
         }
     }
 
