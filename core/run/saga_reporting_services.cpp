@@ -27,6 +27,7 @@
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
+#include "core/reports/tax/jurnal_cumparari_generator.h"
 #include "core/reports/tax/micro_tax_generator.h"
 #include "core/reports/tax/registru_evidenta_fiscala_generator.h"
 #include "core/reports/tax/registru_fiscal_generator.h"
@@ -49,6 +50,7 @@
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
+#include "core/repositories/tax/jurnal_cumparari_repository.h"
 #include "core/repositories/tax/micro_tax_repository.h"
 #include "core/repositories/tax/situatie_impozit_detaliata_repository.h"
 #include "core/repositories/tax/situatie_impozit_repository.h"
@@ -112,6 +114,7 @@ void SagaReportingServices::AddRepositories() {
     fiscal_closings_ = std::make_unique<repositories::InchidereFiscalaRepository>(*routing_);
     income_tax_statements_ = std::make_unique<repositories::SituatieImpozitRepository>(*routing_);
     detailed_income_tax_statements_ = std::make_unique<repositories::SituatieImpozitDetaliataRepository>(*routing_);
+    purchase_journal_ = std::make_unique<repositories::JurnalCumparariRepository>(*routing_);
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
@@ -152,6 +155,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
         std::make_shared<reports::SituatieImpozitDetaliataGenerator>(*detailed_income_tax_statements_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::RegistruEvidentaFiscalaGenerator>(*income_tax_statements_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::JurnalCumparariGenerator>(*purchase_journal_, *signatures_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -27,6 +27,7 @@ class PartnerBalanceRepository;
 class RegistruFreshnessChecker;
 class RegistruIncasariPlatiRepository;
 class RegistruJurnalRepository;
+class JurnalCumparariRepository;
 class SignaturesRepository;
 class SituatieImpozitDetaliataRepository;
 class SituatieImpozitRepository;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<repositories::InchidereFiscalaRepository> fiscal_closings_;
     std::unique_ptr<repositories::SituatieImpozitRepository> income_tax_statements_;
     std::unique_ptr<repositories::SituatieImpozitDetaliataRepository> detailed_income_tax_statements_;
+    std::unique_ptr<repositories::JurnalCumparariRepository> purchase_journal_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
     std::unique_ptr<reports::ReportRegistry> registry_;

@@ -47,6 +47,7 @@
 #include "testing/ledger/journal_test_books.h"
 #include "testing/ledger/micro_tax_test_books.h"
 #include "testing/ledger/partner_test_books.h"
+#include "testing/ledger/purchase_journal_books.h"
 #include "testing/ledger/sales_journal_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
@@ -181,6 +182,19 @@ std::vector<Case> Cases() {
              .granularity = common::PeriodGranularity::Month,
              .applies = IsMicro,
              .books = "micro"},
+        // The purchase journal's associated invoices, and a quarter with
+        // invoices under VAT on receipt issued before it.
+        Case{.name = "2025-08",
+             .from = year{2025} / 8 / 1,
+             .to = year{2025} / 8 / 31,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "jc"; },
+             .books = "cumparari"},
+        Case{.name = "2024-T1",
+             .from = year{2024} / 1 / 1,
+             .to = year{2024} / 3 / 31,
+             .granularity = common::PeriodGranularity::Quarter,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "jc"; },
+             .books = "cumparari"},
         // Several months: a table per month and a general total.
         Case{.name = "2024-T1",
              .from = year{2024} / 1 / 1,
@@ -535,6 +549,12 @@ TEST(GoldenFiles, MicroTaxOverTheMicroTaxBooks) {
 TEST(GoldenFiles, SalesJournalOverTheSalesBooks) {
     static const testing::SagaFixture saga(repositories::test::SalesBooks());
     CheckBooks("vanzari", saga.Installation(), {"facturi"});
+}
+
+//! Purchases in lei, in euro and associated, for the purchase VAT journal.
+TEST(GoldenFiles, PurchaseJournalOverThePurchaseBooks) {
+    static const testing::SagaFixture saga(repositories::test::PurchaseBooks());
+    CheckBooks("cumparari", saga.Installation(), {"jc"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

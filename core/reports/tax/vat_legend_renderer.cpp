@@ -59,11 +59,25 @@ void Title(output::PdfSection& section, std::string_view title) {
 
 void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<const VatLegendLine> lines) {
     const auto printed = columns.Printed();
+    // Every amount stays on one line: a column too narrow for its widest
+    // figure (the bold total among them) takes the room from the legend text.
+    constexpr int kTextColumn = 1;
+    constexpr double kTextMinCm = 5.0;
+    const VatLegendLine sum = VatLegendRenderer::Sum(lines);
+    const std::vector<ReportValue> totals = columns.PrintedValues(sum, kLabelSpan);
+    std::vector<std::vector<ReportValue>> values;
+    for (const VatLegendLine& line : lines) values.push_back(columns.PrintedValues(line, kLabelSpan));
+    for (std::size_t i = kLabelSpan; i < printed.size(); ++i) {
+        std::vector<std::string> texts{PdfReport::CellText(printed[i], totals[i])};
+        for (const auto& line : values) texts.push_back(PdfReport::CellText(printed[i], line[i]));
+        std::vector<PdfReport::UnbrokenText> unbroken;
+        for (std::size_t k = 0; k < texts.size(); ++k) unbroken.push_back({texts[k], k == 0});
+        PdfReport::FitColumnToTexts(table, static_cast<int>(i), kTextColumn, kTextMinCm, unbroken);
+    }
     for (const VatLegendLine& line : lines) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(line));
     // The total never opens a page alone.
     table.Row(table.RowCount() - 1).keep_with = 1;
-    PdfReport::AddTotalRow(table, printed, columns.PrintedValues(VatLegendRenderer::Sum(lines), kLabelSpan),
-                           kLabelSpan);
+    PdfReport::AddTotalRow(table, printed, totals, kLabelSpan);
 }
 
 //! The sheet, its band and its heading; returns the first row of the lines.
