@@ -5,6 +5,7 @@
 #include "testing/ledger/contabil_test_books.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tallyvane::repositories {
@@ -162,7 +163,8 @@ TEST(MicroTaxRepository, TurnoverCountsTurnoverAccountsAndTradeDiscountsGranted)
 //   Q1  4111 = 704 1000.00 (10.02); 1511 = 7861 50.00 (05.03); 704 = 121 1000.00 (31.03, the closing);
 //       Saga closed Q1 at 1 % with a bonus of 2.00 and a sponsorship credit of 3.00
 //   Q2  709 = 4111 10.00; 5121 = 765 200.00 and 665 = 5121 50.00; 698 = 4418 15.00 and its payment
-//       4418 = 5121 15.00; 704 = 891 99.00 (a take-over: neither revenue nor closing); 891 = 758 40.00
+//       4418 = 5121 15.00; 704 = 891 99.00 (a take-over: neither revenue nor closing); 891 = 758 40.00;
+//       698 = % 7.00 of a compound note whose line resolves to 4418
 //   Q4  1511 = 7861 70.00 (05.11)
 // 0002 pays profit tax by its box, with nothing closed: declined.
 testing::SagaInstallationData MicroBooks() {
@@ -178,6 +180,9 @@ testing::SagaInstallationData MicroBooks() {
         Line(Ymd(2024, 6, 1), "704", "891", 9900),     Line(Ymd(2024, 6, 1), "891", "758", 4000),
         Line(Ymd(2024, 11, 5), "1511", "7861", 7000),
     };
+    auto compound = Line(Ymd(2024, 4, 21), "698", "%", 700);
+    compound.resolved_credit = "4418";
+    micro.ledger.push_back(compound);
     test::NumberLines(micro);
     micro.chart = {{.code = "704", .name = "Venituri din servicii"},
                    {.code = "7861", .name = "Venituri din provizioane"},
@@ -231,7 +236,9 @@ TEST(MicroTaxRepositoryBooks, EstimatesAMicroEnterpriseAndDeclinesAProfitTaxPaye
     EXPECT_EQ(result.estimate.excluded_revenue, Decimal::Parse("250"));
     EXPECT_EQ(result.estimate.fx_add_back, Decimal::Parse("150"));
     EXPECT_EQ(result.estimate.taxable_base, Decimal::Parse("1250"));
-    EXPECT_EQ(result.booked_tax, Decimal::Parse("15.00"));  // the payment is no tax
+    // The payment is no tax, and the booked tax follows the credit account as
+    // posted (CONT_C): the compound note's line posted on "%" is left out.
+    EXPECT_EQ(result.booked_tax, Decimal::Parse("15.00"));
     EXPECT_EQ(result.regime, TaxRegime::Micro);
 
     const auto& quarters = result.estimate.Quarters();
@@ -257,6 +264,11 @@ TEST(MicroTaxRepositoryBooks, EstimatesAMicroEnterpriseAndDeclinesAProfitTaxPaye
     ASSERT_EQ(spring.estimate.Quarters().size(), 1u);
     EXPECT_EQ(spring.estimate.Quarters()[0].base, Decimal(30));
     EXPECT_EQ(spring.estimate.fx_add_back, std::nullopt);
+    // Both halves of the revenue query keep to the span: neither 704's
+    // February revenue (a credit) nor its March closing to 121 (a debit) shows.
+    std::vector<std::string> accounts;
+    for (const auto& row : spring.rows) accounts.push_back(row.account_code);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"709", "758", "765"}));
 
     const auto declined =
         repository.Get(*test::FirmOf(installation, installation.data.firms[1]), Ymd(2024, 1, 1), Ymd(2024, 12, 31), {});

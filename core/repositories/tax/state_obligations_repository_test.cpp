@@ -172,7 +172,7 @@ testing::SagaInstallationData ObligationBooks() {
         Line(Ymd(2024, 5, 6), "473", "5121", 20000),     Line(Ymd(2024, 5, 7), "5121", "473", 5000),
         Line(Ymd(2024, 5, 8), "4482", "5121", 1500),     Line(Ymd(2024, 5, 9), "4428.TIA", "401", 1900),
         Line(Ymd(2024, 5, 10), "4111", "4428.TP", 3800), Line(Ymd(2024, 5, 11), "4428", "401", 777),
-        Line(Ymd(2024, 7, 1), "635", "446", 99999),
+        Line(Ymd(2024, 5, 12), "473", "", 12345),        Line(Ymd(2024, 7, 1), "635", "446", 99999),
     };
     test::NumberLines(registered);
     auto switched = test::NamedFirm(2, "Lunar SRL");
@@ -235,7 +235,7 @@ TEST_F(StateObligationsRepositoryTest, ARegisteredFirmsStateAccountsBalancesAndV
     };
     EXPECT_EQ(Sorted(data.Postings()), Sorted(postings));
 
-    EXPECT_EQ(data.balance_473, D("150.00"));
+    EXPECT_EQ(data.balance_473, D("150.00"));  // the line without a credit account counts not
     EXPECT_EQ(data.balance_4482, D("15.00"));
     EXPECT_EQ(data.balance_4424, D("700.00"));
     EXPECT_EQ(data.cash_vat.balance_4428_ti, D("19.00"));  // 4428.TIA counts, 4428 alone does not

@@ -41,7 +41,8 @@ TEST(TaxRegimeReader, OnlyTheTwoD700TextsAreRegimeChanges) {
 }
 
 // 0001 micro; 0002 profit tax with a padded fiscal code; 0003 a box never set
-// and a blank code; 0004 a box of 2; 0005 no MICRO column; 0006 no SOCIET row.
+// and a blank code; 0004 a box of 2; 0005 no MICRO column and no O_TVA;
+// 0006 no SOCIET row; 0007 D700 changes among other operations of O_TVA.
 testing::SagaInstallationData RegimeBooks() {
     auto micro = test::NamedFirm(1, "Micro SRL");
     micro.company.micro = 1;
@@ -56,10 +57,20 @@ testing::SagaInstallationData RegimeBooks() {
     auto no_column = test::NamedFirm(5, "Vechi SRL");
     no_column.company.micro = 1;
     no_column.tables.micro_box = false;
+    no_column.tables.vat_events = false;
     auto no_row = test::NamedFirm(6, "Gol SRL");
     no_row.company.micro = 1;
     no_row.company.stored = false;
-    return test::InstallationOf({micro, profit, unset, two, no_column, no_row});
+    auto changes = test::NamedFirm(7, "Schimbari SRL");
+    changes.vat_events = {
+        {1, test::Ymd(2024, 8, 15), "Trecere la impozit pe venit"},
+        {2, test::Ymd(2024, 7, 1), "Trecere la impozit pe profit"},
+        {3, test::Ymd(2023, 1, 1), "  Trecere la impozit pe venit "},
+        {4, std::nullopt, "Trecere la impozit pe profit"},
+        {5, test::Ymd(2024, 3, 1), "trecere la impozit pe profit"},
+        {6, test::Ymd(2024, 2, 1), "Inregistrare in scopuri de TVA lunara"},
+    };
+    return test::InstallationOf({micro, profit, unset, two, no_column, no_row, changes});
 }
 
 class TaxRegimeBooksTest : public ::testing::Test {
@@ -94,6 +105,20 @@ TEST_F(TaxRegimeBooksTest, ReadsTheMicroBoxAndTheFiscalCode) {
     // No O_TVA in these books: no regime changes, and no failure.
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, *Firm(0), nullptr, {});
     EXPECT_TRUE(TaxRegimeReader::ReadRegimeEvents(lease.Connection(), {}).empty());
+}
+
+TEST_F(TaxRegimeBooksTest, ReadsTheD700ChangesInDateOrder) {
+    // Blanks around the text do not matter, its letter case does; a row
+    // without a date and the VAT operations are no changes; two changes in
+    // one quarter are both kept.
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, *Firm(6), nullptr, {});
+    EXPECT_EQ(TaxRegimeReader::ReadRegimeEvents(lease.Connection(), {}),
+              (std::vector<RegimeEvent>{{test::Ymd(2023, 1, 1), TaxRegime::Micro},
+                                        {test::Ymd(2024, 7, 1), TaxRegime::ProfitTax},
+                                        {test::Ymd(2024, 8, 15), TaxRegime::Micro}}));
+    // A database without O_TVA has no changes.
+    const auto without = connection::FirmConnectionLease::Acquire(provider_, *Firm(4), nullptr, {});
+    EXPECT_TRUE(TaxRegimeReader::ReadRegimeEvents(without.Connection(), {}).empty());
 }
 
 TEST_F(TaxRegimeBooksTest, AFirmThatCannotBeOpenedIsUnknownButACancellationPropagates) {
