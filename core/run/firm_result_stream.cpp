@@ -88,13 +88,17 @@ std::optional<reports::ReportResult> FirmResultStream::Next() {
 void FirmResultStream::Start() {
     started_ = true;
     firm_ = EnrichLetterheadSafe();
-    balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>(
-        repositories::BalanceAggregateCache::RunSpan{context_->options.from, context_->options.to});
     census_logged_ = false;
     registru_facts_ = {};
     std::tie(whole_period_keys_, month_only_keys_) =
         BulkRunner::PartitionByPeriodCapability(context_->options, context_->registry);
     periods_ = context_->options.Periods();
+    std::size_t spans = 0;
+    for (const DateRange& period : periods_) {
+        spans += BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_).size();
+    }
+    balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>(repositories::BalanceAggregateCache::RunSpan{
+        .from = context_->options.from, .to = context_->options.to, .several_periods = spans > 1});
 }
 
 void FirmResultStream::OpenPeriod() {

@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/models/failure_reason.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "testing/run/run_testbed.h"
@@ -259,6 +263,48 @@ TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAft
     }
     EXPECT_GE(testbed->ManifestOf(options).size(), results.size());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / "_Stare-generare.xlsx"));
+}
+
+//! Every report of a firm shares one aggregate cache for the whole run,
+//! across periods; another firm has its own. The cache knows the run's days
+//! and whether the run asks for more than one period of the firm.
+TEST_F(FirmResultStreamTest, AFirmsReportsShareOneAggregateCacheThatKnowsTheRun) {
+    auto testbed = Testbed(
+        {std::make_shared<TestReportGenerator>("whole"), std::make_shared<TestReportGenerator>("monthly", false)});
+    TESTBED_OR_SKIP(testbed);
+    struct Case {
+        std::vector<std::string> keys;
+        common::PeriodGranularity granularity;
+        unsigned last_month;
+        bool several_periods;
+    };
+    for (const Case& c : {Case{{"whole"}, common::PeriodGranularity::Month, 3, true},
+                          Case{{"whole"}, common::PeriodGranularity::Month, 1, false},
+                          Case{{"whole"}, common::PeriodGranularity::Quarter, 3, false},
+                          Case{{"whole", "monthly"}, common::PeriodGranularity::Quarter, 3, true},
+                          Case{{"monthly"}, common::PeriodGranularity::Quarter, 1, false}}) {
+        SCOPED_TRACE(
+            fmt::format("{} keys, {} months of {}", c.keys.size(), c.last_month, static_cast<int>(c.granularity)));
+        RunOptions options = testbed->Options(c.keys, 1, c.last_month);
+        options.granularity = c.granularity;
+        options.firm_concurrency = 2;
+        const auto results = testbed->RunAll(options);
+        ASSERT_FALSE(results.empty());
+        std::map<std::string, const repositories::BalanceAggregateCache*> per_firm;
+        std::set<const repositories::BalanceAggregateCache*> caches;
+        for (const auto& result : results) {
+            const auto* cache = result.request.balance_cache.get();
+            ASSERT_NE(cache, nullptr);
+            const auto [kept, added] = per_firm.emplace(result.request.firm->code, cache);
+            EXPECT_EQ(kept->second, cache) << "one cache per firm";
+            if (added) EXPECT_TRUE(caches.insert(cache).second) << "another firm's cache";
+            ASSERT_TRUE(cache->Span().has_value());
+            EXPECT_EQ(cache->Span()->from, options.from);
+            EXPECT_EQ(cache->Span()->to, options.to);
+            EXPECT_EQ(cache->SlicesAccountSheets(), c.several_periods);
+        }
+        EXPECT_GT(per_firm.size(), 1u);
+    }
 }
 
 }  // namespace

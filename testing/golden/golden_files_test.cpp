@@ -423,6 +423,17 @@ private:
     std::set<std::string> produced_;
 };
 
+//! From the first day of any case to the last day of any case.
+repositories::BalanceAggregateCache::RunSpan RunSpanOfCases() {
+    repositories::BalanceAggregateCache::RunSpan span{
+        .from = Cases().front().from, .to = Cases().front().to, .several_periods = true};
+    for (const Case& c : Cases()) {
+        span.from = std::min(span.from, c.from);
+        span.to = std::max(span.to, c.to);
+    }
+    return span;
+}
+
 // ----- running the reports ------------------------------------------------------------------------------------
 
 //! Runs every registered report over every firm of one hand-made installation
@@ -449,7 +460,9 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
         if (!keys.empty() && !keys.contains(generator->Key())) continue;
         GoldenFolder golden(generator->Key(), std::string(books) + "-");
         for (const auto& firm : firms) {
-            const auto cache = std::make_shared<repositories::BalanceAggregateCache>();
+            // A run's cache over every case, as a run of several periods makes
+            // it: the files come out the same whether a read is shared or not.
+            const auto cache = std::make_shared<repositories::BalanceAggregateCache>(RunSpanOfCases());
             for (const Case& c : Cases()) {
                 if (c.applies && !c.applies(*generator)) continue;
                 if (!c.books.empty() && c.books != books) continue;

@@ -46,8 +46,9 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
                                            std::stop_token stop) {
     const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
     return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const FiseDeContResult result = sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop,
-                                                    request.scope.get(), repositories::MovementColumns::Posted);
+        const FiseDeContResult result =
+            sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop, request.scope.get(),
+                        repositories::MovementColumns::Posted, request.balance_cache.get());
         const FiseDeContJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                             .period = {request.from, request.to},
                                             .accounts = result.accounts,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/common/load_once_map.h"
+#include "core/repositories/ledger/account_sheet_months.h"
 #include "core/repositories/ledger/current_aggregate.h"
 #include "core/repositories/ledger/current_year_months.h"
 #include "core/repositories/ledger/prior_aggregate.h"
@@ -31,15 +32,21 @@ namespace tallyvane::repositories {
 //! year, and every period of whole months takes its year-to-date figures
 //! from them (both trial balances, the inventory register, whatever else
 //! sums the ledger per account); a period that is not made of whole months
-//! has its own aggregate, read once per firm, period and selection. All
-//! follow one rule: one load per key, concurrent callers of the key wait for
-//! it, a failed or cancelled load is not kept. Safe for concurrent callers.
+//! has its own aggregate, read once per firm, period and selection. The
+//! account sheets of a run that asks for several periods of the firm take
+//! their schedules from the accounts' whole history per month, read once
+//! per firm, selection and account columns. All follow one rule: one load per key, concurrent callers of the key wait
+//! for it, a failed or cancelled load is not kept. Safe for concurrent callers.
 class BalanceAggregateCache {
 public:
     //! The days a run covers, both ends included.
     struct RunSpan {
         std::chrono::year_month_day from{};
         std::chrono::year_month_day to{};
+        //! The run asks for more than one period of the firm (several
+        //! periods, or the months of one): what every period reads in full
+        //! is then worth reading once and slicing.
+        bool several_periods = false;
     };
 
     //! What one prior-years aggregate is of. Texts compare ordinally (case-sensitive).
@@ -73,12 +80,22 @@ public:
         auto operator<=>(const YearKey&) const = default;
     };
 
+    //! What one account-sheet history is of.
+    struct SheetKey {
+        std::string firm;            //!< the firm's IdentityKey
+        std::string account_filter;  //!< AccountSelection::CacheToken; empty for all accounts
+        bool resolved = false;       //!< read on the resolved account columns rather than the posted ones
+
+        auto operator<=>(const SheetKey&) const = default;
+    };
+
     using Aggregates = std::vector<PriorAggregate>;
     using PeriodAggregates = std::vector<CurrentAggregate>;
     //! Reads the aggregate; runs on the calling thread of the first caller.
     using Loader = std::function<Aggregates()>;
     using PeriodLoader = std::function<PeriodAggregates()>;
     using YearLoader = std::function<CurrentYearMonths()>;
+    using SheetLoader = std::function<AccountSheetMonths()>;
 
     //! A cache that knows nothing of the run: a year's postings are read up
     //! to the end of the month each period asks for.
@@ -113,6 +130,17 @@ public:
         return current_years_.GetOrLoad(key, loader, stop);
     }
 
+    //! The accounts' history per month for the account sheets, under the same rules.
+    std::shared_ptr<const AccountSheetMonths> GetOrLoadAccountSheetMonths(const SheetKey& key,
+                                                                          const SheetLoader& loader,
+                                                                          std::stop_token stop = {}) {
+        return account_sheets_.GetOrLoad(key, loader, stop);
+    }
+
+    //! Whether the account sheets slice one read of the history: only for a
+    //! run of several periods, since a single period reads it once anyway.
+    bool SlicesAccountSheets() const noexcept { return span_ && span_->several_periods; }
+
     //! The run's days, when the cache was made for a run.
     const std::optional<RunSpan>& Span() const noexcept { return span_; }
 
@@ -133,6 +161,7 @@ private:
     common::LoadOnceMap<Key, Aggregates> prior_years_;
     common::LoadOnceMap<PeriodKey, PeriodAggregates> current_periods_;
     common::LoadOnceMap<YearKey, CurrentYearMonths> current_years_;
+    common::LoadOnceMap<SheetKey, AccountSheetMonths> account_sheets_;
 };
 
 }  // namespace tallyvane::repositories

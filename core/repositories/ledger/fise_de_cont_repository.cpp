@@ -3,7 +3,9 @@
 #include "core/common/text.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
+#include "core/models/firm_info.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 
 namespace tallyvane::repositories {
 
@@ -19,11 +21,21 @@ AccountSheetQueries::AccountColumns ColumnsOf(MovementColumns columns) {
 
 FiseDeContResult FiseDeContRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
                                            std::span<const std::string> accounts, std::stop_token stop,
-                                           connection::FirmConnectionScope* scope, MovementColumns columns) const {
+                                           connection::FirmConnectionScope* scope, MovementColumns columns,
+                                           BalanceAggregateCache* cache) const {
     const AccountSelection selection = AccountSelection::Normalize(accounts);
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     FiseDeContResult result{.accounts = selection.Codes()};
-    result.schedule = ReadSchedule(lease.Connection(), selection, from, to, columns, stop);
+    if (cache != nullptr && cache->SlicesAccountSheets() && AccountSheetMonths::Answers(from, to)) {
+        const BalanceAggregateCache::SheetKey key{.firm = firm.IdentityKey(),
+                                                  .account_filter = AccountSelection::CacheToken(selection),
+                                                  .resolved = columns == MovementColumns::Resolved};
+        const auto history = cache->GetOrLoadAccountSheetMonths(
+            key, [&] { return LoadScheduleMonths(lease.Connection(), selection, columns, stop); }, stop);
+        result.schedule = ScheduleFrom(history->Period(from, to), selection);
+    } else {
+        result.schedule = ReadSchedule(lease.Connection(), selection, from, to, columns, stop);
+    }
     result.movements = ReadMovements(lease.Connection(), selection, result.schedule, from, to, columns, stop);
     return result;
 }
@@ -37,6 +49,14 @@ std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::F
     const auto aggs = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapAgg,
                                             AccountSheetQueries::PeriodParameters(from, to), stop);
     return ScheduleFrom(aggs, selection);
+}
+
+AccountSheetMonths FiseDeContRepository::LoadScheduleMonths(connection::FbConnection& connection,
+                                                            const AccountSelection& selection, MovementColumns columns,
+                                                            std::stop_token stop) {
+    const auto rows = data::DbReader::Query(connection, AccountSheetMonths::Sql(selection, ColumnsOf(columns)),
+                                            &AccountSheetMonths::Map, {}, stop);
+    return AccountSheetMonths(rows);
 }
 
 std::vector<DeferredAccountRow> FiseDeContRepository::ScheduleFrom(std::span<const ScheduleAgg> aggs,

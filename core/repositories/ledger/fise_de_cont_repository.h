@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/repositories/ledger/account_sheet_months.h"
 #include "core/repositories/ledger/account_sheet_queries.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
@@ -24,6 +25,7 @@ class IConnectionProvider;
 namespace tallyvane::repositories {
 
 class AccountSelection;
+class BalanceAggregateCache;
 
 //! Which ledger columns name a movement's accounts.
 enum class MovementColumns : std::int32_t {
@@ -63,11 +65,15 @@ public:
     //! with one of `accounts` (none: every account). An invalid code throws
     //! std::invalid_argument before any connection is taken; with a scope its
     //! connection is borrowed, else one is opened and closed again on every
-    //! path; connection and query failures propagate.
+    //! path; connection and query failures propagate. With the firm's cache
+    //! of a run of several periods, a period of whole months takes its
+    //! schedule from the accounts' history per month, read once per firm,
+    //! selection and columns; the movements are always the period's own read.
     FiseDeContResult Get(const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
                          std::span<const std::string> accounts, std::stop_token stop,
                          connection::FirmConnectionScope* scope = nullptr,
-                         MovementColumns columns = MovementColumns::Posted) const;
+                         MovementColumns columns = MovementColumns::Posted,
+                         BalanceAggregateCache* cache = nullptr) const;
 
     // The steps of Get, each usable on its own (a caller that already holds
     // the schedule of a period reads only the movements).
@@ -79,6 +85,11 @@ public:
                                                         std::chrono::year_month_day from,
                                                         std::chrono::year_month_day to, MovementColumns columns,
                                                         std::stop_token stop);
+    //! The selected chart accounts' whole history per account, side and
+    //! month: one pass, sliced into any period of whole months.
+    static AccountSheetMonths LoadScheduleMonths(connection::FbConnection& connection,
+                                                 const AccountSelection& selection, MovementColumns columns,
+                                                 std::stop_token stop);
     //! The schedule lines of the statement's accounts that the selection
     //! admits and that have something to show, in statement order.
     static std::vector<DeferredAccountRow> ScheduleFrom(std::span<const ScheduleAgg> aggs,
