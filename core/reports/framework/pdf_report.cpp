@@ -347,14 +347,16 @@ void PdfReport::FitColumnToTexts(output::PdfTable& table, int column, int donor,
     fitted.format.font.size_pt = std::floor(size_pt * room_pt / widest_pt * 2) / 2;
 }
 
-void PdfReport::AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns) {
-    const auto heading_row = [&table](double height_cm) -> output::PdfRow& {
+void PdfReport::AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns,
+                                  GroupedHeadingSize size) {
+    const bool compact = size == GroupedHeadingSize::kCompact;
+    const auto heading_row = [&table, compact](double height_cm) -> output::PdfRow& {
         output::PdfRow& row = table.AddRow();
         row.heading_format = true;
-        row.height_cm = height_cm;
+        if (!compact) row.height_cm = height_cm;
         row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
         row.Format().font.bold = true;
-        row.Format().font.size_pt = 10;
+        row.Format().font.size_pt = compact ? 8 : 10;
         row.Format().font.color = kHeaderText;
         row.shading = kHeaderShading;
         return row;

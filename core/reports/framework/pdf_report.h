@@ -110,9 +110,15 @@ public:
     //! column's font size gives up instead.
     static void FitColumnToTexts(output::PdfTable& table, int column, int donor, double donor_min_cm,
                                  std::span<const UnbrokenText> texts);
-    //! Two heading rows (0.55 and 0.5 cm): a group's heading over its columns'
-    //! own headings; a column without a group has its heading over both rows.
-    static void AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns);
+    //! How the two heading rows of grouped columns are set: the registers'
+    //! 10 pt rows of fixed height, or the compact 8 pt rows of the VAT journals
+    //! that grow with headings wrapped in narrow columns.
+    enum class GroupedHeadingSize { kRegister, kCompact };
+    //! Two heading rows (0.55 and 0.5 cm, or as high as their text when compact):
+    //! a group's heading over its columns' own headings; a column without a
+    //! group has its heading over both rows.
+    static void AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns,
+                                  GroupedHeadingSize size = GroupedHeadingSize::kRegister);
     //! Cells `first` to the last of the row from the values, each as its column prints it.
     static void SetCells(output::PdfRow& row, std::span<const PrintedColumn> columns,
                          std::span<const ReportValue> values, std::size_t first = 0);

@@ -192,38 +192,6 @@ bool FacturiVanzareGenerator::IsWide(std::span<const FacturaVanzareRow> rows) {
     return std::any_of(rows.begin(), rows.end(), [](const FacturaVanzareRow& row) { return row.is_tva_incasare; });
 }
 
-void FacturiVanzareGenerator::AddSalesHeader(output::PdfTable& table, std::span<const PrintedColumn> columns) {
-    const auto heading_row = [&table]() -> output::PdfRow& {
-        output::PdfRow& row = table.AddRow();
-        row.heading_format = true;
-        row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-        row.shading = PdfReport::kHeaderShading;
-        row.Format().font.bold = true;
-        row.Format().font.size_pt = 8;
-        row.Format().font.color = PdfReport::kHeaderText;
-        return row;
-    };
-    output::PdfRow& top = heading_row();
-    output::PdfRow& bottom = heading_row();
-    for (std::size_t i = 0; i < columns.size();) {
-        const int at = static_cast<int>(i);
-        if (columns[i].group.empty()) {
-            PdfReport::SetCell(top, at, std::string(columns[i].heading), output::PdfAlignment::kCenter);
-            top.Cell(at).SetMergeDown(1);
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < columns.size() && columns[end].group == columns[i].group) ++end;
-        PdfReport::SetCell(top, at, std::string(columns[i].group), output::PdfAlignment::kCenter);
-        if (end - i > 1) top.Cell(at).SetMergeRight(static_cast<int>(end - i) - 1);
-        for (; i < end; ++i) {
-            PdfReport::SetCell(bottom, static_cast<int>(i), std::string(columns[i].heading),
-                               output::PdfAlignment::kCenter);
-        }
-    }
-}
-
 void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                        std::span<const FacturaVanzareRow> rows,
                                        const models::ReportSignatures& signatures,
@@ -244,7 +212,7 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
     PdfReport::FitColumnToTexts(table, static_cast<int>(printed.size()) - 1, kCustomerNameColumn, kCustomerNameMinCm,
                                 std::span(&heading_word, 1));
     table.format.font.size_pt = wide ? kWideBodyPt : kNarrowBodyPt;
-    AddSalesHeader(table, printed);
+    PdfReport::AddGroupedHeading(table, printed, PdfReport::GroupedHeadingSize::kCompact);
 
     const int first = table.RowCount();
     std::int32_t number = 0;

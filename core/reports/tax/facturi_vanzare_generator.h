@@ -98,9 +98,6 @@ public:
     static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                           std::span<const repositories::FacturaVanzareRow> rows,
                           const std::optional<repositories::JurnalLedgerBridge>& bridge);
-    //! The two heading rows of the journal table from its printed columns:
-    //! a grouped column under its group, any other over both rows.
-    static void AddSalesHeader(output::PdfTable& table, std::span<const PrintedColumn> columns);
 
 private:
     repositories::FacturiVanzareRepository& sales_;

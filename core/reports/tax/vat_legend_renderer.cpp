@@ -148,39 +148,6 @@ VatLegendLine VatLegendRenderer::Sum(std::span<const VatLegendLine> lines) {
     return sum;
 }
 
-void VatLegendRenderer::AddGroupedHeader(output::PdfTable& table) {
-    const auto heading_row = [&table]() -> output::PdfRow& {
-        output::PdfRow& row = table.AddRow();
-        row.heading_format = true;
-        row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-        row.shading = PdfReport::kHeaderShading;
-        row.Format().font.bold = true;
-        row.Format().font.size_pt = 8;
-        row.Format().font.color = PdfReport::kHeaderText;
-        row.Format().alignment = output::PdfAlignment::kCenter;
-        return row;
-    };
-    output::PdfRow& top = heading_row();
-    output::PdfRow& bottom = heading_row();
-    const auto put = [](output::PdfRow& row, int index, std::string_view text) {
-        row.Cell(index).AddParagraph(std::string(text)).SetAlignment(output::PdfAlignment::kCenter);
-    };
-    const auto printed = GroupedColumns().Printed();
-    for (std::size_t i = 0; i < printed.size(); ++i) {
-        const int at = static_cast<int>(i);
-        if (printed[i].group.empty()) {  // Span: the heading over both rows
-            put(top, at, printed[i].heading);
-            top.Cell(at).SetMergeDown(1);
-            continue;
-        }
-        if (i == 0 || printed[i - 1].group != printed[i].group) {  // Group: over its two columns
-            put(top, at, printed[i].group);
-            top.Cell(at).SetMergeRight(1);
-        }
-        put(bottom, at, printed[i].heading);
-    }
-}
-
 void VatLegendRenderer::AppendToPdf(output::PdfSection& section, std::string_view title,
                                     std::span<const VatLegendLine> lines) {
     if (lines.empty()) return;
@@ -188,7 +155,7 @@ void VatLegendRenderer::AppendToPdf(output::PdfSection& section, std::string_vie
     std::vector<double> widths;
     for (const PrintedColumn& column : GroupedColumns().Printed()) widths.push_back(column.width.pdf_cm);
     output::PdfTable& table = PdfReport::AddTable(section, widths);
-    AddGroupedHeader(table);
+    PdfReport::AddGroupedHeading(table, GroupedColumns().Printed(), PdfReport::GroupedHeadingSize::kCompact);
     Rows(table, GroupedColumns(), lines);
 }
 

@@ -42,8 +42,6 @@ public:
                                      std::string_view sheet_name, std::string_view title,
                                      std::span<const VatLegendLine> lines);
 
-    //! The two heading rows of the grouped PDF table, repeated on every page.
-    static void AddGroupedHeader(output::PdfTable& table);
     //! One line holding the sums of every amount of the lines.
     static VatLegendLine Sum(std::span<const VatLegendLine> lines);
 };
