@@ -14,6 +14,7 @@
 #include "core/data/db_reader_extensions.h"
 #include "core/data/db_row.h"
 #include "core/models/firm_info.h"
+#include "core/repositories/tax/read_or_default.h"
 #include "core/repositories/tax/vat_registration_repository.h"
 
 namespace tallyvane::repositories {
@@ -85,24 +86,6 @@ std::optional<Meaning> MeaningOf(std::string_view text) {
     if (trimmed == kLunara) return Meaning{VatRegistration::Lunar, Kind::Registration};
     if (trimmed == kAnulare) return Meaning{VatRegistration::Neplatitor, Kind::Cancelled};
     return std::nullopt;
-}
-
-// Runs a read whose failure has a sound default: anything but a cancellation
-// gives the default, with a warning naming the firm, what was asked and why.
-template <typename Read, typename Value>
-Value ReadOrDefault(const common::Logger& logger, const models::FirmInfo& firm, std::stop_token stop,
-                    std::string_view what, Read read, Value fallback) {
-    try {
-        return read();
-    } catch (const common::OperationCanceled&) {
-        throw;
-    } catch (const std::exception& failure) {
-        if (stop.stop_requested()) throw common::OperationCanceled();
-        logger->warn("{What} of {Firm} ({Code}) could not be read: {Error}", fmt::arg("What", what),
-                     fmt::arg("Firm", firm.name), fmt::arg("Code", firm.code),
-                     fmt::arg("Error", common::DescribeException(failure)));
-        return fallback;
-    }
 }
 
 std::string IsoDay(year_month_day day) {

@@ -5,6 +5,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/models/firm_info.h"
+#include "core/repositories/tax/read_or_default.h"
 #include "core/repositories/tax/tax_regime_reader.h"
 
 namespace tallyvane::repositories {
@@ -13,21 +14,16 @@ namespace {
 
 // Reads with the firm's connection; a failure other than a cancellation gives `fallback`.
 template <typename Read, typename Value>
-Value ReadOrDefault(connection::IConnectionProvider& provider, const common::Logger& logger,
-                    const models::FirmInfo& firm, connection::FirmConnectionScope* scope, std::stop_token stop,
-                    const char* what, Read read, Value fallback) {
-    try {
-        const auto lease = connection::FirmConnectionLease::Acquire(provider, firm, scope, stop);
-        return read(lease.Connection(), stop);
-    } catch (const common::OperationCanceled&) {
-        throw;
-    } catch (const std::exception& failure) {
-        if (stop.stop_requested()) throw common::OperationCanceled();
-        logger->warn("{What} of {Firm} ({Code}) could not be read: {Error}", fmt::arg("What", what),
-                     fmt::arg("Firm", firm.name), fmt::arg("Code", firm.code),
-                     fmt::arg("Error", common::DescribeException(failure)));
-        return fallback;
-    }
+Value ReadWithFirmOrDefault(connection::IConnectionProvider& provider, const common::Logger& logger,
+                            const models::FirmInfo& firm, connection::FirmConnectionScope* scope, std::stop_token stop,
+                            const char* what, Read read, Value fallback) {
+    return ReadOrDefault(
+        logger, firm, stop, what,
+        [&] {
+            const auto lease = connection::FirmConnectionLease::Acquire(provider, firm, scope, stop);
+            return read(lease.Connection(), stop);
+        },
+        std::move(fallback));
 }
 
 }  // namespace
@@ -38,14 +34,14 @@ TaxRegimeRepository::TaxRegimeRepository(connection::IConnectionProvider& provid
 
 TaxRegime TaxRegimeRepository::Get(const models::FirmInfo& firm, std::stop_token stop,
                                    connection::FirmConnectionScope* scope) const {
-    return ReadOrDefault(provider_, logger_, firm, scope, stop, "The tax regime", &TaxRegimeReader::Read,
-                         TaxRegime::Unknown);
+    return ReadWithFirmOrDefault(provider_, logger_, firm, scope, stop, "The tax regime", &TaxRegimeReader::Read,
+                                 TaxRegime::Unknown);
 }
 
 std::optional<std::string> TaxRegimeRepository::GetSocietCif(const models::FirmInfo& firm, std::stop_token stop,
                                                              connection::FirmConnectionScope* scope) const {
-    return ReadOrDefault(provider_, logger_, firm, scope, stop, "The fiscal code", &TaxRegimeReader::ReadSocietCif,
-                         std::optional<std::string>());
+    return ReadWithFirmOrDefault(provider_, logger_, firm, scope, stop, "The fiscal code",
+                                 &TaxRegimeReader::ReadSocietCif, std::optional<std::string>());
 }
 
 }  // namespace tallyvane::repositories
