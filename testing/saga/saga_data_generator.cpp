@@ -8,6 +8,7 @@
 #include <string>
 
 #include "testing/saga/fixture_random.h"
+#include "testing/saga/operations_data_generator.h"
 
 namespace tallyvane::testing {
 namespace {
@@ -226,6 +227,8 @@ Bani ToLei(Bani cents, Rate4 rate) {
 constexpr std::uint64_t kVatStream = 0x5641545f4a524e4cULL;
 //! Mixed into a firm's seed for its tax-regime stream.
 constexpr std::uint64_t kTaxStream = 0x5441585f52454749ULL;
+//! The stream of the modification log and the partners missing from the lists.
+constexpr std::uint64_t kOperationsStream = 0x4f50455241544f52ULL;
 
 //! Main activities of the firms (SOCIET.COD_CAEN); 6201 and 5610 are among
 //! those whose micro-enterprises paid 3% in 2024 and 2025.
@@ -1562,13 +1565,16 @@ SagaInstallationData SagaDataGenerator::Generate() const {
         {2, accountant_family, accountant_given},
         {3, std::string(Pick(random, kFamilyNames)), std::string(Pick(random, kGivenNames))},
     };
+    for (SagaPerson& person : data.people) GiveLogin(person);
 
     const int blocked =
         options_.blocat_column && options_.firms >= 2 ? static_cast<int>(random.Between(2, options_.firms)) : 0;
     std::set<std::string> used_names;
     for (int id = 1; id <= options_.firms; ++id) {
-        FirmGenerator generator(options_, random.Fork(), data.Accountant(), used_names);
+        const std::uint64_t seed = random.Fork();
+        FirmGenerator generator(options_, seed, data.Accountant(), used_names);
         data.firms.push_back(generator.Make(id, id == blocked));
+        AddOperationsData(data.firms.back(), data.people, options_, seed ^ kOperationsStream);
     }
     return data;
 }

@@ -439,5 +439,55 @@ TEST(SagaDataGenerator, FirmsPayTheMicroTaxOrTheProfitTax) {
     }
 }
 
+//! Beside the books: a modification log of several operators over several
+//! days of every busy month, and documents of partners missing from the
+//! partner lists, unvalidated and so never posted; for firms of both kinds.
+TEST(SagaDataGenerator, FirmsKeepAnActivityLogAndSomeUnlistedPartners) {
+    for (FixtureProduct product : {FixtureProduct::ContabilitateFinanciara, FixtureProduct::PartidaSimpla}) {
+        const SagaInstallationData data = SagaDataGenerator(Options(23, product)).Generate();
+        int without_log = 0, unlisted_suppliers = 0, unlisted_clients = 0;
+        for (const SagaPerson& person : data.people) {
+            EXPECT_TRUE(person.login && !person.login->empty());
+            EXPECT_TRUE(person.password.has_value());
+        }
+        for (const SagaFirm& firm : data.firms) {
+            SCOPED_TRACE(firm.name);
+            if (!firm.tables.activity_log) {
+                ++without_log;
+                EXPECT_TRUE(firm.activity.empty());
+                EXPECT_NE(firm.id, 1);
+                continue;
+            }
+            std::set<std::string> users;
+            std::set<year_month_day> days;
+            for (const SagaActivityWrite& write : firm.activity) {
+                users.insert(write.user.value_or(""));
+                days.insert(year_month_day{std::chrono::floor<std::chrono::days>(write.at)});
+            }
+            if (firm.posted_through && !firm.blocked) {
+                EXPECT_GE(users.size(), 2u);
+                EXPECT_GE(days.size(), 3u);
+            }
+            const auto listed = [](const std::vector<SagaPartner>& partners, const std::string& code) {
+                return std::any_of(partners.begin(), partners.end(),
+                                   [&code](const SagaPartner& partner) { return partner.code == code; });
+            };
+            for (const SagaDocument& purchase : firm.purchases) {
+                if (listed(firm.suppliers, purchase.partner_code)) continue;
+                EXPECT_FALSE(purchase.validated) << purchase.partner_code;
+                ++unlisted_suppliers;
+            }
+            for (const SagaDocument& sale : firm.sales) {
+                if (listed(firm.clients, sale.partner_code)) continue;
+                EXPECT_FALSE(sale.validated) << sale.partner_code;
+                ++unlisted_clients;
+            }
+        }
+        EXPECT_GT(without_log, 0);
+        EXPECT_GT(unlisted_suppliers, 0);
+        EXPECT_GT(unlisted_clients, 0);
+    }
+}
+
 }  // namespace
 }  // namespace tallyvane::testing

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/saga/activity_log_writer.h"
 #include "testing/saga/embedded_sql.h"
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
@@ -43,9 +44,15 @@ void WriteMaster(const std::filesystem::path& file, SagaInstallationData& data) 
         firme.Insert();
     }
 
-    TableWriter oameni(db, "OAMENI", {"COD", "NUME", "PRENUME"});
-    for (SagaPerson& person : data.people)
-        oameni.Number(person.code).Text(person.family_name).Text(person.given_name).Insert();
+    TableWriter oameni(db, "OAMENI", {"COD", "NUME", "PRENUME", "UTILIZATOR", "PAROLA"});
+    for (SagaPerson& person : data.people) {
+        oameni.Number(person.code)
+            .Text(person.family_name)
+            .Text(person.given_name)
+            .Text(person.login)
+            .Text(person.password)
+            .Insert();
+    }
     db.Close();
 }
 
@@ -483,6 +490,7 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     db.Commit();
     db.ExecuteScript(EmbeddedSql("firm_indexes"));
     WriteVatRegime(db, firm);
+    WriteActivityLog(db, firm);
     if (product == FixtureProduct::PartidaSimpla) db.ExecuteScript(EmbeddedSql("firm_registru_ip"));
     db.Close();
 }

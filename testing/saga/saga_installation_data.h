@@ -17,9 +17,13 @@ using Bani = std::int64_t;
 
 //! One user of the installation (OAMENI).
 struct SagaPerson {
-    int code = 0;             //!< COD
-    std::string family_name;  //!< NUME; blank for the built-in operator
-    std::string given_name;   //!< PRENUME
+    int code = 0;                      //!< COD
+    std::string family_name;           //!< NUME; blank for the built-in operator
+    std::string given_name;            //!< PRENUME
+    std::optional<std::string> login;  //!< UTILIZATOR, the user name typed at Saga's log-in
+    //! PAROLA, as Saga keeps it beside the names: what a reader of the
+    //! operators must never select, log or show.
+    std::optional<std::string> password;
 
     bool operator==(const SagaPerson&) const = default;
 };
@@ -308,6 +312,17 @@ struct SagaFiscalClosingLine {
     bool operator==(const SagaFiscalClosingLine&) const = default;
 };
 
+//! One write of an operator in the firm's modification log (MMOD).
+struct SagaActivityWrite {
+    int id = 0;                                               //!< ID
+    std::optional<std::string> user;                          //!< "user": the operator's code, as text
+    std::optional<std::string> table;                         //!< TABELA: the Saga table written
+    std::optional<std::string> operation;                     //!< TIP_OP: A, M, S, V, D, P, X ...
+    std::chrono::local_time<std::chrono::microseconds> at{};  //!< DATA, Saga's local wall-clock time
+
+    bool operator==(const SagaActivityWrite&) const = default;
+};
+
 //! Tables and functions that only some firm databases have.
 struct SagaOptionalTables {
     bool export_sales = true;          //!< EXPORT and EXPORT_DET
@@ -321,6 +336,7 @@ struct SagaOptionalTables {
     bool micro_box = true;             //!< the column SOCIET.MICRO
     bool closing_credits = true;       //!< the columns INCHIDERI.BONIF, CH_SP and TIP_BONIF
     bool fiscal_closing_lines = true;  //!< INCH_CV, which Saga writes for double-entry firms only
+    bool activity_log = true;          //!< MMOD, the modification log older versions lack
 
     bool operator==(const SagaOptionalTables&) const = default;
 };
@@ -359,6 +375,7 @@ struct SagaFirm {
     std::vector<SagaTaxClosing> tax_closings;                 //!< INCHIDERI
     std::vector<SagaFiscalClosingLine> fiscal_closing_lines;  //!< INCH_CV
     std::map<int, Bani> unpaid_purchases;                     //!< INTRARI.NEACHITAT by ID_INTRARE; 0 when absent
+    std::vector<SagaActivityWrite> activity;                  //!< MMOD, by ID
     //! The year the firm's books in Saga begin: its take-over note (891) is
     //! dated 1 January of it. Absent for a firm with nothing posted.
     std::optional<int> first_year;

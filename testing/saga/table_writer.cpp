@@ -14,7 +14,7 @@ constexpr int kWin1250 = 51;  // RDB$CHARACTER_SETS id
 constexpr unsigned kUtf8 = 4;
 constexpr unsigned kMaxText = 32000;
 
-enum class Kind { Text, Integer, Date };
+enum class Kind { Text, Integer, Date, Timestamp };
 
 //! A table or column name as the fixture writes them: upper-case letters,
 //! digits, '_' and '$' only, so it can be quoted into the statement text;
@@ -172,6 +172,7 @@ TableWriter::TableWriter(FirebirdDatabase& database, std::string_view table, std
                     state.kinds.push_back(Kind::Integer);
                     break;
                 case SQL_TYPE_DATE: state.kinds.push_back(Kind::Date); break;
+                case SQL_TIMESTAMP: state.kinds.push_back(Kind::Timestamp); break;
                 default:
                     described->release();
                     builder->release();
@@ -248,6 +249,25 @@ TableWriter& TableWriter::Date(std::chrono::year_month_day value) {
     const ISC_DATE date = state.session->util->encodeDate(
         static_cast<int>(value.year()), static_cast<unsigned>(value.month()), static_cast<unsigned>(value.day()));
     std::memcpy(state.message.data() + state.offsets[slot], &date, sizeof date);
+    state.SetNull(slot, false);
+    ++state.next;
+    return *this;
+}
+
+TableWriter& TableWriter::Timestamp(std::chrono::local_time<std::chrono::microseconds> value) {
+    State& state = *state_;
+    const std::size_t slot = state.Slot(Kind::Timestamp);
+    const auto day = std::chrono::floor<std::chrono::days>(value);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{value - day};
+    // Firebird keeps a timestamp to a ten-thousandth of a second.
+    ISC_TIMESTAMP stamp;
+    stamp.timestamp_date = state.session->util->encodeDate(
+        static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    stamp.timestamp_time = state.session->util->encodeTime(
+        static_cast<unsigned>(time.hours().count()), static_cast<unsigned>(time.minutes().count()),
+        static_cast<unsigned>(time.seconds().count()), static_cast<unsigned>(time.subseconds().count() / 100));
+    std::memcpy(state.message.data() + state.offsets[slot], &stamp, sizeof stamp);
     state.SetNull(slot, false);
     ++state.next;
     return *this;

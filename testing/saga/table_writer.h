@@ -42,6 +42,8 @@ public:
     TableWriter& Number(std::optional<std::int64_t> units, int scale = 0);
     //! Binds a DATE column.
     TableWriter& Date(std::chrono::year_month_day value);
+    //! Binds a TIMESTAMP column (to a ten-thousandth of a second, as it keeps them).
+    TableWriter& Timestamp(std::chrono::local_time<std::chrono::microseconds> value);
     //! Binds null to any column.
     TableWriter& Null();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/repositories/operations/activity_format.h"
 #include "core/repositories/operations/activity_operation_counts.h"
 #include "core/repositories/operations/activity_session.h"
 
@@ -32,11 +33,7 @@ struct ActivityUserDay {
     }
     //! Worked time rounded to whole minutes, halves away from zero: every
     //! duration the reports print or add up is built from this figure.
-    std::chrono::minutes Counted() const noexcept {
-        const auto s = Worked().count();
-        const auto rounded = s >= 0 ? (s + 30) / 60 : -((-s + 30) / 60);
-        return std::chrono::minutes{rounded};
-    }
+    std::chrono::minutes Counted() const noexcept { return ActivityFormat::RoundToMinutes(Worked()); }
 
     bool operator==(const ActivityUserDay&) const = default;
 };

@@ -20,10 +20,13 @@ CREATE TABLE FIRME (
 );
 
 -- Users of the installation; the first one with a family name is the
--- accountant whose name goes under the reports.
+-- accountant whose name goes under the reports. UTILIZATOR is the name typed
+-- at Saga's log-in and PAROLA its password, kept in the same row.
 CREATE TABLE OAMENI (
     COD INTEGER NOT NULL,
     NUME CHAR(30),
     PRENUME CHAR(30),
+    UTILIZATOR VARCHAR(20),
+    PAROLA VARCHAR(40),
     CONSTRAINT PK_OAMENI PRIMARY KEY (COD)
 );
