@@ -1,13 +1,8 @@
 #include "core/run/run_manifest.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <fstream>
 #include <system_error>
-#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +12,7 @@
 #include "core/common/period_granularity.h"
 #include "core/common/random_id.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/appended_file.h"
 #include "core/reports/framework/skip_reasons.h"
 
 namespace tallyvane::run {
@@ -133,34 +129,6 @@ bool ReadInt32(const nlohmann::json& object, const char* name, std::int32_t& tar
 
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
     throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-//! Appends the text to the file in one locked operation, creating it when missing.
-void AppendToFile(const std::filesystem::path& path, std::string_view text, std::stop_token stop) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) ThrowFileError("cannot open the run manifest", path, errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    const auto give_up = steady_clock::now() + kFileLockPatience;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) ThrowFileError("cannot lock the run manifest", path, errno);
-        common::ThrowIfStopRequested(stop);
-        if (steady_clock::now() > give_up)
-            ThrowFileError("the run manifest is locked by another program", path, EAGAIN);
-        std::this_thread::sleep_for(10ms);
-    }
-    common::ThrowIfStopRequested(stop);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowFileError("cannot append to the run manifest", path, errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 }  // namespace
@@ -282,7 +250,7 @@ void RunManifest::FlushLocked(std::stop_token stop) {
         text += line;
         text += "\r\n";
     }
-    AppendToFile(path_, text, stop);
+    output::AppendedFile::Append(path_, text, "the run manifest", kFileLockPatience, stop);
     pending_.clear();
     last_flush_ = now_();
 }
