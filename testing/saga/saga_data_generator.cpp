@@ -9,6 +9,7 @@
 
 #include "testing/saga/fixture_random.h"
 #include "testing/saga/operations_data_generator.h"
+#include "testing/saga/saga_company_email.h"
 
 namespace tallyvane::testing {
 namespace {
@@ -229,6 +230,8 @@ constexpr std::uint64_t kVatStream = 0x5641545f4a524e4cULL;
 constexpr std::uint64_t kTaxStream = 0x5441585f52454749ULL;
 //! The stream of the modification log and the partners missing from the lists.
 constexpr std::uint64_t kOperationsStream = 0x4f50455241544f52ULL;
+//! Mixed into a firm's seed for the address of its company record.
+constexpr std::uint64_t kEmailStream = 0x454d41494c5f534fULL;
 
 //! Main activities of the firms (SOCIET.COD_CAEN); 6201 and 5610 are among
 //! those whose micro-enterprises paid 3% in 2024 and 2025.
@@ -273,6 +276,7 @@ public:
           random_(seed),
           vat_random_(seed ^ kVatStream),
           tax_random_(seed ^ kTaxStream),
+          email_random_(seed ^ kEmailStream),
           accountant_(std::move(accountant)),
           used_names_(used_names) {}
 
@@ -282,6 +286,7 @@ public:
         firm.code = Code(id, 4);
         firm.blocked = blocked;
         MakeIdentity(firm);
+        firm.company.email = DrawCompanyEmail(email_random_, firm, accountant_);
         MakeSignatures(firm);
         MakeVatRegime(firm);
         MakeTaxRegime(firm);
@@ -1512,6 +1517,8 @@ private:
     FixtureRandom vat_random_;
     //! The draws of the firm's income-tax regime and its quarter closings.
     FixtureRandom tax_random_;
+    //! The draw of the address in the firm's company record.
+    FixtureRandom email_random_;
     TaxKind tax_kind_ = TaxKind::Micro;
     std::optional<year_month_day> profit_tax_since_;  //!< a firm that moved to profit tax: from then on
     bool close_profit_quarters_ = false;              //!< a profit-tax payer closes its quarters in Saga

@@ -421,6 +421,7 @@ void WriteTaxData(FirebirdDatabase& db, SagaFirm& firm) {
     db.Commit();
     std::string drops;
     if (!firm.tables.micro_box) drops += "ALTER TABLE SOCIET DROP MICRO;\n";
+    if (!firm.tables.company_email) drops += "ALTER TABLE SOCIET DROP EMAIL;\n";
     if (!firm.tables.closing_credits) drops += "ALTER TABLE INCHIDERI DROP BONIF, DROP CH_SP, DROP TIP_BONIF;\n";
     if (!drops.empty()) db.ExecuteScript(drops);
 }
@@ -431,9 +432,9 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
 
     SagaCompanyRecord& company = firm.company;
     TableWriter societ(db, "SOCIET",
-                       {"DENUMIRE", "COD_FISCAL", "REG_COM",    "CAP_SOC",  "STRADA",   "NR",      "BL",   "SC",
-                        "ET",       "AP",         "LOCALITATE", "JUDET",    "TELEFON",  "NUMEA",   "PREA", "IS_ASOC",
-                        "MICRO",    "CODF_S",     "COD_CAEN",   "PROC_IMP", "PROC_NED", "PROC_SPO"});
+                       {"DENUMIRE", "COD_FISCAL", "REG_COM",    "CAP_SOC",  "STRADA",   "NR",       "BL",   "SC",
+                        "ET",       "AP",         "LOCALITATE", "JUDET",    "TELEFON",  "NUMEA",    "PREA", "IS_ASOC",
+                        "MICRO",    "CODF_S",     "COD_CAEN",   "PROC_IMP", "PROC_NED", "PROC_SPO", "EMAIL"});
     const std::optional<std::int64_t> micro =
         company.micro ? std::optional<std::int64_t>(*company.micro) : std::nullopt;
     if (company.stored) {
@@ -459,8 +460,11 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
             .Number(company.tax_percent, -2)
             .Number(company.protocol_percent, -2)
             .Number(company.sponsorship_percent, -2)
+            .Text(company.email)
             .Insert();
     }
+    TableWriter further_societ(db, "SOCIET", {"EMAIL"});
+    for (std::optional<std::string>& email : company.further_emails) further_societ.Text(email).Insert();
 
     TableWriter semnaturi(db, "SEMNATURI", {"ID", "RAPORT", "SEMNATURA1", "SEMNATURA2", "SEMNATURA3", "IS_LAST"});
     for (SagaSignatureRow& row : firm.signatures) {

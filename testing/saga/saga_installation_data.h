@@ -43,6 +43,10 @@ struct SagaCompanyRecord {
     //! PROC_IMP, PROC_NED, PROC_SPO in hundredths of a percent: the income-tax
     //! percentage, the cap of deductible protocol expenses, the sponsorship percentage.
     std::optional<std::int64_t> tax_percent, protocol_percent, sponsorship_percent;
+    std::optional<std::string> email;  //!< EMAIL, as typed (blanks and capitals included)
+    //! EMAIL of further SOCIET rows after the firm's own, which a database
+    //! repaired or edited by hand may hold; their other columns are null.
+    std::vector<std::optional<std::string>> further_emails;
     bool stored = true;  //!< false: SOCIET has no row at all
 
     bool operator==(const SagaCompanyRecord&) const = default;
@@ -334,6 +338,7 @@ struct SagaOptionalTables {
     bool vat_status = true;            //!< the function GETTVA
     bool cash_vat_status = true;       //!< the function GETTVAINCASARE
     bool micro_box = true;             //!< the column SOCIET.MICRO
+    bool company_email = true;         //!< the column SOCIET.EMAIL
     bool closing_credits = true;       //!< the columns INCHIDERI.BONIF, CH_SP and TIP_BONIF
     bool fiscal_closing_lines = true;  //!< INCH_CV, which Saga writes for double-entry firms only
     bool activity_log = true;          //!< MMOD, the modification log older versions lack

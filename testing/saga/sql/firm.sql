@@ -25,7 +25,8 @@ CREATE TABLE SOCIET (
     COD_CAEN CHAR(4),
     PROC_IMP NUMERIC(5, 2),
     PROC_NED NUMERIC(5, 2),
-    PROC_SPO NUMERIC(5, 2)
+    PROC_SPO NUMERIC(5, 2),
+    EMAIL VARCHAR(100)
 );
 
 -- Signature lines typed per report (RAPORT is the report code); IS_LAST = 1
