@@ -1,0 +1,124 @@
+// The synthesis over the demo installation (scripts/demo's Saga C books): for
+// every firm, the model's headline figures are those of the firm's trial
+// balance, and the monthly series adds up to the period.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/common/decimal.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/models/accounting_company_info.h"
+#include "core/reports/synthesis/sinteza_builder.h"
+#include "core/reports/synthesis/sinteza_repository_reads.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/flux_trezorerie_repository.h"
+#include "core/repositories/ledger/monthly_pnl_repository.h"
+#include "core/repositories/ledger/partner_balance_repository.h"
+#include "core/repositories/ledger/trial_balance_repository.h"
+#include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/tax/facturi_vanzare_repository.h"
+#include "core/repositories/tax/tax_regime_repository.h"
+#include "core/repositories/tax/vat_registration_repository.h"
+#include "testing/ledger/contabil_test_books.h"
+#include "testing/saga/saga_fixture.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using common::Decimal;
+using repositories::BalantaRow;
+using namespace std::chrono;
+
+//! The trial balance's own figures, summed here by the chart's prefixes.
+struct LedgerFigures {
+    Decimal turnover;  //!< year-to-date credits of 701…708 and 7411, less debits of 709
+    Decimal revenues;  //!< year-to-date credits of class 7 but 71x, less debits of 709
+    Decimal expenses;  //!< year-to-date debits of class 6, less credits of 609
+    Decimal cash;      //!< closing balances of 5311 and 5314
+    Decimal bank;      //!< closing balances of 5121 and 5124
+
+    static LedgerFigures Of(const std::vector<BalantaRow>& rows) {
+        LedgerFigures figures;
+        for (const BalantaRow& row : rows) {
+            const std::string& code = row.account_code;
+            const bool turnover = (code >= "701" && code < "709") || code.starts_with("7411");
+            if (turnover) figures.turnover += row.current_year_credit_total;
+            if (code.starts_with("709")) {
+                figures.turnover -= row.current_year_debit_total;
+                figures.revenues -= row.current_year_debit_total;
+            } else if (code.starts_with("7") && !code.starts_with("71")) {
+                figures.revenues += row.current_year_credit_total;
+            }
+            if (code.starts_with("609")) {
+                figures.expenses -= row.current_year_credit_total;
+            } else if (code.starts_with("6")) {
+                figures.expenses += row.current_year_debit_total;
+            }
+            if (code.starts_with("5311") || code.starts_with("5314")) figures.cash += row.ClosingBalance();
+            if (code.starts_with("5121") || code.starts_with("5124")) figures.bank += row.ClosingBalance();
+        }
+        return figures;
+    }
+};
+
+TEST(SintezaBuilderDemoTest, HeadlineFiguresAreTheTrialBalances) {
+    // As scripts/demo makes its Saga C installation.
+    const testing::SagaFixture saga({.seed = 1001, .firms = 24, .months = 12, .year = 2025});
+    repositories::test::TestConnectionProvider provider;
+    const repositories::TrialBalanceRepository trial_balance(provider);
+    const repositories::PartnerBalanceRepository partners(provider);
+    const repositories::FacturiVanzareRepository sales(provider);
+    const repositories::VatRegistrationRepository vat(provider);
+    const repositories::VariatieStocuriRepository variation(provider);
+    const repositories::FluxTrezorerieRepository treasury(provider);
+    const repositories::TaxRegimeRepository regime(provider);
+    const repositories::MonthlyPnlRepository monthly(provider);
+    const SintezaRepositories repositories{trial_balance, partners, sales, vat, variation, treasury, regime, monthly};
+
+    struct Span {
+        year_month_day from, to;
+    };
+    const Span spans[] = {{2025y / March / 1, 2025y / March / 31}, {2025y / April / 1, 2025y / June / 30}};
+    int with_turnover = 0;
+    for (const testing::SagaFirm& data : saga.Installation().data.firms) {
+        const models::FirmInfoPtr firm = repositories::test::FirmOf(saga.Installation(), data);
+        // As a run reads a firm: one connection and one aggregate cache for its reports.
+        connection::FirmConnectionScope scope(provider, firm);
+        repositories::BalanceAggregateCache cache;
+        for (const Span& span : spans) {
+            SCOPED_TRACE(data.code + " " + SintezaBuilder::PeriodLabel(span.from, span.to));
+            const SintezaModel model =
+                SintezaBuilder::Build(repositories, *firm, models::AccountingCompanyInfo{}, firm->name, span.from,
+                                      span.to, 6, {}, &cache, &scope, 2025y / December / 31);
+            const LedgerFigures ledger =
+                LedgerFigures::Of(trial_balance.Get(*firm, span.from, span.to, {}, {}, &cache, &scope));
+            const repositories::VariatieStocuri stock_variation = variation.Get(*firm, span.from, span.to, {}, &scope);
+
+            EXPECT_EQ(model.cifra_afaceri_cumulat, ledger.turnover);
+            EXPECT_EQ(model.profit_contabil_cumulat, ledger.revenues + stock_variation.anual - ledger.expenses);
+            EXPECT_EQ(model.disponibil_casa.value, ledger.cash);
+            EXPECT_EQ(model.disponibil_banca.value, ledger.bank);
+
+            // The period's months of the series add up to the period.
+            Decimal month_turnover, month_result, month_sales;
+            for (const MonthPoint& point : model.months) {
+                const year_month_day first = year{point.year} / month{static_cast<unsigned>(point.month)} / 1;
+                if (first < span.from || first > span.to) continue;
+                month_turnover += point.cifra_afaceri_luna;
+                month_result += point.profit_contabil_luna;
+                month_sales += point.vanzari;
+            }
+            EXPECT_EQ(month_turnover, repositories::SintezaPnl::CifraAfaceriLuna(model.pnl_rows.Items()));
+            EXPECT_EQ(month_result, repositories::SintezaPnl::ProfitContabilLuna(
+                                        model.pnl_rows.Items(), variation.Get(*firm, span.from, span.to, {}).perioada));
+            EXPECT_EQ(month_sales, model.vanzari.value);
+            EXPECT_EQ(model.months.back().cifra_afaceri, model.cifra_afaceri_cumulat);
+            if (ledger.turnover != 0) ++with_turnover;
+        }
+    }
+    EXPECT_GT(with_turnover, 20);  // the comparison is over real figures
+}
+
+}  // namespace
+}  // namespace tallyvane::reports

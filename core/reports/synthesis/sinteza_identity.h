@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallyvane::reports {
+
+//! What the synthesis prints of a fiscal code.
+class SintezaIdentity {
+public:
+    //! The code trimmed; none for a blank code and for one holding exactly 13
+    //! ASCII digits, wherever they stand: a natural person's personal numeric
+    //! code, which is never printed.
+    static std::optional<std::string> PrintableCif(const std::optional<std::string_view>& code);
+};
+
+}  // namespace tallyvane::reports
