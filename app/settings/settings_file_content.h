@@ -7,10 +7,8 @@
 
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
-#include "core/models/nir_file_layout.h"
-#include "core/models/raport_gestiune_layout.h"
 #include "core/output/files/firm_output_folder.h"
-#include "core/repositories/ledger/balanta_layout.h"
+#include "core/reports/framework/report_options.h"
 
 namespace tallyvane::app {
 
@@ -27,14 +25,8 @@ struct SettingsFileContent {
     std::optional<bool> sign_pdfs;
     std::optional<bool> visible_stamp;
     std::optional<models::AccountingCompanyInfo> accounting_company;
-    std::optional<repositories::BalantaLayout> balanta_layout;
-    std::optional<models::NirFileLayout> nir_files;
-    std::optional<bool> skip_empty_registers;
-    std::optional<models::RaportGestiuneLayout> gestiune_layout;
-    std::optional<bool> include_off_balance_sheet;
-    std::optional<bool> skip_empty_payroll;
-    std::optional<std::int32_t> op_first_number;
-    std::int32_t activity_session_gap_minutes = 30;
+    //! Written as they are, in their order: each family left out the values at its defaults.
+    reports::ReportOptions report_options;
     std::optional<std::vector<std::string>> selected_reports;
     std::optional<bool> hide_blocked_firms;
     std::optional<std::int32_t> firm_concurrency;

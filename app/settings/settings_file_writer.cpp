@@ -2,11 +2,11 @@
 
 #include <functional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/common/json_writer.h"
 #include "core/common/text.h"
-#include "core/models/raport_gestiune_layouts.h"
 
 namespace tallyvane::app {
 
@@ -14,25 +14,6 @@ namespace {
 
 std::string_view ProductName(models::SagaProduct product) {
     return product == models::SagaProduct::PartidaSimpla ? "PartidaSimpla" : "ContabilitateFinanciara";
-}
-
-std::string_view BalantaLayoutName(repositories::BalantaLayout layout) {
-    switch (layout) {
-        case repositories::BalantaLayout::SolduriInitiale: return "SolduriInitiale";
-        case repositories::BalantaLayout::SolduriInitialeAn: return "SolduriInitialeAn";
-        case repositories::BalantaLayout::SolduriInitialeSumeTotale: return "SolduriInitialeSumeTotale";
-        case repositories::BalantaLayout::SumePrecedente: break;
-    }
-    return "SumePrecedente";
-}
-
-std::string_view NirFileLayoutName(models::NirFileLayout layout) {
-    switch (layout) {
-        case models::NirFileLayout::Combined: return "Combined";
-        case models::NirFileLayout::PerGestiune: return "PerGestiune";
-        case models::NirFileLayout::Both: break;
-    }
-    return "Both";
 }
 
 //! One section of the file: its members in order, each with what writes its value. A section
@@ -76,6 +57,9 @@ private:
     std::string_view name_;
     std::vector<std::pair<std::string_view, std::function<void(common::JsonWriter&)>>> members_;
 };
+
+//! The member of "Reports" that holds the ticked reports, beside the reports' options.
+constexpr std::string_view kSelectedReports = "Selected";
 
 bool HasText(const std::optional<std::string>& value) { return value && !common::IsBlank(*value); }
 
@@ -161,27 +145,14 @@ Section AccountingCompany(const SettingsFileContent& content) {
 
 Section Reports(const SettingsFileContent& content) {
     Section reports("Reports");
-    if (content.balanta_layout && *content.balanta_layout != repositories::BalantaLayout::SumePrecedente) {
-        reports.AddString("BalantaLayout", std::string(BalantaLayoutName(*content.balanta_layout)));
-    }
-    if (content.nir_files && *content.nir_files != models::NirFileLayout::Both) {
-        reports.AddString("NirFiles", std::string(NirFileLayoutName(*content.nir_files)));
-    }
-    if (content.skip_empty_registers == false) reports.AddBool("SkipEmptyRegisters", false);
-    if (content.gestiune_layout && *content.gestiune_layout != models::RaportGestiuneLayout::Sinteza) {
-        reports.AddString("GestiuneLayout",
-                          std::string(models::RaportGestiuneLayouts::ToConfigValue(*content.gestiune_layout)));
-    }
-    if (content.include_off_balance_sheet == false) reports.AddBool("IncludeOffBalanceSheet", false);
-    if (content.skip_empty_payroll == false) reports.AddBool("SkipEmptyPayroll", false);
-    if (content.op_first_number && *content.op_first_number != 1) {
-        reports.AddInt("OpFirstNumber", *content.op_first_number);
-    }
-    if (content.activity_session_gap_minutes != 30) {
-        reports.AddInt("ActivitySessionGapMinutes", content.activity_session_gap_minutes);
+    for (const auto& [name, value] : content.report_options.Entries()) {
+        if (name == kSelectedReports) continue;  // the report list's own member, written below
+        if (const bool* flag = std::get_if<bool>(&value)) reports.AddBool(name, *flag);
+        if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) reports.AddInt(name, *number);
+        if (const std::string* text = std::get_if<std::string>(&value)) reports.AddString(name, *text);
     }
     if (content.selected_reports && !content.selected_reports->empty()) {
-        reports.AddStrings("Selected", *content.selected_reports);
+        reports.AddStrings(kSelectedReports, *content.selected_reports);
     }
     return reports;
 }

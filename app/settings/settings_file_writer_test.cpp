@@ -51,14 +51,11 @@ TEST(SettingsFileWriter, EverySectionInItsOrderWithHtmlSafeEscapes) {
                                                                .accountant_name_overrides_saga = true,
                                                                .logo_data_uri = "data:image/png;base64,a+b/c=",
                                                                .highlight_color = "#FFCC00"};
-    content.balanta_layout = repositories::BalantaLayout::SolduriInitialeAn;
-    content.nir_files = models::NirFileLayout::PerGestiune;
-    content.skip_empty_registers = false;
-    content.gestiune_layout = models::RaportGestiuneLayout::Zilnic;
-    content.include_off_balance_sheet = false;
-    content.skip_empty_payroll = false;
-    content.op_first_number = 7;
-    content.activity_session_gap_minutes = 60;
+    // The reports' options as their families left them, in their order; a "Selected" among them is not theirs.
+    content.report_options = reports::ReportOptions{{"BalantaLayout", std::string("SolduriInitialeAn")},
+                                                    {"SkipEmptyRegisters", false},
+                                                    {"Selected", std::string("rj")},
+                                                    {"OpFirstNumber", std::int64_t{7}}};
     content.selected_reports = std::vector<std::string>{"balVerS", "it's \"x\"\\y\n"};
     content.hide_blocked_firms = false;
     content.firm_concurrency = 4;
@@ -102,13 +99,8 @@ TEST(SettingsFileWriter, EverySectionInItsOrderWithHtmlSafeEscapes) {
         R"(  },)",
         R"(  "Reports": {)",
         R"(    "BalantaLayout": "SolduriInitialeAn",)",
-        R"(    "NirFiles": "PerGestiune",)",
         R"(    "SkipEmptyRegisters": false,)",
-        R"(    "GestiuneLayout": "Zilnic",)",
-        R"(    "IncludeOffBalanceSheet": false,)",
-        R"(    "SkipEmptyPayroll": false,)",
         R"(    "OpFirstNumber": 7,)",
-        R"(    "ActivitySessionGapMinutes": 60,)",
         R"(    "Selected": [)",
         R"(      "balVerS",)",
         R"(      "it\u0027s \u0022x\u0022\\y\n")",
@@ -132,14 +124,7 @@ TEST(SettingsFileWriter, DefaultsAreLeftOut) {
     content.file_formats = std::vector<std::string>{};
     content.file_name_template = "  {firma}_{raport}_{perioada} ";
     content.accounting_company = models::AccountingCompanyInfo{.accountant_name_overrides_saga = true};
-    content.balanta_layout = repositories::BalantaLayout::SumePrecedente;
-    content.nir_files = models::NirFileLayout::Both;
-    content.skip_empty_registers = true;
-    content.gestiune_layout = models::RaportGestiuneLayout::Sinteza;
-    content.include_off_balance_sheet = true;
-    content.skip_empty_payroll = true;
-    content.op_first_number = 1;
-    content.activity_session_gap_minutes = 30;
+    content.report_options = {};
     content.selected_reports = std::vector<std::string>{};
     content.hide_blocked_firms = true;
     const std::string expected =

@@ -7,10 +7,8 @@
 
 #include "core/connection/saga_install.h"
 #include "core/models/accounting_company_info.h"
-#include "core/models/nir_file_layout.h"
-#include "core/models/raport_gestiune_layout.h"
 #include "core/output/files/firm_output_folder.h"
-#include "core/repositories/ledger/balanta_layout.h"
+#include "core/reports/framework/report_options.h"
 
 namespace tallyvane::app {
 
@@ -24,20 +22,14 @@ struct SettingsUpdate {
     std::optional<bool> sign_pdfs;                         //!< with visible_stamp: the Signature section
     std::optional<bool> visible_stamp;
     std::optional<models::AccountingCompanyInfo> accounting_company;           //!< section left out when empty
-    std::optional<repositories::BalantaLayout> balanta_layout;                 //!< left out when empty
     std::optional<std::string> file_name_template;                             //!< left out when empty
-    std::optional<models::NirFileLayout> nir_files;                            //!< left out when empty
     std::optional<std::vector<connection::SagaInstall>> installs;              //!< re-read when empty
-    std::optional<bool> skip_empty_registers;                                  //!< left out when empty
-    std::optional<models::RaportGestiuneLayout> gestiune_layout;               //!< left out when empty
     std::optional<std::vector<output::FirmOutputFolder>> firm_output_folders;  //!< re-read when empty
     std::optional<std::vector<std::string>> selected_reports;                  //!< re-read when empty
     std::optional<std::int32_t> firm_concurrency;                              //!< re-read when empty or outside 1-8
-    std::optional<bool> include_off_balance_sheet;                             //!< left out when empty
     std::optional<bool> hide_blocked_firms;                                    //!< left out when empty
-    std::optional<bool> skip_empty_payroll;                                    //!< left out when empty
-    std::optional<std::int32_t> op_first_number;               //!< re-read when empty or outside 1-999999999
-    std::optional<std::int32_t> activity_session_gap_minutes;  //!< re-read when empty or not 15, 30 or 60
+    //! The reports' options, the "Reports" section but its "Selected" list; re-read when empty.
+    std::optional<reports::ReportOptions> report_options;
 };
 
 }  // namespace tallyvane::app

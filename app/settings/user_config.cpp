@@ -12,23 +12,19 @@
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/saga_installs.h"
-#include "core/models/activity_session_gap.h"
-#include "core/models/nir_file_layouts.h"
-#include "core/models/raport_gestiune_layouts.h"
 #include "core/output/files/firm_output_folders.h"
-#include "core/repositories/ledger/balanta_layouts.h"
 #include "platform/known_folders.h"
 #include "platform/safe_file.h"
 
 namespace tallyvane::app {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+//! Ordered: the report options keep the order the file gives them.
+using Json = nlohmann::ordered_json;
 
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr std::int32_t kMaxOpFirstNumber = 999999999;
 constexpr std::int32_t kMaxFirmConcurrency = 8;
 
 //! The document of a settings file read strictly: no comments, no trailing commas, at most 64
@@ -216,24 +212,6 @@ models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
     return office;
 }
 
-repositories::BalantaLayout UserConfig::ReadBalantaLayout() const {
-    const auto root = ReadDocument(store_);
-    const auto text = root ? Text(Member(*root, "Reports", "BalantaLayout")) : std::nullopt;
-    return text ? repositories::BalantaLayouts::Parse(*text) : repositories::BalantaLayout::SumePrecedente;
-}
-
-models::NirFileLayout UserConfig::ReadNirFileLayout() const {
-    const auto root = ReadDocument(store_);
-    const auto text = root ? Text(Member(*root, "Reports", "NirFiles")) : std::nullopt;
-    return text ? models::NirFileLayouts::Parse(*text) : models::NirFileLayout::Both;
-}
-
-models::RaportGestiuneLayout UserConfig::ReadGestiuneLayout() const {
-    const auto root = ReadDocument(store_);
-    const auto text = root ? Text(Member(*root, "Reports", "GestiuneLayout")) : std::nullopt;
-    return text ? models::RaportGestiuneLayouts::Parse(*text) : models::RaportGestiuneLayout::Sinteza;
-}
-
 namespace {
 
 bool ReadFlag(MachineFirstStore& store, std::string_view section, std::string_view key, bool default_value) {
@@ -251,22 +229,28 @@ std::optional<std::int32_t> ReadNumberWithin(MachineFirstStore& store, std::stri
 
 }  // namespace
 
-bool UserConfig::ReadSkipEmptyRegisters() const { return ReadFlag(store_, "Reports", "SkipEmptyRegisters", true); }
-bool UserConfig::ReadIncludeOffBalanceSheet() const {
-    return ReadFlag(store_, "Reports", "IncludeOffBalanceSheet", true);
-}
-bool UserConfig::ReadSkipEmptyPayroll() const { return ReadFlag(store_, "Reports", "SkipEmptyPayroll", true); }
 bool UserConfig::ReadHideBlockedFirms() const { return ReadFlag(store_, "Firms", "HideBlocked", true); }
 
-std::optional<std::int32_t> UserConfig::ReadOpFirstNumber() const {
-    return ReadNumberWithin(store_, "Reports", "OpFirstNumber", 1, kMaxOpFirstNumber);
-}
-
-std::int32_t UserConfig::ReadActivitySessionGap() const {
+reports::ReportOptions UserConfig::ReadReportOptions() const {
+    reports::ReportOptions options;
     const auto root = ReadDocument(store_);
-    const auto number = root ? WholeNumber(Member(*root, "Reports", "ActivitySessionGapMinutes")) : std::nullopt;
-    return number && models::ActivitySessionGap::IsChoice(*number) ? *number
-                                                                   : models::ActivitySessionGap::kDefaultMinutes;
+    if (!root) return options;
+    const auto section = root->find("Reports");
+    if (section == root->end() || !section->is_object()) return options;
+    for (const auto& [name, value] : section->items()) {
+        if (name == "Selected") continue;  // the report list's choice, not an option of a report
+        if (value.is_boolean()) {
+            options.Set(name, value.get<bool>());
+        } else if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(INT64_MAX)) options.Set(name, static_cast<std::int64_t>(number));
+        } else if (value.is_number_integer()) {
+            options.Set(name, value.get<std::int64_t>());
+        } else if (value.is_string()) {
+            options.Set(name, value.get<std::string>());
+        }
+    }
+    return options;
 }
 
 std::optional<std::vector<std::string>> UserConfig::ReadSelectedReports() const {
@@ -307,12 +291,7 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     const auto concurrency = update.firm_concurrency;
     content.firm_concurrency =
         concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency ? concurrency : ReadFirmConcurrency();
-    const auto op_first = update.op_first_number;
-    content.op_first_number =
-        op_first && *op_first >= 1 && *op_first <= kMaxOpFirstNumber ? op_first : ReadOpFirstNumber();
-    const auto gap = update.activity_session_gap_minutes;
-    content.activity_session_gap_minutes =
-        gap && models::ActivitySessionGap::IsChoice(*gap) ? *gap : ReadActivitySessionGap();
+    content.report_options = update.report_options ? *update.report_options : ReadReportOptions();
     content.free_tab_folder = ReadFreeTabFolder();
 
     content.saga_folder = update.saga_folder;
@@ -323,12 +302,6 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.sign_pdfs = update.sign_pdfs;
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
-    content.balanta_layout = update.balanta_layout;
-    content.nir_files = update.nir_files;
-    content.skip_empty_registers = update.skip_empty_registers;
-    content.gestiune_layout = update.gestiune_layout;
-    content.include_off_balance_sheet = update.include_off_balance_sheet;
-    content.skip_empty_payroll = update.skip_empty_payroll;
     content.hide_blocked_firms = update.hide_blocked_firms;
     store_.Write(SettingsFileWriter::Serialize(content));
 }
@@ -344,14 +317,8 @@ SettingsUpdate UserConfig::ReadKeptValues(std::string saga_folder) const {
     update.sign_pdfs = ReadSignatureBool("SignPdfs");
     update.visible_stamp = ReadSignatureBool("VisibleStamp");
     update.accounting_company = ReadAccountingCompany();
-    update.balanta_layout = ReadBalantaLayout();
     update.file_name_template = ReadFileNameTemplate();
-    update.nir_files = ReadNirFileLayout();
-    update.skip_empty_registers = ReadSkipEmptyRegisters();
-    update.gestiune_layout = ReadGestiuneLayout();
-    update.include_off_balance_sheet = ReadIncludeOffBalanceSheet();
     update.hide_blocked_firms = ReadHideBlockedFirms();
-    update.skip_empty_payroll = ReadSkipEmptyPayroll();
     return update;
 }
 

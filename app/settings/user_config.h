@@ -10,6 +10,7 @@
 #include "app/settings/machine_first_store.h"
 #include "app/settings/settings_update.h"
 #include "core/common/log.h"
+#include "core/reports/framework/report_options.h"
 
 namespace tallyvane::app {
 
@@ -54,15 +55,10 @@ public:
     //! `key` is "SignPdfs" or "VisibleStamp".
     bool ReadSignatureBool(std::string_view key) const;
     models::AccountingCompanyInfo ReadAccountingCompany() const;
-    repositories::BalantaLayout ReadBalantaLayout() const;
-    models::NirFileLayout ReadNirFileLayout() const;
-    models::RaportGestiuneLayout ReadGestiuneLayout() const;
-    bool ReadSkipEmptyRegisters() const;
-    bool ReadIncludeOffBalanceSheet() const;
-    bool ReadSkipEmptyPayroll() const;
+    //! The reports' options: every true/false, whole-number and text member of the "Reports"
+    //! section but "Selected", in the file's order. Each report family reads its own from them.
+    reports::ReportOptions ReadReportOptions() const;
     bool ReadHideBlockedFirms() const;
-    std::optional<std::int32_t> ReadOpFirstNumber() const;
-    std::int32_t ReadActivitySessionGap() const;
     std::optional<std::vector<std::string>> ReadSelectedReports() const;
     std::optional<std::int32_t> ReadFirmConcurrency() const;
 

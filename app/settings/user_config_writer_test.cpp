@@ -38,19 +38,19 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
                              "Reports": {"Selected": ["rj"], "OpFirstNumber": 12, "ActivitySessionGapMinutes": 15,
                                          "SkipEmptyPayroll": false},
                              "Run": {"FirmConcurrency": 3}, "Logging": {"FileFolder": "/logs"}, "Other": 1})");
-    Config().WriteSettings(SettingsUpdate{
-        .saga_folder = "/s", .firm_concurrency = 0, .op_first_number = 0, .activity_session_gap_minutes = 45});
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .firm_concurrency = 0});
     const UserConfig config = Config();
     EXPECT_EQ(config.ReadInstalls().size(), 2u);
     EXPECT_EQ(config.ReadFirmOutputFolders().size(), 1u);
     EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"rj"});
     EXPECT_EQ(config.ReadFirmConcurrency(), 3);
-    EXPECT_EQ(config.ReadOpFirstNumber(), 12);
-    EXPECT_EQ(config.ReadActivitySessionGap(), 15);
+    // The reports' options, whichever family reads them, in their order.
+    EXPECT_EQ(config.ReadReportOptions(), (reports::ReportOptions{{"OpFirstNumber", std::int64_t{12}},
+                                                                  {"ActivitySessionGapMinutes", std::int64_t{15}},
+                                                                  {"SkipEmptyPayroll", false}}));
     EXPECT_EQ(config.ReadFreeTabFolder(), "/ft");
-    // Left out: the caller did not supply them.
+    // Left out: the caller did not supply it.
     EXPECT_EQ(config.ReadOutputFolder(), std::nullopt);
-    EXPECT_TRUE(config.ReadSkipEmptyPayroll());
     // Keys no reader knows are not carried over.
     const std::string file = Read(MachineFile());
     for (const char* gone : {"Server", "Password", "Logging", "Other"}) EXPECT_FALSE(Contains(file, gone)) << gone;
@@ -70,28 +70,21 @@ TEST_F(UserConfigTest, OutOfRangeValuesKeepWhatIsStoredOrDisappear) {
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 0}, nullptr, "\"Run\""},
         {R"({"Run": {"FirmConcurrency": 12}})", {.saga_folder = "/s"}, nullptr, "\"Run\""},
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 8}, "\"FirmConcurrency\": 8", "FirmConcurrency"},
-        {R"({"Reports": {"OpFirstNumber": 3}})", {.saga_folder = "/s", .op_first_number = 1}, nullptr, "OpFirstNumber"},
-        {R"({})", {.saga_folder = "/s", .op_first_number = 7}, "\"OpFirstNumber\": 7", "OpFirstNumber"},
+        // Report options given replace those stored, an empty set of them included.
         {R"({"Reports": {"OpFirstNumber": 3}})",
-         {.saga_folder = "/s", .op_first_number = 0},
-         "\"OpFirstNumber\": 3",
-         "OpFirstNumber"},
-        {R"({"Reports": {"ActivitySessionGapMinutes": 60}})",
-         {.saga_folder = "/s", .activity_session_gap_minutes = 45},
-         "\"ActivitySessionGapMinutes\": 60",
-         "Gap"},
-        {R"({"Reports": {"ActivitySessionGapMinutes": 30}})",
-         {.saga_folder = "/s", .activity_session_gap_minutes = 45},
+         {.saga_folder = "/s", .report_options = reports::ReportOptions{}},
          nullptr,
-         "ActivitySessionGapMinutes"},
-        {R"({})", {.saga_folder = "/s", .skip_empty_registers = true}, nullptr, "SkipEmptyRegisters"},
-        {R"({})", {.saga_folder = "/s", .skip_empty_registers = false}, "\"SkipEmptyRegisters\": false", "x"},
+         "OpFirstNumber"},
+        {R"({"Reports": {"OpFirstNumber": 3}})",
+         {.saga_folder = "/s", .report_options = reports::ReportOptions{{"SkipEmptyRegisters", false}}},
+         "\"Reports\": {\r\n    \"SkipEmptyRegisters\": false\r\n  }",
+         "x"},
         {R"({})",
          {.saga_folder = "/s", .hide_blocked_firms = false},
          "\"Firms\": {\r\n    \"HideBlocked\": false\r\n  }",
          "x"},
         {R"({})", {.saga_folder = "/s", .file_name_template = " {firma}_{raport}_{perioada} "}, nullptr, "Template"},
-        {R"({"Reports": {"NirFiles": "bogus"}})", {.saga_folder = "/s"}, nullptr, "NirFiles"},
+        {R"({"Reports": {"NirFiles": "bogus"}})", {.saga_folder = "/s"}, "\"NirFiles\": \"bogus\"", "x"},
         {R"({})",
          {.saga_folder = "/s",
           .accounting_company = models::AccountingCompanyInfo{.accountant_name_overrides_saga = true}},
@@ -125,21 +118,16 @@ TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
                                                             .accountant_name = "Ana Pop",
                                                             .accountant_name_overrides_saga = true,
                                                             .accent_color = "#112233"},
-        .balanta_layout = repositories::BalantaLayout::SolduriInitialeSumeTotale,
         .file_name_template = "{cod}_{raport}",
-        .nir_files = models::NirFileLayout::Combined,
         .installs = std::vector<connection::SagaInstall>{{"/old", models::SagaProduct::PartidaSimpla},
                                                          {"/srv/ps", models::SagaProduct::PartidaSimpla}},
-        .skip_empty_registers = false,
-        .gestiune_layout = models::RaportGestiuneLayout::Zilnic,
         .firm_output_folders = std::vector<output::FirmOutputFolder>{{"/SRV/SAGA|0001", "Alfa", "/out/alfa"}},
         .selected_reports = std::vector<std::string>{"balVerS", "plancont"},
         .firm_concurrency = 6,
-        .include_off_balance_sheet = false,
         .hide_blocked_firms = false,
-        .skip_empty_payroll = false,
-        .op_first_number = 41,
-        .activity_session_gap_minutes = 15,
+        .report_options = reports::ReportOptions{{"BalantaLayout", std::string("SolduriInitialeSumeTotale")},
+                                                 {"SkipEmptyRegisters", false},
+                                                 {"OpFirstNumber", std::int64_t{41}}},
     };
     Config().WriteSettings(update);
     const UserConfig config = Config();
@@ -152,19 +140,12 @@ TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
     EXPECT_TRUE(config.ReadSignatureBool("SignPdfs"));
     EXPECT_TRUE(config.ReadSignatureBool("VisibleStamp"));
     EXPECT_EQ(config.ReadAccountingCompany(), *update.accounting_company);
-    EXPECT_EQ(config.ReadBalantaLayout(), repositories::BalantaLayout::SolduriInitialeSumeTotale);
     EXPECT_EQ(config.ReadFileNameTemplate(), "{cod}_{raport}");
-    EXPECT_EQ(config.ReadNirFileLayout(), models::NirFileLayout::Combined);
-    EXPECT_FALSE(config.ReadSkipEmptyRegisters());
-    EXPECT_EQ(config.ReadGestiuneLayout(), models::RaportGestiuneLayout::Zilnic);
     EXPECT_EQ(config.ReadFirmOutputFolders(), *update.firm_output_folders);
     EXPECT_EQ(config.ReadSelectedReports(), update.selected_reports);
     EXPECT_EQ(config.ReadFirmConcurrency(), 6);
-    EXPECT_FALSE(config.ReadIncludeOffBalanceSheet());
     EXPECT_FALSE(config.ReadHideBlockedFirms());
-    EXPECT_FALSE(config.ReadSkipEmptyPayroll());
-    EXPECT_EQ(config.ReadOpFirstNumber(), 41);
-    EXPECT_EQ(config.ReadActivitySessionGap(), 15);
+    EXPECT_EQ(config.ReadReportOptions(), *update.report_options);
     EXPECT_TRUE(Contains(Read(MachineFile()), R"(\u0218tefan\u201D \u0026 Co)"));
 }
 

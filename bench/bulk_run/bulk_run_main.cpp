@@ -45,6 +45,7 @@
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/run_artifact_notice.h"
@@ -121,17 +122,18 @@ connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& setti
 //! `problems` counts the run-level files that could not be written.
 run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings,
                               std::atomic<int>& problems) {
-    run::RunOptions options{.from = arguments.from,
-                            .to = arguments.to,
-                            .report_keys = arguments.reports,
-                            .output_root = arguments.out,
-                            .firm_filter = arguments.firms,
-                            .firm_concurrency = arguments.concurrency,
-                            .accounts = arguments.accounts,
-                            .balanta_layout = arguments.layout,
-                            .granularity = arguments.granularity,
-                            .split_into_monthly_files = arguments.split_monthly,
-                            .skip_empty_registers = !arguments.keep_empty_registers};
+    run::RunOptions options{
+        .from = arguments.from,
+        .to = arguments.to,
+        .report_keys = arguments.reports,
+        .output_root = arguments.out,
+        .firm_filter = arguments.firms,
+        .firm_concurrency = arguments.concurrency,
+        .accounts = arguments.accounts,
+        .report_options = reports::ReportOptions::Of(reports::LedgerOptions{
+            .balanta_layout = arguments.layout, .skip_empty_registers = !arguments.keep_empty_registers}),
+        .granularity = arguments.granularity,
+        .split_into_monthly_files = arguments.split_monthly};
     const auto firm_folders =
         output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
@@ -195,7 +197,7 @@ int Run(const BulkRunArguments& arguments) {
     if (arguments.list_reports) {
         for (const auto& generator : services.Registry().Generators()) {
             std::cout << generator->Key() << '\t' << generator->Label() << '\t'
-                      << models::FirmKindsExtensions::ToBadge(generator->AppliesTo()).value_or("") << '\n';
+                      << models::FirmKindsExtensions::ToBadge(generator->Descriptor().applies_to).value_or("") << '\n';
         }
         return kCompleted;
     }

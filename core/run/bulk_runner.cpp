@@ -54,7 +54,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> BulkRunner::Partit
     const RunOptions& options, const reports::ReportRegistry& registry) {
     std::pair<std::vector<std::string>, std::vector<std::string>> keys;
     for (const auto& key : options.report_keys) {
-        auto& list = options.CoversPeriodInThisRun(registry.Get(key).CoversPeriod()) ? keys.first : keys.second;
+        auto& list =
+            options.CoversPeriodInThisRun(registry.Get(key).Descriptor().covers_period) ? keys.first : keys.second;
         list.push_back(key);
     }
     return keys;

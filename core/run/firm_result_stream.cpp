@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "core/common/decimal.h"
 #include "core/common/log.h"
 #include "core/common/number_format.h"
@@ -11,6 +13,7 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/connection/i_local_rescue_notifier.h"
+#include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/i_firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
@@ -68,11 +71,8 @@ std::optional<reports::ReportResult> FirmResultStream::Next() {
         if (!span_checked_) {
             span_checked_ = true;
             staleness_ = {};
-            for (const auto& key : span.keys) {
-                if (repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product)) {
-                    staleness_ = CheckRegistruFreshness(span);
-                    break;
-                }
+            if (std::ranges::any_of(span.keys, [this](const std::string& key) { return ReadsLedgerRegister(key); })) {
+                staleness_ = CheckRegistruFreshness(span);
             }
         }
         if (key_index_ == span.keys.size()) {
@@ -119,11 +119,26 @@ void FirmResultStream::ClosePeriod() noexcept {
     scope_.reset();
 }
 
+bool FirmResultStream::ReadsLedgerRegister(const std::string& key) const {
+    const reports::ReportDescriptor& descriptor = context_->registry.Get(key).Descriptor();
+    return descriptor.AppliesTo(firm_->product) && descriptor.ReadsLedgerRegisterOf(firm_->product);
+}
+
 reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
     common::ThrowIfStopRequested(stop_);
-    const bool staleness_applies =
-        staleness_.warning && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product);
+    reports::IReportGenerator& generator = context_->registry.Get(key);
+    const bool staleness_applies = staleness_.warning && ReadsLedgerRegister(key);
     reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
+
+    // A report the firm's bookkeeping has no use for is skipped before anything is read or written.
+    if (auto decline = generator.Descriptor().DeclineFor(*firm_)) {
+        context_->logger.info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", key),
+                              fmt::arg("Firm", firm_->name), fmt::arg("From", YearMonth(span.from)),
+                              fmt::arg("Why", decline->log_phrase));
+        auto result = reports::ReportResult::Skipped(std::move(request), decline->reason, std::move(decline->note));
+        context_->manifest.AppendFromResult(result);
+        return result;
+    }
 
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
         auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
@@ -133,10 +148,10 @@ reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std
 
     // Nothing is caught here: generators turn their own failures into
     // results, and whatever they throw ends the firm and the run.
-    auto result = context_->registry.Get(key).Generate(request, period_folder_, stop_);
+    auto result = generator.Generate(request, period_folder_, stop_);
     AddRunWarnings(result, span, staleness_applies);
 
-    if (!census_logged_ && repositories::RegistruFreshnessChecker::AffectsReport(key, firm_->product) &&
+    if (!census_logged_ && ReadsLedgerRegister(key) &&
         std::chrono::duration<double>(result.elapsed).count() >= context_->slow_report_seconds) {
         census_logged_ = true;
         LogRegistruCensusSafe(key, result.elapsed);
@@ -156,18 +171,11 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
         .staleness_warning = staleness_applies ? staleness_.warning : std::nullopt,
         .staleness_kind = staleness_applies ? staleness_.kind : std::nullopt,
         .accounts = options.accounts.value_or(std::vector<std::string>{}),
-        .balanta_layout = options.balanta_layout,
-        .gestiune_layout = options.gestiune_layout,
-        .nir_files = options.nir_files,
+        .options = options.report_options,
         .granularity = span.granularity,
         .balance_cache = balance_cache_,
         .scope = scope_,
         .file_name_template = options.file_name_template,
-        .skip_empty_registers = options.skip_empty_registers,
-        .skip_empty_payroll = options.skip_empty_payroll,
-        .op_first_number = options.op_first_number,
-        .include_off_balance_sheet = options.include_off_balance_sheet,
-        .activity_session_gap_minutes = options.activity_session_gap_minutes,
         .activity_operators = context_->operators,
     };
 }

@@ -49,6 +49,8 @@ private:
     void Start();
     void OpenPeriod();
     void ClosePeriod() noexcept;
+    //! Whether the report reads this firm's ledger register (and runs for it at all).
+    bool ReadsLedgerRegister(const std::string& key) const;
     reports::ReportResult RunJob(const ReportSpan& span, const std::string& key);
     reports::ReportRequest BuildRequest(const ReportSpan& span, const std::string& key, bool staleness_applies) const;
     void AddRunWarnings(reports::ReportResult& result, const ReportSpan& span, bool staleness_applies) const;

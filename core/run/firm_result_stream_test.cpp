@@ -42,6 +42,14 @@ Job Takes(int seconds) {
     };
 }
 
+//! A report that reads the ledger register of every firm, as the journal register does.
+std::shared_ptr<TestReportGenerator> RegisterReader(std::string key, Job job = nullptr) {
+    return std::make_shared<TestReportGenerator>(
+        reports::ReportDescriptor{
+            .key = key, .label = "Raport " + key, .reads_ledger_register = models::FirmKinds::Both},
+        std::move(job));
+}
+
 //! The real checker, counting its checks; or failing them all.
 class CountingChecker : public repositories::RegistruFreshnessChecker {
 public:
@@ -96,8 +104,8 @@ protected:
 TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndReplacesTheirOwn) {
     const auto [lagging, lagging_month] = LaggingMonth();
     ASSERT_NE(lagging, nullptr) << "the fixture has no firm behind its documents";
-    auto rj = std::make_shared<TestReportGenerator>("rj", true, Warns("avertisment propriu"));
-    auto bcl = std::make_shared<TestReportGenerator>("bcl");
+    auto rj = RegisterReader("rj", Warns("avertisment propriu"));
+    auto bcl = RegisterReader("bcl");
     auto statsal = std::make_shared<TestReportGenerator>("statsal", false, Warns("avertisment propriu"));
     auto testbed = Testbed({rj, bcl, statsal}, {.freshness = [](connection::IConnectionProvider& provider) {
                                return std::make_unique<CountingChecker>(provider, false);
@@ -134,9 +142,55 @@ TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndRepl
     EXPECT_EQ(CountingChecker::checks, 0);
 }
 
+//! A report for single-entry firms over double-entry books: skipped with its own note, before the
+//! generator, the register check or a folder; the reports that apply run as ever.
+TEST_F(FirmResultStreamTest, AReportTheFirmsBookkeepingExcludesIsSkippedBeforeAnyRead) {
+    auto rip = std::make_shared<TestReportGenerator>(
+        reports::ReportDescriptor{.key = "rip",
+                                  .label = "Registru încasări și plăți",
+                                  .applies_to = models::FirmKinds::PartidaSimpla,
+                                  .not_applicable_note = "Firmă în contabilitate financiară — alt formular.",
+                                  .reads_ledger_register = models::FirmKinds::Both});
+    auto jc = std::make_shared<TestReportGenerator>("jc");
+    auto testbed = Testbed({rip, jc}, {.freshness = [](connection::IConnectionProvider& provider) {
+                               return std::make_unique<CountingChecker>(provider, false);
+                           }});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firm = Installation().data.firms[0];
+    RunOptions options = testbed->Options({"rip"}, 1, 2);
+    options.firm_filter = std::vector<std::string>{firm.code};
+    CountingChecker::checks = 0;
+    const auto skipped = testbed->RunAll(options);
+
+    ASSERT_EQ(skipped.size(), 2u);
+    for (const auto& result : skipped) {
+        EXPECT_EQ(result.status, reports::ReportStatus::Skipped);
+        EXPECT_EQ(result.skip, reports::SkipReason::NotApplicable);
+        EXPECT_EQ(result.skip_note, "Firmă în contabilitate financiară — alt formular.");
+        EXPECT_TRUE(result.files.empty());
+        EXPECT_EQ(result.request.staleness_warning, std::nullopt);
+    }
+    EXPECT_TRUE(rip->Requests().empty());
+    EXPECT_EQ(CountingChecker::checks, 0);
+    EXPECT_FALSE(std::filesystem::exists(BulkRunner::FirmFolder(options, *skipped[0].request.firm)));
+    EXPECT_EQ(testbed->ManifestOf(options).size(), 2u);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info,
+                                   fmt::format("rip for {} 2024-01: skipped, the firm keeps double-entry books "
+                                               "(contabilitate financiară)",
+                                               firm.name)),
+              1)
+        << testbed->Log().All();
+
+    options.report_keys = {"rip", "jc"};
+    const auto mixed = testbed->RunAll(options);
+    ASSERT_EQ(mixed.size(), 4u);
+    EXPECT_EQ(mixed[0].status, reports::ReportStatus::Skipped);
+    EXPECT_TRUE(mixed[1].Succeeded());
+    EXPECT_EQ(jc->Requests().size(), 2u);
+}
+
 TEST_F(FirmResultStreamTest, AFailedFreshnessCheckOnlyCostsTheGuard) {
-    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")},
-                           {.freshness = [](connection::IConnectionProvider& provider) {
+    auto testbed = Testbed({RegisterReader("rj")}, {.freshness = [](connection::IConnectionProvider& provider) {
                                return std::make_unique<CountingChecker>(provider, true);
                            }});
     TESTBED_OR_SKIP(testbed);
@@ -215,8 +269,7 @@ TEST_F(FirmResultStreamTest, ASagaWebCopyRefusesPeriodsAfterItsBackupAndCautions
 }
 
 TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus) {
-    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj", true, Takes(20)),
-                            std::make_shared<TestReportGenerator>("rjs", true, Takes(30)),
+    auto testbed = Testbed({RegisterReader("rj", Takes(20)), RegisterReader("rjs", Takes(30)),
                             std::make_shared<TestReportGenerator>("statsal", false, Takes(60))});
     TESTBED_OR_SKIP(testbed);
     const auto& firm = Installation().data.firms[2];

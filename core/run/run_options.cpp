@@ -101,17 +101,13 @@ std::string RunOptions::ToString() const {
     }
     return fmt::format(
         "RunOptions {{ From = {}, To = {}, ReportKeys = [{}], OutputRoot = {}, FirmFilter = {}, FirmConcurrency = {}, "
-        "Accounts = {}, BalantaLayout = {}, Granularity = {}, SplitIntoMonthlyFiles = {}, FileNameTemplate = {}, "
-        "NirFiles = {}, OnArtifact = {}, SkipEmptyRegisters = {}, GestiuneLayout = {}, FirmOutputFolders = {}, "
-        "IncludeOffBalanceSheet = {}, OnFolderCollision = {}, SkipEmptyPayroll = {}, OpFirstNumber = {}, "
-        "ActivitySessionGapMinutes = {}, RunRoot = {} }}",
+        "Accounts = {}, ReportOptions = {}, Granularity = {}, SplitIntoMonthlyFiles = {}, FileNameTemplate = {}, "
+        "OnArtifact = {}, FirmOutputFolders = {}, OnFolderCollision = {}, RunRoot = {} }}",
         Date(from), Date(to), fmt::join(report_keys, ", "), output_root, Texts(firm_filter), firm_concurrency,
-        Texts(accounts), static_cast<int>(balanta_layout), Name(granularity), split_into_monthly_files,
-        Optional(file_name_template), static_cast<int>(nir_files), on_artifact ? "set" : "(none)", skip_empty_registers,
-        static_cast<int>(gestiune_layout),
-        firm_output_folders ? fmt::format("[{}]", fmt::join(firm_folders, ", ")) : "(none)", include_off_balance_sheet,
-        on_folder_collision ? "set" : "(none)", skip_empty_payroll, Optional(op_first_number),
-        activity_session_gap_minutes, RunRoot());
+        Texts(accounts), report_options.ToString(), Name(granularity), split_into_monthly_files,
+        Optional(file_name_template), on_artifact ? "set" : "(none)",
+        firm_output_folders ? fmt::format("[{}]", fmt::join(firm_folders, ", ")) : "(none)",
+        on_folder_collision ? "set" : "(none)", RunRoot());
 }
 
 }  // namespace tallyvane::run

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "core/common/period_granularity.h"
-#include "core/models/activity_session_gap.h"
-#include "core/models/nir_file_layout.h"
-#include "core/models/raport_gestiune_layout.h"
 #include "core/output/files/firm_output_folders.h"
-#include "core/repositories/ledger/balanta_layout.h"
+#include "core/reports/framework/report_options.h"
 #include "core/run/date_range.h"
 
 namespace tallyvane::models {
@@ -45,25 +42,19 @@ struct RunOptions {
     std::int32_t firm_concurrency = 1;
     //! The account filter of every job; absent means all accounts.
     std::optional<std::vector<std::string>> accounts;
-    repositories::BalantaLayout balanta_layout = repositories::BalantaLayout::SumePrecedente;
+    //! The report options of every job, as the settings' "Reports" section gives them.
+    reports::ReportOptions report_options;
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;
     //! Produce every report month by month even for longer periods, into the period's folder.
     bool split_into_monthly_files = false;
     //! The report file-name template; absent or empty means the default one.
     std::optional<std::string> file_name_template;
-    models::NirFileLayout nir_files = models::NirFileLayout::Both;
     //! Told about every run-level file written or not written at the end of the run.
     std::function<void(const RunArtifactNotice&)> on_artifact;
-    bool skip_empty_registers = true;
-    models::RaportGestiuneLayout gestiune_layout = models::RaportGestiuneLayout::Sinteza;
     //! Per-firm output folder templates by the firm's identity key (letter case ignored).
     std::optional<output::FirmOutputFolderMap> firm_output_folders;
-    bool include_off_balance_sheet = true;
     //! Told about every group of firms that share an output folder, before the first result.
     std::function<void(const reports::OutputFolderCollision&)> on_folder_collision;
-    bool skip_empty_payroll = true;
-    std::optional<std::int32_t> op_first_number;
-    std::int32_t activity_session_gap_minutes = models::ActivitySessionGap::kDefaultMinutes;
 
     //! The folder of the run-level files (manifest, dashboards, status matrix).
     std::string RunRoot() const;

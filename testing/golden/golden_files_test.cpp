@@ -33,6 +33,7 @@
 #include "core/common/period_granularity.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/saga_reporting_services.h"
@@ -73,10 +74,9 @@ struct Case {
     year_month_day from;
     year_month_day to;
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;
-    BalantaLayout layout = BalantaLayout::SumePrecedente;
     std::vector<std::string> accounts;
-    bool skip_empty_registers = true;
-    bool include_off_balance_sheet = true;
+    //! The ledger registers' options of the case.
+    reports::LedgerOptions ledger;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
     //! The only books the case runs over; empty: every book.
@@ -113,7 +113,7 @@ std::vector<Case> Cases() {
                     .from = year{2024} / 1 / 1,
                     .to = year{2024} / 3 / 31,
                     .granularity = common::PeriodGranularity::Quarter,
-                    .layout = layout,
+                    .ledger = {.balanta_layout = layout},
                     .applies = PrintsBalantaLayout};
     };
     return {
@@ -125,16 +125,17 @@ std::vector<Case> Cases() {
              .from = year{2024} / 3 / 1,
              .to = year{2024} / 3 / 31,
              .accounts = {"401", "4111", "5121"},
-             .applies = [](const reports::IReportGenerator& generator) { return generator.UsesAccountFilter(); }},
+             .applies =
+                 [](const reports::IReportGenerator& generator) { return generator.Descriptor().uses_account_filter; }},
         Case{.name = "2024-03-toate-registrele",
              .from = year{2024} / 3 / 1,
              .to = year{2024} / 3 / 31,
-             .skip_empty_registers = false,
+             .ledger = {.skip_empty_registers = false},
              .applies = WritesTreasuryRegisters},
         Case{.name = "2024-03-fara-afara-bilantului",
              .from = year{2024} / 3 / 1,
              .to = year{2024} / 3 / 31,
-             .include_off_balance_sheet = false,
+             .ledger = {.include_off_balance_sheet = false},
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "rj"; }},
         Case{.name = "2024-11-2025-02",
              .from = year{2024} / 11 / 1,
@@ -473,11 +474,9 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                                                      .to = c.to,
                                                      .report_key = generator->Key(),
                                                      .accounts = c.accounts,
-                                                     .balanta_layout = c.layout,
+                                                     .options = reports::ReportOptions::Of(c.ledger),
                                                      .granularity = c.granularity,
-                                                     .balance_cache = cache,
-                                                     .skip_empty_registers = c.skip_empty_registers,
-                                                     .include_off_balance_sheet = c.include_off_balance_sheet};
+                                                     .balance_cache = cache};
                 const fs::path folder = scratch.Path() / generator->Key() / stem;
                 fs::create_directories(folder);
                 const reports::ReportResult result = generator->Generate(request, folder.string(), {});

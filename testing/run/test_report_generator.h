@@ -25,12 +25,14 @@ public:
         std::function<reports::ReportResult(const reports::ReportRequest&, const std::string& folder, std::stop_token)>;
 
     TestReportGenerator(std::string key, bool covers_period = true, Job job = nullptr)
-        : key_(std::move(key)), covers_period_(covers_period), job_(std::move(job)) {}
+        : TestReportGenerator(
+              reports::ReportDescriptor{.key = key, .label = "Raport " + key, .covers_period = covers_period},
+              std::move(job)) {}
+    //! A report of that description, for the tests of what the engine makes of it.
+    explicit TestReportGenerator(reports::ReportDescriptor descriptor, Job job = nullptr)
+        : descriptor_(std::move(descriptor)), job_(std::move(job)) {}
 
-    std::string Key() const override { return key_; }
-    std::string Label() const override { return "Raport " + key_; }
-    bool CoversPeriod() const override { return covers_period_; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
 
     reports::ReportResult Generate(const reports::ReportRequest& request, const std::string& folder,
                                    std::stop_token stop) override {
@@ -66,8 +68,7 @@ public:
     }
 
 private:
-    std::string key_;
-    bool covers_period_;
+    reports::ReportDescriptor descriptor_;
     Job job_;
     mutable std::mutex mutex_;
     std::vector<reports::ReportRequest> requests_;

@@ -31,10 +31,12 @@ using reports::ReportResult;
 
 class OneGenerator : public reports::IReportGenerator {
 public:
-    std::string Key() const override { return "balVerS"; }
-    std::string Label() const override { return "Balanță de verificare"; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
     ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override { return {}; }
+
+private:
+    reports::ReportDescriptor descriptor_{
+        .key = "balVerS", .label = "Balanță de verificare", .ticked_by_default = true};
 };
 
 //! A probe that answers only when the test lets it.

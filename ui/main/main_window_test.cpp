@@ -25,16 +25,15 @@ namespace {
 
 using reports::ReportResult;
 
+//! A report ticked when the window opens.
 class Generator : public reports::IReportGenerator {
 public:
-    explicit Generator(std::string key) : key_(std::move(key)) {}
-    std::string Key() const override { return key_; }
-    std::string Label() const override { return key_; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    explicit Generator(std::string key) : descriptor_{.key = key, .label = key, .ticked_by_default = true} {}
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
     ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override { return {}; }
 
 private:
-    std::string key_;
+    reports::ReportDescriptor descriptor_;
 };
 
 class MainWindowTest : public testing::WindowTest {

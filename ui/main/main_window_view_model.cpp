@@ -114,21 +114,9 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     post_box_ = app::UiPostBox::Create(*dispatcher_);
 
     // The saved run settings, read once; without a settings store every one keeps its default.
-    const run::RunOptions defaults;
-    balanta_layout_ = defaults.balanta_layout;
-    nir_files_ = defaults.nir_files;
-    gestiune_layout_ = defaults.gestiune_layout;
-    activity_gap_ = defaults.activity_session_gap_minutes;
     if (const auto& config = services_.user_config) {
         file_name_template_ = config->ReadFileNameTemplate();
-        balanta_layout_ = config->ReadBalantaLayout();
-        nir_files_ = config->ReadNirFileLayout();
-        skip_empty_registers_ = config->ReadSkipEmptyRegisters();
-        include_off_balance_sheet_ = config->ReadIncludeOffBalanceSheet();
-        skip_empty_payroll_ = config->ReadSkipEmptyPayroll();
-        op_first_number_ = config->ReadOpFirstNumber();
-        activity_gap_ = config->ReadActivitySessionGap();
-        gestiune_layout_ = config->ReadGestiuneLayout();
+        report_options_ = config->ReadReportOptions();
         hide_blocked_firms_ = config->ReadHideBlockedFirms();
         firm_output_folders_ = output::FirmOutputFolders::ToMap(config->ReadFirmOutputFolders());
     }
@@ -211,17 +199,18 @@ void MainWindowViewModel::PopulateReports(const std::optional<std::vector<std::s
         if (!services_.registry) throw std::logic_error("No report registry.");
         std::vector<std::shared_ptr<reports::IReportGenerator>> generators = services_.registry->Generators();
         std::ranges::stable_sort(generators, [](const auto& a, const auto& b) {
-            if (a->IsDocument() != b->IsDocument()) return !a->IsDocument();
+            if (a->Descriptor().is_document != b->Descriptor().is_document) return !a->Descriptor().is_document;
             return common::PrintedOrder::NamesIgnoringCase(a->Label(), b->Label());
         });
-        std::set<std::string, common::OrdinalIgnoreCaseLess> ticked;
-        if (saved && !saved->empty()) {
-            ticked.insert(saved->begin(), saved->end());
-        } else {
-            ticked = {"balVerS", "rj", "jc", "facturi"};
-        }
+        // The user's last choice, or the reports ticked by default for a user who has made none.
+        const std::set<std::string, common::OrdinalIgnoreCaseLess> ticked =
+            saved && !saved->empty()
+                ? std::set<std::string, common::OrdinalIgnoreCaseLess>(saved->begin(), saved->end())
+                : std::set<std::string, common::OrdinalIgnoreCaseLess>{};
         for (const auto& generator : generators) {
-            auto* row = new ReportItemViewModel(*generator, ticked.contains(generator->Key()), this);
+            const reports::ReportDescriptor& report = generator->Descriptor();
+            const bool selected = ticked.empty() ? report.ticked_by_default : ticked.contains(report.key);
+            auto* row = new ReportItemViewModel(report, selected, this);
             connect(row, &ReportItemViewModel::IsSelectedChanged, this, [this] { OnReportRowChanged(); });
             all_report_rows_.push_back(row);
         }
@@ -400,7 +389,7 @@ void MainWindowViewModel::ApplyReportFilter() {
     bool documents_seen = false;
     for (ReportItemViewModel* row : all_report_rows_) {
         row->SetIsKindFiltered(kind_active);
-        const bool matches = ReportSearch::Matches(row->Key(), row->Label(), report_filter_text_) &&
+        const bool matches = ReportSearch::Matches(row->Report(), report_filter_text_) &&
                              KindFilter::MatchesReport(&report_kind_filter_, row->AppliesTo());
         const bool starts = matches && row->IsDocument() && !documents_seen;
         row->SetStartsDocuments(starts);
@@ -690,18 +679,11 @@ run::RunOptions MainWindowViewModel::BuildRunOptions(year_month_day from, year_m
         }
         options.accounts = std::move(accounts);
     }
-    options.balanta_layout = balanta_layout_;
+    options.report_options = report_options_;
     options.granularity = granularity_.value;
     options.split_into_monthly_files = SplitIntoMonthlyFiles();
     options.file_name_template = file_name_template_;
-    options.nir_files = nir_files_;
-    options.skip_empty_registers = skip_empty_registers_;
-    options.gestiune_layout = gestiune_layout_;
     options.firm_output_folders = firm_output_folders_;
-    options.include_off_balance_sheet = include_off_balance_sheet_;
-    options.skip_empty_payroll = skip_empty_payroll_;
-    options.op_first_number = op_first_number_;
-    options.activity_session_gap_minutes = activity_gap_;
     return options;
 }
 
@@ -768,7 +750,9 @@ void MainWindowViewModel::Run() {
     int whole_period = 0;
     for (const std::string& key : report_keys) {
         const auto* generator = services_.registry ? services_.registry->TryGet(key) : nullptr;
-        if (generator != nullptr && state->options.CoversPeriodInThisRun(generator->CoversPeriod())) ++whole_period;
+        if (generator != nullptr && state->options.CoversPeriodInThisRun(generator->Descriptor().covers_period)) {
+            ++whole_period;
+        }
     }
     const int other = static_cast<int>(report_keys.size()) - whole_period;
     state->total_cells = state->firms * state->options.CellsPerFirm(whole_period, other);

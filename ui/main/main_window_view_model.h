@@ -298,14 +298,7 @@ private:
 
     // Saved run settings, read once.
     std::optional<std::string> file_name_template_;
-    repositories::BalantaLayout balanta_layout_{};
-    models::NirFileLayout nir_files_{};
-    bool skip_empty_registers_ = true;
-    bool include_off_balance_sheet_ = true;
-    bool skip_empty_payroll_ = true;
-    std::optional<std::int32_t> op_first_number_;
-    std::int32_t activity_gap_ = 0;
-    models::RaportGestiuneLayout gestiune_layout_{};
+    reports::ReportOptions report_options_;
     bool hide_blocked_firms_ = true;
     std::optional<output::FirmOutputFolderMap> firm_output_folders_;
 

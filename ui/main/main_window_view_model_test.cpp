@@ -26,22 +26,22 @@ using models::SagaProduct;
 using reports::ReportResult;
 using reports::ReportStatus;
 
+//! A report of the list; the journal register, the trial balance and the two VAT journals start ticked.
 class ListedGenerator : public reports::IReportGenerator {
 public:
     ListedGenerator(std::string key, std::string label, FirmKinds kinds = FirmKinds::Both, bool document = false,
                     bool accounts = false)
-        : key_(std::move(key)), label_(std::move(label)), kinds_(kinds), document_(document), accounts_(accounts) {}
-    std::string Key() const override { return key_; }
-    std::string Label() const override { return label_; }
-    bool UsesAccountFilter() const override { return accounts_; }
-    FirmKinds AppliesTo() const override { return kinds_; }
-    bool IsDocument() const override { return document_; }
+        : descriptor_{.key = key,
+                      .label = std::move(label),
+                      .applies_to = kinds,
+                      .ticked_by_default = key == "rj" || key == "balVerS" || key == "jc" || key == "facturi",
+                      .uses_account_filter = accounts,
+                      .is_document = document} {}
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
     ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override { return {}; }
 
 private:
-    std::string key_, label_;
-    FirmKinds kinds_;
-    bool document_, accounts_;
+    reports::ReportDescriptor descriptor_;
 };
 
 FirmInfoPtr Firm(std::string name, SagaProduct product = SagaProduct::ContabilitateFinanciara, bool blocked = false) {

@@ -2,20 +2,14 @@
 
 #include "app/viewmodel/command.h"
 #include "core/models/firm_kinds_extensions.h"
-#include "core/reports/framework/i_report_generator.h"
 
 namespace tallyvane::ui {
 
-ReportItemViewModel::ReportItemViewModel(const reports::IReportGenerator& generator, bool selected, QObject* parent)
+ReportItemViewModel::ReportItemViewModel(reports::ReportDescriptor report, bool selected, QObject* parent)
     : QObject(parent),
-      key_(generator.Key()),
-      label_(generator.Label()),
-      description_(generator.Description()),
-      uses_account_filter_(generator.UsesAccountFilter()),
-      applies_to_(generator.AppliesTo()),
-      is_document_(generator.IsDocument()),
-      kind_badge_(models::FirmKindsExtensions::ToBadge(applies_to_)),
-      kind_description_(models::FirmKindsExtensions::ToApplicabilityDescription(applies_to_)),
+      report_(std::move(report)),
+      kind_badge_(models::FirmKindsExtensions::ToBadge(report_.applies_to)),
+      kind_description_(models::FirmKindsExtensions::ToApplicabilityDescription(report_.applies_to)),
       selected_(selected) {}
 
 void ReportItemViewModel::SetIsSelected(bool value) {
@@ -43,7 +37,7 @@ void ReportItemViewModel::SetStartsDocuments(bool value) {
 }
 
 bool ReportItemViewModel::HasKindBadge() const {
-    return kind_badge_.has_value() && (kind_filtered_ || applies_to_ != models::FirmKinds::Both);
+    return kind_badge_.has_value() && (kind_filtered_ || report_.applies_to != models::FirmKinds::Both);
 }
 
 app::Command* ReportItemViewModel::ToggleCommand() {

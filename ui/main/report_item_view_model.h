@@ -5,29 +5,28 @@
 #include <string>
 
 #include "core/models/firm_kinds.h"
+#include "core/reports/framework/report_descriptor.h"
 
 namespace tallyvane::app {
 class Command;
 }
-namespace tallyvane::reports {
-class IReportGenerator;
-}
 
 namespace tallyvane::ui {
 
-//! One row of the report list, read once from its generator.
+//! One row of the report list: the report's descriptor, and whether it is ticked and how it shows.
 class ReportItemViewModel final : public QObject {
     Q_OBJECT
 
 public:
-    ReportItemViewModel(const reports::IReportGenerator& generator, bool selected, QObject* parent = nullptr);
+    ReportItemViewModel(reports::ReportDescriptor report, bool selected, QObject* parent = nullptr);
 
-    const std::string& Key() const { return key_; }
-    const std::string& Label() const { return label_; }
-    const std::optional<std::string>& Description() const { return description_; }
-    bool UsesAccountFilter() const { return uses_account_filter_; }
-    models::FirmKinds AppliesTo() const { return applies_to_; }
-    bool IsDocument() const { return is_document_; }
+    const reports::ReportDescriptor& Report() const { return report_; }
+    const std::string& Key() const { return report_.key; }
+    const std::string& Label() const { return report_.label; }
+    const std::optional<std::string>& Description() const { return report_.description; }
+    bool UsesAccountFilter() const { return report_.uses_account_filter; }
+    models::FirmKinds AppliesTo() const { return report_.applies_to; }
+    bool IsDocument() const { return report_.is_document; }
     const std::optional<std::string>& KindBadge() const { return kind_badge_; }
     const std::optional<std::string>& KindDescription() const { return kind_description_; }
 
@@ -54,12 +53,7 @@ signals:
     void StartsDocumentsChanged();
 
 private:
-    std::string key_;
-    std::string label_;
-    std::optional<std::string> description_;
-    bool uses_account_filter_;
-    models::FirmKinds applies_to_;
-    bool is_document_;
+    reports::ReportDescriptor report_;
     std::optional<std::string> kind_badge_;
     std::optional<std::string> kind_description_;
     bool selected_;

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "core/reports/framework/i_report_generator.h"
-#include "ui/main/report_aliases.h"
+#include "core/reports/framework/report_descriptor.h"
 #include "ui/main/report_item_view_model.h"
 #include "ui/main/report_search.h"
 
@@ -12,23 +11,14 @@ namespace {
 
 using models::FirmKinds;
 
-class ListedGenerator : public reports::IReportGenerator {
-public:
-    ListedGenerator(std::string key, std::string label, FirmKinds kinds) : key_(key), label_(label), kinds_(kinds) {}
-    std::string Key() const override { return key_; }
-    std::string Label() const override { return label_; }
-    std::optional<std::string> Description() const override { return "Despre " + label_; }
-    bool UsesAccountFilter() const override { return key_ == "fisa"; }
-    FirmKinds AppliesTo() const override { return kinds_; }
-    bool IsDocument() const override { return key_ == "nir"; }
-    reports::ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override {
-        return {};
-    }
-
-private:
-    std::string key_, label_;
-    FirmKinds kinds_;
-};
+reports::ReportDescriptor Listed(std::string key, std::string label, FirmKinds kinds) {
+    return reports::ReportDescriptor{.key = key,
+                                     .label = label,
+                                     .description = "Despre " + label,
+                                     .applies_to = kinds,
+                                     .uses_account_filter = key == "fisa",
+                                     .is_document = key == "nir"};
+}
 
 TEST(ReportSearchTest, NormalizeFoldsCaseDiacriticsAndBlanks) {
     struct Case {
@@ -46,21 +36,28 @@ TEST(ReportSearchTest, NormalizeFoldsCaseDiacriticsAndBlanks) {
     for (const Case& c : cases) EXPECT_EQ(ReportSearch::Normalize(c.text), c.normal) << c.text;
 }
 
-TEST(ReportSearchTest, MatchesLabelKeyAndSynonymsAsOnePiece) {
-    struct Row {
-        const char* key;
-        const char* label;
-    };
-    const std::vector<Row> rows = {
-        {"facturi", "Jurnal de vânzări"},    {"jc", "Jurnal de cumpărări"},      {"aprov", "Aprovizionări"},
-        {"vanzari", "Vânzări pe articole"},  {"gestiune", "Raport de gestiune"}, {"bonconsum", "Bonuri de consum"},
-        {"micro", "Impozit pe venit micro"}, {"bcl", "Balanța clienților"},      {"balVerS", "Balanță de verificare"},
-        {"notinalias", "Stocuri la zi"},     {"reginv", "Registrul-inventar"},   {"rj", "Registrul jurnal"},
+TEST(ReportSearchTest, MatchesLabelKeyAndAliasesAsOnePiece) {
+    using Aliases = std::vector<std::string>;
+    const std::vector<reports::ReportDescriptor> rows = {
+        {.key = "facturi", .label = "Jurnal de vânzări", .aliases = Aliases{"jurnal vânzări", "vânzări", "iesiri"}},
+        {.key = "jc", .label = "Jurnal de cumpărări", .aliases = Aliases{"jurnal cumpărări", "achiziții"}},
+        {.key = "aprov", .label = "Aprovizionări", .aliases = Aliases{"situația aprovizionărilor"}},
+        {.key = "vanzari", .label = "Vânzări pe articole", .aliases = Aliases{"situația vânzărilor", "adaos"}},
+        {.key = "gestiune",
+         .label = "Raport de gestiune",
+         .aliases = Aliases{"situația stocurilor", "inventar", "stoc"}},
+        {.key = "bonconsum", .label = "Bonuri de consum", .aliases = Aliases{"stocuri", "obiecte de inventar"}},
+        {.key = "micro", .label = "Impozit pe venit micro", .aliases = Aliases{"microîntreprindere", "3%", "1%"}},
+        {.key = "bcl", .label = "Balanța clienților", .aliases = Aliases{"clienți", "411"}},
+        {.key = "balVerS", .label = "Balanță de verificare", .aliases = Aliases{"balanță", "trial balance"}},
+        {.key = "notinalias", .label = "Stocuri la zi"},
+        {.key = "reginv", .label = "Registrul-inventar", .aliases = Aliases{"registru inventar", "inventariere"}},
+        {.key = "rj", .label = "Registrul jurnal", .aliases = Aliases{"note contabile", "jurnal"}},
     };
     auto matching = [&](const char* query) {
         std::vector<std::string> keys;
-        for (const Row& row : rows) {
-            if (ReportSearch::Matches(row.key, row.label, query)) keys.push_back(row.key);
+        for (const reports::ReportDescriptor& row : rows) {
+            if (ReportSearch::Matches(row, query)) keys.push_back(row.key);
         }
         return keys;
     };
@@ -77,15 +74,8 @@ TEST(ReportSearchTest, MatchesLabelKeyAndSynonymsAsOnePiece) {
     EXPECT_EQ(matching("inventar"), (Keys{"gestiune", "bonconsum", "reginv"}));
 }
 
-TEST(ReportAliasesTest, KeysIgnoreLetterCaseAndUnknownKeysHaveNone) {
-    EXPECT_EQ(ReportAliases::For("BALVERS"), ReportAliases::For("balVerS"));
-    EXPECT_EQ(ReportAliases::For("balVerS").front(), "balanță");
-    EXPECT_EQ(ReportAliases::For("cpp").back(), "p&l");
-    EXPECT_TRUE(ReportAliases::For("nosuchkey").empty());
-}
-
 TEST(ReportItemViewModelTest, ReadsItsGeneratorAndShowsTheKindBadgeByTheRule) {
-    ReportItemViewModel pfa_only(ListedGenerator("pfaonly", "Registru încasări", FirmKinds::PartidaSimpla), true);
+    ReportItemViewModel pfa_only(Listed("pfaonly", "Registru încasări", FirmKinds::PartidaSimpla), true);
     EXPECT_EQ(pfa_only.Key(), "pfaonly");
     EXPECT_EQ(pfa_only.Label(), "Registru încasări");
     EXPECT_EQ(pfa_only.Description(), "Despre Registru încasări");
@@ -93,7 +83,7 @@ TEST(ReportItemViewModelTest, ReadsItsGeneratorAndShowsTheKindBadgeByTheRule) {
     EXPECT_EQ(pfa_only.KindBadge(), "PFA");
     EXPECT_TRUE(pfa_only.HasKindBadge());
 
-    ReportItemViewModel both(ListedGenerator("fisa", "Fișe de cont", FirmKinds::Both), false);
+    ReportItemViewModel both(Listed("fisa", "Fișe de cont", FirmKinds::Both), false);
     EXPECT_TRUE(both.UsesAccountFilter());
     EXPECT_EQ(both.KindBadge(), "PFA/SRL");
     EXPECT_FALSE(both.HasKindBadge());
@@ -104,7 +94,7 @@ TEST(ReportItemViewModelTest, ReadsItsGeneratorAndShowsTheKindBadgeByTheRule) {
     EXPECT_TRUE(both.HasKindBadge());
     EXPECT_EQ(badge_changes, 1);
 
-    ReportItemViewModel srl(ListedGenerator("nir", "NIR", FirmKinds::ContabilitateFinanciara), true);
+    ReportItemViewModel srl(Listed("nir", "NIR", FirmKinds::ContabilitateFinanciara), true);
     EXPECT_TRUE(srl.IsDocument());
     int dim_changes = 0;
     QObject::connect(&srl, &ReportItemViewModel::IsDimmedChanged, [&] { ++dim_changes; });

@@ -4,7 +4,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "ui/main/report_aliases.h"
+#include "core/reports/framework/report_descriptor.h"
 
 namespace tallyvane::ui {
 
@@ -13,11 +13,11 @@ std::string ReportSearch::Normalize(std::string_view text) {
     return common::RemoveDiacritics(common::ToLowerInvariant(common::Trim(text)));
 }
 
-bool ReportSearch::Matches(std::string_view key, std::string_view label, std::string_view query) {
+bool ReportSearch::Matches(const reports::ReportDescriptor& report, std::string_view query) {
     const std::string q = Normalize(query);
     if (q.empty()) return true;
     auto holds = [&q](std::string_view text) { return Normalize(text).find(q) != std::string::npos; };
-    return holds(label) || holds(key) || std::ranges::any_of(ReportAliases::For(key), holds);
+    return holds(report.label) || holds(report.key) || std::ranges::any_of(report.aliases, holds);
 }
 
 }  // namespace tallyvane::ui

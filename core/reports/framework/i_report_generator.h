@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <stop_token>
 #include <string>
 
-#include "core/models/firm_kinds.h"
+#include "core/reports/framework/report_descriptor.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
 
@@ -17,27 +16,20 @@ class IReportGenerator {
 public:
     virtual ~IReportGenerator() = default;
 
-    //! Short, stable and unique among all generators regardless of letter case ("rj"):
-    //! the key of run options, of the run manifest and of the status matrix.
-    virtual std::string Key() const = 0;
-    //! The Romanian name shown in the report list and on the status matrix.
-    virtual std::string Label() const = 0;
-    //! A longer Romanian explanation shown with the report, when it has one.
-    virtual std::optional<std::string> Description() const { return std::nullopt; }
-    //! False: the report is always produced month by month, never for a longer period in one file.
-    virtual bool CoversPeriod() const { return true; }
-    //! The report honours the run's account filter (ReportRequest::accounts).
-    virtual bool UsesAccountFilter() const { return false; }
-    //! The bookkeeping kinds the report is meant for.
-    virtual models::FirmKinds AppliesTo() const = 0;
-    //! The report produces documents to act on rather than a register.
-    virtual bool IsDocument() const { return false; }
+    //! What the report is: its key, label, the firms it applies to, what it
+    //! reads, its search words. The same object on every call.
+    virtual const ReportDescriptor& Descriptor() const = 0;
 
     //! Produces the report of one job into `output_folder` (the firm's period
-    //! folder). Outcomes come back as results; only a cancellation is thrown
-    //! (common::OperationCanceled).
+    //! folder), for a firm the descriptor applies to: the run engine skips the
+    //! others without calling. Outcomes come back as results; only a
+    //! cancellation is thrown (common::OperationCanceled).
     virtual ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                                   std::stop_token stop) = 0;
+
+    //! The descriptor's key and label.
+    const std::string& Key() const { return Descriptor().key; }
+    const std::string& Label() const { return Descriptor().label; }
 };
 
 }  // namespace tallyvane::reports

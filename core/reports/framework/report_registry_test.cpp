@@ -9,19 +9,16 @@
 namespace tallyvane::reports {
 namespace {
 
-//! Overrides only what a generator must give, so the interface's defaults show.
 class MinimalGenerator : public IReportGenerator {
 public:
-    explicit MinimalGenerator(std::string key) : key_(std::move(key)) {}
-    std::string Key() const override { return key_; }
-    std::string Label() const override { return "Etichetă " + key_; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    explicit MinimalGenerator(std::string key) : descriptor_{.key = key, .label = "Etichetă " + key} {}
+    const ReportDescriptor& Descriptor() const override { return descriptor_; }
     ReportResult Generate(const ReportRequest& request, const std::string&, std::stop_token) override {
         return ReportResult{.request = request};
     }
 
 private:
-    std::string key_;
+    ReportDescriptor descriptor_;
 };
 
 std::vector<std::shared_ptr<IReportGenerator>> Generators(std::initializer_list<const char*> keys) {
@@ -61,14 +58,6 @@ TEST(ReportRegistryTest, AnEmptyRegistryKnowsNothing) {
     EXPECT_TRUE(registry.Keys().empty());
     EXPECT_EQ(registry.TryGet("rj"), nullptr);
     EXPECT_THROW(registry.Get("rj"), ReportKeyNotFound);
-}
-
-TEST(ReportRegistryTest, AGeneratorThatOverridesOnlyTheRequiredOperationsGetsTheDefaults) {
-    const MinimalGenerator generator("rj");
-    EXPECT_TRUE(generator.CoversPeriod());
-    EXPECT_FALSE(generator.UsesAccountFilter());
-    EXPECT_FALSE(generator.IsDocument());
-    EXPECT_EQ(generator.Description(), std::nullopt);
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/period_granularity.h"
-#include "core/models/activity_session_gap.h"
 #include "core/models/firm_info.h"
-#include "core/models/nir_file_layout.h"
-#include "core/models/raport_gestiune_layout.h"
+#include "core/reports/framework/report_options.h"
 #include "core/repositories/firms/staleness_kind.h"
-#include "core/repositories/ledger/balanta_layout.h"
 
 namespace tallyvane::connection {
 class FirmConnectionScope;
@@ -49,9 +45,8 @@ struct ReportRequest {
     std::optional<repositories::StalenessKind> staleness_kind;
     //! Account codes to report on ("401", "5121", "401.MEGA"); empty means all.
     std::vector<std::string> accounts;
-    repositories::BalantaLayout balanta_layout = repositories::BalantaLayout::SumePrecedente;
-    models::RaportGestiuneLayout gestiune_layout = models::RaportGestiuneLayout::Sinteza;
-    models::NirFileLayout nir_files = models::NirFileLayout::Both;
+    //! The run's report options; each family reads its own from here (LedgerOptions::From).
+    ReportOptions options;
     //! Period length of the run cell that produced the job.
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;
     //! Trial-balance aggregates shared by the jobs of one firm; may be null.
@@ -60,16 +55,6 @@ struct ReportRequest {
     std::shared_ptr<connection::FirmConnectionScope> scope;
     //! The run's file-name template; empty or absent means the default one.
     std::optional<std::string> file_name_template;
-    //! Leave out cash and bank registers of accounts without movements and opening balance.
-    bool skip_empty_registers = true;
-    //! Leave out payroll reports of months without payroll data.
-    bool skip_empty_payroll = true;
-    //! Number of the first D112 payment order; absent when the user set none.
-    std::optional<std::int32_t> op_first_number;
-    //! Include off-balance-sheet accounts in the journal register.
-    bool include_off_balance_sheet = true;
-    //! Minutes of inactivity that end an operator session in the activity reports.
-    std::int32_t activity_session_gap_minutes = models::ActivitySessionGap::kDefaultMinutes;
     //! Saga operator names shared by every firm of a run; may be null.
     std::shared_ptr<repositories::ActivityOperatorCache> activity_operators;
 

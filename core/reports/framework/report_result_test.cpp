@@ -26,14 +26,10 @@ connection::SagaServerUnreachableException Unreachable() {
 
 TEST(ReportRequestTest, DefaultsOfTheContract) {
     const ReportRequest request = Request(Firm());
-    EXPECT_EQ(request.balanta_layout, repositories::BalantaLayout::SumePrecedente);
-    EXPECT_EQ(request.gestiune_layout, models::RaportGestiuneLayout::Sinteza);
-    EXPECT_EQ(request.nir_files, models::NirFileLayout::Both);
     EXPECT_EQ(request.granularity, common::PeriodGranularity::Month);
-    EXPECT_TRUE(request.skip_empty_registers && request.skip_empty_payroll && request.include_off_balance_sheet);
-    EXPECT_EQ(request.activity_session_gap_minutes, 30);
+    EXPECT_TRUE(request.options.Empty());
     EXPECT_TRUE(request.accounts.empty());
-    EXPECT_FALSE(request.staleness_warning || request.staleness_kind || request.op_first_number);
+    EXPECT_FALSE(request.staleness_warning || request.staleness_kind);
 }
 
 TEST(ReportRequestTest, FirmAndSharedObjectsCompareByIdentity) {

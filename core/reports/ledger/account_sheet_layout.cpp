@@ -47,12 +47,12 @@ std::size_t MovementColumn(std::string_view id, bool pdf) {
 
 }  // namespace
 
-LedgerReportOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
-                                                  std::span<const DeferredAccountRow> schedule, std::size_t movements,
-                                                  const JsonPayloadWriter& json,
-                                                  const std::function<void(output::PdfDocument&)>& pdf,
-                                                  const std::function<void(output::XlsxWorkbook&)>& workbook,
-                                                  std::stop_token stop) {
+ReportJobOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
+                                               std::span<const DeferredAccountRow> schedule, std::size_t movements,
+                                               const JsonPayloadWriter& json,
+                                               const std::function<void(output::PdfDocument&)>& pdf,
+                                               const std::function<void(output::XlsxWorkbook&)>& workbook,
+                                               std::stop_token stop) {
     const ReportPdfContent content = ReportPdfContent::FromLayout(pdf);
     ReportProducers<DeferredAccountRow> producers;
     producers.json = json;
@@ -60,7 +60,7 @@ LedgerReportOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer
         workbook(book);
     };
     producers.pdf = &content;
-    return LedgerReportOutput{
+    return ReportJobOutput{
         .files = writer.WriteAll(base.string(), AccountSheetColumns::Schedule(), schedule, producers, stop),
         .row_count = static_cast<std::int32_t>(schedule.size()),
         .rows_detail = ", " + std::to_string(movements) + " movements"};

@@ -9,8 +9,8 @@
 
 #include "core/common/decimal.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_value.h"
-#include "core/reports/ledger/ledger_report_job.h"
 
 namespace tallyvane::output {
 class PdfDocument;
@@ -54,12 +54,11 @@ public:
     //! Writes a report's files: the schedule as the CSV file, the JSON
     //! payload, the workbook and the PDF; counts the schedule's lines and
     //! says how many movements there are.
-    static LedgerReportOutput WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
-                                         std::span<const repositories::DeferredAccountRow> schedule,
-                                         std::size_t movements, const JsonPayloadWriter& json,
-                                         const std::function<void(output::PdfDocument&)>& pdf,
-                                         const std::function<void(output::XlsxWorkbook&)>& workbook,
-                                         std::stop_token stop);
+    static ReportJobOutput WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
+                                      std::span<const repositories::DeferredAccountRow> schedule, std::size_t movements,
+                                      const JsonPayloadWriter& json,
+                                      const std::function<void(output::PdfDocument&)>& pdf,
+                                      const std::function<void(output::XlsxWorkbook&)>& workbook, std::stop_token stop);
 
     //! The empty text for 0, else the amount as "N2" in "ro-RO".
     static std::string MoneyOrBlank(const common::Decimal& amount);

@@ -11,4 +11,16 @@ BalantaClientiGenerator::BalantaClientiGenerator(const repositories::PartnerBala
                                .side = repositories::PartnerSide::Client},
                               repository, writer, std::move(logger)) {}
 
+const ReportDescriptor& BalantaClientiGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::Both,
+        // A single-entry firm's balance is rebuilt from its documents.
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"clienți", "creanțe", "411"},
+    };
+    return descriptor;
+}
+
 }  // namespace tallyvane::reports

@@ -15,6 +15,8 @@ public:
     //! Both must outlive the generator; no logger: the program's own for the report.
     BalantaClientiGenerator(const repositories::PartnerBalanceRepository& repository, const ReportFileWriter& writer,
                             common::Logger logger = nullptr);
+
+    const ReportDescriptor& Descriptor() const override;
 };
 
 }  // namespace tallyvane::reports

@@ -11,4 +11,16 @@ BalantaFurnizoriGenerator::BalantaFurnizoriGenerator(const repositories::Partner
                                .side = repositories::PartnerSide::Supplier},
                               repository, writer, std::move(logger)) {}
 
+const ReportDescriptor& BalantaFurnizoriGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::Both,
+        // A single-entry firm's balance is rebuilt from its documents.
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"furnizori", "datorii", "401"},
+    };
+    return descriptor;
+}
+
 }  // namespace tallyvane::reports

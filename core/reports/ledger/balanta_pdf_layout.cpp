@@ -10,6 +10,7 @@
 #include "core/reports/framework/report_request.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_table.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balanta_row.h"
 
@@ -33,7 +34,8 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
                                              std::span<const repositories::BalantaRow> display_rows,
                                              const models::ReportSignatures& signatures,
                                              std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
-    const BalantaTable table_lines(display_rows, totals_rows, request.balanta_layout);
+    const repositories::BalantaLayout layout = LedgerOptions::From(request.options).balanta_layout;
+    const BalantaTable table_lines(display_rows, totals_rows, layout);
 
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
     PdfReport::AddTitleBand(section, title, *request.firm, request.from, request.to,
@@ -50,7 +52,7 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
         note.Format().space_after_cm = 0.2;
     }
 
-    const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(request.balanta_layout);
+    const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(layout);
     const auto printed = columns.Printed();
     output::PdfTable& table = PdfReport::AddTable(section, printed);
     if (table_lines.GroupCount() == 5) table.format.font.size_pt = kFiveGroupFontPt;

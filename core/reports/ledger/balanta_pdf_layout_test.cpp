@@ -1,4 +1,5 @@
 #include "core/reports/ledger/balanta_pdf_layout.h"
+#include "core/reports/ledger/ledger_options.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
                              .to = year{2024} / 5 / 31,
                              .report_key = "balVerAnalit",
                              .accounts = std::move(accounts),
-                             .balanta_layout = layout};
+                             .options = ReportOptions::Of(LedgerOptions{.balanta_layout = layout})};
     }
 
     //! The section's paragraphs before the balance's table (the letterhead band's table stands before them), as text.

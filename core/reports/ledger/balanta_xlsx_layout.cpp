@@ -9,6 +9,7 @@
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_table.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balanta_row.h"
 
@@ -17,8 +18,9 @@ namespace tallyvane::reports {
 void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
                                std::span<const repositories::BalantaRow> display_rows,
                                std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
-    const BalantaTable table(display_rows, totals_rows, request.balanta_layout);
-    const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(request.balanta_layout);
+    const repositories::BalantaLayout layout = LedgerOptions::From(request.options).balanta_layout;
+    const BalantaTable table(display_rows, totals_rows, layout);
+    const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(layout);
     const auto printed = columns.Printed();
     const int column_count = static_cast<int>(printed.size());
     const std::size_t last_column = printed.size() - 1;

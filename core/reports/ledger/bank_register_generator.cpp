@@ -21,9 +21,20 @@ BankRegisterGenerator::BankRegisterGenerator(repositories::ChartOfAccountsReposi
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.BankRegisterGenerator")) {}
 
+const ReportDescriptor& BankRegisterGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::Both,
+        .reads_ledger_register = models::FirmKinds::Both,
+        .aliases = {"bancă", "extras cont", "bank"},
+    };
+    return descriptor;
+}
+
 ReportResult BankRegisterGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
-    const CashBankRegisterGenerator::Register register_kind{.key = kKey,
+    const CashBankRegisterGenerator::Register register_kind{.descriptor = Descriptor(),
                                                             .title = kTitle,
                                                             .stem = kFileStem,
                                                             .prefixes = kPrefixes,

@@ -29,9 +29,7 @@ public:
                           repositories::CashBankRegisterRepository& registers, const ReportFileWriter& writer,
                           common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 

@@ -14,10 +14,11 @@
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/cash_bank_json_payload.h"
-#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/cash_bank_row.h"
 #include "core/repositories/ledger/chart_account.h"
@@ -44,10 +45,10 @@ std::string Joined(std::span<const std::string> texts, std::string_view separato
 ReportResult CashBankRegisterGenerator::Run(const Services& services, const Register& register_kind,
                                             const ReportRequest& request, const std::filesystem::path& folder,
                                             std::stop_token stop, const SignatureSource& signatures) {
-    const LedgerReportJob::Identity identity{.key = register_kind.key, .rows_noun = "rows", .names_period = true};
-    return LedgerReportJob::RunAccumulating(
-        request, folder, services.logger, identity,
-        [&](const std::filesystem::path& created, LedgerReportOutput& output) {
+    const ReportJob::Identity identity{
+        .descriptor = register_kind.descriptor, .rows_noun = "rows", .names_period = true};
+    return ReportJob::RunAccumulating(
+        request, folder, services.logger, identity, [&](const std::filesystem::path& created, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::optional<models::ReportSignatures> signature_lines =
                 signatures ? signatures() : std::optional<models::ReportSignatures>();
@@ -64,7 +65,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                 const auto read =
                     services.registers.Get(firm, account.code, request.from, request.to, stop, request.scope.get());
                 const std::span<const CashBankRow> rows(read.rows);
-                if (request.skip_empty_registers && IsEmptyRegister(rows, read.opening_balance)) {
+                if (LedgerOptions::From(request.options).skip_empty_registers &&
+                    IsEmptyRegister(rows, read.opening_balance)) {
                     left_out.push_back(common::Trim(account.code));
                     continue;
                 }

@@ -13,6 +13,7 @@
 #include "core/common/log.h"
 #include "core/models/account_descriptor.h"
 #include "core/reports/framework/report_columns.h"
+#include "core/reports/framework/report_descriptor.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/ledger/cash_bank_row.h"
@@ -44,7 +45,7 @@ class CashBankRegisterGenerator {
 public:
     //! What tells the cash register and the bank register apart.
     struct Register {
-        std::string_view key;                   //!< "rcasa", "rbanca"
+        const ReportDescriptor& descriptor;     //!< the cash or the bank register
         std::string_view title;                 //!< printed and in the payload, without diacritics
         std::string_view stem;                  //!< the file names' report token
         std::span<const std::string> prefixes;  //!< account codes that are registers

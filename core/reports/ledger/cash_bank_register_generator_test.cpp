@@ -1,4 +1,5 @@
 #include "core/reports/ledger/cash_bank_register_generator.h"
+#include "core/reports/ledger/ledger_options.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -149,7 +150,7 @@ protected:
                              .from = year{2024} / 3 / 1,
                              .to = year{2024} / 3 / 31,
                              .report_key = std::move(key),
-                             .skip_empty_registers = skip_empty};
+                             .options = ReportOptions::Of(LedgerOptions{.skip_empty_registers = skip_empty})};
     }
     fs::path Folder() const { return folder_.Path() / "0001" / "2024-03"; }
     ReportResult Cash(const ReportRequest& request) {
@@ -323,7 +324,8 @@ TEST_F(CashBankRegisterRunTest, AFailureOnTheThirdAccountKeepsTheFirstTwo) {
 
 TEST_F(CashBankRegisterRunTest, ASignatureReadFailureIsAFailedResult) {
     const std::array<std::string, 1> prefixes = {"5311"};
-    const CashBankRegisterGenerator::Register cash{.key = "rcasa",
+    const ReportDescriptor rcasa{.key = "rcasa"};
+    const CashBankRegisterGenerator::Register cash{.descriptor = rcasa,
                                                    .title = "Registrul de casa",
                                                    .stem = "RegistruCasa",
                                                    .prefixes = prefixes,
@@ -339,7 +341,7 @@ TEST_F(CashBankRegisterRunTest, ASignatureReadFailureIsAFailedResult) {
 
     const std::array<std::string, 1> none = {"5999"};
     const CashBankRegisterGenerator::Register nothing{
-        .key = "rcasa", .title = "Registrul de casa", .stem = "RegistruCasa", .prefixes = none};
+        .descriptor = rcasa, .title = "Registrul de casa", .stem = "RegistruCasa", .prefixes = none};
     const ReportResult empty = CashBankRegisterGenerator::Run(services, nothing, March(), Folder(), {});
     EXPECT_TRUE(empty.Succeeded());
     EXPECT_TRUE(empty.files.empty());

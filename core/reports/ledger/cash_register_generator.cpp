@@ -26,9 +26,20 @@ CashRegisterGenerator::CashRegisterGenerator(repositories::ChartOfAccountsReposi
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.CashRegisterGenerator")) {}
 
+const ReportDescriptor& CashRegisterGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::Both,
+        .reads_ledger_register = models::FirmKinds::Both,
+        .aliases = {"casă", "numerar", "cash"},
+    };
+    return descriptor;
+}
+
 ReportResult CashRegisterGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
-    const CashBankRegisterGenerator::Register register_kind{.key = kKey,
+    const CashBankRegisterGenerator::Register register_kind{.descriptor = Descriptor(),
                                                             .title = kTitle,
                                                             .stem = kFileStem,
                                                             .prefixes = kPrefixes,

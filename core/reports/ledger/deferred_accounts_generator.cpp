@@ -9,9 +9,9 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/ledger/deferred_accounts_json_payload.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
 
 namespace tallyvane::reports {
@@ -69,10 +69,20 @@ DeferredAccountsGenerator::DeferredAccountsGenerator(repositories::DeferredAccou
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.DeferredAccountsGenerator")) {}
 
+const ReportDescriptor& DeferredAccountsGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"cheltuieli în avans", "venituri în avans", "471", "472", "4758"},
+    };
+    return descriptor;
+}
+
 ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                  std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const DeferredAccountsJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                   .period = {request.from, request.to},

@@ -56,10 +56,10 @@ protected:
 TEST_F(DeferredAccountsGeneratorTest, IdentityAndLogLine) {
     EXPECT_EQ(generator_.Key(), "sit471");
     EXPECT_EQ(generator_.Label(), "Situație 471 / 472 / 4758");
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-    EXPECT_FALSE(generator_.UsesAccountFilter());
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.IsDocument());
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_FALSE(generator_.Descriptor().uses_account_filter);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
 
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("sit471", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));

@@ -14,12 +14,12 @@
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/diferente_curs_columns.h"
 #include "core/reports/ledger/diferente_curs_json_payload.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/diferente_curs_repository.h"
 #include "core/repositories/ledger/revaluation_register.h"
 
@@ -190,24 +190,30 @@ DiferenteCursGenerator::DiferenteCursGenerator(repositories::DiferenteCursReposi
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.DiferenteCursGenerator")) {}
 
+const ReportDescriptor& DiferenteCursGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .not_applicable_note = std::string(kSingleEntry),
+        .aliases = {"reevaluare", "diferente de curs", "diferențe de curs", "curs valutar", "valută", "valuta", "665",
+                    "765", "fx"},
+    };
+    return descriptor;
+}
+
 ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                               std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         const RevaluationRegister reg = differences_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (reg.Availability() == RevaluationAvailability::NoRevaluationTable) {
-            // Saga's single-entry product never has the table; a double-entry
-            // firm without it is told what is missing, not that it keeps
-            // single-entry books.
-            if (firm.product == models::SagaProduct::PartidaSimpla) {
-                return LedgerReportOutput{.declined = ProductDecline{SkipReason::PartidaSimpla,
-                                                                     "the database has no DC table (partidă simplă)",
-                                                                     std::string(kSingleEntry)}};
-            }
-            return LedgerReportOutput{.declined =
-                                          ProductDecline{SkipReason::NotApplicable, "the database has no DC table",
-                                                         std::string(kNoRevaluationTable)}};
+            // Saga's single-entry product never has the table, and its firms are
+            // declined before this read; a double-entry firm without it is told
+            // what is missing.
+            return ReportJobOutput{.declined = ProductDecline{SkipReason::NotApplicable, "the database has no DC table",
+                                                              std::string(kNoRevaluationTable)}};
         }
 
         std::filesystem::create_directories(folder);
@@ -218,7 +224,7 @@ ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, cons
         const std::span<const DiferenteCursRow> rows(reg.Rows());
         const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(DiferenteCursColumns::Revaluation(), rows);
         const DiferenteCursJsonPayload payload = DiferenteCursJsonPayload::From(request, reg, files);
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), files, ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size()),
             .figures = Summary(reg)};

@@ -90,10 +90,10 @@ protected:
 TEST_F(DiferenteCursGeneratorTest, Identity) {
     EXPECT_EQ(generator_.Key(), "difcurs");
     EXPECT_EQ(generator_.Label(), "Situație diferențe de curs valutar");
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.UsesAccountFilter());
-    EXPECT_FALSE(generator_.IsDocument());
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().uses_account_filter);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
 }
 
 TEST_F(DiferenteCursGeneratorTest, SeveralMonthsGetTheirTablesTotalsAndAGeneralTotalApartFromTheSettlements) {
@@ -230,6 +230,8 @@ TEST_F(DiferenteCursGeneratorTest, NothingToReportStillWritesEveryFormat) {
     EXPECT_EQ(book.Text("DiferenteCurs", "A4"), std::string(DiferenteCursGenerator::kNothingToReport));
 }
 
+//! A double-entry firm without the table is told what is missing; a single-entry firm is declined
+//! before anything is read, with the note that says why.
 TEST_F(DiferenteCursGeneratorTest, ADatabaseWithoutTheRevaluationTableIsSkippedWithoutAFolder) {
     struct Case {
         models::SagaProduct product;
@@ -238,12 +240,11 @@ TEST_F(DiferenteCursGeneratorTest, ADatabaseWithoutTheRevaluationTableIsSkippedW
         const char* log;
     };
     const Case cases[] = {
-        // A double-entry firm is told what is missing, not that it keeps single-entry books.
         {models::SagaProduct::ContabilitateFinanciara, SkipReason::NotApplicable,
          DiferenteCursGenerator::kNoRevaluationTable,
          "difcurs for Fără Reevaluare SRL 2024-03: skipped, the database has no DC table\n"},
         {models::SagaProduct::PartidaSimpla, SkipReason::PartidaSimpla, DiferenteCursGenerator::kSingleEntry,
-         "difcurs for Fără Reevaluare SRL 2024-03: skipped, the database has no DC table (partidă simplă)\n"},
+         "difcurs for Fără Reevaluare SRL 2024-03: skipped, the firm keeps single-entry books (partidă simplă)\n"},
     };
     for (const Case& c : cases) {
         log_.str("");

@@ -8,9 +8,9 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/ledger/fise_de_cont_json_payload.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balanta_totals.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
@@ -42,10 +42,21 @@ FiseDeContGenerator::FiseDeContGenerator(repositories::FiseDeContRepository& she
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.FiseDeContGenerator")) {}
 
+const ReportDescriptor& FiseDeContGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::Both,
+        .aliases = {"fișe de cont", "cartea mare", "registru cont", "ledger"},
+        .uses_account_filter = true,
+    };
+    return descriptor;
+}
+
 ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                            std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const FiseDeContResult result =
             sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop, request.scope.get(),
                         repositories::MovementColumns::Posted, request.balance_cache.get());
@@ -54,7 +65,7 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
                                             .accounts = result.accounts,
                                             .schedule = result.schedule,
                                             .movements = result.movements};
-        LedgerReportOutput output = AccountSheetLayout::WriteFiles(
+        ReportJobOutput output = AccountSheetLayout::WriteFiles(
             writer_, folder / ReportFileName::Compose(request, kFileStem), result.schedule, result.movements.size(),
             ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, request, result); },
             [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); }, stop);

@@ -44,10 +44,7 @@ public:
     FiseDeContGenerator(repositories::FiseDeContRepository& sheets, const ReportFileWriter& writer,
                         common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    bool UsesAccountFilter() const override { return true; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 

@@ -58,11 +58,11 @@ protected:
 TEST_F(FiseDeContGeneratorTest, IdentityAndLogLines) {
     EXPECT_EQ(generator_.Key(), "fisa");
     EXPECT_EQ(generator_.Label(), "Fișă de cont");
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::Both);
-    EXPECT_TRUE(generator_.UsesAccountFilter());
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.IsDocument());
-    EXPECT_EQ(generator_.Description(), std::nullopt);
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::Both);
+    EXPECT_TRUE(generator_.Descriptor().uses_account_filter);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
+    EXPECT_EQ(generator_.Descriptor().description, std::nullopt);
 
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("fisa", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));

@@ -15,10 +15,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/ledger/partner_balance_columns.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 
@@ -63,8 +63,8 @@ PartnerBalanceGenerator::PartnerBalanceGenerator(Texts texts, const repositories
 
 ReportResult PartnerBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = texts_.key, .rows_noun = "rows", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         const PartnerSide side = texts_.side;
         // A double-entry firm's accounts without a partner record are not
@@ -91,8 +91,8 @@ ReportResult PartnerBalanceGenerator::Generate(const ReportRequest& request, con
             BuildXlsx(workbook, title, side, request, lines);
         };
         producers.pdf = &pdf;
-        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), columns, written, producers, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAll(base.string(), columns, written, producers, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

@@ -34,9 +34,6 @@ class ReportFileWriter;
 //! run; it keeps no state between calls.
 class PartnerBalanceGenerator : public IReportGenerator {
 public:
-    std::string Key() const override { return std::string(texts_.key); }
-    std::string Label() const override { return std::string(texts_.label); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::Both; }
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 

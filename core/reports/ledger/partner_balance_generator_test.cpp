@@ -92,11 +92,11 @@ TEST_F(PartnerBalanceGeneratorTest, Identity) {
     EXPECT_EQ(suppliers_.Label(), "Balanța furnizori");
     for (const IReportGenerator* generator :
          {static_cast<const IReportGenerator*>(&clients_), static_cast<const IReportGenerator*>(&suppliers_)}) {
-        EXPECT_EQ(generator->AppliesTo(), models::FirmKinds::Both);
-        EXPECT_TRUE(generator->CoversPeriod());
-        EXPECT_FALSE(generator->UsesAccountFilter());
-        EXPECT_FALSE(generator->IsDocument());
-        EXPECT_EQ(generator->Description(), std::nullopt);
+        EXPECT_EQ(generator->Descriptor().applies_to, models::FirmKinds::Both);
+        EXPECT_TRUE(generator->Descriptor().covers_period);
+        EXPECT_FALSE(generator->Descriptor().uses_account_filter);
+        EXPECT_FALSE(generator->Descriptor().is_document);
+        EXPECT_EQ(generator->Descriptor().description, std::nullopt);
     }
 }
 

@@ -10,11 +10,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_code_text.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 
@@ -82,10 +82,20 @@ PlanConturiGenerator::PlanConturiGenerator(repositories::ChartOfAccountsReposito
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.PlanConturiGenerator")) {}
 
+const ReportDescriptor& PlanConturiGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"conturi", "chart of accounts"},
+    };
+    return descriptor;
+}
+
 ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "accounts", .names_period = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = false};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const std::vector<repositories::ChartAccount> accounts =
             chart_.GetAll(*request.firm, stop, request.scope.get());
         const std::vector<PlanConturiRow> rows = BuildRows(accounts);
@@ -103,8 +113,8 @@ ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const 
             BuildXlsx(workbook, request, written);
         };
         producers.pdf = &pdf;
-        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), written_rows, producers, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAll(base.string(), written_rows, producers, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

@@ -187,9 +187,9 @@ TEST(PlanConturiGeneratorRun, WritesTheFirmsChartInEveryFormat) {
     PlanConturiGenerator generator(chart, writer, logger);
     EXPECT_EQ(generator.Key(), "plancont");
     EXPECT_EQ(generator.Label(), "Plan de conturi");
-    EXPECT_EQ(generator.AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-    EXPECT_TRUE(generator.CoversPeriod());
-    EXPECT_FALSE(generator.UsesAccountFilter());
+    EXPECT_EQ(generator.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_TRUE(generator.Descriptor().covers_period);
+    EXPECT_FALSE(generator.Descriptor().uses_account_filter);
 
     testing::ScratchFolder folder;
     const ReportRequest request{.firm = testing::FirmAt(installation, 0),

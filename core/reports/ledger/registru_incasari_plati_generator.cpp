@@ -13,10 +13,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 
 namespace tallyvane::reports {
@@ -129,14 +129,6 @@ RegistruIncasariPlatiGenerator::RegistruIncasariPlatiGenerator(repositories::Reg
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.RegistruIncasariPlatiGenerator")) {}
 
-std::optional<RegistruIncasariPlatiGenerator::RegisterDecline> RegistruIncasariPlatiGenerator::DeclineFor(
-    const models::FirmInfo& firm) {
-    if (firm.product == models::SagaProduct::PartidaSimpla) return std::nullopt;
-    return RegisterDecline{.reason = SkipReason::NotApplicable,
-                           .log_phrase = std::string(kDeclineLogPhrase),
-                           .note = std::string(kDeclineNote)};
-}
-
 std::optional<std::string> RegistruIncasariPlatiGenerator::FormNoticeFor(const models::FirmInfo& firm) {
     if (firm.product != models::SagaProduct::PartidaSimpla || !firm.is_association) return std::nullopt;
     return std::string(kNonProfitNotice);
@@ -152,18 +144,21 @@ std::vector<RegistruIncasariPlatiGenerator::MonthBlock> RegistruIncasariPlatiGen
     return blocks;
 }
 
+const ReportDescriptor& RegistruIncasariPlatiGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::PartidaSimpla,
+        .not_applicable_note = std::string(kDeclineNote),
+    };
+    return descriptor;
+}
+
 ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                       std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
-    // A refused firm gets neither a folder nor a query.
-    if (const auto decline = DeclineFor(firm)) {
-        logger_->info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", kKey),
-                      fmt::arg("Firm", firm.name), fmt::arg("From", MonthOf(request)),
-                      fmt::arg("Why", decline->log_phrase));
-        return ReportResult::Skipped(request, decline->reason, decline->note);
-    }
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const std::vector<RegistruIncasariPlatiRow> rows =
             registers_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (FormNoticeFor(firm)) {
@@ -183,7 +178,7 @@ ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& reque
                                   .period = {request.from, request.to},
                                   .rows = lines,
                                   .form_notice = FormNoticeFor(firm)};
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), csv, ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size())};
     });

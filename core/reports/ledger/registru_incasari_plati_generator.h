@@ -43,8 +43,6 @@ public:
     static constexpr std::string_view kLabel = "Registru încasări și plăți";
     static constexpr std::string_view kTitle = "Registru-jurnal de încasări și plăți";
     static constexpr std::string_view kFileStem = "RegistruIncasariPlati";
-    static constexpr std::string_view kDeclineLogPhrase =
-        "the firm keeps double-entry books (contabilitate financiară)";
     static constexpr std::string_view kDeclineNote =
         "Firmă în contabilitate financiară — registrul-jurnal de încasări și plăți este formularul contabilității "
         "în partidă simplă. Firmele care țin contabilitate în partidă dublă țin Registrul-jurnal, care este un "
@@ -53,8 +51,6 @@ public:
         "Entitate fără scop patrimonial: OMFP 170/2015 o exclude prin art. 2 lit. b). Registrul prescris pentru "
         "aceste entități este «Registrul-jurnal» cod 14-1-1/A (OMFP 3103/2017, anexa nr. 2), cu cinci coloane. "
         "Formularul de mai jos este modelul 14-1-1/b.";
-
-    using RegisterDecline = ProductDecline;
 
     //! The four sums of a set of lines.
     struct Totals {
@@ -89,9 +85,7 @@ public:
     RegistruIncasariPlatiGenerator(repositories::RegistruIncasariPlatiRepository& registers,
                                    const ReportFileWriter& writer, common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::PartidaSimpla; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 
@@ -103,8 +97,6 @@ public:
     //! "Încasări" and "Plăți" that the page prints.
     static const ReportColumns<repositories::RegistruIncasariPlatiRow>& Columns();
 
-    //! The refusal of a firm that does not keep single-entry books; none otherwise.
-    static std::optional<RegisterDecline> DeclineFor(const models::FirmInfo& firm);
     //! The non-profit notice for a single-entry homeowners' association; none otherwise.
     static std::optional<std::string> FormNoticeFor(const models::FirmInfo& firm);
     //! The lines by calendar month, months in order of first appearance.

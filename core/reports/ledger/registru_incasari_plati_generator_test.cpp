@@ -40,16 +40,10 @@ RegistruIncasariPlatiRow LineOn(year y, unsigned month, const char* cash_in) {
     return row;
 }
 
-TEST(RegistruIncasariPlatiRules, DeclinesDoubleEntryFirmsAndNamesTheNonProfitForm) {
-    const models::FirmInfo double_entry{.name = "Firma SRL"};
-    const auto decline = RegistruIncasariPlatiGenerator::DeclineFor(double_entry);
-    ASSERT_TRUE(decline);
-    EXPECT_EQ(decline->reason, SkipReason::NotApplicable);
-    EXPECT_EQ(decline->note, std::string(RegistruIncasariPlatiGenerator::kDeclineNote));
+TEST(RegistruIncasariPlatiRules, NamesTheNonProfitFormOfASingleEntryAssociation) {
     const models::FirmInfo sole{.product = models::SagaProduct::PartidaSimpla};
     const models::FirmInfo association{.product = models::SagaProduct::PartidaSimpla, .is_association = true};
     const models::FirmInfo double_entry_association{.is_association = true};
-    EXPECT_EQ(RegistruIncasariPlatiGenerator::DeclineFor(sole), std::nullopt);
     EXPECT_EQ(RegistruIncasariPlatiGenerator::FormNoticeFor(sole), std::nullopt);
     EXPECT_EQ(RegistruIncasariPlatiGenerator::FormNoticeFor(association),
               std::string(RegistruIncasariPlatiGenerator::kNonProfitNotice));

@@ -13,11 +13,11 @@
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_names.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/repositories/ledger/balanta_row.h"
@@ -144,11 +144,23 @@ std::string RegistruInventarGenerator::ScopeNoteFor(int year) {
            " sau cu sold la data de mai sus. Analiticele sunt cumulate la contul sintetic.";
 }
 
+const ReportDescriptor& RegistruInventarGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"registrul inventar", "registru inventar", "inventariere", "inventar", "14-1-2",
+                    "elemente inventariate"},
+    };
+    return descriptor;
+}
+
 ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                  std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "elements", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "elements", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         // Every account, whatever the run's account filter: the register is the firm's whole statement.
         const std::vector<repositories::BalantaRow> balance =
             balances_.Get(firm, request.from, request.to, {}, stop, request.balance_cache.get(), request.scope.get());
@@ -170,9 +182,9 @@ ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, c
             BuildXlsx(workbook, request, written);
         };
         producers.pdf = &pdf;
-        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size()),
-                                  .rows_detail = " at " + common::RoCulture::Format(request.to, "dd.MM.yyyy")};
+        return ReportJobOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size()),
+                               .rows_detail = " at " + common::RoCulture::Format(request.to, "dd.MM.yyyy")};
     });
 }
 

@@ -15,14 +15,14 @@
 #include "core/output/pdf/pdf_cell_text.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/reports/framework/partida_simpla_decline.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/reports/ledger/registru_jurnal_lines.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
@@ -109,11 +109,6 @@ const ReportColumns<Row>& RegistruJurnalGenerator::Columns() {
     return columns;
 }
 
-std::optional<RegistruJurnalGenerator::JournalDecline> RegistruJurnalGenerator::DeclineFor(
-    const models::FirmInfo& firm) {
-    return PartidaSimplaDecline::For(firm, std::string(kDeclineNote));
-}
-
 bool RegistruJurnalGenerator::IsOnBalanceSheet(const Row& line) {
     return !OffBalanceSheet(line.debit_account) && !OffBalanceSheet(line.credit_account);
 }
@@ -134,25 +129,30 @@ std::string RegistruJurnalGenerator::DaySubtotalLabel(std::chrono::year_month_da
     return "Subtotal " + common::RoCulture::Format(day, "dd.MM.yyyy");
 }
 
+const ReportDescriptor& RegistruJurnalGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .not_applicable_note = std::string(kDeclineNote),
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"registru jurnal", "note contabile", "jurnal"},
+        .ticked_by_default = true,
+    };
+    return descriptor;
+}
+
 ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
-    // A refused firm gets neither a folder nor a query.
-    if (const auto decline = DeclineFor(firm)) {
-        logger_->info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", kKey),
-                      fmt::arg("Firm", firm.name),
-                      fmt::arg("From", common::RoCulture::YearMonth(request.from.year() / request.from.month())),
-                      fmt::arg("Why", decline->log_phrase));
-        return ReportResult::Skipped(request, decline->reason, decline->note);
-    }
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         RegistruJurnalLines lines;
         std::int64_t omitted = 0;
         journal_.Read(
             firm, request.from, request.to,
             [&](Row&& line) {
-                if (!request.include_off_balance_sheet && !IsOnBalanceSheet(line)) {
+                if (!LedgerOptions::From(request.options).include_off_balance_sheet && !IsOnBalanceSheet(line)) {
                     ++omitted;
                     return;
                 }
@@ -176,7 +176,7 @@ ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, con
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
             [&](output::PdfDocument& document) { BuildPdf(document, request, lines, signatures); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, lines); };
-        LedgerReportOutput output{
+        ReportJobOutput output{
             .files = writer_.WriteAllRows(base.string(), rows(), ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(lines.Count())};
         if (omitted > 0) {

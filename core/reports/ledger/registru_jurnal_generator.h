@@ -60,16 +60,12 @@ public:
     //! The printed columns before the amounts: a subtotal's or the total's label spans them.
     static constexpr std::size_t kLabelColumns = 5;
 
-    using JournalDecline = ProductDecline;
-
     //! Every service must outlive the generator; no logger: the program's own for this type.
     RegistruJurnalGenerator(repositories::RegistruJurnalRepository& journal,
                             repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
                             common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::ContabilitateFinanciara; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 
@@ -77,8 +73,6 @@ public:
     //! type only there), the printed table in its own order.
     static const ReportColumns<repositories::RegistruJurnalRow>& Columns();
 
-    //! The refusal of a single-entry firm; none for a double-entry one.
-    static std::optional<JournalDecline> DeclineFor(const models::FirmInfo& firm);
     //! Whether the line stays when off-balance-sheet lines are left out: both
     //! accounts, trimmed, start with neither "8" nor "9" (a blank account never counts).
     static bool IsOnBalanceSheet(const repositories::RegistruJurnalRow& line);

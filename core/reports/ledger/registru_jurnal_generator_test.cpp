@@ -1,4 +1,5 @@
 #include "core/reports/ledger/registru_jurnal_generator.h"
+#include "core/reports/ledger/ledger_options.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -169,7 +170,7 @@ TEST_F(RegistruJurnalGeneratorTest, OffBalanceSheetLinesLeftOutWhenTheSettingIsO
     auto logger = std::make_shared<spdlog::logger>("rj", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     RegistruJurnalGenerator logged(journal_, signatures_, writer_, logger);
     ReportRequest request = Request();
-    request.include_off_balance_sheet = false;
+    request.options = ReportOptions::Of(LedgerOptions{.include_off_balance_sheet = false});
     const ReportResult result = logged.Generate(request, (folder_ / "fara").string(), {});
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     EXPECT_EQ(result.row_count, 6) << "8035 = (blank) and 401.01 = 901 left out; 40 = 5121 and 5311 stay";

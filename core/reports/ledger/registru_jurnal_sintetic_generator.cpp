@@ -12,11 +12,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_names.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/account_pair_turnover.h"
 #include "core/repositories/ledger/chart_account.h"
@@ -120,11 +120,22 @@ void RegistruJurnalSinteticGenerator::Name(std::vector<Row>& rows, const Account
     }
 }
 
+const ReportDescriptor& RegistruJurnalSinteticGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"registru jurnal sintetic", "jurnal sintetic", "perechi sintetice", "rulaje conturi"},
+    };
+    return descriptor;
+}
+
 ReportResult RegistruJurnalSinteticGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                        std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "pairs", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "pairs", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const auto pairs = journal_.GetSintetic(firm, request.from, request.to, stop, request.scope.get());
         const auto chart = chart_.GetAll(firm, stop, request.scope.get());
         const models::ReportSignatures signatures =
@@ -146,8 +157,8 @@ ReportResult RegistruJurnalSinteticGenerator::Generate(const ReportRequest& requ
             BuildXlsx(workbook, request, written);
         };
         producers.pdf = &pdf;
-        return LedgerReportOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

@@ -1,4 +1,5 @@
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
+#include "core/reports/ledger/ledger_options.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -109,7 +110,7 @@ protected:
 //! resolved accounts are no pairs.
 TEST_F(RegistruJurnalSinteticGeneratorTest, AMonthsPairsNamedInEveryFormat) {
     ReportRequest request = Request();
-    request.include_off_balance_sheet = false;
+    request.options = ReportOptions::Of(LedgerOptions{.include_off_balance_sheet = false});
     const ReportResult result = generator_.Generate(request, (folder_ / "martie").string(), {});
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     EXPECT_EQ(result.row_count, 6);

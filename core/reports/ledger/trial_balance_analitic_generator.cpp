@@ -22,4 +22,16 @@ TrialBalanceGenerator::Shaped TrialBalanceAnaliticGenerator::Shape(
     return Shaped{.printed = std::move(rows), .display = std::move(display)};
 }
 
+const ReportDescriptor& TrialBalanceAnaliticGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"balanță analitică"},
+        .uses_account_filter = true,
+    };
+    return descriptor;
+}
+
 }  // namespace tallyvane::reports

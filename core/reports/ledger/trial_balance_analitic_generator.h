@@ -20,6 +20,8 @@ public:
                                   repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
                                   common::Logger logger = nullptr);
 
+    const ReportDescriptor& Descriptor() const override;
+
 protected:
     Shaped Shape(std::vector<repositories::BalantaRow> rows,
                  std::span<const repositories::ChartAccount> chart) const override;

@@ -6,12 +6,13 @@
 #include "core/models/report_signatures.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_pdf_layout.h"
 #include "core/reports/ledger/balanta_xlsx_layout.h"
-#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/ledger/ledger_options.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/balanta_row.h"
 #include "core/repositories/ledger/chart_account.h"
@@ -35,8 +36,8 @@ TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBal
 
 ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = texts_.key, .rows_noun = "rows", .names_period = true};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         std::vector<BalantaRow> rows = balances_.Get(firm, request.from, request.to, request.accounts, stop,
                                                      request.balance_cache.get(), request.scope.get());
@@ -56,7 +57,8 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
             BalantaXlsxLayout::Render(book, title, request, display, printed);
         };
         // The files carry the printed rows, without their parents and subtotals.
-        const ReportColumns<BalantaTableLine>& columns = BalantaColumns::For(request.balanta_layout);
+        const ReportColumns<BalantaTableLine>& columns =
+            BalantaColumns::For(LedgerOptions::From(request.options).balanta_layout);
         const ReportFileWriter::RowsView files{
             columns.FileNames(), printed.size(), [&columns, printed](std::size_t i) {
                 const BalantaTableLine line{.row = &printed[i], .figures = BalantaColumns::Figures(printed[i])};
@@ -66,7 +68,7 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
                                       .period = {request.from, request.to},
                                       .list_name = "rows",
                                       .rows = files};
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), files, ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(printed.size())};
     });

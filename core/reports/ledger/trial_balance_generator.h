@@ -32,10 +32,6 @@ public:
     //! Saga's report code of the signature lines under a trial balance.
     static constexpr std::string_view kSignatureCode = "BAL";
 
-    std::string Key() const override { return std::string(texts_.key); }
-    std::string Label() const override { return std::string(texts_.label); }
-    bool UsesAccountFilter() const override { return true; }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::ContabilitateFinanciara; }
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 

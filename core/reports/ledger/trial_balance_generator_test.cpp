@@ -1,4 +1,5 @@
 #include "core/reports/ledger/trial_balance_generator.h"
+#include "core/reports/ledger/ledger_options.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ protected:
                              .to = year{2024} / 3 / 31,
                              .report_key = "balVerS",
                              .accounts = std::move(accounts),
-                             .balanta_layout = layout,
+                             .options = ReportOptions::Of(LedgerOptions{.balanta_layout = layout}),
                              .balance_cache = cache_};
     }
 
@@ -138,11 +139,11 @@ TEST_F(TrialBalanceGeneratorTest, IdentityAndLogLines) {
     EXPECT_EQ(analitic_->Label(), "Balanța verificare analitică");
     for (const IReportGenerator* generator : {static_cast<const IReportGenerator*>(sintetic_.get()),
                                               static_cast<const IReportGenerator*>(analitic_.get())}) {
-        EXPECT_EQ(generator->AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-        EXPECT_TRUE(generator->UsesAccountFilter());
-        EXPECT_TRUE(generator->CoversPeriod());
-        EXPECT_FALSE(generator->IsDocument());
-        EXPECT_EQ(generator->Description(), std::nullopt);
+        EXPECT_EQ(generator->Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+        EXPECT_TRUE(generator->Descriptor().uses_account_filter);
+        EXPECT_TRUE(generator->Descriptor().covers_period);
+        EXPECT_FALSE(generator->Descriptor().is_document);
+        EXPECT_EQ(generator->Descriptor().description, std::nullopt);
     }
 
     std::ostringstream log;

@@ -53,4 +53,17 @@ TrialBalanceGenerator::Shaped TrialBalanceSinteticGenerator::Shape(
     return Shaped{.printed = std::move(printed), .display = std::move(display)};
 }
 
+const ReportDescriptor& TrialBalanceSinteticGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"balanță", "balanță de verificare", "trial balance"},
+        .ticked_by_default = true,
+        .uses_account_filter = true,
+    };
+    return descriptor;
+}
+
 }  // namespace tallyvane::reports

@@ -22,6 +22,8 @@ public:
                                   repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
                                   common::Logger logger = nullptr);
 
+    const ReportDescriptor& Descriptor() const override;
+
     //! One row per synthetic account (the code before its first '.', letter
     //! case ignored), in order of first appearance: the six amounts summed,
     //! the chart's name of the synthetic account when `names` has one (else

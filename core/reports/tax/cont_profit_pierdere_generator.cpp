@@ -10,15 +10,14 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/reports/framework/partida_simpla_decline.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/account_sheet_layout.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/cont_profit_pierdere_columns.h"
 #include "core/reports/tax/cont_profit_pierdere_json_payload.h"
 #include "core/reports/tax/result_class_sections.h"
@@ -237,14 +236,23 @@ ContProfitPierdereGenerator::ContProfitPierdereGenerator(repositories::FiseDeCon
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.ContProfitPierdereGenerator")) {}
 
+const ReportDescriptor& ContProfitPierdereGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .not_applicable_note = std::string(kSingleEntryNote),
+        .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"cont profit și pierdere", "profit și pierdere", "rezultatul exercițiului", "cartea mare 121",
+                    "121", "închidere", "p&l"},
+    };
+    return descriptor;
+}
+
 ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                    std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "correspondents", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        if (auto decline = PartidaSimplaDecline::For(*request.firm, std::string(kSingleEntryNote))) {
-            return LedgerReportOutput{.declined = std::move(decline)};
-        }
-        std::filesystem::create_directories(folder);
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "correspondents"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const std::vector<std::string> account{std::string(kAccount)};
         const FiseDeContResult sheet = sheets_.Get(*request.firm, request.from, request.to, account, stop,
                                                    request.scope.get(), repositories::MovementColumns::Resolved);
@@ -262,11 +270,10 @@ ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request,
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
             BuildXlsx(book, request, sheet, recap, names);
         };
-        return LedgerReportOutput{
-            .files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(std::span(recap)),
-                                          ReportJson::Writer(payload), workbook, &pdf, stop),
-            .row_count = static_cast<std::int32_t>(recap.size()),
-            .rows_detail = " over " + std::to_string(sheet.movements.size()) + " lines"};
+        return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(std::span(recap)),
+                                                             ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(recap.size()),
+                               .rows_detail = " over " + std::to_string(sheet.movements.size()) + " lines"};
     });
 }
 

@@ -13,10 +13,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/facturi_vanzare_json_payload.h"
 #include "core/reports/tax/ledger_bridge_renderer.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -89,12 +89,22 @@ FacturiVanzareGenerator::FacturiVanzareGenerator(repositories::FacturiVanzareRep
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.FacturiVanzareGenerator")) {}
 
-models::FirmKinds FacturiVanzareGenerator::AppliesTo() const { return models::FirmKinds::Both; }
+const ReportDescriptor& FacturiVanzareGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .description = std::string(kDescription),
+        .applies_to = models::FirmKinds::Both,
+        .aliases = {"jurnal vânzări", "vânzări", "iesiri", "facturi emise", "sales"},
+        .ticked_by_default = true,
+    };
+    return descriptor;
+}
 
 ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "invoices"};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         connection::FirmConnectionScope* scope = request.scope.get();
         // One read after the other, on the request's connection.
@@ -121,11 +131,10 @@ ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, con
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
             [&](output::PdfDocument& document) { BuildPdf(document, request, invoices, signatures, bridge); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, invoices, bridge); };
-        return LedgerReportOutput{
-            .files = writer_.WriteAllRows(base.string(),
-                                          ReportFileWriter::ViewOf(FacturiVanzareColumns::Invoices(), invoices),
-                                          ReportJson::Writer(payload), workbook, &pdf, stop),
-            .row_count = static_cast<std::int32_t>(rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAllRows(
+                                   base.string(), ReportFileWriter::ViewOf(FacturiVanzareColumns::Invoices(), invoices),
+                                   ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

@@ -59,10 +59,7 @@ public:
                             repositories::SignaturesRepository& signatures, const ReportFileWriter& writer,
                             common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    std::optional<std::string> Description() const override { return std::string(kDescription); }
-    models::FirmKinds AppliesTo() const override;
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 

@@ -176,11 +176,13 @@ protected:
 TEST_F(FacturiVanzareGeneratorTest, Identity) {
     EXPECT_EQ(generator_.Key(), "facturi");
     EXPECT_EQ(generator_.Label(), "Jurnal vânzări (facturi emise)");
-    EXPECT_EQ(generator_.Description().value_or("").rfind("Facturile emise în perioadă, cu coloanele de TVA", 0), 0U);
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::Both);
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.UsesAccountFilter());
-    EXPECT_FALSE(generator_.IsDocument());
+    EXPECT_EQ(
+        generator_.Descriptor().description.value_or("").rfind("Facturile emise în perioadă, cu coloanele de TVA", 0),
+        0U);
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::Both);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().uses_account_filter);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
 }
 
 //! March 2024 of the sales books: sales in lei (one under VAT on receipt

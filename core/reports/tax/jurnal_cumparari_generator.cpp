@@ -16,10 +16,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/jurnal_cumparari_columns.h"
 #include "core/reports/tax/jurnal_cumparari_json_payload.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -145,10 +145,22 @@ JurnalCumparariGenerator::JurnalCumparariGenerator(repositories::JurnalCumparari
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.JurnalCumparariGenerator")) {}
 
+const ReportDescriptor& JurnalCumparariGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .description = std::string(kDescription),
+        .applies_to = models::FirmKinds::Both,
+        .aliases = {"jurnal cumpărări", "cumpărări", "achiziții", "intrări", "purchases"},
+        .ticked_by_default = true,
+    };
+    return descriptor;
+}
+
 ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "invoices"};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
         auto domestic = invoices_.Get(firm, request.from, request.to, stop, request.scope.get());
         auto intra = invoices_.GetIntraCommunity(firm, request.from, request.to, stop, request.scope.get());
@@ -164,10 +176,10 @@ ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, co
             [&](output::PdfDocument& document) { BuildPdf(document, request, view, signatures); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, view); };
         const JurnalCumparariJsonPayload payload = JurnalCumparariJsonPayload::From(request, view);
-        return LedgerReportOutput{.files = writer_.WriteAllRows(
-                                      base.string(), ReportFileWriter::ViewOf(JurnalCumparariColumns::Invoices(), view),
-                                      ReportJson::Writer(payload), workbook, &pdf, stop),
-                                  .row_count = static_cast<std::int32_t>(rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAllRows(
+                                   base.string(), ReportFileWriter::ViewOf(JurnalCumparariColumns::Invoices(), view),
+                                   ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size())};
     });
 }
 

@@ -73,11 +73,11 @@ protected:
 TEST_F(JurnalCumparariGeneratorTest, Identity) {
     EXPECT_EQ(generator_.Key(), "jc");
     EXPECT_EQ(generator_.Label(), "Jurnal cumpărări");
-    EXPECT_EQ(generator_.Description().value_or("").rfind("Facturile primite în perioadă", 0), 0u);
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::Both);
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.UsesAccountFilter());
-    EXPECT_FALSE(generator_.IsDocument());
+    EXPECT_EQ(generator_.Descriptor().description.value_or("").rfind("Facturile primite în perioadă", 0), 0u);
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::Both);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().uses_account_filter);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
 }
 
 //! The invoices in lei, in a currency and associated, sorted together by

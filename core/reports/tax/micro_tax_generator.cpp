@@ -10,14 +10,13 @@
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/reports/framework/partida_simpla_decline.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/micro_tax_columns.h"
 #include "core/reports/tax/micro_tax_json_payload.h"
 
@@ -93,17 +92,25 @@ MicroTaxGenerator::MicroTaxGenerator(repositories::MicroTaxRepository& micro_tax
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.MicroTaxGenerator")) {}
 
+const ReportDescriptor& MicroTaxGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .not_applicable_note = std::string(kSingleEntryNote),
+        .aliases = {"impozit micro", "microîntreprindere", "3%", "1%"},
+    };
+    return descriptor;
+}
+
 ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                          std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
-        if (auto declined = PartidaSimplaDecline::For(firm, std::string(kSingleEntryNote))) {
-            return LedgerReportOutput{.declined = std::move(declined)};
-        }
         const MicroTaxResult result = micro_tax_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (auto declined = DeclineFor(result.regime, result.quarter_regimes)) {
-            return LedgerReportOutput{.declined = std::move(declined)};
+            return ReportJobOutput{.declined = std::move(declined)};
         }
 
         std::filesystem::create_directories(folder);
@@ -118,7 +125,7 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
                                           .revenue = files,
                                           .estimate = &result.estimate,
                                           .booked_tax = result.booked_tax};
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), files, ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size()),
             .figures = fmt::format("base {}, impozit={}, contabilizat={}", result.estimate.taxable_base.ToString(),

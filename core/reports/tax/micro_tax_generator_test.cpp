@@ -61,10 +61,10 @@ protected:
 TEST_F(MicroTaxGeneratorTest, Identity) {
     EXPECT_EQ(generator_.Key(), "micro");
     EXPECT_EQ(generator_.Label(), "Impozit micro (estimare)");
-    EXPECT_EQ(generator_.AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-    EXPECT_TRUE(generator_.CoversPeriod());
-    EXPECT_FALSE(generator_.UsesAccountFilter());
-    EXPECT_FALSE(generator_.IsDocument());
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+    EXPECT_FALSE(generator_.Descriptor().uses_account_filter);
+    EXPECT_FALSE(generator_.Descriptor().is_document);
 }
 
 //! Firms the estimate does not apply to are skipped with the record that

@@ -16,10 +16,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/registru_evidenta_fiscala_columns.h"
 #include "core/reports/tax/registru_evidenta_fiscala_json_payload.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -65,14 +65,21 @@ RegistruEvidentaFiscalaGenerator::RegistruEvidentaFiscalaGenerator(repositories:
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.RegistruEvidentaFiscalaGenerator")),
       locator_(locator != nullptr ? *locator : data::FreeTabLocator::Default()) {}
 
+const ReportDescriptor& RegistruEvidentaFiscalaGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::PartidaSimpla,
+        .not_applicable_note = std::string(kDoubleEntryNote),
+    };
+    return descriptor;
+}
+
 ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                         std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
-        if (auto declined = DeclineFor(firm)) return LedgerReportOutput{.declined = std::move(declined)};
-
-        std::filesystem::create_directories(folder);
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const RegistruEvidentaFiscalaHeader header = Header(request, data, locator_);
         const std::vector<RegistruEvidentaFiscalaRow> rows = Lines(data);
@@ -108,7 +115,7 @@ ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& req
                                                          .caen_description = header.caen_description,
                                                          .rows = lines,
                                                          .form_notice = notice};
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(),
                                           ReportFileWriter::ViewOf(RegistruEvidentaFiscalaColumns::Lines(), lines),
                                           ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -137,12 +144,6 @@ std::optional<std::string> RegistruEvidentaFiscalaGenerator::CheckCaen(const mod
                       code, path, firm.install_root, data::ToString(outcome.status));
     }
     return CaenTableNote(outcome.status, outcome.location);
-}
-
-std::optional<RegistruEvidentaFiscalaGenerator::RegisterDecline> RegistruEvidentaFiscalaGenerator::DeclineFor(
-    const models::FirmInfo& firm) {
-    if (firm.product == models::SagaProduct::PartidaSimpla) return std::nullopt;
-    return RegisterDecline{SkipReason::NotApplicable, std::string(kDoubleEntryLog), std::string(kDoubleEntryNote)};
 }
 
 RegistruEvidentaFiscalaHeader RegistruEvidentaFiscalaGenerator::Header(const ReportRequest& request,

@@ -51,7 +51,6 @@ public:
     static constexpr std::string_view kTitle = "Registru de evidență fiscală";
     static constexpr std::string_view kFileStem = "RegistruEvidentaFiscala";
     static constexpr std::string_view kSheet = "RegistruEvidentaFiscala";
-    static constexpr std::string_view kDoubleEntryLog = "the firm keeps double-entry books (contabilitate financiară)";
     static constexpr std::string_view kDoubleEntryNote =
         "Firmă în contabilitate financiară — acest registru de evidență fiscală este formularul contabilității în "
         "partidă simplă (art. 68 Cod fiscal). Pentru firmele în partidă dublă se generează raportul «Registru de "
@@ -67,22 +66,16 @@ public:
         "Categorii de operațiuni neclasificate, neincluse în registru: ";
     static constexpr std::string_view kUnmappedHeading = "Categorii neclasificate, neincluse în registru:";
 
-    using RegisterDecline = ProductDecline;
-
     //! The repository and the writer must outlive the generator; no logger:
     //! the program's own for this type; no locator: the process-wide one.
     RegistruEvidentaFiscalaGenerator(repositories::SituatieImpozitRepository& statements,
                                      const ReportFileWriter& writer, common::Logger logger = nullptr,
                                      data::FreeTabLocator* locator = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::PartidaSimpla; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 
-    //! Why a firm gets no register: it keeps double-entry books.
-    static std::optional<RegisterDecline> DeclineFor(const models::FirmInfo& firm);
     //! The period's label, the CAEN code and its description from the firm's FreeTab catalogue.
     static repositories::RegistruEvidentaFiscalaHeader Header(const ReportRequest& request,
                                                               const repositories::SituatieImpozitData& data,

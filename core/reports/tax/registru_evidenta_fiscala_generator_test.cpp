@@ -93,8 +93,8 @@ TEST_F(RegistruEvidentaFiscalaGeneratorTest, IdentityAndDecline) {
     RegistruEvidentaFiscalaGenerator generator(statements_, writer_, nullptr, locator_.get());
     EXPECT_EQ(generator.Key(), "regfiscps");
     EXPECT_EQ(generator.Label(), "Registru de evidență fiscală (PFA)");
-    EXPECT_EQ(generator.AppliesTo(), models::FirmKinds::PartidaSimpla);
-    EXPECT_TRUE(generator.CoversPeriod());
+    EXPECT_EQ(generator.Descriptor().applies_to, models::FirmKinds::PartidaSimpla);
+    EXPECT_TRUE(generator.Descriptor().covers_period);
 
     models::FirmInfo double_entry = *Firm(0, std::nullopt);
     double_entry.product = models::SagaProduct::ContabilitateFinanciara;

@@ -14,10 +14,10 @@
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/registru_fiscal_columns.h"
 #include "core/reports/tax/registru_fiscal_json_payload.h"
 #include "core/reports/tax/result_class_sections.h"
@@ -80,12 +80,23 @@ RegistruFiscalGenerator::RegistruFiscalGenerator(repositories::InchidereFiscalaR
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.RegistruFiscalGenerator")) {}
 
+const ReportDescriptor& RegistruFiscalGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::ContabilitateFinanciara,
+        .not_applicable_note = std::string(kSingleEntryNote),
+        .aliases = {"registru fiscal", "evidență fiscală", "impozit pe profit", "profit", "121", "declarația 101"},
+    };
+    return descriptor;
+}
+
 ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const FiscalRegister reg = closings_.Get(*request.firm, request.to, stop, request.scope.get());
-        if (auto decline = DeclineFor(reg.availability)) return LedgerReportOutput{.declined = std::move(decline)};
+        if (auto decline = DeclineFor(reg.availability)) return ReportJobOutput{.declined = std::move(decline)};
 
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
@@ -96,7 +107,7 @@ ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, con
         const std::span<const RegistruFiscalRow> rows(reg.Rows());
         const std::string closing =
             Available(reg) ? fmt::format("{}-{:02}", reg.year, reg.month) : std::string("(none)");
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(RegistruFiscalColumns::Lines(), rows),
                                           ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size()),

@@ -72,10 +72,10 @@ TEST_F(RegistruFiscalGeneratorTest, IdentityAndLogLine) {
     RegistruFiscalGenerator generator(closings_, writer_);
     EXPECT_EQ(generator.Key(), "regfisc");
     EXPECT_EQ(generator.Label(), "Registru de evidență fiscală");
-    EXPECT_EQ(generator.AppliesTo(), models::FirmKinds::ContabilitateFinanciara);
-    EXPECT_FALSE(generator.UsesAccountFilter());
-    EXPECT_TRUE(generator.CoversPeriod());
-    EXPECT_FALSE(generator.IsDocument());
+    EXPECT_EQ(generator.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_FALSE(generator.Descriptor().uses_account_filter);
+    EXPECT_TRUE(generator.Descriptor().covers_period);
+    EXPECT_FALSE(generator.Descriptor().is_document);
 
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("regfisc", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));

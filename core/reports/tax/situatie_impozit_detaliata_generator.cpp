@@ -14,10 +14,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/situatie_impozit_detaliata_columns.h"
 #include "core/reports/tax/situatie_impozit_detaliata_json_payload.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -73,16 +73,21 @@ SituatieImpozitDetaliataGenerator::SituatieImpozitDetaliataGenerator(
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.SituatieImpozitDetaliataGenerator")) {}
 
+const ReportDescriptor& SituatieImpozitDetaliataGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::PartidaSimpla,
+        .not_applicable_note = std::string(SituatieImpozitGenerator::kDoubleEntryNote),
+    };
+    return descriptor;
+}
+
 ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                          std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
-        if (auto declined = SituatieImpozitGenerator::DeclineFor(firm)) {
-            return LedgerReportOutput{.declined = std::move(declined)};
-        }
-
-        std::filesystem::create_directories(folder);
         const SituatieImpozitDetaliataData data =
             details_.Get(firm, request.from, request.to, stop, request.scope.get());
         const std::vector<SituatieImpozitDetaliataRow> rows = Flatten(data);
@@ -103,7 +108,7 @@ ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& re
         const std::span<const SituatieImpozitDetaliataRow> entries(rows);
         const SituatieImpozitDetaliataJsonPayload payload =
             SituatieImpozitDetaliataJsonPayload::From(request, data.summary, entries);
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(),
                                           ReportFileWriter::ViewOf(SituatieImpozitDetaliataColumns::Entries(), entries),
                                           ReportJson::Writer(payload), workbook, &pdf, stop),

@@ -71,7 +71,7 @@ TEST_F(SituatieImpozitDetaliataGeneratorTest, IdentityAndTheDeclineOfTheStatemen
     SituatieImpozitDetaliataGenerator generator(details_, writer_);
     EXPECT_EQ(generator.Key(), "impozitDet");
     EXPECT_EQ(generator.Label(), "Situație detaliată impozit");
-    EXPECT_EQ(generator.AppliesTo(), models::FirmKinds::PartidaSimpla);
+    EXPECT_EQ(generator.Descriptor().applies_to, models::FirmKinds::PartidaSimpla);
 
     ReportRequest request = Request(year{2024} / 1 / 1, year{2024} / 12 / 31);
     models::FirmInfo double_entry = *request.firm;

@@ -15,10 +15,10 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
-#include "core/reports/ledger/ledger_report_job.h"
 #include "core/reports/tax/situatie_impozit_columns.h"
 #include "core/reports/tax/situatie_impozit_json_payload.h"
 #include "core/repositories/tax/situatie_impozit_data.h"
@@ -66,14 +66,21 @@ SituatieImpozitGenerator::SituatieImpozitGenerator(repositories::SituatieImpozit
       writer_(writer),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.SituatieImpozitGenerator")) {}
 
+const ReportDescriptor& SituatieImpozitGenerator::Descriptor() const {
+    static const ReportDescriptor descriptor{
+        .key = std::string(kKey),
+        .label = std::string(kLabel),
+        .applies_to = models::FirmKinds::PartidaSimpla,
+        .not_applicable_note = std::string(kDoubleEntryNote),
+    };
+    return descriptor;
+}
+
 ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
-    const LedgerReportJob::Identity identity{.key = kKey, .rows_noun = "rows", .folder_first = false};
-    return LedgerReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const models::FirmInfo& firm = *request.firm;
-        if (auto declined = DeclineFor(firm)) return LedgerReportOutput{.declined = std::move(declined)};
-
-        std::filesystem::create_directories(folder);
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const std::vector<SituatieImpozitRow> rows = Lines(data);
         if (!data.unmapped.empty()) {
@@ -96,19 +103,13 @@ ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, co
                                                  .unmapped = data.unmapped,
                                                  .rows = rows};
         const std::span<const SituatieImpozitRow> lines(rows);
-        return LedgerReportOutput{
+        return ReportJobOutput{
             .files =
                 writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(SituatieImpozitColumns::Lines(), lines),
                                      ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size()),
             .figures = fmt::format("impozit {} on net {}", data.Tax().ToString(), data.NetTaxableIncome().ToString())};
     });
-}
-
-std::optional<SituatieImpozitGenerator::RegisterDecline> SituatieImpozitGenerator::DeclineFor(
-    const models::FirmInfo& firm) {
-    if (firm.product == models::SagaProduct::PartidaSimpla) return std::nullopt;
-    return RegisterDecline{SkipReason::NotApplicable, std::string(kDoubleEntryLog), std::string(kDoubleEntryNote)};
 }
 
 std::vector<SituatieImpozitRow> SituatieImpozitGenerator::Lines(const SituatieImpozitData& data) {

@@ -46,7 +46,6 @@ public:
     static constexpr std::string_view kTitle = "Situație impozit";
     static constexpr std::string_view kFileStem = "SituatieImpozit";
     static constexpr std::string_view kSheet = "SituatieImpozit";
-    static constexpr std::string_view kDoubleEntryLog = "the firm keeps double-entry books (contabilitate financiară)";
     static constexpr std::string_view kDoubleEntryNote =
         "Firmă în contabilitate financiară — situația impozitului pe venit este formularul contabilității în partidă "
         "simplă. Firmele care țin contabilitate în partidă dublă determină impozitul prin declarația D101, pe baza "
@@ -57,22 +56,14 @@ public:
     static constexpr std::string_view kUnmappedWarning = "Categorii de operațiuni neclasificate, neincluse în calcul: ";
     static constexpr std::string_view kUnmappedHeading = "Categorii neclasificate, neincluse în calcul:";
 
-    //! A firm the statement does not apply to, with the texts of the log and of the user.
-    using RegisterDecline = ProductDecline;
-
     //! Both must outlive the generator; no logger: the program's own for this type.
     SituatieImpozitGenerator(repositories::SituatieImpozitRepository& statements, const ReportFileWriter& writer,
                              common::Logger logger = nullptr);
 
-    std::string Key() const override { return std::string(kKey); }
-    std::string Label() const override { return std::string(kLabel); }
-    models::FirmKinds AppliesTo() const override { return models::FirmKinds::PartidaSimpla; }
+    const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,
                           std::stop_token stop) override;
 
-    //! Why a firm gets no statement: it keeps double-entry books. None for a
-    //! single-entry firm. The detailed statement refuses the same firms.
-    static std::optional<RegisterDecline> DeclineFor(const models::FirmInfo& firm);
     //! The nine statement lines, in order.
     static std::vector<SituatieImpozitRow> Lines(const repositories::SituatieImpozitData& data);
     //! 1 January to 31 December of one year.

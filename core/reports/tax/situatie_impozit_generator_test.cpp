@@ -88,10 +88,10 @@ TEST_F(SituatieImpozitGeneratorTest, IdentityAndLogLines) {
     SituatieImpozitGenerator generator(statements_, writer_);
     EXPECT_EQ(generator.Key(), "impozit");
     EXPECT_EQ(generator.Label(), "Situație impozit");
-    EXPECT_EQ(generator.AppliesTo(), models::FirmKinds::PartidaSimpla);
-    EXPECT_TRUE(generator.CoversPeriod());
-    EXPECT_FALSE(generator.UsesAccountFilter());
-    EXPECT_FALSE(generator.IsDocument());
+    EXPECT_EQ(generator.Descriptor().applies_to, models::FirmKinds::PartidaSimpla);
+    EXPECT_TRUE(generator.Descriptor().covers_period);
+    EXPECT_FALSE(generator.Descriptor().uses_account_filter);
+    EXPECT_FALSE(generator.Descriptor().is_document);
 
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("impozit", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));

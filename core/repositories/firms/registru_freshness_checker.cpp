@@ -1,10 +1,8 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "core/common/text_case.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
@@ -32,24 +30,6 @@ const std::string kCheckSql = std::string(kSpanCounts) + ", (SELECT MAX(data) FR
 const std::string kCountsSql = std::string(kSpanCounts) + " FROM rdb$database";
 
 constexpr const char* kCensusSql = "SELECT COUNT(*), MIN(data), MAX(data) FROM registru";
-
-//! Journal registers, trial balances, partner balances, cash and bank
-//! registers, closing checks, inventory register, profit-and-loss ledger,
-//! operator activity.
-constexpr std::array<std::string_view, 12> kRegisterReaders = {"rj",  "rjs",       "balVerS", "balVerAnalit",  "bf",
-                                                               "bcl", "rcasa",     "rbanca",  "closing-check", "reginv",
-                                                               "cpp", "activitate"};
-//! Single-entry firms keep no partner ledger in the register, and their
-//! activity report does not read it.
-constexpr std::array<std::string_view, 3> kDoubleEntryOnly = {"bf", "bcl", "activitate"};
-
-template <std::size_t N>
-bool Contains(const std::array<std::string_view, N>& keys, std::string_view key) {
-    for (const auto candidate : keys) {
-        if (common::EqualsOrdinalIgnoreCase(candidate, key)) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -94,11 +74,6 @@ RegistruCensus RegistruFreshnessChecker::Census(const models::FirmInfo& firm, st
         },
         {}, stop);
     return rows.empty() ? RegistruCensus{} : rows.front();
-}
-
-bool RegistruFreshnessChecker::AffectsReport(std::string_view report_key, models::SagaProduct product) {
-    if (!Contains(kRegisterReaders, report_key)) return false;
-    return product != models::SagaProduct::PartidaSimpla || !Contains(kDoubleEntryOnly, report_key);
 }
 
 RegistruFreshness RegistruFreshnessChecker::Evaluate(std::int32_t registru_rows, std::int32_t validated_source_doc_rows,

@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <stop_token>
-#include <string_view>
 
-#include "core/models/saga_product.h"
 #include "core/repositories/firms/registru_census.h"
 #include "core/repositories/firms/registru_firm_facts.h"
 #include "core/repositories/firms/registru_freshness.h"
@@ -42,8 +40,6 @@ public:
     virtual RegistruCensus Census(const models::FirmInfo& firm, std::stop_token stop,
                                   connection::FirmConnectionScope* scope);
 
-    //! Whether the report reads the register, so that a stale register matters to it.
-    static bool AffectsReport(std::string_view report_key, models::SagaProduct product);
     //! The verdict of the counts: stale when the span has no register row but validated documents.
     static RegistruFreshness Evaluate(std::int32_t registru_rows, std::int32_t validated_source_doc_rows,
                                       std::int32_t unvalidated_source_doc_rows,

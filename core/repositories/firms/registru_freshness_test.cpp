@@ -75,24 +75,6 @@ TEST(RegistruFreshnessTest, CountsTakeDeAfterNineteenAndOnRoundHundreds) {
     }
 }
 
-TEST(RegistruFreshnessTest, ReportsThatReadTheRegister) {
-    using models::SagaProduct;
-    const std::tuple<const char*, SagaProduct, bool> cases[] = {
-        {"balVerS", SagaProduct::ContabilitateFinanciara, true},
-        {"BALVERS", SagaProduct::ContabilitateFinanciara, true},
-        {"rj", SagaProduct::PartidaSimpla, true},
-        {"bf", SagaProduct::ContabilitateFinanciara, true},
-        {"bf", SagaProduct::PartidaSimpla, false},
-        {"activitate", SagaProduct::PartidaSimpla, false},
-        {"closing-check", SagaProduct::ContabilitateFinanciara, true},
-        {"jc", SagaProduct::ContabilitateFinanciara, false},
-        {"statsal", SagaProduct::ContabilitateFinanciara, false},
-    };
-    for (const auto& [key, product, expected] : cases) {
-        EXPECT_EQ(RegistruFreshnessChecker::AffectsReport(key, product), expected) << key;
-    }
-}
-
 TEST(RegistruFreshnessTest, CensusText) {
     EXPECT_EQ((RegistruCensus{.rows = 12345, .first = D(2023, 1, 2), .last = D(2024, 12, 31)}).Describe(),
               "12,345 rows spanning 02.01.2023\u201331.12.2024");

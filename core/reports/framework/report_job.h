@@ -9,13 +9,14 @@
 
 #include "core/common/log.h"
 #include "core/reports/framework/product_decline.h"
+#include "core/reports/framework/report_descriptor.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_result.h"
 
 namespace tallyvane::reports {
 
-//! What the body of a ledger register produced.
-struct LedgerReportOutput {
+//! What the body of a report job produced.
+struct ReportJobOutput {
     ReportFiles files;
     std::int32_t row_count = 0;
     //! Said right after the row count in the success line (" across 2 account(s)").
@@ -33,16 +34,18 @@ struct LedgerReportOutput {
     std::optional<ProductDecline> declined;
 };
 
-//! The frame every ledger register runs in: it times the job, creates the
-//! output folder, runs the register's own work, logs one line and turns the
-//! outcome into a ReportResult (a skipped one when the body declined the
+//! The frame every report runs in: it declines a firm the report's
+//! descriptor excludes (before any folder or read), times the job, creates
+//! the output folder, runs the report's own work, logs one line and turns
+//! the outcome into a ReportResult (a skipped one when the body declined the
 //! firm). A cancellation propagates unchanged; any other failure is logged
 //! with its exception and becomes a failed result that keeps the files
 //! already written.
-class LedgerReportJob {
+class ReportJob {
 public:
     struct Identity {
-        std::string_view key;        //!< the report key, the {Report} of the log lines
+        //! The report: its key is the {Report} of the log lines.
+        const ReportDescriptor& descriptor;
         std::string_view rows_noun;  //!< "rows", "accounts": what the success line counts
         bool names_period = true;    //!< the log lines carry the period's month after the firm
         //! The folder is created before the body runs; false: the body creates
@@ -53,14 +56,14 @@ public:
     //! The body gets the output folder, already created.
     static ReportResult Run(const ReportRequest& request, const std::filesystem::path& folder,
                             const common::Logger& logger, const Identity& identity,
-                            const std::function<LedgerReportOutput(const std::filesystem::path&)>& body);
+                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body);
 
-    //! For registers that write several sets of files: the body adds to
+    //! For reports that write several sets of files: the body adds to
     //! `output` as it goes, so that a failure keeps every file already on disk
     //! (those of the failing set's earlier formats too) and the rows counted so far.
     static ReportResult RunAccumulating(
         const ReportRequest& request, const std::filesystem::path& folder, const common::Logger& logger,
-        const Identity& identity, const std::function<void(const std::filesystem::path&, LedgerReportOutput&)>& body);
+        const Identity& identity, const std::function<void(const std::filesystem::path&, ReportJobOutput&)>& body);
 };
 
 }  // namespace tallyvane::reports

@@ -1,4 +1,4 @@
-#include "core/reports/ledger/ledger_report_job.h"
+#include "core/reports/framework/report_job.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +16,7 @@ namespace tallyvane::reports {
 namespace {
 
 //! The log lines' head: "{Report} for {Firm} {From}" with the period's month, or without it.
-std::string Head(const LedgerReportJob::Identity& identity) {
+std::string Head(const ReportJob::Identity& identity) {
     return identity.names_period ? "{Report} for {Firm} {From}" : "{Report} for {Firm}";
 }
 
@@ -28,29 +28,33 @@ std::string Joined(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-ReportResult LedgerReportJob::Run(const ReportRequest& request, const std::filesystem::path& folder,
-                                  const common::Logger& logger, const Identity& identity,
-                                  const std::function<LedgerReportOutput(const std::filesystem::path&)>& body) {
+ReportResult ReportJob::Run(const ReportRequest& request, const std::filesystem::path& folder,
+                            const common::Logger& logger, const Identity& identity,
+                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body) {
     return RunAccumulating(
         request, folder, logger, identity,
-        [&](const std::filesystem::path& created, LedgerReportOutput& output) { output = body(created); });
+        [&](const std::filesystem::path& created, ReportJobOutput& output) { output = body(created); });
 }
 
-ReportResult LedgerReportJob::RunAccumulating(
+ReportResult ReportJob::RunAccumulating(
     const ReportRequest& request, const std::filesystem::path& folder, const common::Logger& logger,
-    const Identity& identity, const std::function<void(const std::filesystem::path&, LedgerReportOutput&)>& body) {
+    const Identity& identity, const std::function<void(const std::filesystem::path&, ReportJobOutput&)>& body) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - started; };
     const std::string firm = request.firm ? request.firm->name : std::string();
     const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
-    LedgerReportOutput output;
+    ReportJobOutput output;
     try {
-        if (identity.folder_first) std::filesystem::create_directories(folder);
-        body(folder, output);
+        // A firm the report is not meant for gets neither a folder nor a query.
+        if (auto decline = identity.descriptor.DeclineFor(*request.firm)) output.declined = std::move(decline);
+        if (!output.declined) {
+            if (identity.folder_first) std::filesystem::create_directories(folder);
+            body(folder, output);
+        }
         const auto took = elapsed();
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
         if (output.declined) {
-            logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", identity.key),
+            logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", identity.descriptor.key),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Why", output.declined->log_phrase));
             ReportResult skipped =
                 ReportResult::Skipped(request, output.declined->reason, std::move(output.declined->note));
@@ -58,16 +62,16 @@ ReportResult LedgerReportJob::RunAccumulating(
             return skipped;
         }
         if (output.figures) {
-            logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"), fmt::arg("Report", identity.key),
-                         fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Figures", *output.figures),
-                         fmt::arg("Elapsed", milliseconds));
+            logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"),
+                         fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm), fmt::arg("From", from),
+                         fmt::arg("Figures", *output.figures), fmt::arg("Elapsed", milliseconds));
         } else if (output.summary) {
-            logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", identity.key),
+            logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", identity.descriptor.key),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Summary", *output.summary));
         } else {
             const std::string success =
                 Head(identity) + ": {Rows} " + std::string(identity.rows_noun) + "{Detail} in {Elapsed}ms";
-            logger->info(fmt::runtime(success), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
+            logger->info(fmt::runtime(success), fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm),
                          fmt::arg("From", from), fmt::arg("Rows", output.row_count),
                          fmt::arg("Detail", output.rows_detail), fmt::arg("Elapsed", milliseconds));
         }
@@ -83,7 +87,7 @@ ReportResult LedgerReportJob::RunAccumulating(
         const auto took = elapsed();
         // The message line as the template gives it, then the whole exception chain.
         const std::string failed = Head(identity) + " failed: {Message}\n{Exception}";
-        logger->error(fmt::runtime(failed), fmt::arg("Report", identity.key), fmt::arg("Firm", firm),
+        logger->error(fmt::runtime(failed), fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm),
                       fmt::arg("From", from), fmt::arg("Message", failure.what()),
                       fmt::arg("Exception", common::DescribeException(failure)));
         std::vector<std::string> files = std::move(output.files.paths);
