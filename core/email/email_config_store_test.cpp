@@ -1,0 +1,198 @@
+#include "core/email/email_config_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/email/email_trust_store.h"
+#include "testing/files/temp_folder_test.h"
+
+namespace tallyvane::email {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kChangedElsewhere =
+    "Setările de e-mail au fost schimbate între timp din altă fereastră sau de alt cont, așa că nu au fost salvate "
+    "peste acele schimbări. Închideți și redeschideți fereastra ca să vedeți setările de acum, apoi faceți din nou "
+    "modificarea.";
+constexpr std::string_view kChangedBeforeSend =
+    "Setările de e-mail s-au schimbat între timp — redeschideți fereastra „Trimite pe e-mail” ca să vedeți serverul, "
+    "expeditorul și adresele de acum. Nu s-a trimis nimic.";
+
+class EmailConfigStoreTest : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        ::chmod(dir_.c_str(), 0755);
+        email_ = dir_ / "machine" / "email";
+    }
+
+    //! A window's store over the test folder, on a computer of that machine id.
+    EmailConfigStore Store(std::string machine_id = "3d1219c7c4c5404aaa1f6d2a48adfda4") const {
+        ProtectedEmailFolder::Options options;
+        options.path = email_;
+        options.trust = std::make_shared<EmailTrustStore>(dir_ / "home" / "email-trust.json", nullptr, "VM|3d12");
+        return EmailConfigStore(nullptr, std::make_shared<ProtectedEmailFolder>(std::move(options)),
+                                [machine_id] { return machine_id; });
+    }
+
+    static EmailSettings Configured(std::string host) {
+        EmailSettings settings;
+        settings.host = std::move(host);
+        settings.from_address = "rapoarte@cabinet.ro";
+        return settings;
+    }
+
+    void WriteSettingsFile(const std::string& bytes) const {
+        std::ofstream(email_ / "email.json", std::ios::binary | std::ios::trunc) << bytes;
+        ::chmod((email_ / "email.json").c_str(), 0640);
+    }
+
+    fs::path email_;
+};
+
+TEST_F(EmailConfigStoreTest, AMissingFolderLoadsTheDefaultsAndTheFirstSaveMakesIt) {
+    auto store = Store();
+    EXPECT_EQ(store.Load(), EmailSettings{});
+    EXPECT_EQ(store.LoadProblem(), std::nullopt);
+    EXPECT_FALSE(fs::exists(email_));
+
+    ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
+    EXPECT_EQ(testing::FileMode(email_), 0750u);
+    EXPECT_EQ(testing::FileMode(email_ / "email.json"), 0640u);
+    EXPECT_EQ(testing::ReadAll(email_ / "email.json"), Configured("smtp.unu.ro").ToJson());
+    // Saving twice from one window: the second compares with the first write.
+    ASSERT_EQ(store.Save(Configured("smtp.doi.ro")), std::nullopt);
+    EXPECT_EQ(Store().Load(), Configured("smtp.doi.ro"));
+    EXPECT_EQ(testing::FolderNames(email_), (std::vector<std::string>{"email.json"}));
+}
+
+TEST_F(EmailConfigStoreTest, AWindowThatLoadedBeforeAnotherSavedIsRefusedMergedAndKeptFromSending) {
+    auto a = Store();
+    auto b = Store();
+    ASSERT_EQ(a.Save(Configured("smtp.vechi.ro")), std::nullopt);
+    const EmailSettings loaded = a.Load();
+    b.Load();
+    ASSERT_EQ(b.Save(Configured("smtp.nou.ro")), std::nullopt);
+
+    EXPECT_EQ(a.Save(Configured("smtp.a.ro")), kChangedElsewhere);
+    EXPECT_EQ(Store().Load(), Configured("smtp.nou.ro"));
+
+    const auto updated = a.Update(loaded, [](EmailSettings s) {
+        s.included_reports = {"balanta"};
+        return s;
+    });
+    EXPECT_EQ(updated.error, std::nullopt);
+    EmailSettings merged = Configured("smtp.nou.ro");
+    merged.included_reports = {"balanta"};
+    EXPECT_EQ(updated.settings, merged);
+    EXPECT_EQ(Store().Load(), merged);
+
+    // Merged into settings the window never showed: no send until it reloads.
+    EXPECT_EQ(a.OpenForSending(), (SendAccess{std::string(kChangedBeforeSend), SmtpSecretState::Missing, std::nullopt}));
+    a.Load();
+    EXPECT_EQ(a.OpenForSending(), (SendAccess{std::nullopt, SmtpSecretState::Missing, std::nullopt}));
+}
+
+TEST_F(EmailConfigStoreTest, ASettingsFileDeletedAfterLoad) {
+    auto store = Store();
+    ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
+    const auto loaded = store.Load();
+    fs::remove(email_ / "email.json");
+
+    const auto updated = store.Update(loaded, [](EmailSettings s) { return s; });
+    EXPECT_EQ(updated, (UpdateResult{std::string(kChangedElsewhere), loaded}));
+    EXPECT_FALSE(fs::exists(email_ / "email.json"));
+    EXPECT_EQ(store.OpenForSending().problem, kChangedBeforeSend);
+    EXPECT_EQ(store.Save(Configured("smtp.doi.ro")), std::nullopt);
+    EXPECT_EQ(Store().Load(), Configured("smtp.doi.ro"));
+}
+
+TEST_F(EmailConfigStoreTest, NoFileAtLoadThenAnotherWindowMakesOne) {
+    auto a = Store();
+    a.Load();
+    ASSERT_EQ(a.OpenForSending(), (SendAccess{std::nullopt, SmtpSecretState::Missing, std::nullopt}));
+    ASSERT_EQ(Store().Save(Configured("smtp.b.ro")), std::nullopt);
+    EXPECT_EQ(a.Save(Configured("smtp.a.ro")), kChangedElsewhere);
+    EXPECT_EQ(a.OpenForSending().problem, kChangedBeforeSend);
+}
+
+TEST_F(EmailConfigStoreTest, DocumentsThatAreNoSettingsLoadAsDefaultsAndAreReplacedByTheNextSave) {
+    ASSERT_EQ(Store().Save(EmailSettings{}), std::nullopt);
+    const std::string with_mark = "\xEF\xBB\xBF" + Configured("smtp.bom.ro").ToJson();
+    const struct {
+        std::string bytes;
+        bool unreadable;
+        std::optional<EmailSettings> loads;
+    } cases[] = {
+        {"null", true, EmailSettings{}},
+        {"{\"security\": \"Ssl\"}", true, EmailSettings{}},
+        {"[1, 2", true, EmailSettings{}},
+        {with_mark, false, Configured("smtp.bom.ro")},
+    };
+    for (const auto& c : cases) {
+        WriteSettingsFile(c.bytes);
+        auto store = Store();
+        EXPECT_EQ(store.Load(), c.loads) << c.bytes;
+        EXPECT_EQ(store.LoadedUnreadable(), c.unreadable) << c.bytes;
+        ASSERT_EQ(store.Save(Configured("smtp.nou.ro")), std::nullopt) << c.bytes;
+        EXPECT_EQ(testing::ReadAll(email_ / "email.json"), Configured("smtp.nou.ro").ToJson());
+    }
+}
+
+TEST_F(EmailConfigStoreTest, TheSealedPasswordOpensOnlyOnThisComputer) {
+    auto store = Store();
+    EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::Missing);
+    ASSERT_EQ(store.SaveSecret("parolă-secretă"), std::nullopt);
+    EXPECT_EQ(testing::FolderNames(email_), (std::vector<std::string>{"smtp.bin", "smtp.key"}));
+    EXPECT_EQ(testing::FileMode(email_ / "smtp.bin"), 0640u);
+    EXPECT_EQ(testing::ReadAll(email_ / "smtp.bin").find("parol"), std::string::npos);
+
+    const auto read = store.ReadSecret();
+    EXPECT_EQ(read.state, SmtpSecretState::Available);
+    EXPECT_EQ(read.password, "parolă-secretă");
+    store.Load();
+    EXPECT_EQ(store.OpenForSending(), (SendAccess{std::nullopt, SmtpSecretState::Available, "parolă-secretă"}));
+
+    // A new password is sealed with the same key.
+    const std::string key = testing::ReadAll(email_ / "smtp.key");
+    ASSERT_EQ(store.SaveSecret("alta"), std::nullopt);
+    EXPECT_EQ(testing::ReadAll(email_ / "smtp.key"), key);
+    EXPECT_EQ(store.ReadSecret().password, "alta");
+
+    // The folder copied whole to another computer.
+    auto elsewhere = Store("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(elsewhere.ReadSecret().state, SmtpSecretState::Unreadable);
+    EXPECT_EQ(elsewhere.ReadSecret().password, std::nullopt);
+    elsewhere.Load();
+    EXPECT_EQ(elsewhere.OpenForSending(), (SendAccess{std::nullopt, SmtpSecretState::Unreadable, std::nullopt}));
+
+    // Without its key the password does not open either.
+    fs::remove(email_ / "smtp.key");
+    EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::Unreadable);
+}
+
+TEST_F(EmailConfigStoreTest, ARefusedFolderIsNeitherReadNorWritten) {
+    auto store = Store();
+    ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
+    ASSERT_EQ(store.SaveSecret("parola"), std::nullopt);
+    ::chmod(email_.c_str(), 0757);
+
+    EXPECT_EQ(store.Load(), EmailSettings{});
+    ASSERT_TRUE(store.LoadProblem());
+    EXPECT_TRUE(store.LoadProblem()->starts_with(email_.string() + " poate fi modificat de orice utilizator"));
+    EXPECT_EQ(store.OpenForSending(), (SendAccess{store.LoadProblem(), SmtpSecretState::Missing, std::nullopt}));
+    EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::Missing);
+    EXPECT_EQ(store.Save(Configured("smtp.doi.ro")), store.LoadProblem());
+    EXPECT_EQ(store.SaveSecret("alta"), store.LoadProblem());
+    EXPECT_EQ(store.Update(EmailSettings{}, [](EmailSettings s) { return s; }),
+              (UpdateResult{store.LoadProblem(), EmailSettings{}}));
+    ::chmod(email_.c_str(), 0750);
+    EXPECT_EQ(Store().Load(), Configured("smtp.unu.ro"));
+}
+
+}  // namespace
+}  // namespace tallyvane::email

@@ -1,0 +1,353 @@
+#include "core/email/protected_email_folder.h"
+
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "core/email/email_trust_store.h"
+#include "platform/descriptor_access.h"
+#include "platform/known_folders.h"
+
+namespace tallyvane::email {
+
+namespace fs = std::filesystem;
+using platform::AccessRule;
+using platform::DescriptorAccess;
+
+namespace {
+
+constexpr std::string_view kPleaseDelete =
+    "Cereți administratorului calculatorului să șteargă folderul; aplicația îl va crea protejat la următoarea "
+    "salvare.";
+
+//! The group every person's account of a Debian computer belongs to: a right
+//! given to it is a right given to anyone.
+constexpr unsigned kUsersGroup = 100;
+
+std::string LinkText(const std::string& shown) {
+    return shown +
+           " este o legătură către alt loc (legătură simbolică) sau duce în alt loc decât cel așteptat, așa că "
+           "setările de e-mail nu sunt folosite de acolo și nu se trimite nimic. Cereți administratorului să șteargă "
+           "legătura; aplicația va crea folderul protejat la următoarea salvare.";
+}
+
+std::string LinkOnTheWayText(const std::string& linked) {
+    return linked +
+           " este o legătură către alt loc (legătură simbolică; de exemplu un folder mutat pe alt disc), iar setările "
+           "de e-mail nu sunt folosite dintr-un folder la care se ajunge printr-o legătură, așa că nu se trimite "
+           "nimic. Nu ștergeți legătura: spuneți administratorului calculatorului sau suportului Tallyvane că "
+           "trimiterea pe e-mail are nevoie de un folder fără legături pe drum.";
+}
+
+const char* PurposeName(Purpose purpose) { return purpose == Purpose::Write ? "Write" : "Use"; }
+
+//! The folder's path as the checks walk it: absolute, lexically normal, no trailing separator.
+fs::path FullPathOf(const fs::path& path) {
+    fs::path full = fs::absolute(path).lexically_normal();
+    if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+    return full;
+}
+
+const std::optional<std::string> kNoFile;
+
+}  // namespace
+
+const std::optional<std::string>& CheckedRead::File(std::string_view name) const {
+    const auto it = files.find(name);
+    return it == files.end() ? kNoFile : it->second;
+}
+
+std::string TrustRequest::Question() const {
+    return "Trimiterea a fost configurată de contul " + owner_name + ". Folosiți aceste setări?";
+}
+
+std::string TrustRequest::Problem() const {
+    if (pin_mismatch) {
+        return "Setările de e-mail s-au schimbat de când le-ați configurat sau acceptat: acum sunt ale contului " +
+               owner_name +
+               " sau folderul lor a fost creat din nou. Nu se trimite nimic până nu le confirmați din nou, în Setări › "
+               "E-mail.";
+    }
+    return "Trimiterea a fost configurată de contul " + owner_name +
+           ". Nu se trimite nimic până nu confirmați că folosiți aceste setări (Setări › E-mail).";
+}
+
+ProtectedEmailFolder::ProtectedEmailFolder(Options options)
+    : path_(options.path ? std::move(*options.path) : platform::KnownFolders::MachineDataFolder() / "email"),
+      logger_(options.logger ? std::move(options.logger) : common::NullLogger()),
+      user_(options.user ? *options.user : static_cast<unsigned>(::geteuid())),
+      trust_(options.trust ? std::move(options.trust) : std::make_shared<EmailTrustStore>(std::nullopt, logger_)),
+      lookup_(options.lookup ? std::move(options.lookup) : std::make_shared<PosixAccountLookup>()),
+      elevated_(options.elevated ? std::move(options.elevated) : std::function<bool()>(&RunsElevated)),
+      make_parent_(std::move(options.make_parent)) {}
+
+ProtectedEmailFolder::~ProtectedEmailFolder() = default;
+
+bool ProtectedEmailFolder::RunsElevated() { return ::geteuid() == 0; }
+
+bool ProtectedEmailFolder::IsReservedAccount(unsigned account) noexcept {
+    return (account >= 1 && account <= 999) || account == 65534;
+}
+
+std::optional<bool> ProtectedEmailFolder::IsUserAccount(unsigned account, const IAccountLookup& lookup) {
+    if (IsAdminsOrSystem(account) || IsReservedAccount(account)) return false;
+    const auto info = lookup.User(account);
+    if (!info) return std::nullopt;
+    return info->is_user;
+}
+
+std::string ProtectedEmailFolder::NameOf(unsigned account, const IAccountLookup& lookup) {
+    const auto info = lookup.User(account);
+    if (info && !info->name.empty()) return info->name;
+    return std::to_string(account);
+}
+
+std::string ProtectedEmailFolder::Unverifiable(const std::optional<std::string>& detail) const {
+    return "Drepturile folderului " + path_.string() + " nu au putut fi verificate" + (detail ? ": " + *detail : "") +
+           ". Până nu pot fi verificate, setările de e-mail nu sunt folosite și nu se trimite nimic.";
+}
+
+std::optional<std::string> ProtectedEmailFolder::Evaluate(const AclSnapshot& snapshot, unsigned user, Purpose purpose,
+                                                          const std::string& shown,
+                                                          std::optional<unsigned> parent_owner,
+                                                          const std::function<bool(unsigned)>& accept_owner,
+                                                          const IAccountLookup& lookup) {
+    const unsigned owner = snapshot.owner;
+    const bool acceptable = owner == user || IsAdminsOrSystem(owner);
+    const auto name_of = [&](unsigned account) { return NameOf(account, lookup); };
+    if (snapshot.is_link) return LinkText(shown);
+    if (!acceptable && purpose == Purpose::Write) {
+        return shown + " aparține altui cont (" + name_of(owner) +
+               "), nu contului dumneavoastră sau administratorilor, așa că setările de e-mail nu sunt salvate acolo. " +
+               std::string(kPleaseDelete);
+    }
+    if (parent_owner && owner != *parent_owner && !IsAdminsOrSystem(owner) &&
+        !(owner == user && (*parent_owner == user || IsAdminsOrSystem(*parent_owner)))) {
+        return shown + " are alt proprietar (" + name_of(owner) + ") decât folderul în care se află (" +
+               name_of(*parent_owner) + "), așa că setările de e-mail nu sunt folosite și nu se trimite nimic. " +
+               std::string(kPleaseDelete);
+    }
+    if (!acceptable && !(accept_owner ? accept_owner(owner) : IsUserAccount(owner, lookup).value_or(false))) {
+        return shown + " aparține lui " + name_of(owner) +
+               ", care nu este un cont de utilizator (ci un cont al sistemului sau un cont necunoscut), așa că setările "
+               "de e-mail nu sunt folosite și nu se trimite nimic. " +
+               std::string(kPleaseDelete);
+    }
+    const std::string anyone =
+        shown +
+        " poate fi modificat de orice utilizator al acestui calculator, așa că setările de e-mail (serverul și adresele "
+        "clienților) nu sunt folosite de acolo și nu se trimite nimic. Ștergeți folderul (sau cereți administratorului "
+        "să o facă) și salvați din nou setările: aplicația îl va crea protejat.";
+    const auto another_writer = [&](const std::string& name) {
+        return shown + " poate fi modificat și de alt cont (" + name +
+               "), așa că setările de e-mail nu sunt folosite de acolo și nu se trimite nimic. " +
+               std::string(kPleaseDelete);
+    };
+    for (const AccessRule& rule : snapshot.entries) {
+        if ((rule.permissions & 2) == 0) continue;
+        switch (rule.kind) {
+            case AccessRule::Kind::Owner: continue;
+            case AccessRule::Kind::User:
+                if (rule.id == user || IsAdminsOrSystem(rule.id) || rule.id == owner ||
+                    (parent_owner && rule.id == *parent_owner)) {
+                    continue;
+                }
+                return another_writer(name_of(rule.id));
+            case AccessRule::Kind::OwningGroup:
+            case AccessRule::Kind::Group: {
+                if (rule.id == 0) continue;  // root's group: the administrators
+                if (rule.id == kUsersGroup) return anyone;
+                const auto group = lookup.Group(rule.id);
+                return another_writer("grupul " + (group && !group->empty() ? *group : std::to_string(rule.id)));
+            }
+            case AccessRule::Kind::Everyone: return anyone;
+        }
+    }
+    return std::nullopt;
+}
+
+CheckedRead ProtectedEmailFolder::Refuse(Purpose purpose, std::string text, std::optional<std::string> target) const {
+    logger_->warn("E-mail: {Target} refused for {Purpose}.", fmt::arg("Target", target ? *target : path_.string()),
+                  fmt::arg("Purpose", PurposeName(purpose)));
+    CheckedRead read;
+    read.problem = std::move(text);
+    return read;
+}
+
+bool ProtectedEmailFolder::IsOwnConfiguration(unsigned owner) const {
+    if (owner == user_) return true;
+    if (!IsAdminsOrSystem(owner)) return false;
+    return elevated_();
+}
+
+CheckedRead ProtectedEmailFolder::Open(Purpose purpose, bool read_contents,
+                                       std::initializer_list<std::string_view> names) const {
+    return OpenChecked(purpose, read_contents, names, nullptr);
+}
+
+CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_contents,
+                                              std::initializer_list<std::string_view> names,
+                                              platform::UniqueFd* keep_folder) const {
+    const std::string shown = path_.string();
+    platform::NoLinkOpen folder;
+    fs::path full;
+    try {
+        full = FullPathOf(path_);
+        folder = DescriptorAccess::OpenFolder(full);
+    } catch (const std::system_error& error) {
+        return Refuse(purpose, Unverifiable(error.what()));
+    }
+    if (folder.missing) return CheckedRead{};
+    if (folder.link) {
+        return Refuse(purpose, *folder.link == full ? LinkText(shown) : LinkOnTheWayText(folder.link->string()));
+    }
+
+    try {
+        const auto facts = DescriptorAccess::Facts(folder.fd.Get(), full);
+        const EmailFolderIdentity identity{facts.device, facts.inode};
+        const AclSnapshot snapshot{.name = full.string(),
+                                   .owner = facts.owner,
+                                   .group = facts.group,
+                                   .entries = DescriptorAccess::Rules(folder.fd.Get(), facts, full)};
+
+        // Read at most once per call, and only when a rule needs it.
+        std::optional<std::optional<EmailTrustPin>> pinned;
+        const auto pin = [&]() -> const std::optional<EmailTrustPin>& {
+            if (!pinned) pinned = trust_->Read();
+            return *pinned;
+        };
+        const auto accept_foreign = [&](unsigned owner) {
+            if (const auto answer = IsUserAccount(owner, *lookup_)) return *answer;
+            if (IsAdminsOrSystem(owner) || IsReservedAccount(owner)) return false;
+            return pin() && pin()->owner == owner;
+        };
+        if (auto text = Evaluate(snapshot, user_, purpose, shown, std::nullopt, accept_foreign, *lookup_)) {
+            return Refuse(purpose, std::move(*text));
+        }
+
+        CheckedRead read;
+        bool any_file = false;
+        for (const std::string_view name : names) {
+            const std::string file_name(name);
+            const std::string file_shown = (path_ / file_name).string();
+            auto file = DescriptorAccess::OpenFileIn(folder.fd.Get(), name, full);
+            if (file.missing) {
+                read.files[file_name] = std::nullopt;
+                continue;
+            }
+            any_file = true;
+            if (file.link) return Refuse(purpose, LinkText(file_shown), file_name);
+            const auto file_facts = DescriptorAccess::Facts(file.fd.Get(), full / file_name);
+            if (!file_facts.is_regular) {
+                return Refuse(purpose, Unverifiable(file_shown + " nu este un fișier obișnuit"), file_name);
+            }
+            const AclSnapshot file_snapshot{
+                .name = (full / file_name).string(),
+                .owner = file_facts.owner,
+                .group = file_facts.group,
+                .entries = DescriptorAccess::Rules(file.fd.Get(), file_facts, full / file_name)};
+            if (auto text = Evaluate(file_snapshot, user_, purpose, file_shown, facts.owner, accept_foreign, *lookup_)) {
+                return Refuse(purpose, std::move(*text), file_name);
+            }
+            read.files[file_name] =
+                read_contents ? std::optional<std::string>(DescriptorAccess::ReadAll(file.fd.Get(), full / file_name))
+                              : std::nullopt;
+        }
+
+        const auto matches = [&] { return pin() && pin()->owner == facts.owner && pin()->folder == identity; };
+        if (purpose == Purpose::Use && any_file && facts.owner != user_ && !IsAdminsOrSystem(facts.owner) &&
+            !matches()) {
+            const bool mismatch = pin().has_value();
+            logger_->warn("E-mail: {Folder} is owned by another account ({Owner}) {State}.", fmt::arg("Folder", shown),
+                          fmt::arg("Owner", facts.owner),
+                          fmt::arg("State", mismatch ? "that differs from the one this account confirmed"
+                                                     : "not confirmed by this account yet"));
+            CheckedRead request;
+            request.trust = TrustRequest{.owner = facts.owner,
+                                         .owner_name = NameOf(facts.owner, *lookup_),
+                                         .folder = identity,
+                                         .pin_mismatch = mismatch};
+            return request;
+        }
+        if (IsOwnConfiguration(facts.owner) && !matches()) {
+            if (const auto error = trust_->Write(
+                    EmailTrustPin{.owner = facts.owner, .folder = identity, .pinned_at = OffsetDateTime::Now()})) {
+                logger_->warn("E-mail: this account's own configuration in {Folder} could not be pinned: {Error}",
+                              fmt::arg("Folder", shown), fmt::arg("Error", *error));
+            }
+        }
+        if (keep_folder != nullptr) *keep_folder = std::move(folder.fd);
+        return read;
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::no_such_file_or_directory) return CheckedRead{};
+        logger_->warn("E-mail: cannot check {Folder}.\n{Error}", fmt::arg("Folder", shown),
+                      fmt::arg("Error", common::DescribeException(error)));
+        return Refuse(purpose, Unverifiable(error.what()));
+    }
+}
+
+std::optional<std::string> ProtectedEmailFolder::Verify(Purpose purpose) const {
+    const auto read = Open(purpose, false,
+                           {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
+    if (read.problem) return read.problem;
+    if (read.trust) return read.trust->Problem();
+    return std::nullopt;
+}
+
+std::optional<std::string> ProtectedEmailFolder::Create() const {
+    const std::string shown = path_.string();
+    try {
+        const fs::path full = FullPathOf(path_);
+        if (DescriptorAccess::OpenFolder(full).missing) {
+            const fs::path parent = full.parent_path();
+            if (DescriptorAccess::OpenFolder(parent).missing) {
+                if (make_parent_) {
+                    make_parent_(parent);
+                } else {
+                    fs::create_directories(parent);
+                }
+            }
+            // A link on the way is left for the check to refuse.
+            auto parent_folder = DescriptorAccess::OpenFolder(parent);
+            if (!parent_folder.IsOpen()) return std::nullopt;
+            if (DescriptorAccess::MakeFolderIn(parent_folder.fd.Get(), full.filename().string(), kFolderMode, full)) {
+                logger_->info("E-mail: created the protected configuration folder {Folder}.", fmt::arg("Folder", shown));
+            }
+        }
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        logger_->warn("E-mail: cannot create {Folder}.\n{Error}", fmt::arg("Folder", shown),
+                      fmt::arg("Error", common::DescribeException(error)));
+        return "Folderul pentru setările de e-mail nu a putut fi creat (" + shown + "): " + error.what();
+    }
+}
+
+std::optional<std::string> ProtectedEmailFolder::EnsureForWriting() const { return OpenForWriting().problem; }
+
+ProtectedEmailFolder::Writable ProtectedEmailFolder::OpenForWriting() const {
+    Writable writable;
+    if (auto problem = Create()) {
+        writable.problem = std::move(problem);
+        return writable;
+    }
+    const auto read = OpenChecked(
+        Purpose::Write, false, {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey},
+        &writable.fd);
+    if (read.problem) {
+        writable.problem = read.problem;
+    } else if (read.trust) {
+        writable.problem = read.trust->Problem();
+    } else if (writable.fd.Get() < 0) {
+        // The folder vanished between its creation and the check.
+        writable.problem = Unverifiable(std::nullopt);
+    }
+    if (writable.problem) writable.fd = platform::UniqueFd(-1);
+    return writable;
+}
+
+std::optional<std::string> ProtectedEmailFolder::Pin(const TrustRequest& request) const {
+    return trust_->Write(EmailTrustPin{.owner = request.owner, .folder = request.folder, .pinned_at = OffsetDateTime::Now()});
+}
+
+}  // namespace tallyvane::email
