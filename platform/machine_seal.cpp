@@ -93,8 +93,8 @@ std::string MachineSeal::Seal(std::string_view secret, std::string_view machine_
         EVP_EncryptUpdate(cipher.get(), nullptr, &length, Bytes(kMagic), static_cast<int>(kMagic.size())) != 1 ||
         EVP_EncryptUpdate(cipher.get(), body, &length, Bytes(secret), static_cast<int>(secret.size())) != 1 ||
         EVP_EncryptFinal_ex(cipher.get(), body + length, &final_length) != 1 ||
-        EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
-                            body + secret.size()) != 1) {
+        EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), body + secret.size()) !=
+            1) {
         throw CryptographicError("Parola nu a putut fi sigilată.");
     }
     return sealed;

@@ -57,7 +57,8 @@ EmailConfigStore::EmailConfigStore(common::Logger logger, std::shared_ptr<const 
                                    std::function<std::string()> machine_id)
     : logger_(logger ? std::move(logger) : common::NullLogger()),
       folder_(folder ? std::move(folder) : DefaultFolder(logger_)),
-      machine_id_(machine_id ? std::move(machine_id) : std::function<std::string()>(&platform::MachineSeal::MachineId)) {}
+      machine_id_(machine_id ? std::move(machine_id)
+                             : std::function<std::string()>(&platform::MachineSeal::MachineId)) {}
 
 std::optional<EmailSettings> EmailConfigStore::Parse(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
@@ -140,15 +141,17 @@ UpdateResult EmailConfigStore::Update(const EmailSettings& current,
     if (folder.problem) return {folder.problem, current};
     try {
         std::optional<EmailSettings> base;
-        if (loaded_hash_ && HashOf(ReadCurrentRaw(folder.fd.Get(), EmailFolderFiles::kSettings)) == *loaded_hash_) base = current;
+        if (loaded_hash_ && HashOf(ReadCurrentRaw(folder.fd.Get(), EmailFolderFiles::kSettings)) == *loaded_hash_)
+            base = current;
         if (!base) {
             merged_since_load_ = true;
             const auto read = folder_->Open(Purpose::Use, true, {EmailFolderFiles::kSettings});
             const auto& bytes = read.File(EmailFolderFiles::kSettings);
             if (read.IsUsable() && bytes) base = Parse(*bytes);
             if (!base) {
-                logger_->warn("E-mail: {File} changed under the send window and cannot be read again; nothing is saved.",
-                              fmt::arg("File", std::string(EmailFolderFiles::kSettings)));
+                logger_->warn(
+                    "E-mail: {File} changed under the send window and cannot be read again; nothing is saved.",
+                    fmt::arg("File", std::string(EmailFolderFiles::kSettings)));
                 return {std::string(kChangedElsewhere), current};
             }
             logger_->warn("E-mail: {File} was changed by another session; this window's change is merged into it.",
@@ -165,13 +168,12 @@ UpdateResult EmailConfigStore::Update(const EmailSettings& current,
 }
 
 SendAccess EmailConfigStore::OpenForSending() {
-    const auto read = folder_->Open(Purpose::Use, true,
-                                    {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
+    const auto read = folder_->Open(
+        Purpose::Use, true, {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
     if (read.trust) return {read.trust->Problem(), SmtpSecretState::Missing, std::nullopt};
     if (read.problem) return {read.problem, SmtpSecretState::Missing, std::nullopt};
     if (loaded_hash_ && !merged_since_load_ && HashOf(read.File(EmailFolderFiles::kSettings)) == *loaded_hash_) {
-        auto secret =
-            Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey));
+        auto secret = Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey));
         return {std::nullopt, secret.state, std::move(secret.password)};
     }
     logger_->warn("E-mail: {File} changed after the send window loaded it; nothing is sent.",
@@ -226,8 +228,8 @@ std::optional<std::string> EmailConfigStore::SaveSecret(std::string_view passwor
         }
         const std::string sealed = platform::MachineSeal::Seal(password, key, machine_id_(), kSealContext);
         platform::MachineSeal::Clear(key);
-        DescriptorAccess::ReplaceIn(folder.fd.Get(), EmailFolderFiles::kPassword, sealed, ProtectedEmailFolder::kFileMode,
-                                    folder_->Path());
+        DescriptorAccess::ReplaceIn(folder.fd.Get(), EmailFolderFiles::kPassword, sealed,
+                                    ProtectedEmailFolder::kFileMode, folder_->Path());
         return std::nullopt;
     } catch (const std::exception& error) {
         platform::MachineSeal::Clear(key);

@@ -60,7 +60,8 @@ public:
 
     //! `logger` none: nothing is logged; `folder` none: the default folder
     //! with the same logger; `machine_id` none: /etc/machine-id.
-    explicit EmailConfigStore(common::Logger logger = nullptr, std::shared_ptr<const ProtectedEmailFolder> folder = nullptr,
+    explicit EmailConfigStore(common::Logger logger = nullptr,
+                              std::shared_ptr<const ProtectedEmailFolder> folder = nullptr,
                               std::function<std::string()> machine_id = nullptr);
 
     //! The stored settings, or a fresh configuration's (see LoadProblem, LoadTrust, LoadedUnreadable).

@@ -92,7 +92,8 @@ TEST_F(EmailConfigStoreTest, AWindowThatLoadedBeforeAnotherSavedIsRefusedMergedA
     EXPECT_EQ(Store().Load(), merged);
 
     // Merged into settings the window never showed: no send until it reloads.
-    EXPECT_EQ(a.OpenForSending(), (SendAccess{std::string(kChangedBeforeSend), SmtpSecretState::Missing, std::nullopt}));
+    EXPECT_EQ(a.OpenForSending(),
+              (SendAccess{std::string(kChangedBeforeSend), SmtpSecretState::Missing, std::nullopt}));
     a.Load();
     EXPECT_EQ(a.OpenForSending(), (SendAccess{std::nullopt, SmtpSecretState::Missing, std::nullopt}));
 }

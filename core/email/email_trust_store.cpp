@@ -85,7 +85,8 @@ std::optional<EmailTrustPin> ParsePin(const Json& element) {
 
 }  // namespace
 
-EmailTrustStore::EmailTrustStore(std::optional<fs::path> path, common::Logger logger, std::optional<std::string> machine)
+EmailTrustStore::EmailTrustStore(std::optional<fs::path> path, common::Logger logger,
+                                 std::optional<std::string> machine)
     : path_(path ? std::move(*path) : platform::KnownFolders::UserDataFolder() / std::string(kFileName)),
       logger_(logger ? std::move(logger) : common::NullLogger()),
       machine_(machine ? std::move(*machine) : CurrentMachineKey()) {}
@@ -130,8 +131,8 @@ std::map<std::string, EmailTrustStore::Entry> EmailTrustStore::ReadAll() const {
         }
     } catch (const std::exception& error) {
         const char* type = dynamic_cast<const fs::filesystem_error*>(&error) != nullptr ? "filesystem_error"
-                           : dynamic_cast<const Json::exception*>(&error) != nullptr ? "json_error"
-                                                                                       : "format_error";
+                           : dynamic_cast<const Json::exception*>(&error) != nullptr    ? "json_error"
+                                                                                        : "format_error";
         logger_->warn("E-mail: the trust pins cannot be read ({Type}); the question will be asked again.",
                       fmt::arg("Type", type));
         entries.clear();
@@ -186,12 +187,13 @@ std::optional<std::string> EmailTrustStore::Write(const EmailTrustPin& pin) cons
         writer.EndArray();
         writer.EndObject();
         platform::SafeFile::Replace(path_, text, platform::LinkPolicy::Follow, 0600);
-        logger_->info("E-mail: on {Machine} this account now trusts the configuration owned by {Owner} in folder {Folder}.",
-                      fmt::arg("Machine", machine_), fmt::arg("Owner", pin.owner),
-                      fmt::arg("Folder", pin.folder.ToString()));
+        logger_->info(
+            "E-mail: on {Machine} this account now trusts the configuration owned by {Owner} in folder {Folder}.",
+            fmt::arg("Machine", machine_), fmt::arg("Owner", pin.owner), fmt::arg("Folder", pin.folder.ToString()));
         return std::nullopt;
     } catch (const fs::filesystem_error& error) {
-        logger_->warn("E-mail: cannot write the trust pin.\n{Error}", fmt::arg("Error", common::DescribeException(error)));
+        logger_->warn("E-mail: cannot write the trust pin.\n{Error}",
+                      fmt::arg("Error", common::DescribeException(error)));
         return "Răspunsul nu a putut fi salvat (" + path_.string() + "): " + error.what();
     }
 }

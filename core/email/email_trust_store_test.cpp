@@ -45,9 +45,10 @@ TEST_F(EmailTrustStoreTest, APinIsWrittenAndReadForThisComputerOnly) {
 }
 
 TEST_F(EmailTrustStoreTest, FilesOfAnotherFormHoldNoPinAndAreReplacedByTheNextWrite) {
-    for (const std::string text :
-         {R"({"version": 1, "pins": []})", "[]", "{", R"({"version": 2, "pins": [{"owner": "1"}]})",
-          R"({"version": 2, "pins": [{"machine": "VM|3d12", "owner": "1", "device": "1FFFFFFFFFFFFFFFF", "inode": "1"}]})"}) {
+    for (
+        const std::string text :
+        {R"({"version": 1, "pins": []})", "[]", "{", R"({"version": 2, "pins": [{"owner": "1"}]})",
+         R"({"version": 2, "pins": [{"machine": "VM|3d12", "owner": "1", "device": "1FFFFFFFFFFFFFFFF", "inode": "1"}]})"}) {
         WriteFile(text);
         EXPECT_EQ(Store().Read(), std::nullopt) << text;
         ASSERT_EQ(Store().Write(PinAt(1001, 5)), std::nullopt);
@@ -86,8 +87,8 @@ TEST_F(EmailTrustStoreTest, AnUnwritableFileIsReportedWithItsPath) {
     fs::create_directory(dir_ / "Tallyvane" / "email-trust.json");  // a folder stands where the file should
     const auto error = Store().Write(PinAt(1001, 5));
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->starts_with("Răspunsul nu a putut fi salvat (" + (dir_ / "Tallyvane" / "email-trust.json").string() +
-                                   "): "))
+    EXPECT_TRUE(error->starts_with("Răspunsul nu a putut fi salvat (" +
+                                   (dir_ / "Tallyvane" / "email-trust.json").string() + "): "))
         << *error;
 }
 

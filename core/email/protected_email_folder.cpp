@@ -130,13 +130,15 @@ std::optional<std::string> ProtectedEmailFolder::Evaluate(const AclSnapshot& sna
     }
     if (!acceptable && !(accept_owner ? accept_owner(owner) : IsUserAccount(owner, lookup).value_or(false))) {
         return shown + " aparține lui " + name_of(owner) +
-               ", care nu este un cont de utilizator (ci un cont al sistemului sau un cont necunoscut), așa că setările "
+               ", care nu este un cont de utilizator (ci un cont al sistemului sau un cont necunoscut), așa că "
+               "setările "
                "de e-mail nu sunt folosite și nu se trimite nimic. " +
                std::string(kPleaseDelete);
     }
     const std::string anyone =
         shown +
-        " poate fi modificat de orice utilizator al acestui calculator, așa că setările de e-mail (serverul și adresele "
+        " poate fi modificat de orice utilizator al acestui calculator, așa că setările de e-mail (serverul și "
+        "adresele "
         "clienților) nu sunt folosite de acolo și nu se trimite nimic. Ștergeți folderul (sau cereți administratorului "
         "să o facă) și salvați din nou setările: aplicația îl va crea protejat.";
     const auto another_writer = [&](const std::string& name) {
@@ -247,7 +249,8 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
                 .owner = file_facts.owner,
                 .group = file_facts.group,
                 .entries = DescriptorAccess::Rules(file.fd.Get(), file_facts, full / file_name)};
-            if (auto text = Evaluate(file_snapshot, user_, purpose, file_shown, facts.owner, accept_foreign, *lookup_)) {
+            if (auto text =
+                    Evaluate(file_snapshot, user_, purpose, file_shown, facts.owner, accept_foreign, *lookup_)) {
                 return Refuse(purpose, std::move(*text), file_name);
             }
             read.files[file_name] =
@@ -288,8 +291,8 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
 }
 
 std::optional<std::string> ProtectedEmailFolder::Verify(Purpose purpose) const {
-    const auto read = Open(purpose, false,
-                           {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
+    const auto read =
+        Open(purpose, false, {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
     if (read.problem) return read.problem;
     if (read.trust) return read.trust->Problem();
     return std::nullopt;
@@ -312,7 +315,8 @@ std::optional<std::string> ProtectedEmailFolder::Create() const {
             auto parent_folder = DescriptorAccess::OpenFolder(parent);
             if (!parent_folder.IsOpen()) return std::nullopt;
             if (DescriptorAccess::MakeFolderIn(parent_folder.fd.Get(), full.filename().string(), kFolderMode, full)) {
-                logger_->info("E-mail: created the protected configuration folder {Folder}.", fmt::arg("Folder", shown));
+                logger_->info("E-mail: created the protected configuration folder {Folder}.",
+                              fmt::arg("Folder", shown));
             }
         }
         return std::nullopt;
@@ -332,8 +336,8 @@ ProtectedEmailFolder::Writable ProtectedEmailFolder::OpenForWriting() const {
         return writable;
     }
     const auto read = OpenChecked(
-        Purpose::Write, false, {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey},
-        &writable.fd);
+        Purpose::Write, false,
+        {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey}, &writable.fd);
     if (read.problem) {
         writable.problem = read.problem;
     } else if (read.trust) {
@@ -347,7 +351,8 @@ ProtectedEmailFolder::Writable ProtectedEmailFolder::OpenForWriting() const {
 }
 
 std::optional<std::string> ProtectedEmailFolder::Pin(const TrustRequest& request) const {
-    return trust_->Write(EmailTrustPin{.owner = request.owner, .folder = request.folder, .pinned_at = OffsetDateTime::Now()});
+    return trust_->Write(
+        EmailTrustPin{.owner = request.owner, .folder = request.folder, .pinned_at = OffsetDateTime::Now()});
 }
 
 }  // namespace tallyvane::email

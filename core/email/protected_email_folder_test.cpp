@@ -29,10 +29,8 @@ constexpr unsigned kStaff = 50;     // a group of some accounts
 class TableLookup : public IAccountLookup {
 public:
     std::optional<AccountInfo> User(unsigned user) const override {
-        static const std::map<unsigned, AccountInfo> accounts{{kRoot, {false, "root"}},
-                                                              {kAna, {true, "ana"}},
-                                                              {kBogdan, {true, "bogdan"}},
-                                                              {kDaemon, {false, "daemon"}}};
+        static const std::map<unsigned, AccountInfo> accounts{
+            {kRoot, {false, "root"}}, {kAna, {true, "ana"}}, {kBogdan, {true, "bogdan"}}, {kDaemon, {false, "daemon"}}};
         const auto it = accounts.find(user);
         if (it == accounts.end()) return std::nullopt;
         return it->second;
@@ -77,8 +75,8 @@ protected:
     }
 
     std::shared_ptr<EmailTrustStore> TrustOf(unsigned user) const {
-        return std::make_shared<EmailTrustStore>(dir_ / ("home-" + std::to_string(user)) / "email-trust.json",
-                                                 nullptr, "VM|3d1219c7");
+        return std::make_shared<EmailTrustStore>(dir_ / ("home-" + std::to_string(user)) / "email-trust.json", nullptr,
+                                                 "VM|3d1219c7");
     }
 
     ProtectedEmailFolder FolderFor(unsigned user, fs::path path = {}) const {
@@ -173,11 +171,12 @@ TEST_F(ProtectedEmailFolderTest, AnotherPersonsConfigurationIsUsedOnceConfirmedA
     ASSERT_TRUE(read.IsUsable());
     EXPECT_EQ(read.File("email.json"), "{}");
 
-    EXPECT_EQ(bogdan.Verify(Purpose::Write),
-              Email() +
-                  " aparține altui cont (ana), nu contului dumneavoastră sau administratorilor, așa că setările de "
-                  "e-mail nu sunt salvate acolo. Cereți administratorului calculatorului să șteargă folderul; aplicația "
-                  "îl va crea protejat la următoarea salvare.");
+    EXPECT_EQ(
+        bogdan.Verify(Purpose::Write),
+        Email() +
+            " aparține altui cont (ana), nu contului dumneavoastră sau administratorilor, așa că setările de "
+            "e-mail nu sunt salvate acolo. Cereți administratorului calculatorului să șteargă folderul; aplicația "
+            "îl va crea protejat la următoarea salvare.");
     EXPECT_TRUE(bogdan.EnsureForWriting().has_value());
 
     // A folder of root's is every account's, without a question.
@@ -196,17 +195,19 @@ TEST_F(ProtectedEmailFolderTest, OwnersAndWritersThatAreRefused) {
     ConfigureAs(kAna);
     Own(email_ / "email.json", kBogdan);
     EXPECT_EQ(ana.Verify(Purpose::Use),
-              Email() + "/email.json are alt proprietar (bogdan) decât folderul în care se află (ana), așa că setările "
-                        "de e-mail nu sunt folosite și nu se trimite nimic. Cereți administratorului calculatorului să "
-                        "șteargă folderul; aplicația îl va crea protejat la următoarea salvare.");
+              Email() +
+                  "/email.json are alt proprietar (bogdan) decât folderul în care se află (ana), așa că setările "
+                  "de e-mail nu sunt folosite și nu se trimite nimic. Cereți administratorului calculatorului să "
+                  "șteargă folderul; aplicația îl va crea protejat la următoarea salvare.");
 
     fs::remove_all(email_);
     ConfigureAs(kDaemon);
     EXPECT_EQ(ana.Verify(Purpose::Use),
-              Email() + " aparține lui daemon, care nu este un cont de utilizator (ci un cont al sistemului sau un cont "
-                        "necunoscut), așa că setările de e-mail nu sunt folosite și nu se trimite nimic. Cereți "
-                        "administratorului calculatorului să șteargă folderul; aplicația îl va crea protejat la "
-                        "următoarea salvare.");
+              Email() +
+                  " aparține lui daemon, care nu este un cont de utilizator (ci un cont al sistemului sau un cont "
+                  "necunoscut), așa că setările de e-mail nu sunt folosite și nu se trimite nimic. Cereți "
+                  "administratorului calculatorului să șteargă folderul; aplicația îl va crea protejat la "
+                  "următoarea salvare.");
 
     fs::remove_all(email_);
     ConfigureAs(kAna);
@@ -245,7 +246,8 @@ TEST_F(ProtectedEmailFolderTest, LinksAreRefusedAtTheFileTheFolderAndOnTheWay) {
     const auto folder = FolderFor(::geteuid());
     ASSERT_EQ(folder.EnsureForWriting(), std::nullopt);
     const std::string link_tail =
-        " este o legătură către alt loc (legătură simbolică) sau duce în alt loc decât cel așteptat, așa că setările de "
+        " este o legătură către alt loc (legătură simbolică) sau duce în alt loc decât cel așteptat, așa că setările "
+        "de "
         "e-mail nu sunt folosite de acolo și nu se trimite nimic. Cereți administratorului să șteargă legătura; "
         "aplicația va crea folderul protejat la următoarea salvare.";
 
@@ -302,29 +304,59 @@ TEST(ProtectedEmailFolderEvaluate, DecisionTable) {
         {"own folder", {"f", kAna, kStaff, plain}, Purpose::Use, std::nullopt, std::nullopt},
         {"root's folder", {"f", kRoot, kStaff, plain}, Purpose::Write, std::nullopt, std::nullopt},
         {"a link", {"f", kAna, kStaff, plain, true}, Purpose::Use, std::nullopt, "f este o legătură"},
-        {"another's folder for writing", {"f", kBogdan, kStaff, plain}, Purpose::Write, std::nullopt,
+        {"another's folder for writing",
+         {"f", kBogdan, kStaff, plain},
+         Purpose::Write,
+         std::nullopt,
          "f aparține altui cont (bogdan)"},
         {"another's folder for use", {"f", kBogdan, kStaff, plain}, Purpose::Use, std::nullopt, std::nullopt},
         {"a service's folder", {"f", kDaemon, kStaff, plain}, Purpose::Use, std::nullopt, "f aparține lui daemon"},
         {"an unknown account", {"f", 4242, kStaff, plain}, Purpose::Use, std::nullopt, "f aparține lui 4242"},
         {"own file in root's folder", {"f", kAna, kStaff, plain}, Purpose::Use, kRoot, std::nullopt},
         {"root's file in another's folder", {"f", kRoot, kStaff, plain}, Purpose::Use, kBogdan, std::nullopt},
-        {"own file in another's folder", {"f", kAna, kStaff, plain}, Purpose::Use, kBogdan, "f are alt proprietar (ana)"},
-        {"writers: owner, user, root, root's group", {"f", kAna, 0, {rule(K::Owner, 0, 7), rule(K::User, kAna, 7),
-                                                                     rule(K::User, kRoot, 7), rule(K::OwningGroup, 0, 7),
-                                                                     rule(K::Everyone, 0, 5)}},
-         Purpose::Use, std::nullopt, std::nullopt},
-        {"the parent's owner may write a file", {"f", kRoot, kStaff, {rule(K::User, kBogdan, 6)}}, Purpose::Use,
-         kBogdan, std::nullopt},
-        {"read-only grants are fine", {"f", kAna, kStaff, {rule(K::User, kBogdan, 5), rule(K::Group, 100, 5)}},
-         Purpose::Use, std::nullopt, std::nullopt},
-        {"a named writer", {"f", kAna, kStaff, {rule(K::User, kBogdan, 2)}}, Purpose::Use, std::nullopt,
+        {"own file in another's folder",
+         {"f", kAna, kStaff, plain},
+         Purpose::Use,
+         kBogdan,
+         "f are alt proprietar (ana)"},
+        {"writers: owner, user, root, root's group",
+         {"f",
+          kAna,
+          0,
+          {rule(K::Owner, 0, 7), rule(K::User, kAna, 7), rule(K::User, kRoot, 7), rule(K::OwningGroup, 0, 7),
+           rule(K::Everyone, 0, 5)}},
+         Purpose::Use,
+         std::nullopt,
+         std::nullopt},
+        {"the parent's owner may write a file",
+         {"f", kRoot, kStaff, {rule(K::User, kBogdan, 6)}},
+         Purpose::Use,
+         kBogdan,
+         std::nullopt},
+        {"read-only grants are fine",
+         {"f", kAna, kStaff, {rule(K::User, kBogdan, 5), rule(K::Group, 100, 5)}},
+         Purpose::Use,
+         std::nullopt,
+         std::nullopt},
+        {"a named writer",
+         {"f", kAna, kStaff, {rule(K::User, kBogdan, 2)}},
+         Purpose::Use,
+         std::nullopt,
          "f poate fi modificat și de alt cont (bogdan)"},
-        {"an unnamed group", {"f", kAna, 77, {rule(K::OwningGroup, 77, 7)}}, Purpose::Use, std::nullopt,
+        {"an unnamed group",
+         {"f", kAna, 77, {rule(K::OwningGroup, 77, 7)}},
+         Purpose::Use,
+         std::nullopt,
          "f poate fi modificat și de alt cont (grupul 77)"},
-        {"every person", {"f", kAna, kStaff, {rule(K::Group, 100, 2)}}, Purpose::Use, std::nullopt,
+        {"every person",
+         {"f", kAna, kStaff, {rule(K::Group, 100, 2)}},
+         Purpose::Use,
+         std::nullopt,
          "f poate fi modificat de orice utilizator"},
-        {"everyone", {"f", kAna, kStaff, {rule(K::Everyone, 0, 7)}}, Purpose::Use, std::nullopt,
+        {"everyone",
+         {"f", kAna, kStaff, {rule(K::Everyone, 0, 7)}},
+         Purpose::Use,
+         std::nullopt,
          "f poate fi modificat de orice utilizator"},
     };
     for (const auto& c : cases) {
@@ -344,9 +376,10 @@ TEST(ProtectedEmailFolderEvaluate, AnUnknownOwnerIsAcceptedOnlyAsPinned) {
     EXPECT_EQ(ProtectedEmailFolder::IsUserAccount(4242, lookup), std::nullopt);
     EXPECT_EQ(ProtectedEmailFolder::IsUserAccount(kDaemon, lookup), false);
     EXPECT_EQ(ProtectedEmailFolder::IsUserAccount(65534, lookup), false);
-    EXPECT_EQ(ProtectedEmailFolder::Evaluate(snapshot, kAna, Purpose::Use, "f", std::nullopt,
-                                             [](unsigned owner) { return owner == 4242; }, lookup),
-              std::nullopt);
+    EXPECT_EQ(
+        ProtectedEmailFolder::Evaluate(
+            snapshot, kAna, Purpose::Use, "f", std::nullopt, [](unsigned owner) { return owner == 4242; }, lookup),
+        std::nullopt);
 }
 
 }  // namespace
