@@ -10,6 +10,7 @@
 #include "testing/saga/fixture_random.h"
 #include "testing/saga/operations_data_generator.h"
 #include "testing/saga/saga_company_email.h"
+#include "testing/saga/saga_payroll_generator.h"
 
 namespace tallyvane::testing {
 namespace {
@@ -232,6 +233,8 @@ constexpr std::uint64_t kTaxStream = 0x5441585f52454749ULL;
 constexpr std::uint64_t kOperationsStream = 0x4f50455241544f52ULL;
 //! Mixed into a firm's seed for the address of its company record.
 constexpr std::uint64_t kEmailStream = 0x454d41494c5f534fULL;
+//! Mixed into a firm's seed for its payroll stream.
+constexpr std::uint64_t kPayrollStream = 0x5041595f524f4c4cULL;
 
 //! Main activities of the firms (SOCIET.COD_CAEN); 6201 and 5610 are among
 //! those whose micro-enterprises paid 3% in 2024 and 2025.
@@ -1582,6 +1585,7 @@ SagaInstallationData SagaDataGenerator::Generate() const {
         FirmGenerator generator(options_, seed, data.Accountant(), used_names);
         data.firms.push_back(generator.Make(id, id == blocked));
         AddOperationsData(data.firms.back(), data.people, options_, seed ^ kOperationsStream);
+        data.firms.back().payroll = SagaPayrollGenerator(options_, seed ^ kPayrollStream).Make(data.firms.back());
     }
     return data;
 }

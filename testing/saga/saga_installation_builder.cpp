@@ -14,6 +14,7 @@
 #include "testing/saga/firebird_database.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_data_generator.h"
+#include "testing/saga/saga_payroll_writer.h"
 #include "testing/saga/table_writer.h"
 
 namespace tallyvane::testing {
@@ -492,6 +493,7 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     db.Commit();
     WriteTaxData(db, firm);
     db.Commit();
+    WritePayroll(db, firm.payroll);
     db.ExecuteScript(EmbeddedSql("firm_indexes"));
     WriteVatRegime(db, firm);
     WriteActivityLog(db, firm);

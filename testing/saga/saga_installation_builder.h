@@ -36,8 +36,9 @@ struct SagaInstallation {
 //! NOTE_FACTURI, NOTE_FACTURI_VAL and NOTE_CECURI, fixed assets PVR; the
 //! tables only some firms have, EXPORT and INTRD with their lines,
 //! INTRARI_ASOC, DC, FB and the VAT events O_TVA; the functions GETTVA and
-//! GETTVAINCASARE, which some firms lack; and for Saga PS the procedure
-//! REGISTRU_IP), an empty FreeTab folder and, for client-server options, a
+//! GETTVAINCASARE, which some firms lack; the payroll module's tables, see
+//! WritePayroll; and for Saga PS the procedure REGISTRU_IP), an empty FreeTab
+//! folder and, for client-server options, a
 //! client folder. The
 //! databases are made through the embedded engine from the SQL scripts in
 //! sql/ and handed to the Firebird server's user, so that they can be read

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/saga/saga_fixture_options.h"
+#include "testing/saga/saga_payroll_data.h"
 
 namespace tallyvane::testing {
 
@@ -381,6 +382,7 @@ struct SagaFirm {
     std::vector<SagaFiscalClosingLine> fiscal_closing_lines;  //!< INCH_CV
     std::map<int, Bani> unpaid_purchases;                     //!< INTRARI.NEACHITAT by ID_INTRARE; 0 when absent
     std::vector<SagaActivityWrite> activity;                  //!< MMOD, by ID
+    SagaPayroll payroll;                                      //!< the payroll module's tables
     //! The year the firm's books in Saga begin: its take-over note (891) is
     //! dated 1 January of it. Absent for a firm with nothing posted.
     std::optional<int> first_year;

@@ -1,0 +1,164 @@
+-- Saga's payroll module. SALARIATI: the employees, with their contract, job,
+-- kind (TIP 'Permanent' for permanent staff) and hours; NO_SAN_SOC = 1 frees
+-- the employer from the work-insurance contribution. STATE: the payroll
+-- sheets of a month, each with its working hours and its own figures (CAM in
+-- SANATATE_S, CAS and CASS differences), VALIDAT 'V' once validated.
+-- CALCULE: one computed salary per employee and sheet (ID is STATE.ID);
+-- S_ORE_CUM, ST_SUMA3 and COMPENSAT are columns older versions lack. INTRETINUTI: the persons an employee supports,
+-- SCOLAR marking a child at school. CONCEDII: medical leaves, SUPORTAT 'FS'
+-- when the employer bears them. RETINERI: withholdings with their base
+-- (APLICAT), where they are taken from (SCAZUT), percentage, fixed amount,
+-- cap and span. TICHETE: vouchers and benefits in kind per month. PONTAJ: the
+-- monthly timesheet, Z1 to Z31 the hours of each day. The year columns are
+-- the quoted lower-case identifier "an", as Saga names them.
+CREATE TABLE SALARIATI (
+    COD CHAR(10) NOT NULL,
+    NUME VARCHAR(30),
+    PRENUME VARCHAR(30),
+    CN CHAR(13),
+    NR_CONTR VARCHAR(15),
+    D_CONTRACT DATE,
+    FUNCTIE VARCHAR(50),
+    TIP VARCHAR(15),
+    ORE_ZI INTEGER,
+    ORE_LUNA INTEGER,
+    NO_SAN_SOC SMALLINT
+);
+
+CREATE TABLE STATE (
+    ID INTEGER NOT NULL,
+    "an" INTEGER,
+    LUNA INTEGER,
+    DATA_PLATA DATE,
+    ORE_LUCRAT INTEGER,
+    CHELT_SAL NUMERIC(15, 2),
+    SANATATE_S NUMERIC(15, 2),
+    CAM_CONSTR NUMERIC(15, 2),
+    CAS_DIF NUMERIC(15, 2),
+    CASS_DIF NUMERIC(15, 2),
+    VALIDAT CHAR(1)
+);
+
+CREATE TABLE CALCULE (
+    ID INTEGER NOT NULL,
+    COD CHAR(10),
+    NUME VARCHAR(30),
+    PRENUME VARCHAR(30),
+    NORMA INTEGER,
+    LUCRAT INTEGER,
+    ABSENTE INTEGER,
+    ABS_CFP INTEGER,
+    ORE_CO INTEGER,
+    ORE_NOAPTE INTEGER,
+    ORE_SUPL INTEGER,
+    SALARIU NUMERIC(15, 2),
+    SPOR_PERM NUMERIC(15, 2),
+    AVANS NUMERIC(15, 2),
+    ALTEVEN NUMERIC(15, 2),
+    BRUT NUMERIC(15, 2),
+    S_TOTAL NUMERIC(15, 2),
+    IMPOZIT NUMERIC(15, 2),
+    PENSIE NUMERIC(15, 2),
+    SANATATE NUMERIC(15, 2),
+    DED_PERS NUMERIC(15, 2),
+    NET NUMERIC(15, 2),
+    REST_PLATA NUMERIC(15, 2),
+    C_ODIHNA NUMERIC(15, 2),
+    ASS NUMERIC(15, 2),
+    FS NUMERIC(15, 2),
+    S_ORE_SUPL NUMERIC(15, 2),
+    S_ORE_NOAP NUMERIC(15, 2),
+    ST INTEGER,
+    ST_SUMA NUMERIC(15, 2),
+    VEN_NET NUMERIC(15, 2),
+    RETINERI NUMERIC(15, 2),
+    RETINERI1 NUMERIC(15, 2),
+    TICHETE NUMERIC(15, 2),
+    TICHETE_C NUMERIC(15, 2),
+    TICHETE_H NUMERIC(15, 2),
+    BRUT1 NUMERIC(15, 2),
+    BAZA_CALC NUMERIC(15, 2),
+    V_F_CONTR NUMERIC(15, 2),
+    BRUT_IMPOZ NUMERIC(15, 2),
+    S_ORE_CUM NUMERIC(15, 2),
+    ST_SUMA3 NUMERIC(15, 2),
+    COMPENSAT NUMERIC(15, 2)
+);
+
+CREATE TABLE INTRETINUTI (
+    COD CHAR(10) NOT NULL,
+    NUME VARCHAR(60),
+    CNP CHAR(13),
+    SCOLAR SMALLINT,
+    DATA_IN DATE,
+    DATA_SF DATE
+);
+
+CREATE TABLE CONCEDII (
+    COD_SAL CHAR(10),
+    DENUMIRE VARCHAR(60),
+    COD_CON CHAR(5),
+    DATA_I DATE,
+    DATA_S DATE,
+    ZILE INTEGER,
+    SUPORTAT VARCHAR(10)
+);
+
+CREATE TABLE RETINERI (
+    COD_SAL CHAR(10),
+    DENUMIRE VARCHAR(40),
+    CONT CHAR(20),
+    SCAZUT VARCHAR(40),
+    APLICAT VARCHAR(40),
+    PROCENT NUMERIC(6, 2),
+    SUMA NUMERIC(15, 2),
+    S_MAX NUMERIC(15, 2),
+    DATA_I DATE,
+    DATA_S DATE
+);
+
+CREATE TABLE TICHETE (
+    COD_SAL CHAR(10),
+    "an" INTEGER,
+    LUNA INTEGER,
+    DENUMIRE VARCHAR(30),
+    NR INTEGER,
+    PRET NUMERIC(15, 2),
+    TOTAL NUMERIC(15, 2)
+);
+
+CREATE TABLE PONTAJ (
+    COD CHAR(10),
+    NUME VARCHAR(30),
+    PRENUME VARCHAR(30),
+    FUNCTIE VARCHAR(50),
+    LOCATIE VARCHAR(50),
+    ORA_INC VARCHAR(8),
+    ORA_SF VARCHAR(8),
+    "an" INTEGER,
+    LUNA INTEGER,
+    Z1 NUMERIC(5, 2), Z2 NUMERIC(5, 2), Z3 NUMERIC(5, 2), Z4 NUMERIC(5, 2), Z5 NUMERIC(5, 2),
+    Z6 NUMERIC(5, 2), Z7 NUMERIC(5, 2), Z8 NUMERIC(5, 2), Z9 NUMERIC(5, 2), Z10 NUMERIC(5, 2),
+    Z11 NUMERIC(5, 2), Z12 NUMERIC(5, 2), Z13 NUMERIC(5, 2), Z14 NUMERIC(5, 2), Z15 NUMERIC(5, 2),
+    Z16 NUMERIC(5, 2), Z17 NUMERIC(5, 2), Z18 NUMERIC(5, 2), Z19 NUMERIC(5, 2), Z20 NUMERIC(5, 2),
+    Z21 NUMERIC(5, 2), Z22 NUMERIC(5, 2), Z23 NUMERIC(5, 2), Z24 NUMERIC(5, 2), Z25 NUMERIC(5, 2),
+    Z26 NUMERIC(5, 2), Z27 NUMERIC(5, 2), Z28 NUMERIC(5, 2), Z29 NUMERIC(5, 2), Z30 NUMERIC(5, 2),
+    Z31 NUMERIC(5, 2),
+    LUCRAT INTEGER,
+    ORE_SUP_1 INTEGER,
+    ORE_SUP_2 INTEGER,
+    ORE_NOAPTE INTEGER,
+    SAMBATA INTEGER,
+    DUMINICA INTEGER,
+    NELUCRAT INTEGER,
+    INTRERUP INTEGER,
+    CO INTEGER,
+    BO INTEGER,
+    BP INTEGER,
+    AM INTEGER,
+    MATERNIT INTEGER,
+    CFP INTEGER,
+    ABSENTE INTEGER,
+    PRM INTEGER,
+    PRB INTEGER
+);
