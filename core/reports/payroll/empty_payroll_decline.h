@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/reports/framework/product_decline.h"
+
+namespace tallyvane::reports {
+
+//! Whether a payroll report refuses a month without payroll data: only when
+//! the run asks to skip such months.
+class EmptyPayrollDecline {
+public:
+    //! A NoPayrollInPeriod decline with the report's Romanian note when
+    //! `skip_empty_payroll` is set and the report read no rows; none otherwise.
+    static std::optional<ProductDecline> For(bool skip_empty_payroll, std::int64_t rows, std::string note);
+};
+
+}  // namespace tallyvane::reports
