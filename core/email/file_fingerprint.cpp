@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 
 #include <openssl/evp.h>
 
@@ -24,7 +25,28 @@ struct Descriptor {
     }
 };
 
+//! A digest as lower-case hexadecimal digits.
+std::string Hex(const unsigned char* digest, unsigned int length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 0xF];
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string FileFingerprint::Sha256Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 is not available");
+    }
+    return Hex(digest, length);
+}
 
 std::optional<FileFingerprint> FileFingerprint::Of(const std::filesystem::path& path) {
     if (path.empty()) return std::nullopt;
@@ -53,12 +75,7 @@ std::optional<FileFingerprint> FileFingerprint::Of(const std::filesystem::path& 
     fingerprint.bytes = static_cast<std::int64_t>(status.st_size);
     fingerprint.last_write_utc = std::chrono::sys_time<std::chrono::nanoseconds>(
         std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec));
-    static constexpr char kHex[] = "0123456789abcdef";
-    fingerprint.sha256.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        fingerprint.sha256 += kHex[digest[i] >> 4];
-        fingerprint.sha256 += kHex[digest[i] & 0xF];
-    }
+    fingerprint.sha256 = Hex(digest, length);
     return fingerprint;
 }
 

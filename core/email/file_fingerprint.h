@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tallyvane::email {
 
@@ -19,6 +20,8 @@ struct FileFingerprint {
     //! The fingerprint of a file, read whole through one descriptor; none when
     //! the file is not there, is not a regular file or cannot be read.
     static std::optional<FileFingerprint> Of(const std::filesystem::path& path);
+    //! The SHA-256 of bytes as 64 lower-case hex digits, as `sha256` keeps it.
+    static std::string Sha256Hex(std::string_view bytes);
 
     bool operator==(const FileFingerprint&) const = default;
 };
