@@ -1,6 +1,8 @@
 #include "core/email/curl_smtp_transport.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,6 +70,31 @@ bool IsCertificateCode(CURLcode code) {
     return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_ISSUER_ERROR ||
            code == CURLE_SSL_PINNEDPUBKEYNOTMATCH || code == CURLE_SSL_INVALIDCERTSTATUS;
 }
+
+//! Keeps SIGPIPE away from the program while libcurl works on this thread: the TLS library writes
+//! to the socket without asking the kernel to spare the signal, so a server that drops the
+//! connection would otherwise end the whole program. The signal is blocked for this thread only
+//! and one raised meanwhile is taken off before the old mask returns.
+class SigpipeGuard {
+public:
+    SigpipeGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeGuard() {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+};
 
 //! One connection to the server over one libcurl handle, which keeps it open between messages.
 class CurlSmtpSession final : public ISmtpSession {
@@ -164,7 +191,10 @@ CurlSmtpSession::CurlSmtpSession(const SmtpEndpoint& endpoint, const std::string
 
 CurlSmtpSession::~CurlSmtpSession() {
     // Closing the handle ends a live connection with QUIT; a broken one is just closed.
-    if (curl_ != nullptr) curl_easy_cleanup(curl_);
+    if (curl_ != nullptr) {
+        const SigpipeGuard guard;
+        curl_easy_cleanup(curl_);
+    }
     if (url_ != nullptr) curl_url_cleanup(url_);
     OPENSSL_cleanse(password_.data(), password_.size());
 }
@@ -216,6 +246,7 @@ CURLcode CurlSmtpSession::Perform(std::stop_token stop) {
     stop_ = std::move(stop);
     opening_refused_ = false;
     error_[0] = '\0';
+    const SigpipeGuard guard;
     return curl_easy_perform(curl_);
 }
 

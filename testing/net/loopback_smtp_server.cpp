@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -238,6 +240,11 @@ SmtpServerAction LoopbackSmtpServer::Ask(const SmtpServerEvent& event) {
 }
 
 void LoopbackSmtpServer::Serve() {
+    // TLS writes to a client that has gone raise SIGPIPE; on this thread it stays blocked.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!stopping_.load()) {
         pollfd ready{listener_, POLLIN, 0};
         if (::poll(&ready, 1, kTickMs) <= 0) continue;
