@@ -5,7 +5,7 @@
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
-#include "core/repositories/ledger/optional_tables.h"
+#include "core/repositories/operations/optional_tables.h"
 
 namespace tallyvane::repositories {
 

@@ -5,11 +5,11 @@
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
-#include "core/repositories/ledger/one_partner_per_code.h"
 #include "core/repositories/ledger/open_items_repository.h"
-#include "core/repositories/ledger/optional_tables.h"
 #include "core/repositories/ledger/partida_simpla_sources.h"
 #include "core/repositories/ledger/ps_accounts.h"
+#include "core/repositories/operations/one_partner_per_code.h"
+#include "core/repositories/operations/optional_tables.h"
 
 namespace tallyvane::repositories {
 

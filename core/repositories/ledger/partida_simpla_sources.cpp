@@ -6,10 +6,10 @@
 
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
-#include "core/repositories/ledger/one_partner_per_code.h"
-#include "core/repositories/ledger/optional_tables.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/withholding_tax.h"
+#include "core/repositories/operations/one_partner_per_code.h"
+#include "core/repositories/operations/optional_tables.h"
 
 namespace tallyvane::repositories {
 

@@ -1,4 +1,4 @@
-#include "core/repositories/ledger/one_partner_per_code.h"
+#include "core/repositories/operations/one_partner_per_code.h"
 
 namespace tallyvane::repositories {
 

@@ -1,4 +1,4 @@
-#include "core/repositories/ledger/optional_tables.h"
+#include "core/repositories/operations/optional_tables.h"
 
 #include <gtest/gtest.h>
 
