@@ -11,6 +11,7 @@
 #include "testing/saga/operations_data_generator.h"
 #include "testing/saga/saga_company_email.h"
 #include "testing/saga/saga_payroll_generator.h"
+#include "testing/saga/saga_stock_generator.h"
 
 namespace tallyvane::testing {
 namespace {
@@ -235,6 +236,8 @@ constexpr std::uint64_t kOperationsStream = 0x4f50455241544f52ULL;
 constexpr std::uint64_t kEmailStream = 0x454d41494c5f534fULL;
 //! Mixed into a firm's seed for its payroll stream.
 constexpr std::uint64_t kPayrollStream = 0x5041595f524f4c4cULL;
+//! Mixed into a firm's seed for its stock books' stream.
+constexpr std::uint64_t kStockStream = 0x53544f434b5f4d56ULL;
 
 //! Main activities of the firms (SOCIET.COD_CAEN); 6201 and 5610 are among
 //! those whose micro-enterprises paid 3% in 2024 and 2025.
@@ -280,6 +283,7 @@ public:
           vat_random_(seed ^ kVatStream),
           tax_random_(seed ^ kTaxStream),
           email_random_(seed ^ kEmailStream),
+          stock_seed_(seed ^ kStockStream),
           accountant_(std::move(accountant)),
           used_names_(used_names) {}
 
@@ -295,6 +299,7 @@ public:
         MakeTaxRegime(firm);
         MakeBooks(firm);
         FileUnderOperationTypes(firm);
+        MakeStockBooks(firm, options_, stock_seed_);
         return firm;
     }
 
@@ -1522,6 +1527,7 @@ private:
     FixtureRandom tax_random_;
     //! The draw of the address in the firm's company record.
     FixtureRandom email_random_;
+    std::uint64_t stock_seed_;  //!< the stock books' own stream (MakeStockBooks)
     TaxKind tax_kind_ = TaxKind::Micro;
     std::optional<year_month_day> profit_tax_since_;  //!< a firm that moved to profit tax: from then on
     bool close_profit_quarters_ = false;              //!< a profit-tax payer closes its quarters in Saga

@@ -15,6 +15,7 @@
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_data_generator.h"
 #include "testing/saga/saga_payroll_writer.h"
+#include "testing/saga/saga_stock_writer.h"
 #include "testing/saga/table_writer.h"
 
 namespace tallyvane::testing {
@@ -71,12 +72,14 @@ TableWriter& Integer(TableWriter& writer, const std::optional<int>& value) {
     return value ? writer.Number(*value) : writer.Null();
 }
 
-//! The lines of one document table (INTR_DET, IES_DET, EXPORT_DET), in lei;
-//! `deductibility`: INTR_DET, with its TIP_DED and TOTAL.
+//! The lines of one document table (INTR_DET, IES_DET, EXPORT_DET), in lei,
+//! with their stock columns; `deductibility`: INTR_DET, with its TIP_DED and TOTAL.
 class LineWriter {
 public:
-    LineWriter(FirebirdDatabase& db, std::string_view table, std::string key, bool deductibility)
-        : deductibility_(deductibility), writer_(db, table, Columns(std::move(key), deductibility)) {}
+    LineWriter(FirebirdDatabase& db, std::string_view table, std::string key, bool deductibility, StockLineTable stock)
+        : deductibility_(deductibility),
+          stock_(stock),
+          writer_(db, table, Columns(std::move(key), deductibility, stock)) {}
 
     void Write(int document, std::vector<SagaDocumentLine>& lines) {
         for (SagaDocumentLine& line : lines) {
@@ -87,18 +90,22 @@ public:
                 .Number(line.rate)
                 .Number(line.vat, -2);
             if (deductibility_) writer_.Text(line.deductibility).Number(line.total.value_or(line.value + line.vat), -2);
+            BindStockLine(writer_, stock_, line, ++line_id_);
             writer_.Insert();
         }
     }
 
 private:
-    static std::vector<std::string> Columns(std::string key, bool deductibility) {
+    static std::vector<std::string> Columns(std::string key, bool deductibility, StockLineTable stock) {
         std::vector<std::string> columns = {std::move(key), "DENUMIRE", "CONT", "VALOARE", "TVA_ART", "TVA_DED"};
         if (deductibility) columns.insert(columns.end(), {"TIP_DED", "TOTAL"});
+        for (std::string& column : StockLineColumns(stock)) columns.push_back(std::move(column));
         return columns;
     }
 
     bool deductibility_;
+    StockLineTable stock_;
+    int line_id_ = 0;  //!< ID_U: the lines numbered in the order written
     TableWriter writer_;
 };
 
@@ -197,9 +204,11 @@ void WriteDocuments(FirebirdDatabase& db, bool purchases, std::vector<SagaDocume
     for (const char* column :
          {"TIP", "BAZA_TVA", "TVA", "TOTAL", purchases ? "CONT_FUR" : "CONT_CLI", "VALIDAT", "TVAI"})
         columns.emplace_back(column);
-    if (purchases) columns.insert(columns.end(), {"DATA_DOC", "D_LOCK"});
+    if (purchases) columns.insert(columns.end(), {"DATA_DOC", "D_LOCK", "NR_NIR", "INF_SUPLM"});
+    if (!purchases) columns.emplace_back("DENUMIRE");
     TableWriter writer(db, purchases ? "INTRARI" : "IESIRI", std::move(columns));
-    LineWriter lines(db, purchases ? "INTR_DET" : "IES_DET", purchases ? "ID_INTRARE" : "ID_IESIRE", purchases);
+    LineWriter lines(db, purchases ? "INTR_DET" : "IES_DET", purchases ? "ID_INTRARE" : "ID_IESIRE", purchases,
+                     purchases ? StockLineTable::kIntrDet : StockLineTable::kIesDet);
     for (SagaDocument& document : documents) {
         writer.Number(document.id).Text(document.number).Date(document.date);
         Date(writer, document.due_missing ? std::nullopt : std::optional(document.due)).Text(document.partner_code);
@@ -210,7 +219,15 @@ void WriteDocuments(FirebirdDatabase& db, bool purchases, std::vector<SagaDocume
             .Number(document.total, -2)
             .Text(document.account);
         Integer(Flag(writer, document.validated), document.cash_vat);
-        if (purchases) Date(Date(writer, document.document_date), document.lock_date);
+        if (purchases) {
+            Date(Date(writer, document.document_date), document.lock_date)
+                .Text(document.receipt_number)
+                .Text(document.receipt_note);
+        } else {
+            std::optional<std::string> name;  // a sale names its customer once the stock books fill it
+            if (!document.partner_name.empty()) name = document.partner_name;
+            writer.Text(name);
+        }
         writer.Insert();
         lines.Write(document.id, document.lines);
     }
@@ -224,10 +241,11 @@ TableWriter& Type(TableWriter& writer, SagaCurrencyDocument& document) {
 void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
     if (firm.tables.export_sales) {
         db.ExecuteScript(EmbeddedSql("firm_export"));
+        db.ExecuteScript(EmbeddedSql("firm_stock_export"));
         TableWriter writer(db, "EXPORT",
                            {"ID_IESIRE", "NR_IESIRE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL",
-                            "TVA_VAL", "CURS", "TOTAL", "CONT_CLI", "VALIDAT", "TVAI", "D_LOCK"});
-        LineWriter lines(db, "EXPORT_DET", "ID_IESIRE", false);
+                            "TVA_VAL", "CURS", "TOTAL", "CONT_CLI", "VALIDAT", "TVAI", "D_LOCK", "DENUMIRE"});
+        LineWriter lines(db, "EXPORT_DET", "ID_IESIRE", false, StockLineTable::kExportDet);
         for (SagaCurrencyDocument& document : firm.export_sales) {
             writer.Number(document.id).Text(document.number).Date(document.date);
             Type(Date(writer, document.due).Text(document.partner_code), document)
@@ -237,16 +255,23 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
                 .Number(document.rate, -4)
                 .Number(document.total, -2)
                 .Text(document.account);
-            Date(Integer(Flag(writer, document.validated), document.cash_vat), document.lock_date).Insert();
+            Date(Integer(Flag(writer, document.validated), document.cash_vat), document.lock_date)
+                .Text(document.partner_name)
+                .Insert();
             lines.Write(document.id, document.lines);
         }
     }
     if (firm.tables.currency_purchases) {
         db.ExecuteScript(EmbeddedSql("firm_intrd"));
+        db.ExecuteScript(EmbeddedSql("firm_stock_intrd"));
         TableWriter writer(db, "INTRD",
                            {"ID_INTRARE", "NR_INTRARE", "DATA", "SCADENT", "COD", "TIP", "COD_VALUTA", "VAL_VAL", "TVA",
                             "CURS", "CURS_TVA", "CONT_FUR", "VALIDAT", "DENUMIRE", "DATA_DOC", "TVAI", "D_LOCK"});
-        TableWriter lines(db, "INTRD_DET", {"ID_INTRARE", "DENUMIRE", "CONT", "VAL_VAL", "TVA_P", "TVA", "ACCIZE"});
+        std::vector<std::string> line_columns = {"ID_INTRARE", "DENUMIRE", "CONT", "VAL_VAL", "TVA_P", "TVA", "ACCIZE"};
+        for (std::string& column : StockLineColumns(StockLineTable::kIntrdDet))
+            line_columns.push_back(std::move(column));
+        TableWriter lines(db, "INTRD_DET", std::move(line_columns));
+        int line_id = 0;
         for (SagaCurrencyDocument& document : firm.currency_purchases) {
             writer.Number(document.id).Text(document.number).Date(document.date);
             Type(Date(writer, document.due).Text(document.partner_code), document)
@@ -265,8 +290,9 @@ void WriteCurrencyDocuments(FirebirdDatabase& db, SagaFirm& firm) {
                     .Number(line.value, -2)
                     .Number(line.rate)
                     .Number(line.vat, -2)
-                    .Number(line.excise, -2)
-                    .Insert();
+                    .Number(line.excise, -2);
+                BindStockLine(lines, StockLineTable::kIntrdDet, line, ++line_id);
+                lines.Insert();
             }
         }
     }
@@ -430,6 +456,7 @@ void WriteTaxData(FirebirdDatabase& db, SagaFirm& firm) {
 void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct product) {
     FirebirdDatabase db = FirebirdDatabase::Create(file);
     db.ExecuteScript(EmbeddedSql("firm"));
+    db.ExecuteScript(EmbeddedSql("firm_stock"));
 
     SagaCompanyRecord& company = firm.company;
     TableWriter societ(db, "SOCIET",
@@ -494,6 +521,7 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     WriteTaxData(db, firm);
     db.Commit();
     WritePayroll(db, firm.payroll);
+    WriteStockBooks(db, firm);
     db.ExecuteScript(EmbeddedSql("firm_indexes"));
     WriteVatRegime(db, firm);
     WriteActivityLog(db, firm);

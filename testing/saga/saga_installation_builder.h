@@ -37,8 +37,11 @@ struct SagaInstallation {
 //! tables only some firms have, EXPORT and INTRD with their lines,
 //! INTRARI_ASOC, DC, FB and the VAT events O_TVA; the functions GETTVA and
 //! GETTVAINCASARE, which some firms lack; the payroll module's tables, see
-//! WritePayroll; and for Saga PS the procedure REGISTRU_IP), an empty FreeTab
-//! folder and, for client-server options, a
+//! WritePayroll; the stock books: warehouses GESTIUNI and GESTIUNI_GV,
+//! articles ART_TIP and ARTICOLE, stock movements MISCARI, consumption
+//! vouchers BONURI and BON_DET, the stock columns of the document lines and
+//! the procedure R_GESTIUNE; and for Saga PS the procedure
+//! REGISTRU_IP), an empty FreeTab folder and, for client-server options, a
 //! client folder. The
 //! databases are made through the embedded engine from the SQL scripts in
 //! sql/ and handed to the Firebird server's user, so that they can be read

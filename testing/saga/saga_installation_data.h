@@ -9,6 +9,7 @@
 
 #include "testing/saga/saga_fixture_options.h"
 #include "testing/saga/saga_payroll_data.h"
+#include "testing/saga/saga_stock_data.h"
 
 namespace tallyvane::testing {
 
@@ -155,6 +156,8 @@ struct SagaDocumentLine {
     Bani excise = 0;  //!< INTRD_DET's ACCIZE, in bani
     //! INTR_DET's TOTAL in bani, the line with its VAT; none: `value` + `vat`.
     std::optional<Bani> total;
+    //! The line's warehouse, article, quantity and prices; none: all null.
+    std::optional<SagaStockLine> stock;
 
     bool operator==(const SagaDocumentLine&) const = default;
 };
@@ -166,7 +169,7 @@ struct SagaDocument {
     std::chrono::year_month_day date;
     std::chrono::year_month_day due;    //!< SCADENT
     std::string partner_code;           //!< COD
-    std::string partner_name;           //!< DENUMIRE (purchases only)
+    std::string partner_name;           //!< DENUMIRE; null on a sale when empty
     std::string type = "F";             //!< TIP: "F" for an ordinary invoice
     bool due_missing = false;           //!< SCADENT stored as null, which Saga allows
     bool type_missing = false;          //!< TIP stored as null, as older documents have it
@@ -177,6 +180,8 @@ struct SagaDocument {
     std::optional<int> cash_vat = 0;
     std::optional<std::chrono::year_month_day> document_date;  //!< DATA_DOC (purchases): the supplier's date
     std::optional<std::chrono::year_month_day> lock_date;      //!< D_LOCK (purchases): the journal's lock
+    std::optional<std::string> receipt_number;                 //!< NR_NIR (purchases): the goods-received note's number
+    std::optional<std::string> receipt_note;                   //!< INF_SUPLM (purchases): extra information
     std::vector<SagaDocumentLine> lines;                       //!< INTR_DET / IES_DET
 
     bool operator==(const SagaDocument&) const = default;
@@ -201,7 +206,7 @@ struct SagaCurrencyDocument {
     std::string account;           //!< CONT_CLI / CONT_FUR
     bool validated = true;
     bool type_missing = false;                                 //!< TIP stored as null
-    std::optional<std::string> partner_name;                   //!< DENUMIRE (INTRD)
+    std::optional<std::string> partner_name;                   //!< DENUMIRE (INTRD, EXPORT)
     std::optional<int> cash_vat = 0;                           //!< TVAI, as on documents in lei
     std::optional<std::chrono::year_month_day> document_date;  //!< DATA_DOC (INTRD, INTRARI_ASOC)
     std::optional<std::chrono::year_month_day> lock_date;      //!< D_LOCK
@@ -389,6 +394,9 @@ struct SagaFirm {
     //! The last month whose validated documents were posted to the ledger;
     //! later documents have no note yet (the office has not worked that month).
     std::optional<std::chrono::year_month> posted_through;
+    //! Warehouses, articles, stock movements, consumption vouchers and the
+    //! months whose fixed-asset closing ran.
+    SagaStockBooks stock;
 
     //! Ledger lines dated in [from, to].
     int LedgerLinesIn(std::chrono::year_month_day from, std::chrono::year_month_day to) const;

@@ -1,0 +1,515 @@
+#include "testing/saga/saga_stock_generator.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "testing/saga/fixture_random.h"
+
+namespace tallyvane::testing {
+namespace {
+
+using std::chrono::year_month;
+using std::chrono::year_month_day;
+
+//! Goods a firm may trade: the name and the unit of measure.
+struct Goods {
+    std::string_view name, unit;
+};
+constexpr Goods kGoods[] = {
+    {"Cafea boabe 1 kg", "buc"}, {"Ulei de floarea-soarelui 1 l", "buc"}, {"Zahăr tos", "kg"},
+    {"Făină albă 000", "kg"},    {"Detergent lichid 2 l", "buc"},         {"Hârtie copiator A4", "top"},
+    {"Ciment 40 kg", "sac"},     {"Vopsea lavabilă 15 l", "buc"},         {"Cablu electric 3x2,5", "m"},
+    {"Țeavă PPR 20 mm", "m"},    {"Mănuși de protecție", "per"},          {"Bec LED 9 W", "buc"},
+    {"Apă minerală 2 l", "bax"}, {"Șuruburi autoforante", "set"},         {"Ceai verde", "cut"},
+    {"Rulment 6204", "buc"},     {"Anvelopă 205/55 R16", "buc"},          {"Gresie porțelanată", "mp"},
+};
+constexpr std::string_view kPeople[] = {
+    "Ion Popescu", "Maria Ionescu", "Andrei Stan",   "Elena Dumitru", "Mihai Stoica",
+    "Ioana Matei", "Ștefan Rusu",   "Oana Munteanu", "Tudor Bălan",   "Cătălina Șerban",
+};
+constexpr std::string_view kVoucherReasons[] = {
+    "Consum propriu",
+    "Mostre oferite clienților",
+    "Consum pentru protocol",
+    "Mărfuri folosite la amenajarea magazinului",
+};
+//! Quantities a line is drawn with: each divides 100, so that a value in
+//! bani divided by the quantity has at most four decimals, as Saga's unit
+//! prices hold.
+constexpr std::int64_t kQuantities[] = {1, 2, 4, 5, 10, 20, 25, 50, 100};
+
+//! Names that mark the lines of invoices taken over with the books, which
+//! move no stock.
+constexpr std::string_view kTakenOver = "Sold preluat";
+
+template <class T, std::size_t N>
+const T& Pick(FixtureRandom& random, const T (&items)[N]) {
+    return random.Pick(std::span<const T>(items, N));
+}
+
+//! a / b, halves away from zero, for b > 0.
+std::int64_t DivideRounded(std::int64_t a, std::int64_t b) { return (a >= 0 ? a + b / 2 : a - b / 2) / b; }
+
+//! Euro cents at a rate in ten-thousandths, in bani, halves away from zero
+//! (as the books booked them).
+Bani CentsToLei(Bani cents, std::int64_t rate) { return DivideRounded(cents * rate, 10000); }
+
+std::string Number(std::int64_t value, int width) {
+    std::string text = std::to_string(value);
+    return std::string(static_cast<std::size_t>(std::max<int>(0, width - static_cast<int>(text.size()))), '0') + text;
+}
+
+//! Mixed into a firm's seed for its voucher dates, drawn before the books are walked.
+constexpr std::uint64_t kVoucherStream = 0x564f55434845525fULL;
+
+class StockGenerator {
+public:
+    StockGenerator(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed)
+        : firm_(firm), options_(options), random_(seed), voucher_random_(seed ^ kVoucherStream) {}
+
+    void Make() {
+        MakeCatalogue();
+        MakeWarehouses();
+        for (SagaDocument& sale : firm_.sales) {
+            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
+        }
+        for (SagaCurrencyDocument& sale : firm_.export_sales) {
+            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
+        }
+        // Everything that moves stock, walked in date order: what came in
+        // before what went out on the same day.
+        std::vector<Event> events;
+        TakeOverEvents(events);
+        for (SagaDocument& purchase : firm_.purchases)
+            events.push_back({purchase.date, 1, [this, &purchase] { Receive(purchase); }});
+        for (SagaCurrencyDocument& purchase : firm_.currency_purchases)
+            events.push_back({purchase.date, 1, [this, &purchase] { ReceiveInCurrency(purchase); }});
+        for (SagaDocument& sale : firm_.sales)
+            events.push_back({sale.date, 2, [this, &sale] {
+                                  Sell(sale.date, sale.id, sale.number, sale.validated, sale.partner_name, "FACT",
+                                       sale.lines);
+                              }});
+        for (SagaCurrencyDocument& sale : firm_.export_sales) {
+            events.push_back({sale.date, 2, [this, &sale] {
+                                  Sell(sale.date, sale.id, sale.number, sale.validated, sale.partner_name.value_or(""),
+                                       "EXP", sale.lines);
+                              }});
+        }
+        PlanVouchers();
+        for (std::size_t i = 0; i < firm_.stock.vouchers.size(); ++i)
+            events.push_back({firm_.stock.vouchers[i].date, 3, [this, i] { Consume(firm_.stock.vouchers[i]); }});
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+            return a.date != b.date ? a.date < b.date : a.phase < b.phase;
+        });
+        for (const Event& event : events) event.run();
+        MakeMonthClosings();
+    }
+
+private:
+    struct Event {
+        year_month_day date;
+        int phase = 0;  //!< 0 take-over, 1 receipts, 2 sales, 3 vouchers
+        std::function<void()> run;
+    };
+
+    //! What a warehouse holds of an article.
+    struct Held {
+        Milli quantity = 0;
+        Bani value = 0;
+    };
+
+    void MakeCatalogue() {
+        SagaStockBooks& stock = firm_.stock;
+        stock.article_types = {
+            {"01", "Mărfuri", "371", 0},
+            {"02", "Materiale consumabile", "3028", 0},
+            {"03", "Servicii", "628", 1},
+        };
+        std::vector<std::size_t> goods(std::size(kGoods));
+        for (std::size_t i = 0; i < goods.size(); ++i) goods[i] = i;
+        const auto count = static_cast<std::size_t>(random_.Between(6, 10));
+        for (std::size_t i = 0; i < count; ++i) {
+            // A partial shuffle: each article is another of the goods.
+            const auto j = static_cast<std::size_t>(
+                random_.Between(static_cast<std::int64_t>(i), static_cast<std::int64_t>(goods.size()) - 1));
+            std::swap(goods[i], goods[j]);
+            SagaArticle article;
+            article.code = "ART" + Number(static_cast<std::int64_t>(i) + 1, 3);
+            article.name = std::string(kGoods[goods[i]].name);
+            article.unit = std::string(kGoods[goods[i]].unit);
+            article.type = "01";
+            if (random_.Chance(60)) article.barcode = "594" + Number(random_.Between(0, 9999999999LL), 10);
+            if (random_.Chance(50)) article.nomenclature = Number(random_.Between(10000000, 99999999), 8);
+            if (random_.Chance(20))
+                article.cpv =
+                    Number(random_.Between(10000000, 99999999), 8) + "-" + std::to_string(random_.Between(0, 9));
+            stock.articles.push_back(std::move(article));
+        }
+    }
+
+    //! Every third firm, from the second on, keeps its goods at global value,
+    //! in one or two shops; the others by quantity, in a central warehouse
+    //! on 371 and now and then a second one without a stock account.
+    void MakeWarehouses() {
+        std::vector<SagaWarehouse>& warehouses = firm_.stock.warehouses;
+        const bool global_value = firm_.id % 3 == 2;
+        const int count = static_cast<int>(random_.Between(1, 2));
+        for (int i = 1; i <= count; ++i) {
+            SagaWarehouse warehouse;
+            warehouse.code = Number(i, 2);
+            warehouse.global_value = global_value;
+            if (global_value) {
+                warehouse.name = "Magazin nr. " + std::to_string(i);
+                warehouse.stock_account = "371";
+            } else {
+                warehouse.name = i == 1 ? "Depozit central" : "Depozit secundar";
+                if (i == 1) warehouse.stock_account = "371";
+            }
+            if (random_.Chance(75)) warehouse.keeper = std::string(Pick(random_, kPeople));
+            warehouses.push_back(std::move(warehouse));
+        }
+    }
+
+    const SagaPartner* Client(const std::string& code) const {
+        for (const SagaPartner& client : firm_.clients) {
+            if (client.code == code) return &client;
+        }
+        return nullptr;
+    }
+
+    const SagaPartner* Supplier(const std::string& code) const {
+        for (const SagaPartner& supplier : firm_.suppliers) {
+            if (supplier.code == code) return &supplier;
+        }
+        return nullptr;
+    }
+
+    //! The warehouse goods are received into: mostly the first.
+    const SagaWarehouse& ReceivingWarehouse() {
+        const std::vector<SagaWarehouse>& warehouses = firm_.stock.warehouses;
+        if (warehouses.size() > 1 && random_.Chance(25)) return warehouses[1];
+        return warehouses.front();
+    }
+
+    const SagaArticle& AnyArticle() { return random_.Pick(std::span<const SagaArticle>(firm_.stock.articles)); }
+
+    const SagaArticle& ArticleOf(const std::string& code) const {
+        return *std::find_if(firm_.stock.articles.begin(), firm_.stock.articles.end(),
+                             [&code](const SagaArticle& article) { return article.code == code; });
+    }
+
+    //! The stock the books were taken over with, into the first warehouse:
+    //! the 371 balance of the take-over note, on two articles.
+    void TakeOverEvents(std::vector<Event>& events) {
+        for (const SagaLedgerLine& line : firm_.ledger) {
+            if (line.journal != "Preluare" || line.ResolvedDebit() != "371" || line.amount <= 0) continue;
+            events.push_back({line.date, 0, [this, &line] {
+                                  const Bani first = line.amount / 2;
+                                  for (const Bani part : {first, line.amount - first}) {
+                                      if (part <= 0) continue;
+                                      const SagaArticle& article = AnyArticle();
+                                      const std::int64_t units = Pick(random_, kQuantities);
+                                      Enter(firm_.stock.warehouses.front(), article.code, line.date, units * 1000,
+                                            part * 100 / units, part, "PREL", "PRELUARE", 0, "Preluare stoc inițial");
+                                  }
+                              }});
+        }
+    }
+
+    //! A goods line of a receipt: its warehouse, article, quantity, unit
+    //! price, markup and selling price, named after the article.
+    void DescribeReceived(SagaDocumentLine& line, Bani value) {
+        const SagaWarehouse& warehouse = ReceivingWarehouse();
+        const SagaArticle& article = AnyArticle();
+        const std::int64_t units = Pick(random_, kQuantities);
+        SagaStockLine stock;
+        stock.warehouse = warehouse.code;
+        stock.warehouse_name = warehouse.name;
+        stock.article = article.code;
+        stock.unit = article.unit;
+        stock.quantity = units * 1000;
+        stock.unit_price = value * 100 / units;
+        stock.markup = DivideRounded(value * random_.Between(15, 40), 100);
+        // A shop kept at global value prices its goods with their VAT.
+        const Bani selling = value + *stock.markup;
+        stock.sale_price = warehouse.global_value ? DivideRounded(selling * (100 + line.rate), units)
+                                                  : DivideRounded(selling * 100, units);
+        if (random_.Chance(10)) stock.note = "Lot " + std::to_string(random_.Between(10000, 99999));
+        line.name = article.name;
+        line.stock = std::move(stock);
+    }
+
+    //! A line that moves no stock (a service, an expense): one unit at its value.
+    static void DescribeOther(SagaDocumentLine& line, Bani value) {
+        SagaStockLine stock;
+        stock.quantity = 1000;
+        stock.unit_price = value * 100;
+        line.stock = std::move(stock);
+    }
+
+    static bool IsGoods(const SagaDocumentLine& line) {
+        return line.account && line.account->starts_with("371") && line.name != kTakenOver;
+    }
+
+    void Receive(SagaDocument& purchase) {
+        bool goods = false;
+        for (SagaDocumentLine& line : purchase.lines) {
+            if (IsGoods(line)) {
+                DescribeReceived(line, line.value);
+                goods = true;
+            } else {
+                DescribeOther(line, line.value);
+            }
+        }
+        if (!goods) return;
+        ++receipts_;
+        // Now and then the note's number was left blank.
+        purchase.receipt_number = random_.Chance(4) ? std::string() : std::to_string(receipts_);
+        if (random_.Chance(15))
+            purchase.receipt_note = "Aviz de însoțire nr. " + std::to_string(random_.Between(100, 9999));
+        if (!purchase.validated) return;
+        const SagaPartner* supplier = Supplier(purchase.partner_code);
+        const std::string number = purchase.receipt_number->empty() ? purchase.number : *purchase.receipt_number;
+        const std::string text = "NIR " + number + " " + (supplier ? supplier->name : purchase.partner_name);
+        for (const SagaDocumentLine& line : purchase.lines) {
+            if (!IsGoods(line)) continue;
+            const SagaStockLine& stock = *line.stock;
+            Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, *stock.unit_price,
+                  line.value, "NIR", number, purchase.id, text);
+        }
+    }
+
+    //! A purchase in a foreign currency: each line's value in lei at the
+    //! invoice's rate, the goods line taking what rounding leaves, as the
+    //! books booked it.
+    void ReceiveInCurrency(SagaCurrencyDocument& purchase) {
+        Bani lei = CentsToLei(purchase.value, purchase.rate);
+        std::vector<Bani> values;
+        for (std::size_t i = 1; i < purchase.lines.size(); ++i) {
+            values.push_back(CentsToLei(purchase.lines[i].value, purchase.rate));
+            lei -= values.back();
+        }
+        values.insert(values.begin(), lei);
+        for (std::size_t i = 0; i < purchase.lines.size(); ++i) {
+            SagaDocumentLine& line = purchase.lines[i];
+            if (IsGoods(line)) {
+                DescribeReceived(line, values[i]);
+            } else {
+                DescribeOther(line, values[i]);
+            }
+            line.stock->value_lei = values[i];
+            line.stock->total = values[i] + line.vat;
+            if (IsGoods(line) && purchase.validated) {
+                const SagaStockLine& stock = *line.stock;
+                Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, *stock.unit_price,
+                      values[i], "NIRV", purchase.number, purchase.id,
+                      "NIR " + purchase.number + " " + purchase.partner_name.value_or(""));
+            }
+        }
+    }
+
+    //! A sale's goods lines taken from what a warehouse holds at its average
+    //! cost, in a quantity whose cost leaves a markup; a goods line nothing
+    //! in stock can cover, and every other line, moves no stock.
+    void Sell(year_month_day date, int id, const std::string& number, bool validated, const std::string& customer,
+              const std::string& type, std::vector<SagaDocumentLine>& lines) {
+        for (SagaDocumentLine& line : lines) {
+            const bool goods = line.account == std::optional<std::string>("707") && line.name != kTakenOver;
+            if (!goods || !TakeFromStock(line)) {
+                DescribeOther(line, line.value);
+                continue;
+            }
+            SagaStockLine& stock = *line.stock;
+            if (!validated) continue;
+            const Bani cost = line.value - *stock.markup;
+            Exit(WarehouseOf(*stock.warehouse), *stock.article, date, *stock.quantity, cost, type, number, id,
+                 "Factură " + number + " " + customer);
+        }
+    }
+
+    bool TakeFromStock(SagaDocumentLine& line) {
+        struct Option {
+            const SagaWarehouse* warehouse;
+            const std::string* article;
+            std::int64_t units;
+            Bani cost;
+        };
+        // The price asks a markup of 15 to 60 % over cost; a sale takes at
+        // most half of what is held (all of a last unit), and never so much
+        // that its cost leaves less than a tenth of the price.
+        const std::int64_t markup = random_.Between(115, 160);
+        std::vector<Option> options;
+        for (const auto& [key, held] : held_) {
+            const std::int64_t held_units = held.quantity / 1000;
+            if (held_units <= 0) continue;
+            const std::int64_t most = std::max<std::int64_t>(1, held_units / 2);
+            const Bani unit_cost = std::max<Bani>(1, CostOf(held, 1000));
+            const std::int64_t wanted = line.value * 100 / (unit_cost * markup);
+            std::optional<Option> chosen;
+            for (const std::int64_t units : kQuantities) {
+                if (units > most) break;
+                const Bani cost = CostOf(held, units * 1000);
+                if (cost * 10 > line.value * 9) break;
+                if (!chosen || units <= wanted) chosen = Option{&WarehouseOf(key.first), &key.second, units, cost};
+            }
+            if (chosen) options.push_back(*chosen);
+        }
+        if (options.empty()) return false;
+        const Option& option = random_.Pick(std::span<const Option>(options));
+        const SagaArticle& article = ArticleOf(*option.article);
+        SagaStockLine stock;
+        stock.warehouse = option.warehouse->code;
+        stock.warehouse_name = option.warehouse->name;
+        stock.article = article.code;
+        stock.unit = article.unit;
+        stock.quantity = option.units * 1000;
+        stock.unit_price = line.value * 100 / option.units;
+        stock.markup = line.value - option.cost;
+        if (random_.Chance(5)) stock.note = "Livrare la sediul clientului";
+        line.name = article.name;
+        line.stock = std::move(stock);
+        return true;
+    }
+
+    //! A consumption voucher in about every other month the firm worked, in
+    //! its warehouses' turn; its lines are drawn when the books reach its day.
+    void PlanVouchers() {
+        if (!firm_.posted_through || options_.months <= 0) return;
+        int note = 0;
+        for (const SagaLedgerLine& line : firm_.ledger) note = std::max(note, line.note);
+        const year_month first = std::chrono::year{options_.year} / std::chrono::January;
+        const year_month last = first + std::chrono::months{options_.months - 1};
+        for (year_month month = first; month <= last; month += std::chrono::months{1}) {
+            if (!voucher_random_.Chance(50)) continue;
+            const bool worked = month <= *firm_.posted_through;
+            SagaConsumptionVoucher voucher;
+            voucher.id = ++note;  // the note Saga posts it under comes after the books' own
+            const unsigned last_day = static_cast<unsigned>(year_month_day{month / std::chrono::last}.day());
+            voucher.date =
+                month /
+                std::chrono::day{static_cast<unsigned>(voucher_random_.Between(2, std::min<unsigned>(28, last_day)))};
+            voucher.explanation = std::string(Pick(voucher_random_, kVoucherReasons));
+            if (voucher_random_.Chance(70)) voucher.recipient = std::string(Pick(voucher_random_, kPeople));
+            voucher.validated = voucher_random_.Chance(worked ? 97 : 60);
+            firm_.stock.vouchers.push_back(std::move(voucher));
+        }
+    }
+
+    //! One to three articles of one warehouse, a few units of each at its
+    //! average cost; a voucher with nothing in stock to take keeps no line
+    //! and is dropped when the books are done.
+    void Consume(SagaConsumptionVoucher& voucher) {
+        const SagaWarehouse* warehouse = nullptr;
+        std::vector<const std::string*> articles;
+        for (const SagaWarehouse& candidate : firm_.stock.warehouses) {
+            for (const auto& [key, held] : held_) {
+                if (key.first == *candidate.code && held.quantity >= 1000) articles.push_back(&key.second);
+            }
+            if (!articles.empty()) {
+                warehouse = &candidate;
+                break;
+            }
+        }
+        if (!warehouse) return;
+        voucher.number = std::to_string(++vouchers_);
+        voucher.warehouse = warehouse->code;
+        voucher.warehouse_name = warehouse->name;
+        const auto lines = std::min<std::size_t>(articles.size(), static_cast<std::size_t>(random_.Between(1, 3)));
+        for (std::size_t i = 0; i < lines; ++i) {
+            const SagaArticle& article = ArticleOf(*articles[i]);
+            const Held& held = held_.at({*warehouse->code, article.code});
+            const Milli quantity = std::min<Milli>(held.quantity / 1000, random_.Between(1, 5)) * 1000;
+            const Bani cost = CostOf(held, quantity);
+            voucher.lines.push_back({article.code, article.name, article.unit, std::string("Mărfuri"), quantity,
+                                     DivideRounded(cost * 100 * 1000, quantity), cost});
+            if (voucher.validated)
+                Exit(*warehouse, article.code, voucher.date, quantity, cost, "BC", *voucher.number, voucher.id,
+                     *voucher.explanation);
+        }
+    }
+
+    //! The fixed-asset closing of each month the books were worked, from the
+    //! month they start in; now and then the last worked month is not closed
+    //! yet. A month with a tax closing records it there.
+    void MakeMonthClosings() {
+        if (!firm_.posted_through || !firm_.first_year) return;
+        const year_month last = *firm_.posted_through - std::chrono::months{random_.Chance(30) ? 1 : 0};
+        int pk = 0;
+        for (const SagaTaxClosing& closing : firm_.tax_closings) pk = std::max(pk, closing.pk);
+        for (year_month month = std::chrono::year{*firm_.first_year} / std::chrono::January; month <= last;
+             month += std::chrono::months{1}) {
+            const int year = static_cast<int>(month.year());
+            const int number = static_cast<int>(static_cast<unsigned>(month.month()));
+            const auto tax = std::find_if(firm_.tax_closings.begin(), firm_.tax_closings.end(),
+                                          [&](const SagaTaxClosing& c) { return c.year == year && c.month == number; });
+            if (tax != firm_.tax_closings.end()) {
+                firm_.stock.fixed_assets_closed_with_tax.push_back(tax->pk);
+            } else {
+                firm_.stock.month_closings.push_back({++pk, year, number, 1});
+            }
+        }
+    }
+
+    const SagaWarehouse& WarehouseOf(const std::string& code) const {
+        return *std::find_if(firm_.stock.warehouses.begin(), firm_.stock.warehouses.end(),
+                             [&code](const SagaWarehouse& warehouse) { return warehouse.code == code; });
+    }
+
+    //! The cost of taking `quantity` out of what is held: its share of the
+    //! value, all of it for the last units.
+    static Bani CostOf(const Held& held, Milli quantity) {
+        if (quantity >= held.quantity) return held.value;
+        return DivideRounded(held.value * quantity, held.quantity);
+    }
+
+    void Enter(const SagaWarehouse& warehouse, const std::string& article, year_month_day date, Milli quantity,
+               Price4 price, Bani value, std::string type, std::string number, int id, std::string text) {
+        Held& held = held_[{*warehouse.code, article}];
+        held.quantity += quantity;
+        held.value += value;
+        Record(warehouse, article, date, quantity, price, 0, std::move(type), std::move(number), id, std::move(text));
+    }
+
+    void Exit(const SagaWarehouse& warehouse, const std::string& article, year_month_day date, Milli quantity,
+              Bani cost, std::string type, std::string number, int id, std::string text) {
+        Held& held = held_[{*warehouse.code, article}];
+        held.quantity -= quantity;
+        held.value -= cost;
+        Record(warehouse, article, date, -quantity, DivideRounded(cost * 100 * 1000, quantity), cost, std::move(type),
+               std::move(number), id, std::move(text));
+    }
+
+    void Record(const SagaWarehouse& warehouse, const std::string& article, year_month_day date, Milli quantity,
+                Price4 price, Bani exit_value, std::string type, std::string number, int id, std::string text) {
+        std::vector<SagaStockMovement>& movements = firm_.stock.movements;
+        movements.push_back({static_cast<int>(movements.size()) + 1, date, *warehouse.code, article, quantity, price,
+                             exit_value, std::move(type), std::move(number), id, std::move(text)});
+    }
+
+    SagaFirm& firm_;
+    const SagaFixtureOptions& options_;
+    FixtureRandom random_;
+    //! The vouchers' months, days and texts, drawn before the books are walked.
+    FixtureRandom voucher_random_;
+    //! What each warehouse (by code) holds of each article.
+    std::map<std::pair<std::string, std::string>, Held> held_;
+    int receipts_ = 0;  //!< goods-received notes numbered so far
+    int vouchers_ = 0;  //!< consumption vouchers numbered so far
+};
+
+}  // namespace
+
+void MakeStockBooks(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed) {
+    StockGenerator(firm, options, seed).Make();
+    // A voucher that found nothing to take was never written.
+    std::erase_if(firm.stock.vouchers, [](const SagaConsumptionVoucher& voucher) { return voucher.lines.empty(); });
+}
+
+}  // namespace tallyvane::testing

@@ -1,0 +1,119 @@
+#include "testing/saga/saga_stock_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "testing/saga/saga_data_generator.h"
+
+namespace tallyvane::testing {
+namespace {
+
+SagaFixtureOptions Options(FixtureProduct product) {
+    SagaFixtureOptions options;
+    options.seed = 4545;
+    options.firms = 20;
+    options.months = 12;
+    options.product = product;
+    return options;
+}
+
+//! A movement's worth: an entry at price × quantity, an exit less its value.
+Bani ValueOf(const SagaStockMovement& movement) {
+    return movement.quantity > 0 ? movement.price * movement.quantity / 100000 : -movement.exit_value;
+}
+
+bool IsGoods(const SagaDocumentLine& line) { return line.stock && line.stock->article.has_value(); }
+
+TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
+    for (const FixtureProduct product : {FixtureProduct::ContabilitateFinanciara, FixtureProduct::PartidaSimpla}) {
+        const SagaInstallationData data = SagaDataGenerator(Options(product)).Generate();
+        int global_firms = 0, vouchers = 0, sold_from_stock = 0;
+        for (const SagaFirm& firm : data.firms) {
+            SCOPED_TRACE(firm.name);
+            const SagaStockBooks& stock = firm.stock;
+            ASSERT_FALSE(stock.warehouses.empty());
+            const bool global_value = stock.warehouses.front().global_value;
+            global_firms += global_value ? 1 : 0;
+            for (const SagaWarehouse& warehouse : stock.warehouses) EXPECT_EQ(warehouse.global_value, global_value);
+
+            // No warehouse ever holds less than nothing of an article.
+            std::map<std::pair<std::string, std::string>, std::pair<Milli, Bani>> held;
+            for (std::size_t i = 0; i < stock.movements.size(); ++i) {
+                const SagaStockMovement& movement = stock.movements[i];
+                if (i > 0) EXPECT_LE(stock.movements[i - 1].date, movement.date);
+                auto& [quantity, value] = held[{movement.warehouse, movement.article}];
+                quantity += movement.quantity;
+                value += ValueOf(movement);
+                EXPECT_GE(quantity, 0) << movement.document_type << " " << movement.document_number;
+                EXPECT_GE(value, 0) << movement.document_type << " " << movement.document_number;
+            }
+
+            // Every goods line is its quantity at its unit price, and what a
+            // validated receipt or sale moved is in the stock movements.
+            Bani received = 0, sold_cost = 0;
+            for (const SagaDocument& purchase : firm.purchases) {
+                for (const SagaDocumentLine& line : purchase.lines) {
+                    if (!IsGoods(line)) continue;
+                    EXPECT_EQ(*line.stock->quantity * *line.stock->unit_price / 100000, line.value);
+                    EXPECT_EQ(line.name,
+                              std::find_if(stock.articles.begin(), stock.articles.end(), [&](const SagaArticle& a) {
+                                  return a.code == *line.stock->article;
+                              })->name);
+                    if (purchase.validated) received += line.value;
+                }
+            }
+            for (const SagaDocument& sale : firm.sales) {
+                for (const SagaDocumentLine& line : sale.lines) {
+                    if (!IsGoods(line)) continue;
+                    ++sold_from_stock;
+                    EXPECT_GE(*line.stock->markup * 10, line.value) << "a tenth of the price at least";
+                    if (sale.validated) sold_cost += line.value - *line.stock->markup;
+                }
+            }
+            Bani entered = 0, exited = 0;
+            for (const SagaStockMovement& movement : stock.movements) {
+                if (movement.document_type == "NIR") entered += ValueOf(movement);
+                if (movement.document_type == "FACT") exited -= ValueOf(movement);
+            }
+            EXPECT_EQ(entered, received);
+            EXPECT_EQ(exited, sold_cost);
+
+            for (const SagaConsumptionVoucher& voucher : stock.vouchers) {
+                ++vouchers;
+                EXPECT_FALSE(voucher.lines.empty());
+                for (const SagaVoucherLine& line : voucher.lines) EXPECT_GT(*line.value, 0);
+            }
+
+            // The fixed-asset closing of every month from the books' first on,
+            // never past the last month worked.
+            std::vector<std::pair<int, int>> months;
+            for (const SagaMonthClosing& closing : stock.month_closings)
+                months.emplace_back(*closing.year, *closing.month);
+            for (const SagaTaxClosing& closing : firm.tax_closings) {
+                if (std::find(stock.fixed_assets_closed_with_tax.begin(), stock.fixed_assets_closed_with_tax.end(),
+                              closing.pk) != stock.fixed_assets_closed_with_tax.end())
+                    months.emplace_back(closing.year, closing.month);
+            }
+            std::sort(months.begin(), months.end());
+            for (std::size_t i = 0; i < months.size(); ++i) {
+                EXPECT_EQ(months[i],
+                          (std::pair{*firm.first_year + static_cast<int>(i) / 12, static_cast<int>(i) % 12 + 1}));
+            }
+            if (!months.empty()) {
+                EXPECT_LE((std::chrono::year{months.back().first} /
+                           std::chrono::month{static_cast<unsigned>(months.back().second)}),
+                          *firm.posted_through);
+            }
+        }
+        EXPECT_GT(global_firms, 0);
+        EXPECT_LT(global_firms, static_cast<int>(data.firms.size()));
+        EXPECT_GT(vouchers, 0);
+        EXPECT_GT(sold_from_stock, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tallyvane::testing

@@ -1,0 +1,6 @@
+-- The customer's name and the stock columns of sales in a foreign currency,
+-- kept as on sales in lei. Run right after firm_export.sql.
+ALTER TABLE EXPORT ADD DENUMIRE VARCHAR(100);
+ALTER TABLE EXPORT_DET ADD ID_U INTEGER, ADD GESTIUNE CHAR(4), ADD DEN_GEST VARCHAR(60), ADD COD CHAR(16),
+    ADD UM CHAR(5), ADD CANTITATE NUMERIC(15, 3), ADD PRET_UNITAR NUMERIC(15, 4), ADD ADAOS NUMERIC(15, 2),
+    ADD TOTAL NUMERIC(15, 2), ADD TEXT_SUPL VARCHAR(100);
