@@ -96,6 +96,9 @@ public:
     class MovementLists {
     public:
         explicit MovementLists(std::span<const DeferredAccountRow> schedule);
+        //! Each account starting from the opening given for it (trimmed code).
+        explicit MovementLists(std::map<std::string, common::Decimal, std::less<>> opening)
+            : opening_(std::move(opening)) {}
 
         //! The account has a schedule line.
         bool HasSheet(const std::string& account) const { return opening_.contains(account); }
