@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace tallyvane::platform {
 
@@ -17,7 +19,44 @@ std::filesystem::path HomeFolder() {
     return "/";
 }
 
+//! XDG_DOWNLOAD_DIR of user-dirs.dirs: a shell assignment of a quoted path
+//! that is absolute or starts with "$HOME/"; none when the file or the line is
+//! missing or the value has another form.
+std::optional<std::filesystem::path> XdgDownloadFolder() {
+    std::filesystem::path config;
+    if (const char* config_home = std::getenv("XDG_CONFIG_HOME"); config_home != nullptr && config_home[0] == '/') {
+        config = config_home;
+    } else {
+        config = HomeFolder() / ".config";
+    }
+    std::ifstream file(config / "user-dirs.dirs");
+    std::string line;
+    constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR=\"";
+    while (std::getline(file, line)) {
+        if (line.rfind(kKey, 0) != 0) continue;
+        const std::size_t end = line.find('"', kKey.size());
+        if (end == std::string::npos) return std::nullopt;
+        const std::string value = line.substr(kKey.size(), end - kKey.size());
+        constexpr std::string_view kHome = "$HOME/";
+        if (value.rfind(kHome, 0) == 0) return HomeFolder() / value.substr(kHome.size());
+        if (!value.empty() && value[0] == '/') return std::filesystem::path(value);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> KnownFolders::Downloads() {
+    if (const auto chosen = XdgDownloadFolder(); chosen && IsFolder(*chosen)) return chosen;
+    if (const auto conventional = HomeFolder() / "Downloads"; IsFolder(conventional)) return conventional;
+    return std::nullopt;
+}
 
 std::filesystem::path KnownFolders::ProgramFolder() {
     std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace tallyvane::platform {
 
@@ -17,6 +18,11 @@ public:
     static std::filesystem::path LocalApplicationData();
     //! The current user's own folder (Windows' user profile; $HOME, else the account's home on Linux).
     static std::filesystem::path UserProfile();
+
+    //! The current user's downloads folder, when it exists: the XDG user
+    //! folder XDG_DOWNLOAD_DIR (user-dirs.dirs in $XDG_CONFIG_HOME, else in
+    //! ~/.config), else "Downloads" in the user's own folder; none otherwise.
+    static std::optional<std::filesystem::path> Downloads();
 
     //! The program's machine-wide data folder: /var/lib/tallyvane on Linux (group-writable and
     //! set-group-id, so every account of its group shares the files in it).

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tallyvane::platform {
+
+//! One rule of a folder's access list, as it takes effect.
+struct FolderAccessEntry {
+    enum class Kind {
+        Owner,        //!< the folder's owner
+        User,         //!< a named account
+        OwningGroup,  //!< the folder's group
+        Group,        //!< a named group
+        Everyone,     //!< every other account
+    };
+    Kind kind = Kind::Everyone;
+    unsigned id = 0;           //!< the account or the group; 0 for Everyone
+    unsigned permissions = 0;  //!< read 4, write 2, traverse 1, after the list's mask
+};
+
+//! Who may use a folder: its owner and the rules of its access list.
+struct FolderAccessList {
+    unsigned owner = 0;
+    std::vector<FolderAccessEntry> entries;  //!< in the list's order; the mode bits when there is no list
+    bool is_link = false;                    //!< a symbolic link stands at the path (its own owner and mode)
+};
+
+//! Folder ownership and POSIX access lists (libacl). Every failure of the
+//! system is a std::filesystem::filesystem_error carrying the errno.
+class FolderAccess {
+public:
+    //! The folder's owner and rules, the link itself when a link stands at the
+    //! path; none when nothing is there.
+    static std::optional<FolderAccessList> Read(const std::filesystem::path& folder);
+
+    //! Creates a folder (not its parents) that only its owner may use (mode
+    //! 0700), then grants `accounts` read, write and traverse on it and on
+    //! everything later made in it: an access entry and a default entry each,
+    //! and a default entry for the owner, who so keeps the use of what those
+    //! accounts make there. On a file system without access lists the new
+    //! folder is removed again and the error carries
+    //! std::errc::operation_not_supported. Fails when something is at the path.
+    static void CreatePrivate(const std::filesystem::path& folder, const std::vector<unsigned>& accounts);
+
+    //! Creates a folder (not its parents) where every account of its group may
+    //! make a folder of its own and no account may remove or rename another's,
+    //! and which every account may pass through: mode 1771.
+    static void CreateShared(const std::filesystem::path& folder);
+};
+
+}  // namespace tallyvane::platform
