@@ -57,8 +57,40 @@ private:
     Clock::time_point created_;
 };
 
+namespace {
+
+//! Every pool of the process, for ClearAll.
+struct PoolRegistry {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<ConnectionPool>> pools;
+};
+
+PoolRegistry& Registry() {
+    static PoolRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
 std::shared_ptr<ConnectionPool> ConnectionPool::Create() {
-    return std::shared_ptr<ConnectionPool>(new ConnectionPool());
+    auto pool = std::shared_ptr<ConnectionPool>(new ConnectionPool());
+    PoolRegistry& registry = Registry();
+    std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.pools, [](const std::weak_ptr<ConnectionPool>& known) { return known.expired(); });
+    registry.pools.push_back(pool);
+    return pool;
+}
+
+void ConnectionPool::ClearAll() {
+    std::vector<std::shared_ptr<ConnectionPool>> alive;
+    {
+        PoolRegistry& registry = Registry();
+        std::lock_guard lock(registry.mutex);
+        for (const auto& known : registry.pools) {
+            if (auto pool = known.lock()) alive.push_back(std::move(pool));
+        }
+    }
+    for (const auto& pool : alive) pool->Clear();
 }
 
 ConnectionPool::ConnectionPool() = default;

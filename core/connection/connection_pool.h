@@ -48,6 +48,9 @@ public:
     std::size_t IdleCount() const;
     //! Detaches every kept attachment.
     void Clear();
+    //! Clear() of every pool of the process: a database file that is about to
+    //! be replaced (an imported Saga Web copy) keeps no attachment of a pool.
+    static void ClearAll();
 
 private:
     struct Idle;

@@ -109,6 +109,19 @@ TEST_F(ConnectionPoolTest, NeitherOldNorDeadAttachmentsAreLent) {
     EXPECT_FALSE(pool->Acquire(settings));
 }
 
+TEST_F(ConnectionPoolTest, ClearAllEmptiesEveryPoolOfTheProcess) {
+    const ConnectionString settings = Fast();
+    const auto first = ConnectionPool::Create();
+    const auto second = ConnectionPool::Create();
+    first->Adopt(Attach(settings), settings).Close();
+    second->Adopt(Attach(settings), settings).Close();
+    std::optional<FbConnection> lent = second->Adopt(Attach(settings), settings);
+    ASSERT_EQ(first->IdleCount() + second->IdleCount(), 2u);
+    ConnectionPool::ClearAll();
+    EXPECT_EQ(first->IdleCount() + second->IdleCount(), 0u);
+    EXPECT_GT(CurrentConnection(*lent), 0);  // lent ones are their users' until they close them
+}
+
 TEST_F(ConnectionPoolTest, ConnectionsOutliveTheirPool) {
     const ConnectionString settings = Fast();
     std::optional<FbConnection> lent;

@@ -62,21 +62,22 @@ FbConnection DatabaseAttach::OpenWithRetry(const models::FirmInfo& firm, std::st
 
 FbConnection DatabaseAttach::OpenWithFallbacks(const models::FirmInfo& firm, std::string_view database,
                                                std::string_view server, std::stop_token stop) {
+    const bool imported_copy = firm.snapshot_taken_at.has_value();
     if (options_.server_type == FbServerType::Embedded) {
-        return OpenAt(database, server, options_.port, options_.password, stop);
+        return OpenAt(database, server, options_.port, options_.password, stop, imported_copy);
     }
     try {
-        return OpenAt(database, server, options_.port, options_.password, stop);
+        return OpenAt(database, server, options_.port, options_.password, stop, imported_copy);
     } catch (const FbException& error) {
         if (!IsAuthFailure(error)) throw;
         logger_->debug("Saga 3.x auth failed for {Firm}; trying 2.5 fallback\n{Error}", fmt::arg("Firm", firm.name),
                        fmt::arg("Error", common::DescribeException(error)));
     }
-    return OpenAt(database, server, options_.fallback_port, options_.fallback_password, stop);
+    return OpenAt(database, server, options_.fallback_port, options_.fallback_password, stop, imported_copy);
 }
 
 FbConnection DatabaseAttach::OpenAt(std::string_view database, std::string_view server, int port,
-                                    std::string_view password, std::stop_token stop) {
+                                    std::string_view password, std::stop_token stop, bool without_triggers) {
     const std::int64_t start = metrics_.BeginOpen();
     bool succeeded = false;
     struct EndOpen {
@@ -88,7 +89,7 @@ FbConnection DatabaseAttach::OpenAt(std::string_view database, std::string_view 
             attach.MaybeLogConnectionMetrics();
         }
     } end_open{*this, start, succeeded};
-    FbConnection connection = OpenAtInner(database, server, port, password, std::move(stop));
+    FbConnection connection = OpenAtInner(database, server, port, password, std::move(stop), without_triggers);
     succeeded = true;
     return connection;
 }
@@ -105,15 +106,16 @@ void DatabaseAttach::MaybeLogConnectionMetrics() {
 }
 
 FbConnection DatabaseAttach::OpenAtInner(std::string_view database, std::string_view server, int port,
-                                         std::string_view password, std::stop_token stop) {
+                                         std::string_view password, std::stop_token stop, bool without_triggers) {
     const ReadMode mode = read_modes_.ResolveReadMode();
     const auto deadline = Clock::now() + std::chrono::seconds(options_.open_timeout_seconds);
     const auto unreachable = [&](int seconds) {
         return SagaServerUnreachableException(std::string(server), database, seconds, port, kTimedOut);
     };
     const auto open = [&](ReadMode with_mode) {
-        const ConnectionString settings = BuildConnectionString(options_, database, server, port, password, with_mode,
-                                                                options_.connect_timeout_seconds);
+        ConnectionString settings = BuildConnectionString(options_, database, server, port, password, with_mode,
+                                                          options_.connect_timeout_seconds);
+        if (without_triggers) settings.attach.no_db_triggers = true;
         ++metrics_.sockets_created;
         return factory_.Open(settings, deadline, stop);
     };

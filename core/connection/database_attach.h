@@ -40,12 +40,15 @@ public:
                                std::stop_token stop);
     //! The metered attach on Saga's port with Saga's password; when the
     //! credentials are rejected (server type not Embedded), once more on the
-    //! fallback port with the fallback password.
+    //! fallback port with the fallback password. An imported Saga Web copy
+    //! (a firm with a backup time) is outside input restored with the
+    //! server's rights: it is always opened with its database triggers off.
     FbConnection OpenWithFallbacks(const models::FirmInfo& firm, std::string_view database, std::string_view server,
                                    std::stop_token stop);
-    //! The metered attach: counted and timed in the metrics whatever its outcome.
+    //! The metered attach: counted and timed in the metrics whatever its
+    //! outcome. `without_triggers` turns the database triggers off in every read mode.
     FbConnection OpenAt(std::string_view database, std::string_view server, int port, std::string_view password,
-                        std::stop_token stop);
+                        std::stop_token stop, bool without_triggers = false);
 
     //! Runs `attempt` until it succeeds, fails with something other than a
     //! connection drop, or has failed `max_attempts` times; before try n + 1,
@@ -76,7 +79,7 @@ public:
 
 private:
     FbConnection OpenAtInner(std::string_view database, std::string_view server, int port, std::string_view password,
-                             std::stop_token stop);
+                             std::stop_token stop, bool without_triggers);
     void MaybeLogConnectionMetrics();
 
     const SagaOptions& options_;

@@ -14,8 +14,8 @@ public:
     virtual ~ISnapshotFirmSource() = default;
 
     //! One firm per restored backup whose database file exists, in catalogue
-    //! order; first completes any interrupted swap of the store. Input-output
-    //! and access failures of the store are thrown.
+    //! order; first completes any interrupted swap of the store. A store that
+    //! cannot be read, is refused or is busy gives what can be listed.
     virtual std::vector<models::FirmInfoPtr> ListFirms() = 0;
 
     //! The first restored copy whose fiscal code equals `cif` after the

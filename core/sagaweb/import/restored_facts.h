@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/models/saga_product.h"
+
+namespace tallyvane::sagaweb {
+
+//! What the importer needs of a restored database.
+struct RestoredFacts {
+    std::int32_t ods_major = 0;      //!< the major version of its on-disk structure
+    std::int64_t registru_rows = 0;  //!< rows of REGISTRU, the accounting entries
+    //! Saga C or Saga PS; none when it is no Saga firm database (REGISTRU or SOCIET missing).
+    std::optional<models::SagaProduct> product;
+    std::string cui;                         //!< SOCIET's fiscal code, trimmed; empty without one
+    std::optional<std::string> du_name;      //!< the firm's name from the latest row of DU
+    std::optional<std::string> du_registry;  //!< that row's trade-registry number
+
+    bool operator==(const RestoredFacts&) const = default;
+};
+
+}  // namespace tallyvane::sagaweb

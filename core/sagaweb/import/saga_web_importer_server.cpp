@@ -1,0 +1,172 @@
+// The importer's conversation with the Firebird server of this computer: is it
+// there, restore this backup, what did the restore give.
+
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "core/common/operation_canceled.h"
+#include "core/common/text.h"
+#include "core/connection/contains_ignore_case.h"
+#include "core/connection/exception_chain.h"
+#include "core/connection/fb_connection.h"
+#include "core/connection/fb_exception.h"
+#include "core/data/db_reader.h"
+#include "core/sagaweb/import/firebird_services.h"
+#include "core/sagaweb/import/saga_web_importer.h"
+#include "core/sagaweb/store_files.h"
+
+namespace tallyvane::sagaweb {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+//! The server writes one progress line per this many records restored.
+constexpr int kVerboseInterval = 20000;
+//! The server's refusal of the user name and password.
+constexpr std::intptr_t kLoginRefused = 335544472;
+
+FirebirdServiceLogin LoginOf(const connection::FbConnectionOptions& options) {
+    return FirebirdServiceLogin{options.data_source, options.port, options.user, options.password};
+}
+
+std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
+    if (row.IsDBNull(ordinal)) return std::nullopt;
+    return row.GetString(ordinal);
+}
+
+}  // namespace
+
+connection::FbConnectionOptions SagaWebImporter::ServiceConnectionOptions(
+    const std::optional<std::string>& database) const {
+    connection::FbConnectionOptions options;
+    options.data_source = kLoopback;
+    options.port = options_.port;
+    options.user = options_.user;
+    options.password = options_.password;
+    options.server_type = connection::FbServerType::Default;
+    options.charset = options_.charset;
+    options.connect_timeout_seconds = options_.connect_timeout_seconds;
+    // A backup is outside input: what its database would run on connect stays off.
+    options.no_db_triggers = true;
+    if (database) options.database = *database;
+    return options;
+}
+
+void SagaWebImporter::EnsureLocalServer(std::stop_token stop) {
+    try {
+        common::ThrowIfStopRequested(stop);
+        const std::string version = FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(std::nullopt)));
+        logger_->info("Local Firebird for Saga Web restore: {Version}", fmt::arg("Version", version));
+    } catch (const common::OperationCanceled&) {
+        if (stop.stop_requested()) throw;
+        logger_->warn("Local Firebird server not usable for a Saga Web restore");
+        Fail(LocalServerFailureMessage(common::OperationCanceled(), options_.port));
+    } catch (const std::exception& error) {
+        logger_->warn("Local Firebird server not usable for a Saga Web restore. {Error}",
+                      fmt::arg("Error", common::DescribeException(error)));
+        Fail(LocalServerFailureMessage(error, options_.port));
+    }
+}
+
+std::string SagaWebImporter::LocalServerFailureMessage(const std::exception& error, int port) {
+    const auto* firebird = dynamic_cast<const connection::FbException*>(&error);
+    const bool refused_login = (firebird != nullptr && firebird->HasErrorCode(kLoginRefused)) ||
+                               connection::ContainsIgnoreCase(error.what(), "user name and password");
+    const std::string where = std::string("(") + kLoopback + ", portul " + std::to_string(port) + ")";
+    if (refused_login) {
+        return "Serverul Firebird al Saga de pe acest calculator " + where +
+               " a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; verificați "
+               "utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele Saga).";
+    }
+    return "Serverul Firebird al Saga nu răspunde pe acest calculator " + where +
+           ". Copiile Saga Web se pot importa doar pe un calculator pe care Saga C sau Saga PS este instalat și "
+           "serverul lui Firebird rulează.";
+}
+
+void SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
+                              const Progress& progress, std::stop_token stop) {
+    const auto started = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> lines{0};
+    std::atomic<std::int64_t> last_second{-1};
+    const auto on_line = [&](std::string_view) {
+        ++lines;
+        const std::int64_t second =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        if (last_second.exchange(second) != second && progress) {
+            progress("Se restaurează baza de date… " + std::to_string(second) + " s");
+        }
+    };
+    FirebirdServices::Restore(LoginOf(ServiceConnectionOptions(std::nullopt)),
+                              std::filesystem::absolute(backup).string(), std::filesystem::absolute(database).string(),
+                              kVerboseInterval, on_line, stop);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    logger_->info("Saga Web restore finished in {Seconds:.1f} s ({Lines} progress lines)", fmt::arg("Seconds", seconds),
+                  fmt::arg("Lines", lines.load()));
+    if (!StoreFiles::Exists(database)) Fail("Restaurarea s-a încheiat fără să producă baza de date.");
+}
+
+std::string SagaWebImporter::RestoreFailureMessage(std::string_view name, std::string_view detail,
+                                                   const std::filesystem::path& store_folder) {
+    const std::string trimmed = common::Trim(detail);
+    // The server could not create or open a file of the store: its Windows texts, and those of a
+    // server on Linux (the system's "Permission denied", gbak's "cannot open backup file").
+    const bool cannot_write =
+        connection::ContainsIgnoreCase(trimmed, "CreateFile") ||
+        connection::ContainsIgnoreCase(trimmed, "Access is denied") ||
+        connection::ContainsIgnoreCase(trimmed, "access denied") ||
+        connection::ContainsIgnoreCase(trimmed, "Permission denied") ||
+        connection::ContainsIgnoreCase(trimmed, "cannot open backup file") ||
+        (connection::ContainsIgnoreCase(trimmed, "I/O error") && connection::ContainsIgnoreCase(trimmed, "open"));
+    const std::string head = "Restaurarea copiei „" + std::string(name) + "” a eșuat: ";
+    if (!cannot_write) return head + trimmed;
+    return head + "serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (" + store_folder.string() +
+           "). Serviciul Firebird rulează probabil sub un cont care nu are acces la profilul dumneavoastră de "
+           "utilizator (un alt cont decât LocalSystem). Rugați administratorul să dea acelui cont drept de scriere "
+           "pe folder, sau să ruleze serviciul Firebird ca LocalSystem. Detalii: " +
+           trimmed;
+}
+
+RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std::stop_token stop) {
+    connection::FbConnection connection =
+        connection::FbConnection::Open(ServiceConnectionOptions(std::filesystem::absolute(database).string()), stop);
+    RestoredFacts facts;
+    facts.ods_major =
+        data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$ods_major FROM mon$database", {}, stop);
+    const bool has_inch_cv = HasRelation(connection, "INCH_CV", stop);
+    const bool has_apartament = HasRelation(connection, "APARTAMENT", stop);
+    const bool has_registru = HasRelation(connection, "REGISTRU", stop);
+    const bool has_societ = HasRelation(connection, "SOCIET", stop);
+    if (!has_registru || !has_societ) return facts;
+
+    facts.registru_rows =
+        data::DbReader::QueryScalar<std::int64_t>(connection, "SELECT COUNT(*) FROM registru", {}, stop);
+    const auto cui = data::DbReader::Query(
+        connection, "SELECT FIRST 1 TRIM(codf_s) FROM societ",
+        [](const data::DbRow& row) { return OptionalText(row, 0); }, {}, stop);
+    facts.cui = !cui.empty() && cui.front() ? *cui.front() : std::string();
+    if (HasRelation(connection, "DU", stop)) {
+        const auto names = data::DbReader::Query(
+            connection,
+            "SELECT FIRST 1 TRIM(den), TRIM(rgcom) FROM du WHERE den IS NOT NULL AND TRIM(den) <> '' "
+            "ORDER BY an_r DESC, luna_r DESC",
+            [](const data::DbRow& row) { return std::make_pair(OptionalText(row, 0), OptionalText(row, 1)); }, {},
+            stop);
+        if (!names.empty()) {
+            facts.du_name = names.front().first;
+            facts.du_registry = names.front().second;
+        }
+    }
+    facts.product = has_apartament && !has_inch_cv ? models::SagaProduct::PartidaSimpla
+                                                   : models::SagaProduct::ContabilitateFinanciara;
+    return facts;
+}
+
+bool SagaWebImporter::HasRelation(connection::FbConnection& connection, std::string_view table, std::stop_token stop) {
+    return data::DbReader::QueryScalar<std::int64_t>(
+               connection, "SELECT COUNT(*) FROM rdb$relations WHERE TRIM(rdb$relation_name) = @name",
+               {{"name", std::string(table)}}, stop) > 0;
+}
+
+}  // namespace tallyvane::sagaweb

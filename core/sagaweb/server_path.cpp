@@ -1,0 +1,28 @@
+#include "core/sagaweb/server_path.h"
+
+#include <string>
+
+#include "core/sagaweb/saga_web_import_exception.h"
+
+namespace tallyvane::sagaweb {
+
+bool ServerPath::IsAscii(std::string_view text) noexcept {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 128) return false;
+    }
+    return true;
+}
+
+void ServerPath::EnsureUsable(const std::filesystem::path& folder) {
+    const std::string full = std::filesystem::absolute(folder).string();
+    if (IsAscii(full)) return;
+    throw SagaWebImportException(
+        models::FailureReason::SnapshotRestoreFailed,
+        "Copia nu poate fi restaurată în folderul copiilor Saga Web (" + full +
+            "): calea conține litere cu diacritice (de obicei din numele utilizatorului Windows), pe care serverul "
+            "Firebird al Saga nu le acceptă într-o cale. Vă rugăm să ne scrieți la " +
+            std::string(kSupportEmail) +
+            "; până atunci, importul funcționează dintr-un cont Windows al cărui nume nu are diacritice.");
+}
+
+}  // namespace tallyvane::sagaweb
