@@ -19,6 +19,9 @@
 #include "core/output/signing/signature_options.h"
 #include "core/reports/framework/report_branding.h"
 #include "core/run/saga_reporting_services.h"
+#include "core/sagaweb/import/saga_web_importer.h"
+#include "core/sagaweb/import/snapshot_firm_source.h"
+#include "core/sagaweb/snapshot_store.h"
 #include "platform/user_certificate_store.h"
 
 namespace tallyvane::app {
@@ -58,11 +61,25 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
                                                            common::GetLogger("Tallyvane.Reports.PdfSigningService"));
     });
     services.AddInstance(std::move(log));
+    // The imported Saga Web copies: one store per process, its firms listed beside the installations'.
+    services.AddSingleton<sagaweb::SnapshotStore>([](ServiceProvider&) {
+        return sagaweb::SnapshotStore::CreateDefault(common::GetLogger("Tallyvane.SagaWeb.SnapshotStore"));
+    });
+    services.AddSingleton<sagaweb::ISnapshotFirmSource>([](ServiceProvider& provider) {
+        return std::make_shared<sagaweb::SnapshotFirmSource>(provider.Get<sagaweb::SnapshotStore>(),
+                                                             *provider.Get<connection::SagaOptions>());
+    });
+    services.AddSingleton<sagaweb::SagaWebImporter>([](ServiceProvider& provider) {
+        return std::make_shared<sagaweb::SagaWebImporter>(provider.Get<sagaweb::SnapshotStore>(),
+                                                          *provider.Get<connection::SagaOptions>(),
+                                                          common::GetLogger("Tallyvane.SagaWeb.SagaWebImporter"));
+    });
     services.AddSingleton<run::SagaReportingServices>([](ServiceProvider& provider) {
         return std::make_shared<run::SagaReportingServices>(run::SagaReportingSettings{
             .saga = *provider.Get<connection::SagaOptions>(),
             .output = *provider.Get<output::OutputOptions>(),
             .pdf_signer = provider.Get<output::IPdfSigner>(),
+            .snapshot_firms = provider.Get<sagaweb::ISnapshotFirmSource>(),
         });
     });
     services.AddSingleton<discovery::ISagaInstallScanner>([](ServiceProvider& provider) {

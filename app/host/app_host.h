@@ -37,11 +37,13 @@ struct AppHostBuild {
 //!
 //! Registered, in this order: the SagaOptions, OutputOptions and SignatureOptions records; the PDF
 //! signer (output::IPdfSigner); the log (AppLog, made at once, so the log folder exists even when
-//! the build then fails); the core's services (run::SagaReportingServices: the file writer, the
-//! connection layer, the repositories, the generators, the registry and the bulk runner); the Saga
-//! installation scanner (discovery::ISagaInstallScanner); the user settings store (UserConfig) over
-//! the same files; the once-only flags (AnalyticsFlags) beside them. A later step registers its own services in
-//! RegisterServices. Every other service is made on first use.
+//! the build then fails); the Saga Web store (sagaweb::SnapshotStore, at TALLYVANE_SagaWebRoot or the
+//! account's private folder under the machine-wide data folder), its firms
+//! (sagaweb::ISnapshotFirmSource) and its importer (sagaweb::SagaWebImporter); the core's services
+//! (run::SagaReportingServices: the file writer, the connection layer, the repositories, the generators, the registry
+//! and the bulk runner); the Saga installation scanner (discovery::ISagaInstallScanner); the user settings store
+//! (UserConfig) over the same files; the once-only flags (AnalyticsFlags) beside them. A later step registers its own
+//! services in RegisterServices. Every other service is made on first use.
 class AppHost {
 public:
     //! Builds the settings and the services, points the FreeTab locator at the configured

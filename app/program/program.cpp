@@ -8,6 +8,7 @@
 #include "app/logging/crash_handler.h"
 #include "app/program/app_startup.h"
 #include "app/program/desktop_application.h"
+#include "app/program/saga_web_import_command.h"
 #include "app/theme/theme.h"
 #include "core/common/build_version.h"
 #include "ui/main/main_window.h"
@@ -32,11 +33,8 @@ int Program::Main(int argc, char** argv) {
         std::cout << VersionLine() << std::endl;
         return 0;
     }
-    if (HasArgument(arguments, "--import-sagaweb")) {
-        std::cerr << "tallyvane: the Saga Web import from the command line is not part of this build.\n";
-        return 1;
-    }
     CrashHandler::Install();
+    if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
     // Texts the toolkit formats follow Romanian conventions; the program's own formatting never
     // depends on the system locale.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));

@@ -9,9 +9,9 @@ namespace tallyvane::app {
 class Program {
 public:
     //! "--version" anywhere: prints the version and ends with 0, touching nothing else (no display
-    //! needed). "--import-sagaweb": the command-line import, which this build does not have (exit
-    //! code 1). Otherwise: crash hooks, the Romanian culture, the theme, the start-up and the event
-    //! loop; the exit code of the start-up or of the main window's end.
+    //! needed). Then the crash hooks; "--import-sagaweb": the command-line import
+    //! (SagaWebImportCommand), its exit code, no window. Otherwise: the Romanian culture, the theme,
+    //! the start-up and the event loop; the exit code of the start-up or of the main window's end.
     static int Main(int argc, char** argv);
 
     //! The version as built, with any build suffix after "+"; else the four-part version; else

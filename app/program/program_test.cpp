@@ -19,8 +19,8 @@ struct ProgramRun {
 
 //! Runs the built program with `arguments`, without a display, and collects its standard output.
 ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(TALLYVANE_PROGRAM) + "' " + arguments;
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALLYVANE_SagaWebRoot '" +
+                                std::string(TALLYVANE_PROGRAM) + "' " + arguments;
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -42,10 +42,13 @@ TEST(ProgramTest, VersionPrintsTheBuiltVersionWithoutADisplay) {
     }
 }
 
-TEST(ProgramTest, TheImportSwitchIsRefusedWithoutStartingTheWindows) {
+TEST(ProgramTest, TheImportSwitchRunsWithoutTheWindows) {
+    // Without a scratch store the import is refused at once (the import itself: SagaWebImportCommandTest).
     const ProgramRun run = RunProgram("--import-sagaweb backup.zip 2>/dev/null");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output,
+              "--import-sagaweb: refused — set TALLYVANE_SagaWebRoot to a scratch store folder; this switch never "
+              "writes the user's real Saga Web store.\n");
 }
 
 TEST(ProgramTest, SwitchesAreMatchedExactly) {

@@ -1,0 +1,108 @@
+#include "app/program/saga_web_import_command.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "core/common/number_format.h"
+#include "core/common/text.h"
+#include "core/connection/connection_failure_classifier.h"
+#include "core/sagaweb/i_snapshot_firm_source.h"
+#include "core/sagaweb/import/saga_web_importer.h"
+#include "core/sagaweb/snapshot_store.h"
+#include "core/sagaweb/snapshots_json_context.h"
+
+namespace tallyvane::app {
+
+namespace {
+
+constexpr const char* kSwitch = "--import-sagaweb";
+
+//! The exception's type without its namespaces ("SagaWebImportException").
+std::string ShortTypeName(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // An exception thrown with another nested in it is named by what it was thrown as.
+    if (const auto open = name.find('<'); name.rfind("std::_Nested_exception<", 0) == 0 && open != std::string::npos) {
+        name = name.substr(open + 1, name.size() - open - 2);
+    }
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        if (name[i] == '>') --depth;
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+std::string Seconds(std::chrono::steady_clock::time_point started) {
+    return common::FormatFixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1);
+}
+
+}  // namespace
+
+bool SagaWebImportCommand::IsRequested(const std::vector<std::string>& arguments) {
+    return std::find(arguments.begin(), arguments.end(), kSwitch) != arguments.end();
+}
+
+int SagaWebImportCommand::Run(const std::vector<std::string>& arguments, std::ostream& output,
+                              const std::function<AppHostBuild()>& build) {
+    const auto at = std::find(arguments.begin(), arguments.end(), kSwitch);
+    const std::string path = at != arguments.end() && at + 1 != arguments.end() ? *(at + 1) : std::string();
+    if (common::IsBlank(path)) {
+        output << "--import-sagaweb: usage: tallyvane --import-sagaweb <backup.zip|backup.fbk>" << std::endl;
+        return 1;
+    }
+    const char* root = std::getenv("TALLYVANE_SagaWebRoot");
+    if (root == nullptr || common::IsBlank(root)) {
+        output << "--import-sagaweb: refused — set TALLYVANE_SagaWebRoot to a scratch store folder; this switch "
+                  "never writes the user's real Saga Web store."
+               << std::endl;
+        return 1;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<ServiceProvider> services;
+    try {
+        AppHostBuild host = build ? build() : AppHost::Build();
+        services = std::move(host.services);
+        const auto importer = services->Get<sagaweb::SagaWebImporter>();
+        output << "store    " << importer->Store().Root().string() << std::endl;
+        const sagaweb::SagaWebImportResult result =
+            importer->Import(path, [&output](std::string_view text) { output << "  " << text << std::endl; }, {});
+        const auto firms = services->Get<sagaweb::ISnapshotFirmSource>()->ListFirms();
+        const bool listed = std::any_of(firms.begin(), firms.end(), [&result](const models::FirmInfoPtr& firm) {
+            return firm->code == result.record.code && firm->product == result.record.SagaProduct();
+        });
+        std::string taken =
+            sagaweb::SnapshotsJsonContext::FormatTime(std::chrono::floor<std::chrono::seconds>(result.record.taken_at));
+        taken[10] = ' ';
+        output << ToString(result.outcome) << ": " << result.record.product << "\\" << result.record.code << ", backup "
+               << taken << ", " << result.record.registru_rows
+               << " REGISTRU rows, listed=" << (listed ? "True" : "False") << ", " << Seconds(started) << " s"
+               << std::endl;
+        if (const auto warning = result.Warning()) output << "warning  " << *warning << std::endl;
+        services.reset();
+        return listed ? 0 : 2;
+    } catch (const sagaweb::SagaWebImportException& refusal) {
+        services.reset();
+        output << "refused  " << connection::ConnectionFailureClassifier::ToTelemetryToken(refusal.Reason()) << ": "
+               << refusal.what() << " (" << Seconds(started) << " s)" << std::endl;
+        return 2;
+    } catch (const std::exception& error) {
+        services.reset();
+        output << "crashed  " << ShortTypeName(error) << ": " << error.what() << " (" << Seconds(started) << " s)"
+               << std::endl;
+        return 3;
+    }
+}
+
+}  // namespace tallyvane::app
