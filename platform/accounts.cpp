@@ -1,6 +1,5 @@
 #include "platform/accounts.h"
 
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,36 +21,6 @@ constexpr std::size_t kRecordBuffer = 16384;
 }  // namespace
 
 unsigned Accounts::CurrentUser() noexcept { return ::geteuid(); }
-
-std::optional<std::string> Accounts::UserName(unsigned user) noexcept {
-    try {
-        passwd entry{};
-        passwd* found = nullptr;
-        std::array<char, kRecordBuffer> buffer{};
-        if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-            found == nullptr || found->pw_name == nullptr) {
-            return std::nullopt;
-        }
-        return std::string(found->pw_name);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-std::optional<std::string> Accounts::GroupName(unsigned group) noexcept {
-    try {
-        struct group entry {};
-        struct group* found = nullptr;
-        std::array<char, kRecordBuffer> buffer{};
-        if (::getgrgid_r(static_cast<gid_t>(group), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-            found == nullptr || found->gr_name == nullptr) {
-            return std::nullopt;
-        }
-        return std::string(found->gr_name);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 std::optional<unsigned> Accounts::FindUser(std::string_view name) noexcept {
     try {

@@ -8,15 +8,12 @@
 
 namespace tallyvane::platform {
 
-//! The accounts and groups of this computer, by their numbers.
+//! The accounts of this computer by name, and the owners of running programs
+//! (the names of numbers are AccountNames's).
 class Accounts {
 public:
     //! The account the program runs as.
     static unsigned CurrentUser() noexcept;
-    //! The account's name; none when the number has no account.
-    static std::optional<std::string> UserName(unsigned user) noexcept;
-    //! The group's name; none when the number has no group.
-    static std::optional<std::string> GroupName(unsigned group) noexcept;
     //! The account of that name; none when there is none.
     static std::optional<unsigned> FindUser(std::string_view name) noexcept;
     //! The accounts that run a program of one of these names now, each once,

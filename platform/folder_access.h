@@ -4,21 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/descriptor_access.h"
+
 namespace tallyvane::platform {
 
 //! One rule of a folder's access list, as it takes effect.
-struct FolderAccessEntry {
-    enum class Kind {
-        Owner,        //!< the folder's owner
-        User,         //!< a named account
-        OwningGroup,  //!< the folder's group
-        Group,        //!< a named group
-        Everyone,     //!< every other account
-    };
-    Kind kind = Kind::Everyone;
-    unsigned id = 0;           //!< the account or the group; 0 for Everyone
-    unsigned permissions = 0;  //!< read 4, write 2, traverse 1, after the list's mask
-};
+using FolderAccessEntry = AccessRule;
 
 //! Who may use a folder: its owner and the rules of its access list.
 struct FolderAccessList {

@@ -66,11 +66,8 @@ TEST_F(FolderAccessTest, ASharedFolderAndWhatIsNotAFolder) {
 
 TEST(AccountsTest, NamesAndNumbers) {
     EXPECT_EQ(Accounts::FindUser("root"), 0u);
-    EXPECT_EQ(Accounts::UserName(0), "root");
-    EXPECT_EQ(Accounts::GroupName(0), "root");
     EXPECT_FALSE(Accounts::FindUser("no-such-account-here"));
     EXPECT_FALSE(Accounts::FindUser(""));
-    EXPECT_FALSE(Accounts::UserName(4242424));
     // This very process runs a program of its own name.
     constexpr std::string_view names[] = {"tallyvane_platform_tests", "tallyvane_platf"};
     const auto owners = Accounts::RunningProgramOwners(names);

@@ -7,7 +7,7 @@
 
 #include "core/sagaweb/firebird_service_accounts.h"
 #include "core/sagaweb/store_errors.h"
-#include "platform/accounts.h"
+#include "platform/account_names.h"
 
 namespace tallyvane::sagaweb {
 
@@ -152,7 +152,7 @@ std::string PrivateStoreFolder::Describe(const platform::FolderAccessEntry& entr
         case Kind::Owner:
         case Kind::User: return DescribeAccount(entry.id);
         case Kind::OwningGroup:
-        case Kind::Group: return "grupul " + platform::Accounts::GroupName(entry.id).value_or(std::to_string(entry.id));
+        case Kind::Group: return "grupul " + platform::AccountNames::Group(entry.id).value_or(std::to_string(entry.id));
         case Kind::Everyone: break;
     }
     return "orice alt cont al calculatorului";
@@ -160,7 +160,7 @@ std::string PrivateStoreFolder::Describe(const platform::FolderAccessEntry& entr
 
 std::string PrivateStoreFolder::DescribeAccount(std::optional<unsigned> account) {
     if (!account) return "necunoscut";
-    return platform::Accounts::UserName(*account).value_or(std::to_string(*account));
+    return platform::AccountNames::User(*account).value_or(std::to_string(*account));
 }
 
 }  // namespace tallyvane::sagaweb
