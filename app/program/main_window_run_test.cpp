@@ -169,5 +169,72 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
     for (const auto& [name, bytes] : harness) EXPECT_TRUE(window.contains(name)) << "only the harness wrote " << name;
 }
 
+TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
+    // The connection as the README tells a user to keep it: in his own settings file, readable by
+    // him alone, beside a machine-wide folder that the administrator made for every account.
+    for (const char* name :
+         {"TALLYVANE_Saga__Server", "TALLYVANE_Saga__Port", "TALLYVANE_Saga__User", "TALLYVANE_Saga__Password"}) {
+        ::unsetenv(name);
+    }
+    const testing::SagaFixture saga({.seed = 27, .firms = 2, .months = 1, .year = 2024, .blocat_column = false});
+    const std::string password = std::getenv("TALLYVANE_TEST_FB_PASSWORD");
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.install_folder);
+    fs::copy_file(fs::path(TALLYVANE_PROGRAM).parent_path() / "appsettings.json",
+                  options.paths.install_folder / "appsettings.json");
+    fs::create_directories(options.paths.machine_folder);
+    fs::permissions(options.paths.machine_folder, static_cast<fs::perms>(02775));
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    const std::vector<std::string> connection = {
+        std::string(R"("Server": ")") + std::getenv("TALLYVANE_TEST_FB_HOST") + "\"",
+        std::string(R"("Port": )") + std::getenv("TALLYVANE_TEST_FB_PORT"),
+        std::string(R"("User": ")") + std::getenv("TALLYVANE_TEST_FB_USER") + "\"",
+        R"("Password": ")" + password + "\"",
+    };
+    {
+        std::ofstream own(options.paths.user_settings_file);
+        own << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << "\"";
+        for (const auto& member : connection) own << ", " << member;
+        own << "}}";
+    }
+    fs::permissions(options.paths.user_settings_file, static_cast<fs::perms>(0600));
+
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        AppHostBuild build = AppHost::Build(options);
+        testing::ManualUiDispatcher dispatcher;
+        testing::ScriptedMessageBoxes boxes;
+        ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes);
+        services.dispatcher = &dispatcher;
+        services.check_for_update = nullptr;  // no network here
+        ui::MainWindowViewModel vm(std::move(services));
+        vm.OnLoaded();
+        ASSERT_TRUE(
+            dispatcher.RunPostedUntil([&] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, seconds(60)));
+        ASSERT_FALSE(vm.FirmLoadFailed()) << vm.StatusText();
+        if (start == 1) {
+            // The run stores its reports and concurrency in the settings as it starts.
+            for (ui::ReportItemViewModel* row : vm.AllReportRows()) row->SetIsSelected(row->Key() == "plancont");
+            vm.SetSelectedStartPeriod(year{2024} / January / 1);
+            vm.SetSelectedEndPeriod(year{2024} / January / 1);
+            vm.SetOutputFolder((dir_ / "out").string());
+            vm.RunCommand()->Execute();
+            ASSERT_TRUE(dispatcher.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
+            EXPECT_EQ(vm.LastOutcome(), "completed") << vm.StatusText();
+        }
+        EXPECT_TRUE(vm.OnClosed());
+    }
+
+    // Nothing of the user's connection reached the shared file; his own file still holds it.
+    const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
+    EXPECT_EQ(shared.find(password), std::string::npos);
+    EXPECT_EQ(shared.find("Server"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("plancont"), std::string::npos) << shared;
+    const std::string own = testing::ReadAll(options.paths.user_settings_file);
+    for (const auto& member : connection) EXPECT_NE(own.find(member), std::string::npos) << member << "\n" << own;
+    EXPECT_EQ(testing::FileMode(options.paths.user_settings_file) & 0777, 0600u);
+}
+
 }  // namespace
 }  // namespace tallyvane::app

@@ -14,11 +14,21 @@ namespace {
 // Machine-wide files are readable by every account and writable by the folder's group, whichever
 // account's umask wrote them last.
 constexpr unsigned kMachineFileMode = 0664;
+// A user's own copy may hold what he keeps for himself.
+constexpr unsigned kNewUserFileMode = 0600;
+
+//! The permission bits of the file at `path` (through a link), none when there is none.
+std::optional<unsigned> ModeOf(const fs::path& path) {
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status)) return std::nullopt;
+    return static_cast<unsigned>(status.permissions() & fs::perms::mask);
+}
 
 }  // namespace
 
 MachineFirstStore::MachineFirstStore(std::optional<fs::path> machine_path, fs::path user_path, common::Logger logger,
-                                     bool mirror, EnsureFolder ensure_folder)
+                                     bool mirror, EnsureFolder ensure_folder, Share share)
     : machine_path_(std::move(machine_path)),
       user_path_(std::move(user_path)),
       logger_(logger ? std::move(logger) : common::NullLogger()),
@@ -27,6 +37,7 @@ MachineFirstStore::MachineFirstStore(std::optional<fs::path> machine_path, fs::p
                          ? std::move(ensure_folder)
                          : EnsureFolder([folder = machine_path_ ? machine_path_->parent_path() : fs::path(),
                                          log = logger_] { return MachineStore::TryEnsureFolder(folder, log); })),
+      share_(std::move(share)),
       lifted_(!machine_path_) {}
 
 bool MachineFirstStore::MachineCopyUsable() {
@@ -73,11 +84,23 @@ std::vector<fs::path> MachineFirstStore::ExistingCopiesToReplace() {
 }
 
 void MachineFirstStore::Write(std::string_view content) {
+    Write([content](const fs::path&, const std::optional<std::string>&) { return std::string(content); });
+}
+
+void MachineFirstStore::Write(const Content& content) {
     std::unique_lock lock(lock_);
     TryLiftLocked();
     if (machine_path_ && !machine_write_failed_ && ensure_folder_()) {
         try {
-            platform::SafeFile::Replace(*machine_path_, content, platform::LinkPolicy::Refuse, kMachineFileMode);
+            const auto current = platform::SafeFile::Read(*machine_path_, platform::LinkPolicy::Refuse);
+            const std::string text = content(*machine_path_, current);
+            const auto shared = share_ ? share_(text) : std::optional<std::string>(text);
+            // Nothing of it may be shared: it is the user's own alone.
+            if (!shared) {
+                WriteUserFile(content);
+                return;
+            }
+            platform::SafeFile::Replace(*machine_path_, *shared, platform::LinkPolicy::Refuse, kMachineFileMode);
             MirrorToExistingUserFile(content);
             return;
         } catch (const fs::filesystem_error& error) {
@@ -89,7 +112,14 @@ void MachineFirstStore::Write(std::string_view content) {
                 fmt::arg("Error", error.what()));
         }
     }
-    platform::SafeFile::Replace(user_path_, content, platform::LinkPolicy::Follow);
+    WriteUserFile(content);
+}
+
+void MachineFirstStore::WriteUserFile(const Content& content) {
+    const auto current = platform::SafeFile::Read(user_path_, platform::LinkPolicy::Follow);
+    const std::string text = content(user_path_, current);
+    platform::SafeFile::Replace(user_path_, text, platform::LinkPolicy::Follow,
+                                ModeOf(user_path_).value_or(kNewUserFileMode));
 }
 
 void MachineFirstStore::TryLift() {
@@ -106,7 +136,13 @@ void MachineFirstStore::TryLiftLocked() {
         if (!ensure_folder_()) return;
         const auto content = platform::SafeFile::Read(user_path_, platform::LinkPolicy::Follow);
         if (!content) return;
-        if (!platform::SafeFile::CreateNew(*machine_path_, *content, kMachineFileMode)) {
+        const auto shared = share_ ? share_(*content) : content;
+        if (!shared) {
+            logger_->info("MachineFirstStore: {User} holds nothing every account may share; it stays per-user.",
+                          fmt::arg("User", user_path_.string()));
+            return;
+        }
+        if (!platform::SafeFile::CreateNew(*machine_path_, *shared, kMachineFileMode)) {
             throw fs::filesystem_error("Another process created the file first", *machine_path_,
                                        std::make_error_code(std::errc::file_exists));
         }
@@ -120,10 +156,10 @@ void MachineFirstStore::TryLiftLocked() {
     }
 }
 
-void MachineFirstStore::MirrorToExistingUserFile(std::string_view content) {
+void MachineFirstStore::MirrorToExistingUserFile(const Content& content) {
     if (!mirror_ || platform::SafeFile::KindOf(user_path_) == platform::PathKind::Missing) return;
     try {
-        platform::SafeFile::Replace(user_path_, content, platform::LinkPolicy::Follow);
+        WriteUserFile(content);
     } catch (const fs::filesystem_error& error) {
         logger_->warn(
             "MachineFirstStore: wrote {Machine} but could not mirror to {User}; this account may keep reading the "

@@ -17,17 +17,27 @@ namespace tallyvane::app {
 //! per-user file into the machine-wide folder once; a machine-wide write that fails switches the
 //! process to the per-user copy for good. Every write replaces a file whole (a crash never leaves
 //! half a file), and nothing is ever read through or written over a link in the shared folder.
+//!
+//! Only what every account may share reaches the machine-wide copy: the lift and every machine-wide
+//! write go through the store's share function, so what a user keeps for himself (a password, say)
+//! stays in his own copy, which keeps its permissions on every rewrite (a new one is his alone).
 class MachineFirstStore {
 public:
     //! Makes sure the machine-wide folder exists; false when it cannot be made.
     using EnsureFolder = std::function<bool()>;
+    //! What of a file's content may go into the machine-wide copy; none when nothing may.
+    using Share = std::function<std::optional<std::string>(std::string_view content)>;
+    //! The content to write at `path`, given what is there now (none when nothing is).
+    using Content =
+        std::function<std::string(const std::filesystem::path& path, const std::optional<std::string>& current)>;
 
     //! `machine_path` none keeps the store per-user only. `ensure_folder` none uses
     //! MachineStore::TryEnsureFolder on the machine path's folder with this store's logger.
     //! `mirror`: after each machine-wide write, write an existing per-user copy too (the layered
-    //! settings read it after the machine-wide one, so a stale copy would win).
+    //! settings read it after the machine-wide one, so a stale copy would win). `share` none shares
+    //! the whole content.
     MachineFirstStore(std::optional<std::filesystem::path> machine_path, std::filesystem::path user_path,
-                      common::Logger logger, bool mirror, EnsureFolder ensure_folder = nullptr);
+                      common::Logger logger, bool mirror, EnsureFolder ensure_folder = nullptr, Share share = nullptr);
 
     const std::optional<std::filesystem::path>& MachinePath() const { return machine_path_; }
     const std::filesystem::path& UserPath() const { return user_path_; }
@@ -40,9 +50,13 @@ public:
     //! The copies that exist and that the next Write would replace.
     std::vector<std::filesystem::path> ExistingCopiesToReplace();
 
-    //! Writes `content` as the file: machine-wide (then the mirror), or per-user when the machine-wide
-    //! copy cannot be written. Throws std::filesystem::filesystem_error when the per-user write fails.
+    //! Writes `content` as the file: machine-wide (its shared part; then the mirror), or per-user when
+    //! the machine-wide copy cannot be read or written. Throws std::filesystem::filesystem_error when
+    //! the per-user write fails.
     void Write(std::string_view content);
+    //! The same with each copy's content made from what that copy holds now; a failure of `content`
+    //! other than std::filesystem::filesystem_error reaches the caller.
+    void Write(const Content& content);
 
     //! The one-time copy of the per-user file into the machine-wide folder.
     void TryLift();
@@ -50,13 +64,15 @@ public:
 private:
     bool MachineCopyUsable();  // under lock_
     void TryLiftLocked();
-    void MirrorToExistingUserFile(std::string_view content);
+    void MirrorToExistingUserFile(const Content& content);
+    void WriteUserFile(const Content& content);
 
     const std::optional<std::filesystem::path> machine_path_;
     const std::filesystem::path user_path_;
     const common::Logger logger_;
     const bool mirror_;
     const EnsureFolder ensure_folder_;
+    const Share share_;
     std::mutex lock_;
     bool lifted_;
     bool machine_write_failed_ = false;

@@ -17,9 +17,78 @@ TEST_F(MachineFirstStoreTest, AnOlderPerUserFileIsLiftedOnceAndThenShared) {
     Write(UserFile(), R"({"Run": {"FirmConcurrency": 3}})");
     const UserConfig config = Config();
     EXPECT_EQ(config.ReadPath(), MachineFile());
-    EXPECT_EQ(Read(MachineFile()), R"({"Run": {"FirmConcurrency": 3}})");
+    EXPECT_EQ(Read(MachineFile()), "{\r\n  \"Run\": {\"FirmConcurrency\": 3}\r\n}");
     EXPECT_EQ(Read(UserFile()), R"({"Run": {"FirmConcurrency": 3}})");
     EXPECT_EQ(log_.Count(spdlog::level::info, "lifted"), 1);
+}
+
+TEST_F(MachineFirstStoreTest, OnlyWhatAUserMaySetForEveryoneReachesTheSharedCopy) {
+    const std::string own = R"({
+  "Saga": {"SagaFolder": "/srv/saga", "Server": "db.office", "Port": 3051, "User": "SYSDBA",
+           "Password": "pw-of-the-user", "FallbackPassword": "pw-fallback",
+           "Installs": [{"Path": "/srv/saga", "Product": "PartidaSimpla"}]},
+  "Signature": {"SignPdfs": true, "CertificateThumbprint": "AB12CD"},
+  "Logging": {"FileFolder": "/home/ana/logs"},
+  "Analytics": {"PostHogKey": "phc_key"},
+  "Reports": {"Selected": ["rj"]}
+})";
+    // Whatever the mode of the user's own file.
+    for (const unsigned mode : {0600u, 0644u}) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(MachineFolder());
+        Write(UserFile(), own);
+        fs::permissions(UserFile(), static_cast<fs::perms>(mode));
+        const UserConfig config = Config();
+        EXPECT_EQ(config.ReadPath(), MachineFile());  // lifted
+        const auto shared_copy = [&] {
+            const std::string shared = Read(MachineFile());
+            for (const char* kept : {"pw-of-the-user", "pw-fallback", "db.office", "3051", "SYSDBA", "AB12CD",
+                                     "/home/ana/logs", "phc_key", "Logging", "Analytics"}) {
+                EXPECT_FALSE(shared.find(kept) != std::string::npos) << kept << " in\n" << shared;
+            }
+        };
+        shared_copy();
+        EXPECT_EQ(Read(UserFile()), own);
+        EXPECT_EQ(config.ReadInstalls(),
+                  (std::vector<connection::SagaInstall>{{"/srv/saga", models::SagaProduct::PartidaSimpla}}));
+        EXPECT_TRUE(config.ReadSignatureBool("SignPdfs"));
+        EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"rj"});
+
+        // A run's write and a change of folder keep it so; the user's own copy keeps its secrets
+        // and its permissions.
+        config.UpdateRunPreferences({"balVerS"}, 2);
+        config.UpdateSagaFolder("/srv/other");
+        shared_copy();
+        const std::string mirrored = Read(UserFile());
+        EXPECT_NE(mirrored.find("\"Password\": \"pw-of-the-user\""), std::string::npos) << mirrored;
+        EXPECT_NE(mirrored.find("/srv/other"), std::string::npos) << mirrored;
+        EXPECT_EQ(testing::FileMode(UserFile()) & 0777, mode);
+        EXPECT_EQ(testing::FileMode(MachineFile()) & 0777, 0664u);
+    }
+}
+
+TEST_F(MachineFirstStoreTest, ASharedCopyHoldingASecretLosesItAtItsNextWrite) {
+    // As an earlier version lifted it, the whole user's file.
+    Write(MachineFile(),
+          R"({"Saga": {"SagaFolder": "/a", "Password": "pw-of-the-user"}, "Logging": {"FileFolder": "/l"}})");
+    Config().UpdateRunPreferences({"rj"}, 2);
+    const std::string shared = Read(MachineFile());
+    EXPECT_EQ(shared.find("pw-of-the-user"), std::string::npos) << shared;
+    EXPECT_EQ(shared.find("Logging"), std::string::npos) << shared;
+    EXPECT_EQ(Config().ReadSelectedReports(), std::vector<std::string>{"rj"});
+}
+
+TEST_F(MachineFirstStoreTest, AUserFileWithNothingToShareIsNotLifted) {
+    Write(UserFile(), R"({"Saga": {"Password": "pw-of-the-user"}})");
+    EXPECT_EQ(Config().ReadPath(), UserFile());
+    EXPECT_FALSE(fs::exists(MachineFile()));
+    EXPECT_EQ(log_.Count(spdlog::level::info, "stays per-user"), 1);
+}
+
+TEST_F(MachineFirstStoreTest, ANewUserCopyIsTheUsersAlone) {
+    MachineFirstStore store(std::nullopt, UserFile(), nullptr, true);
+    store.Write("{}");
+    EXPECT_EQ(testing::FileMode(UserFile()) & 0777, 0600u);
 }
 
 TEST_F(MachineFirstStoreTest, ALiftNeverOverwritesAMachineCopy) {

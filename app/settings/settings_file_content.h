@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/connection/saga_install.h"
+#include "app/settings/saved_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/firm_output_folder.h"
 #include "core/reports/framework/report_options.h"
@@ -16,7 +16,7 @@ namespace tallyvane::app {
 //! Values that equal their defaults are held here as given; the writer decides what it leaves out.
 struct SettingsFileContent {
     std::string saga_folder;
-    std::vector<connection::SagaInstall> installs;
+    std::vector<SavedInstall> installs;  //!< an installation without a product is written without one
     std::optional<std::string> free_tab_folder;
     std::optional<std::string> default_output_folder;
     std::optional<std::vector<std::string>> file_formats;

@@ -1,12 +1,18 @@
 #include "app/settings/settings_file_writer.h"
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "app/settings/raw_json_members.h"
 #include "core/common/json_writer.h"
 #include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/config/configuration_data.h"
+#include "core/config/machine_settings_filter.h"
 
 namespace tallyvane::app {
 
@@ -16,14 +22,25 @@ std::string_view ProductName(models::SagaProduct product) {
     return product == models::SagaProduct::PartidaSimpla ? "PartidaSimpla" : "ContabilitateFinanciara";
 }
 
-//! One section of the file: its members in order, each with what writes its value. A section
-//! whose members are all left out is not written.
+//! One object of the file (a section, or the root): its members in order, each with what writes
+//! its value. A section whose members are all left out is not written.
 class Section {
 public:
-    explicit Section(std::string_view name) : name_(name) {}
+    //! Whether the writer owns a member of the replaced file by the kind of its value.
+    using ManagedValue = bool (*)(std::string_view raw);
+
+    //! `managed`: the members this writer owns in the section, whether it writes them this time or
+    //! leaves them out, named or (`managed_value`) by their value; the replaced file's other members
+    //! are kept.
+    explicit Section(std::string_view name, std::initializer_list<std::string_view> managed = {},
+                     ManagedValue managed_value = nullptr)
+        : name_(name), managed_(managed), managed_value_(managed_value) {}
+
+    const std::string& Name() const { return name_; }
+    bool Empty() const { return members_.empty(); }
 
     void Add(std::string_view name, std::function<void(common::JsonWriter&)> value) {
-        members_.emplace_back(name, std::move(value));
+        members_.emplace_back(std::string(name), std::move(value));
     }
     void AddString(std::string_view name, std::string value) {
         Add(name, [value = std::move(value)](common::JsonWriter& json) { json.String(value); });
@@ -41,10 +58,29 @@ public:
             json.EndArray();
         });
     }
+    void AddSection(Section section) {
+        const std::string name = section.Name();
+        Keep(name, [section = std::move(section)](common::JsonWriter& json) { section.WriteValue(json); });
+    }
+    //! A member of the replaced file, its value written back as the file had it. Replaces a member
+    //! of the same name kept before (the last of a name counts, as for every reader).
+    void AddKept(std::string_view name, std::string_view raw) {
+        // RawNumber writes its text as it is, which is what a value taken over unread needs.
+        Keep(name, [raw = std::string(raw)](common::JsonWriter& json) { json.RawNumber(raw); });
+    }
+    //! Takes over the members of the replaced file's section that this writer does not manage.
+    void KeepUnmanaged(const std::vector<RawJsonMember>& members) {
+        for (const auto& member : members) {
+            if (!Manages(member)) AddKept(member.name, member.value);
+        }
+    }
 
     void WriteTo(common::JsonWriter& json) const {
         if (members_.empty()) return;
         json.Name(name_);
+        WriteValue(json);
+    }
+    void WriteValue(common::JsonWriter& json) const {
         json.BeginObject();
         for (const auto& [name, value] : members_) {
             json.Name(name);
@@ -54,17 +90,39 @@ public:
     }
 
 private:
-    std::string_view name_;
-    std::vector<std::pair<std::string_view, std::function<void(common::JsonWriter&)>>> members_;
+    bool Manages(const RawJsonMember& member) const {
+        if (managed_value_ && managed_value_(member.value)) return true;
+        return std::any_of(managed_.begin(), managed_.end(), [&member](std::string_view managed) {
+            return common::EqualsOrdinalIgnoreCase(managed, member.name);
+        });
+    }
+    void Keep(std::string_view name, std::function<void(common::JsonWriter&)> value) {
+        std::erase_if(members_,
+                      [name](const auto& member) { return common::EqualsOrdinalIgnoreCase(member.first, name); });
+        Add(name, std::move(value));
+    }
+
+    std::string name_;
+    std::vector<std::string_view> managed_;
+    ManagedValue managed_value_;
+    std::vector<std::pair<std::string, std::function<void(common::JsonWriter&)>>> members_;
 };
 
 //! The member of "Reports" that holds the ticked reports, beside the reports' options.
 constexpr std::string_view kSelectedReports = "Selected";
 
+//! Whether the settings read a member of "Reports" with this value into the reports' options: a
+//! flag, a whole number or a text. The options bag then says all there is of it.
+bool ReadsAsReportOption(std::string_view raw) {
+    if (raw == "true" || raw == "false" || raw.starts_with('"')) return true;
+    const std::string_view digits = raw.starts_with('-') ? raw.substr(1) : raw;
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool HasText(const std::optional<std::string>& value) { return value && !common::IsBlank(*value); }
 
 Section Saga(const SettingsFileContent& content) {
-    Section saga("Saga");
+    Section saga("Saga", {"SagaFolder", "Installs", "FreeTabFolder"});
     saga.AddString("SagaFolder", content.saga_folder);
     saga.Add("Installs", [&content](common::JsonWriter& json) {
         json.BeginArray();
@@ -72,8 +130,11 @@ Section Saga(const SettingsFileContent& content) {
             json.BeginObject();
             json.Name("Path");
             json.String(install.path);
-            json.Name("Product");
-            json.String(ProductName(install.product));
+            // Without a product the installation is asked for it at the next start.
+            if (install.product) {
+                json.Name("Product");
+                json.String(ProductName(*install.product));
+            }
             json.EndObject();
         }
         json.EndArray();
@@ -83,7 +144,7 @@ Section Saga(const SettingsFileContent& content) {
 }
 
 Section Output(const SettingsFileContent& content) {
-    Section output("Output");
+    Section output("Output", {"DefaultFolder", "FileFormats", "FileNameTemplate", "FirmFolders"});
     if (HasText(content.default_output_folder)) output.AddString("DefaultFolder", *content.default_output_folder);
     if (content.file_formats && !content.file_formats->empty()) output.AddStrings("FileFormats", *content.file_formats);
     if (HasText(content.file_name_template)) {
@@ -112,7 +173,7 @@ Section Output(const SettingsFileContent& content) {
 }
 
 Section Signature(const SettingsFileContent& content) {
-    Section signature("Signature");
+    Section signature("Signature", {"SignPdfs", "VisibleStamp"});
     if (!content.sign_pdfs && !content.visible_stamp) return signature;
     signature.AddBool("SignPdfs", content.sign_pdfs.value_or(false));
     signature.AddBool("VisibleStamp", content.visible_stamp.value_or(false));
@@ -120,7 +181,9 @@ Section Signature(const SettingsFileContent& content) {
 }
 
 Section AccountingCompany(const SettingsFileContent& content) {
-    Section section("AccountingCompany");
+    Section section("AccountingCompany",
+                    {"Name", "Cif", "RegistryNumber", "Address", "Phone", "Email", "AccountantName",
+                     "AccountantNameOverridesSaga", "LogoDataUri", "AccentColor", "InkColor", "HighlightColor"});
     if (!content.accounting_company) return section;
     const auto& office = *content.accounting_company;
     // The override flag alone does not keep the section: without a name it has nothing to override with.
@@ -144,7 +207,9 @@ Section AccountingCompany(const SettingsFileContent& content) {
 }
 
 Section Reports(const SettingsFileContent& content) {
-    Section reports("Reports");
+    // The options bag holds every member of the section that reads as an option; the others (and
+    // the report list, written below) are kept as the file has them.
+    Section reports("Reports", {kSelectedReports}, ReadsAsReportOption);
     for (const auto& [name, value] : content.report_options.Entries()) {
         if (name == kSelectedReports) continue;  // the report list's own member, written below
         if (const bool* flag = std::get_if<bool>(&value)) reports.AddBool(name, *flag);
@@ -157,23 +222,81 @@ Section Reports(const SettingsFileContent& content) {
     return reports;
 }
 
-}  // namespace
-
-std::string SettingsFileWriter::Serialize(const SettingsFileContent& content) {
-    Section firms("Firms");
+std::vector<Section> Sections(const SettingsFileContent& content) {
+    Section firms("Firms", {"HideBlocked"});
     if (content.hide_blocked_firms == false) firms.AddBool("HideBlocked", false);
-    Section run("Run");
+    Section run("Run", {"FirmConcurrency"});
     if (content.firm_concurrency) run.AddInt("FirmConcurrency", *content.firm_concurrency);
+    std::vector<Section> sections;
+    sections.push_back(Saga(content));
+    sections.push_back(Output(content));
+    sections.push_back(Signature(content));
+    sections.push_back(AccountingCompany(content));
+    sections.push_back(Reports(content));
+    sections.push_back(std::move(firms));
+    sections.push_back(std::move(run));
+    return sections;
+}
 
+std::string Write(const Section& root) {
     std::string text;
     common::JsonWriter json(text, common::JsonWriter::Layout::kIndented);
-    json.BeginObject();
-    for (const Section& section : {Saga(content), Output(content), Signature(content), AccountingCompany(content),
-                                   Reports(content), firms, run}) {
-        section.WriteTo(json);
-    }
-    json.EndObject();
+    root.WriteValue(json);
     return text;
+}
+
+//! The members of `members` under `path` that a user may set for everyone, added to `into`.
+void AddShared(Section& into, const std::string& path, const std::vector<RawJsonMember>& members) {
+    for (const auto& member : members) {
+        const std::string key = path.empty() ? member.name : path + config::kKeyDelimiter + member.name;
+        if (config::MachineSettingsFilter::IsUserSettable(key)) {
+            into.AddKept(member.name, member.value);
+        } else if (member.IsObject()) {
+            Section inner(member.name);
+            AddShared(inner, key, RawJsonMembers::Split(member.value).value_or(std::vector<RawJsonMember>{}));
+            if (!inner.Empty()) into.AddSection(std::move(inner));
+        }
+    }
+}
+
+}  // namespace
+
+std::string SettingsFileWriter::Serialize(const SettingsFileContent& content) { return Serialize(content, {}); }
+
+std::string SettingsFileWriter::Serialize(const SettingsFileContent& content, std::string_view replaced) {
+    std::vector<Section> sections = Sections(content);
+    std::vector<RawJsonMember> others;
+    if (!common::IsBlank(replaced)) {
+        const auto members = RawJsonMembers::Split(replaced);
+        if (!members) throw std::invalid_argument("The settings file to replace is not one JSON object.");
+        for (const auto& member : *members) {
+            const auto known = std::find_if(sections.begin(), sections.end(), [&member](const Section& section) {
+                return common::EqualsOrdinalIgnoreCase(section.Name(), member.name);
+            });
+            if (known == sections.end()) {
+                others.push_back(member);
+            } else if (member.IsObject()) {
+                // A known section of another kind than an object holds nothing a reader takes: it goes.
+                known->KeepUnmanaged(RawJsonMembers::Split(member.value).value_or(std::vector<RawJsonMember>{}));
+            }
+        }
+    }
+    Section root("");
+    for (Section& section : sections) {
+        if (!section.Empty()) root.AddSection(std::move(section));
+    }
+    // Sections no window edits come after the known ones, in the order the file had them.
+    for (const auto& member : others) root.AddKept(member.name, member.value);
+    return Write(root);
+}
+
+std::optional<std::string> SettingsFileWriter::SharedPart(std::string_view text) {
+    const auto members = RawJsonMembers::Split(text);
+    if (!members) return std::nullopt;
+    Section root("");
+    AddShared(root, "", *members);
+    if (root.Empty()) return std::nullopt;
+    return Write(root);
 }
 
 }  // namespace tallyvane::app

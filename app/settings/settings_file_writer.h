@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,26 @@ namespace tallyvane::app {
 //! brace, strings escaped HTML-safely (every character outside printable ASCII, the quote, & ' + < >
 //! and ` as \uXXXX). Sections and members always come in the same order, and most values that equal
 //! their defaults are left out, so the file shows what the user changed.
+//!
+//! A rewrite keeps what it does not manage: given the file it replaces, every member of that file
+//! outside the writer's own keys (the connection keys of Saga, the other keys of a known section,
+//! sections no window edits) is written back after the writer's members of its section, or after
+//! the known sections, with its value byte for byte as the file had it.
 class SettingsFileWriter {
 public:
     static constexpr std::string_view kDefaultFileNameTemplate = "{firma}_{raport}_{perioada}";
 
+    //! The file of `content` alone.
     static std::string Serialize(const SettingsFileContent& content);
+    //! The file of `content` with what `replaced` holds besides (section and member names matched
+    //! without regard to letter case, as the layered settings read them; of a name given twice the
+    //! last counts). `replaced` must be empty, blank or one strictly written JSON object; throws
+    //! std::invalid_argument otherwise.
+    static std::string Serialize(const SettingsFileContent& content, std::string_view replaced);
+    //! The part of a settings file that a user may set for everyone (the keys the machine-wide file
+    //! is read for), in the writer's layout with each kept value byte for byte; none when `text` is
+    //! not one strictly written JSON object or holds nothing of that part.
+    static std::optional<std::string> SharedPart(std::string_view text);
 };
 
 }  // namespace tallyvane::app

@@ -137,6 +137,73 @@ TEST(SettingsFileWriter, DefaultsAreLeftOut) {
               std::string::npos);
 }
 
+TEST(SettingsFileWriter, ARewriteKeepsWhatItDoesNotManageAfterItsOwnMembers) {
+    SettingsFileContent content;
+    content.saga_folder = "/b";
+    content.installs = {{"/b", std::nullopt}};
+    content.firm_concurrency = 2;
+    const std::string replaced = Lines({
+        R"({"Logging": {"FileFolder": "/l"},)",
+        R"( "Saga": {"Port": 3051, "Installs": [{"Path": "/a", "Product": "PartidaSimpla"}], "port": 3052},)",
+        R"( "Run": 4, "Reports": {"SkipEmptyPayroll": false, "Future": [1, {"x": "ș"}], "Ratio": 1.5, "Gap": 15},)",
+        R"( "Logging": {"N": 1}})",
+    });
+    const std::string expected = Lines({
+        R"({)",
+        R"(  "Saga": {)",
+        R"(    "SagaFolder": "/b",)",
+        R"(    "Installs": [)",
+        R"(      {)",
+        R"(        "Path": "/b")",
+        R"(      })",
+        R"(    ],)",
+        // Of a name given twice (letter case aside) the last counts, as the readers take it.
+        R"(    "port": 3052)",
+        R"(  },)",
+        // The options bag says all there is of the members read as options: the flag and the whole
+        // number it no longer holds go, the rest stays.
+        R"(  "Reports": {)",
+        R"(    "Future": [1, {"x": "ș"}],)",
+        R"(    "Ratio": 1.5)",
+        R"(  },)",
+        // A known section that is not an object holds nothing a reader takes.
+        R"(  "Run": {)",
+        R"(    "FirmConcurrency": 2)",
+        R"(  },)",
+        R"(  "Logging": {"N": 1})",
+        R"(})",
+    });
+    EXPECT_EQ(SettingsFileWriter::Serialize(content, replaced), expected);
+    EXPECT_EQ(SettingsFileWriter::Serialize(content, " \r\n"), SettingsFileWriter::Serialize(content));
+    EXPECT_THROW(SettingsFileWriter::Serialize(content, R"({"Saga": {},})"), std::invalid_argument);
+    EXPECT_THROW(SettingsFileWriter::Serialize(content, "[]"), std::invalid_argument);
+}
+
+TEST(SettingsFileWriter, TheSharedPartIsWhatTheMachineWideFileIsReadFor) {
+    const auto shared = SettingsFileWriter::SharedPart(
+        R"({"Saga": {"SagaFolder": "/s", "Password": "pw", "Installs": [], "FreeTabFolder": "/ft", "Server": "h"},
+            "Output": {"DefaultFolder": "/o", "Anything": 1}, "Signature": {"SignPdfs": true, "Reason": "r"},
+            "Logging": {"FileFolder": "/l"}, "reports": {"Selected": ["rj"]}, "Email": {"Password": "pw"}})");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, Lines({
+                           R"({)",
+                           R"(  "Saga": {)",
+                           R"(    "SagaFolder": "/s",)",
+                           R"(    "Installs": [],)",
+                           R"(    "FreeTabFolder": "/ft")",
+                           R"(  },)",
+                           R"(  "Output": {"DefaultFolder": "/o", "Anything": 1},)",
+                           R"(  "Signature": {)",
+                           R"(    "SignPdfs": true)",
+                           R"(  },)",
+                           R"(  "reports": {"Selected": ["rj"]})",
+                           R"(})",
+                       }));
+    EXPECT_EQ(SettingsFileWriter::SharedPart(R"({"Saga": {"Password": "pw"}, "Logging": {}})"), std::nullopt);
+    EXPECT_EQ(SettingsFileWriter::SharedPart("{\"Run\": {} // a comment\n}"), std::nullopt);
+    EXPECT_EQ(SettingsFileWriter::SharedPart(""), std::nullopt);
+}
+
 TEST(SettingsFileWriter, CharactersBeyondTheBasicPlaneAreSurrogatePairs) {
     SettingsFileContent content;
     content.saga_folder = "Saga \xF0\x9F\x93\x81 `+`\x7F";

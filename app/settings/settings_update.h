@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/connection/saga_install.h"
+#include "app/settings/saved_install.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/firm_output_folder.h"
 #include "core/reports/framework/report_options.h"
@@ -23,7 +23,7 @@ struct SettingsUpdate {
     std::optional<bool> visible_stamp;
     std::optional<models::AccountingCompanyInfo> accounting_company;           //!< section left out when empty
     std::optional<std::string> file_name_template;                             //!< left out when empty
-    std::optional<std::vector<connection::SagaInstall>> installs;              //!< re-read when empty
+    std::optional<std::vector<SavedInstall>> installs;                         //!< re-read when empty
     std::optional<std::vector<output::FirmOutputFolder>> firm_output_folders;  //!< re-read when empty
     std::optional<std::vector<std::string>> selected_reports;                  //!< re-read when empty
     std::optional<std::int32_t> firm_concurrency;                              //!< re-read when empty or outside 1-8

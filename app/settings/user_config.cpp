@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/saga_installs.h"
+#include "core/models/saga_products.h"
 #include "core/output/files/firm_output_folders.h"
 #include "platform/known_folders.h"
 #include "platform/safe_file.h"
@@ -106,7 +108,8 @@ UserConfig& UserConfig::Default() {
 }
 
 UserConfig::UserConfig(Paths paths, common::Logger logger, MachineFirstStore::EnsureFolder ensure_folder)
-    : store_(std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder)),
+    : store_(std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder),
+             SettingsFileWriter::SharedPart),
       logger_(logger ? std::move(logger) : common::NullLogger()) {}
 
 std::vector<fs::path> UserConfig::LayeredReadPaths() const {
@@ -144,6 +147,30 @@ std::vector<connection::SagaInstall> UserConfig::ReadInstalls() const {
     try {
         return connection::SagaInstalls::ReadFrom(
             LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Saga"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<SavedInstall> UserConfig::ReadSavedInstalls() const {
+    try {
+        const auto saga = LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Saga");
+        // The roots whose product an entry of the list states, first entry first.
+        std::vector<connection::SagaInstall> stated;
+        for (const auto& child : saga.GetSection("Installs").GetChildren()) {
+            const std::string path = common::Trim(child["Path"].value_or(""));
+            const auto product = child["Product"];
+            if (path.empty() || !product || common::IsBlank(*product)) continue;
+            stated.push_back({path, models::SagaProducts::Parse(*product)});
+        }
+        std::vector<SavedInstall> saved;
+        for (const auto& install : connection::SagaInstalls::ReadFrom(saga)) {
+            const auto found = std::find_if(stated.begin(), stated.end(), [&install](const auto& entry) {
+                return connection::SagaInstalls::SameRoot(entry.path, install.path);
+            });
+            saved.push_back({install.path, found == stated.end() ? std::nullopt : std::optional(found->product)});
+        }
+        return saved;
     } catch (const std::exception&) {
         return {};
     }
@@ -282,10 +309,31 @@ void UserConfig::RefuseUnreadableCopies() const {
     }
 }
 
+namespace {
+
+//! `folder` first with `product`, or else the product saved for its root; the previous first entry
+//! and every other entry of that root leave the list. A blank folder leaves the list as it is.
+std::vector<SavedInstall> Rebase(const std::vector<SavedInstall>& installs, std::string_view folder,
+                                 std::optional<models::SagaProduct> product) {
+    const std::string trimmed = common::Trim(folder);
+    if (trimmed.empty()) return installs;
+    std::vector<SavedInstall> result{{trimmed, product}};
+    for (std::size_t i = 0; i < installs.size(); ++i) {
+        if (connection::SagaInstalls::SameRoot(installs[i].path, trimmed)) {
+            if (!result.front().product) result.front().product = installs[i].product;
+        } else if (i > 0) {
+            result.push_back(installs[i]);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
 void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     RefuseUnreadableCopies();
     SettingsFileContent content;
-    content.installs = update.installs ? *update.installs : ReadInstalls();
+    content.installs = update.installs ? *update.installs : ReadSavedInstalls();
     content.firm_output_folders = update.firm_output_folders ? *update.firm_output_folders : ReadFirmOutputFolders();
     content.selected_reports = update.selected_reports ? update.selected_reports : ReadSelectedReports();
     const auto concurrency = update.firm_concurrency;
@@ -295,7 +343,7 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.free_tab_folder = ReadFreeTabFolder();
 
     content.saga_folder = update.saga_folder;
-    content.installs = connection::SagaInstalls::Rebase(content.installs, update.saga_folder);
+    content.installs = Rebase(content.installs, update.saga_folder, std::nullopt);
     content.default_output_folder = update.default_output_folder;
     content.file_formats = update.file_formats;
     content.file_name_template = update.file_name_template;
@@ -303,7 +351,12 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
     content.hide_blocked_firms = update.hide_blocked_firms;
-    store_.Write(SettingsFileWriter::Serialize(content));
+    store_.Write([&content](const fs::path& path, const std::optional<std::string>& current) {
+        const std::string_view replaced = current ? std::string_view(*current) : std::string_view();
+        // A copy that changed since it was checked is refused the same way.
+        if (!IsBlankText(replaced) && !ParseStrict(replaced)) throw SettingsFileRefusedException(path);
+        return SettingsFileWriter::Serialize(content, replaced);
+    });
 }
 
 void UserConfig::WriteMinimal(std::string_view saga_folder) const {
@@ -322,12 +375,18 @@ SettingsUpdate UserConfig::ReadKeptValues(std::string saga_folder) const {
     return update;
 }
 
-void UserConfig::UpdateSagaFolder(std::string_view saga_folder) const {
-    if (platform::SafeFile::KindOf(ReadPath()) == platform::PathKind::Missing) {
-        WriteMinimal(saga_folder);
-        return;
-    }
-    WriteSettings(ReadKeptValues(std::string(saga_folder)));
+void UserConfig::UpdateSagaFolder(std::string_view saga_folder, std::optional<models::SagaProduct> product) const {
+    SettingsUpdate update = platform::SafeFile::KindOf(ReadPath()) == platform::PathKind::Missing
+                                ? SettingsUpdate{.saga_folder = std::string(saga_folder)}
+                                : ReadKeptValues(std::string(saga_folder));
+    update.installs = Rebase(ReadSavedInstalls(), saga_folder, product);
+    WriteSettings(update);
+}
+
+void UserConfig::UpdateInstalls(const std::vector<SavedInstall>& installs) const {
+    SettingsUpdate update = ReadKeptValues(installs.empty() ? std::string() : installs.front().path);
+    update.installs = installs;
+    WriteSettings(update);
 }
 
 void UserConfig::UpdateRunPreferences(const std::vector<std::string>& report_keys,

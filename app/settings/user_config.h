@@ -10,6 +10,7 @@
 #include "app/settings/machine_first_store.h"
 #include "app/settings/settings_update.h"
 #include "core/common/log.h"
+#include "core/connection/saga_install.h"
 #include "core/reports/framework/report_options.h"
 
 namespace tallyvane::app {
@@ -20,8 +21,10 @@ namespace tallyvane::app {
 //! Per-key readers read the store's one read path, strictly (no comments, no trailing commas, names
 //! matched exactly), afresh on every call; the two layered readers read both copies with the
 //! layered settings' lenient rules. No reader fails: anything wrong gives the key's default.
-//! Writers rewrite the whole file with only the values that differ from their defaults, and refuse
-//! (SettingsFileRefusedException) when a file they would replace cannot be read strictly.
+//! Writers rewrite the whole file with only the values that differ from their defaults, keep what
+//! they do not manage (the connection keys, other sections) as the file had it, and refuse
+//! (SettingsFileRefusedException) when a file they would replace cannot be read strictly. The
+//! machine-wide copy only ever receives what a user may set for everyone (SettingsFileWriter::SharedPart).
 class UserConfig {
 public:
     struct Paths {
@@ -47,6 +50,8 @@ public:
     std::vector<std::filesystem::path> LayeredReadPaths() const;
 
     std::vector<connection::SagaInstall> ReadInstalls() const;
+    //! The same installations, each with its product only when the file states it for that root.
+    std::vector<SavedInstall> ReadSavedInstalls() const;
     std::vector<output::FirmOutputFolder> ReadFirmOutputFolders() const;
     std::optional<std::string> ReadFreeTabFolder() const;
     std::optional<std::string> ReadOutputFolder() const;
@@ -68,8 +73,14 @@ public:
     void WriteSettings(const SettingsUpdate& update) const;
     //! A file with the Saga folder and nothing else given.
     void WriteMinimal(std::string_view saga_folder) const;
-    //! The Saga folder replaced, every other setting kept. Throws as WriteSettings does.
-    void UpdateSagaFolder(std::string_view saga_folder) const;
+    //! The Saga folder replaced, every other setting kept. `product`: the folder's product as the
+    //! installation scan found it; none keeps the product saved for that root, else saves the folder
+    //! without one (it is asked at the next start). Throws as WriteSettings does.
+    void UpdateSagaFolder(std::string_view saga_folder,
+                          std::optional<models::SagaProduct> product = std::nullopt) const;
+    //! The installations replaced (the first is the Saga folder), every other setting kept. Throws
+    //! as WriteSettings does.
+    void UpdateInstalls(const std::vector<SavedInstall>& installs) const;
     //! Stores the reports and firm concurrency of a run that is starting, every other setting kept;
     //! does nothing without a file or without an installation in it. Never throws.
     void UpdateRunPreferences(const std::vector<std::string>& report_keys,

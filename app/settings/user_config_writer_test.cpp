@@ -3,6 +3,7 @@
 #include "app/settings/settings_file_refused_exception.h"
 #include "app/settings/user_config.h"
 #include "app/settings/user_config_test_support.h"
+#include "core/config/configuration_builder.h"
 
 namespace tallyvane::app {
 namespace {
@@ -12,11 +13,11 @@ namespace fs = std::filesystem;
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST_F(UserConfigTest, UpdatingTheSagaFolderWithoutAFileWritesTheMachineCopyAlone) {
+    // No product given: the installation's master is asked for it at the next start.
     Config().UpdateSagaFolder("/srv/saga");
     EXPECT_EQ(Read(MachineFile()),
               "{\r\n  \"Saga\": {\r\n    \"SagaFolder\": \"/srv/saga\",\r\n    \"Installs\": [\r\n      {\r\n"
-              "        \"Path\": \"/srv/saga\",\r\n        \"Product\": \"ContabilitateFinanciara\"\r\n      }\r\n"
-              "    ]\r\n  }\r\n}");
+              "        \"Path\": \"/srv/saga\"\r\n      }\r\n    ]\r\n  }\r\n}");
     EXPECT_FALSE(fs::exists(UserFile()));
     EXPECT_EQ(testing::FileMode(MachineFolder()), 02775u);
     EXPECT_EQ(testing::FileMode(MachineFile()) & 0777, 0664u);
@@ -51,9 +52,11 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
     EXPECT_EQ(config.ReadFreeTabFolder(), "/ft");
     // Left out: the caller did not supply it.
     EXPECT_EQ(config.ReadOutputFolder(), std::nullopt);
-    // Keys no reader knows are not carried over.
+    // The machine-wide copy keeps only what a user may set for everyone.
     const std::string file = Read(MachineFile());
-    for (const char* gone : {"Server", "Password", "Logging", "Other"}) EXPECT_FALSE(Contains(file, gone)) << gone;
+    for (const char* gone : {"Server", "Password", "secret", "Logging", "Other"}) {
+        EXPECT_FALSE(Contains(file, gone)) << gone;
+    }
 }
 
 TEST_F(UserConfigTest, OutOfRangeValuesKeepWhatIsStoredOrDisappear) {
@@ -119,8 +122,8 @@ TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
                                                             .accountant_name_overrides_saga = true,
                                                             .accent_color = "#112233"},
         .file_name_template = "{cod}_{raport}",
-        .installs = std::vector<connection::SagaInstall>{{"/old", models::SagaProduct::PartidaSimpla},
-                                                         {"/srv/ps", models::SagaProduct::PartidaSimpla}},
+        .installs = std::vector<SavedInstall>{{"/srv/saga/", models::SagaProduct::PartidaSimpla},
+                                              {"/srv/ps", models::SagaProduct::PartidaSimpla}},
         .firm_output_folders = std::vector<output::FirmOutputFolder>{{"/SRV/SAGA|0001", "Alfa", "/out/alfa"}},
         .selected_reports = std::vector<std::string>{"balVerS", "plancont"},
         .firm_concurrency = 6,
@@ -147,6 +150,59 @@ TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
     EXPECT_FALSE(config.ReadHideBlockedFirms());
     EXPECT_EQ(config.ReadReportOptions(), *update.report_options);
     EXPECT_TRUE(Contains(Read(MachineFile()), R"(\u0218tefan\u201D \u0026 Co)"));
+}
+
+TEST_F(UserConfigTest, EveryWriteKeepsWhatItDoesNotManageByteForByte) {
+    // The user's own file, with the connection keys the layered settings read from it, a report
+    // option a later version reads and a section no window edits.
+    const std::string saga_keys =
+        "    \"Server\": \"db.office\",\r\n    \"Port\": 3051,\r\n    \"Password\": \"p\\u0103s \\\"x\\\"\"";
+    const std::string email = "\"Email\": {\r\n    \"Host\": \"smtp.office\",\r\n    \"Ports\": [587, 465]\r\n  }";
+    const std::string own =
+        "{\r\n  \"Saga\": {\r\n    \"SagaFolder\": \"/a\",\r\n    \"Installs\": [{\"Path\": \"/a\"}],\r\n" + saga_keys +
+        "\r\n  },\r\n  \"Reports\": {\"Selected\": [\"rj\"], \"SkipEmptyPayroll\": false, "
+        "\"Future\": {\"A\": 1.50}},\r\n  " +
+        email + "\r\n}";
+    // Per-user alone, and with a machine-wide copy that the write mirrors into the user's own.
+    for (const bool machine : {false, true}) {
+        SCOPED_TRACE(machine);
+        fs::remove_all(dir_ / "machine");
+        Write(UserFile(), own);
+        const UserConfig config = machine ? Config() : UserConfig({std::nullopt, UserFile()}, log_.Logger());
+        config.UpdateRunPreferences({"balVerS"}, 3);
+        config.UpdateSagaFolder("/b");
+        const std::string file = Read(UserFile());
+        EXPECT_TRUE(Contains(file, saga_keys)) << file;
+        EXPECT_TRUE(Contains(file, email)) << file;
+        EXPECT_TRUE(Contains(file, "\"Future\": {\"A\": 1.50}")) << file;
+        EXPECT_EQ(config.ReadReportOptions().Flag("SkipEmptyPayroll"), false);
+        EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"balVerS"});
+        EXPECT_EQ(config.ReadFirmConcurrency(), 3);
+        EXPECT_EQ(config.ReadInstalls().front().path, "/b");
+        // The settings read as at the next start.
+        config::ConfigurationBuilder layers;
+        layers.AddJsonFile(UserFile());
+        const auto saga = layers.Build().GetSection("Saga");
+        EXPECT_EQ(saga["Password"], "p\u0103s \"x\"");
+        EXPECT_EQ(saga["Port"], "3051");
+        EXPECT_EQ(saga["SagaFolder"], "/b");
+    }
+}
+
+TEST_F(UserConfigTest, ASectionWrittenInOtherLetterCaseIsMergedNotRepeated) {
+    Write(UserFile(), R"({"saga": {"sagafolder": "/a", "Password": "x"}, "REPORTS": {"selected": ["rj"]}})");
+    const UserConfig config({std::nullopt, UserFile()}, log_.Logger());
+    config.UpdateSagaFolder("/b");
+    const std::string file = Read(UserFile());
+    EXPECT_FALSE(Contains(file, "saga\"")) << file;
+    EXPECT_FALSE(Contains(file, "sagafolder")) << file;
+    EXPECT_FALSE(Contains(file, "REPORTS")) << file;
+    // Read as the next start reads it: one key each, no duplicate for the parser to refuse.
+    config::ConfigurationBuilder layers;
+    layers.AddJsonFile(UserFile());
+    const auto settings = layers.Build();
+    EXPECT_EQ(settings["Saga:Password"], "x");
+    EXPECT_EQ(settings["Saga:SagaFolder"], "/b");
 }
 
 TEST_F(UserConfigTest, UpdatingTheSagaFolderKeepsEverythingElse) {
