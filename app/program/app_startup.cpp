@@ -5,7 +5,9 @@
 #include "app/dialogs/app_dialog.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/window_extensions.h"
+#include "app/host/install_product_completion.h"
 #include "core/config/app_configuration.h"
+#include "core/connection/saga_options.h"
 #include "core/discovery/saga_install_scanner.h"
 #include "ui/main/main_window.h"
 #include "ui/setup/setup_window.h"
@@ -28,7 +30,17 @@ std::string SagaPassword(const config::AppConfigurationPaths& paths) {
 AppStartup::Result AppStartup::Run(const Options& options) {
     Result result;
     StartupSequence::Steps steps;
-    steps.build_host = [&options] { return AppHost::Build(options.host); };
+    steps.build_host = [&options] {
+        AppHostBuild build = AppHost::Build(options.host);
+        ServiceProvider& services = *build.services;
+        const auto logger = common::GetLogger("Tallyvane.App.InstallProducts");
+        const auto probe = InstallProductCompletion::MasterProbe(*services.Get<connection::SagaOptions>(), logger);
+        if (!InstallProductCompletion::Complete(*services.Get<UserConfig>(), probe, logger)) return build;
+        // The settings are read once per host: the products just saved take effect in a new one,
+        // whose log opens after this one's has closed.
+        build = {};
+        return AppHost::Build(options.host);
+    };
     steps.prompt_setup = [&options](const std::string& message) {
         const UserConfig settings(AppHost::UserConfigPaths(options.host.paths));
         auto scanner = options.scanner

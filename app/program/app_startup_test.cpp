@@ -10,16 +10,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/dialogs/app_dialog.h"
 #include "app/dialogs/window_extensions.h"
+#include "app/host/app_host.h"
 #include "app/logging/crash_handler.h"
 #include "app/program/desktop_application.h"
+#include "app/settings/user_config.h"
 #include "app/theme/theme.h"
+#include "core/connection/saga_options.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/saga/saga_fixture.h"
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/test_application.h"
 #include "testing/ui/ui_script.h"
+#include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/setup/setup_window.h"
 
@@ -132,6 +138,118 @@ TEST_F(AppStartupTest, ASavedFolderStartsTheSecondAttemptAndOpensTheMainWindow) 
     EXPECT_NE(result.outcome.build.services, nullptr);
     // The location went to the machine-wide settings file, which the second attempt read.
     EXPECT_TRUE(fs::exists(dir_ / "machine" / "appsettings.json"));
+    result.main_window.reset();
+    WindowExtensions::SetMainWindow(nullptr);
+}
+
+//! The product of each installation the started program's Saga settings hold.
+std::vector<models::SagaProduct> StartedProducts(AppHostBuild& build) {
+    std::vector<models::SagaProduct> products;
+    for (const auto& install : build.services->Get<connection::SagaOptions>()->EffectiveInstalls()) {
+        products.push_back(install.product);
+    }
+    return products;
+}
+
+TEST_F(AppStartupTest, AScannedSingleEntryInstallationIsSavedAndStartedWithItsProduct) {
+    const testing::SagaFixture ps(
+        {.seed = 3, .firms = 1, .months = 1, .product = testing::FixtureProduct::PartidaSimpla});
+    const std::string root = ps.Installation().root.string();
+    scanner_ = std::make_shared<testing::ScriptedInstallScanner>(std::vector<discovery::SagaInstallCandidate>{
+        {root, 1, discovery::SagaCandidateKind::Local, std::nullopt, models::SagaProduct::PartidaSimpla}});
+    std::vector<models::SagaProduct> started;
+    options_.main_window = [&](AppHostBuild& build) {
+        ++main_windows_;
+        started = StartedProducts(build);
+        return std::make_unique<QWidget>();
+    };
+    testing::RunScript({
+        {[] {
+             auto* scan = testing::ActiveModal<ui::SagaInstallScanWindow>();
+             return scan != nullptr && scan->ViewModel().HasResults();
+         },
+         [] { Button(*testing::ActiveModal<ui::SagaInstallScanWindow>(), "Selectează")->click(); }},
+        {[] {
+             return testing::ActiveModal<ui::SagaInstallScanWindow>() == nullptr &&
+                    testing::VisibleWindow<ui::SetupWindow>() != nullptr;
+         },
+         [] { Button(*testing::VisibleWindow<ui::SetupWindow>(), "Salvează și pornește")->click(); }},
+    });
+    AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, std::nullopt);
+    EXPECT_EQ(main_windows_, 1);
+    EXPECT_EQ(started, std::vector<models::SagaProduct>{models::SagaProduct::PartidaSimpla});
+    EXPECT_EQ(UserConfig(AppHost::UserConfigPaths(options_.host.paths)).ReadSavedInstalls(),
+              (std::vector<SavedInstall>{{root, models::SagaProduct::PartidaSimpla}}));
+    result.main_window.reset();
+    WindowExtensions::SetMainWindow(nullptr);
+}
+
+//! Start-up against the Firebird server of the tests, whose connection settings come from the
+//! environment as the user's own file would give them.
+class AppStartupOnServerTest : public AppStartupTest {
+protected:
+    void SetUp() override {
+        AppStartupTest::SetUp();
+        if (std::getenv("TALLYVANE_TEST_FB_HOST") == nullptr || std::getenv("TALLYVANE_TEST_FB_PASSWORD") == nullptr) {
+            GTEST_SKIP() << "no Firebird server in the environment";
+        }
+        for (const auto& [name, from] :
+             std::map<std::string, std::string>{{"TALLYVANE_Saga__Server", "TALLYVANE_TEST_FB_HOST"},
+                                                {"TALLYVANE_Saga__Port", "TALLYVANE_TEST_FB_PORT"},
+                                                {"TALLYVANE_Saga__User", "TALLYVANE_TEST_FB_USER"},
+                                                {"TALLYVANE_Saga__Password", "TALLYVANE_TEST_FB_PASSWORD"}}) {
+            ::setenv(name.c_str(), std::getenv(from.c_str()), 1);
+        }
+        options_.main_window = [this](AppHostBuild& build) {
+            ++main_windows_;
+            started_ = StartedProducts(build);
+            return std::make_unique<QWidget>();
+        };
+    }
+    void TearDown() override {
+        for (const char* name : {"TALLYVANE_Saga__Server", "TALLYVANE_Saga__User", "TALLYVANE_Saga__Password"}) {
+            ::unsetenv(name);
+        }
+        AppStartupTest::TearDown();
+    }
+
+    std::vector<models::SagaProduct> started_;
+};
+
+TEST_F(AppStartupOnServerTest, InstallationsSavedWithoutTheirProductAreAskedAtStart) {
+    const testing::SagaFixture ps(
+        {.seed = 3, .firms = 1, .months = 1, .product = testing::FixtureProduct::PartidaSimpla});
+    const testing::SagaFixture c({.seed = 4, .firms = 1, .months = 1});
+    const std::string ps_root = ps.Installation().root.string();
+    const std::string c_root = c.Installation().root.string();
+    fs::create_directories(options_.host.paths.user_settings_file.parent_path());
+    std::ofstream(options_.host.paths.user_settings_file)
+        << R"({"Saga": {"SagaFolder": ")" << ps_root << R"(", "Installs": [{"Path": ")" << ps_root
+        << R"("}, {"Path": ")" << c_root << R"("}]}})";
+    AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, std::nullopt);
+    EXPECT_EQ(started_, (std::vector<models::SagaProduct>{models::SagaProduct::PartidaSimpla,
+                                                          models::SagaProduct::ContabilitateFinanciara}));
+    EXPECT_EQ(UserConfig(AppHost::UserConfigPaths(options_.host.paths)).ReadSavedInstalls(),
+              (std::vector<SavedInstall>{{ps_root, models::SagaProduct::PartidaSimpla},
+                                         {c_root, models::SagaProduct::ContabilitateFinanciara}}));
+    result.main_window.reset();
+    WindowExtensions::SetMainWindow(nullptr);
+}
+
+TEST_F(AppStartupOnServerTest, ALocationTypedInTheSetupIsAskedForItsProductBeforeTheMainWindowOpens) {
+    const testing::SagaFixture ps(
+        {.seed = 3, .firms = 1, .months = 1, .product = testing::FixtureProduct::PartidaSimpla});
+    const std::string root = ps.Installation().root.string();
+    testing::RunScript(ThenOnSetup([&root](ui::SetupWindow& window) {
+        auto* field = window.findChild<QLineEdit*>("sagaFolder");
+        QTest::keyClicks(field, QString::fromStdString(root));
+        QTest::keyClick(field, Qt::Key_Return);
+    }));
+    AppStartup::Result result = AppStartup::Run(options_);
+    EXPECT_EQ(result.outcome.exit_code, std::nullopt);
+    EXPECT_EQ(started_, std::vector<models::SagaProduct>{models::SagaProduct::PartidaSimpla});
     result.main_window.reset();
     WindowExtensions::SetMainWindow(nullptr);
 }

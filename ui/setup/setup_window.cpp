@@ -44,10 +44,12 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
     SetupWindowViewModel::Seams seams;
     seams.messages = messages != nullptr ? messages : own_messages_.get();
     seams.close = [this](bool result) { app::WindowExtensions::CloseWithResult(*this, result); };
-    seams.pick_installation = [this](const std::string& current) -> std::optional<std::string> {
+    seams.pick_installation = [this](const std::string& current) -> std::optional<connection::SagaInstall> {
         SagaInstallScanWindow scan(scanner_, current);
         if (!app::WindowExtensions::ShowDialog(scan)) return std::nullopt;
-        return scan.ViewModel().ChosenPath();
+        const auto& chosen = scan.ViewModel().ChosenCandidate();
+        if (!chosen) return std::nullopt;
+        return connection::SagaInstall{chosen->path, chosen->product};
     };
     seams.pick_folder = [this](const std::string& title,
                                const std::optional<std::string>& start) -> std::optional<std::string> {

@@ -7,6 +7,7 @@
 #include "app/viewmodel/message_boxes.h"
 #include "core/common/text.h"
 #include "core/common/windows_path.h"
+#include "core/connection/saga_installs.h"
 
 namespace tallyvane::ui {
 
@@ -68,7 +69,9 @@ void SetupWindowViewModel::AutoScanIfEmpty() {
 
 void SetupWindowViewModel::Autodetect() {
     const auto chosen = seams_.pick_installation(saga_folder_);
-    if (chosen && !chosen->empty()) SetSagaFolder(*chosen);
+    if (!chosen || chosen->path.empty()) return;
+    scanned_ = chosen;
+    SetSagaFolder(chosen->path);
 }
 
 void SetupWindowViewModel::Browse() {
@@ -86,8 +89,12 @@ void SetupWindowViewModel::Save() {
                               app::MessageKind::kWarning);
         return;
     }
+    // The product of a location the scan found is what its master told; a location typed or
+    // picked is asked at the next start.
+    std::optional<models::SagaProduct> product;
+    if (scanned_ && connection::SagaInstalls::SameRoot(scanned_->path, location)) product = scanned_->product;
     try {
-        settings_.UpdateSagaFolder(location);
+        settings_.UpdateSagaFolder(location, product);
     } catch (const std::exception& error) {
         seams_.messages->Show(kTitle, std::string("Nu s-a putut salva fișierul de setări:\n\n") + error.what(),
                               app::MessageKind::kError);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/connection/saga_install.h"
+
 namespace tallyvane::app {
 class Command;
 class IMessageBoxes;
@@ -27,8 +29,8 @@ public:
         //! Closes the window with its result.
         std::function<void(bool)> close;
         //! Opens the installation scan over the window, given the current location; the chosen
-        //! installation's path, none when the user chose none.
-        std::function<std::optional<std::string>(const std::string& current)> pick_installation;
+        //! installation (its path and the product its master told), none when the user chose none.
+        std::function<std::optional<connection::SagaInstall>(const std::string& current)> pick_installation;
         //! Opens the folder picker with its title at its start folder (none: the picker's own
         //! place); the chosen folder's path, none when cancelled.
         std::function<std::optional<std::string>(const std::string& title, const std::optional<std::string>& start)>
@@ -76,6 +78,8 @@ signals:
 private:
     const app::UserConfig& settings_;
     std::string saga_folder_;
+    //! The installation the scan found last: saved with its product while the location is its own.
+    std::optional<connection::SagaInstall> scanned_;
     std::string error_message_;
     Seams seams_;
     app::Command* autodetect_command_;

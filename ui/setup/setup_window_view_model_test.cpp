@@ -49,7 +49,7 @@ protected:
     testing::ScriptedMessageBoxes messages_;
     std::vector<bool> closed_;
     std::vector<std::string> scans_;
-    std::optional<std::string> scan_answer_;
+    std::optional<connection::SagaInstall> scan_answer_;
     std::vector<std::pair<std::string, std::optional<std::string>>> picker_calls_;
     std::optional<std::string> picker_answer_;
 };
@@ -140,15 +140,41 @@ TEST_F(SetupWindowViewModelTest, TheScanOpensOnlyForAnEmptyLocationAndReplacesIt
     EXPECT_EQ(scans_, std::vector<std::string>{""});
     EXPECT_EQ(vm->SagaFolder(), "");  // cancelled: nothing chosen
 
-    scan_answer_ = "SRV:C:\\SAGA";
+    scan_answer_ = connection::SagaInstall{"SRV:C:\\SAGA"};
     vm->AutodetectCommand()->Execute();
     EXPECT_EQ(vm->SagaFolder(), "SRV:C:\\SAGA");
     vm->AutoScanIfEmpty();
     EXPECT_EQ(scans_.size(), 2u);  // not blank: no scan
-    scan_answer_ = "";
+    scan_answer_ = connection::SagaInstall{""};
     vm->AutodetectCommand()->Execute();
     EXPECT_EQ(scans_.back(), "SRV:C:\\SAGA");
     EXPECT_EQ(vm->SagaFolder(), "SRV:C:\\SAGA");
+}
+
+TEST_F(SetupWindowViewModelTest, AScannedInstallationIsSavedWithItsProductATypedOneWithout) {
+    fs::create_directory(dir_ / "SAGA PS");
+    const std::string scanned = (dir_ / "SAGA PS").string();
+    const struct {
+        std::string saved;  // what the location holds when saved
+        std::optional<models::SagaProduct> product;
+    } cases[] = {
+        {scanned, models::SagaProduct::PartidaSimpla},
+        {"  " + scanned + "/ ", models::SagaProduct::PartidaSimpla},  // the same root
+        // Changed after the scan: its master is asked at the next start.
+        {dir_.string(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        fs::remove_all(dir_ / "user");
+        auto vm = Make();
+        scan_answer_ = connection::SagaInstall{scanned, models::SagaProduct::PartidaSimpla};
+        vm->AutodetectCommand()->Execute();
+        vm->SetSagaFolder(c.saved);
+        vm->SaveCommand()->Execute();
+        const auto installs = settings_->ReadSavedInstalls();
+        ASSERT_EQ(installs.size(), 1u);
+        EXPECT_EQ(installs[0].product, c.product);
+    }
 }
 
 TEST_F(SetupWindowViewModelTest, ThePickerStartsAtAnExistingFolderAndItsChoiceReplacesTheText) {
