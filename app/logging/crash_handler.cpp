@@ -3,8 +3,6 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <fmt/format.h>
-#include <gnu/libc-version.h>
-#include <sys/utsname.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "core/common/random_id.h"
 #include "platform/native_alert.h"
 #include "platform/safe_file.h"
+#include "platform/system_facts.h"
 
 namespace tallyvane::app {
 
@@ -54,26 +53,6 @@ std::string LocalTime(const char* format) {
     localtime_r(&now, &local);
     char text[64];
     return std::strftime(text, sizeof text, format, &local) > 0 ? std::string(text) : std::string();
-}
-
-std::string OperatingSystem() {
-    std::string text;
-    utsname name{};
-    if (::uname(&name) == 0) text = fmt::format("{} {} {}", name.sysname, name.release, name.machine);
-    std::ifstream release("/etc/os-release");
-    for (std::string line; std::getline(release, line);) {
-        if (!line.starts_with("PRETTY_NAME=")) continue;
-        std::string pretty = line.substr(12);
-        if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"')
-            pretty = pretty.substr(1, pretty.size() - 2);
-        text += " (" + pretty + ")";
-        break;
-    }
-    return text;
-}
-
-std::string Runtime() {
-    return fmt::format("GCC {}, libstdc++ {}, glibc {}", __VERSION__, __GLIBCXX__, gnu_get_libc_version());
 }
 
 //! The frames of the calling thread, one a line.
@@ -121,8 +100,8 @@ std::string ComposeReport(std::string_view where, std::exception_ptr failure, st
     text += "When (local): " + LocalTime("%Y-%m-%d %H:%M:%S") + kNewline;
     text += fmt::format("{:<14}{}{}", "Where:", where, kNewline);
     text += fmt::format("{:<14}{}{}", "Version:", common::BuildVersion::AssemblyText(), kNewline);
-    text += fmt::format("{:<14}{}{}", "OS:", OperatingSystem(), kNewline);
-    text += fmt::format("{:<14}{}{}", "Runtime:", Runtime(), kNewline);
+    text += fmt::format("{:<14}{}{}", "OS:", platform::SystemFacts::OperatingSystem(), kNewline);
+    text += fmt::format("{:<14}{}{}", "Runtime:", platform::SystemFacts::Runtime(), kNewline);
     text += std::string(72, '-') + kNewline;
     CrashHandler::AppendException(text, AsException(failure), 0, stack_trace);
     return WithCrLf(SecretRedactor::Redact(text));

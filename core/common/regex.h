@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ public:
     //! The first match: the whole match, then each group (empty for a group that took no part);
     //! none without a match.
     std::optional<std::vector<std::string>> Match(std::string_view text) const;
+    //! The text with every match, scanning left to right without overlap, replaced by what
+    //! `replacement` gives for it (called with the whole match, then each group as Match gives
+    //! them). An empty match moves the scan on by one character.
+    std::string ReplaceAll(std::string_view text,
+                           const std::function<std::string(const std::vector<std::string>& groups)>& replacement) const;
 
 private:
     struct Code;

@@ -30,6 +30,16 @@ TEST(RegexTest, OptionsAndAnchors) {
                                 "12"));
 }
 
+TEST(RegexTest, ReplaceAllHandsEveryMatchItsGroups) {
+    const Regex pattern(R"((pwd|key)=(\w+))", Regex::kCaseless);
+    const auto masked = [](const std::vector<std::string>& g) { return g[1] + "=***"; };
+    EXPECT_EQ(pattern.ReplaceAll("PWD=abc; key=x1 rest", masked), "PWD=***; key=*** rest");
+    EXPECT_EQ(pattern.ReplaceAll("nothing here", masked), "nothing here");
+    EXPECT_EQ(pattern.ReplaceAll("", masked), "");
+    // An empty match moves on by a whole character, so multi-byte letters stay whole.
+    EXPECT_EQ(Regex("x*").ReplaceAll("ăb", [](const auto&) { return std::string("-"); }), "-ă-b-");
+}
+
 TEST(RegexTest, APatternThatDoesNotCompileThrows) { EXPECT_THROW(Regex("(unclosed"), std::invalid_argument); }
 
 }  // namespace

@@ -138,6 +138,8 @@ std::shared_ptr<const FreeTabLocator::Settings> FreeTabLocator::CurrentSettings(
     return settings_;
 }
 
+bool FreeTabLocator::HasOverrideFolder() const { return CurrentSettings()->override_folder.has_value(); }
+
 FreeTabLocation FreeTabLocator::Resolve(std::string_view install_root, std::string_view table) {
     const auto server = ClientServerEndpoint::SplitForMatch(install_root);
     if (!server) {

@@ -72,6 +72,8 @@ public:
     //! searched for (and the answer logged) unless an answer of the last 60
     //! seconds is kept for it. Never throws.
     FreeTabLocation Resolve(std::string_view install_root, std::string_view table);
+    //! Whether the settings name an override folder (Saga:FreeTabFolder).
+    bool HasOverrideFolder() const;
 
     //! The Saga folders of this computer: the folders named "SAGA*" directly
     //! on each fixed drive, then those named "Saga*" directly in the program

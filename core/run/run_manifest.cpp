@@ -24,7 +24,7 @@ using namespace std::chrono;
 //! How long an append waits for another program's append to the same file.
 constexpr auto kFileLockPatience = 30s;
 
-std::string TimestampText(RunManifestEntry::Timestamp moment) {
+std::string TimestampTextOf(RunManifestEntry::Timestamp moment) {
     const auto ticks = moment;
     const auto day = floor<days>(ticks);
     const year_month_day date(day);
@@ -145,7 +145,7 @@ std::string RunManifestEntry::ToString() const {
         "RunManifestEntry {{ FirmCode = {}, Period = {}, ReportKey = {}, Status = {}, RowCount = {}, Files = {}, "
         "ElapsedMs = {}, Timestamp = {}, Error = {}, Note = {}, InstallRoot = {}, SkipReason = {}, RunId = {} }}",
         text(firm_code), text(period), text(report_key), text(status), row_count, files_text, elapsed_ms,
-        TimestampText(timestamp), text(error), text(note), text(install_root), text(skip_reason), text(run_id));
+        TimestampTextOf(timestamp), text(error), text(note), text(install_root), text(skip_reason), text(run_id));
 }
 
 RunManifest::RunManifest(std::filesystem::path run_root, bool buffered, Clock now)
@@ -283,6 +283,8 @@ void RunManifest::ForEachEntry(const std::function<void(RunManifestEntry&&)>& vi
     if (in.bad()) ThrowFileError("cannot read the run manifest", path_, EIO);
 }
 
+std::string RunManifest::TimestampText(RunManifestEntry::Timestamp moment) { return TimestampTextOf(moment); }
+
 std::string RunManifest::Serialize(const RunManifestEntry& e) {
     std::string line;
     line.reserve(256);
@@ -314,7 +316,7 @@ std::string RunManifest::Serialize(const RunManifestEntry& e) {
     w.Name("ElapsedMs");
     w.Int(e.elapsed_ms);
     w.Name("Timestamp");
-    w.VerbatimString(TimestampText(e.timestamp));
+    w.VerbatimString(TimestampTextOf(e.timestamp));
     text("Error", e.error);
     text("Note", e.note);
     text("InstallRoot", e.install_root);

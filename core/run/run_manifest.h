@@ -69,6 +69,9 @@ public:
     //! time, so that a large manifest need not be held in memory.
     void ForEachEntry(const std::function<void(RunManifestEntry&&)>& visit, std::stop_token stop = {}) const;
 
+    //! A line's moment as the file writes it: "2024-03-05T10:20:30.1234567+00:00", the fraction
+    //! without trailing zeros (none for a whole second).
+    static std::string TimestampText(RunManifestEntry::Timestamp moment);
     //! The entry's one-line JSON text, without the line end.
     static std::string Serialize(const RunManifestEntry& entry);
     //! The entry of one line; none for a blank line, JSON null, malformed

@@ -82,7 +82,7 @@ SagaReportingServices::SagaReportingServices(SagaReportingSettings settings) : s
     AddRepositories();
     registry_ = std::make_unique<reports::ReportRegistry>(AddReportGenerators());
     runner_ = std::make_unique<BulkRunner>(*firms_, *routing_, *registry_, *freshness_,
-                                           common::GetLogger("Tallyvane.BulkRunner"));
+                                           common::GetLogger("Tallyvane.BulkRunner"), settings_.describe_run_options);
 }
 
 SagaReportingServices::~SagaReportingServices() = default;

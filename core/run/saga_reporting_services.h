@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,7 @@ class ReportRegistry;
 namespace tallyvane::run {
 
 class BulkRunner;
+struct RunOptions;
 
 //! The settings and outside services the core is built from.
 struct SagaReportingSettings {
@@ -60,6 +63,8 @@ struct SagaReportingSettings {
     std::shared_ptr<output::IPdfSigner> pdf_signer;
     //! The imported Saga Web copies; none lists the installations' firms only.
     std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshot_firms;
+    //! The text of each run's "Run options" log line; none logs RunOptions::ToString.
+    std::function<std::string(const RunOptions&)> describe_run_options;
 };
 
 //! The composition root of the core: builds every long-lived service once,
