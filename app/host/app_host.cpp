@@ -4,15 +4,21 @@
 
 #include <string>
 
+#include "app/host/app_version.h"
 #include "app/host/options_validation_exception.h"
 #include "app/logging/app_log.h"
 #include "app/logging/secret_redactor.h"
 #include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/telemetry/analytics_installation_id.h"
+#include "app/telemetry/post_hog_analytics_service.h"
+#include "core/common/text.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/data/free_tab_locator.h"
+#include "core/diagnostics/run_options_log.h"
 #include "core/discovery/saga_install_scanner.h"
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signing_service.h"
@@ -48,9 +54,35 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
     }
 }
 
+//! The usage telemetry: off (the null service) unless the settings give an analytics key and an https
+//! host; no key or host is built in.
+std::shared_ptr<IAnalyticsService> MakeAnalytics(ServiceProvider& provider, const config::ConfigurationSection& section,
+                                                 const config::AppConfigurationPaths& paths) {
+    const std::string key = common::Trim(section["PostHogKey"].value_or(""));
+    const std::string host = common::Trim(section["PostHogHost"].value_or(""));
+    if (key.empty()) return std::make_shared<NullAnalyticsService>();
+    const auto logger = common::GetLogger("Tallyvane.App.Telemetry.PostHogAnalyticsService");
+    if (!PostHogAnalyticsService::IsHttpsAddress(host)) {
+        logger->warn("Analytics:PostHogHost is not an https address; usage telemetry stays off.");
+        return std::make_shared<NullAnalyticsService>();
+    }
+    const std::filesystem::path user_folder = paths.user_settings_file.parent_path();
+    return std::make_shared<PostHogAnalyticsService>(PostHogAnalyticsService::Settings{
+        .project_key = key,
+        .base_address = host,
+        .installation_id = AnalyticsInstallationId::LoadOrCreate(paths.machine_folder / "analytics-id",
+                                                                 user_folder / "analytics-id", logger),
+        .version = AppVersion::Current().value_or("unknown"),
+        .consent = provider.Get<AnalyticsConsentStore>(),
+        .queue_file = user_folder / "analytics-queue.ndjson",
+        .logger = logger,
+    });
+}
+
 //! Every service of the program, in registration order. Each later step adds its own here.
 void RegisterServices(ServiceProvider& services, const AppHostOptions& options, connection::SagaOptions saga,
-                      output::OutputOptions output, output::SignatureOptions signature, std::shared_ptr<AppLog> log) {
+                      output::OutputOptions output, output::SignatureOptions signature, std::shared_ptr<AppLog> log,
+                      const config::ConfigurationSection& analytics) {
     services.AddInstance(std::make_shared<connection::SagaOptions>(std::move(saga)));
     services.AddInstance(std::make_shared<output::OutputOptions>(std::move(output)));
     services.AddInstance(std::make_shared<output::SignatureOptions>(std::move(signature)));
@@ -80,6 +112,7 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
             .output = *provider.Get<output::OutputOptions>(),
             .pdf_signer = provider.Get<output::IPdfSigner>(),
             .snapshot_firms = provider.Get<sagaweb::ISnapshotFirmSource>(),
+            .describe_run_options = diagnostics::RunOptionsLog::Describe,
         });
     });
     services.AddSingleton<discovery::ISagaInstallScanner>([](ServiceProvider& provider) {
@@ -96,6 +129,14 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
         return std::make_shared<AnalyticsFlags>(paths.machine_folder / "analytics-flags.json",
                                                 paths.user_settings_file.parent_path() / "analytics-flags.json",
                                                 common::GetLogger("Tallyvane.App.AnalyticsFlags"));
+    });
+    services.AddSingleton<AnalyticsConsentStore>([paths = options.paths](ServiceProvider&) {
+        return std::make_shared<AnalyticsConsentStore>(paths.machine_folder / "analytics.json",
+                                                       paths.user_settings_file.parent_path() / "analytics.json",
+                                                       common::GetLogger("Tallyvane.App.AnalyticsConsentStore"));
+    });
+    services.AddSingleton<IAnalyticsService>([analytics, paths = options.paths](ServiceProvider& provider) {
+        return MakeAnalytics(provider, analytics, paths);
     });
 }
 
@@ -121,7 +162,8 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     std::shared_ptr<AppLog> log = AppLog::Build(settings);
     LogMachineFile(machine, options.paths.machine_folder / "appsettings.json");
     const auto validation = connection::SagaOptionsValidator::Validate("", saga);
-    RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log));
+    RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log),
+                     settings.GetSection("Analytics"));
 
     ConfigureFreeTab(options.free_tab_locator != nullptr ? *options.free_tab_locator : data::FreeTabLocator::Default(),
                      settings, common::GetLogger("Tallyvane.Data.FreeTabLocator"));

@@ -42,8 +42,10 @@ struct AppHostBuild {
 //! (sagaweb::ISnapshotFirmSource) and its importer (sagaweb::SagaWebImporter); the core's services
 //! (run::SagaReportingServices: the file writer, the connection layer, the repositories, the generators, the registry
 //! and the bulk runner); the Saga installation scanner (discovery::ISagaInstallScanner); the user settings store
-//! (UserConfig) over the same files; the once-only flags (AnalyticsFlags) beside them. A later step registers its own
-//! services in RegisterServices. Every other service is made on first use.
+//! (UserConfig) over the same files; the once-only flags (AnalyticsFlags) and the telemetry consent
+//! (AnalyticsConsentStore) beside them; the usage telemetry (IAnalyticsService: the null service unless
+//! Analytics:PostHogKey and an https Analytics:PostHogHost are set). A later step registers its own services in
+//! RegisterServices. Every other service is made on first use.
 class AppHost {
 public:
     //! Builds the settings and the services, points the FreeTab locator at the configured

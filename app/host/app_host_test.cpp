@@ -11,6 +11,8 @@
 #include "app/logging/crash_handler.h"
 #include "app/logging/secret_redactor.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/telemetry/i_analytics_service.h"
 #include "core/connection/saga_options.h"
 #include "core/data/free_tab_locator.h"
 #include "core/discovery/saga_install_scanner.h"
@@ -113,6 +115,24 @@ TEST_F(AppHostTest, TheSagaFolderMayComeFromTheEnvironment) {
     EXPECT_FALSE(build.services->Get<run::SagaReportingServices>()->Registry().Keys().empty());
     EXPECT_EQ(build.services->Get<UserConfig>()->UserPath(), options_.paths.user_settings_file);
     EXPECT_NE(build.services->Get<discovery::ISagaInstallScanner>(), nullptr);
+}
+
+TEST_F(AppHostTest, TelemetryStaysOffWithoutAKeyAndAnHttpsHost) {
+    WriteValidSettings();
+    struct Case {
+        const char* analytics;
+    };
+    for (const auto& c : {Case{""}, Case{R"(, "Analytics": {"PostHogHost": "https://eu.i.example.test"})"},
+                          Case{R"(, "Analytics": {"PostHogKey": "phc_x", "PostHogHost": "http://eu.i.example.test"})"},
+                          Case{R"(, "Analytics": {"PostHogKey": "phc_x"})"}}) {
+        Write(options_.paths.user_settings_file, std::string("{\"Run\": {}") + c.analytics + "}");
+        const AppHostBuild build = AppHost::Build(options_);
+        const auto analytics = build.services->Get<IAnalyticsService>();
+        EXPECT_NE(dynamic_cast<NullAnalyticsService*>(analytics.get()), nullptr) << c.analytics;
+        EXPECT_FALSE(analytics->SendsEvents());
+        EXPECT_NE(build.services->Get<AnalyticsConsentStore>(), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "Tallyvane" / "analytics-queue.ndjson"));
 }
 
 //! The options a build read, as one line to compare.

@@ -6,6 +6,10 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/window_extensions.h"
 #include "app/host/install_product_completion.h"
+#include "app/settings/analytics_flags.h"
+#include "app/telemetry/attribution_token.h"
+#include "app/telemetry/i_analytics_service.h"
+#include "app/telemetry/usage_events.h"
 #include "core/config/app_configuration.h"
 #include "core/connection/saga_options.h"
 #include "core/discovery/saga_install_scanner.h"
@@ -54,6 +58,13 @@ AppStartup::Result AppStartup::Run(const Options& options) {
         // Waits until the user has read it: the program ends right after.
         const auto dialog = MessageBox::BuildDialog("Tallyvane", text, MessageKind::kError);
         WindowExtensions::ShowAsTopLevel(*dialog);
+    };
+    steps.report_start = [](AppHostBuild& build) {
+        const auto analytics = build.services->TryGet<IAnalyticsService>();
+        const auto flags = build.services->TryGet<AnalyticsFlags>();
+        if (!analytics || !flags) return;
+        const AttributionToken token(AttributionToken::DefaultPath());
+        StartupTelemetry::ReportAppOpen(*analytics, *flags, &token);
     };
     steps.open_main_window = [&options, &result](AppHostBuild& build) {
         std::unique_ptr<QWidget> window =

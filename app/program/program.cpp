@@ -9,6 +9,7 @@
 #include "app/program/app_startup.h"
 #include "app/program/desktop_application.h"
 #include "app/program/saga_web_import_command.h"
+#include "app/telemetry/i_analytics_service.h"
 #include "app/theme/theme.h"
 #include "core/common/build_version.h"
 #include "ui/main/main_window.h"
@@ -49,6 +50,9 @@ int Program::Main(int argc, char** argv) {
         if (started.outcome.exit_code) return *started.outcome.exit_code;
         QApplication::setQuitOnLastWindowClosed(true);
         const int code = QApplication::exec();
+        // The events of this session get one last chance to leave, for at most 2 seconds.
+        if (const auto analytics = started.outcome.build.services->TryGet<IAnalyticsService>())
+            FlushWithin(*analytics, std::chrono::seconds(2));
         if (const auto* main = dynamic_cast<const ui::MainWindow*>(started.main_window.get());
             main != nullptr && !main->ServicesReleasable()) {
             // A run that did not stop in time still uses the window and the services: they end with

@@ -10,8 +10,8 @@ StartupSequence::Outcome StartupSequence::Run(const Steps& steps) {
         try {
             Outcome outcome;
             outcome.build = steps.build_host();
-            // No usage event is queued here: the program keeps no analytics service, so nothing
-            // about its use leaves the computer.
+            // An early exit above queues nothing; only a start that reaches its window is counted.
+            if (steps.report_start) steps.report_start(outcome.build);
             steps.open_main_window(outcome.build);
             return outcome;
         } catch (...) {

@@ -21,6 +21,8 @@ public:
         std::function<bool(const std::string& message)> prompt_setup;
         //! The start-up failure message; returns when the user has closed it.
         std::function<void(const std::string& text)> show_failure;
+        //! Queues the start's usage events over the built host; none queues nothing.
+        std::function<void(AppHostBuild& build)> report_start;
         //! Makes and shows the main window over the built host; a failure is a start-up failure.
         std::function<void(AppHostBuild& build)> open_main_window;
     };
