@@ -17,6 +17,8 @@ void RemoveInlineNamespace(std::string& name, const std::string& inline_namespac
     }
 }
 
+}  // namespace
+
 std::string TypeName(const std::type_info& type) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> demangled(
@@ -25,8 +27,6 @@ std::string TypeName(const std::type_info& type) {
     RemoveInlineNamespace(name, "__cxx11::");
     return name;
 }
-
-}  // namespace
 
 std::string CurrentExceptionText() {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 namespace tallyvane::data {
 
@@ -8,5 +9,8 @@ namespace tallyvane::data {
 //! name, ": " and the message ("std::system_error: /srv/saga/FreeTab/bic.dbf:
 //! Permission denied"). Call it inside a catch block only.
 std::string CurrentExceptionText();
+
+//! A type's readable name, without the library's ABI namespace ("std::system_error").
+std::string TypeName(const std::type_info& type);
 
 }  // namespace tallyvane::data

@@ -379,6 +379,31 @@ QWidget* MainWindow::BuildBanners() {
     Bind({"IsUpdateBannerVisible"}, [update_margin, &vm] { update_margin->setVisible(vm.IsUpdateBannerVisible()); });
     stack->addWidget(update_margin);
 
+    // The telemetry notice, until the user has read it once.
+    auto* notice = Box("TelemetryNotice",
+                       QString("background: %1; border: 1px solid %2; border-radius: 2px;")
+                           .arg(Brush("NeutralBgSubtleBrush", QColor(0xF5, 0xF6, 0xF7)).name(), Border().name()));
+    auto* notice_layout = new QHBoxLayout(notice);
+    notice_layout->setContentsMargins(12, 6, 12, 6);
+    QLabel* notice_text = Text(QString("Colectăm statistici de utilizare pentru a îmbunătăți aplicația — niciodată "
+                                       "datele contabile.") +
+                                   "\n" + "Le puteți dezactiva din Setări → Confidențialitate.",
+                               Subtle());
+    notice_text->setWordWrap(true);
+    notice_text->setContentsMargins(0, 0, 12, 0);
+    notice_layout->addWidget(notice_text, 1, Qt::AlignVCenter);
+    QPushButton* notice_dismiss = Link("Am înțeles", true);
+    notice_dismiss->setObjectName("TelemetryNoticeDismiss");
+    notice_layout->addWidget(notice_dismiss, 0, Qt::AlignVCenter);
+    app::ViewBinding::BindCommand(notice_dismiss, vm.DismissTelemetryNoticeCommand());
+    auto* notice_margin = new QWidget();
+    auto* notice_margin_layout = new QVBoxLayout(notice_margin);
+    notice_margin_layout->setContentsMargins(0, 0, 0, 6);
+    notice_margin_layout->addWidget(notice);
+    Bind({"IsTelemetryNoticeVisible"},
+         [notice_margin, &vm] { notice_margin->setVisible(vm.IsTelemetryNoticeVisible()); });
+    stack->addWidget(notice_margin);
+
     // The first-run guidance.
     const QColor accent = Accent();
     auto* guidance =
@@ -425,6 +450,15 @@ QWidget* MainWindow::BuildToolbar() {
         SetColour(status, Brush(vm.SagaStatusBrushKey(), QColor(Q(vm.SagaStatusFallbackColour()))));
     });
     layout->addWidget(status, 1, Qt::AlignVCenter);
+    QPushButton* diagnostic = BarButton("Diagnostic");
+    diagnostic->setObjectName("DiagnosticButton");
+    diagnostic->setToolTip(
+        "Creează un fișier .zip cu jurnalele și lista erorilor (fără rapoarte, fără parolă) pentru a-l trimite la "
+        "suport. După o rulare include și ce a eșuat. Conține numele firmelor, dar niciodată CNP-uri, parole, "
+        "setările de e-mail sau date despre salariați.");
+    app::ViewBinding::BindCommand(diagnostic, vm.CreateDiagnosticCommand());
+    layout->addWidget(diagnostic);
+    layout->addSpacing(8);
     QPushButton* about = BarButton("Despre");
     app::ViewBinding::BindCommand(about, vm.OpenAboutCommand());
     layout->addWidget(about);
@@ -517,9 +551,21 @@ QWidget* MainWindow::BuildFirmPanel() {
         Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
     failure_text->setWordWrap(true);
     failure_stack->addWidget(failure_text);
+    auto* failure_actions = new QHBoxLayout();
+    failure_actions->setSpacing(16);
     QPushButton* retry = Link("Reîncearcă", true);
     app::ViewBinding::BindCommand(retry, vm.RetryLoadFirmsCommand());
-    failure_stack->addWidget(retry, 0, Qt::AlignLeft);
+    failure_actions->addWidget(retry);
+    QPushButton* failure_diagnostic = Link("Creează diagnostic", true);
+    failure_diagnostic->setObjectName("FirmLoadDiagnostic");
+    failure_diagnostic->setToolTip(
+        "Generează un fișier .zip cu jurnalele și setările de conexiune (fără rapoarte, fără parolă) pentru a-l "
+        "trimite la suport. Conține numele firmelor, dar niciodată CNP-uri, parole, setările de e-mail sau date "
+        "despre salariați.");
+    app::ViewBinding::BindCommand(failure_diagnostic, vm.CreateDiagnosticCommand());
+    failure_actions->addWidget(failure_diagnostic);
+    failure_actions->addStretch(1);
+    failure_stack->addLayout(failure_actions);
     auto* failure_margin = new QWidget();
     auto* failure_margin_layout = new QVBoxLayout(failure_margin);
     failure_margin_layout->setContentsMargins(6, 6, 6, 0);

@@ -11,11 +11,14 @@
 
 #include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/telemetry/i_analytics_service.h"
 #include "app/viewmodel/command.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "platform/shell_launcher.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/files/xlsx_test_reader.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/client_server_offer.h"
@@ -61,6 +64,38 @@ struct GatedProbe {
     }
 };
 
+//! Keeps every usage event instead of sending it.
+class RecordingAnalytics final : public app::IAnalyticsService {
+public:
+    void Capture(std::string_view event, const app::AnalyticsProps& properties,
+                 const std::optional<app::AnalyticsProps>&) noexcept override {
+        events.emplace_back(std::string(event), properties);
+    }
+    void Flush(std::stop_token) noexcept override {}
+    bool SendsEvents() const noexcept override { return true; }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& [name, properties] : events) names.push_back(name);
+        return names;
+    }
+    std::vector<std::pair<std::string, app::AnalyticsProps>> events;
+};
+
+//! Remembers what it was asked to open.
+class RecordingShell final : public platform::IShellLauncher {
+public:
+    bool OpenUrl(std::string_view url) override {
+        opened.emplace_back(url);
+        return true;
+    }
+    bool OpenPath(const std::filesystem::path& path) override {
+        opened.push_back(path.string());
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
 class MainWindowBannersTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
@@ -101,6 +136,14 @@ protected:
         services.shell = shell_;
         services.download_page = "https://tallyvane.ro/";
         services.check_for_update = check_;
+        services.analytics = analytics_;
+        services.consent = consent_;
+        services.diagnostic_folder = (dir_ / "Desktop").string();
+        services.log_folder = dir_ / "logs";
+        services.app_version = "1.35.0";
+        services.saga_install_roots = {saga_folder_.string()};
+        services.probe_saga_install = probe_install_;
+        services.describe_settings = describe_settings_;
         return std::make_unique<MainWindowViewModel>(std::move(services));
     }
 
@@ -123,6 +166,10 @@ protected:
     std::shared_ptr<platform::IShellLauncher> shell_;
     std::function<std::optional<std::string>(std::stop_token)> check_;
     reports::ReportStatus run_status_ = reports::ReportStatus::Succeeded;
+    std::shared_ptr<RecordingAnalytics> analytics_;
+    std::shared_ptr<app::AnalyticsConsentStore> consent_;
+    std::function<std::string(const std::vector<std::string>&)> probe_install_;
+    std::function<std::vector<std::pair<std::string, std::string>>()> describe_settings_;
     testing::ManualUiDispatcher dispatcher_;
     testing::ScriptedMessageBoxes boxes_;
 };
@@ -390,9 +437,179 @@ TEST_F(MainWindowBannersTest, AnEndpointThatIsNotAcceptableIsNeitherShownNorStor
     auto vm = Make(true);
     vm->OnLoaded();
     ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
-    ASSERT_EQ(boxes_.shown.size(), 1u);
+    ASSERT_EQ(boxes_.shown.size(), 2u);  // the failure's details and the offer of a diagnostic
     EXPECT_EQ(boxes_.shown[0].what, "details");
+    EXPECT_EQ(boxes_.shown[1].title, "Diagnostic");
     EXPECT_FALSE(fs::exists(dir_ / "appsettings.json"));
+}
+
+TEST_F(MainWindowBannersTest, TheDiagnosticButtonWritesTheBundleToTheDesktopAndShowsIt) {
+    // Before any run: no live results, the output folder's run root is searched for a manifest.
+    fs::create_directories(dir_ / "logs");
+    std::ofstream(dir_ / "logs" / "tallyvane-20261217.log") << "2026-12-17 10:00:00.000 [INF] CNP 1850101223344\n";
+    std::ofstream(dir_ / "logs" / "smtp-20261217.log") << "never sent\n";
+    std::vector<std::string> probed;
+    probe_install_ = [&probed](const std::vector<std::string>& roots) {
+        probed = roots;
+        return std::string("Saga install probe (saga-install.txt)\r\n");
+    };
+    describe_settings_ = [] {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"Output:FileFormats", "pdf,xlsx"}, {"Signature:SignPdfs", "(unknown: std::runtime_error)"}};
+    };
+    auto shell = std::make_shared<RecordingShell>();
+    shell_ = shell;
+    auto vm = Make();
+    ASSERT_TRUE(vm->CanCreateDiagnostic());
+    vm->CreateDiagnosticCommand()->Execute();
+    EXPECT_TRUE(vm->IsMakingDiagnostic());
+    EXPECT_FALSE(vm->CreateDiagnosticCommand()->CanExecute());  // one bundle at a time
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsMakingDiagnostic(); }));
+    EXPECT_TRUE(vm->CreateDiagnosticCommand()->CanExecute());
+
+    ASSERT_TRUE(vm->LastDiagnosticPath());
+    const fs::path zip = *vm->LastDiagnosticPath();
+    EXPECT_EQ(zip.parent_path(), dir_ / "Desktop");
+    EXPECT_TRUE(zip.filename().string().starts_with("Tallyvane-diagnostic-")) << zip;
+    EXPECT_EQ(zip.extension(), ".zip");
+    EXPECT_EQ(vm->StatusText(), "Diagnostic salvat: " + zip.string());
+    EXPECT_EQ(shell->opened, std::vector<std::string>{(dir_ / "Desktop").string()});
+    EXPECT_EQ(probed, std::vector<std::string>{saga_folder_.string()});
+    EXPECT_TRUE(boxes_.shown.empty());
+
+    const std::string environment = testing::ReadZipEntry(zip, "environment.txt");
+    EXPECT_NE(environment.find("App version : 1.35.0\r\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("Saga folder : " + saga_folder_.string() + "\r\n"), std::string::npos);
+    // The run options first, then the window's output folder, then the program's settings.
+    EXPECT_NE(environment.find("OpFirstNumber               : implicit 1\r\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("OutputRootHasTokens         : False\r\nOutput:DefaultFolder set    : yes\r\n"
+                               "Output:FileFormats          : pdf,xlsx\r\n"
+                               "Signature:SignPdfs          : (unknown: std::runtime_error)"),
+              std::string::npos)
+        << environment;
+    EXPECT_EQ(testing::ReadZipEntry(zip, "saga-install.txt"), "Saga install probe (saga-install.txt)\r\n");
+    EXPECT_NE(testing::ReadZipEntry(zip, "failures.txt").find("# Source: _manifest.jsonl\r\n"), std::string::npos);
+    EXPECT_EQ(testing::ReadZipEntry(zip, "logs/tallyvane-20261217.log"),
+              "2026-12-17 10:00:00.000 [INF] CNP [13 cifre]\n");
+    EXPECT_THROW(testing::ReadZipEntry(zip, "logs/smtp-20261217.log"), std::runtime_error);
+}
+
+TEST_F(MainWindowBannersTest, AFailedFirmLoadOffersTheDiagnosticAndAFailedBundleIsShown) {
+    // A failing probe still gives a bundle, saying so in saga-install.txt.
+    probe_install_ = [](const std::vector<std::string>&) -> std::string { throw std::runtime_error("no drives"); };
+    auto vm = Make(true);
+    boxes_.confirm_answers = {true};
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[1].what, "confirm");
+    EXPECT_EQ(boxes_.shown[1].text,
+              "Doriți să generați acum un pachet de diagnostic (.zip) pentru suport?\n\nVa fi salvat pe Desktop. Nu "
+              "conține rapoarte sau parole.");
+    ASSERT_TRUE(PumpUntil([&] { return vm->LastDiagnosticPath().has_value(); }));
+    EXPECT_EQ(testing::ReadZipEntry(*vm->LastDiagnosticPath(), "saga-install.txt"),
+              "(saga-install probe failed: no drives)");
+
+    // A desktop that is a file: the bundle cannot be written and the user is told why.
+    std::ofstream(dir_ / "Desktop-file") << "x";
+    MainWindowServices services;
+    services.message_boxes = &boxes_;
+    services.dispatcher = &dispatcher_;
+    services.diagnostic_folder = (dir_ / "Desktop-file").string();
+    MainWindowViewModel blocked(std::move(services));
+    blocked.CreateDiagnosticCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !blocked.IsMakingDiagnostic(); }));
+    EXPECT_FALSE(blocked.LastDiagnosticPath());
+    ASSERT_EQ(boxes_.shown.size(), 3u);
+    EXPECT_EQ(boxes_.shown[2].title, "Tallyvane");
+    EXPECT_EQ(boxes_.shown[2].kind, app::MessageKind::kWarning);
+    EXPECT_TRUE(boxes_.shown[2].text.starts_with("Nu s-a putut crea pachetul de diagnostic:\n\n"))
+        << boxes_.shown[2].text;
+}
+
+TEST_F(MainWindowBannersTest, TheDiagnosticWaitsForTheRunAndThenReportsItsCells) {
+    run_status_ = reports::ReportStatus::Failed;
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    vm->AllFirmRows()[0]->SetIsSelected(true);
+    vm->RunCommand()->Execute();
+    EXPECT_FALSE(vm->CreateDiagnosticCommand()->CanExecute());
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    ASSERT_TRUE(vm->CreateDiagnosticCommand()->CanExecute());
+    const auto options = vm->BuildDiagnosticOptions(dir_ / "d.zip");
+    ASSERT_TRUE(options.results);
+    EXPECT_EQ(options.results->size(), 1u);
+    EXPECT_EQ(options.output_root, fs::path(vm->LastRunRoot()));
+    EXPECT_EQ(options.log_file_count, 7);
+    EXPECT_EQ(options.log_byte_budget, 26214400);
+    EXPECT_FALSE(options.redact);
+    vm->CreateDiagnosticCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return vm->LastDiagnosticPath().has_value(); }));
+    const std::string failures = testing::ReadZipEntry(*vm->LastDiagnosticPath(), "failures.txt");
+    EXPECT_NE(failures.find("# Source: live run results\r\n# 0 ok, 1 failed, 0 skipped of 1 cell(s)."),
+              std::string::npos)
+        << failures;
+}
+
+TEST_F(MainWindowBannersTest, TheTelemetryNoticeShowsOnceWhenEventsAreSentAndRemembersItWasRead) {
+    consent_ = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, dir_ / "analytics.json");
+    // No telemetry service, or the null one: no notice.
+    EXPECT_FALSE(Make()->IsTelemetryNoticeVisible());
+    analytics_ = std::make_shared<RecordingAnalytics>();
+    consent_->Write(false, false);
+    auto vm = Make();
+    EXPECT_TRUE(vm->IsTelemetryNoticeVisible());
+    vm->DismissTelemetryNoticeCommand()->Execute();
+    EXPECT_FALSE(vm->IsTelemetryNoticeVisible());
+    // The user's choice stays as it was; only the notice is remembered.
+    EXPECT_EQ(consent_->Read(), (app::AnalyticsConsentStore::Consent{.enabled = false, .notice_shown = true}));
+    EXPECT_FALSE(Make()->IsTelemetryNoticeVisible());
+}
+
+TEST_F(MainWindowBannersTest, TheWindowSendsItsUsageEvents) {
+    analytics_ = std::make_shared<RecordingAnalytics>();
+    auto shell = std::make_shared<RecordingShell>();
+    shell_ = shell;
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    EXPECT_EQ(analytics_->Names(), (std::vector<std::string>{"setup_completed", "first_run_guidance_shown"}));
+    vm->AllFirmRows()[0]->SetIsSelected(true);
+    vm->RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    ASSERT_EQ(analytics_->events.size(), 4u);
+    EXPECT_EQ(analytics_->events[2].first, "report_run");
+    const app::AnalyticsProps& run = analytics_->events[2].second;
+    EXPECT_EQ(run.Find("report_types")->Text(), "balVerS");
+    EXPECT_EQ(run.Find("cells_ok")->Integer(), 1);
+    EXPECT_EQ(run.Find("outcome")->Text(), "completed");
+    EXPECT_EQ(analytics_->events[3].first, "first_report");
+    // The output folder opened twice after one run: one report_exported.
+    vm->OpenOutputFolderCommand()->Execute();
+    vm->OpenOutputFolderCommand()->Execute();
+    EXPECT_EQ(shell->opened.size(), 2u);
+    ASSERT_EQ(analytics_->events.size(), 5u);
+    EXPECT_EQ(analytics_->events[4].first, "report_exported");
+    EXPECT_EQ(analytics_->events[4].second.Find("format")->Text(), "pdf");
+
+    // A switch to the Saga server accepted after a failed load is reported at the next start.
+    analytics_->events.clear();
+    WriteConfigCs("192.168.1.10:C:\\SAGA C.3.0\n");
+    boxes_.confirm_answers = {true};
+    auto failed = Make(true);
+    failed->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return failed->FirmLoadFailed(); }));
+    EXPECT_EQ(analytics_->Names(), (std::vector<std::string>{"conn_autoswitch_offered", "conn_autoswitch_accepted"}));
+    EXPECT_TRUE(flags_->IsSet("conn_autoswitch_pending"));
+    analytics_->events.clear();
+    auto restarted = Make();
+    EXPECT_FALSE(flags_->IsSet("conn_autoswitch_pending"));
+    restarted->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !restarted->AllFirmRows().empty(); }));
+    ASSERT_FALSE(analytics_->events.empty());
+    EXPECT_EQ(analytics_->events[0].first, "conn_autoswitch_result");
+    EXPECT_EQ(analytics_->events[0].second.Find("outcome")->Text(), "loaded");
 }
 
 }  // namespace

@@ -3,11 +3,21 @@
 #include "app/dialogs/window_extensions.h"
 #include "app/host/app_version.h"
 #include "app/host/service_provider.h"
+#include "app/logging/app_log.h"
 #include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/telemetry/i_analytics_service.h"
 #include "app/update/update_checker.h"
+#include "core/common/text.h"
 #include "core/connection/firebird_connection_provider.h"
+#include "core/connection/read_mode.h"
+#include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_options.h"
+#include "core/data/exception_text.h"
+#include "core/data/free_tab_locator.h"
+#include "core/diagnostics/saga_install_probe.h"
+#include "core/models/accounting_company_info.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
@@ -19,6 +29,23 @@
 #include "ui/main/about_window.h"
 
 namespace tallyvane::ui {
+
+namespace {
+
+//! One settings line's value, or what kept it from being read.
+template <typename F>
+std::string Try(F&& value) {
+    try {
+        return value();
+    } catch (const std::exception& e) {
+        return std::string("(unknown: ") + data::TypeName(typeid(e)) + ")";
+    }
+}
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
 
 MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes) {
     auto reporting = services.Get<run::SagaReportingServices>();
@@ -59,6 +86,45 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         app::WindowExtensions::ShowDialog(about);
     };
     result.flags = services.TryGet<app::AnalyticsFlags>();
+    result.analytics = services.TryGet<app::IAnalyticsService>();
+    result.consent = services.TryGet<app::AnalyticsConsentStore>();
+
+    if (const auto log = services.TryGet<app::AppLog>()) result.log_folder = log->Folder();
+    result.app_version = app::AppVersion::Current().value_or("unknown");
+    result.read_mode = connection::ToString(saga->read_mode);
+    for (const auto& install : saga->EffectiveInstalls()) result.saga_install_roots.push_back(install.path);
+    result.probe_saga_install = [](const std::vector<std::string>& roots) {
+        return diagnostics::SagaInstallProbe::Collect(roots);
+    };
+    result.connection_metrics = [reporting]() -> std::optional<connection::ConnectionMetricsSnapshot> {
+        return reporting->Connections().Snapshot();
+    };
+    result.describe_settings = [reporting, config = result.user_config, roots = result.saga_install_roots] {
+        std::vector<std::pair<std::string, std::string>> lines;
+        lines.emplace_back("Output:FileFormats", Try([&] {
+                               std::string joined;
+                               for (const std::string& format : reporting->FileWriter().EnabledFormats()) {
+                                   joined += (joined.empty() ? "" : ",") + format;
+                               }
+                               return joined;
+                           }));
+        lines.emplace_back("Signature:SignPdfs",
+                           Try([&] { return TrueFalse(config && config->ReadSignatureBool("SignPdfs")); }));
+        lines.emplace_back("Signature:VisibleStamp",
+                           Try([&] { return TrueFalse(config && config->ReadSignatureBool("VisibleStamp")); }));
+        const auto office = [&] { return config ? config->ReadAccountingCompany() : models::AccountingCompanyInfo{}; };
+        lines.emplace_back("AccountingCompany present", Try([&] { return YesNo(!office().IsEmpty()); }));
+        lines.emplace_back("AccountingCompany logo",
+                           Try([&] { return YesNo(!common::IsBlank(office().logo_data_uri)); }));
+        lines.emplace_back("AccountantNameOverridesSaga",
+                           Try([&] { return TrueFalse(office().accountant_name_overrides_saga); }));
+        lines.emplace_back("Saga:FreeTabFolder override set",
+                           Try([] { return YesNo(data::FreeTabLocator::Default().HasOverrideFolder()); }));
+        // No e-mail settings can be kept by this program yet, so sending is never configured.
+        lines.emplace_back("E-mail sending configured", "no");
+        for (const std::string& root : roots) lines.emplace_back("Saga install root", root);
+        return lines;
+    };
     return result;
 }
 

@@ -2,20 +2,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/log.h"
+#include "core/connection/connection_metrics_snapshot.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_listing.h"
 #include "core/run/run_options.h"
 
 namespace tallyvane::app {
+class AnalyticsConsentStore;
 class AnalyticsFlags;
+class IAnalyticsService;
 class IMessageBoxes;
 class IUiDispatcher;
 class ServiceProvider;
@@ -73,11 +78,33 @@ struct MainWindowServices {
     std::function<void()> open_about;
     //! The once-only flags; none: every flag reads as not set and nothing is kept.
     std::shared_ptr<app::AnalyticsFlags> flags;
+    //! Where the usage events go; none sends nothing and shows no telemetry notice.
+    std::shared_ptr<app::IAnalyticsService> analytics;
+    //! The user's telemetry consent, which also remembers the notice was read; none shows no notice.
+    std::shared_ptr<app::AnalyticsConsentStore> consent;
+
+    // The diagnostic bundle for support.
+    //! Where the bundle is saved; blank: the desktop, else the home folder.
+    std::string diagnostic_folder;
+    std::filesystem::path log_folder;  //!< the daily logs; empty: the bundle has no logs
+    std::string app_version = "unknown";
+    std::string read_mode;                        //!< the Saga read mode's name
+    std::vector<std::string> saga_install_roots;  //!< the effective installations' paths
+    //! saga-install.txt for the install roots, on a worker thread; none: the bundle has no probe.
+    std::function<std::string(const std::vector<std::string>&)> probe_saga_install;
+    //! The connection counters of this session; none, or none given, leaves them out.
+    std::function<std::optional<connection::ConnectionMetricsSnapshot>()> connection_metrics;
+    //! The Saga Web store's listing; none, or none given, leaves it out.
+    std::function<std::optional<std::string>()> saga_web_snapshots;
+    //! The settings that are not run options, as (name, value) pairs for the bundle's environment.txt;
+    //! a value that cannot be read says so in its own pair. None: only the run options are listed.
+    std::function<std::vector<std::pair<std::string, std::string>>()> describe_settings;
 
     //! The program's: the firm catalogue, registry and bulk runner of the reporting services, the
     //! settings store, the Saga port and folder, the default output folder, the current thread's
     //! priority for the run, the main window's log, the Saga status probe, the update check, the
-    //! desktop's handler, the once-only flags and the About window.
+    //! desktop's handler, the once-only flags, the usage telemetry and its consent, what the
+    //! diagnostic bundle reads and the About window.
     static MainWindowServices FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -13,6 +14,9 @@
 #include "app/host/process_priority_scope.h"
 #include "app/settings/analytics_flags.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/telemetry/i_analytics_service.h"
+#include "app/telemetry/usage_events.h"
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/message_boxes.h"
 #include "app/viewmodel/ui_dispatcher.h"
@@ -21,6 +25,10 @@
 #include "core/common/printed_order.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/data/exception_text.h"
+#include "core/diagnostics/diagnostic_bundle.h"
+#include "core/diagnostics/diagnostic_sources.h"
+#include "core/diagnostics/run_options_log.h"
 #include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_formats.h"
@@ -150,6 +158,19 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     open_output_folder_command_ = new app::Command([this] { OpenOutputFolder(); }, {}, false, this);
     open_download_page_command_ = new app::Command([this] { OpenDownloadPage(); }, {}, false, this);
     dismiss_first_run_guidance_command_ = new app::Command([this] { DismissFirstRunGuidance(); }, {}, false, this);
+    create_diagnostic_command_ =
+        new app::Command([this] { CreateDiagnostic(); }, [this] { return CanCreateDiagnostic(); }, false, this);
+    dismiss_telemetry_notice_command_ = new app::Command([this] { DismissTelemetryNotice(); }, {}, false, this);
+    telemetry_notice_visible_ = ShouldShowTelemetryNotice();
+    // A switch to the Saga server accepted before the restart: this start's first firm load tells
+    // whether it worked.
+    if (services_.flags) {
+        std::set<std::string> flags = services_.flags->Load();
+        if (flags.erase("conn_autoswitch_pending") > 0) {
+            services_.flags->Save(flags);
+            autoswitch_awaiting_result_ = true;
+        }
+    }
 
     // Made here, started by the window's activation (ApplyProbeSchedule).
     probe_timer_ = dispatcher_->CreateTimer(kProbeInterval, [this] { ProbeSagaStatus(); });
@@ -165,6 +186,8 @@ MainWindowViewModel::~MainWindowViewModel() {
     if (firm_loader_.joinable()) firm_loader_.join();
     if (run_worker_.joinable()) run_worker_.join();
     if (update_checker_.joinable()) update_checker_.join();
+    // A bundle being written is finished rather than left half-written on the desktop.
+    if (diagnostic_worker_.joinable()) diagnostic_worker_.join();
 }
 
 void MainWindowViewModel::Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
@@ -174,6 +197,16 @@ void MainWindowViewModel::Set(T& field, T value, const char* name) {
     if (field == value) return;
     field = std::move(value);
     Notify(name);
+}
+
+template <typename F>
+void MainWindowViewModel::Telemetry(F&& send) {
+    if (!services_.analytics) return;
+    try {
+        send(*services_.analytics);
+    } catch (const std::exception& e) {
+        if (logger_) logger_->debug("A usage event could not be queued. {}", e.what());
+    }
 }
 
 // ---- Start-up and lists ----------------------------------------------------------------------
@@ -283,6 +316,12 @@ void MainWindowViewModel::ApplyListing(int generation, repositories::FirmListing
         return;
     }
     Set(firm_load_failed_, false, "FirmLoadFailed");
+    EmitAutoswitchResultIfPending(true);
+    Telemetry([&](app::IAnalyticsService& analytics) {
+        if (services_.flags) {
+            app::SetupTelemetry::ReportSetupCompleted(analytics, *services_.flags, static_cast<int>(firms.size()));
+        }
+    });
     const int blocked = static_cast<int>(std::ranges::count_if(firms, [](const auto& f) { return f->is_blocked; }));
     if (logger_) {
         logger_->info("Firm load completed: {} firms ({} hidden as blocked) in {} ms.", shown.size(),
@@ -318,6 +357,7 @@ void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_cloc
                        duration_cast<milliseconds>(steady_clock::now() - started).count(),
                        services_.saga_folder.empty() ? "(unset)" : services_.saga_folder, message);
     }
+    EmitAutoswitchResultIfPending(false);
     if (TryOfferClientServerSwitch("firm_load_failed")) return;
     if (services_.message_boxes == nullptr) return;
     services_.message_boxes->ShowDetails(
@@ -329,6 +369,11 @@ void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_cloc
             "instalări client-server: serverul Firebird nu rulează sau portul/parola sunt greșite.\n\nPentru "
             "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
             "setările de conexiune (fără rapoarte, fără parolă).");
+    if (services_.message_boxes->ShowConfirm("Diagnostic",
+                                             "Doriți să generați acum un pachet de diagnostic (.zip) pentru "
+                                             "suport?\n\nVa fi salvat pe Desktop. Nu conține rapoarte sau parole.")) {
+        CreateDiagnostic();
+    }
 }
 
 std::string MainWindowViewModel::FirmRowName(const models::FirmInfo& firm) {
@@ -776,7 +821,8 @@ void MainWindowViewModel::Run() {
     show_run_details_command_->RaiseCanExecuteChanged();
     last_results_.clear();
     last_run_root_ = output::OutputDestination::RunRoot(output_folder_);
-    Set(can_create_diagnostic_, false, "CanCreateDiagnostic");
+    has_unreported_export_ = false;
+    SetCanCreateDiagnostic(false);
 
     if (run_worker_.joinable()) run_worker_.join();
     run_worker_ = std::jthread([this, state] { ConsumeRun(state); });
@@ -923,8 +969,11 @@ void MainWindowViewModel::FinishRun(std::shared_ptr<RunState> state) {
     ApplySnapshot(*state, Snapshot{state->processed, state->ok, state->failed, state->warned, elapsed, std::nullopt});
     run_state_.reset();
     SetRunning(false);
-    Set(can_create_diagnostic_, true, "CanCreateDiagnostic");
+    SetCanCreateDiagnostic(true);
     has_completed_run_ = true;
+    has_unreported_export_ = app::ExportTelemetry::HasKeptOutput(last_results_);
+    // Before the flag below: the first finished run sends first_report whatever its outcome.
+    ReportRunTelemetry(*state, elapsed);
     // The guidance leads to the first run that produced something; it is not shown again after it.
     if (state->ok >= 1 && services_.flags) services_.flags->TrySetOnce("first_report");
     UpdateFirstRunGuidance();
@@ -1026,6 +1075,11 @@ void MainWindowViewModel::UpdateFirstRunGuidance() {
     const bool visible =
         !all_firm_rows_.empty() && !firm_load_failed_ && !FlagIsSet("first_report") && !first_run_guidance_dismissed_;
     Set(first_run_guidance_visible_, visible, "IsFirstRunGuidanceVisible");
+    if (visible && services_.flags) {
+        Telemetry([&](app::IAnalyticsService& analytics) {
+            app::FirstRunGuidance::ReportShownOnce(analytics, *services_.flags);
+        });
+    }
 }
 
 void MainWindowViewModel::DismissFirstRunGuidance() {
@@ -1125,6 +1179,7 @@ bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger)
         if (FlagIsSet(ClientServerOffer::DismissalKey(*endpoint))) return false;
         if (!switch_offered_endpoints_.insert(*endpoint).second) return false;
     }
+    Telemetry([&](app::IAnalyticsService& analytics) { app::AutoswitchTelemetry::Offered(analytics, trigger); });
     const std::string server = ClientServerOffer::ServerOf(*endpoint);
     const std::string title = "Instalare Saga client-server detectată";
     bool accepted = false;
@@ -1134,6 +1189,9 @@ bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger)
                                                      "Comută la server", "Nu acum", "Nu întreba pentru acest server");
         if (choice == app::ThreeChoice::Third) {
             if (services_.flags) services_.flags->TrySetOnce(ClientServerOffer::DismissalKey(*endpoint));
+            Telemetry([&](app::IAnalyticsService& analytics) {
+                app::AutoswitchTelemetry::Decision(analytics, false, trigger);
+            });
             return false;
         }
         accepted = choice == app::ThreeChoice::First;
@@ -1141,6 +1199,8 @@ bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger)
         accepted =
             services_.message_boxes->ShowConfirm(title, ClientServerOffer::FailedLoadQuestion(server, *endpoint));
     }
+    Telemetry(
+        [&](app::IAnalyticsService& analytics) { app::AutoswitchTelemetry::Decision(analytics, accepted, trigger); });
     if (!accepted) return false;
     try {
         services_.user_config->UpdateSagaFolder(*endpoint);
@@ -1150,6 +1210,7 @@ bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger)
                                       app::MessageKind::kError);
         return false;
     }
+    MarkAutoswitchPending();
     SetStatusText("Reporniți aplicația pentru a folosi serverul.");
     services_.message_boxes->Show("Setări",
                                   "Aplicația a fost configurată să folosească serverul " + server +
@@ -1174,8 +1235,9 @@ void MainWindowViewModel::OpenOutputFolder() {
     std::filesystem::create_directories(root, error);
     if (error) return warn("Nu s-a putut deschide folderul:\n\n" + error.message());
     if (!services_.shell || !services_.shell->OpenPath(root)) {
-        warn("Nu s-a putut deschide folderul:\n\nProgramul care deschide folderele nu a putut fi pornit.");
+        return warn("Nu s-a putut deschide folderul:\n\nProgramul care deschide folderele nu a putut fi pornit.");
     }
+    ReportExportedTelemetry();
 }
 
 void MainWindowViewModel::OpenDownloadPage() {
@@ -1185,6 +1247,190 @@ void MainWindowViewModel::OpenDownloadPage() {
             "Tallyvane", "Nu s-a putut deschide pagina de descărcare:\n\n" + services_.download_page +
                              "\n\nProgramul care deschide paginile web nu a putut fi pornit.");
     }
+}
+
+// ---- Usage telemetry -------------------------------------------------------------------------
+
+bool MainWindowViewModel::ShouldShowTelemetryNotice() const {
+    if (!services_.analytics || !services_.analytics->SendsEvents() || !services_.consent) return false;
+    try {
+        return !services_.consent->Read().notice_shown;
+    } catch (...) {
+        return false;
+    }
+}
+
+void MainWindowViewModel::DismissTelemetryNotice() {
+    Set(telemetry_notice_visible_, false, "IsTelemetryNoticeVisible");
+    if (!services_.consent) return;
+    try {
+        services_.consent->Write(services_.consent->Read().enabled, true);
+    } catch (...) {
+        // The notice comes back at the next start; nothing else is lost.
+    }
+}
+
+void MainWindowViewModel::ReportRunTelemetry(const RunState& state, nanoseconds elapsed) {
+    if (!services_.flags) return;
+    Telemetry([&](app::IAnalyticsService& analytics) {
+        app::RunFacts facts;
+        facts.report_keys = state.report_keys;
+        facts.firm_count = state.firms;
+        facts.cells_total = state.total_cells;
+        facts.cells_ok = state.ok;
+        facts.cells_failed = state.failed;
+        facts.cells_warned = state.warned;
+        facts.cells_skipped = state.skipped;
+        facts.elapsed = elapsed;
+        facts.outcome = last_outcome_;
+        facts.firm_concurrency = state.options.firm_concurrency;
+        facts.processor_count = static_cast<std::int32_t>(
+            services_.processor_count != 0 ? services_.processor_count : std::thread::hardware_concurrency());
+        facts.saga_open = last_saga_probe_;
+        app::RunTelemetry::ReportRun(analytics, *services_.flags, facts, last_results_);
+    });
+}
+
+void MainWindowViewModel::ReportExportedTelemetry() {
+    if (!has_unreported_export_) return;
+    has_unreported_export_ = false;
+    Telemetry(
+        [&](app::IAnalyticsService& analytics) { app::ExportTelemetry::ReportExported(analytics, last_results_); });
+}
+
+void MainWindowViewModel::MarkAutoswitchPending() {
+    if (services_.flags) services_.flags->TrySetOnce("conn_autoswitch_pending");
+}
+
+void MainWindowViewModel::EmitAutoswitchResultIfPending(bool loaded) {
+    if (!autoswitch_awaiting_result_) return;
+    autoswitch_awaiting_result_ = false;
+    Telemetry([&](app::IAnalyticsService& analytics) { app::AutoswitchTelemetry::Result(analytics, loaded); });
+}
+
+// ---- The diagnostic bundle -------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kSettingNameWidth = 28;
+
+std::string SettingLine(const std::string& name, const std::string& value) {
+    std::string line = name;
+    if (line.size() < kSettingNameWidth) line.append(kSettingNameWidth - line.size(), ' ');
+    return line + ": " + value;
+}
+
+//! "Tallyvane-diagnostic-20261218-041502.zip", in local time.
+std::string DiagnosticFileName() {
+    const std::time_t now = system_clock::to_time_t(system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("Tallyvane-diagnostic-") + stamp + ".zip";
+}
+
+}  // namespace
+
+void MainWindowViewModel::SetCanCreateDiagnostic(bool value) {
+    Set(can_create_diagnostic_, value, "CanCreateDiagnostic");
+    create_diagnostic_command_->RaiseCanExecuteChanged();
+}
+
+std::vector<std::string> MainWindowViewModel::DescribeCurrentSettings() {
+    try {
+        std::vector<std::string> lines;
+        for (const auto& [name, value] : diagnostics::RunOptionsLog::Settings(BuildRunOptions({}, {}, {}, {}))) {
+            lines.push_back(SettingLine(name, value));
+        }
+        lines.push_back(SettingLine("Output:DefaultFolder set", common::IsBlank(output_folder_) ? "no" : "yes"));
+        if (services_.describe_settings) {
+            for (const auto& [name, value] : services_.describe_settings()) lines.push_back(SettingLine(name, value));
+        }
+        return lines;
+    } catch (const std::exception& e) {
+        return {"(could not describe: " + data::TypeName(typeid(e)) + ")"};
+    }
+}
+
+diagnostics::DiagnosticBundleOptions MainWindowViewModel::BuildDiagnosticOptions(
+    const std::filesystem::path& destination) {
+    diagnostics::DiagnosticBundleOptions options;
+    options.destination_zip_path = destination;
+    if (!services_.log_folder.empty()) options.log_folder = services_.log_folder;
+    options.output_root = diagnostics::DiagnosticSources::OutputRootFor(
+        last_run_root_.empty() ? std::nullopt : std::optional<std::string>(last_run_root_), output_folder_);
+    options.results = last_results_;
+    options.environment.app_version = services_.app_version;
+    options.environment.host_name = "Qt Widgets";
+    options.environment.saga_folder = services_.saga_folder;
+    options.environment.saga_port = services_.saga_port;
+    if (!services_.read_mode.empty()) options.environment.read_mode = services_.read_mode;
+    options.environment.current_settings = DescribeCurrentSettings();
+    options.redact = false;
+    options.log_file_count = 7;
+    options.log_byte_budget = 25LL * 1048576;
+    return options;
+}
+
+void MainWindowViewModel::CreateDiagnostic() {
+    if (!CanCreateDiagnostic() || closed_) return;
+    std::filesystem::path folder = services_.diagnostic_folder;
+    if (common::IsBlank(services_.diagnostic_folder)) {
+        const auto profile = platform::KnownFolders::UserProfile();
+        std::error_code error;
+        folder = std::filesystem::is_directory(profile / "Desktop", error) ? profile / "Desktop" : profile;
+    }
+    diagnostics::DiagnosticBundleOptions options = BuildDiagnosticOptions(folder / DiagnosticFileName());
+    Set(making_diagnostic_, true, "IsMakingDiagnostic");
+    Notify("CanCreateDiagnostic");
+    create_diagnostic_command_->RaiseCanExecuteChanged();
+
+    if (diagnostic_worker_.joinable()) diagnostic_worker_.join();
+    diagnostic_worker_ = std::jthread([options = std::move(options), roots = services_.saga_install_roots,
+                                       probe = services_.probe_saga_install, metrics = services_.connection_metrics,
+                                       snapshots = services_.saga_web_snapshots, box = post_box_, this]() mutable {
+        std::optional<std::filesystem::path> written;
+        std::string failure;
+        try {
+            if (probe) {
+                try {
+                    options.saga_install = probe(roots);
+                } catch (const std::exception& e) {
+                    options.saga_install = std::string("(saga-install probe failed: ") + e.what() + ")";
+                }
+            }
+            if (metrics) options.connection_metrics = metrics();
+            if (snapshots) options.saga_web_snapshots = snapshots();
+            written = diagnostics::DiagnosticBundle::Create(options);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "eroare necunoscută";
+        }
+        box->Post([this, written = std::move(written), failure = std::move(failure)]() mutable {
+            OnDiagnosticMade(std::move(written), std::move(failure));
+        });
+    });
+}
+
+void MainWindowViewModel::OnDiagnosticMade(std::optional<std::filesystem::path> written, std::string failure) {
+    Set(making_diagnostic_, false, "IsMakingDiagnostic");
+    Notify("CanCreateDiagnostic");
+    create_diagnostic_command_->RaiseCanExecuteChanged();
+    if (!written) {
+        if (logger_) logger_->warn("The diagnostic bundle could not be made. {}", failure);
+        if (services_.message_boxes != nullptr) {
+            services_.message_boxes->ShowWarning("Tallyvane",
+                                                 "Nu s-a putut crea pachetul de diagnostic:\n\n" + failure);
+        }
+        return;
+    }
+    last_diagnostic_path_ = *written;
+    if (logger_) logger_->info("Diagnostic bundle written to {}.", written->string());
+    SetStatusText("Diagnostic salvat: " + written->string());
+    // The desktop has no common way to select a file, so its folder is opened to show it.
+    if (services_.shell) services_.shell->OpenPath(written->parent_path());
 }
 
 }  // namespace tallyvane::ui

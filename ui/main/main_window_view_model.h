@@ -4,6 +4,7 @@
 #include <QString>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "core/common/log.h"
 #include "core/common/period_granularity.h"
 #include "core/common/text_case.h"
+#include "core/diagnostics/diagnostic_bundle_options.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_result.h"
@@ -155,10 +157,12 @@ public:
     bool HasWarnings() const { return warning_count_ > 0; }
     const std::string& ProgressFractionText() const { return progress_fraction_text_; }
     bool HasRunIssues() const { return has_run_issues_; }
-    bool CanCreateDiagnostic() const { return can_create_diagnostic_; }
+    //! No run goes and no bundle is being made.
+    bool CanCreateDiagnostic() const { return can_create_diagnostic_ && !making_diagnostic_; }
     bool CanSendByEmail() const { return can_send_by_email_; }
 
     // Banners.
+    bool IsTelemetryNoticeVisible() const { return telemetry_notice_visible_; }
     const std::string& UpdateBannerText() const { return update_banner_text_; }
     bool IsUpdateBannerVisible() const { return update_banner_visible_; }
     bool IsFirstRunGuidanceVisible() const { return first_run_guidance_visible_; }
@@ -217,6 +221,21 @@ public:
     app::Command* OpenOutputFolderCommand() const { return open_output_folder_command_; }
     app::Command* OpenDownloadPageCommand() const { return open_download_page_command_; }
     app::Command* DismissFirstRunGuidanceCommand() const { return dismiss_first_run_guidance_command_; }
+    app::Command* CreateDiagnosticCommand() const { return create_diagnostic_command_; }
+    app::Command* DismissTelemetryNoticeCommand() const { return dismiss_telemetry_notice_command_; }
+
+    //! The diagnostic bundle's options for `destination`: this window's last run and output folder,
+    //! the logs, the environment and the current settings; the slow parts (the install probe, the
+    //! connection counters, the Saga Web listing) are added by CreateDiagnostic on its worker.
+    diagnostics::DiagnosticBundleOptions BuildDiagnosticOptions(const std::filesystem::path& destination);
+    //! The settings lines of environment.txt: the run options a run would use now, then the
+    //! program's other settings, each name padded to 28 characters, ": " and the value; one line
+    //! saying why when they cannot be described.
+    std::vector<std::string> DescribeCurrentSettings();
+    //! The zip the last diagnostic was saved to; none before the first.
+    const std::optional<std::filesystem::path>& LastDiagnosticPath() const { return last_diagnostic_path_; }
+    //! A bundle is being made on its worker.
+    bool IsMakingDiagnostic() const { return making_diagnostic_; }
 
     //! The run's options from the user's choices and the saved run settings.
     run::RunOptions BuildRunOptions(std::chrono::year_month_day from, std::chrono::year_month_day to,
@@ -283,6 +302,18 @@ private:
     void CheckForUpdate();
     void UpdateFirstRunGuidance();
     void DismissFirstRunGuidance();
+    bool ShouldShowTelemetryNotice() const;
+    void DismissTelemetryNotice();
+    void CreateDiagnostic();
+    void OnDiagnosticMade(std::optional<std::filesystem::path> written, std::string failure);
+    void SetCanCreateDiagnostic(bool value);
+    void ReportExportedTelemetry();
+    void ReportRunTelemetry(const RunState& state, std::chrono::nanoseconds elapsed);
+    void MarkAutoswitchPending();
+    void EmitAutoswitchResultIfPending(bool loaded);
+    //! Queues one usage event when there is a telemetry service; telemetry never disturbs the window.
+    template <typename F>
+    void Telemetry(F&& send);
     bool FlagIsSet(const std::string& flag) const;
     void OpenAbout();
     void OpenOutputFolder();
@@ -356,6 +387,12 @@ private:
     bool update_banner_visible_ = false;
     bool first_run_guidance_visible_ = false;
     bool first_run_guidance_dismissed_ = false;
+    bool telemetry_notice_visible_ = false;
+    bool has_unreported_export_ = false;  //!< the last run kept files and the output folder was not opened since
+    bool autoswitch_awaiting_result_ = false;
+    bool making_diagnostic_ = false;
+    std::optional<std::filesystem::path> last_diagnostic_path_;
+    std::jthread diagnostic_worker_;
     std::jthread update_checker_;
 
     std::string saga_status_text_ = "● Se verifică starea Saga...";
@@ -379,6 +416,8 @@ private:
     app::Command* open_output_folder_command_;
     app::Command* open_download_page_command_;
     app::Command* dismiss_first_run_guidance_command_;
+    app::Command* create_diagnostic_command_;
+    app::Command* dismiss_telemetry_notice_command_;
 };
 
 }  // namespace tallyvane::ui

@@ -206,8 +206,9 @@ TEST_F(MainWindowViewModelTest, FailedListingKeepsTheSagaWebCopiesAndExplains) {
     EXPECT_FALSE(vm.HasOutputFormatsText());
     EXPECT_EQ(vm.StatusText(), "Firmele din Saga nu au putut fi încărcate; sunt listate doar copiile Saga Web (2).");
     EXPECT_EQ(vm.AllFirmRows()[1]->DisplayName(), "WEB SRL (Saga Web, 03.02.2025)");
-    ASSERT_EQ(boxes_.shown.size(), 1u);
+    ASSERT_EQ(boxes_.shown.size(), 2u);  // the failure's details, then the offer of a diagnostic
     EXPECT_EQ(boxes_.shown[0].what, "details");
+    EXPECT_EQ(boxes_.shown[1].what, "confirm");
     EXPECT_TRUE(
         boxes_.shown[0].text.starts_with("Firmele nu au putut fi încărcate.\nFolderul Saga configurat: C:\\SAGA "
                                          "C.3.0\nEroare: blocat\n\nCauze frecvente:"));
