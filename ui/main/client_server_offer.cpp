@@ -1,5 +1,7 @@
 #include "ui/main/client_server_offer.h"
 
+#include "app/telemetry/autoswitch_dismissal.h"
+
 #include "core/common/text.h"
 #include "core/common/utf8.h"
 #include "core/connection/client_server_endpoint.h"
@@ -75,7 +77,8 @@ std::string ClientServerOffer::ServerOf(std::string_view endpoint) {
 }
 
 std::string ClientServerOffer::DismissalKey(std::string_view endpoint) {
-    return "conn_autoswitch_dismissed:" + common::Trim(endpoint);
+    // The usage events name the same flag when they report the switch's result.
+    return app::AutoswitchDismissal::Key(endpoint);
 }
 
 std::string ClientServerOffer::MismatchQuestion(std::string_view server, std::string_view endpoint) {

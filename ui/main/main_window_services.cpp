@@ -17,6 +17,7 @@
 #include "core/data/exception_text.h"
 #include "core/data/free_tab_locator.h"
 #include "core/diagnostics/saga_install_probe.h"
+#include "core/email/email_config_store.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -120,8 +121,13 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
                            Try([&] { return TrueFalse(office().accountant_name_overrides_saga); }));
         lines.emplace_back("Saga:FreeTabFolder override set",
                            Try([] { return YesNo(data::FreeTabLocator::Default().HasOverrideFolder()); }));
-        // No e-mail settings can be kept by this program yet, so sending is never configured.
-        lines.emplace_back("E-mail sending configured", "no");
+        // Read where sending reads them, through the same checks of the shared e-mail folder: a folder
+        // that fails them leaves sending unconfigured too.
+        lines.emplace_back("E-mail sending configured", Try([] {
+                               email::EmailConfigStore store;
+                               const email::EmailSettings settings = store.Load();
+                               return YesNo(!store.LoadProblem() && settings.IsConfigured());
+                           }));
         for (const std::string& root : roots) lines.emplace_back("Saga install root", root);
         return lines;
     };

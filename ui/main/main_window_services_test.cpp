@@ -63,6 +63,23 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     EXPECT_EQ(services.enabled_formats(), (std::vector<std::string>{"Pdf", "Json"}));
     EXPECT_TRUE(services.user_config);
     EXPECT_TRUE(services.list_firms && services.run && services.make_run_priority);
+
+    // The bundle's settings lines: every one read, none left as "(unknown: ...)", the install roots last.
+    ASSERT_TRUE(services.describe_settings);
+    const auto lines = services.describe_settings();
+    const auto value = [&](std::string_view name) {
+        for (const auto& [n, v] : lines) {
+            if (n == name) return v;
+        }
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(value("Output:FileFormats"), "Pdf,Json");
+    EXPECT_EQ(value("AccountingCompany present"), "no");
+    EXPECT_TRUE(value("E-mail sending configured") == "yes" || value("E-mail sending configured") == "no")
+        << value("E-mail sending configured");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().first, "Saga install root");
+    for (const auto& [name, text] : lines) EXPECT_FALSE(text.starts_with("(unknown")) << name << ": " << text;
 }
 
 }  // namespace
