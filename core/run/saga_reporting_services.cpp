@@ -25,6 +25,9 @@
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/reports/stock/bon_consum_generator.h"
+#include "core/reports/stock/nir_generator.h"
+#include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/jurnal_cumparari_generator.h"
@@ -42,12 +45,16 @@
 #include "core/repositories/ledger/diferente_curs_repository.h"
 #include "core/repositories/ledger/dividends_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/repositories/ledger/gestiune_repository.h"
 #include "core/repositories/ledger/monthly_pnl_repository.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/operations/bon_consum_repository.h"
+#include "core/repositories/operations/gestiune_zilnic_repository.h"
+#include "core/repositories/operations/nir_repository.h"
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/jurnal_cumparari_repository.h"
@@ -118,6 +125,10 @@ void SagaReportingServices::AddRepositories() {
     signatures_ = std::make_unique<repositories::SignaturesRepository>(
         *routing_, common::GetLogger("Tallyvane.Reports.SignaturesRepository"));
     freshness_ = std::make_unique<repositories::RegistruFreshnessChecker>(*routing_);
+    stock_report_ = std::make_unique<repositories::GestiuneRepository>(*routing_);
+    daily_stock_ = std::make_unique<repositories::GestiuneZilnicRepository>(*routing_);
+    goods_received_ = std::make_unique<repositories::NirRepository>(*routing_);
+    consumption_ = std::make_unique<repositories::BonConsumRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -157,6 +168,10 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
         std::make_shared<reports::RegistruEvidentaFiscalaGenerator>(*income_tax_statements_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::JurnalCumparariGenerator>(*purchase_journal_, *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::RaportGestiuneGenerator>(*stock_report_, *daily_stock_,
+                                                                            *goods_received_, *file_writer_));
+    generators.push_back(std::make_shared<reports::BonConsumGenerator>(*consumption_, *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::NirGenerator>(*goods_received_, *signatures_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

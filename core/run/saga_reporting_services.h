@@ -35,6 +35,10 @@ class SituatieImpozitDetaliataRepository;
 class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
+class BonConsumRepository;
+class GestiuneRepository;
+class GestiuneZilnicRepository;
+class NirRepository;
 }  // namespace tallyvane::repositories
 namespace tallyvane::sagaweb {
 class ISnapshotFirmSource;
@@ -147,6 +151,10 @@ private:
     std::unique_ptr<repositories::JurnalCumparariRepository> purchase_journal_;
     std::unique_ptr<repositories::SignaturesRepository> signatures_;
     std::unique_ptr<repositories::RegistruFreshnessChecker> freshness_;
+    std::unique_ptr<repositories::GestiuneRepository> stock_report_;
+    std::unique_ptr<repositories::GestiuneZilnicRepository> daily_stock_;
+    std::unique_ptr<repositories::NirRepository> goods_received_;
+    std::unique_ptr<repositories::BonConsumRepository> consumption_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

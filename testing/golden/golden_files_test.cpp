@@ -34,6 +34,7 @@
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
+#include "core/reports/stock/stock_options.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/saga_reporting_services.h"
@@ -50,6 +51,7 @@
 #include "testing/ledger/partner_test_books.h"
 #include "testing/ledger/purchase_journal_books.h"
 #include "testing/ledger/sales_journal_books.h"
+#include "testing/ledger/stock_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
 #include "testing/saga/saga_fixture.h"
@@ -77,6 +79,8 @@ struct Case {
     std::vector<std::string> accounts;
     //! The ledger registers' options of the case.
     reports::LedgerOptions ledger;
+    //! The stock reports' options of the case.
+    reports::StockOptions stock;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
     //! The only books the case runs over; empty: every book.
@@ -196,6 +200,26 @@ std::vector<Case> Cases() {
              .granularity = common::PeriodGranularity::Quarter,
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "jc"; },
              .books = "cumparari"},
+        // The stock report's daily layout, and the goods-received notes in one
+        // file per warehouse only and in the combined file only.
+        Case{.name = "2024-03-zilnic",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .stock = {.gestiune_layout = models::RaportGestiuneLayout::Zilnic},
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "gestiune"; },
+             .books = "stoc"},
+        Case{.name = "2024-03-pe-gestiuni",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .stock = {.nir_files = models::NirFileLayout::PerGestiune},
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "nir"; },
+             .books = "stoc"},
+        Case{.name = "2024-03-combinat",
+             .from = year{2024} / 3 / 1,
+             .to = year{2024} / 3 / 31,
+             .stock = {.nir_files = models::NirFileLayout::Combined},
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "nir"; },
+             .books = "stoc"},
         // Several months: a table per month and a general total.
         Case{.name = "2024-T1",
              .from = year{2024} / 1 / 1,
@@ -424,6 +448,13 @@ private:
     std::set<std::string> produced_;
 };
 
+//! The case's options of every family in one bag.
+reports::ReportOptions OptionsOf(const Case& c) {
+    reports::ReportOptions options = reports::ReportOptions::Of(c.ledger);
+    c.stock.WriteTo(options);
+    return options;
+}
+
 //! From the first day of any case to the last day of any case.
 repositories::BalanceAggregateCache::RunSpan RunSpanOfCases() {
     repositories::BalanceAggregateCache::RunSpan span{
@@ -474,7 +505,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                                                      .to = c.to,
                                                      .report_key = generator->Key(),
                                                      .accounts = c.accounts,
-                                                     .options = reports::ReportOptions::Of(c.ledger),
+                                                     .options = OptionsOf(c),
                                                      .granularity = c.granularity,
                                                      .balance_cache = cache};
                 const fs::path folder = scratch.Path() / generator->Key() / stem;
@@ -567,6 +598,17 @@ TEST(GoldenFiles, SalesJournalOverTheSalesBooks) {
 TEST(GoldenFiles, PurchaseJournalOverThePurchaseBooks) {
     static const testing::SagaFixture saga(repositories::test::PurchaseBooks());
     CheckBooks("cumparari", saga.Installation(), {"jc"});
+}
+
+//! Warehouses kept by quantity and at global value, receipts, consumption
+//! vouchers and goods postings, for the stock reports.
+TEST(GoldenFiles, StockReportsOverTheStockBooks) {
+    static const testing::SagaFixture saga([] {
+        testing::SagaInstallationData data = repositories::test::StockInstallation();
+        data.firms.resize(3);  // the two stock firms and one without warehouses
+        return data;
+    }());
+    CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

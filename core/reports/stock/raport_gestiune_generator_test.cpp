@@ -1,0 +1,246 @@
+#include "core/reports/stock/raport_gestiune_generator.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/stock/raport_gestiune_zilnic.h"
+#include "core/reports/stock/stock_options.h"
+#include "core/repositories/ledger/gestiune_repository.h"
+#include "core/repositories/ledger/gestiune_row.h"
+#include "core/repositories/operations/gestiune_zilnic_repository.h"
+#include "core/repositories/operations/nir_repository.h"
+#include "testing/files/pdf_test_reader.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/ledger_test_files.h"
+#include "testing/ledger/stock_test_books.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using namespace std::chrono;
+using common::Decimal;
+using repositories::GestiuneRow;
+using testing::PrintedAmounts;
+using Texts = std::vector<std::string>;
+using Printed = std::vector<std::vector<Decimal>>;
+
+std::vector<Decimal> Lei(std::initializer_list<const char*> values) {
+    std::vector<Decimal> amounts;
+    for (const char* value : values) amounts.push_back(Decimal::Parse(value));
+    return amounts;
+}
+
+class RaportGestiuneGeneratorTest : public repositories::test::StockBooksTest {
+protected:
+    //! A month of 2024 of firm `firm` (stock_test_books.h), in the layout given.
+    ReportRequest Request(std::size_t firm, unsigned month = 3,
+                          models::RaportGestiuneLayout layout = models::RaportGestiuneLayout::Sinteza) const {
+        return ReportRequest{.firm = Firm(firm),
+                             .from = year{2024} / month / 1,
+                             .to = year_month_day{year{2024} / month / last},
+                             .report_key = "gestiune",
+                             .options = ReportOptions::Of(StockOptions{.gestiune_layout = layout})};
+    }
+    ReportResult Run(const ReportRequest& request, const std::string& folder) {
+        return generator_.Generate(request, (folder_ / folder).string(), {});
+    }
+    static std::string FileOf(const ReportResult& result, std::string_view extension) {
+        for (const std::string& file : result.files) {
+            if (file.ends_with(extension)) return file;
+        }
+        ADD_FAILURE() << "no " << extension << " file";
+        return {};
+    }
+
+    repositories::GestiuneRepository gestiune_{provider_};
+    repositories::GestiuneZilnicRepository zilnic_{provider_};
+    repositories::NirRepository warehouses_{provider_};
+    ReportFileWriter writer_{Texts{"Csv", "Json", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    RaportGestiuneGenerator generator_{gestiune_, zilnic_, warehouses_, writer_};
+    testing::ScratchFolder folder_;
+};
+
+TEST_F(RaportGestiuneGeneratorTest, IdentityAndLogLine) {
+    EXPECT_EQ(generator_.Key(), "gestiune");
+    EXPECT_EQ(generator_.Label(), "Raport de gestiune");
+    EXPECT_EQ(generator_.Descriptor().applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_TRUE(generator_.Descriptor().covers_period);
+
+    std::ostringstream log;
+    auto logger = std::make_shared<spdlog::logger>("gestiune", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
+    RaportGestiuneGenerator logged(gestiune_, zilnic_, warehouses_, writer_, logger);
+    ASSERT_TRUE(logged.Generate(Request(1), (folder_ / "log").string(), {}).Succeeded());
+    ASSERT_TRUE(logged.Generate(Request(1, 3, models::RaportGestiuneLayout::Zilnic), (folder_ / "log-zilnic").string(),
+                                {})
+                    .Succeeded());
+    EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03: 4 gestiuni, 5 movements in "),
+              std::string::npos)
+        << log.str();
+    EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03: 4 gestiuni (zilnic), 6 movements in "),
+              std::string::npos)
+        << log.str();
+}
+
+//! March of firm 0001: four goods accounts, 371 and 371.02 moving (the
+//! transfer T1 out of one and into the other), each account's block under
+//! its warehouse's heading and closed by its subtotal.
+TEST_F(RaportGestiuneGeneratorTest, TheSummaryInEveryFormat) {
+    const ReportResult result = Run(Request(1), "martie");
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 4);
+    ASSERT_EQ(result.files.size(), 4u);
+    EXPECT_TRUE(result.files[0].ends_with("RaportGestiune_2024-03.csv") ||
+                result.files[0].find("RaportGestiune") != std::string::npos)
+        << result.files[0];
+
+    const auto csv = testing::CsvFields(testing::ReadBytes(FileOf(result, ".csv")));
+    ASSERT_EQ(csv.size(), 5u);
+    EXPECT_EQ(csv[0], (Texts{"Cod", "Denumire", "Cont", "SoldInitial", "Intrari", "Iesiri", "SoldFinal"}));
+    EXPECT_EQ(csv[4], (Texts{"", "Mărfuri în tranzit", "3712", "80.00", "0.00", "0.00", "80.00"}));
+
+    const std::string text = testing::PdfText(FileOf(result, ".pdf"));
+    EXPECT_EQ(PrintedAmounts(text, "TOTAL"), (Printed{Lei({"1280", "650", "400", "1530"})}));
+    EXPECT_NE(text.find("Gestiune 01 Depozit central (cont 371)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Gestiune 02 Magazin (cont 371.02)"), std::string::npos) << text;
+    EXPECT_EQ(PrintedAmounts(text, "Total gestiune cont 371 "), (Printed{Lei({"550", "400", "1150"})}));
+    EXPECT_EQ(PrintedAmounts(text, "Total gestiune cont 371.02"), (Printed{Lei({"100", "300"})}))
+        << "no issues: an empty cell, the balance shown";
+    EXPECT_LT(text.find("Detaliu documente (fișa gestiunii)"), text.find("Gestiune 01 Depozit central"));
+
+    testing::XlsxPackage book(FileOf(result, ".xlsx"));
+    ASSERT_EQ(book.SheetNames(), (Texts{"Gestiuni", "Documente"}));
+    EXPECT_EQ(book.Text("Gestiuni", "A1"), "Raport de gestiune");
+    EXPECT_EQ(book.Text("Gestiuni", "A9"), "TOTAL");
+    EXPECT_EQ(book.Text("Gestiuni", "G9"), "1530");
+    EXPECT_EQ(book.Text("Documente", "A1"), "Raport de gestiune — detaliu documente");
+    // The transfer's receipt on 371.02 names the warehouse of its account.
+    EXPECT_EQ(book.Text("Documente", "A9"), "02");
+    EXPECT_EQ(book.Text("Documente", "B9"), "371.02");
+    EXPECT_EQ(book.Text("Documente", "F9"), "371");
+    EXPECT_EQ(book.Text("Documente", "H9"), "0") << "a zero is a number in the sheet";
+
+    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    ASSERT_EQ(json["gestiuni"].size(), 4u);
+    EXPECT_EQ(json["gestiuni"][1]["Cont"], "371.02");
+    ASSERT_EQ(json["miscari"].size(), 5u);
+    EXPECT_EQ(json["miscari"][0]["RunningBalance"], 1500);
+    EXPECT_EQ(json["miscari"][4]["CounterpartAccount"], "371");
+}
+
+//! A firm without goods postings or warehouses: the sentence, a TOTAL of
+//! zeros in the sheet, no detail sheet, empty lists in the JSON file.
+TEST_F(RaportGestiuneGeneratorTest, AFirmWithoutGoodsAccountsStillGetsItsFiles) {
+    const ReportResult result = Run(Request(3), "gol");
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 0);
+    const std::string text = testing::PdfText(FileOf(result, ".pdf"));
+    EXPECT_NE(text.find(RaportGestiuneGenerator::kNoLines), std::string::npos) << text;
+    EXPECT_EQ(text.find("TOTAL"), std::string::npos);
+    testing::XlsxPackage book(FileOf(result, ".xlsx"));
+    ASSERT_EQ(book.SheetNames(), (Texts{"Gestiuni"}));
+    EXPECT_EQ(book.Text("Gestiuni", "A5"), "TOTAL");
+    EXPECT_EQ(book.Text("Gestiuni", "D5"), "0");
+    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    EXPECT_TRUE(json["gestiuni"].empty());
+    EXPECT_TRUE(json["miscari"].empty());
+}
+
+//! The daily layout under the same stem: one ledger per warehouse, every
+//! day with its opening, documents, total and closing, each ledger on a new
+//! page; the global-value shops as one ledger.
+TEST_F(RaportGestiuneGeneratorTest, TheDailyLayout) {
+    const ReportResult result = Run(Request(1, 3, models::RaportGestiuneLayout::Zilnic), "zilnic");
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 6);
+    EXPECT_NE(FileOf(result, ".pdf").find("RaportGestiune"), std::string::npos);
+    const std::string pdf = FileOf(result, ".pdf");
+    const std::string first_page = testing::PdfPageText(pdf, 1);
+    EXPECT_NE(first_page.find("Gestiune: Depozit central"), std::string::npos) << first_page;
+    EXPECT_EQ(PrintedAmounts(first_page, "Data 01.03.2024"), (Printed{Lei({"50"})})) << first_page;
+    EXPECT_EQ(PrintedAmounts(first_page, "Sold final"), (Printed{Lei({"70"}), Lei({"50"}), Lei({"55"})}));
+    EXPECT_EQ(PrintedAmounts(first_page, "Total general rulaje"), (Printed{Lei({"30", "25"})}));
+    EXPECT_NE(testing::PdfPageText(pdf, 2).find("Gestiune: Magazin"), std::string::npos);
+    EXPECT_EQ(testing::PdfInfo(pdf, "Pages"), "4");
+    const std::string opening_only = testing::PdfPageText(pdf, 3);
+    EXPECT_EQ(PrintedAmounts(opening_only, "Total general rulaje"), (Printed{Lei({"0", "0"})})) << opening_only;
+
+    testing::XlsxPackage book(FileOf(result, ".xlsx"));
+    ASSERT_EQ(book.SheetNames(), (Texts{"Gestiuni", "Registru"}));
+    EXPECT_EQ(book.Text("Gestiuni", "A7"), "Depozit fără cont");
+    EXPECT_EQ(book.Text("Gestiuni", "B7"), "8");
+    EXPECT_EQ(book.Text("Gestiuni", "E7"), "8");
+    EXPECT_EQ(book.Text("Registru", "A5"), "Depozit central");
+    EXPECT_EQ(book.Text("Registru", "C5"), "Sold inițial");
+    EXPECT_EQ(book.Text("Registru", "F5"), "50");
+    EXPECT_EQ(book.Text("Registru", "C6"), "NIR 11");
+
+    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    ASSERT_EQ(json["gestiuni"].size(), 4u);
+    EXPECT_EQ(json["gestiuni"][0]["sold_final"], 55);
+    EXPECT_EQ(json["gestiuni"][2]["intrari"], 0);
+    EXPECT_EQ(json["gestiuni"][2]["sold_final"], 8);
+    EXPECT_EQ(json["miscari"].size(), 6u);
+
+    const ReportResult global = Run(Request(2, 3, models::RaportGestiuneLayout::Zilnic), "global");
+    ASSERT_TRUE(global.Succeeded()) << global.error.value_or("");
+    EXPECT_NE(testing::PdfText(FileOf(global, ".pdf")).find("Gestiune: Gestiune globala 371"), std::string::npos);
+    const auto global_json = nlohmann::json::parse(testing::ReadBytes(FileOf(global, ".json")));
+    ASSERT_EQ(global_json["gestiuni"].size(), 1u);
+    EXPECT_EQ(global_json["gestiuni"][0]["cod"], "371");
+    EXPECT_EQ(global_json["gestiuni"][0]["sold_final"], 120);
+}
+
+//! Without a ledger the sentence tells a firm without warehouses from one
+//! whose warehouses did not move and hold nothing.
+TEST_F(RaportGestiuneGeneratorTest, TheDailyLayoutWithoutLedgers) {
+    const struct {
+        std::size_t firm;
+        unsigned month;
+        std::string_view sentence;
+    } cases[] = {{3, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 6, RaportGestiuneZilnic::kNoMovements}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const ReportResult result = Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic),
+                                        "fara-" + std::to_string(c.firm));
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        EXPECT_EQ(result.row_count, 0);
+        EXPECT_NE(testing::PdfText(FileOf(result, ".pdf")).find(c.sentence), std::string::npos);
+        testing::XlsxPackage book(FileOf(result, ".xlsx"));
+        EXPECT_EQ(book.SheetNames(), (Texts{"Gestiuni"}));
+    }
+}
+
+TEST(RaportGestiuneRules, AccountHeadingsAndTotals) {
+    const struct {
+        GestiuneRow line;
+        std::string_view heading;
+    } cases[] = {
+        {{.cod = "01", .denumire = "Depozit central", .cont = "371"}, "Gestiune 01 Depozit central (cont 371)"},
+        {{.cod = "", .denumire = "Mărfuri în tranzit", .cont = "3712"}, "Gestiune Mărfuri în tranzit (cont 3712)"},
+        {{.cod = "09", .denumire = std::nullopt, .cont = "371.09"}, "Gestiune 09 (cont 371.09)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RaportGestiuneGenerator::AccountHeading(c.line), c.heading);
+
+    const std::vector<GestiuneRow> lines = {
+        {.cod = "M1", .cont = "371", .sold_initial = Decimal(100), .intrari = Decimal(40), .sold_final = Decimal(140)},
+        {.cod = "D1", .cont = "371", .sold_initial = Decimal(100), .intrari = Decimal(40), .sold_final = Decimal(140)},
+        {.cod = "02", .cont = "371.02", .iesiri = Decimal(5), .sold_final = Decimal(-5)},
+    };
+    const auto totals = RaportGestiuneGenerator::Totals(lines);
+    EXPECT_EQ(totals.sold_initial, Decimal(100)) << "an account shared by two lines counts once";
+    EXPECT_EQ(totals.intrari, Decimal(40));
+    EXPECT_EQ(totals.iesiri, Decimal(5));
+    EXPECT_EQ(totals.sold_final, Decimal(135));
+}
+
+}  // namespace
+}  // namespace tallyvane::reports

@@ -1,0 +1,247 @@
+#include "core/reports/stock/raport_gestiune_zilnic.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/decimal.h"
+#include "core/models/firm_info.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/pdf/pdf_table.h"
+#include "core/output/xlsx/xlsx_sheet.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_request.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/stock/raport_gestiune_columns.h"
+#include "core/reports/stock/raport_gestiune_generator.h"
+#include "core/repositories/operations/gestiune_ledger.h"
+
+namespace tallyvane::reports {
+
+using common::Decimal;
+using repositories::GestiuneDay;
+using repositories::GestiuneLedger;
+using repositories::GestiuneLedgerRow;
+
+namespace {
+
+constexpr output::PdfColor kCaptionShading = output::PdfColor::FromHex("#D0D0D0");
+constexpr output::PdfColor kDayShading = output::PdfColor::FromHex("#E8E8E8");
+constexpr output::PdfColor kDayBorder = output::PdfColor::FromHex("#B0B0B0");
+constexpr output::PdfColor kDayTotalBorder = output::PdfColor::FromHex("#C8C8C8");
+constexpr std::string_view kGrandTotal = "Total general rulaje";
+
+//! One printed row of a ledger's table.
+struct LedgerItem {
+    enum class Kind { kDay, kColumns, kMovement, kDayTotal, kSold } kind = Kind::kMovement;
+    std::size_t day = 0;
+    std::size_t row = 0;  //!< the movement within its day
+};
+
+//! A ledger's days and the rows they print as.
+struct LedgerPlan {
+    std::vector<GestiuneDay> days;
+    std::vector<LedgerItem> items;
+
+    explicit LedgerPlan(const GestiuneLedger& ledger) : days(ledger.Days()) {
+        for (std::size_t d = 0; d < days.size(); ++d) {
+            items.push_back({LedgerItem::Kind::kDay, d});
+            items.push_back({LedgerItem::Kind::kColumns, d});
+            for (std::size_t r = 0; r < days[d].rows.size(); ++r) items.push_back({LedgerItem::Kind::kMovement, d, r});
+            items.push_back({LedgerItem::Kind::kDayTotal, d});
+            items.push_back({LedgerItem::Kind::kSold, d});
+        }
+    }
+};
+
+std::chrono::year_month_day DayOf(const GestiuneDay& day) {
+    return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(day.date)};
+}
+
+void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
+    const auto& columns = RaportGestiuneColumns::PdfLedgerRows();
+    const auto printed = columns.Printed();
+    output::PdfTable& table = PdfReport::AddTable(section, std::vector<double>{8.6, 3.6, 3.2, 3.2});
+    const int document_column = static_cast<int>(columns.PrintedIndex("DocumentNumber"));
+    const int in_column = static_cast<int>(columns.PrintedIndex("Intrari"));
+    const int out_column = static_cast<int>(columns.PrintedIndex("Iesiri"));
+
+    output::PdfRow& caption = table.AddRow();
+    caption.heading_format = true;
+    caption.height_cm = 0.7;
+    caption.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+    caption.Format().font.bold = true;
+    caption.Format().font.size_pt = 10;
+    caption.Format().font.color = PdfReport::kHeaderText;
+    caption.shading = kCaptionShading;
+    caption.Cell(0).SetMergeRight(static_cast<int>(printed.size()) - 1);
+    PdfReport::SetCell(caption, 0, "Gestiune: " + ledger.gestiune, output::PdfAlignment::kLeft);
+
+    auto plan = std::make_shared<const LedgerPlan>(ledger);
+    table.MakeRows(static_cast<int>(plan->items.size()), [=](int number, output::PdfRow& row) {
+        const LedgerItem& item = plan->items[static_cast<std::size_t>(number)];
+        const GestiuneDay& day = plan->days[item.day];
+        switch (item.kind) {
+            case LedgerItem::Kind::kDay:
+                row.Format().font.bold = true;
+                row.shading = kDayShading;
+                row.top_border = output::PdfBorder{0.75, kDayBorder};
+                PdfReport::SetCell(row, 0, "Data  " + PdfReport::CellText({.format = ColumnFormat::kDate}, DayOf(day)),
+                                   output::PdfAlignment::kLeft);
+                PdfReport::SetCell(row, in_column, "Sold inițial", output::PdfAlignment::kRight);
+                PdfReport::SetCell(row, out_column, PdfReport::Money(day.sold_initial), output::PdfAlignment::kRight);
+                row.keep_with = 2;  // with its column headings and its first document
+                return;
+            case LedgerItem::Kind::kColumns:
+                row.Format().font.color = PdfReport::kSecondaryText;
+                for (std::size_t i = 0; i < printed.size(); ++i) {
+                    PdfReport::SetCell(row, static_cast<int>(i), std::string(printed[i].heading),
+                                       printed[i].alignment == ColumnAlignment::kRight ? output::PdfAlignment::kRight
+                                                                                       : output::PdfAlignment::kLeft);
+                }
+                return;
+            case LedgerItem::Kind::kMovement: {
+                const GestiuneLedgerRow& movement = day.rows[item.row];
+                std::vector<ReportValue> values = columns.PrintedValues(movement);
+                values[static_cast<std::size_t>(document_column)] =
+                    PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
+                PdfReport::SetCells(row, printed, values);
+                // A day's last document goes with the day's total and closing value.
+                if (item.row + 1 == day.rows.size()) row.keep_with = 2;
+                return;
+            }
+            case LedgerItem::Kind::kDayTotal:
+                row.top_border = output::PdfBorder{0.5, kDayTotalBorder};
+                PdfReport::SetCell(row, document_column, "Total", output::PdfAlignment::kCenter);
+                PdfReport::SetCell(row, in_column, PdfReport::Money(day.Intrari()), output::PdfAlignment::kRight);
+                PdfReport::SetCell(row, out_column, PdfReport::Money(day.Iesiri()), output::PdfAlignment::kRight);
+                row.keep_with = 1;
+                return;
+            case LedgerItem::Kind::kSold:
+                row.Format().font.bold = true;
+                PdfReport::SetCell(row, in_column, "Sold final", output::PdfAlignment::kRight);
+                PdfReport::SetCell(row, out_column, PdfReport::Money(day.SoldFinal()), output::PdfAlignment::kRight);
+                return;
+        }
+    });
+
+    output::PdfRow& total = PdfReport::AddTotalRow(table);
+    PdfReport::SetCell(total, document_column, std::string(kGrandTotal), output::PdfAlignment::kCenter);
+    PdfReport::SetCell(total, in_column, PdfReport::Money(ledger.Intrari()), output::PdfAlignment::kRight);
+    PdfReport::SetCell(total, out_column, PdfReport::Money(ledger.Iesiri()), output::PdfAlignment::kRight);
+}
+
+//! The printed row of a label and amounts in the ledger sheet: the text in
+//! the explanation's column, the amounts under receipts and issues.
+void Label(output::XlsxSheet& sheet, const ReportColumns<GestiuneLedgerRow>& columns, int row, std::string_view text,
+           std::optional<Decimal> intrari, std::optional<Decimal> iesiri, bool bold) {
+    const auto printed = columns.Printed();
+    std::vector<ReportValue> values(printed.size());
+    values[columns.PrintedIndex("Description")] = text;
+    if (intrari) values[columns.PrintedIndex("Intrari")] = *intrari;
+    if (iesiri) values[columns.PrintedIndex("Iesiri")] = *iesiri;
+    XlsxReport::SetCells(sheet, row, printed, values);
+    if (bold) sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+}
+
+}  // namespace
+
+void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                    std::span<const GestiuneLedger> ledgers, bool has_warehouses) {
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
+                            request.staleness_warning.value_or(""));
+    if (ledgers.empty()) {
+        section.AddParagraph(std::string(has_warehouses ? kNoMovements : kNoWarehouses));
+        return;
+    }
+    for (std::size_t i = 0; i < ledgers.size(); ++i) {
+        if (i > 0) section.AddParagraph().Format().page_break_before = true;
+        AddLedgerTable(section, ledgers[i]);
+    }
+}
+
+void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                     std::span<const GestiuneLedger> ledgers) {
+    {
+        const std::vector<GestiuneLedgerSummary> summaries = RaportGestiuneGenerator::Summaries(ledgers);
+        const auto& columns = RaportGestiuneColumns::Summaries();
+        const auto printed = columns.Printed();
+        output::XlsxSheet& sheet = workbook.AddSheet(kRecapSheet);
+        XlsxReport::ApplyDefaultStyles(sheet);
+        sheet.SetPaperA4();
+        const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
+        const int first = XlsxReport::AddHeading(sheet, band, printed);
+        int row = first;
+        for (const GestiuneLedgerSummary& summary : summaries) {
+            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(summary));
+        }
+        XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
+        XlsxReport::FreezeHeader(sheet, first - 1);
+    }
+    if (ledgers.empty()) return;
+
+    const auto& columns = RaportGestiuneColumns::LedgerRows();
+    const auto printed = columns.Printed();
+    output::XlsxSheet& sheet = workbook.AddSheet(kLedgerSheet);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
+    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    // Every ledger's days, one printed row each, then its grand total.
+    struct Item {
+        const GestiuneLedger* ledger;
+        std::shared_ptr<const LedgerPlan> plan;
+        std::size_t index;  //!< into plan->items; past its end: the grand total
+    };
+    auto items = std::make_shared<std::vector<Item>>();
+    for (const GestiuneLedger& ledger : ledgers) {
+        auto plan = std::make_shared<const LedgerPlan>(ledger);
+        for (std::size_t i = 0; i <= plan->items.size(); ++i) {
+            if (i < plan->items.size() && plan->items[i].kind == LedgerItem::Kind::kColumns) continue;
+            items->push_back({&ledger, plan, i});
+        }
+    }
+    const auto count = static_cast<int>(items->size());
+    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
+    XlsxReport::FreezeHeader(sheet, first - 1);
+    const std::size_t ledger_column = columns.PrintedIndex("Gestiune");
+    const std::size_t date_column = columns.PrintedIndex("Date");
+    sheet.StreamRows(first, count, [&sheet, &columns, printed, items, ledger_column, date_column](int index, int row) {
+        const Item& at = (*items)[static_cast<std::size_t>(index)];
+        if (at.index == at.plan->items.size()) {
+            Label(sheet, columns, row, kGrandTotal, at.ledger->Intrari(), at.ledger->Iesiri(), true);
+            return;
+        }
+        const LedgerItem& item = at.plan->items[at.index];
+        const GestiuneDay& day = at.plan->days[item.day];
+        switch (item.kind) {
+            case LedgerItem::Kind::kDay: {
+                std::vector<ReportValue> values(printed.size());
+                values[ledger_column] = at.ledger->gestiune;
+                values[date_column] = DayOf(day);
+                values[columns.PrintedIndex("Description")] = "Sold inițial";
+                values[columns.PrintedIndex("Iesiri")] = day.sold_initial;
+                XlsxReport::SetCells(sheet, row, printed, values);
+                sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+                return;
+            }
+            case LedgerItem::Kind::kMovement:
+                XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(day.rows[item.row]));
+                return;
+            case LedgerItem::Kind::kDayTotal:
+                Label(sheet, columns, row, "Total", day.Intrari(), day.Iesiri(), true);
+                return;
+            case LedgerItem::Kind::kSold:
+                Label(sheet, columns, row, "Sold final", std::nullopt, day.SoldFinal(), true);
+                return;
+            case LedgerItem::Kind::kColumns: return;
+        }
+    });
+}
+
+}  // namespace tallyvane::reports

@@ -1,0 +1,221 @@
+// The printed stock documents over the hand-made stock books: the
+// goods-received notes and the consumption vouchers.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/stock/bon_consum_generator.h"
+#include "core/reports/stock/nir_generator.h"
+#include "core/reports/stock/stock_options.h"
+#include "core/repositories/firms/signatures_repository.h"
+#include "core/repositories/operations/bon_consum_repository.h"
+#include "core/repositories/operations/bon_consum_row.h"
+#include "core/repositories/operations/nir_repository.h"
+#include "testing/files/pdf_test_reader.h"
+#include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/ledger_test_files.h"
+#include "testing/ledger/stock_test_books.h"
+
+namespace tallyvane::reports {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using Texts = std::vector<std::string>;
+
+class StockDocumentsTest : public repositories::test::StockBooksTest {
+protected:
+    ReportRequest Request(std::size_t firm, unsigned month = 3,
+                          models::NirFileLayout layout = models::NirFileLayout::Both) const {
+        return ReportRequest{.firm = Firm(firm),
+                             .from = year{2024} / month / 1,
+                             .to = year_month_day{year{2024} / month / last},
+                             .options = ReportOptions::Of(StockOptions{.nir_files = layout})};
+    }
+    static Texts Named(const ReportResult& result, std::string_view extension) {
+        Texts names;
+        for (const std::string& file : result.files) {
+            if (file.ends_with(extension)) names.push_back(fs::path(file).filename().string());
+        }
+        return names;
+    }
+
+    repositories::NirRepository notes_{provider_};
+    repositories::BonConsumRepository consumption_{provider_};
+    repositories::SignaturesRepository signatures_{provider_, common::NullLogger()};
+    ReportFileWriter writer_{Texts{"Csv", "Json", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    NirGenerator nir_{notes_, signatures_, writer_};
+    BonConsumGenerator bonconsum_{consumption_, signatures_, writer_};
+    testing::ScratchFolder folder_;
+};
+
+//! One note per receipt and warehouse: receipt F-100 is split between its
+//! goods line (Depozit central) and its transport line (Globală); the
+//! warehouses' sets come first, then the combined one, all under "NIR".
+TEST_F(StockDocumentsTest, GoodsReceivedNotesInEachLayout) {
+    const struct {
+        models::NirFileLayout layout;
+        std::size_t sets;
+    } layouts[] = {{models::NirFileLayout::Both, 4}, {models::NirFileLayout::PerGestiune, 3},
+                   {models::NirFileLayout::Combined, 1}};
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        const fs::path folder = folder_ / ("nir-" + std::to_string(static_cast<int>(c.layout)));
+        const ReportResult result = nir_.Generate(Request(1, 3, c.layout), folder.string(), {});
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        EXPECT_EQ(result.row_count, 4);
+        const Texts pdfs = Named(result, ".pdf");
+        ASSERT_EQ(pdfs.size(), c.sets);
+        for (const std::string& file : result.files) EXPECT_EQ(fs::path(file).parent_path(), folder / "NIR");
+        if (c.layout != models::NirFileLayout::Combined) {
+            EXPECT_NE(pdfs[0].find("Gestiunea Depozit central"), std::string::npos) << pdfs[0];
+            EXPECT_NE(pdfs[1].find("Globală"), std::string::npos) << pdfs[1];
+            EXPECT_EQ(pdfs[1].find("Gestiunea Globală"), std::string::npos) << pdfs[1];
+        }
+        const std::string& combined_pdf = result.files[result.files.size() - 1];
+        if (c.layout == models::NirFileLayout::PerGestiune) continue;
+        const std::string text = testing::PdfText(combined_pdf);
+        EXPECT_EQ(testing::CountOf(text, "Notă de recepție și constatare de diferențe"), 4) << text;
+        EXPECT_EQ(testing::PdfInfo(combined_pdf, "Pages"), "4");
+        EXPECT_LT(text.find("Transport"), text.find("Mărfuri A1")) << "the line without a warehouse code first";
+        EXPECT_NE(text.find("Ion Popescu"), std::string::npos) << "the storekeeper of Depozit central";
+        const auto json = nlohmann::json::parse(testing::ReadBytes(result.files[result.files.size() - 3]));
+        EXPECT_TRUE(json["warehouse"].is_null());
+        ASSERT_EQ(json["rows"].size(), 4u);
+        EXPECT_EQ(json["rows"][0]["Date"], "2024-03-01T00:00:00");
+        EXPECT_EQ(json["rows"][0]["WarehouseName"], "Globală");
+        EXPECT_TRUE(json["rows"][3]["ReceiptNumber"].is_null()) << "a note number of blanks";
+    }
+}
+
+//! The warehouse's own set: its label in the payload and in the titles.
+TEST_F(StockDocumentsTest, AWarehousesSetNamesItsWarehouse) {
+    const ReportResult result =
+        nir_.Generate(Request(1, 3, models::NirFileLayout::PerGestiune), (folder_ / "per").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    const auto json = nlohmann::json::parse(testing::ReadBytes(result.files[1]));
+    EXPECT_EQ(json["warehouse"], "Depozit central");
+    for (const auto& row : json["rows"]) EXPECT_EQ(row["WarehouseName"], "Depozit central");
+    EXPECT_NE(testing::PdfText(result.files[3]).find("NIR-uri — gestiunea Depozit central"), std::string::npos);
+    testing::XlsxPackage book(result.files[2]);
+    EXPECT_EQ(book.Text("NIR", "A1"), "NIR-uri — gestiunea Depozit central");
+    EXPECT_EQ(book.Text("NIR", "C4"), "Furnizor") << "no warehouse column in a warehouse's own set";
+}
+
+TEST_F(StockDocumentsTest, APeriodWithoutReceiptsWritesNothing) {
+    const fs::path folder = folder_ / "gol";
+    const ReportResult result = nir_.Generate(Request(1, 6), folder.string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 0);
+    EXPECT_TRUE(result.files.empty());
+    EXPECT_FALSE(fs::exists(folder / "NIR"));
+}
+
+//! A failure in the third set keeps, and lists, every file the first sets
+//! and the third's earlier formats wrote: nothing on disk goes unlisted.
+TEST_F(StockDocumentsTest, AFailureListsEveryFileAlreadyWritten) {
+    const fs::path folder = folder_ / "esec";
+    const ReportRequest request = Request(1, 3, models::NirFileLayout::PerGestiune);
+    const fs::path second = ReportFileName::PathInside(folder / "NIR", request, NirGenerator::kFileStem,
+                                                       NirGenerator::FileDetail("Magazin"));
+    fs::create_directories(second.string() + ".json");
+    const ReportResult result = nir_.Generate(request, folder.string(), {});
+    ASSERT_EQ(result.status, ReportStatus::Failed);
+    EXPECT_EQ(result.files.size(), 9u) << "two whole sets and the third one's CSV";
+    std::size_t on_disk = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "NIR")) on_disk += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(on_disk, result.files.size());
+    for (const std::string& file : result.files) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+}
+
+//! Warehouse names come from Saga: a file name made of one never leaves the NIR folder.
+TEST(NirFileNames, WarehouseNamesStayInTheFolder) {
+    const testing::ScratchFolder folder;
+    const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Firma"});
+    const ReportRequest request{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31};
+    EXPECT_EQ(NirGenerator::FileDetail("Globală"), "Globală");
+    EXPECT_EQ(NirGenerator::FileDetail(" Depozit "), "Gestiunea Depozit");
+    for (const std::string& hostile :
+         {std::string("../../etc"), std::string(".."), std::string("a/b\\c"), std::string("Dep\x01\x07\tozit\n"),
+          std::string(300, 'x'), std::string(150, '.')}) {
+        SCOPED_TRACE(hostile.substr(0, 20));
+        const fs::path path =
+            ReportFileName::PathInside(folder.Path(), request, NirGenerator::kFileStem, NirGenerator::FileDetail(hostile));
+        EXPECT_EQ(path.parent_path(), folder.Path());
+        const std::string name = path.filename().string();
+        EXPECT_EQ(name.find_first_of("/\\\x01\x07\t\n"), std::string::npos) << name;
+        EXPECT_LE(name.size(), 200u);
+    }
+}
+
+//! March of firm 0001: vouchers 101 and 102 (103 has no lines), each a
+//! form of its own, then the three consumptions posted without a voucher
+//! on a new page.
+TEST_F(StockDocumentsTest, ConsumptionVouchersAndTheLedgerSection) {
+    const ReportResult result = bonconsum_.Generate(Request(1), (folder_ / "bc").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 6);
+    ASSERT_EQ(result.files.size(), 4u);
+    const std::string pdf = result.files[3];
+    EXPECT_EQ(testing::PdfInfo(pdf, "Pages"), "3");
+    const std::string first = testing::PdfPageText(pdf, 1);
+    EXPECT_NE(first.find("Ion Popescu"), std::string::npos) << first;
+    EXPECT_NE(first.find("Maria Pop"), std::string::npos) << first;
+    const std::string second = testing::PdfPageText(pdf, 2);
+    EXPECT_NE(second.find(BonConsumGenerator::kDots), std::string::npos) << "no keeper, no recipient, no signatures";
+    EXPECT_NE(testing::PdfPageText(pdf, 3).find(BonConsumGenerator::kLedgerHeading), std::string::npos);
+
+    const auto json = nlohmann::json::parse(testing::ReadBytes(result.files[1]));
+    EXPECT_EQ(json["documents"], 2);
+    EXPECT_EQ(json["ledgerNotes"], 3);
+    EXPECT_EQ(json["total"], 61);
+    EXPECT_TRUE(json["rows"][3]["Quantity"].is_null());
+    EXPECT_EQ(json["rows"][3]["DebitAccount"], "603");
+
+    testing::XlsxPackage book(result.files[2]);
+    EXPECT_EQ(book.Text("BonuriConsum", "A7"), "Total bon   12 din 01.03.2024");
+    EXPECT_EQ(book.Text("BonuriConsum", "K7"), "7");
+    EXPECT_EQ(book.Text("BonuriConsum", "I12"), "") << "a posting has no quantity";
+}
+
+TEST_F(StockDocumentsTest, APeriodWithoutConsumptionSaysSo) {
+    const ReportResult result = bonconsum_.Generate(Request(3), (folder_ / "bc-gol").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 0);
+    const std::string text = testing::PdfText(result.files[3], false);
+    EXPECT_NE(text.find("Nu există consumuri înregistrate în Saga"), std::string::npos) << text;
+    const auto json = nlohmann::json::parse(testing::ReadBytes(result.files[1]));
+    EXPECT_EQ(json["documents"], 0);
+    EXPECT_EQ(json["ledgerNotes"], 0);
+    EXPECT_EQ(json["total"], 0);
+    EXPECT_TRUE(json["rows"].empty());
+}
+
+TEST(BonConsumRules, WhoSignsAVoucher) {
+    const models::ReportSignatures signatures{.line1 = " Gestionar Saga ", .line2 = "Primitor Saga"};
+    const struct {
+        std::optional<std::string> keeper, recipient;
+        models::ReportSignatures signatures;
+        std::string_view expected_keeper, expected_recipient;
+    } cases[] = {
+        {"Ion", "Maria", signatures, "Ion", "Maria"},
+        {"  ", std::nullopt, signatures, "Gestionar Saga", "Primitor Saga"},
+        {std::nullopt, std::nullopt, {}, BonConsumGenerator::kDots, BonConsumGenerator::kDots},
+    };
+    for (const auto& c : cases) {
+        const repositories::BonConsumRow line{.keeper = c.keeper, .recipient = c.recipient};
+        EXPECT_EQ(BonConsumGenerator::KeeperOf(line, c.signatures), c.expected_keeper);
+        EXPECT_EQ(BonConsumGenerator::RecipientOf(line, c.signatures), c.expected_recipient);
+    }
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
