@@ -50,20 +50,23 @@ std::chrono::year_month_day DayOf(data::DbDateTime moment) {
 //! The voucher form's table of lines, as printed on the page.
 const ReportColumns<R>& VoucherLines() {
     static const ReportColumns<R> columns({
-        {.id = "ProductName", .heading = "Denumire", .width = {.pdf_cm = 6.2}, .value = [](const R& r) {
-             return ReportValue(r.product_name);
-         }},
-        {.id = "ProductCode", .heading = "Cod", .width = {.pdf_cm = 2.0}, .value = [](const R& r) {
-             return ReportValue(r.product_code);
-         }},
+        {.id = "ProductName",
+         .heading = "Denumire",
+         .width = {.pdf_cm = 6.2},
+         .value = [](const R& r) { return ReportValue(r.product_name); }},
+        {.id = "ProductCode",
+         .heading = "Cod",
+         .width = {.pdf_cm = 2.0},
+         .value = [](const R& r) { return ReportValue(r.product_code); }},
         {.id = "Unit",
          .heading = "UM",
          .width = {.pdf_cm = 1.1},
          .alignment = ColumnAlignment::kCenter,
          .value = [](const R& r) { return ReportValue(r.unit); }},
-        {.id = "Type", .heading = "Tip", .width = {.pdf_cm = 2.3}, .value = [](const R& r) {
-             return ReportValue(r.type);
-         }},
+        {.id = "Type",
+         .heading = "Tip",
+         .width = {.pdf_cm = 2.3},
+         .value = [](const R& r) { return ReportValue(r.type); }},
         {.id = "Quantity",
          .heading = "Cantitate",
          .width = {.pdf_cm = 2.5},
@@ -97,9 +100,10 @@ const ReportColumns<R>& LedgerLines() {
          .width = {.pdf_cm = 2.0},
          .alignment = ColumnAlignment::kCenter,
          .value = [](const R& r) { return ReportValue(r.document_number); }},
-        {.id = "Explanation", .heading = "Explicație", .width = {.pdf_cm = 8.0}, .value = [](const R& r) {
-             return ReportValue(r.explanation);
-         }},
+        {.id = "Explanation",
+         .heading = "Explicație",
+         .width = {.pdf_cm = 8.0},
+         .value = [](const R& r) { return ReportValue(r.explanation); }},
         {.id = "DebitAccount",
          .heading = "Cont debitor",
          .width = {.pdf_cm = 2.1},
@@ -141,7 +145,8 @@ void RenderOneBon(output::PdfSection& section, const ReportRequest& request, con
     PdfReport::AddHeaderRow(header, {"Nr. int.", "Data", "Gestiune", "Explicație"}).keep_with = 1;
     output::PdfRow& data = header.AddRow();
     PdfReport::SetCell(data, 0, first.document_number.value_or(""), output::PdfAlignment::kCenter);
-    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"), output::PdfAlignment::kLeft);
+    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"),
+                       output::PdfAlignment::kLeft);
     PdfReport::SetCell(data, 2, first.warehouse.value_or(""), output::PdfAlignment::kLeft);
     PdfReport::SetCell(data, 3, first.explanation.value_or(""), output::PdfAlignment::kLeft);
     section.AddParagraph().Format().space_after_cm = 0.1;
@@ -158,10 +163,9 @@ void RenderOneBon(output::PdfSection& section, const ReportRequest& request, con
     PdfReport::SetCell(total, value_column, PdfReport::Money(SumOf(lines)), output::PdfAlignment::kRight);
     table.keep_with_next = true;
 
-    StockForm::AddSignatureTable(section, {9.3, 9.3}, {"Gestionar", "Primitor"},
-                                 {BonConsumGenerator::KeeperOf(first, signatures),
-                                  BonConsumGenerator::RecipientOf(first, signatures)},
-                                 1.1);
+    StockForm::AddSignatureTable(
+        section, {9.3, 9.3}, {"Gestionar", "Primitor"},
+        {BonConsumGenerator::KeeperOf(first, signatures), BonConsumGenerator::RecipientOf(first, signatures)}, 1.1);
     section.AddParagraph().Format().space_after_cm = 0.4;
 }
 
@@ -210,36 +214,44 @@ const ReportDescriptor& BonConsumGenerator::Descriptor() const {
         .key = std::string(kKey),
         .label = std::string(kLabel),
         .applies_to = models::FirmKinds::Both,
-        .aliases = {"bon de consum", "bonuri de consum", "consum", "dare in folosinta", "dare în folosință",
-                    "gestiune", "stocuri", "obiecte de inventar"},
+        .aliases = {"bon de consum", "bonuri de consum", "consum", "dare in folosinta", "dare în folosință", "gestiune",
+                    "stocuri", "obiecte de inventar"},
     };
     return descriptor;
 }
 
 const ReportColumns<R>& BonConsumGenerator::Columns() {
     static const ReportColumns<R> columns({
-        {.id = "DocumentNumber", .heading = "Nr. int.", .width = {.xlsx = 10}, .value = [](const R& r) {
-             return ReportValue(r.document_number);
-         }},
+        {.id = "DocumentNumber",
+         .heading = "Nr. int.",
+         .width = {.xlsx = 10},
+         .value = [](const R& r) { return ReportValue(r.document_number); }},
         {.id = "Date",
          .heading = "Data",
          .width = {.xlsx = 12},
          .format = ColumnFormat::kDate,
          .value = [](const R& r) -> ReportValue { return r.date; }},
-        {.id = "Warehouse", .heading = "Gestiune", .width = {.xlsx = 25}, .value = [](const R& r) {
-             return ReportValue(r.warehouse);
-         }},
-        {.id = "Explanation", .heading = "Explicație", .width = {.xlsx = 25}, .value = [](const R& r) {
-             return ReportValue(r.explanation);
-         }},
-        {.id = "ProductName", .heading = "Denumire", .width = {.xlsx = 25}, .value = [](const R& r) {
-             return ReportValue(r.product_name);
-         }},
-        {.id = "ProductCode", .heading = "Cod", .width = {.xlsx = 12}, .value = [](const R& r) {
-             return ReportValue(r.product_code);
-         }},
+        {.id = "Warehouse",
+         .heading = "Gestiune",
+         .width = {.xlsx = 25},
+         .value = [](const R& r) { return ReportValue(r.warehouse); }},
+        {.id = "Explanation",
+         .heading = "Explicație",
+         .width = {.xlsx = 25},
+         .value = [](const R& r) { return ReportValue(r.explanation); }},
+        {.id = "ProductName",
+         .heading = "Denumire",
+         .width = {.xlsx = 25},
+         .value = [](const R& r) { return ReportValue(r.product_name); }},
+        {.id = "ProductCode",
+         .heading = "Cod",
+         .width = {.xlsx = 12},
+         .value = [](const R& r) { return ReportValue(r.product_code); }},
         {.id = "Unit", .heading = "UM", .width = {.xlsx = 6}, .value = [](const R& r) { return ReportValue(r.unit); }},
-        {.id = "Type", .heading = "Tip", .width = {.xlsx = 18}, .value = [](const R& r) { return ReportValue(r.type); }},
+        {.id = "Type",
+         .heading = "Tip",
+         .width = {.xlsx = 18},
+         .value = [](const R& r) { return ReportValue(r.type); }},
         {.id = "Quantity",
          .heading = "Cantitate",
          .width = {.xlsx = 12},
@@ -256,15 +268,18 @@ const ReportColumns<R>& BonConsumGenerator::Columns() {
          .alignment = ColumnAlignment::kRight,
          .format = ColumnFormat::kMoney,
          .value = [](const R& r) { return ReportValue(r.value); }},
-        {.id = "Source", .heading = "Sursă", .width = {.xlsx = 16}, .value = [](const R& r) {
-             return ReportValue(r.source);
-         }},
-        {.id = "DebitAccount", .heading = "Cont debitor", .width = {.xlsx = 14}, .value = [](const R& r) {
-             return ReportValue(r.debit_account);
-         }},
-        {.id = "CreditAccount", .heading = "Cont creditor", .width = {.xlsx = 14}, .value = [](const R& r) {
-             return ReportValue(r.credit_account);
-         }},
+        {.id = "Source",
+         .heading = "Sursă",
+         .width = {.xlsx = 16},
+         .value = [](const R& r) { return ReportValue(r.source); }},
+        {.id = "DebitAccount",
+         .heading = "Cont debitor",
+         .width = {.xlsx = 14},
+         .value = [](const R& r) { return ReportValue(r.debit_account); }},
+        {.id = "CreditAccount",
+         .heading = "Cont creditor",
+         .width = {.xlsx = 14},
+         .value = [](const R& r) { return ReportValue(r.credit_account); }},
     });
     return columns;
 }
@@ -282,8 +297,7 @@ std::vector<BonConsumGenerator::Voucher> BonConsumGenerator::Group(std::span<con
 }
 
 std::string BonConsumGenerator::KeeperOf(const R& line, const models::ReportSignatures& signatures) {
-    return StockForm::Signatory(line.keeper && !common::IsBlank(*line.keeper) ? line.keeper : signatures.line1,
-                                kDots);
+    return StockForm::Signatory(line.keeper && !common::IsBlank(*line.keeper) ? line.keeper : signatures.line1, kDots);
 }
 
 std::string BonConsumGenerator::RecipientOf(const R& line, const models::ReportSignatures& signatures) {
@@ -295,8 +309,8 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const std::vector<R> rows = consumption_.Get(*request.firm, request.from, request.to, stop,
-                                                     request.scope.get());
+        const std::vector<R> rows =
+            consumption_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::vector<Voucher> vouchers = Group(rows);
         std::int32_t notes = 0;
         Decimal total;
@@ -308,29 +322,28 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
             vouchers.empty() ? models::ReportSignatures{}
                              : signatures_.Get(*request.firm, std::string(kSignatureCode), stop, request.scope.get());
         const std::span<const R> all(rows);
-        const StockJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
-                                       .period = {request.from, request.to},
-                                       .counts = StockJsonPayload::Counts{.documents = static_cast<std::int32_t>(
-                                                                              vouchers.size()),
-                                                                          .ledger_notes = notes,
-                                                                          .total = total},
-                                       .rows = ReportFileWriter::ViewOf(Columns(), all)};
+        const StockJsonPayload payload{
+            .firm = models::FirmDescriptor::From(*request.firm),
+            .period = {request.from, request.to},
+            .counts =
+                StockJsonPayload::Counts{
+                    .documents = static_cast<std::int32_t>(vouchers.size()), .ledger_notes = notes, .total = total},
+            .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
             [&](output::PdfDocument& document) { BuildPdf(document, request, all, signatures); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const auto lines = static_cast<std::int32_t>(rows.size()) - notes;
-        return ReportJobOutput{
-            .files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
-                                          ReportJson::Writer(payload), workbook, &pdf, stop),
-            .row_count = static_cast<std::int32_t>(rows.size()),
-            .figures = fmt::format("{} bon(uri) with {} line(s) plus {} notă/note contabile, {} lei", vouchers.size(),
-                                   lines, notes, PdfReport::Money(total))};
+        return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
+                                                             ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size()),
+                               .figures = fmt::format("{} bon(uri) with {} line(s) plus {} notă/note contabile, {} lei",
+                                                      vouchers.size(), lines, notes, PdfReport::Money(total))};
     });
 }
 
-void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
-                                  std::span<const R> rows, const models::ReportSignatures& signatures) {
+void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const R> rows,
+                                  const models::ReportSignatures& signatures) {
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
     const auto title_band = [&] {
         PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
@@ -373,7 +386,8 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
         XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
         sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
                     {.number_format = std::string(kQuantityFormat)});
-        sheet.Style(XlsxReport::Cells(row, price_column, price_column), {.number_format = std::string(kUnitPriceFormat)});
+        sheet.Style(XlsxReport::Cells(row, price_column, price_column),
+                    {.number_format = std::string(kUnitPriceFormat)});
     };
     const auto total_row = [&](int row, std::string label, const Decimal& sum) {
         std::vector<ReportValue> values(printed.size());

@@ -46,8 +46,9 @@ std::string NirFormAssignment::GlobalLabel(std::span<const NirGestiune> gestiuni
         if (!gestiune.is_global_valoric) continue;
         std::string name = common::Trim(gestiune.denumire);
         if (name.empty()) continue;
-        const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string& other) { return common::EqualsOrdinalIgnoreCase(other, name); });
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+            return common::EqualsOrdinalIgnoreCase(other, name);
+        });
         if (!seen) names.push_back(std::move(name));
     }
     std::stable_sort(names.begin(), names.end(), common::PrintedOrder::Names);
@@ -56,7 +57,8 @@ std::string NirFormAssignment::GlobalLabel(std::span<const NirGestiune> gestiuni
     return label;
 }
 
-NirFormAssignment::Result NirFormAssignment::Assign(std::span<const NirRow> lines, std::span<const NirGestiune> gestiuni) {
+NirFormAssignment::Result NirFormAssignment::Assign(std::span<const NirRow> lines,
+                                                    std::span<const NirGestiune> gestiuni) {
     const std::string global_label = GlobalLabel(gestiuni);
     std::unordered_map<std::string, Mapped> by_account;
     for (const NirGestiune& gestiune : gestiuni) {

@@ -59,9 +59,10 @@ std::string Trimmed(const std::optional<std::string>& text) { return common::Tri
 //! The note's table of lines, as the form prints it.
 const ReportColumns<R>& FormLines() {
     static const ReportColumns<R> columns({
-        {.id = "ProductName", .heading = "Denumire articol", .width = {.pdf_cm = 6.75}, .value = [](const R& r) {
-             return ReportValue(r.product_name);
-         }},
+        {.id = "ProductName",
+         .heading = "Denumire articol",
+         .width = {.pdf_cm = 6.75},
+         .value = [](const R& r) { return ReportValue(r.product_name); }},
         {.id = "Unit",
          .heading = "UM",
          .width = {.pdf_cm = 1.2},
@@ -111,7 +112,8 @@ std::vector<std::string_view> WorkbookOrder(bool combined) {
 std::vector<ReportColumn<R>> Declaration() {
     const auto text = [](std::string_view id, std::string_view heading, double chars, ReportValue (*value)(const R&),
                          double fit = 0) {
-        return ReportColumn<R>{.id = id, .heading = heading, .width = {.xlsx = chars, .xlsx_fit_max = fit}, .value = value};
+        return ReportColumn<R>{
+            .id = id, .heading = heading, .width = {.xlsx = chars, .xlsx_fit_max = fit}, .value = value};
     };
     const auto number = [](std::string_view id, std::string_view heading, double chars, ReportValue (*value)(const R&),
                            ColumnFormat format = ColumnFormat::kText) {
@@ -131,7 +133,8 @@ std::vector<ReportColumn<R>> Declaration() {
          .value = [](const R& r) -> ReportValue { return r.date; }},
         {.id = "DocumentId", .heading = "Id", .value = [](const R& r) { return ReportValue(r.document_id); }},
         text("WarehouseName", "Gestiune", 16, [](const R& r) { return ReportValue(r.warehouse_name); }),
-        text("SupplierName", "Furnizor", 22, [](const R& r) { return ReportValue(r.supplier_name); }, 50),
+        text(
+            "SupplierName", "Furnizor", 22, [](const R& r) { return ReportValue(r.supplier_name); }, 50),
         text("SupplierCode", "Cod", 0, [](const R& r) { return ReportValue(r.supplier_code); }),
         text("SupplierCif", "CIF", 0, [](const R& r) { return ReportValue(r.supplier_cif); }),
         text("DocumentNumber", "Document", 12, [](const R& r) { return ReportValue(r.document_number); }),
@@ -139,13 +142,16 @@ std::vector<ReportColumn<R>> Declaration() {
         text("ReceiptNumber", "NIR", 8, [](const R& r) { return ReportValue(r.receipt_number); }),
         text("WarehouseCode", "Cod gestiune", 0, [](const R& r) { return ReportValue(r.warehouse_code); }),
         text("ProductCode", "Cod articol", 0, [](const R& r) { return ReportValue(r.product_code); }),
-        text("ProductName", "Produs", 22, [](const R& r) { return ReportValue(r.product_name); }, 50),
+        text(
+            "ProductName", "Produs", 22, [](const R& r) { return ReportValue(r.product_name); }, 50),
         text("Unit", "UM", 6, [](const R& r) { return ReportValue(r.unit); }),
         text("LineNote", "Observații", 0, [](const R& r) { return ReportValue(r.line_note); }),
         number("Quantity", "Cant.", 10, [](const R& r) { return ReportValue(r.quantity); }),
         number("UnitPrice", "Preț unit.", 12, [](const R& r) { return ReportValue(r.unit_price); }),
-        number("LineBase", "Bază", 14, [](const R& r) { return ReportValue(r.line_base); }, ColumnFormat::kMoney),
-        number("LineTotal", "Total", 14, [](const R& r) { return ReportValue(r.line_total); }, ColumnFormat::kMoney),
+        number(
+            "LineBase", "Bază", 14, [](const R& r) { return ReportValue(r.line_base); }, ColumnFormat::kMoney),
+        number(
+            "LineTotal", "Total", 14, [](const R& r) { return ReportValue(r.line_total); }, ColumnFormat::kMoney),
         number("Markup", "Adaos", 0, [](const R& r) { return ReportValue(r.markup); }),
         number("SellingPrice", "Preț vânzare", 0, [](const R& r) { return ReportValue(r.selling_price); }),
         number("VatRate", "% TVA", 8, [](const R& r) { return ReportValue(r.vat_rate); }),
@@ -165,8 +171,7 @@ const ReportColumns<R>& WorkbookColumns(bool combined) {
 }
 
 void RenderOneNir(output::PdfSection& section, const std::string& warehouse, const NirGenerator::Form& lines,
-                  const std::optional<std::string>& member, const std::optional<std::string>& keeper,
-                  bool page_break) {
+                  const std::optional<std::string>& member, const std::optional<std::string>& keeper, bool page_break) {
     const R& first = *lines.front();
     output::PdfParagraph& heading = section.AddParagraph(std::string(NirGenerator::kFormHeading));
     heading.Format().font.bold = true;
@@ -180,7 +185,8 @@ void RenderOneNir(output::PdfSection& section, const std::string& warehouse, con
     PdfReport::AddHeaderRow(document, {"Nr. NIR", "Data", "Gestiune", "Furnizor", "Cod", "Nr. doc."}).keep_with = 1;
     output::PdfRow& data = document.AddRow();
     PdfReport::SetCell(data, 0, first.receipt_number.value_or(""), output::PdfAlignment::kCenter);
-    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"), output::PdfAlignment::kLeft);
+    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"),
+                       output::PdfAlignment::kLeft);
     PdfReport::SetCell(data, 2, warehouse, output::PdfAlignment::kLeft);
     PdfReport::SetCell(data, 3, first.supplier_name.value_or(""), output::PdfAlignment::kLeft);
     PdfReport::SetCell(data, 4, first.supplier_code.value_or(""), output::PdfAlignment::kLeft);
@@ -274,8 +280,10 @@ std::vector<NirGenerator::Form> NirGenerator::InPrintOrder(std::span<const R> ro
     for (const R& row : rows) {
         std::string name = Trimmed(row.warehouse_name);
         const auto [at, added] = index.emplace(std::pair{name, row.document_id}, groups.size());
-        if (added) groups.push_back({.name = std::move(name), .document = row.document_id,
-                                     .smallest_code = row.warehouse_code.value_or("")});
+        if (added)
+            groups.push_back({.name = std::move(name),
+                              .document = row.document_id,
+                              .smallest_code = row.warehouse_code.value_or("")});
         Group& group = groups[at->second];
         group.smallest_code = std::min(group.smallest_code, row.warehouse_code.value_or(""));
         group.lines.push_back(&row);
@@ -325,11 +333,11 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
             const std::vector<R> lines = notes_.Get(firm, request.from, request.to, stop, request.scope.get());
             const NirFormAssignment::Result assigned = NirFormAssignment::Assign(lines, gestiuni);
             if (assigned.skipped_documents > 0 && logger_) {
-                logger_->info("{} for {} {:04}-{:02}: {} reception(s) carrying {} line(s) have no stock account and "
-                              "produce no NIR",
-                              kKey, firm.name, static_cast<int>(request.from.year()),
-                              static_cast<unsigned>(request.from.month()), assigned.skipped_documents,
-                              assigned.skipped_lines);
+                logger_->info(
+                    "{} for {} {:04}-{:02}: {} reception(s) carrying {} line(s) have no stock account and "
+                    "produce no NIR",
+                    kKey, firm.name, static_cast<int>(request.from.year()), static_cast<unsigned>(request.from.month()),
+                    assigned.skipped_documents, assigned.skipped_lines);
             }
             // The warehouses' sets in printed order of their labels, each in print order.
             std::map<std::string, std::vector<R>> by_label;
@@ -340,8 +348,9 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
             for (const auto& [label, rows] : by_label) labels.push_back(label);
             std::stable_sort(labels.begin(), labels.end(), common::PrintedOrder::Names);
             if (labels.empty()) {
-                output.summary = fmt::format("no goods receptions in the period ({} gestiune(s), {} reception line(s) read)",
-                                             gestiuni.size(), lines.size());
+                output.summary =
+                    fmt::format("no goods receptions in the period ({} gestiune(s), {} reception line(s) read)",
+                                gestiuni.size(), lines.size());
                 return;
             }
             const models::ReportSignatures signatures =
@@ -411,7 +420,8 @@ void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
     sheet.SetLandscape();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, TitleOf(warehouse), static_cast<int>(printed.size()));
+    const int band =
+        XlsxReport::AddFirmHeaderBand(sheet, request, TitleOf(warehouse), static_cast<int>(printed.size()));
     const int first = XlsxReport::AddHeading(sheet, band, printed);
     const auto count = static_cast<int>(rows.size());
     XlsxReport::SetColumnWidths(sheet, printed, first, first + count);

@@ -18,7 +18,8 @@ namespace {
 constexpr double kAmountChars = 14;
 
 template <class Row>
-ReportColumn<Row> Money(std::string_view id, std::string_view heading, double pdf_cm, ReportValue (*value)(const Row&)) {
+ReportColumn<Row> Money(std::string_view id, std::string_view heading, double pdf_cm,
+                        ReportValue (*value)(const Row&)) {
     return {.id = id,
             .heading = heading,
             .width = {.pdf_cm = pdf_cm, .xlsx = kAmountChars},
@@ -145,7 +146,10 @@ const ReportColumns<GestiuneLedgerRow>& RaportGestiuneColumns::PdfLedgerRows() {
 const ReportColumns<GestiuneLedgerSummary>& RaportGestiuneColumns::Summaries() {
     using S = GestiuneLedgerSummary;
     static const ReportColumns<S> columns({
-        {.id = "cod", .heading = "Cod", .value = [](const S& s) { return ReportValue(s.cod); }, .use = ColumnUse::kFiles},
+        {.id = "cod",
+         .heading = "Cod",
+         .value = [](const S& s) { return ReportValue(s.cod); },
+         .use = ColumnUse::kFiles},
         {.id = "gestiune",
          .heading = "Gestiune",
          .width = {.xlsx = 22, .xlsx_fit_max = 60},

@@ -207,22 +207,22 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
                                                       std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "gestiuni"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const RaportGestiuneResult result = gestiune_.Get(*request.firm, request.from, request.to, stop,
-                                                          request.scope.get());
+        const RaportGestiuneResult result =
+            gestiune_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const RaportGestiuneJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                 .period = {request.from, request.to},
                                                 .gestiuni = result.gestiuni,
                                                 .miscari = result.movements};
-        const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, result); });
+        const ReportPdfContent pdf =
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const GestiuneRow> lines(result.gestiuni);
-        return ReportJobOutput{
-            .files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(RaportGestiuneColumns::Lines(), lines),
-                                          ReportJson::Writer(payload), workbook, &pdf, stop),
-            .row_count = static_cast<std::int32_t>(lines.size()),
-            .rows_detail = fmt::format(", {} movements", result.movements.size())};
+        return ReportJobOutput{.files = writer_.WriteAllRows(
+                                   base.string(), ReportFileWriter::ViewOf(RaportGestiuneColumns::Lines(), lines),
+                                   ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(lines.size()),
+                               .rows_detail = fmt::format(", {} movements", result.movements.size())};
     });
 }
 
@@ -252,9 +252,9 @@ ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& reques
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const repositories::GestiuneLedgerRow> rows(movements);
         return ReportJobOutput{
-            .files = writer_.WriteAllRows(base.string(),
-                                          ReportFileWriter::ViewOf(RaportGestiuneColumns::LedgerRows(), rows),
-                                          ReportJson::Writer(payload), workbook, &pdf, stop),
+            .files =
+                writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(RaportGestiuneColumns::LedgerRows(), rows),
+                                     ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(rows.size()),
             .figures = fmt::format("{} gestiuni (zilnic), {} movements", ledgers.size(), rows.size())};
     });
@@ -333,7 +333,8 @@ void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
         const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
         const int first = XlsxReport::AddHeading(sheet, band, printed);
         int row = first;
-        for (const GestiuneRow& line : result.gestiuni) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+        for (const GestiuneRow& line : result.gestiuni)
+            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
         XlsxReport::AddTotalRow(sheet, row, printed, SumValues(Totals(result.gestiuni)),
                                 static_cast<int>(columns.PrintedIndex("SoldInitial")));
         XlsxReport::SetColumnWidths(sheet, printed, first, row);

@@ -79,9 +79,9 @@ TEST_F(RaportGestiuneGeneratorTest, IdentityAndLogLine) {
     auto logger = std::make_shared<spdlog::logger>("gestiune", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     RaportGestiuneGenerator logged(gestiune_, zilnic_, warehouses_, writer_, logger);
     ASSERT_TRUE(logged.Generate(Request(1), (folder_ / "log").string(), {}).Succeeded());
-    ASSERT_TRUE(logged.Generate(Request(1, 3, models::RaportGestiuneLayout::Zilnic), (folder_ / "log-zilnic").string(),
-                                {})
-                    .Succeeded());
+    ASSERT_TRUE(
+        logged.Generate(Request(1, 3, models::RaportGestiuneLayout::Zilnic), (folder_ / "log-zilnic").string(), {})
+            .Succeeded());
     EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03: 4 gestiuni, 5 movements in "),
               std::string::npos)
         << log.str();
@@ -209,8 +209,8 @@ TEST_F(RaportGestiuneGeneratorTest, TheDailyLayoutWithoutLedgers) {
     } cases[] = {{3, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 6, RaportGestiuneZilnic::kNoMovements}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
-        const ReportResult result = Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic),
-                                        "fara-" + std::to_string(c.firm));
+        const ReportResult result =
+            Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic), "fara-" + std::to_string(c.firm));
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
         EXPECT_EQ(result.row_count, 0);
         EXPECT_NE(testing::PdfText(FileOf(result, ".pdf")).find(c.sentence), std::string::npos);

@@ -64,7 +64,8 @@ TEST_F(StockDocumentsTest, GoodsReceivedNotesInEachLayout) {
     const struct {
         models::NirFileLayout layout;
         std::size_t sets;
-    } layouts[] = {{models::NirFileLayout::Both, 4}, {models::NirFileLayout::PerGestiune, 3},
+    } layouts[] = {{models::NirFileLayout::Both, 4},
+                   {models::NirFileLayout::PerGestiune, 3},
                    {models::NirFileLayout::Combined, 1}};
     for (const auto& c : layouts) {
         SCOPED_TRACE(static_cast<int>(c.layout));
@@ -147,8 +148,8 @@ TEST(NirFileNames, WarehouseNamesStayInTheFolder) {
          {std::string("../../etc"), std::string(".."), std::string("a/b\\c"), std::string("Dep\x01\x07\tozit\n"),
           std::string(300, 'x'), std::string(150, '.')}) {
         SCOPED_TRACE(hostile.substr(0, 20));
-        const fs::path path =
-            ReportFileName::PathInside(folder.Path(), request, NirGenerator::kFileStem, NirGenerator::FileDetail(hostile));
+        const fs::path path = ReportFileName::PathInside(folder.Path(), request, NirGenerator::kFileStem,
+                                                         NirGenerator::FileDetail(hostile));
         EXPECT_EQ(path.parent_path(), folder.Path());
         const std::string name = path.filename().string();
         EXPECT_EQ(name.find_first_of("/\\\x01\x07\t\n"), std::string::npos) << name;
