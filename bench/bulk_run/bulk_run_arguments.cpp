@@ -100,13 +100,15 @@ const char* BulkRunArguments::Usage() {
     return "usage: bulk_run --saga DIR --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
            "                --reports KEY,KEY [--formats pdf,xlsx,csv,json] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
-           "                [--keep-empty-registers]\n"
+           "                [--keep-empty-registers] [--gestiune-layout Sinteza|Zilnic]\n"
+           "                [--nir-files Both|Combined|PerGestiune]\n"
            "       bulk_run --list-reports    (key, label and the firms it is for: SRL, PFA or PFA/SRL)\n"
            "       bulk_run --help\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
            "               SolduriInitialeSumeTotale\n"
+           "  --gestiune-layout  the stock report's layout; --nir-files  the goods-received notes' files\n"
            "  --keep-empty-registers  cash and bank registers also for accounts without movements and\n"
            "               opening balance (left out and named in the result otherwise)\n"
            "Exit codes: 0 completed, 1 could not start or ended with an error, 2 usage error, 130 interrupted.\n"
@@ -148,6 +150,10 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
             parsed.accounts = List(value());
         } else if (option == "--layout") {
             parsed.layout = Layout(value());
+        } else if (option == "--gestiune-layout") {
+            parsed.gestiune_layout = value();
+        } else if (option == "--nir-files") {
+            parsed.nir_files = value();
         } else if (option == "--split-monthly") {
             parsed.split_monthly = true;
         } else if (option == "--keep-empty-registers") {

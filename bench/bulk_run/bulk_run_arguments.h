@@ -23,6 +23,9 @@ struct BulkRunArguments {
     std::optional<std::vector<std::string>> firms;
     std::optional<std::vector<std::string>> accounts;
     repositories::BalantaLayout layout = repositories::BalantaLayout::SumePrecedente;
+    //! The stock reports' options as the settings' Reports section would hold them (GestiuneLayout, NirFiles).
+    std::optional<std::string> gestiune_layout;
+    std::optional<std::string> nir_files;
     bool split_monthly = false;
     bool keep_empty_registers = false;  //!< write cash and bank registers of accounts with nothing to show
     bool list_reports = false;          //!< print the registered reports and stop

@@ -46,6 +46,7 @@
 #include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
+#include "core/reports/stock/stock_options.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/run_artifact_notice.h"
@@ -134,6 +135,10 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
             .balanta_layout = arguments.layout, .skip_empty_registers = !arguments.keep_empty_registers}),
         .granularity = arguments.granularity,
         .split_into_monthly_files = arguments.split_monthly};
+    // Read as the settings' Reports section is: a value not understood keeps the option's default.
+    if (arguments.gestiune_layout)
+        options.report_options.Set(reports::StockOptions::kGestiuneLayoutName, *arguments.gestiune_layout);
+    if (arguments.nir_files) options.report_options.Set(reports::StockOptions::kNirFilesName, *arguments.nir_files);
     const auto firm_folders =
         output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
