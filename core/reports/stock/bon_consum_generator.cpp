@@ -382,41 +382,64 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
     const std::size_t value_column = columns.PrintedIndex("Value");
     const std::size_t quantity_column = columns.PrintedIndex("Quantity");
     const std::size_t price_column = columns.PrintedIndex("UnitPrice");
-    const auto write_row = [&](int row, const R& line) {
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
-        sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
-                    {.number_format = std::string(kQuantityFormat)});
-        sheet.Style(XlsxReport::Cells(row, price_column, price_column),
-                    {.number_format = std::string(kUnitPriceFormat)});
+    // The sheet's rows as they follow one another, made while the workbook is
+    // saved: a year of vouchers takes the memory of one row.
+    struct Item {
+        enum class Kind { kLine, kVoucherTotal, kNote, kPostingsTotal } kind = Kind::kLine;
+        const R* line = nullptr;
+        std::size_t voucher = 0;
     };
-    const auto total_row = [&](int row, std::string label, const Decimal& sum) {
-        std::vector<ReportValue> values(printed.size());
-        values[value_column] = sum;
-        XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(value_column), label);
-    };
-    int row = first;
-    for (const Voucher& voucher : Group(rows)) {
-        for (const R* line : voucher) write_row(row++, *line);
-        const R& head = *voucher.front();
-        total_row(row++,
-                  "Total bon " + head.document_number.value_or("") + " din " +
-                      common::RoCulture::Format(DayOf(head.date), "dd.MM.yyyy"),
-                  SumOf(voucher));
-    }
-    std::vector<const R*> postings;
+    auto vouchers = std::make_shared<const std::vector<Voucher>>(Group(rows));
+    auto postings = std::make_shared<std::vector<const R*>>();
     for (const R& line : rows) {
-        if (line.IsLedgerNote()) postings.push_back(&line);
+        if (line.IsLedgerNote()) postings->push_back(&line);
     }
-    if (!postings.empty()) {
-        const output::XlsxRange note = XlsxReport::Cells(row, 0, last);
-        sheet.SetText(row, 1, std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation));
-        sheet.Merge(note);
-        sheet.Style(note, {.italic = true, .wrap_text = true});
-        sheet.SetRowHeight(row++, 46);
-        for (const R* line : postings) write_row(row++, *line);
-        total_row(row++, "Total note contabile de consum", SumOf(postings));
+    auto items = std::make_shared<std::vector<Item>>();
+    for (std::size_t v = 0; v < vouchers->size(); ++v) {
+        for (const R* line : (*vouchers)[v]) items->push_back({Item::Kind::kLine, line});
+        items->push_back({Item::Kind::kVoucherTotal, nullptr, v});
     }
-    XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
+    if (!postings->empty()) {
+        items->push_back({Item::Kind::kNote});
+        for (const R* line : *postings) items->push_back({Item::Kind::kLine, line});
+        items->push_back({Item::Kind::kPostingsTotal});
+    }
+    const auto count = static_cast<int>(items->size());
+    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
+    sheet.StreamRows(first, count, [=, &sheet, &columns](int index, int row) {
+        const Item& item = (*items)[static_cast<std::size_t>(index)];
+        const auto total_row = [&](const std::string& label, const Decimal& sum) {
+            std::vector<ReportValue> values(printed.size());
+            values[value_column] = sum;
+            XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(value_column), label);
+        };
+        switch (item.kind) {
+            case Item::Kind::kLine:
+                XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*item.line));
+                sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
+                            {.number_format = std::string(kQuantityFormat)});
+                sheet.Style(XlsxReport::Cells(row, price_column, price_column),
+                            {.number_format = std::string(kUnitPriceFormat)});
+                return;
+            case Item::Kind::kVoucherTotal: {
+                const Voucher& voucher = (*vouchers)[item.voucher];
+                const R& head = *voucher.front();
+                total_row("Total bon " + head.document_number.value_or("") + " din " +
+                              common::RoCulture::Format(DayOf(head.date), "dd.MM.yyyy"),
+                          SumOf(voucher));
+                return;
+            }
+            case Item::Kind::kNote: {
+                const output::XlsxRange note = XlsxReport::Cells(row, 0, last);
+                sheet.SetText(row, 1, std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation));
+                sheet.Merge(note);
+                sheet.Style(note, {.italic = true, .wrap_text = true});
+                sheet.SetRowHeight(row, 46);
+                return;
+            }
+            case Item::Kind::kPostingsTotal: total_row("Total note contabile de consum", SumOf(*postings)); return;
+        }
+    });
 }
 
 }  // namespace tallyvane::reports
