@@ -25,6 +25,7 @@
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
+#include "core/sagaweb/snapshot_store.h"
 #include "platform/process_priority.h"
 #include "platform/shell_launcher.h"
 #include "ui/main/about_window.h"
@@ -97,6 +98,10 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.probe_saga_install = [](const std::vector<std::string>& roots) {
         return diagnostics::SagaInstallProbe::Collect(roots);
     };
+    // The imported Saga Web copies, described without a firm's name or fiscal code.
+    if (const auto store = services.TryGet<sagaweb::SnapshotStore>()) {
+        result.saga_web_snapshots = [store] { return store->DescribeForDiagnostics(); };
+    }
     result.connection_metrics = [reporting]() -> std::optional<connection::ConnectionMetricsSnapshot> {
         return reporting->Connections().Snapshot();
     };

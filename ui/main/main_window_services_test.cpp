@@ -23,6 +23,8 @@ protected:
         TempFolderTest::SetUp();
         if (const char* data_home = std::getenv("XDG_DATA_HOME")) saved_data_home_ = data_home;
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        if (const char* store = std::getenv("TALLYVANE_SagaWebRoot")) saved_store_root_ = store;
+        ::setenv("TALLYVANE_SagaWebRoot", (dir_ / "sagaweb").c_str(), 1);
     }
     void TearDown() override {
         if (saved_data_home_) {
@@ -30,11 +32,17 @@ protected:
         } else {
             ::unsetenv("XDG_DATA_HOME");
         }
+        if (saved_store_root_) {
+            ::setenv("TALLYVANE_SagaWebRoot", saved_store_root_->c_str(), 1);
+        } else {
+            ::unsetenv("TALLYVANE_SagaWebRoot");
+        }
         app::SecretRedactor::Clear();
         TempFolderTest::TearDown();
     }
 
     std::optional<std::string> saved_data_home_;
+    std::optional<std::string> saved_store_root_;
 };
 
 TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
@@ -80,6 +88,10 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().first, "Saga install root");
     for (const auto& [name, text] : lines) EXPECT_FALSE(text.starts_with("(unknown")) << name << ": " << text;
+
+    // The Saga Web store's listing goes into the bundle; a store without copies adds no file.
+    ASSERT_TRUE(services.saga_web_snapshots);
+    EXPECT_EQ(services.saga_web_snapshots(), std::nullopt);
 }
 
 }  // namespace
