@@ -116,9 +116,11 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
         });
     });
     services.AddSingleton<discovery::ISagaInstallScanner>([](ServiceProvider& provider) {
+        const auto saga = provider.Get<connection::SagaOptions>();
+        std::vector<std::string> configured;
+        for (const auto& install : saga->EffectiveInstalls()) configured.push_back(install.path);
         return std::make_shared<discovery::SagaInstallScanner>(
-            provider.Get<connection::SagaOptions>()->password,
-            common::GetLogger("Tallyvane.Discovery.SagaInstallScanner"));
+            saga->password, common::GetLogger("Tallyvane.Discovery.SagaInstallScanner"), std::move(configured));
     });
     services.AddSingleton<UserConfig>([paths = options.paths](ServiceProvider&) {
         return std::make_shared<UserConfig>(AppHost::UserConfigPaths(paths),

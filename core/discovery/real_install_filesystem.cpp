@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "core/connection/client_server_endpoint.h"
+#include "platform/accounts.h"
+#include "platform/folder_access.h"
 #include "platform/local_drives.h"
 
 namespace tallyvane::discovery {
@@ -59,6 +61,23 @@ std::vector<std::string> RealInstallFilesystem::EnumerateDirectories(const std::
 std::optional<std::string> RealInstallFilesystem::ReadFirstLine(const std::string& path) {
     // The connection layer's reading rules for configcs.txt (byte-order marks, UTF-16).
     return connection::ClientServerEndpoint::ReadFirstLineOfFile(path);
+}
+
+PlaceTrust RealInstallFilesystem::TrustOf(const std::string& path) {
+    std::optional<platform::FolderAccessList> access;
+    try {
+        access = platform::FolderAccess::Read(fs::canonical(path));
+    } catch (const fs::filesystem_error&) {
+        return PlaceTrust::Foreign;
+    }
+    if (!access) return PlaceTrust::Foreign;
+    for (const auto& rule : access->entries) {
+        if (rule.kind == platform::AccessRule::Kind::Everyone && (rule.permissions & 2U) != 0) {
+            return PlaceTrust::OpenToAll;
+        }
+    }
+    const bool own = access->owner == 0 || access->owner == platform::Accounts::CurrentUser();
+    return own ? PlaceTrust::Own : PlaceTrust::Foreign;
 }
 
 bool RealInstallFilesystem::Matches(std::string_view name, std::string_view pattern) {

@@ -14,6 +14,8 @@ public:
     std::vector<std::string> GetProgramFilesRoots() override;
     std::vector<std::string> EnumerateDirectories(const std::string& root, std::string_view pattern) override;
     std::optional<std::string> ReadFirstLine(const std::string& path) override;
+    //! By the owner and mode bits; a path that cannot be read counts as foreign.
+    PlaceTrust TrustOf(const std::string& path) override;
     //! Whether a name matches a pattern of "*" and "?", ASCII letter case ignored.
     static bool Matches(std::string_view name, std::string_view pattern);
 };

@@ -29,6 +29,12 @@ public:
 //! when it holds config.fdb, and a server candidate when its configcs.txt names one; each master is
 //! asked for its firms and product. A folder or endpoint is examined once per scan (letter case
 //! ignored). Diagnostics go to the logger at debug level. Keeps no state between scans.
+//!
+//! The Saga server's password goes only where the user already sends it: this computer, the
+//! configured installations, and servers named by the user's registry or by a configcs.txt that
+//! the user or root owns in a folder the user or root owns. Any other server found on disk is
+//! listed untested (no firm count) until the user picks it. A place anyone may write (a root, a
+//! candidate folder) is not looked at.
 class SagaInstallScanner final : public ISagaInstallScanner {
 public:
     struct Sources {
@@ -38,9 +44,12 @@ public:
     };
 
     //! This computer's scanner; masters are opened with the Saga server's SYSDBA `password`
-    //! (Saga:Password). `logger` none discards every line.
-    explicit SagaInstallScanner(std::string password, common::Logger logger = nullptr);
-    SagaInstallScanner(Sources sources, common::Logger logger = nullptr);
+    //! (Saga:Password). `logger` none discards every line. `configured` holds the roots of the
+    //! installations the settings already name (local folders or host:path), whose servers are
+    //! trusted with the password wherever a scan finds them again.
+    explicit SagaInstallScanner(std::string password, common::Logger logger = nullptr,
+                                std::vector<std::string> configured = {});
+    SagaInstallScanner(Sources sources, common::Logger logger = nullptr, std::vector<std::string> configured = {});
     ~SagaInstallScanner() override;
 
     std::vector<SagaInstallCandidate> Scan(std::stop_token stop) override;
@@ -55,6 +64,7 @@ private:
 
     Sources sources_;
     common::Logger logger_;
+    std::vector<std::string> configured_;
 };
 
 }  // namespace tallyvane::discovery

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ struct World {
     std::set<std::string> files;                              //!< files that exist
     std::map<std::string, std::string> first_lines;           //!< configcs.txt path -> its first line
     std::map<std::string, MasterProbe> masters;               //!< "host|folder" -> what it answers
+    std::map<std::string, PlaceTrust> trust;                  //!< path -> who may write it; Own when not listed
     std::set<std::string> denied_roots;
     std::set<std::string> broken_roots;
     std::vector<std::string> probes;  //!< "host|folder" in the order they were asked
@@ -74,6 +76,10 @@ public:
         const auto found = world_.first_lines.find(path);
         return found == world_.first_lines.end() ? std::nullopt : std::optional(found->second);
     }
+    PlaceTrust TrustOf(const std::string& path) override {
+        const auto found = world_.trust.find(path);
+        return found == world_.trust.end() ? PlaceTrust::Own : found->second;
+    }
 
 private:
     World& world_;
@@ -94,11 +100,11 @@ private:
     World& world_;
 };
 
-SagaInstallScanner ScannerOf(World& world, common::Logger logger = nullptr) {
+SagaInstallScanner ScannerOf(World& world, common::Logger logger = nullptr, std::vector<std::string> configured = {}) {
     return SagaInstallScanner(
         SagaInstallScanner::Sources{std::make_unique<WorldRegistry>(world), std::make_unique<WorldFilesystem>(world),
                                     std::make_unique<WorldCounter>(world)},
-        std::move(logger));
+        std::move(logger), std::move(configured));
 }
 
 SagaInstallCandidate Local(std::string path, std::optional<int> firms,
@@ -178,6 +184,68 @@ TEST(SagaInstallScannerTest, AStopRequestEndsTheScanBeforeTheNextCandidate) {
     EXPECT_THROW(ScannerOf(world).Scan(stopped.get_token()), common::OperationCanceled);
 }
 
+TEST(SagaInstallScannerTest, ThePasswordGoesOnlyToServersNamedByTheUsersOwnFiles) {
+    // Each client folder names a server in its configcs.txt; who may have written the file decides
+    // whether the server is asked (and so sent the password) or listed untested.
+    struct Case {
+        const char* name;
+        PlaceTrust folder;
+        PlaceTrust file;
+        std::vector<std::string> configured;
+        std::string endpoint;
+        bool probed;
+    };
+    const std::vector<Case> cases = {
+        {"own folder and file", PlaceTrust::Own, PlaceTrust::Own, {}, "SRV:D:\\SAGA", true},
+        {"another account's folder", PlaceTrust::Foreign, PlaceTrust::Own, {}, "SRV:D:\\SAGA", false},
+        {"another account's file", PlaceTrust::Own, PlaceTrust::Foreign, {}, "SRV:D:\\SAGA", false},
+        {"a file anyone may write", PlaceTrust::Own, PlaceTrust::OpenToAll, {}, "SRV:D:\\SAGA", false},
+        {"a configured server, spelt otherwise",
+         PlaceTrust::Foreign,
+         PlaceTrust::Foreign,
+         {"srv:d:\\saga\\"},
+         "SRV:D:\\SAGA",
+         true},
+        {"this computer", PlaceTrust::Foreign, PlaceTrust::Foreign, {}, "127.0.0.1:D:\\SAGA", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        World world;
+        world.fixed_roots = {"/srv"};
+        world.folders = {{"/srv", {"/srv/Saga Client"}}};
+        world.first_lines = {{"/srv/Saga Client/configcs.txt", test.endpoint}};
+        world.trust = {{"/srv/Saga Client", test.folder}, {"/srv/Saga Client/configcs.txt", test.file}};
+        const std::string host = test.endpoint.substr(0, test.endpoint.find(':'));
+        world.masters = {{host + "|D:\\SAGA", {7, SagaProduct::ContabilitateFinanciara}}};
+        connection::CapturedLog log;
+        const auto found = ScannerOf(world, log.Logger(), test.configured).Scan({});
+        // Untested or not, the server is offered: the user may still pick it.
+        EXPECT_EQ(found, (std::vector<SagaInstallCandidate>{
+                             Server(host, "D:\\SAGA", test.probed ? std::optional(7) : std::nullopt)}));
+        EXPECT_EQ(world.probes.size(), test.probed ? 1U : 0U);
+        EXPECT_EQ(log.Count(Level::debug, "untested"), test.probed ? 0 : 1);
+    }
+}
+
+TEST(SagaInstallScannerTest, PlacesAnyoneMayWriteAreNotLookedAt) {
+    World world;
+    world.registry = {"/tmp/SAGA C.3.0", "/srv/SAGA C.3.0"};
+    world.fixed_roots = {"/tmp", "/srv"};
+    world.folders = {{"/tmp", {"/tmp/SAGA planted"}}, {"/srv", {"/srv/SAGA open", "/srv/SAGA C.3.0"}}};
+    world.files = {"/tmp/SAGA C.3.0/config.fdb", "/tmp/SAGA planted/config.fdb", "/srv/SAGA open/config.fdb",
+                   "/srv/SAGA C.3.0/config.fdb"};
+    world.trust = {{"/tmp", PlaceTrust::OpenToAll},
+                   {"/tmp/SAGA C.3.0", PlaceTrust::OpenToAll},
+                   {"/srv/SAGA open", PlaceTrust::OpenToAll}};
+    world.masters = {{"|/srv/SAGA C.3.0", {3, SagaProduct::ContabilitateFinanciara}}};
+    connection::CapturedLog log;
+    EXPECT_EQ(ScannerOf(world, log.Logger()).Scan({}), std::vector<SagaInstallCandidate>{Local("/srv/SAGA C.3.0", 3)});
+    EXPECT_EQ(world.probes, std::vector<std::string>{"|/srv/SAGA C.3.0"});
+    EXPECT_EQ(log.Count(Level::debug, "Not scanning /tmp: anyone may write there"), 1);
+    EXPECT_EQ(log.Count(Level::debug, "Skipping /srv/SAGA open from filesystem: anyone may write there"), 1);
+    EXPECT_EQ(log.Count(Level::debug, "Skipping /tmp/SAGA C.3.0 from registry: anyone may write there"), 1);
+}
+
 TEST(SagaInstallCandidateTest, DisplayText) {
     struct Case {
         SagaInstallCandidate candidate;
@@ -213,6 +281,19 @@ TEST_F(RealInstallFilesystemTest, ListsVisibleMatchingFoldersIgnoringLetterCase)
     EXPECT_TRUE(RealInstallFilesystem::Matches("a.b.c", "*.*"));
 
     std::ofstream(dir_ / "saga" / "configcs.txt", std::ios::binary) << "\xEF\xBB\xBF\r\n  SRV:C:\\SAGA  \r\nx";
+    // Who may have written a place: the user's or root's own, another account's, or anyone's.
+    const fs::path config = dir_ / "saga" / "configcs.txt";
+    EXPECT_EQ(filesystem.TrustOf(config.string()), PlaceTrust::Own);
+    EXPECT_EQ(filesystem.TrustOf("/"), PlaceTrust::Own);
+    fs::permissions(dir_ / "Other", fs::perms::all);
+    EXPECT_EQ(filesystem.TrustOf((dir_ / "Other").string()), PlaceTrust::OpenToAll);
+    fs::create_directory_symlink(dir_ / "Other", dir_ / "link");
+    EXPECT_EQ(filesystem.TrustOf((dir_ / "link").string()), PlaceTrust::OpenToAll);  // judged by its target
+    EXPECT_EQ(filesystem.TrustOf((dir_ / "nothing").string()), PlaceTrust::Foreign);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(config.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(filesystem.TrustOf(config.string()), PlaceTrust::Foreign);
+    }
     EXPECT_EQ(filesystem.ReadFirstLine((dir_ / "saga" / "configcs.txt").string()), "SRV:C:\\SAGA");
     EXPECT_EQ(filesystem.ReadFirstLine((dir_ / "nothing.txt").string()), std::nullopt);
 }
@@ -266,6 +347,7 @@ TEST(SagaInstallScannerTest, FindsAFixtureInstallationOnARealDisk) {
             return real_.EnumerateDirectories(root, pattern);
         }
         std::optional<std::string> ReadFirstLine(const std::string& path) override { return real_.ReadFirstLine(path); }
+        PlaceTrust TrustOf(const std::string& path) override { return real_.TrustOf(path); }
 
     private:
         std::string root_;

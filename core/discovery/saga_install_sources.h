@@ -21,6 +21,15 @@ public:
     virtual std::vector<std::string> Enumerate(std::stop_token stop) = 0;
 };
 
+//! Who may have written a file or folder, as far as a scan cares: what the user or root owns is
+//! taken at its word; a place of another owner is read but its server not sent the password; a
+//! place anyone may write is not looked at.
+enum class PlaceTrust {
+    Own,        //!< owned by this user or by root, and not writable by everyone
+    Foreign,    //!< owned by another account (or its owner cannot be read)
+    OpenToAll,  //!< writable by everyone
+};
+
 //! The file-system questions of a scan.
 class ISagaInstallFilesystem {
 public:
@@ -35,6 +44,8 @@ public:
     //! The first non-blank line of a text file, trimmed (UTF-8, or as its byte-order mark says);
     //! none when there is no such line or the file cannot be read.
     virtual std::optional<std::string> ReadFirstLine(const std::string& path) = 0;
+    //! Who may have written what stands at `path` (a link is judged by what it points to).
+    virtual PlaceTrust TrustOf(const std::string& path) = 0;
 };
 
 //! What a master database told: its firm count (none when it could not be counted) and the
