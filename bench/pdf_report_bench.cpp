@@ -22,6 +22,7 @@
 #include "core/models/firm_info.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_request.h"
 #include "platform/allocator_tuning.h"
 
 namespace {
@@ -63,12 +64,15 @@ void FillLine(int index, PdfRow& row) {
 
 PdfDocument BuildRegister(int rows) {
     PdfDocument document;
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false);
     models::FirmInfo firm;
     firm.name = "Exemplu Comerț SRL";
     firm.cif = "RO12345678";
     firm.registry_number = "J40/1234/2015";
-    PdfReport::AddTitleBand(section, "Registru jurnal", firm, 2024y / January / 1, 2024y / December / 31);
+    const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
+                                .from = 2024y / January / 1,
+                                .to = 2024y / December / 31};
+    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, "Registru jurnal", request);
     PdfTable& table = PdfReport::AddTable(section, {1.5, 1.8, 2.6, 4.9, 1.6, 1.6, 2.3, 2.3});  // "Nr." holds 7 digits
     PdfReport::AddHeaderRow(table,
                             {"Nr.", "Data", "Document", "Explicație", "Debit", "Credit", "Sumă debit", "Sumă credit"});

@@ -20,10 +20,10 @@
 #include "core/data/free_tab_locator.h"
 #include "core/diagnostics/run_options_log.h"
 #include "core/discovery/saga_install_scanner.h"
+#include "core/models/accounting_company_info.h"
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signing_service.h"
 #include "core/output/signing/signature_options.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/run/saga_reporting_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
@@ -153,8 +153,6 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     auto saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
     auto output = output::OutputOptions::Read(settings.GetSection("Output"));
     auto signature = output::SignatureOptions::Read(settings.GetSection("Signature"));
-    reports::ReportBranding::SetAccountingCompany(
-        connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
     // Whatever a message or an exception ends up carrying, the passwords never reach a log or a report.
     SecretRedactor::Register(saga.password);
     SecretRedactor::Register(saga.fallback_password);
@@ -166,6 +164,9 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     const auto validation = connection::SagaOptionsValidator::Validate("", saga);
     RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log),
                      settings.GetSection("Analytics"));
+    // The accounting office every run's reports name in their footers and signature blocks.
+    services->AddInstance(std::make_shared<models::AccountingCompanyInfo>(
+        connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany"))));
 
     ConfigureFreeTab(options.free_tab_locator != nullptr ? *options.free_tab_locator : data::FreeTabLocator::Default(),
                      settings, common::GetLogger("Tallyvane.Data.FreeTabLocator"));

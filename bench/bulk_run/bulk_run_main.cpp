@@ -43,7 +43,6 @@
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/i_report_generator.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/stock/stock_options.h"
@@ -133,6 +132,8 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
         .accounts = arguments.accounts,
         .report_options = reports::ReportOptions::Of(reports::LedgerOptions{
             .balanta_layout = arguments.layout, .skip_empty_registers = !arguments.keep_empty_registers}),
+        .office = std::make_shared<const models::AccountingCompanyInfo>(
+            connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany"))),
         .granularity = arguments.granularity,
         .split_into_monthly_files = arguments.split_monthly};
     // Read as the settings' Reports section is: a value not understood keeps the option's default.
@@ -191,8 +192,6 @@ std::string ResultLine(const reports::ReportResult& result) {
 int Run(const BulkRunArguments& arguments) {
     InterruptWatch interrupt;
     const auto settings = config::AppConfiguration::Build();
-    reports::ReportBranding::SetAccountingCompany(
-        connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany")));
 
     run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
                                     .output = output::OutputOptions::Read(settings.GetSection("Output"))};

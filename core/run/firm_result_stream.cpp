@@ -177,6 +177,8 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
         .scope = scope_,
         .file_name_template = options.file_name_template,
         .activity_operators = context_->operators,
+        .office = options.office,
+        .preparer = context_->preparer,
     };
 }
 

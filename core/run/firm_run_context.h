@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace spdlog {
 class logger;
@@ -36,6 +38,8 @@ struct FirmRunContext {
     RunManifest& manifest;
     std::shared_ptr<repositories::ActivityOperatorCache> operators;
     int slow_report_seconds = 15;
+    //! The accountant who prepared the run's reports, resolved once at its start.
+    std::optional<std::string> preparer;
 };
 
 }  // namespace tallyvane::run

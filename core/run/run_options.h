@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,8 +15,9 @@
 #include "core/run/date_range.h"
 
 namespace tallyvane::models {
+struct AccountingCompanyInfo;
 struct FirmInfo;
-}
+}  // namespace tallyvane::models
 namespace tallyvane::reports {
 struct OutputFolderCollision;
 }
@@ -44,6 +46,9 @@ struct RunOptions {
     std::optional<std::vector<std::string>> accounts;
     //! The report options of every job, as the settings' "Reports" section gives them.
     reports::ReportOptions report_options;
+    //! The accounting office whose footers the reports carry and whose accountant
+    //! signs them; null when none is configured.
+    std::shared_ptr<const models::AccountingCompanyInfo> office;
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;
     //! Produce every report month by month even for longer periods, into the period's folder.
     bool split_into_monthly_files = false;

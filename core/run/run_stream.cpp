@@ -11,9 +11,9 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/output_folder_collision.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/i_firm_repository.h"
@@ -102,7 +102,9 @@ struct RunStream::State {
 
     std::exception_ptr FailureToRaise(const repositories::FirmListing& listing) const;
     void AnnounceOutputFolderCollisions(const std::vector<models::FirmInfoPtr>& firms) const;
-    void ResolveAccountantSignatory() const;
+    //! The accountant whose name the "Întocmit" lines print: the office's
+    //! accountant when it names one, else the Saga operator, else none.
+    std::optional<std::string> ResolveAccountantSignatory() const;
     std::string DescribeRunOptionsSafely() const;
     void WriteStatusMatrixSafe() const noexcept;
     void Announce(const RunArtifactNotice& notice) const noexcept;
@@ -123,7 +125,7 @@ void RunStream::State::Start() {
     }
     // 5-6: every listed firm counts for the folder check, not only the filtered ones.
     AnnounceOutputFolderCollisions(BulkRunner::WithoutCloudHusks(listing.firms));
-    ResolveAccountantSignatory();
+    std::optional<std::string> preparer = ResolveAccountantSignatory();
 
     // 7-11: the start lines.
     concurrency = std::max(options.firm_concurrency, 1);
@@ -150,7 +152,7 @@ void RunStream::State::Start() {
     manifest->SetRunId(run_id);
     context.reset(new FirmRunContext{runner.firms_, runner.provider_, runner.registry_, runner.freshness_, logger,
                                      options, *manifest, std::make_shared<repositories::ActivityOperatorCache>(),
-                                     BulkRunner::SlowReportSeconds()});
+                                     BulkRunner::SlowReportSeconds(), std::move(preparer)});
 }
 
 std::optional<reports::ReportResult> RunStream::State::NextResult() {
@@ -253,24 +255,18 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
     }
 }
 
-void RunStream::State::ResolveAccountantSignatory() const {
-    const auto company = reports::ReportBranding::AccountingCompany();
-    const std::optional<std::string> configured = company && !common::IsBlank(company->accountant_name)
-                                                      ? std::optional(common::Trim(company->accountant_name))
-                                                      : std::nullopt;
-    if (configured) {
-        reports::ReportBranding::SetAccountantSignatory(configured);
-        return;
-    }
+std::optional<std::string> RunStream::State::ResolveAccountantSignatory() const {
+    const auto& company = options.office;
+    if (company && !common::IsBlank(company->accountant_name)) return common::Trim(company->accountant_name);
     try {
         auto name = runner.firms_.GetAccountantSignatory(stop);
-        reports::ReportBranding::SetAccountantSignatory(name && !common::IsBlank(*name) ? name : std::nullopt);
+        return name && !common::IsBlank(*name) ? name : std::nullopt;
     } catch (const common::OperationCanceled&) {
         throw;
     } catch (const std::exception& failure) {
-        logger.debug("Could not read the Saga operator (OAMENI); using the configured accountant name {Error}",
+        logger.debug("Could not read the Saga operator (OAMENI); the reports print no accountant {Error}",
                      fmt::arg("Error", common::DescribeException(failure)));
-        reports::ReportBranding::SetAccountantSignatory(configured);
+        return std::nullopt;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/connection/file_not_found_exception.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
+#include "core/models/accounting_company_info.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_status_matrix.h"
@@ -128,6 +129,41 @@ TEST_F(RunStreamTest, ResultsComeFirmByFirmPeriodByPeriodAndOneScopeServesEachPe
               1)
         << testbed->Log().All();
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written: " + matrix.string()), 1);
+}
+
+TEST_F(RunStreamTest, EachRunSignsWithItsOwnOfficeAndAccountantEvenWhenTwoRunAtOnce) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("statsal", false)});
+    TESTBED_OR_SKIP(testbed);
+    // The window's run names the office's accountant; a run at the same time
+    // without an office (an e-mail run, say) falls back to Saga's operator.
+    RunOptions with_office = testbed->Options({"statsal"}, 1, 1);
+    with_office.office = std::make_shared<const models::AccountingCompanyInfo>(
+        models::AccountingCompanyInfo{.name = "Birou Contabil", .accountant_name = "  Elena Pop "});
+    RunOptions without_office = testbed->Options({"statsal"}, 1, 1);
+    without_office.output_root = (testbed->Out() / "altul").string();
+
+    auto first = testbed->Runner().Run(with_office, {});
+    auto second = testbed->Runner().Run(without_office, {});
+    std::vector<ReportResult> firsts, seconds;
+    for (bool more = true; more;) {
+        auto a = first.Next();
+        auto b = second.Next();
+        more = a || b;
+        if (a) firsts.push_back(std::move(*a));
+        if (b) seconds.push_back(std::move(*b));
+    }
+    ASSERT_EQ(firsts.size(), 4u);
+    ASSERT_EQ(seconds.size(), 4u);
+    const std::string operator_name = Installation().data.Accountant();
+    ASSERT_FALSE(operator_name.empty());
+    for (const auto& result : firsts) {
+        EXPECT_EQ(result.request.office, with_office.office);
+        EXPECT_EQ(result.request.preparer, "Elena Pop");
+    }
+    for (const auto& result : seconds) {
+        EXPECT_EQ(result.request.office, nullptr);
+        EXPECT_EQ(result.request.preparer, operator_name);
+    }
 }
 
 TEST_F(RunStreamTest, APeriodWhoseReportsNeedNoDatabaseOpensNothing) {

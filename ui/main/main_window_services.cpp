@@ -59,9 +59,13 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     };
     // The registry lives as long as the reporting services that hold it.
     result.registry = std::shared_ptr<const reports::ReportRegistry>(reporting, &reporting->Registry());
-    result.run = [reporting](const run::RunOptions& options, std::stop_token stop,
-                             const std::function<bool(const reports::ReportResult&)>& on_result) {
-        reporting->Runner().Run(options, stop, on_result);
+    result.run = [reporting, office = std::shared_ptr<const models::AccountingCompanyInfo>(
+                                 services.TryGet<models::AccountingCompanyInfo>())](
+                     const run::RunOptions& options, std::stop_token stop,
+                     const std::function<bool(const reports::ReportResult&)>& on_result) {
+        run::RunOptions with_office = options;
+        if (!with_office.office) with_office.office = office;
+        reporting->Runner().Run(std::move(with_office), stop, on_result);
     };
     result.user_config = services.TryGet<app::UserConfig>();
     result.message_boxes = message_boxes;

@@ -15,8 +15,9 @@
 #include "core/output/pdf/pdf_characters.h"
 #include "core/output/signing/pdf_signing_service.h"
 #include "core/reports/framework/product_brand.h"
-#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
 namespace tallyvane::reports {
@@ -41,11 +42,6 @@ output::PdfFont SecondaryFont(double size_pt) {
     font.size_pt = size_pt;
     font.color = PdfReport::kSecondaryText;
     return font;
-}
-
-bool HasOffice() {
-    auto office = ReportBranding::AccountingCompany();
-    return office && !office->IsEmpty();
 }
 
 //! Joins the non-blank parts, each trimmed, with the separator.
@@ -121,7 +117,8 @@ void AddWarning(output::PdfSection& section, std::string_view text, double size_
 // ---- page and styles --------------------------------------------------------------------------------------------
 
 output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer) {
+                                                  bool brand_footer, const ReportRequest& request) {
+    const ReportHeading heading = ReportHeading::Of(request);
     output::PdfParagraphFormat& normal = document.Style("Normal");
     normal.font.family = "Calibri";
     normal.font.size_pt = kBodyFontPt;
@@ -147,14 +144,14 @@ output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document,
     setup.orientation = orientation;
     setup.left_margin_cm = setup.right_margin_cm = setup.top_margin_cm = kMarginCm;
     setup.footer_distance_cm = kFooterDistanceCm;
-    setup.bottom_margin_cm = HasOffice() ? kBottomMarginWithOfficeCm : kBottomMarginCm;
-    AddFooter(section, orientation, brand_footer);
+    setup.bottom_margin_cm = heading.HasOffice() ? kBottomMarginWithOfficeCm : kBottomMarginCm;
+    AddFooter(section, orientation, brand_footer, heading);
     return section;
 }
 
-void PdfReport::AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer) {
-    auto office = ReportBranding::AccountingCompany();
-    if (!office || office->IsEmpty()) {
+void PdfReport::AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer,
+                          const ReportHeading& heading) {
+    if (!heading.HasOffice()) {
         if (brand_footer) {
             AddBrandedPageFooter(section.Footer(), orientation);
             return;
@@ -168,6 +165,7 @@ void PdfReport::AddFooter(output::PdfSection& section, output::PdfOrientation or
         AddPageNumberFields(numbers);
         return;
     }
+    const models::AccountingCompanyInfo* office = heading.office.get();
     output::PdfRow& row = AddFooterTable(section.Footer(), orientation);
     output::PdfCell& office_cell = row.Cell(0);
     if (!common::IsBlank(office->name)) {
@@ -215,9 +213,16 @@ std::string PdfReport::BuildContactLine(const models::AccountingCompanyInfo& off
 
 // ---- title band -------------------------------------------------------------------------------------------------
 
-void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const models::FirmInfo& firm,
-                             std::chrono::year_month_day first_day, std::chrono::year_month_day last_day,
-                             std::string_view warning1, std::string_view warning2) {
+void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
+                             std::string_view extra_warning) {
+    AddTitleBand(section, title, ReportHeading::Of(request), extra_warning);
+}
+
+void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading_value,
+                             std::string_view extra_warning) {
+    const models::FirmInfo& firm = *heading_value.firm;
+    const std::chrono::year_month_day first_day = heading_value.from;
+    const std::chrono::year_month_day last_day = heading_value.to;
     output::PdfCell& letterhead = AddLetterheadBand(section);
     output::PdfParagraph& name = letterhead.AddParagraph();
     output::PdfFont name_font;
@@ -256,8 +261,9 @@ void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title
     period.Format().space_after_cm = 0.35;
 
     AddSnapshotProvenance(section, firm, last_day);
-    if (!common::IsBlank(warning1)) AddWarning(section, warning1, 9, 0.35);
-    if (!common::IsBlank(warning2)) AddWarning(section, warning2, 9, 0.35);
+    const std::string staleness = heading_value.staleness_warning.value_or("");
+    if (!common::IsBlank(staleness)) AddWarning(section, staleness, 9, 0.35);
+    if (!common::IsBlank(extra_warning)) AddWarning(section, extra_warning, 9, 0.35);
 }
 
 output::PdfCell& PdfReport::AddLetterheadBand(output::PdfSection& section) {
@@ -564,8 +570,9 @@ void PdfReport::AddSignatureBlock(output::PdfSection& section, std::initializer_
     AddSignatureBlock(section, std::span<const PdfSignatory>(signatories.begin(), signatories.size()));
 }
 
-void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures) {
-    PdfSignatory prepared{"Întocmit", ReportBranding::ResolveAccountant(signatures.line1).value_or("")};
+void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
+                                         const ReportRequest& request) {
+    PdfSignatory prepared{"Întocmit", ReportHeading::Of(request).ResolveAccountant(signatures.line1).value_or("")};
     PdfSignatory checked{"Verificat", signatures.line2.value_or("")};
     AddSignatureBlock(section, {prepared, checked});
 }

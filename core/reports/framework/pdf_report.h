@@ -18,6 +18,9 @@ struct ReportSignatures;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+struct ReportRequest;
+
 //! One signature line: its caption and the person's name; a blank name
 //! prints a dotted line to sign on.
 struct PdfSignatory {
@@ -57,14 +60,15 @@ public:
 
     //! Styles "Normal" (Calibri 9), "Heading1" (bold 14, #1F1F1F) and
     //! "Heading2" (bold 11); a new A4 section in the orientation with 1.2 cm
-    //! margins (bottom 2.6 cm when an accounting office is configured, else
-    //! 1.8 cm) and its footer. Returns the section.
+    //! margins (bottom 2.6 cm when the request names an accounting office,
+    //! else 1.8 cm) and its footer. Returns the section.
     static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer);
+                                                  bool brand_footer, const ReportRequest& request);
     //! The section's footer: the page numbers, with the accounting office's
-    //! name, ids, address and contact when one is configured, or the
+    //! name, ids, address and contact when the heading has one, or the
     //! "Generat cu Tallyvane v..." line when `brand_footer` asks for it.
-    static void AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer);
+    static void AddFooter(output::PdfSection& section, output::PdfOrientation orientation, bool brand_footer,
+                          const ReportHeading& heading);
     //! Appends "Pagina <page> / <pages>".
     static void AddPageNumberFields(output::PdfParagraph& paragraph);
     //! "Generat cu" and a link to the product's site on the left, the page numbers on the right.
@@ -78,11 +82,13 @@ public:
 
     // ---- title band ---------------------------------------------------------
 
-    //! Firm name, ids and contact line, the title, "Perioada: dd.MM.yyyy –
-    //! dd.MM.yyyy", the Saga Web snapshot provenance and up to two warnings.
-    static void AddTitleBand(output::PdfSection& section, std::string_view title, const models::FirmInfo& firm,
-                             std::chrono::year_month_day first_day, std::chrono::year_month_day last_day,
-                             std::string_view warning1 = {}, std::string_view warning2 = {});
+    //! The request's heading: firm name, ids and contact line, the title,
+    //! "Perioada: dd.MM.yyyy – dd.MM.yyyy", the Saga Web snapshot provenance,
+    //! the staleness warning and the report's own `extra_warning`.
+    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
+                             std::string_view extra_warning = {});
+    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading,
+                             std::string_view extra_warning = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
     //! and, when the backup is too early for the period, the caution.
     //! The first page's letterhead: a cell as wide as the page leaves beside the
@@ -168,8 +174,10 @@ public:
     //! bold or a dotted line, an empty line between them.
     static void AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories);
     static void AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories);
-    //! "Întocmit" (the accountant of the first signature line) and "Verificat" (the second line).
-    static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures);
+    //! "Întocmit" (the accountant the heading resolves from the first signature
+    //! line) and "Verificat" (the second line).
+    static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
+                                         const ReportRequest& request);
 
 private:
     static output::PdfAlignment AlignmentOf(const PrintedColumn& column);

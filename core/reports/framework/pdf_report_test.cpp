@@ -11,8 +11,8 @@
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
 #include "core/output/pdf/pdf_renderer.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/report_request.h"
 #include "testing/files/pdf_test_reader.h"
 
 namespace tallyvane::reports {
@@ -28,23 +28,17 @@ using testing::PdfPageText;
 using testing::PdfText;
 using testing::ScratchFolder;
 
-//! Sets the process-wide branding for one test and puts the old one back.
-class BrandingScope {
-public:
-    BrandingScope(std::optional<models::AccountingCompanyInfo> office, std::optional<std::string> accountant = {})
-        : office_(ReportBranding::AccountingCompany()), accountant_(ReportBranding::AccountantSignatory()) {
-        ReportBranding::SetAccountingCompany(std::move(office));
-        ReportBranding::SetAccountantSignatory(std::move(accountant));
-    }
-    ~BrandingScope() {
-        ReportBranding::SetAccountingCompany(office_);
-        ReportBranding::SetAccountantSignatory(accountant_);
-    }
-
-private:
-    std::optional<models::AccountingCompanyInfo> office_;
-    std::optional<std::string> accountant_;
-};
+//! A request that names only what the page bands read: the office of the
+//! footer, the preparer, and the firm and span of the title band.
+ReportRequest RequestWith(std::optional<models::AccountingCompanyInfo> office, models::FirmInfo firm = {},
+                          std::optional<std::string> staleness_warning = std::nullopt) {
+    return ReportRequest{
+        .firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
+        .from = 2024y / March / 1,
+        .to = 2024y / March / 31,
+        .staleness_warning = std::move(staleness_warning),
+        .office = office ? std::make_shared<const models::AccountingCompanyInfo>(std::move(*office)) : nullptr};
+}
 
 std::string Squeezed(const std::string& text) {
     std::string squeezed;
@@ -81,9 +75,10 @@ models::AccountingCompanyInfo SampleOffice() {
 //! heading, zebra rows, total row, signatures and footers.
 output::PdfDocument SampleJournal(int rows) {
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, "Jurnal de cumpărări", SampleFirm(), 2024y / March / 1, 2024y / March / 31,
-                            "Jurnalul nu a fost închis în Saga.");
+    const ReportRequest request = RequestWith(std::nullopt, SampleFirm(), "Jurnalul nu a fost închis în Saga.");
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, "Jurnal de cumpărări", request);
     output::PdfTable& table =
         PdfReport::AddTable(section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
     PdfReport::AddImage8GroupedHeader(table, "Furnizor/prestator", "Total plătit (inclusiv TVA)");
@@ -108,12 +103,11 @@ output::PdfDocument SampleJournal(int rows) {
     PdfReport::AddTotalRow(table, 4, {{5, total}, {6, total}, {7, total}, {8, total}});
     models::ReportSignatures signatures;
     signatures.line1 = "Ion Popescu";
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
     return document;
 }
 
 TEST(PdfReportTest, SampleJournalShowsEveryPartOfTheCommonLookOnTwoPages) {
-    BrandingScope branding(std::nullopt);
     ScratchFolder folder;
     auto path = folder / "jurnal.pdf";
     output::PdfRenderer::Save(SampleJournal(40), path);
@@ -151,9 +145,9 @@ TEST(PdfReportTest, SampleJournalShowsEveryPartOfTheCommonLookOnTwoPages) {
 TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     ScratchFolder folder;
     {
-        BrandingScope branding(std::nullopt);
         output::PdfDocument document;
-        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
+                                                                    RequestWith(std::nullopt));
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 1.8);
         EXPECT_DOUBLE_EQ(section.page_setup.left_margin_cm, 1.2);
@@ -167,16 +161,16 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         // An office record with nothing that identifies it counts as none.
         models::AccountingCompanyInfo blank;
         blank.accountant_name = "Maria";
-        BrandingScope branding(blank);
         output::PdfDocument document;
-        EXPECT_DOUBLE_EQ(PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false)
-                             .page_setup.bottom_margin_cm,
-                         1.8);
+        EXPECT_DOUBLE_EQ(
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(blank))
+                .page_setup.bottom_margin_cm,
+            1.8);
     }
     {
-        BrandingScope branding(SampleOffice());
         output::PdfDocument document;
-        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, true);
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, true,
+                                                                    RequestWith(SampleOffice()));
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 2.6);
         const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
@@ -193,9 +187,9 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         EXPECT_THAT(text, Not(HasSubstr("Generat cu")));
     }
     {
-        BrandingScope branding(std::nullopt);
         output::PdfDocument document;
-        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true);
+        output::PdfSection& section =
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, RequestWith(std::nullopt));
         section.AddParagraph("corp");
         const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
         EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 13.02);
@@ -229,15 +223,16 @@ TEST(PdfReportTest, OfficeLinesJoinOnlyTheirNonBlankParts) {
 }
 
 TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution) {
-    BrandingScope branding(std::nullopt);
     models::FirmInfo firm;
     firm.name = "Copie Web SRL";
     firm.cif = "RO1";
     // Taken after March closed but before the VAT deadline of 25 April: a caution.
     firm.snapshot_taken_at = local_days{2024y / April / 10} + hours{9} + minutes{30};
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, "Balanță", firm, 2024y / March / 1, 2024y / March / 31);
+    const ReportRequest request = RequestWith(std::nullopt, firm);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, "Balanță", request);
     ScratchFolder folder;
     auto path = folder / "web.pdf";
     output::PdfRenderer::Save(document, path);
@@ -250,7 +245,8 @@ TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution)
 
 TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(std::nullopt));
     output::PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0});
     ASSERT_TRUE(table.borders.has_value());
     EXPECT_EQ(*table.borders, (output::PdfBorder{0.25, output::PdfColor::FromHex("#C8C8C8")}));
@@ -317,13 +313,24 @@ TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
     models::AccountingCompanyInfo office = SampleOffice();
     office.accountant_name = " Elena Contabil ";
     office.accountant_name_overrides_saga = true;
-    BrandingScope branding(office);
     models::ReportSignatures signatures;
     signatures.line1 = "Operator Saga";
     signatures.line2 = "Director";
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    ReportRequest request = RequestWith(office);
+    request.preparer = "Run Saga";
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
     const output::PdfParagraph& journal = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(1));
     EXPECT_EQ(journal.PlainText(), "Întocmit   Elena Contabil\n\nVerificat   Director\n\n");
+    // Without an office that overrides it, Saga's line wins, and without a line the run's preparer signs.
+    PdfReport::AddJournalSignatureBlock(section, signatures, RequestWith(std::nullopt));
+    const output::PdfParagraph& saga = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(2));
+    EXPECT_EQ(saga.PlainText(), "Întocmit   Operator Saga\n\nVerificat   Director\n\n");
+    signatures.line1.reset();
+    ReportRequest prepared = RequestWith(std::nullopt);
+    prepared.preparer = "Run Saga";
+    PdfReport::AddJournalSignatureBlock(section, signatures, prepared);
+    const output::PdfParagraph& run = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(3));
+    EXPECT_EQ(run.PlainText(), "Întocmit   Run Saga\n\nVerificat   Director\n\n");
 }
 
 TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormatsSay) {
@@ -364,7 +371,8 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
     for (const Case& c : cases) EXPECT_EQ(PdfReport::CellText(columns[c.column], c.value), c.text) << c.column;
 
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(std::nullopt));
     for (PrintedColumn& column : columns) column.width.pdf_cm = 2.5;
     output::PdfTable& table = PdfReport::AddTable(section, columns);
     const ReportValue values[] = {"401.A",

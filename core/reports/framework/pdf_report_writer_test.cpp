@@ -16,6 +16,7 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/report_request.h"
 #include "platform/file_lock_probe.h"
 #include "platform/pkcs12_folder_store.h"
 #include "testing/files/pdf_test_reader.h"
@@ -167,9 +168,11 @@ TEST(PdfReportWriterTest, APdfHeldByAViewerIsWrittenUnderTheSuffixedName) {
 //! A register's first page as every report starts it: a long letterhead, the title, a table.
 ReportPdfContent RegisterLayout(const models::FirmInfo& firm, output::PdfOrientation orientation) {
     return ReportPdfContent::FromLayout([&firm, orientation](output::PdfDocument& document) {
-        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, orientation, false);
-        PdfReport::AddTitleBand(section, "Balanța de verificare analitică", firm, std::chrono::year{2024} / 1 / 1,
-                                std::chrono::year{2024} / 3 / 31);
+        const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(firm),
+                                    .from = std::chrono::year{2024} / 1 / 1,
+                                    .to = std::chrono::year{2024} / 3 / 31};
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, orientation, false, request);
+        PdfReport::AddTitleBand(section, "Balanța de verificare analitică", request);
         output::PdfTable& table = PdfReport::AddTable(section, {4.0, 8.0, 4.0});
         PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
         for (int i = 0; i < 60; ++i) {

@@ -14,6 +14,7 @@
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_request.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -28,9 +29,13 @@ struct Drawn {
     output::PdfTable& table;
 };
 Drawn Register(output::PdfDocument& document, std::string_view title, double code_cm) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    static const models::FirmInfo firm{.code = "0001", .name = "Alfa SRL", .cif = "RO1"};
-    PdfReport::AddTitleBand(section, title, firm, std::chrono::year{2024} / 1 / 1, std::chrono::year{2024} / 3 / 31);
+    const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(
+                                    models::FirmInfo{.code = "0001", .name = "Alfa SRL", .cif = "RO1"}),
+                                .from = std::chrono::year{2024} / 1 / 1,
+                                .to = std::chrono::year{2024} / 3 / 31};
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, title, request);
     output::PdfTable& table = PdfReport::AddTable(section, {code_cm, 8.0, 3.0});
     PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
     return {section, table};

@@ -14,6 +14,9 @@
 namespace tallyvane::connection {
 class FirmConnectionScope;
 }
+namespace tallyvane::models {
+struct AccountingCompanyInfo;
+}
 namespace tallyvane::repositories {
 class ActivityOperatorCache;
 class BalanceAggregateCache;
@@ -29,7 +32,10 @@ namespace tallyvane::reports {
 //! The run engine changes members on copies; a request is never changed once
 //! handed to a generator.
 //!
-//! Equality: the firm, the caches and the scope compare by identity (the same
+//! The heading of its pages (ReportHeading) is taken from it: the firm, the
+//! span, the staleness warning, the office and the preparer.
+//!
+//! Equality: the firm, the caches, the scope and the office compare by identity (the same
 //! objects), everything else by value. Two FirmInfo objects of the same firm
 //! therefore make different requests.
 struct ReportRequest {
@@ -57,6 +63,10 @@ struct ReportRequest {
     std::optional<std::string> file_name_template;
     //! Saga operator names shared by every firm of a run; may be null.
     std::shared_ptr<repositories::ActivityOperatorCache> activity_operators;
+    //! The accounting office whose name and contact the page footers carry; null when none is configured.
+    std::shared_ptr<const models::AccountingCompanyInfo> office;
+    //! The accountant the run resolved for the "Întocmit" lines; absent when none is known.
+    std::optional<std::string> preparer;
 
     bool operator==(const ReportRequest&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -51,7 +52,8 @@ int XlsxReport::AddFirmHeaderBand(output::XlsxSheet& sheet, const ReportRequest&
              .horizontal = output::XlsxHorizontalAlignment::Center});
     sheet.SetRowHeight(1, kTitleHeight);
 
-    const models::FirmInfo& firm = *request.firm;
+    const ReportHeading heading = ReportHeading::Of(request);
+    const models::FirmInfo& firm = *heading.firm;
     std::string firm_line = firm.name + "  CIF " + firm.cif;
     if (firm.registry_number && !common::IsBlank(*firm.registry_number)) firm_line += "  " + *firm.registry_number;
     if (const std::string capital = firm.CapitalSocialText(); !capital.empty()) firm_line += "  " + capital;
@@ -65,13 +67,13 @@ int XlsxReport::AddFirmHeaderBand(output::XlsxSheet& sheet, const ReportRequest&
     if (!contact.empty()) sheet.SetRowHeight(2, kContactLineHeight);
 
     BandRow(sheet, 3, last_column,
-            "Perioada: " + common::RoCulture::Format(request.from, kDateFormat) + " – " +
-                common::RoCulture::Format(request.to, kDateFormat),
+            "Perioada: " + common::RoCulture::Format(heading.from, kDateFormat) + " – " +
+                common::RoCulture::Format(heading.to, kDateFormat),
             CentredBand());
 
-    int row = AddSnapshotProvenance(sheet, firm, request.to, 4, last_column);
-    if (request.staleness_warning && !common::IsBlank(*request.staleness_warning)) {
-        WarningRow(sheet, row++, last_column, *request.staleness_warning);
+    int row = AddSnapshotProvenance(sheet, firm, heading.to, 4, last_column);
+    if (heading.staleness_warning && !common::IsBlank(*heading.staleness_warning)) {
+        WarningRow(sheet, row++, last_column, *heading.staleness_warning);
     }
     if (extra_warning && !common::IsBlank(*extra_warning)) WarningRow(sheet, row++, last_column, *extra_warning);
     return row;

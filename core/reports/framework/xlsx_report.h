@@ -40,9 +40,10 @@ public:
     //! Calibri 9 pt, vertically centred: the base of every cell of the sheet.
     static void ApplyDefaultStyles(output::XlsxSheet& sheet);
 
-    //! Title, firm line, period, the Saga Web provenance and the warnings, each
-    //! a row merged over columns 1..last_column; returns the first free row
-    //! below (4 for an ordinary firm without warnings).
+    //! The request's heading (ReportHeading): title, firm line, period, the
+    //! Saga Web provenance and the warnings, each a row merged over columns
+    //! 1..last_column; returns the first free row below (4 for an ordinary
+    //! firm without warnings).
     static int AddFirmHeaderBand(output::XlsxSheet& sheet, const ReportRequest& request, std::string_view title,
                                  int last_column, const std::optional<std::string>& extra_warning = std::nullopt);
     //! For an imported Saga Web firm, the provenance line at `row` and, when the

@@ -6,7 +6,7 @@
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/ledger/balanta_columns.h"
 #include "core/reports/ledger/balanta_table.h"
@@ -37,9 +37,9 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     const repositories::BalantaLayout layout = LedgerOptions::From(request.options).balanta_layout;
     const BalantaTable table_lines(display_rows, totals_rows, layout);
 
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, title, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, title, request);
     if (!request.accounts.empty()) {
         output::PdfParagraph& label =
             section.AddParagraph(repositories::AccountSelection::ScopeLabel(request.accounts));
@@ -90,7 +90,7 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(table_lines.GrandTotal(), kLabel), kLabel);
 
     const std::string administrator = request.firm->administrator_name.value_or("");
-    const std::string accountant = ReportBranding::ResolveAccountant(signatures.line1).value_or("");
+    const std::string accountant = ReportHeading::Of(request).ResolveAccountant(signatures.line1).value_or("");
     PdfReport::AddSignatureBlock(section, {PdfSignatory{std::string(kManagerSignatory), administrator},
                                            PdfSignatory{std::string(kAccountantSignatory), accountant}});
     return section;

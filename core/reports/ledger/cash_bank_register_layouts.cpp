@@ -10,7 +10,7 @@
 #include "core/models/report_signatures.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_branding.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/cash_bank_day_lines.h"
 #include "core/reports/ledger/cash_bank_register_generator.h"
@@ -119,9 +119,8 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
     const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
     const auto printed = columns.Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(
-        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, TitleText(title, account), *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, TitleText(title, account), request);
     if (account.is_blocked) {
         output::PdfParagraph& warning = section.AddParagraph(std::string(kBlockedWarning));
         warning.Format().font.bold = true;
@@ -170,9 +169,9 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 
     if (signatures) {
         PdfReport::AddSignatureBlock(
-            section,
-            {PdfSignatory{std::string(kPreparedBy), ReportBranding::ResolveAccountant(signatures->line1).value_or("")},
-             PdfSignatory{std::string(kFinancialDepartment), signatures->line2.value_or("")}});
+            section, {PdfSignatory{std::string(kPreparedBy),
+                                   ReportHeading::Of(request).ResolveAccountant(signatures->line1).value_or("")},
+                      PdfSignatory{std::string(kFinancialDepartment), signatures->line2.value_or("")}});
     }
 }
 

@@ -110,9 +110,9 @@ AccountSheetLayout::Totals DeferredAccountsGenerator::Totals(std::span<const Def
 
 void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                          const DeferredResult& result) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kPdfTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kPdfTitle, request);
     if (result.schedule.empty()) {
         section.AddParagraph(std::string(kEmptySchedule));
         return;

@@ -11,9 +11,9 @@
 #include "core/models/firm_info.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
@@ -137,10 +137,11 @@ void AddLegend(output::PdfSection& section, const RevaluationRegister& reg) {
 }
 
 void AddSignatures(output::PdfSection& section, const ReportRequest& request) {
-    PdfReport::AddSignatureBlock(section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
-                                                        request.firm->administrator_name.value_or("")},
-                                           PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
-                                                        ReportBranding::ResolveAccountant(std::nullopt).value_or("")}});
+    PdfReport::AddSignatureBlock(
+        section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
+                               request.firm->administrator_name.value_or("")},
+                  PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
+                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 // ----- workbook ------------------------------------------------------------------------------------------------
@@ -264,9 +265,9 @@ std::string DiferenteCursGenerator::Summary(const RevaluationRegister& reg) {
 
 void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                       const RevaluationRegister& reg) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
 
     if (NothingToReport(reg)) {

@@ -95,9 +95,9 @@ AccountSheetLayout::Totals FiseDeContGenerator::Totals(std::span<const DeferredA
 
 void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                    const FiseDeContResult& result) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     output::PdfParagraph& scope = section.AddParagraph(ScopeLabel(result.accounts));
     scope.Format().font.size_pt = 9;
     scope.Format().font.color = PdfReport::kSecondaryText;

@@ -149,9 +149,9 @@ std::string PartnerBalanceGenerator::DescribeShared(std::span<const SharedAnalyt
 
 void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::string_view title, PartnerSide side,
                                        const ReportRequest& request, std::span<const PartnerBalanceRow> rows) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, title, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, title, request);
     const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
     const auto printed = columns.Printed();
     output::PdfTable& table = PdfReport::AddTable(section, printed);

@@ -167,8 +167,9 @@ std::string PlanConturiGenerator::TotalLabel(std::size_t count) {
 
 void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                     std::span<const PlanConturiRow> rows) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     if (rows.empty()) {
         section.AddParagraph(std::string(kEmptyChart));
         return;

@@ -210,9 +210,9 @@ void RegistruIncasariPlatiGenerator::AddGroupedHeader(output::PdfTable& table) {
 void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                               std::span<const Row> rows) {
     const auto printed = Columns().Printed();
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""), FormNoticeFor(*request.firm).value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request, FormNoticeFor(*request.firm).value_or(""));
     std::vector<double> widths;
     for (const PrintedColumn& column : printed) widths.push_back(column.width.pdf_cm);
     output::PdfTable& table = PdfReport::AddTable(section, widths);

@@ -10,9 +10,9 @@
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
@@ -192,9 +192,9 @@ void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const Re
                                          std::span<const Row> rows) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     output::PdfParagraph& subtitle = AddSecondary(section, SubtitleFor(request.to), kSubtitleFontPt);
     subtitle.Format().font.italic = true;
     subtitle.Format().space_after_cm = 0.35;
@@ -216,7 +216,7 @@ void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const Re
     AddNotes(section, request);
     PdfReport::AddSignatureBlock(
         section, {PdfSignatory{std::string(kAdministrator), request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(kAccountant), ReportBranding::AccountantSignatory().value_or("")}});
+                  PdfSignatory{std::string(kAccountant), ReportHeading::Of(request).preparer.value_or("")}});
 }
 
 void RegistruInventarGenerator::AddNotes(output::PdfSection& section, const ReportRequest& request) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/reports/framework/pdf_report_writer.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
@@ -105,14 +104,13 @@ protected:
 //! synthetic accounts named from the chart, 5311 never moved an amount and
 //! classes 6, 7 and 8 are not inventoried.
 TEST_F(RegistruInventarGeneratorTest, TheFirmsElementsAtThePeriodsEnd) {
-    ReportBranding::SetAccountantSignatory("Operator Saga");
     std::ostringstream log;
     auto logger = std::make_shared<spdlog::logger>("reginv", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
     RegistruInventarGenerator logged(balances_, chart_, writer_, logger);
     ReportRequest request = Request();
     request.accounts = {"401"};  // the register is the firm's whole statement, whatever the filter
+    request.preparer = "Operator Saga";
     const ReportResult result = logged.Generate(request, (folder_ / "t1").string(), {});
-    ReportBranding::SetAccountantSignatory(std::nullopt);
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     ASSERT_EQ(result.files.size(), 4u);
     const Csv expected = {

@@ -195,9 +195,9 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const int debit_column = static_cast<int>(columns.PrintedIndex("DebitAccount"));
     const int credit_column = static_cast<int>(columns.PrintedIndex("CreditAccount"));
     const int description_column = static_cast<int>(columns.PrintedIndex("Description"));
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     output::PdfTable& table = PdfReport::AddTable(section, printed);
 
     // No account code breaks: the two account columns widen from the explanation.
@@ -247,7 +247,7 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
     PdfReport::SetCell(total, 0, "TOTAL", output::PdfAlignment::kRight);
     PdfReport::SetCells(total, printed, AmountValues(lines.Debit(), lines.Credit()), kLabelColumns);
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
 }
 
 void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,

@@ -166,9 +166,9 @@ void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, co
                                                std::span<const Row> rows, const models::ReportSignatures& signatures) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     output::PdfTable& table = PdfReport::AddTable(section, printed);
     // No account code breaks: a code column widens from the name beside it.
     for (const bool debit : {true, false}) {
@@ -181,7 +181,7 @@ void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, co
     // The total never stands alone at the top of a page.
     if (!rows.empty()) table.Row(table.RowCount() - 1).keep_with = 1;
     PdfReport::AddTotalRow(table, printed, TotalValues(rows), static_cast<int>(kLabelColumns));
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
 }
 
 void RegistruJurnalSinteticGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,

@@ -344,11 +344,9 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
 
 void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const R> rows,
                                   const models::ReportSignatures& signatures) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    const auto title_band = [&] {
-        PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                                request.staleness_warning.value_or(""));
-    };
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    const auto title_band = [&] { PdfReport::AddTitleBand(section, kTitle, request); };
     if (rows.empty()) {
         title_band();
         section.AddParagraph(std::string(kEmptyPeriod));

@@ -400,8 +400,9 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
 void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<std::string>& warehouse,
                             const ReportRequest& request, std::span<const Form> forms,
                             const models::ReportSignatures& signatures, std::span<const NirGestiune> gestiuni) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, TitleOf(warehouse), *request.firm, request.from, request.to);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, TitleOf(warehouse), request);
     const auto keepers = GestionariByLabel(gestiuni);
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const std::string name = Trimmed(forms[i].front()->warehouse_name);

@@ -302,9 +302,9 @@ std::vector<GestiuneLedgerSummary> RaportGestiuneGenerator::Summaries(
 
 void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                        const RaportGestiuneResult& result) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     if (result.gestiuni.empty()) {
         section.AddParagraph(std::string(kNoLines));
         return;

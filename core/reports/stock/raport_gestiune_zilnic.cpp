@@ -152,9 +152,9 @@ void Label(output::XlsxSheet& sheet, const ReportColumns<GestiuneLedgerRow>& col
 
 void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                     std::span<const GestiuneLedger> ledgers, bool has_warehouses) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     if (ledgers.empty()) {
         section.AddParagraph(std::string(has_warehouses ? kNoMovements : kNoWarehouses));
         return;

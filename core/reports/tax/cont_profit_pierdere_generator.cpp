@@ -321,9 +321,9 @@ void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const 
                                            const FiseDeContResult& sheet,
                                            std::span<const ContProfitPierdereRecapRow> recap,
                                            const AccountNames& names) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     output::PdfParagraph& subtitle = section.AddParagraph(std::string(kSubtitle));
     subtitle.Format().alignment = output::PdfAlignment::kCenter;
     subtitle.Format().space_after_cm = 0.3;

@@ -205,9 +205,9 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
                                        std::span<const FacturaVanzareRow> rows,
                                        const models::ReportSignatures& signatures,
                                        const std::optional<JurnalLedgerBridge>& bridge) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
 
     const bool wide = IsWide(rows);
     const auto& columns = wide ? FacturiVanzareColumns::Wide() : FacturiVanzareColumns::Narrow();
@@ -260,7 +260,7 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
         VatLegendRenderer::AppendSimpleToPdf(section, kLegendTitle, legend);
     }
     if (bridge) LedgerBridgeRenderer::AppendToPdf(section, *bridge);
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
 }
 
 void FacturiVanzareGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,

@@ -286,9 +286,9 @@ std::vector<JurnalCumparariLine> JurnalCumparariGenerator::LinesOf(const JurnalC
 void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                         std::span<const JurnalCumparariRow> rows,
                                         const models::ReportSignatures& signatures) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
 
     // The lines are kept for the renderer, which asks for the table's rows while it lays out and draws.
     auto lines = std::make_shared<std::vector<JurnalCumparariLine>>();
@@ -316,7 +316,7 @@ void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const Rep
 
     VatLegendRenderer::AppendToPdf(section, kLegendTitle, legend.WithUncoded());
     AppendNonDeductiblePdf(section, BuildNonDeductibleSummary(rows));
-    PdfReport::AddJournalSignatureBlock(section, signatures);
+    PdfReport::AddJournalSignatureBlock(section, signatures, request);
 }
 
 void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,

@@ -47,7 +47,8 @@ std::string Squeezed(const std::string& text) {
 //! The section alone on a landscape page, read back.
 std::string PdfOf(const JurnalLedgerBridge& bridge, const ScratchFolder& folder) {
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
     section.AddParagraph("Înainte");
     LedgerBridgeRenderer::AppendToPdf(section, bridge);
     const auto path = folder / "punte.pdf";

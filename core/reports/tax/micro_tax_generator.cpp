@@ -135,9 +135,9 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
 
 void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                  const MicroTaxResult& result) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     if (result.rows.empty()) {
         section.AddParagraph(std::string(kNoRevenue));
         return;

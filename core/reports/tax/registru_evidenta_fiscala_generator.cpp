@@ -193,9 +193,9 @@ void RegistruEvidentaFiscalaGenerator::BuildPdf(output::PdfDocument& document, c
                                                 const RegistruEvidentaFiscalaHeader& header,
                                                 std::span<const RegistruEvidentaFiscalaRow> rows,
                                                 std::span<const UnmappedTaxBucket> unmapped) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""), FormNotice(request.from, request.to).value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request, FormNotice(request.from, request.to).value_or(""));
 
     output::PdfParagraph& year = Styled(section, 10, 0.05);
     year.AddFormattedText(std::string(kYearCaption), output::PdfFont{.bold = true});

@@ -11,9 +11,9 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_branding.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
@@ -157,9 +157,9 @@ std::array<RegistruFiscalGenerator::FooterLine, 4> RegistruFiscalGenerator::Foot
 
 void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                        const FiscalRegister& reg) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     if (!Available(reg)) {
         section.AddParagraph(std::string(kNoClosing));
         return;
@@ -199,7 +199,7 @@ void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     PdfReport::AddSignatureBlock(
         section, {PdfSignatory{std::string(kAdministratorSignatory), request.firm->administrator_name.value_or("")},
                   PdfSignatory{std::string(kAccountantSignatory),
-                               ReportBranding::ResolveAccountant(std::nullopt).value_or("")}});
+                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const ProfitTaxSummary& summary) {

@@ -172,9 +172,9 @@ std::optional<std::string> SituatieImpozitDetaliataGenerator::MovedLine(const Si
 
 void SituatieImpozitDetaliataGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                                  const SituatieImpozitDetaliataData& data) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
-    PdfReport::AddTitleBand(section, kTitle, *request.firm, request.from, request.to,
-                            request.staleness_warning.value_or(""));
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
     AddRateLine(section, data.summary.tax_rate_percent);
 
     const auto& columns = SituatieImpozitDetaliataColumns::Entries();

@@ -187,7 +187,8 @@ std::string SituatieImpozitGenerator::UnmappedTips(std::span<const UnmappedTaxBu
 
 void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
                                         const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
     AddLetterhead(section, request, data);
 
     const std::vector<double> widths = PdfWidths();

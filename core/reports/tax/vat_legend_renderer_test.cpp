@@ -33,7 +33,7 @@ protected:
     std::string Pdf(const std::vector<VatLegendLine>& lines, bool simple = false) {
         output::PdfDocument document;
         output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
         section.AddParagraph("Început");
         if (simple) {
             VatLegendRenderer::AppendSimpleToPdf(section, "Recapitulare TVA pe coduri de operațiuni", lines);
@@ -108,7 +108,8 @@ TEST_F(VatLegendRendererTest, GroupedHeaderRepeatsOnEveryPage) {
     std::vector<VatLegendLine> lines;
     for (int i = 0; i < 60; ++i) lines.push_back({"X" + std::to_string(i), "Operațiuni", D("1.00"), D("0.21")});
     output::PdfDocument document;
-    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
     VatLegendRenderer::AppendToPdf(section, "Recapitulare", lines);
     const auto path = dir_ / "long.pdf";
     output::PdfRenderer::Save(document, path);
