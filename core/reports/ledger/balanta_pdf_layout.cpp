@@ -22,8 +22,6 @@ constexpr output::PdfColor kSubtotalShading = output::PdfColor::FromHex("#F7F7F7
 constexpr output::PdfColor kSubtotalTopBorder = output::PdfColor::FromHex("#C8C8C8");
 //! The smaller font that fits the ten amount columns of a five-group layout.
 constexpr double kFiveGroupFontPt = 8;
-constexpr int kCodeColumn = 0;
-constexpr int kNameColumn = 1;
 //! The name column keeps room for a few words per line.
 constexpr double kNameMinCm = 3.0;
 
@@ -63,7 +61,8 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     for (const BalantaTableLine& line : table_lines.Lines()) {
         if (!line.IsSubtotal()) codes.push_back({line.row->account_code, line.row->is_synthetic_parent});
     }
-    PdfReport::FitColumnToTexts(table, kCodeColumn, kNameColumn, kNameMinCm, codes);
+    PdfReport::FitColumnToTexts(table, static_cast<int>(columns.PrintedIndex("AccountCode")),
+                                static_cast<int>(columns.PrintedIndex("AccountName")), kNameMinCm, codes);
     // Whatever holds the accounts' signatures stays with the grand total.
     table.keep_with_next = true;
 

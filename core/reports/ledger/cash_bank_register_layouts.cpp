@@ -30,7 +30,6 @@ constexpr std::string_view kOpeningLabel = "Sold inițial: ";
 constexpr std::string_view kSheetName = "Registru";
 constexpr std::string_view kPreparedBy = "Întocmit";
 constexpr std::string_view kFinancialDepartment = "Compartiment financiar contabil";
-constexpr std::size_t kDocumentColumn = 2;
 // The PDF's document numbers break after the 8th character, then every 4.
 constexpr int kDocumentFirstBreak = 8;
 constexpr int kDocumentBreakEvery = 4;
@@ -135,12 +134,13 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 
     output::PdfTable& table = PdfReport::AddTable(section, printed);
     const CashBankDayLines lines(rows, opening_balance);
+    const std::size_t document_column = columns.PrintedIndex("DocumentNumber");
     for (const CashBankDayLine& line : lines.Lines()) {
         output::PdfRow& row = table.AddRow();
         switch (line.kind) {
             case CashBankDayLine::Kind::kPosting: {
                 std::vector<ReportValue> values = columns.PrintedValues(*line.row);
-                values[kDocumentColumn] = PdfReport::WrapDocNumber(line.row->document_number.value_or(""),
+                values[document_column] = PdfReport::WrapDocNumber(line.row->document_number.value_or(""),
                                                                    kDocumentFirstBreak, kDocumentBreakEvery);
                 PdfReport::SetCells(row, printed, values);
                 break;

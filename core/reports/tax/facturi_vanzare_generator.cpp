@@ -36,9 +36,8 @@ namespace {
 //! Font of the journal's lines: the wide layout's amount columns are 1.5 cm.
 constexpr double kNarrowBodyPt = 8;
 constexpr double kWideBodyPt = 7;
-//! The longest word of the code column's heading, and the column that makes room for it.
+//! The longest word of the code column's heading; the customer's name makes room for it.
 constexpr std::string_view kCodeHeadingWord = "Referință";
-constexpr int kCustomerNameColumn = 3;
 constexpr double kCustomerNameMinCm = 3;
 
 //! Adds every amount of `row` to `sum`, texts and flags aside.
@@ -217,9 +216,10 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
     output::PdfTable& table = PdfReport::AddTable(section, widths);
     // The code column's heading word and its codes never break: the column
     // takes what they lack from the customer's name, measured at the body size.
+    const int customer_name = static_cast<int>(columns.PrintedIndex("CustomerName"));
     const PdfReport::UnbrokenText heading_word{kCodeHeadingWord, true};
-    PdfReport::FitColumnToTexts(table, static_cast<int>(printed.size()) - 1, kCustomerNameColumn, kCustomerNameMinCm,
-                                std::span(&heading_word, 1));
+    PdfReport::FitColumnToTexts(table, static_cast<int>(columns.PrintedIndex("Code")), customer_name,
+                                kCustomerNameMinCm, std::span(&heading_word, 1));
     table.format.font.size_pt = wide ? kWideBodyPt : kNarrowBodyPt;
     PdfReport::AddGroupedHeading(table, printed, PdfReport::GroupedHeadingSize::kCompact);
 
@@ -250,7 +250,7 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
     for (std::size_t i = FacturiVanzareColumns::kPdfLabelSpan; i < printed.size(); ++i) {
         const std::string sum = PdfReport::CellText(printed[i], sums[i]);
         const PdfReport::UnbrokenText texts[] = {{longest[i], false}, {sum, true}};
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), kCustomerNameColumn, kCustomerNameMinCm, texts);
+        PdfReport::FitColumnToTexts(table, static_cast<int>(i), customer_name, kCustomerNameMinCm, texts);
     }
 
     const std::vector<VatLegendLine> legend = Legend(rows);

@@ -50,6 +50,60 @@ ReportValue UnlessReverseCharge(const R& r) {
     return r.IsReverseCharge() ? Decimal() : r.*member;
 }
 
+//! The journal's printed lines; 27.3 cm, a landscape A4 inside its margins.
+std::vector<ReportColumn<L>> LineColumns() {
+    return {
+        {.id = "Number",
+         .heading = "Nr. crt.",
+         .width = {.pdf_cm = 0.9},
+         .alignment = ColumnAlignment::kCenter,
+         .value = [](const L& l) -> ReportValue { return std::to_string(l.number); },
+         .use = ColumnUse::kPrint},
+        {.id = "InvoiceDate",
+         .heading = "Data",
+         .width = {.pdf_cm = 1.7},
+         .alignment = ColumnAlignment::kCenter,
+         .format = ColumnFormat::kDate,
+         .value = [](const L& l) -> ReportValue { return l.invoice->invoice_date; },
+         .use = ColumnUse::kPrint},
+        {.id = "InvoiceNumber",
+         .heading = "Număr",
+         .width = {.pdf_cm = 2.0},
+         .value = [](const L& l) -> ReportValue {
+             return PdfReport::WrapDocNumber(l.invoice->invoice_number.value_or(""), 8, 4);
+         },
+         .use = ColumnUse::kPrint},
+        {.id = "PartnerName",
+         .heading = "Denumire",
+         .width = {.pdf_cm = 4.2},
+         .value = [](const L& l) -> ReportValue { return l.invoice->partner_name.value_or(""); },
+         .use = ColumnUse::kPrint},
+        {.id = "Cif",
+         .heading = "Cod fiscal",
+         .width = {.pdf_cm = 1.9},
+         .value = [](const L& l) -> ReportValue {
+             return PdfReport::WrapDocNumber(l.invoice->cif.value_or(""), 10, 4);
+         },
+         .use = ColumnUse::kPrint},
+        LineAmount("Total", "Total document (inclusiv TVA)", 2.3,
+                   [](const L& l) -> ReportValue { return l.line.total; }),
+        LineAmount("Baza", "Bază impozitare", 2.3, [](const L& l) -> ReportValue { return l.line.baza; }),
+        LineAmount("Tva", "Valoare T.V.A.", 2.0, [](const L& l) -> ReportValue { return l.line.tva; }),
+        LineAmount("TotalPlatit", JurnalCumparariGenerator::kPaidTitle, 2.3,
+                   [](const L& l) -> ReportValue { return l.line.total_platit; }),
+        LineAmount("ExigBaza", "Bază imp.", 1.7, [](const L& l) -> ReportValue { return l.line.exig_baza; }),
+        LineAmount("ExigTva", "T.V.A.", 1.5, [](const L& l) -> ReportValue { return l.line.exig_tva; }),
+        LineAmount("NeexigBaza", "Bază imp.", 1.7, [](const L& l) -> ReportValue { return l.line.neexig_baza; }),
+        LineAmount("NeexigTva", "T.V.A.", 1.5, [](const L& l) -> ReportValue { return l.line.neexig_tva; }),
+        {.id = "Code",
+         .heading = "Referință cod *)",
+         .width = {.pdf_cm = 1.3},
+         .alignment = ColumnAlignment::kCenter,
+         .value = [](const L& l) -> ReportValue { return l.line.code; },
+         .use = ColumnUse::kPrint},
+    };
+}
+
 }  // namespace
 
 const ReportColumns<R>& JurnalCumparariColumns::Invoices() {
@@ -113,57 +167,14 @@ const ReportColumns<R>& JurnalCumparariColumns::Invoices() {
 }
 
 const ReportColumns<L>& JurnalCumparariColumns::Lines() {
-    // 27.3 cm: a landscape A4 inside its margins.
-    static const ReportColumns<L> columns({
-        {.id = "Number",
-         .heading = "Nr. crt.",
-         .width = {.pdf_cm = 0.9},
-         .alignment = ColumnAlignment::kCenter,
-         .value = [](const L& l) -> ReportValue { return std::to_string(l.number); },
-         .use = ColumnUse::kPrint},
-        {.id = "InvoiceDate",
-         .heading = "Data",
-         .width = {.pdf_cm = 1.7},
-         .alignment = ColumnAlignment::kCenter,
-         .format = ColumnFormat::kDate,
-         .value = [](const L& l) -> ReportValue { return l.invoice->invoice_date; },
-         .use = ColumnUse::kPrint},
-        {.id = "InvoiceNumber",
-         .heading = "Număr",
-         .width = {.pdf_cm = 2.0},
-         .value = [](const L& l) -> ReportValue {
-             return PdfReport::WrapDocNumber(l.invoice->invoice_number.value_or(""), 8, 4);
-         },
-         .use = ColumnUse::kPrint},
-        {.id = "PartnerName",
-         .heading = "Denumire",
-         .width = {.pdf_cm = 4.2},
-         .value = [](const L& l) -> ReportValue { return l.invoice->partner_name.value_or(""); },
-         .use = ColumnUse::kPrint},
-        {.id = "Cif",
-         .heading = "Cod fiscal",
-         .width = {.pdf_cm = 1.9},
-         .value = [](const L& l) -> ReportValue {
-             return PdfReport::WrapDocNumber(l.invoice->cif.value_or(""), 10, 4);
-         },
-         .use = ColumnUse::kPrint},
-        LineAmount("Total", "Total document (inclusiv TVA)", 2.3,
-                   [](const L& l) -> ReportValue { return l.line.total; }),
-        LineAmount("Baza", "Bază impozitare", 2.3, [](const L& l) -> ReportValue { return l.line.baza; }),
-        LineAmount("Tva", "Valoare T.V.A.", 2.0, [](const L& l) -> ReportValue { return l.line.tva; }),
-        LineAmount("TotalPlatit", "Total plătit (inclusiv TVA)", 2.3,
-                   [](const L& l) -> ReportValue { return l.line.total_platit; }),
-        LineAmount("ExigBaza", "Bază imp.", 1.7, [](const L& l) -> ReportValue { return l.line.exig_baza; }),
-        LineAmount("ExigTva", "T.V.A.", 1.5, [](const L& l) -> ReportValue { return l.line.exig_tva; }),
-        LineAmount("NeexigBaza", "Bază imp.", 1.7, [](const L& l) -> ReportValue { return l.line.neexig_baza; }),
-        LineAmount("NeexigTva", "T.V.A.", 1.5, [](const L& l) -> ReportValue { return l.line.neexig_tva; }),
-        {.id = "Code",
-         .heading = "Referință cod *)",
-         .width = {.pdf_cm = 1.3},
-         .alignment = ColumnAlignment::kCenter,
-         .value = [](const L& l) -> ReportValue { return l.line.code; },
-         .use = ColumnUse::kPrint},
-    });
+    static const ReportColumns<L> columns(LineColumns(),
+                                          {{"", {"Number"}},
+                                           {"Document", {"InvoiceDate", "InvoiceNumber"}},
+                                           {JurnalCumparariGenerator::kPartnerTitle, {"PartnerName", "Cif"}},
+                                           {"", {"Total", "Baza", "Tva", "TotalPlatit"}},
+                                           {"Operațiuni exigibile", {"ExigBaza", "ExigTva"}},
+                                           {"Operațiuni neexigibile", {"NeexigBaza", "NeexigTva"}},
+                                           {"", {"Code"}}});
     return columns;
 }
 

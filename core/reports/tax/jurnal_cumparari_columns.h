@@ -19,8 +19,8 @@ public:
     //! The invoice's members in the files' order; the two lists hold each
     //! element's invariant text (the JSON payload writes them as objects).
     static const ReportColumns<repositories::JurnalCumparariRow>& Invoices();
-    //! The 14 columns of the journal's PDF table (its heading is the VAT
-    //! journals' grouped header).
+    //! The 14 columns of the journal's PDF table, under their groups: the
+    //! document, the supplier and the payable and not yet payable operations.
     static const ReportColumns<JurnalCumparariLine>& Lines();
     //! The 29 columns of the "Cumparari" sheet.
     static const ReportColumns<repositories::JurnalCumparariRow>& Workbook();

@@ -76,7 +76,7 @@ JurnalCumparariLine TotalOf(std::span<const JurnalCumparariLine> lines) {
 void FitAmounts(output::PdfTable& table, std::span<const PrintedColumn> printed,
                 const ReportColumns<JurnalCumparariLine>& columns, std::span<const JurnalCumparariLine> lines,
                 const JurnalCumparariLine& total) {
-    constexpr int kNameColumn = 3;
+    const int name_column = static_cast<int>(columns.PrintedIndex("PartnerName"));
     constexpr double kNameMinCm = 2.6;
     std::vector<Decimal> high(printed.size());
     std::vector<Decimal> low(printed.size());
@@ -97,18 +97,18 @@ void FitAmounts(output::PdfTable& table, std::span<const PrintedColumn> printed,
         const std::string low_text = PdfReport::Money(low[i]);
         const std::array<PdfReport::UnbrokenText, 3> texts = {
             {{total_text, true}, {high_text, false}, {low_text, false}}};
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), kNameColumn, kNameMinCm, texts);
+        PdfReport::FitColumnToTexts(table, static_cast<int>(i), name_column, kNameMinCm, texts);
     }
 }
 
 //! A tax id breaks only after its tenth character and a code never: their
 //! columns widen to hold them (and the code's heading word), at the cost of
 //! the supplier's name.
-void FitTaxIdAndCode(output::PdfTable& table, std::span<const JurnalCumparariRow> rows,
-                     std::span<const JurnalCumparariLine> lines) {
-    constexpr int kNameColumn = 3;
-    constexpr int kTaxIdColumn = 4;
-    constexpr int kCodeColumn = 13;
+void FitTaxIdAndCode(output::PdfTable& table, const ReportColumns<JurnalCumparariLine>& columns,
+                     std::span<const JurnalCumparariRow> rows, std::span<const JurnalCumparariLine> lines) {
+    const int name_column = static_cast<int>(columns.PrintedIndex("PartnerName"));
+    const int tax_id_column = static_cast<int>(columns.PrintedIndex("Cif"));
+    const int code_column = static_cast<int>(columns.PrintedIndex("Code"));
     constexpr double kNameMinCm = 2.6;
     constexpr int kTaxIdHead = 10;
     std::vector<std::string> tax_ids;
@@ -119,11 +119,11 @@ void FitTaxIdAndCode(output::PdfTable& table, std::span<const JurnalCumparariRow
     }
     std::vector<PdfReport::UnbrokenText> texts;
     for (const std::string& tax_id : tax_ids) texts.push_back({tax_id});
-    PdfReport::FitColumnToTexts(table, kTaxIdColumn, kNameColumn, kNameMinCm, texts);
+    PdfReport::FitColumnToTexts(table, tax_id_column, name_column, kNameMinCm, texts);
     texts.clear();
     texts.push_back({"Referință", true});
     for (const JurnalCumparariLine& line : lines) texts.push_back({line.line.code});
-    PdfReport::FitColumnToTexts(table, kCodeColumn, kNameColumn, kNameMinCm, texts);
+    PdfReport::FitColumnToTexts(table, code_column, name_column, kNameMinCm, texts);
 }
 
 //! A bold row on the header shade: a category's caption or its subtotal.
@@ -304,10 +304,10 @@ void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const Rep
     std::vector<double> widths;
     for (const PrintedColumn& column : printed) widths.push_back(column.width.pdf_cm);
     output::PdfTable& table = PdfReport::AddTable(section, widths);
-    PdfReport::AddImage8GroupedHeader(table, kPartnerTitle, kPaidTitle);
+    PdfReport::AddGroupedHeading(table, printed, PdfReport::GroupedHeadingSize::kCompact);
     const JurnalCumparariLine total = TotalOf(*lines);
     FitAmounts(table, printed, columns, *lines, total);
-    FitTaxIdAndCode(table, rows, *lines);
+    FitTaxIdAndCode(table, columns, rows, *lines);
     table.MakeRows(static_cast<int>(lines->size()), [lines, &columns](int index, output::PdfRow& row) {
         PdfReport::SetCells(row, columns.Printed(), columns.PrintedValues((*lines)[static_cast<std::size_t>(index)]));
         PdfReport::ApplyZebra(row, index);

@@ -7,8 +7,10 @@ namespace tallyvane::reports {
 
 using R = repositories::MicroRevenueRow;
 
-const ReportColumns<R>& MicroTaxColumns::Revenue() {
-    static const ReportColumns<R> columns({
+namespace {
+
+std::vector<ReportColumn<R>> RevenueColumns() {
+    return {
         {.id = "AccountCode",
          .heading = "Cont",
          .width = {.pdf_cm = 2.2, .xlsx = 12},
@@ -47,7 +49,19 @@ const ReportColumns<R>& MicroTaxColumns::Revenue() {
          .value = [](const R& r) -> ReportValue { return r.excluded_from_base; },
          .use = ColumnUse::kPrint,
          .mark = "DA"},
-    });
+    };
+}
+
+}  // namespace
+
+const ReportColumns<R>& MicroTaxColumns::Revenue() {
+    static const ReportColumns<R> columns(RevenueColumns());
+    return columns;
+}
+
+const ReportColumns<R>& MicroTaxColumns::PdfRevenue() {
+    static const ReportColumns<R> columns(RevenueColumns(),
+                                          {{"", {"AccountCode", "AccountName", "Revenue", "Closing", "Base"}}});
     return columns;
 }
 

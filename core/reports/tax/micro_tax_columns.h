@@ -8,16 +8,15 @@ namespace tallyvane::reports {
 //! The columns of the micro-enterprise estimate's revenue table, declared
 //! once: the five members of a revenue row that the CSV file and the JSON
 //! rows carry, and the six printed columns, the account, its name, its net
-//! revenue, its closing to 121, its part of the base and the excluded mark.
-//! The PDF prints the first five, with "exclus" in the base column of an
-//! excluded account; the workbook prints all six.
+//! revenue, its closing to 121, its part of the base ("Base", whose heading
+//! changes when the period mixes regimes) and the excluded mark.
 class MicroTaxColumns {
 public:
+    //! The files' members and the workbook's six columns.
     static const ReportColumns<repositories::MicroRevenueRow>& Revenue();
-    //! The printed base column's index, whose heading changes when the period mixes regimes.
-    static constexpr int kBaseColumn = 4;
-    //! The printed columns of the PDF table: all but the excluded mark.
-    static constexpr int kPdfColumns = 5;
+    //! The PDF's five: the same columns without the excluded mark, which the
+    //! page shows as "exclus" in the base column.
+    static const ReportColumns<repositories::MicroRevenueRow>& PdfRevenue();
 };
 
 }  // namespace tallyvane::reports

@@ -1,6 +1,7 @@
 #include "core/reports/tax/micro_tax_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <span>
 #include <vector>
@@ -29,8 +30,6 @@ using MicroTaxResult = repositories::MicroTaxRepository::MicroTaxResult;
 
 namespace {
 
-//! The sheet's columns: the printed ones of the column spec.
-constexpr int kSheetColumns = 6;
 //! The estimate block's label spans the sheet's first three columns, its amount is in the fourth.
 constexpr int kEstimateLabelColumns = 3;
 //! The revenue table's total row: "TOTAL" over the account and its name.
@@ -57,13 +56,22 @@ struct PrintedRevenueColumns {
     std::string base_heading;
     std::vector<PrintedColumn> columns;
 
-    explicit PrintedRevenueColumns(const MicroTaxEstimate& estimate)
+    PrintedRevenueColumns(const ReportColumns<MicroRevenueRow>& spec, const MicroTaxEstimate& estimate)
         : base_heading(MicroTaxGenerator::BaseColumnHeader(estimate)) {
-        const auto printed = MicroTaxColumns::Revenue().Printed();
+        const auto printed = spec.Printed();
         columns.assign(printed.begin(), printed.end());
-        columns[MicroTaxColumns::kBaseColumn].heading = base_heading;
+        columns[spec.PrintedIndex("Base")].heading = base_heading;
     }
 };
+
+//! The total row's values: the three sums in their columns.
+std::vector<ReportValue> TotalValues(const ReportColumns<MicroRevenueRow>& spec, const RevenueTotals& totals) {
+    std::vector<ReportValue> sums(spec.Printed().size());
+    sums[spec.PrintedIndex("Revenue")] = totals.revenue;
+    sums[spec.PrintedIndex("Closing")] = totals.closing;
+    sums[spec.PrintedIndex("Base")] = totals.base;
+    return sums;
+}
 
 //! Every line of the estimate block, as both layouts print it.
 std::vector<MicroTaxGenerator::EstimateLine> EstimateBlock(const MicroTaxResult& result) {
@@ -143,26 +151,26 @@ void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequ
         return;
     }
 
-    const PrintedRevenueColumns printed(result.estimate);
-    const std::span<const PrintedColumn> columns =
-        std::span<const PrintedColumn>(printed.columns).first(MicroTaxColumns::kPdfColumns);
-    output::PdfTable& table = PdfReport::AddTable(section, columns);
+    const ReportColumns<MicroRevenueRow>& spec = MicroTaxColumns::PdfRevenue();
+    const PrintedRevenueColumns printed(spec, result.estimate);
+    output::PdfTable& table = PdfReport::AddTable(section, printed.columns);
+    const std::array<std::size_t, 3> amounts = {spec.PrintedIndex("Revenue"), spec.PrintedIndex("Closing"),
+                                                spec.PrintedIndex("Base")};
     const int first_data = table.RowCount();
     RevenueTotals totals;
     for (const MicroRevenueRow& line : result.rows) {
-        output::PdfRow& row = table.AddRow();
-        PdfReport::SetCell(row, 0, common::Trim(line.account_code), output::PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 1, line.account_name.value_or(""), output::PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 2, MoneyOrBlank(line.revenue), output::PdfAlignment::kRight);
-        PdfReport::SetCell(row, 3, MoneyOrBlank(line.closing), output::PdfAlignment::kRight);
-        PdfReport::SetCell(row, 4, line.excluded_from_base ? std::string(kExcludedMark) : MoneyOrBlank(line.revenue),
-                           output::PdfAlignment::kRight);
+        // The page leaves a zero amount blank and marks an excluded account in its base column.
+        std::vector<ReportValue> values = spec.PrintedValues(line);
+        for (const std::size_t amount : amounts) {
+            const auto* figure = std::get_if<Decimal>(&values[amount].value);
+            if (figure != nullptr && figure->IsZero()) values[amount] = ReportValue();
+        }
+        if (line.excluded_from_base) values[spec.PrintedIndex("Base")] = std::string(kExcludedMark);
+        PdfReport::SetCells(table.AddRow(), printed.columns, values);
         totals.Add(line);
     }
     PdfReport::ApplyZebra(table, first_data, static_cast<int>(result.rows.size()));
-    PdfReport::AddTotalRow(
-        table, kTotalLabelSpan - 1,
-        {PdfTotalAmount{2, totals.revenue}, PdfTotalAmount{3, totals.closing}, PdfTotalAmount{4, totals.base}});
+    PdfReport::AddTotalRow(table, printed.columns, TotalValues(spec, totals), kTotalLabelSpan);
 
     output::PdfTable& estimate = PdfReport::AddTable(section, {8.0, 4.0});
     estimate.format.space_before_cm = 0.5;
@@ -176,13 +184,14 @@ void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequ
 
 void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                   const MicroTaxResult& result) {
+    const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
+    const PrintedRevenueColumns printed(columns, result.estimate);
+    const int sheet_columns = static_cast<int>(printed.columns.size());
     output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
     XlsxReport::ApplyDefaultStyles(sheet);
     sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kSheetTitle, kSheetColumns);
+    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kSheetTitle, sheet_columns);
 
-    const PrintedRevenueColumns printed(result.estimate);
-    const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
     int row = XlsxReport::AddHeading(sheet, heading, printed.columns);
     const int first_data = row;
     RevenueTotals totals;
@@ -191,11 +200,7 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
         totals.Add(line);
     }
     const int total_row = row;
-    std::vector<ReportValue> sums(printed.columns.size());
-    sums[2] = totals.revenue;
-    sums[3] = totals.closing;
-    sums[4] = totals.base;
-    XlsxReport::AddTotalRow(sheet, total_row, printed.columns, sums, kTotalLabelSpan);
+    XlsxReport::AddTotalRow(sheet, total_row, printed.columns, TotalValues(columns, totals), kTotalLabelSpan);
 
     row = total_row + 2;
     for (const EstimateLine& line : EstimateBlock(result)) {
@@ -214,7 +219,7 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
 
     const int note_row = row + 1;
     const std::string note = DisclaimerFor(request);
-    const output::XlsxRange band = output::XlsxRange::Row(note_row, 1, kSheetColumns);
+    const output::XlsxRange band = output::XlsxRange::Row(note_row, 1, sheet_columns);
     sheet.SetText(note_row, 1, note);
     sheet.Merge(band);
     sheet.Style(
@@ -224,7 +229,7 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
 
     XlsxReport::SetColumnWidths(sheet, printed.columns, first_data, total_row);
     double width = 0;
-    for (int column = 1; column <= kSheetColumns; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
+    for (int column = 1; column <= sheet_columns; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
     const double lines = static_cast<double>(note.size()) / (width * kNoteCharsPerWidth) + 1;
     sheet.SetRowHeight(note_row, std::min(409.0, static_cast<double>(static_cast<int>(lines) + 1) * kNoteLinePoints));
     XlsxReport::FreezeHeader(sheet, heading);

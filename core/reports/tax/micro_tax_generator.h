@@ -109,8 +109,6 @@ public:
     //! The note under the estimate for a period from `first_year` to `last_year`.
     static std::string DisclaimerFor(int first_year, int last_year);
     static std::string DisclaimerFor(const ReportRequest& request);
-    //! The amount "N2" in ro-RO; empty for zero.
-    static std::string MoneyOrBlank(const common::Decimal& amount);
 
     // ---- layouts ------------------------------------------------------------------------------------------
 

@@ -370,8 +370,4 @@ std::string MicroTaxGenerator::DisclaimerFor(const ReportRequest& request) {
     return DisclaimerFor(static_cast<int>(request.from.year()), static_cast<int>(request.to.year()));
 }
 
-std::string MicroTaxGenerator::MoneyOrBlank(const Decimal& amount) {
-    return amount.IsZero() ? std::string() : PdfReport::Money(amount);
-}
-
 }  // namespace tallyvane::reports

@@ -46,13 +46,24 @@ std::vector<double> PdfWidths() {
     return widths;
 }
 
-output::PdfParagraph& Text(output::PdfRow& row, int column, std::string text, output::PdfAlignment alignment) {
-    output::PdfParagraph& paragraph = row.Cell(column).AddParagraph(std::move(text));
-    paragraph.SetAlignment(alignment);
-    return paragraph;
-}
+//! The printed indexes of the columns the page treats apart.
+struct PrintedIndexes {
+    std::size_t amount;
+    std::size_t rate;
+    std::size_t deductible;
+    std::size_t non_deductible;
 
-std::string MoneyOr(const std::optional<Decimal>& amount) { return amount ? PdfReport::Money(*amount) : std::string(); }
+    static PrintedIndexes Of(const ReportColumns<SituatieImpozitRow>& columns) {
+        return {.amount = columns.PrintedIndex("Amount"),
+                .rate = columns.PrintedIndex("RatePercent"),
+                .deductible = columns.PrintedIndex("DeductibleAmount"),
+                .non_deductible = columns.PrintedIndex("NonDeductibleAmount")};
+    }
+};
+
+void Text(output::PdfRow& row, std::size_t column, std::string text, output::PdfAlignment alignment) {
+    PdfReport::SetCell(row, static_cast<int>(column), std::move(text), alignment);
+}
 
 SituatieImpozitRow Line(int number, std::string_view label, const Decimal& amount) {
     return SituatieImpozitRow{.line = number, .label = std::string(label), .amount = amount};
@@ -191,6 +202,9 @@ void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const Rep
         PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
     AddLetterhead(section, request, data);
 
+    const ReportColumns<SituatieImpozitRow>& columns = SituatieImpozitColumns::Lines();
+    const auto printed = columns.Printed();
+    const PrintedIndexes at = PrintedIndexes::Of(columns);
     const std::vector<double> widths = PdfWidths();
     output::PdfTable& table = PdfReport::AddTable(section, widths);
     bool rule_above = false;
@@ -199,20 +213,18 @@ void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const Rep
         if (rule_above) row.top_border = kGroupRule;
         rule_above = ClosesAGroup(line);
         row.Format().font.bold = line.label == kTaxLabel;
-        Text(row, SituatieImpozitColumns::kLabel, line.label, output::PdfAlignment::kLeft);
-        Text(row, SituatieImpozitColumns::kAmount, MoneyOr(line.amount), output::PdfAlignment::kRight);
+        // The caption and the amount as the columns print them; the split's
+        // columns only on the lines that have one, the percentage as "0.##".
+        const std::vector<ReportValue> values = columns.PrintedValues(line);
+        PdfReport::SetCells(row, printed.first(at.amount + 1), values);
         if (line.line == 1) {
-            Text(row, SituatieImpozitColumns::kRate, std::string(kAmortisationCaption), output::PdfAlignment::kLeft);
-            Text(row, SituatieImpozitColumns::kDeductible, PdfReport::Money(data.amortisation_deductible),
-                 output::PdfAlignment::kRight);
+            Text(row, at.rate, std::string(kAmortisationCaption), output::PdfAlignment::kLeft);
+            Text(row, at.deductible, PdfReport::Money(data.amortisation_deductible), output::PdfAlignment::kRight);
             AddCappedHeader(table);
         } else if (HasDeductibility(line)) {
-            Text(row, SituatieImpozitColumns::kRate, line.rate_percent ? Percent(*line.rate_percent) : std::string(),
+            Text(row, at.rate, line.rate_percent ? Percent(*line.rate_percent) : std::string(),
                  output::PdfAlignment::kRight);
-            Text(row, SituatieImpozitColumns::kDeductible, MoneyOr(line.deductible_amount),
-                 output::PdfAlignment::kRight);
-            Text(row, SituatieImpozitColumns::kNonDeductible, MoneyOr(line.non_deductible_amount),
-                 output::PdfAlignment::kRight);
+            PdfReport::SetCells(row, printed, values, at.deductible);
         }
     }
     table.keep_with_next = !data.unmapped.empty();
@@ -258,10 +270,10 @@ void SituatieImpozitGenerator::AddCappedHeader(output::PdfTable& table) {
     output::PdfRow& row = table.AddRow();
     row.Format().font.size_pt = 8;
     row.Format().font.color = kCaptionText;
-    const auto printed = SituatieImpozitColumns::Lines().Printed();
-    for (const int column :
-         {SituatieImpozitColumns::kRate, SituatieImpozitColumns::kDeductible, SituatieImpozitColumns::kNonDeductible}) {
-        Text(row, column, std::string(printed[static_cast<std::size_t>(column)].heading), output::PdfAlignment::kRight);
+    const ReportColumns<SituatieImpozitRow>& columns = SituatieImpozitColumns::Lines();
+    const PrintedIndexes at = PrintedIndexes::Of(columns);
+    for (const std::size_t column : {at.rate, at.deductible, at.non_deductible}) {
+        Text(row, column, std::string(columns.Printed()[column].heading), output::PdfAlignment::kRight);
     }
 }
 

@@ -61,7 +61,7 @@ void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<co
     const auto printed = columns.Printed();
     // Every amount stays on one line: a column too narrow for its widest
     // figure (the bold total among them) takes the room from the legend text.
-    constexpr int kTextColumn = 1;
+    const int text_column = static_cast<int>(columns.PrintedIndex("Description"));
     constexpr double kTextMinCm = 5.0;
     const VatLegendLine sum = VatLegendRenderer::Sum(lines);
     const std::vector<ReportValue> totals = columns.PrintedValues(sum, kLabelSpan);
@@ -72,7 +72,7 @@ void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<co
         for (const auto& line : values) texts.push_back(PdfReport::CellText(printed[i], line[i]));
         std::vector<PdfReport::UnbrokenText> unbroken;
         for (std::size_t k = 0; k < texts.size(); ++k) unbroken.push_back({texts[k], k == 0});
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), kTextColumn, kTextMinCm, unbroken);
+        PdfReport::FitColumnToTexts(table, static_cast<int>(i), text_column, kTextMinCm, unbroken);
     }
     for (const VatLegendLine& line : lines) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(line));
     // The total never opens a page alone.
