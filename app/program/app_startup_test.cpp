@@ -2,29 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 
 #include "app/dialogs/app_dialog.h"
 #include "app/dialogs/window_extensions.h"
 #include "app/host/app_host.h"
 #include "app/logging/crash_handler.h"
 #include "app/program/desktop_application.h"
+#include "app/program/termination_watch.h"
 #include "app/settings/user_config.h"
 #include "app/theme/theme.h"
+#include "app/viewmodel/command.h"
 #include "core/connection/saga_options.h"
+#include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_registry.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/ui/scripted_install_scanner.h"
+#include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/test_application.h"
 #include "testing/ui/ui_script.h"
+#include "ui/main/main_window.h"
+#include "ui/main/main_window_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/setup/setup_window.h"
@@ -327,6 +340,76 @@ TEST_F(AppStartupTest, AFailureInAnEventLoopJobIsReportedAndTheLoopGoesOn) {
         reports += entry.path().filename().string().starts_with("crash-");
     EXPECT_EQ(reports, 1);
     CrashHandler::SetAlertForTesting(nullptr);
+}
+
+class OneReport : public reports::IReportGenerator {
+public:
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
+    reports::ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override {
+        return {};
+    }
+
+private:
+    reports::ReportDescriptor descriptor_{.key = "balVerS", .label = "Balanță", .ticked_by_default = true};
+};
+
+TEST(TerminationWatchTest, ASignalCancelsTheRunClosesEveryWindowAndEndsWithTheSignalsCode) {
+    Application();
+    std::mutex mutex;
+    std::condition_variable_any stopped;
+    bool running = false;
+    bool cancelled = false;
+    testing::ScriptedMessageBoxes boxes;
+    ui::MainWindowServices services;
+    services.list_firms = [](std::stop_token) {
+        repositories::FirmListing listing;
+        auto firm = std::make_shared<models::FirmInfo>();
+        firm->code = firm->name = "ALFA SRL";
+        firm->install_root = "/srv/saga";
+        listing.firms.push_back(firm);
+        return listing;
+    };
+    services.registry = std::make_shared<reports::ReportRegistry>(
+        std::vector<std::shared_ptr<reports::IReportGenerator>>{std::make_shared<OneReport>()});
+    // A run that goes on until it is cancelled.
+    services.run = [&](const run::RunOptions&, std::stop_token stop,
+                       const std::function<bool(const reports::ReportResult&)>&) {
+        std::unique_lock lock(mutex);
+        running = true;
+        stopped.wait(lock, stop, [] { return false; });
+        cancelled = stop.stop_requested();
+    };
+    services.message_boxes = &boxes;
+    services.default_output_folder = ::testing::TempDir();
+    ui::MainWindow window(std::move(services));
+    window.show();
+    const auto wait_for = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    ASSERT_TRUE(wait_for([&] { return window.ViewModel().AllFirmRows().size() == 1; }));
+    window.ViewModel().RunCommand()->Execute();
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard lock(mutex);
+        return running;
+    }));
+
+    TerminationWatch termination;
+    EXPECT_EQ(termination.ExitCode(0), 0);
+    // The signal arrives while a dialog is open over the window.
+    AppDialog dialog;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    WindowExtensions::ShowDialog(dialog);
+    ASSERT_TRUE(wait_for([&] { return termination.Signal().has_value(); }));
+    EXPECT_EQ(termination.Signal(), SIGTERM);
+    EXPECT_EQ(termination.ExitCode(0), 128 + SIGTERM);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.ServicesReleasable());
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

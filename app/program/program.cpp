@@ -1,5 +1,7 @@
 #include "app/program/program.h"
 
+#include <spdlog/spdlog.h>
+
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
@@ -9,9 +11,12 @@
 #include "app/program/app_startup.h"
 #include "app/program/desktop_application.h"
 #include "app/program/saga_web_import_command.h"
+#include "app/program/termination_watch.h"
 #include "app/telemetry/i_analytics_service.h"
 #include "app/theme/theme.h"
 #include "core/common/build_version.h"
+#include "core/common/log.h"
+#include "platform/termination_signals.h"
 #include "ui/main/main_window.h"
 
 namespace tallyvane::app {
@@ -36,6 +41,9 @@ int Program::Main(int argc, char** argv) {
     }
     CrashHandler::Install();
     if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
+    // The windows' program from here on. Before anything may attach a database through the Firebird
+    // client, whose own handlers then pass both signals on to these.
+    platform::TerminationSignals::Install();
     // Texts the toolkit formats follow Romanian conventions; the program's own formatting never
     // depends on the system locale.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
@@ -45,14 +53,21 @@ int Program::Main(int argc, char** argv) {
     Theme::Apply(application);
     // Between the setup window and the next attempt no window is open: the program must not end.
     QApplication::setQuitOnLastWindowClosed(false);
+    TerminationWatch termination;
     try {
         AppStartup::Result started = AppStartup::Run({});
-        if (started.outcome.exit_code) return *started.outcome.exit_code;
+        if (started.outcome.exit_code) return termination.ExitCode(*started.outcome.exit_code);
         QApplication::setQuitOnLastWindowClosed(true);
-        const int code = QApplication::exec();
+        const int code = termination.ExitCode(QApplication::exec());
         // The events of this session get one last chance to leave, for at most 2 seconds.
         if (const auto analytics = started.outcome.build.services->TryGet<IAnalyticsService>())
             FlushWithin(*analytics, std::chrono::seconds(2));
+        if (const auto signal = termination.Signal()) {
+            // The last line of the log, written before the services close it.
+            common::GetLogger("Tallyvane.App.Program")
+                ->info("The program ended after {Signal}.",
+                       fmt::arg("Signal", platform::TerminationSignals::Name(*signal)));
+        }
         if (const auto* main = dynamic_cast<const ui::MainWindow*>(started.main_window.get());
             main != nullptr && !main->ServicesReleasable()) {
             // A run that did not stop in time still uses the window and the services: they end with
