@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/dialogs/qt_romanian_translator.h"
 #include "app/logging/crash_handler.h"
 #include "app/program/app_startup.h"
 #include "app/program/desktop_application.h"
@@ -50,6 +51,8 @@ int Program::Main(int argc, char** argv) {
 
     DesktopApplication application(argc, argv);
     QApplication::setApplicationName("Tallyvane");
+    QtRomanianTranslator qt_texts;
+    QApplication::installTranslator(&qt_texts);
     Theme::Apply(application);
     // Between the setup window and the next attempt no window is open: the program must not end.
     QApplication::setQuitOnLastWindowClosed(false);
