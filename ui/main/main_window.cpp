@@ -19,9 +19,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
@@ -72,6 +74,62 @@ QPushButton* Link(const QString& text, bool bold = false) {
     }
     return button;
 }
+
+//! A link cut in the middle to the width the layout gives it (at most `max_width`), so that both
+//! ends of a long path stay readable; the tooltip holds the whole text.
+class MiddleElidedLink final : public QPushButton {
+public:
+    explicit MiddleElidedLink(int max_width) : max_width_(max_width) {
+        app::Theme::SetStyleClasses(this, {"link"});
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    void SetFullText(const QString& text) {
+        full_text_ = text;
+        setToolTip(text);
+        updateGeometry();
+        Elide();
+    }
+    QSize sizeHint() const override {
+        return {std::min(fontMetrics().horizontalAdvance(full_text_), max_width_) + Padding(),
+                QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Locație…")) + Padding(),
+                QPushButton::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        Elide();
+    }
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            updateGeometry();
+            Elide();
+        }
+    }
+
+private:
+    //! What the style puts around the text.
+    int Padding() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        return style()
+            ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, fontMetrics().height()), this)
+            .width();
+    }
+    void Elide() {
+        const QString shown = fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding());
+        if (shown != text()) setText(shown);
+    }
+
+    int max_width_;
+    QString full_text_;
+};
 
 QPushButton* BarButton(const QString& text, std::initializer_list<const char*> classes = {}) {
     auto* button = new QPushButton(text);
@@ -250,8 +308,21 @@ void SyncRows(const std::vector<Row*>& all, const std::vector<Row*>& shown, std:
     for (auto& [row, widget] : widgets) widget->setVisible(std::find(shown.begin(), shown.end(), row) != shown.end());
 }
 
-constexpr int kBadgeColumnWidth = 96;
 constexpr int kCifColumnWidth = 108;
+
+//! The width of the badge column: "Blocat" and the wider kind badge side by side, as the theme
+//! draws them, with the column's margins, so that neither is ever cut.
+int BadgeColumnWidth() {
+    static const int width = [] {
+        const auto badge_width = [](const char* text, bool blocked) {
+            std::unique_ptr<QFrame> badge(Badge(text, blocked));
+            badge->ensurePolished();
+            return badge->sizeHint().width();
+        };
+        return 6 + badge_width("Blocat", true) + 4 + std::max(badge_width("SRL", false), badge_width("PFA", false)) + 8;
+    }();
+    return width;
+}
 
 }  // namespace
 
@@ -535,7 +606,7 @@ QWidget* MainWindow::BuildFirmPanel() {
                         "firmă bifată rulează chiar dacă nu e vizibilă.",
         .set_kind = [&vm](const KindFilterOption& option) { vm.SetFirmKindFilter(option); },
     });
-    panel.header->addSpacing(kBadgeColumnWidth);
+    panel.header->addSpacing(BadgeColumnWidth());
     QLabel* cif = Text("CUI", Subtle(), QFont::DemiBold);
     cif->setFixedWidth(kCifColumnWidth);
     cif->setContentsMargins(0, 0, 8, 0);
@@ -547,7 +618,8 @@ QWidget* MainWindow::BuildFirmPanel() {
     failure_stack->setContentsMargins(10, 8, 10, 8);
     failure_stack->setSpacing(6);
     QLabel* failure_text = Text(
-        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este corect.",
+        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din fișierul de setări "
+        "(appsettings.json) este corect.",
         Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
     failure_text->setWordWrap(true);
     failure_stack->addWidget(failure_text);
@@ -591,7 +663,7 @@ QWidget* MainWindow::MakeFirmRow(FirmRowViewModel* row) {
     layout->addWidget(name, 1);
     auto* badges = new QWidget();
     badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badges->setFixedWidth(kBadgeColumnWidth);
+    badges->setFixedWidth(BadgeColumnWidth());
     auto* badge_layout = new QHBoxLayout(badges);
     badge_layout->setContentsMargins(6, 0, 8, 0);
     badge_layout->setSpacing(4);
@@ -651,7 +723,8 @@ QWidget* MainWindow::BuildReportPanel() {
     footer_layout->addWidget(counts);
     QLabel* formats = Text(QString(), Subtle(), 0, 11);
     formats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    formats->setToolTip("Formatele în care se scrie fiecare raport. Se schimbă din Setări → General.");
+    formats->setToolTip(
+        "Formatele în care se scrie fiecare raport (Output → FileFormats în fișierul de setări appsettings.json).");
     Bind({"OutputFormatsText", "HasOutputFormatsText"}, [formats, &vm] {
         formats->setText(Q(vm.OutputFormatsText().value_or("")));
         formats->setVisible(vm.HasOutputFormatsText());
@@ -801,14 +874,10 @@ QWidget* MainWindow::BuildPeriodBox() {
         file_grouping_box_->setVisible(vm.IsFileGroupingVisible());
     });
 
-    QPushButton* output = Link(QString());
+    auto* output = new MiddleElidedLink(360);
     output->setObjectName("OutputLink");
     app::ViewBinding::BindCommand(output, vm.OpenOutputFolderCommand());
-    Bind({"OutputLinkText"}, [output, &vm] {
-        const QString text = Q(vm.OutputLinkText());
-        output->setToolTip(text);
-        output->setText(output->fontMetrics().elidedText(text, Qt::ElideMiddle, 360));
-    });
+    Bind({"OutputLinkText"}, [output, &vm] { output->SetFullText(Q(vm.OutputLinkText())); });
     grid->addWidget(output, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(5, 1);
 

@@ -9,8 +9,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
+#include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
@@ -199,6 +202,55 @@ TEST_F(MainWindowTest, ClickingARowTogglesItsFirm) {
     EXPECT_FALSE(vm.AllFirmRows()[1]->IsSelected());
     EXPECT_EQ(vm.CountsText(), "Firme: 1/2");
     window->close();
+}
+
+TEST_F(MainWindowTest, TheBlockedBadgeReadsWholeAndALongOutputFolderIsCutInTheMiddle) {
+    const auto settings = std::filesystem::path(::testing::TempDir()) / "main-window-badges-appsettings.json";
+    std::ofstream(settings) << R"({"Firms": {"HideBlocked": false}})";
+    MainWindowServices services;
+    services.list_firms = [](std::stop_token) {
+        repositories::FirmListing listing;
+        for (const bool blocked : {false, true}) {
+            auto firm = std::make_shared<models::FirmInfo>();
+            firm->code = firm->name = blocked ? "BLOCATA SRL" : "ALFA SRL";
+            firm->cif = "RO1";
+            firm->install_root = "/srv/saga";
+            firm->is_blocked = blocked;
+            listing.firms.push_back(firm);
+        }
+        return listing;
+    };
+    services.registry = std::make_shared<reports::ReportRegistry>(
+        std::vector<std::shared_ptr<reports::IReportGenerator>>{std::make_shared<Generator>("balVerS")});
+    services.message_boxes = &boxes_;
+    services.user_config = std::make_shared<app::UserConfig>(app::UserConfig::Paths{std::nullopt, settings});
+    const std::string end = "Firme cu sediul în București";
+    services.default_output_folder = "/srv/rapoarte/Rapoarte lunare pentru clienții biroului de contabilitate/2025/" +
+                                     std::string("Trimestrul al patrulea/") + end;
+    MainWindow window(std::move(services));
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.ViewModel().AllFirmRows().size() == 2; }));
+    testing::ProcessEvents();
+
+    QLabel* blocked = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == "Blocat" && Shown(label)) blocked = label;
+    }
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_GE(blocked->width(), blocked->fontMetrics().horizontalAdvance("Blocat"));
+    EXPECT_GE(blocked->parentWidget()->width(), blocked->parentWidget()->sizeHint().width());
+
+    auto* link = window.findChild<QPushButton*>("OutputLink");
+    ASSERT_NE(link, nullptr);
+    const QString shown = link->text();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Locație rapoarte: /srv"))) << shown.toStdString();
+    // The path's end stays, down to its last letter.
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("sediul în București"))) << shown.toStdString();
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(shown), link->width());
+    EXPECT_EQ(link->toolTip().toStdString(), "Locație rapoarte: " + window.ViewModel().OutputFolder());
+    window.close();
+    std::filesystem::remove(settings);
 }
 
 }  // namespace

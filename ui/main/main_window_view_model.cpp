@@ -365,8 +365,9 @@ void MainWindowViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_cloc
         "Folderul Saga configurat: " + (services_.saga_folder.empty() ? "(nesetat)" : services_.saga_folder) + "\n" +
             "Eroare: " + message + "\n\n" +
             "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
-            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La "
-            "instalări client-server: serverul Firebird nu rulează sau portul/parola sunt greșite.\n\nPentru "
+            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați „SagaFolder” în fișierul de "
+            "setări appsettings.json, apoi reporniți programul.\n  • La instalări client-server: serverul Firebird "
+            "nu rulează sau portul/parola sunt greșite.\n\nPentru "
             "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
             "setările de conexiune (fără rapoarte, fără parolă).");
     if (services_.message_boxes->ShowConfirm("Diagnostic",
@@ -763,7 +764,9 @@ void MainWindowViewModel::Run() {
     };
     if (report_keys.empty()) return warn("Alegeți cel puțin un raport.");
     if (firms.empty()) return warn("Alegeți cel puțin o firmă.");
-    if (common::IsBlank(output_folder_)) return warn("Folderul de destinație nu este setat (configurați din Setări).");
+    if (common::IsBlank(output_folder_))
+        return warn(
+            "Folderul de destinație nu este setat (Output → DefaultFolder în fișierul de setări appsettings.json).");
 
     // The choices are kept before the period is checked, so a refused period still keeps them.
     if (services_.user_config) services_.user_config->UpdateRunPreferences(report_keys, firm_concurrency_);
