@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 
 #include "app/dialogs/app_dialog.h"
@@ -24,6 +23,7 @@
 #include "app/logging/crash_handler.h"
 #include "app/program/desktop_application.h"
 #include "app/program/termination_watch.h"
+#include "app/program/test_server_settings.h"
 #include "app/settings/user_config.h"
 #include "app/theme/theme.h"
 #include "app/viewmodel/command.h"
@@ -204,16 +204,8 @@ class AppStartupOnServerTest : public AppStartupTest {
 protected:
     void SetUp() override {
         AppStartupTest::SetUp();
-        if (std::getenv("TALLYVANE_TEST_FB_HOST") == nullptr || std::getenv("TALLYVANE_TEST_FB_PASSWORD") == nullptr) {
-            GTEST_SKIP() << "no Firebird server in the environment";
-        }
-        for (const auto& [name, from] :
-             std::map<std::string, std::string>{{"TALLYVANE_Saga__Server", "TALLYVANE_TEST_FB_HOST"},
-                                                {"TALLYVANE_Saga__Port", "TALLYVANE_TEST_FB_PORT"},
-                                                {"TALLYVANE_Saga__User", "TALLYVANE_TEST_FB_USER"},
-                                                {"TALLYVANE_Saga__Password", "TALLYVANE_TEST_FB_PASSWORD"}}) {
-            ::setenv(name.c_str(), std::getenv(from.c_str()), 1);
-        }
+        if (!HasTestServer()) GTEST_SKIP() << "no Firebird server in the environment";
+        SetTestServerSagaSettings(true);
         options_.main_window = [this](AppHostBuild& build) {
             ++main_windows_;
             started_ = StartedProducts(build);
@@ -221,9 +213,7 @@ protected:
         };
     }
     void TearDown() override {
-        for (const char* name : {"TALLYVANE_Saga__Server", "TALLYVANE_Saga__User", "TALLYVANE_Saga__Password"}) {
-            ::unsetenv(name);
-        }
+        SetTestServerSagaSettings(false);
         AppStartupTest::TearDown();
     }
 

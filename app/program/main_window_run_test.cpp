@@ -14,6 +14,7 @@
 
 #include "app/host/app_host.h"
 #include "app/logging/secret_redactor.h"
+#include "app/program/test_server_settings.h"
 #include "app/viewmodel/command.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -79,28 +80,37 @@ class MainWindowRunTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        const char* host = std::getenv("TALLYVANE_TEST_FB_HOST");
-        if (host == nullptr || std::getenv("TALLYVANE_TEST_FB_PASSWORD") == nullptr) {
-            GTEST_SKIP() << "no Firebird server in the environment";
-        }
+        if (!HasTestServer()) GTEST_SKIP() << "no Firebird server in the environment";
         // The window and the harness read the same settings: the test server from the environment.
-        for (const auto& [name, from] :
-             std::map<std::string, std::string>{{"TALLYVANE_Saga__Server", "TALLYVANE_TEST_FB_HOST"},
-                                                {"TALLYVANE_Saga__Port", "TALLYVANE_TEST_FB_PORT"},
-                                                {"TALLYVANE_Saga__User", "TALLYVANE_TEST_FB_USER"},
-                                                {"TALLYVANE_Saga__Password", "TALLYVANE_TEST_FB_PASSWORD"}}) {
-            ::setenv(name.c_str(), std::getenv(from.c_str()), 1);
-        }
+        SetTestServerSagaSettings(true);
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     }
     void TearDown() override {
-        for (const char* name : {"TALLYVANE_Saga__Server", "TALLYVANE_Saga__Port", "TALLYVANE_Saga__User",
-                                 "TALLYVANE_Saga__Password", "XDG_DATA_HOME"}) {
-            ::unsetenv(name);
-        }
+        SetTestServerSagaSettings(false);
+        ::unsetenv("XDG_DATA_HOME");
         SecretRedactor::Clear();
         TempFolderTest::TearDown();
     }
+
+    //! The main window's view model over `build` once its firms are listed; none when they could not
+    //! be (the test has failed then).
+    std::unique_ptr<ui::MainWindowViewModel> LoadWindow(AppHostBuild& build) {
+        ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes_);
+        services.dispatcher = &dispatcher_;
+        services.check_for_update = nullptr;  // no network here
+        auto vm = std::make_unique<ui::MainWindowViewModel>(std::move(services));
+        vm->OnLoaded();
+        const bool listed = dispatcher_.RunPostedUntil(
+            [&vm] { return !vm->AllFirmRows().empty() || vm->FirmLoadFailed(); }, seconds(60));
+        if (!listed || vm->FirmLoadFailed()) {
+            ADD_FAILURE() << "the firms were not listed: " << vm->StatusText();
+            return nullptr;
+        }
+        return vm;
+    }
+
+    testing::ManualUiDispatcher dispatcher_;
+    testing::ScriptedMessageBoxes boxes_;
 };
 
 TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
@@ -115,18 +125,11 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
     options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
     AppHostBuild build = AppHost::Build(options);
 
-    testing::ManualUiDispatcher dispatcher;
-    testing::ScriptedMessageBoxes boxes;
     std::string report_keys;
-    ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes);
-    services.dispatcher = &dispatcher;
-    services.check_for_update = nullptr;  // no network here
     {
-        ui::MainWindowViewModel vm(std::move(services));
-        vm.OnLoaded();
-        ASSERT_TRUE(
-            dispatcher.RunPostedUntil([&] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, seconds(60)));
-        ASSERT_FALSE(vm.FirmLoadFailed()) << vm.StatusText();
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        ui::MainWindowViewModel& vm = *window;
         // The reports ticked when the window opens, and the chart of accounts.
         for (ui::ReportItemViewModel* row : vm.AllReportRows()) {
             if (row->Key() == "plancont") row->SetIsSelected(true);
@@ -138,7 +141,7 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
         vm.SetOutputFolder((dir_ / "fereastra").string());
         vm.RunCommand()->Execute();
         ASSERT_TRUE(vm.IsRunning());
-        ASSERT_TRUE(dispatcher.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
         EXPECT_EQ(vm.LastOutcome(), "completed") << vm.StatusText();
         EXPECT_GT(vm.OkCount(), 0);
         EXPECT_TRUE(vm.OnClosed());
@@ -172,10 +175,7 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
 TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
     // The connection as the README tells a user to keep it: in his own settings file, readable by
     // him alone, beside a machine-wide folder that the administrator made for every account.
-    for (const char* name :
-         {"TALLYVANE_Saga__Server", "TALLYVANE_Saga__Port", "TALLYVANE_Saga__User", "TALLYVANE_Saga__Password"}) {
-        ::unsetenv(name);
-    }
+    SetTestServerSagaSettings(false);
     const testing::SagaFixture saga({.seed = 27, .firms = 2, .months = 1, .year = 2024, .blocat_column = false});
     const std::string password = std::getenv("TALLYVANE_TEST_FB_PASSWORD");
     AppHostOptions options;
@@ -203,16 +203,9 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
     for (const int start : {1, 2}) {
         SCOPED_TRACE(start);
         AppHostBuild build = AppHost::Build(options);
-        testing::ManualUiDispatcher dispatcher;
-        testing::ScriptedMessageBoxes boxes;
-        ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes);
-        services.dispatcher = &dispatcher;
-        services.check_for_update = nullptr;  // no network here
-        ui::MainWindowViewModel vm(std::move(services));
-        vm.OnLoaded();
-        ASSERT_TRUE(
-            dispatcher.RunPostedUntil([&] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, seconds(60)));
-        ASSERT_FALSE(vm.FirmLoadFailed()) << vm.StatusText();
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        ui::MainWindowViewModel& vm = *window;
         if (start == 1) {
             // The run stores its reports and concurrency in the settings as it starts.
             for (ui::ReportItemViewModel* row : vm.AllReportRows()) row->SetIsSelected(row->Key() == "plancont");
@@ -220,7 +213,7 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
             vm.SetSelectedEndPeriod(year{2024} / January / 1);
             vm.SetOutputFolder((dir_ / "out").string());
             vm.RunCommand()->Execute();
-            ASSERT_TRUE(dispatcher.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
+            ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
             EXPECT_EQ(vm.LastOutcome(), "completed") << vm.StatusText();
         }
         EXPECT_TRUE(vm.OnClosed());

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/program/test_server_settings.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
 
@@ -39,9 +40,7 @@ class ProgramSignalTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        if (std::getenv("TALLYVANE_TEST_FB_HOST") == nullptr || std::getenv("TALLYVANE_TEST_FB_PASSWORD") == nullptr) {
-            GTEST_SKIP() << "no Firebird server in the environment";
-        }
+        if (!HasTestServer()) GTEST_SKIP() << "no Firebird server in the environment";
     }
 
     //! Starts the program on the offscreen display over `saga`, its settings from the environment
@@ -56,17 +55,13 @@ protected:
                 variables.push_back(variable);
             }
         }
-        const auto from = [](const char* name) { return std::string(std::getenv(name)); };
         for (const std::string& variable : std::vector<std::string>{
                  "QT_QPA_PLATFORM=offscreen", "HOME=" + (dir_ / "home").string(),
                  "XDG_DATA_HOME=" + (dir_ / "home" / "data").string(), "TALLYVANE_LogFolder=" + logs.string(),
-                 "TALLYVANE_Saga__SagaFolder=" + saga.string(),
-                 "TALLYVANE_Saga__Server=" + from("TALLYVANE_TEST_FB_HOST"),
-                 "TALLYVANE_Saga__Port=" + from("TALLYVANE_TEST_FB_PORT"),
-                 "TALLYVANE_Saga__User=" + from("TALLYVANE_TEST_FB_USER"),
-                 "TALLYVANE_Saga__Password=" + from("TALLYVANE_TEST_FB_PASSWORD")}) {
+                 "TALLYVANE_Saga__SagaFolder=" + saga.string()}) {
             variables.push_back(variable);
         }
+        for (const auto& [name, value] : TestServerSagaSettings()) variables.push_back(name + "=" + value);
         std::vector<char*> environment;
         for (auto& variable : variables) environment.push_back(variable.data());
         environment.push_back(nullptr);
