@@ -17,6 +17,7 @@
 #include "app/theme/theme.h"
 #include "core/common/build_version.h"
 #include "core/common/log.h"
+#include "core/connection/client_signals.h"
 #include "platform/termination_signals.h"
 #include "ui/main/main_window.h"
 
@@ -43,8 +44,10 @@ int Program::Main(int argc, char** argv) {
     CrashHandler::Install();
     if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
     // The windows' program from here on. Before anything may attach a database through the Firebird
-    // client, whose own handlers then pass both signals on to these.
+    // client, whose own handlers then pass both signals on to these, and which must leave the
+    // connections for the program to close.
     platform::TerminationSignals::Install();
+    connection::LeaveTerminationSignalsToTheProgram();
     // Texts the toolkit formats follow Romanian conventions; the program's own formatting never
     // depends on the system locale.
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
