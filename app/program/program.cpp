@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/dialogs/qt_romanian_translator.h"
@@ -20,8 +22,21 @@
 #include "core/connection/client_signals.h"
 #include "platform/termination_signals.h"
 #include "ui/main/main_window.h"
+#include "ui/main/main_window_view_model.h"
 
 namespace tallyvane::app {
+
+namespace {
+
+//! Ends the process at once, without the exit handlers of the libraries: the Firebird client's
+//! would shut the client down under a thread still inside it (a run that did not stop, a probe
+//! stuck in a connection attempt). The log is written as it goes, so nothing of it is lost.
+[[noreturn]] void EndWithoutTeardown(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace
 
 std::string Program::VersionLine() {
     if (const auto informational = common::BuildVersion::Informational(); informational && !informational->empty()) {
@@ -74,13 +89,20 @@ int Program::Main(int argc, char** argv) {
                 ->info("The program ended after {Signal}.",
                        fmt::arg("Signal", platform::TerminationSignals::Name(*signal)));
         }
-        if (const auto* main = dynamic_cast<const ui::MainWindow*>(started.main_window.get());
-            main != nullptr && !main->ServicesReleasable()) {
-            // A run that did not stop in time still uses the window and the services: they end with
-            // the process instead of being taken from under it.
-            (void)started.main_window.release();
-            (void)started.outcome.build.services.release();
-            return code;
+        if (const auto* main = dynamic_cast<const ui::MainWindow*>(started.main_window.get()); main != nullptr) {
+            if (!main->ServicesReleasable()) {
+                // A run that did not stop in time still uses the window and the services: they end
+                // with the process instead of being taken from under it.
+                (void)started.main_window.release();
+                (void)started.outcome.build.services.release();
+                EndWithoutTeardown(code);
+            }
+            if (!main->ViewModel().AwaitProbe(ui::MainWindowViewModel::kProbeWait)) {
+                common::GetLogger("Tallyvane.App.Program")
+                    ->warn("The Saga status probe did not end within {} s; the program ends without it.",
+                           ui::MainWindowViewModel::kProbeWait.count());
+                EndWithoutTeardown(code);
+            }
         }
         started.main_window.reset();
         return code;

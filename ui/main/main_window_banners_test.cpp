@@ -246,6 +246,28 @@ TEST_F(MainWindowBannersTest, ClosingTheWindowNeverWaitsForAHungProbe) {
     EXPECT_EQ(dispatcher_.RunPosted(), 0);
 }
 
+TEST_F(MainWindowBannersTest, AwaitingTheProbeIsBoundedAndEndsOnlyOnceItHasLetGoOfTheServices) {
+    auto gate = std::make_shared<GatedProbe>();
+    auto services = std::make_shared<int>(0);  // stands for the services the probe keeps alive
+    const std::weak_ptr<int> kept = services;
+    probe_ = [gate, services] { return (*gate)(); };
+    services.reset();
+    auto vm = Make();
+    probe_ = nullptr;
+    EXPECT_TRUE(vm->AwaitProbe(milliseconds(0)));  // none started
+    vm->ProbeSagaStatus();
+    ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
+    EXPECT_TRUE(vm->OnClosed());  // the window's own share goes
+    EXPECT_FALSE(vm->AwaitProbe(milliseconds(50)));
+    EXPECT_FALSE(kept.expired());
+
+    // The probe thread holds the last share: it is gone by the time the wait ends.
+    gate->Release(false);
+    EXPECT_TRUE(vm->AwaitProbe(seconds(10)));
+    EXPECT_TRUE(kept.expired());
+    EXPECT_TRUE(vm->AwaitProbe(milliseconds(0)));
+}
+
 TEST_F(MainWindowBannersTest, TheStatusIsProbedOnceTheFirmsAreListedAtStartAndOnRetry) {
     // The listing holds until the test lets it go: no probe may read Saga's master meanwhile.
     listing_gate_ = std::make_shared<GatedProbe>();

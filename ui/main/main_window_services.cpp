@@ -75,7 +75,8 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
     result.logger = common::GetLogger("Tallyvane.UI.MainWindowViewModel");
-    // The probe keeps the reporting services alive: nobody waits for it, not even at exit.
+    // The probe keeps the reporting services alive: the window never waits for it, the program's
+    // end only for a while.
     result.probe_saga_open = [reporting] { return reporting->FirebirdProvider().IsSagaCurrentlyOpen(); };
     result.check_for_update =
         [logger = common::GetLogger("Tallyvane.UpdateChecker")](std::stop_token stop) -> std::optional<std::string> {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -74,9 +75,23 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
 
 }  // namespace
 
-//! One Saga status probe; `done` is set on the probe's own thread when it has ended.
+//! One Saga status probe; `done` is set on the probe's own thread when it has answered, `ended`
+//! once that thread has also let go of what it used.
 struct MainWindowViewModel::ProbeFlight {
     std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::condition_variable ended_cv;
+    bool ended = false;
+
+    void End() {
+        std::lock_guard lock(mutex);
+        ended = true;
+        ended_cv.notify_all();
+    }
+    bool AwaitEnd(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        return ended_cv.wait_for(lock, limit, [this] { return ended; });
+    }
 };
 
 //! What a run shares between the UI thread and the worker that consumes its results.
@@ -188,6 +203,8 @@ MainWindowViewModel::~MainWindowViewModel() {
     if (update_checker_.joinable()) update_checker_.join();
     // A bundle being written is finished rather than left half-written on the desktop.
     if (diagnostic_worker_.joinable()) diagnostic_worker_.join();
+    // A probe stuck in a connection attempt never holds up the window: it ends on its own.
+    if (!AwaitProbe(std::chrono::milliseconds(0))) probe_thread_.detach();
 }
 
 void MainWindowViewModel::Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
@@ -1102,20 +1119,35 @@ void MainWindowViewModel::ProbeSagaStatus() {
         UpdateSagaIndicator(std::nullopt);
         return;
     }
+    // The last probe has answered: its thread only had to let go of what it used.
+    if (probe_thread_.joinable()) probe_thread_.join();
     auto flight = std::make_shared<ProbeFlight>();
     probe_in_flight_ = probe_awaited_ = flight;
     probe_wait_timer_->Start();
-    // Detached: a probe stuck in a connection attempt must never hold up the window or the exit.
-    std::thread([flight, probe = services_.probe_saga_open, box = post_box_, this] {
+    // Never waited for without a bound: a probe stuck in a connection attempt must not hold up the
+    // window or the exit.
+    probe_thread_ = std::thread([flight, probe = services_.probe_saga_open, box = post_box_, this]() mutable {
         std::optional<bool> answer;
         try {
             answer = probe();
         } catch (...) {
             answer.reset();
         }
+        // Its share of the services goes first: the connections it may be the last to close are
+        // closed before anyone hears that the probe has ended.
+        probe = nullptr;
         flight->done = true;
         box->Post([this, flight, answer] { OnProbeAnswered(flight, answer); });
-    }).detach();
+        box.reset();
+        flight->End();
+    });
+}
+
+bool MainWindowViewModel::AwaitProbe(std::chrono::milliseconds limit) {
+    if (!probe_thread_.joinable()) return true;
+    if (!probe_in_flight_->AwaitEnd(limit)) return false;
+    probe_thread_.join();
+    return true;
 }
 
 void MainWindowViewModel::OnProbeAnswered(const std::shared_ptr<ProbeFlight>& flight, std::optional<bool> answer) {

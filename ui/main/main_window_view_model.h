@@ -181,6 +181,11 @@ public:
     //! Asks whether Saga holds its database open, on a thread of its own, unless a probe still runs;
     //! the indicator shows unknown when no answer came within kProbeWait.
     void ProbeSagaStatus();
+    //! Waits up to `limit` for the last probe to end and let go of what it used (its share of the
+    //! services, whose connections it may be the last to close). True when no probe runs any more;
+    //! false when one is still inside the database client, so the process must not tear the client
+    //! down under it.
+    bool AwaitProbe(std::chrono::milliseconds limit);
     void UpdateSagaIndicator(std::optional<bool> answer);
     bool IsWindowActive() const { return window_active_; }
     //! The window was activated: the probe timer runs again and, when idle, the status is probed.
@@ -400,6 +405,7 @@ private:
     std::string saga_status_fallback_ = "#808080";
     std::optional<bool> last_saga_probe_;
     std::shared_ptr<ProbeFlight> probe_in_flight_;  //!< the probe started last
+    std::thread probe_thread_;                      //!< its thread, never waited for unboundedly
     std::shared_ptr<ProbeFlight> probe_awaited_;    //!< the probe whose answer the indicator still waits for
     std::unique_ptr<app::IUiTimer> probe_timer_;
     std::unique_ptr<app::IUiTimer> probe_wait_timer_;
