@@ -36,10 +36,14 @@ std::vector<Shown> Split(const std::vector<Row>& rows) {
 TEST(GestiuneGroupsTest, OneBlockPerWarehouseInCodeOrder) {
     EXPECT_TRUE(Split({}).empty());
     // " 12 " and "12" are one block; "ab" and "AB" two; no code (null or blank) first.
-    EXPECT_EQ(Split({{" 12 ", "Depozit", 1}, {"ab", "Mic", 2}, {"12", "Altul", 3}, {"AB", "Mare", 4},
-                     {std::nullopt, "Fără", 5}, {"  ", "Gol", 6}}),
-              (std::vector<Shown>{{"", "Fără", {5, 6}}, {"12", "Depozit", {1, 3}}, {"AB", "Mare", {4}},
-                                  {"ab", "Mic", {2}}}));
+    EXPECT_EQ(
+        Split({{" 12 ", "Depozit", 1},
+               {"ab", "Mic", 2},
+               {"12", "Altul", 3},
+               {"AB", "Mare", 4},
+               {std::nullopt, "Fără", 5},
+               {"  ", "Gol", 6}}),
+        (std::vector<Shown>{{"", "Fără", {5, 6}}, {"12", "Depozit", {1, 3}}, {"AB", "Mare", {4}}, {"ab", "Mic", {2}}}));
     // Character order: "10" before "1A" before "2".
     EXPECT_EQ(Split({{"2", "Doi", 1}, {"10", "Zece", 2}, {"1A", "Unu A", 3}}),
               (std::vector<Shown>{{"10", "Zece", {2}}, {"1A", "Unu A", {3}}, {"2", "Doi", {1}}}));
