@@ -80,26 +80,6 @@ void AddPageNumberCell(output::PdfRow& row) {
     PdfReport::AddPageNumberFields(numbers);
 }
 
-//! A row of the grouped heading: bold 8 pt on grey, every text centred.
-output::PdfRow& AddGroupedHeadingRow(output::PdfTable& table) {
-    output::PdfRow& row = table.AddRow();
-    row.heading_format = true;
-    row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-    row.shading = PdfReport::kHeaderShading;
-    row.Format().font.bold = true;
-    row.Format().font.size_pt = 8;
-    row.Format().font.color = PdfReport::kHeaderText;
-    row.Format().alignment = output::PdfAlignment::kCenter;
-    return row;
-}
-
-void SetHeading(output::PdfRow& row, int column, std::string_view text, int merge_right = 0, int merge_down = 0) {
-    output::PdfCell& cell = row.Cell(column);
-    cell.AddParagraph(std::string(text));
-    if (merge_right > 0) cell.SetMergeRight(merge_right);
-    if (merge_down > 0) cell.SetMergeDown(merge_down);
-}
-
 //! A centred warning line "‼ <text>" in bold red.
 void AddWarning(output::PdfSection& section, std::string_view text, double size_pt, double space_after_cm) {
     output::PdfParagraph& paragraph = section.AddParagraph();
@@ -494,30 +474,6 @@ output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,
                                        std::initializer_list<PdfTotalAmount> amounts) {
     return AddTotalRow(table, merge_right, std::span<const PdfTotalAmount>(amounts.begin(), amounts.size()));
-}
-
-void PdfReport::AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
-                                       std::string_view settled_total_title) {
-    output::PdfRow& top = AddGroupedHeadingRow(table);
-    output::PdfRow& bottom = AddGroupedHeadingRow(table);
-    SetHeading(top, 0, "Nr. crt.", 0, 1);
-    SetHeading(top, 1, "Document", 1);
-    SetHeading(bottom, 1, "Data");
-    SetHeading(bottom, 2, "Număr");
-    SetHeading(top, 3, partner_title, 1);
-    SetHeading(bottom, 3, "Denumire");
-    SetHeading(bottom, 4, "Cod fiscal");
-    SetHeading(top, 5, "Total document (inclusiv TVA)", 0, 1);
-    SetHeading(top, 6, "Bază impozitare", 0, 1);
-    SetHeading(top, 7, "Valoare T.V.A.", 0, 1);
-    SetHeading(top, 8, settled_total_title, 0, 1);
-    SetHeading(top, 9, "Operațiuni exigibile", 1);
-    SetHeading(bottom, 9, "Bază imp.");
-    SetHeading(bottom, 10, "T.V.A.");
-    SetHeading(top, 11, "Operațiuni neexigibile", 1);
-    SetHeading(bottom, 11, "Bază imp.");
-    SetHeading(bottom, 12, "T.V.A.");
-    SetHeading(top, 13, "Referință cod *)", 0, 1);
 }
 
 output::PdfAlignment PdfReport::AlignmentOf(const PrintedColumn& column) {

@@ -159,9 +159,6 @@ public:
                                        std::span<const PdfTotalAmount> amounts);
     static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right,
                                        std::initializer_list<PdfTotalAmount> amounts);
-    //! The two heading rows of the purchase and sales VAT journals (14 columns).
-    static void AddImage8GroupedHeader(output::PdfTable& table, std::string_view partner_title,
-                                       std::string_view settled_total_title);
     //! "N2" in "ro-RO": 1.234,50; -7,00; 0,00.
     static std::string Money(const common::Decimal& amount);
     //! Break opportunities (U+200B) in a long document number: after

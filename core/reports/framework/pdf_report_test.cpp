@@ -79,9 +79,27 @@ output::PdfDocument SampleJournal(int rows) {
     output::PdfSection& section =
         PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
     PdfReport::AddTitleBand(section, "Jurnal de cumpărări", request);
-    output::PdfTable& table =
-        PdfReport::AddTable(section, {0.9, 1.7, 2.6, 4.2, 1.8, 2.1, 2.0, 1.9, 2.1, 1.8, 1.6, 1.8, 1.6, 1.2});
-    PdfReport::AddImage8GroupedHeader(table, "Furnizor/prestator", "Total plătit (inclusiv TVA)");
+    const auto column = [](std::string_view group, std::string_view heading, double pdf_cm) {
+        return PrintedColumn{.heading = heading, .group = group, .width = {.pdf_cm = pdf_cm}};
+    };
+    const std::vector<PrintedColumn> columns = {column("", "Nr. crt.", 0.9),
+                                                column("Document", "Data", 1.7),
+                                                column("Document", "Număr", 2.6),
+                                                column("Furnizor/prestator", "Denumire", 4.2),
+                                                column("Furnizor/prestator", "Cod fiscal", 1.8),
+                                                column("", "Total document (inclusiv TVA)", 2.1),
+                                                column("", "Bază impozitare", 2.0),
+                                                column("", "Valoare T.V.A.", 1.9),
+                                                column("", "Total plătit (inclusiv TVA)", 2.1),
+                                                column("Operațiuni exigibile", "Bază imp.", 1.8),
+                                                column("Operațiuni exigibile", "T.V.A.", 1.6),
+                                                column("Operațiuni neexigibile", "Bază imp.", 1.8),
+                                                column("Operațiuni neexigibile", "T.V.A.", 1.6),
+                                                column("", "Referință cod *)", 1.2)};
+    std::vector<double> widths;
+    for (const PrintedColumn& printed : columns) widths.push_back(printed.width.pdf_cm);
+    output::PdfTable& table = PdfReport::AddTable(section, widths);
+    PdfReport::AddGroupedHeading(table, columns, PdfReport::GroupedHeadingSize::kCompact);
     common::Decimal total = 0;
     for (int i = 1; i <= rows; ++i) {
         output::PdfRow& row = table.AddRow();
