@@ -8,10 +8,10 @@
 
 #include "core/common/text.h"
 #include "core/models/activity_session_gap.h"
-#include "core/models/nir_file_layouts.h"
 #include "core/models/raport_gestiune_layouts.h"
 #include "core/output/files/output_destination.h"
 #include "core/reports/ledger/ledger_options.h"
+#include "core/reports/stock/stock_options.h"
 
 namespace tallyvane::diagnostics {
 
@@ -34,24 +34,9 @@ std::string GranularityName(common::PeriodGranularity granularity) {
     return std::to_string(static_cast<int>(granularity));
 }
 
-std::string NirName(models::NirFileLayout layout) {
-    switch (layout) {
-        case models::NirFileLayout::Both: return "Both";
-        case models::NirFileLayout::Combined: return "Combined";
-        case models::NirFileLayout::PerGestiune: return "PerGestiune";
-    }
-    return std::to_string(static_cast<int>(layout));
-}
-
 // The options no report reads yet stay in the bag as the settings file gives them; support still
 // needs to see them, read the way the settings always read them, each falling back to its default.
 constexpr std::int64_t kMaxOpFirstNumber = 999999999;
-
-std::optional<std::string> ChoiceText(const reports::ReportOptions& bag, std::string_view name) {
-    if (auto text = bag.Text(name)) return text;
-    if (auto number = bag.Number(name)) return std::to_string(*number);
-    return std::nullopt;
-}
 
 std::string OpFirstNumber(const reports::ReportOptions& bag) {
     const auto number = bag.Number("OpFirstNumber");
@@ -66,16 +51,6 @@ std::int64_t SessionGapMinutes(const reports::ReportOptions& bag) {
                : models::ActivitySessionGap::kDefaultMinutes;
 }
 
-models::NirFileLayout NirFiles(const reports::ReportOptions& bag) {
-    const auto text = ChoiceText(bag, "NirFiles");
-    return text ? models::NirFileLayouts::Parse(*text) : models::NirFileLayout::Both;
-}
-
-models::RaportGestiuneLayout GestiuneLayout(const reports::ReportOptions& bag) {
-    const auto text = ChoiceText(bag, "GestiuneLayout");
-    return text ? models::RaportGestiuneLayouts::Parse(*text) : models::RaportGestiuneLayout::Sinteza;
-}
-
 }  // namespace
 
 std::vector<RunOptionsLog::Setting> RunOptionsLog::Settings(const run::RunOptions& options) {
@@ -88,6 +63,7 @@ std::vector<RunOptionsLog::Setting> RunOptionsLog::Settings(const run::RunOption
     const std::size_t prefixes = options.accounts ? options.accounts->size() : 0;
     const reports::ReportOptions& bag = options.report_options;
     const auto ledger = reports::LedgerOptions::From(bag);
+    const auto stock = reports::StockOptions::From(bag);
     return {
         {"OpFirstNumber", OpFirstNumber(bag)},
         {"ActivitySessionGapMinutes", std::to_string(SessionGapMinutes(bag))},
@@ -96,10 +72,10 @@ std::vector<RunOptionsLog::Setting> RunOptionsLog::Settings(const run::RunOption
         {"FileNameTemplate", options.file_name_template && !common::IsBlank(*options.file_name_template)
                                  ? *options.file_name_template
                                  : "(default)"},
-        {"NirFiles", NirName(NirFiles(bag))},
+        {"NirFiles", std::string(reports::StockOptions::NirFilesName(stock.nir_files))},
         {"SkipEmptyRegisters", Flag(ledger.skip_empty_registers)},
         {"SkipEmptyPayroll", Flag(bag.Flag("SkipEmptyPayroll").value_or(true))},
-        {"GestiuneLayout", std::string(models::RaportGestiuneLayouts::ToConfigValue(GestiuneLayout(bag)))},
+        {"GestiuneLayout", std::string(models::RaportGestiuneLayouts::ToConfigValue(stock.gestiune_layout))},
         {"IncludeOffBalanceSheet", Flag(ledger.include_off_balance_sheet)},
         {"BalantaLayout", std::string(reports::LedgerOptions::BalantaLayoutName(ledger.balanta_layout))},
         {"FirmConcurrency", std::to_string(options.firm_concurrency)},

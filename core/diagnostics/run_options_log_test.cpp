@@ -82,10 +82,10 @@ TEST(RunOptionsLogTest, ValuesOutOfRangeOrOfAnotherTypeReadAsTheirDefaults) {
     }
     EXPECT_EQ(text.find("/home"), std::string::npos);
 
-    // A choice kept as a number reads like its text.
+    // A choice kept as a number is not one the stock reports read: they keep their defaults, and so does the log.
     options.report_options = {{"NirFiles", std::int64_t{1}}, {"GestiuneLayout", std::int64_t{1}}};
-    EXPECT_NE(RunOptionsLog::Describe(options).find("NirFiles=Combined;"), std::string::npos);
-    EXPECT_NE(RunOptionsLog::Describe(options).find("GestiuneLayout=Zilnic;"), std::string::npos);
+    EXPECT_NE(RunOptionsLog::Describe(options).find("NirFiles=Both;"), std::string::npos);
+    EXPECT_NE(RunOptionsLog::Describe(options).find("GestiuneLayout=Sinteza;"), std::string::npos);
 }
 
 }  // namespace
