@@ -1,5 +1,7 @@
 #include "platform/descriptor_access.h"
 
+#include "platform/acl_entries.h"
+
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <sys/acl.h>
@@ -20,31 +22,6 @@ namespace {
 [[noreturn]] void ThrowError(const char* what, const fs::path& path, int error) {
     if (error == EOPNOTSUPP) error = ENOTSUP;
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-//! Frees what libacl handed out, at the end of its scope.
-class AclHandle {
-public:
-    explicit AclHandle(acl_t acl) : acl_(acl) {}
-    ~AclHandle() {
-        if (acl_ != nullptr) acl_free(acl_);
-    }
-    AclHandle(const AclHandle&) = delete;
-    AclHandle& operator=(const AclHandle&) = delete;
-    acl_t Get() const { return acl_; }
-
-private:
-    acl_t acl_;
-};
-
-unsigned PermissionsOf(acl_entry_t entry) {
-    acl_permset_t set = nullptr;
-    if (acl_get_permset(entry, &set) != 0) return 0;
-    unsigned bits = 0;
-    if (acl_get_perm(set, ACL_READ) == 1) bits |= 4;
-    if (acl_get_perm(set, ACL_WRITE) == 1) bits |= 2;
-    if (acl_get_perm(set, ACL_EXECUTE) == 1) bits |= 1;
-    return bits;
 }
 
 std::string TemporaryName(std::string_view name) {

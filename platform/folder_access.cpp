@@ -1,5 +1,7 @@
 #include "platform/folder_access.h"
 
+#include "platform/acl_entries.h"
+
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -15,33 +17,6 @@ namespace {
 
 [[noreturn]] void ThrowError(const char* what, const std::filesystem::path& path, int error) {
     throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
-}
-
-//! Frees what libacl handed out, at the end of its scope.
-class AclHandle {
-public:
-    explicit AclHandle(acl_t acl = nullptr) : acl_(acl) {}
-    ~AclHandle() {
-        if (acl_ != nullptr) acl_free(acl_);
-    }
-    AclHandle(AclHandle&& other) noexcept : acl_(std::exchange(other.acl_, nullptr)) {}
-    AclHandle(const AclHandle&) = delete;
-    AclHandle& operator=(const AclHandle&) = delete;
-    acl_t Get() const { return acl_; }
-    acl_t* Address() { return &acl_; }
-
-private:
-    acl_t acl_;
-};
-
-unsigned PermissionsOf(acl_entry_t entry) {
-    acl_permset_t set = nullptr;
-    if (acl_get_permset(entry, &set) != 0) return 0;
-    unsigned bits = 0;
-    if (acl_get_perm(set, ACL_READ) == 1) bits |= 4;
-    if (acl_get_perm(set, ACL_WRITE) == 1) bits |= 2;
-    if (acl_get_perm(set, ACL_EXECUTE) == 1) bits |= 1;
-    return bits;
 }
 
 //! The rules of a list, named entries and the owning group limited by the mask.
