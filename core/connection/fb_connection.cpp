@@ -40,8 +40,9 @@ std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
             dpb->insertInt(&status, isc_dpb_connect_timeout, *options.connect_timeout_seconds);
         }
         if (options.no_db_triggers) dpb->insertInt(&status, isc_dpb_no_db_triggers, 1);
-        dpb->insertString(&status, isc_dpb_config,
-                          options.server_type == FbServerType::Embedded ? "Providers=Engine12" : "Providers=Remote");
+        std::string config = options.server_type == FbServerType::Embedded ? "Providers=Engine12" : "Providers=Remote";
+        if (options.strict_remote_auth) config += "\nAuthClient=Srp256, Srp\nWireCrypt=Required";
+        dpb->insertString(&status, isc_dpb_config, config.c_str());
         const unsigned char* bytes = dpb->getBuffer(&status);
         buffer.assign(bytes, bytes + dpb->getBufferLength(&status));
     } catch (...) {

@@ -20,6 +20,9 @@ struct FbConnectionOptions {
     int dialect = 3;
     std::optional<int> connect_timeout_seconds;  //!< the client's connect time-out; none leaves the client's own
     bool no_db_triggers = false;                 //!< open without firing the database's connect triggers
+    //! Log in with the Srp plugins only and refuse a connection the server does not encrypt: for a
+    //! host other than this computer, so that the password never crosses the network in a weaker form.
+    bool strict_remote_auth = false;
 };
 
 }  // namespace tallyvane::connection

@@ -8,6 +8,7 @@
 
 #include "core/common/text.h"
 #include "core/connection/fb_connection.h"
+#include "core/connection/loopback.h"
 #include "core/connection/saga_path.h"
 #include "core/connection/saga_product_probe.h"
 #include "core/data/db_reader.h"
@@ -33,6 +34,8 @@ MasterProbe FirebirdFirmCounter::ProbeMaster(const std::string& folder, const st
         options.dialect = 3;
         options.connect_timeout_seconds = 3;
         options.no_db_triggers = true;
+        // Another computer gets the password only over Srp and an encrypted wire.
+        options.strict_remote_auth = !local && !connection::IsLoopback(*host);
         connection::FbConnection connection = connection::FbConnection::Open(options);
         MasterProbe probe;
         try {

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "core/common/operation_canceled.h"
+#include "core/connection/fb_connection.h"
+#include "core/data/db_reader.h"
 #include "core/discovery/firebird_firm_counter.h"
 #include "core/discovery/real_install_filesystem.h"
 #include "testing/connection/captured_log.h"
@@ -328,6 +330,29 @@ TEST(FirebirdFirmCounterTest, CountsTheFirmsAndTellsTheProduct) {
                                     (double_entry.Installation().root / "config.fdb").string() + " (host: <local>)"),
         1);
     EXPECT_EQ(log.All().find("wrong-password"), std::string::npos);
+}
+
+TEST(FirebirdFirmCounterTest, TheStrictLoginForAnotherComputerIsSrpOverAnEncryptedWire) {
+    // Tests reach no other computer, so the login another computer would get is tried on this one.
+    const auto password = SagaPortPassword();
+    if (!password) GTEST_SKIP() << "no test Firebird server on port 3060";
+    const testing::SagaFixture saga({.seed = 3, .firms = 1, .months = 1});
+    connection::FbConnectionOptions options;
+    options.database = (saga.Installation().root / "config.fdb").string();
+    options.data_source = "127.0.0.1";
+    options.port = FirebirdFirmCounter::kSagaPort;
+    options.user = "SYSDBA";
+    options.password = *password;
+    options.strict_remote_auth = true;
+    connection::FbConnection connection = connection::FbConnection::Open(options);
+    EXPECT_EQ(data::DbReader::QueryScalar<std::string>(connection,
+                                                       "SELECT TRIM(MON$AUTH_METHOD) FROM MON$ATTACHMENTS "
+                                                       "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
+                  .substr(0, 3),
+              "Srp");
+    EXPECT_EQ(data::DbReader::QueryScalar<std::string>(
+                  connection, "SELECT RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') FROM RDB$DATABASE"),
+              "TRUE");
 }
 
 TEST(SagaInstallScannerTest, FindsAFixtureInstallationOnARealDisk) {
