@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,9 @@ bool IsBlank(std::string_view text);
 //! decomposed and its combining marks dropped. Letters that carry no
 //! separable mark (ł, ø, ß) stay as they are.
 std::string RemoveDiacritics(std::string_view text);
+
+//! The number written by the `count` characters from `at` (as in a fixed-width date field);
+//! none when they run past the end or are not all the digits 0-9.
+std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t count);
 
 }  // namespace tallyvane::common

@@ -1,5 +1,7 @@
 #include "core/email/offset_date_time.h"
 
+#include "core/common/text.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -10,17 +12,6 @@ namespace tallyvane::email {
 namespace {
 
 using namespace std::chrono;
-
-//! Digits [at, at + count) as a number; none when they are not all digits.
-std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 //! The offset from UTC of the computer's time zone at a wall-clock time.
 minutes OffsetOfLocal(local_seconds wall) {
@@ -70,19 +61,19 @@ std::string OffsetDateTime::ToString() const {
 }
 
 std::optional<OffsetDateTime> OffsetDateTime::Parse(std::string_view text) {
-    const auto y = Digits(text, 0, 4), mo = Digits(text, 5, 2), d = Digits(text, 8, 2);
+    const auto y = common::DigitsAt(text, 0, 4), mo = common::DigitsAt(text, 5, 2), d = common::DigitsAt(text, 8, 2);
     if (!y || !mo || !d || text[4] != '-' || text[7] != '-') return std::nullopt;
     const year_month_day date{year{*y}, month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*d))};
     if (!date.ok() || *y == 0) return std::nullopt;
     Ticks time_of_day{0};
     std::size_t at = 10;
     if (at < text.size() && text[at] == 'T') {
-        const auto h = Digits(text, 11, 2), mi = Digits(text, 14, 2);
+        const auto h = common::DigitsAt(text, 11, 2), mi = common::DigitsAt(text, 14, 2);
         if (!h || !mi || text[13] != ':' || *h > 23 || *mi > 59) return std::nullopt;
         time_of_day = hours(*h) + minutes(*mi);
         at = 16;
         if (at < text.size() && text[at] == ':') {
-            const auto s = Digits(text, 17, 2);
+            const auto s = common::DigitsAt(text, 17, 2);
             if (!s || *s > 59) return std::nullopt;
             time_of_day += seconds(*s);
             at = 19;
@@ -91,7 +82,7 @@ std::optional<OffsetDateTime> OffsetDateTime::Parse(std::string_view text) {
                 while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
                 const std::size_t count = end - at - 1;
                 if (count == 0) return std::nullopt;
-                auto fraction = *Digits(text, at + 1, std::min<std::size_t>(count, 7));
+                auto fraction = *common::DigitsAt(text, at + 1, std::min<std::size_t>(count, 7));
                 for (std::size_t k = count; k < 7; ++k) fraction *= 10;
                 time_of_day += Ticks(fraction);
                 at = end;
@@ -102,7 +93,7 @@ std::optional<OffsetDateTime> OffsetDateTime::Parse(std::string_view text) {
     if (at == text.size()) return OffsetDateTime{wall, OffsetOfLocal(floor<seconds>(wall))};
     if (text[at] == 'Z' && at + 1 == text.size()) return OffsetDateTime{wall, minutes{0}};
     if ((text[at] == '+' || text[at] == '-') && text.size() == at + 6 && text[at + 3] == ':') {
-        const auto oh = Digits(text, at + 1, 2), om = Digits(text, at + 4, 2);
+        const auto oh = common::DigitsAt(text, at + 1, 2), om = common::DigitsAt(text, at + 4, 2);
         if (!oh || !om || *oh > 14 || *om > 59) return std::nullopt;
         const minutes offset = hours(*oh) + minutes(*om);
         return OffsetDateTime{wall, text[at] == '-' ? -offset : offset};

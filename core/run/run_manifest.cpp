@@ -1,5 +1,7 @@
 #include "core/run/run_manifest.h"
 
+#include "core/common/text.h"
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -40,34 +42,23 @@ std::string TimestampTextOf(RunManifestEntry::Timestamp moment) {
     return text + "+00:00";
 }
 
-//! Reads digits [at, at+count) as a number; none when they are not all digits.
-std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
 //! ISO 8601 extended date and time: "yyyy-MM-dd", optionally "THH:mm", ":ss",
 //! a fraction of up to seven digits, and "Z" or an offset "+hh:mm"; a moment
 //! without offset counts as UTC.
 std::optional<RunManifestEntry::Timestamp> ParseTimestamp(std::string_view text) {
-    const auto y = Digits(text, 0, 4), mo = Digits(text, 5, 2), d = Digits(text, 8, 2);
+    const auto y = common::DigitsAt(text, 0, 4), mo = common::DigitsAt(text, 5, 2), d = common::DigitsAt(text, 8, 2);
     if (!y || !mo || !d || text[4] != '-' || text[7] != '-') return std::nullopt;
     const year_month_day date{year{*y}, month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*d))};
     if (!date.ok()) return std::nullopt;
     RunManifestEntry::Ticks clock{0};
     std::size_t at = 10;
     if (at < text.size() && text[at] == 'T') {
-        const auto h = Digits(text, 11, 2), mi = Digits(text, 14, 2);
+        const auto h = common::DigitsAt(text, 11, 2), mi = common::DigitsAt(text, 14, 2);
         if (!h || !mi || text.size() < 16 || text[13] != ':' || *h > 23 || *mi > 59) return std::nullopt;
         clock = hours(*h) + minutes(*mi);
         at = 16;
         if (at < text.size() && text[at] == ':') {
-            const auto s = Digits(text, 17, 2);
+            const auto s = common::DigitsAt(text, 17, 2);
             if (!s || *s > 59) return std::nullopt;
             clock += seconds(*s);
             at = 19;
@@ -76,7 +67,7 @@ std::optional<RunManifestEntry::Timestamp> ParseTimestamp(std::string_view text)
                 while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
                 const std::size_t count = end - at - 1;
                 if (count == 0 || count > 7) return std::nullopt;
-                auto fraction = *Digits(text, at + 1, count);
+                auto fraction = *common::DigitsAt(text, at + 1, count);
                 for (std::size_t k = count; k < 7; ++k) fraction *= 10;
                 clock += RunManifestEntry::Ticks(fraction);
                 at = end;
@@ -88,7 +79,7 @@ std::optional<RunManifestEntry::Timestamp> ParseTimestamp(std::string_view text)
         if (text[at] == 'Z' && at + 1 == text.size()) {
             at += 1;
         } else if ((text[at] == '+' || text[at] == '-') && text.size() == at + 6 && text[at + 3] == ':') {
-            const auto oh = Digits(text, at + 1, 2), om = Digits(text, at + 4, 2);
+            const auto oh = common::DigitsAt(text, at + 1, 2), om = common::DigitsAt(text, at + 4, 2);
             if (!oh || !om || *oh > 14 || *om > 59) return std::nullopt;
             offset = hours(*oh) + minutes(*om);
             if (text[at] == '-') offset = -offset;

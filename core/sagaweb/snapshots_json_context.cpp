@@ -1,5 +1,7 @@
 #include "core/sagaweb/snapshots_json_context.h"
 
+#include "core/common/text.h"
+
 #include <fmt/format.h>
 
 #include <limits>
@@ -156,17 +158,6 @@ SnapshotRecord ReadRecordFrom(const Json& object) {
     return record;
 }
 
-//! The decimal number of exactly `count` ASCII digits at `at`.
-std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return std::nullopt;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 std::string SnapshotsJsonContext::WriteCatalog(const SnapshotCatalog& catalog) {
@@ -247,12 +238,12 @@ std::string SnapshotsJsonContext::FormatTime(LocalClock::Time time, std::optiona
 
 std::optional<LocalClock::Time> SnapshotsJsonContext::ParseTime(std::string_view text) {
     using namespace std::chrono;
-    const auto year_value = Digits(text, 0, 4);
-    const auto month_value = Digits(text, 5, 2);
-    const auto day_value = Digits(text, 8, 2);
-    const auto hour_value = Digits(text, 11, 2);
-    const auto minute_value = Digits(text, 14, 2);
-    const auto second_value = Digits(text, 17, 2);
+    const auto year_value = common::DigitsAt(text, 0, 4);
+    const auto month_value = common::DigitsAt(text, 5, 2);
+    const auto day_value = common::DigitsAt(text, 8, 2);
+    const auto hour_value = common::DigitsAt(text, 11, 2);
+    const auto minute_value = common::DigitsAt(text, 14, 2);
+    const auto second_value = common::DigitsAt(text, 17, 2);
     if (!year_value || !month_value || !day_value || !hour_value || !minute_value || !second_value || text[4] != '-' ||
         text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || *hour_value > 23 ||
         *minute_value > 59 || *second_value > 59) {
@@ -279,8 +270,8 @@ std::optional<LocalClock::Time> SnapshotsJsonContext::ParseTime(std::string_view
     if (text[at] == 'Z' && at + 1 == text.size()) {
         offset = minutes(0);
     } else if ((text[at] == '+' || text[at] == '-') && at + 6 == text.size() && text[at + 3] == ':') {
-        const auto offset_hours = Digits(text, at + 1, 2);
-        const auto offset_minutes = Digits(text, at + 4, 2);
+        const auto offset_hours = common::DigitsAt(text, at + 1, 2);
+        const auto offset_minutes = common::DigitsAt(text, at + 4, 2);
         if (!offset_hours || !offset_minutes || *offset_hours > 14 || *offset_minutes > 59) return std::nullopt;
         offset = minutes(*offset_hours * 60 + *offset_minutes) * (text[at] == '-' ? -1 : 1);
     } else {

@@ -56,20 +56,21 @@ struct PrintedRevenueColumns {
     std::string base_heading;
     std::vector<PrintedColumn> columns;
 
-    PrintedRevenueColumns(const ReportColumns<MicroRevenueRow>& spec, const MicroTaxEstimate& estimate)
+    PrintedRevenueColumns(const ReportColumns<MicroRevenueRow>& revenue_columns, const MicroTaxEstimate& estimate)
         : base_heading(MicroTaxGenerator::BaseColumnHeader(estimate)) {
-        const auto printed = spec.Printed();
+        const auto printed = revenue_columns.Printed();
         columns.assign(printed.begin(), printed.end());
-        columns[spec.PrintedIndex("Base")].heading = base_heading;
+        columns[revenue_columns.PrintedIndex("Base")].heading = base_heading;
     }
 };
 
 //! The total row's values: the three sums in their columns.
-std::vector<ReportValue> TotalValues(const ReportColumns<MicroRevenueRow>& spec, const RevenueTotals& totals) {
-    std::vector<ReportValue> sums(spec.Printed().size());
-    sums[spec.PrintedIndex("Revenue")] = totals.revenue;
-    sums[spec.PrintedIndex("Closing")] = totals.closing;
-    sums[spec.PrintedIndex("Base")] = totals.base;
+std::vector<ReportValue> TotalValues(const ReportColumns<MicroRevenueRow>& revenue_columns,
+                                     const RevenueTotals& totals) {
+    std::vector<ReportValue> sums(revenue_columns.Printed().size());
+    sums[revenue_columns.PrintedIndex("Revenue")] = totals.revenue;
+    sums[revenue_columns.PrintedIndex("Closing")] = totals.closing;
+    sums[revenue_columns.PrintedIndex("Base")] = totals.base;
     return sums;
 }
 
@@ -151,26 +152,27 @@ void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequ
         return;
     }
 
-    const ReportColumns<MicroRevenueRow>& spec = MicroTaxColumns::PdfRevenue();
-    const PrintedRevenueColumns printed(spec, result.estimate);
+    const ReportColumns<MicroRevenueRow>& revenue_columns = MicroTaxColumns::PdfRevenue();
+    const PrintedRevenueColumns printed(revenue_columns, result.estimate);
     output::PdfTable& table = PdfReport::AddTable(section, printed.columns);
-    const std::array<std::size_t, 3> amounts = {spec.PrintedIndex("Revenue"), spec.PrintedIndex("Closing"),
-                                                spec.PrintedIndex("Base")};
+    const std::array<std::size_t, 3> amounts = {revenue_columns.PrintedIndex("Revenue"),
+                                                revenue_columns.PrintedIndex("Closing"),
+                                                revenue_columns.PrintedIndex("Base")};
     const int first_data = table.RowCount();
     RevenueTotals totals;
     for (const MicroRevenueRow& line : result.rows) {
         // The page leaves a zero amount blank and marks an excluded account in its base column.
-        std::vector<ReportValue> values = spec.PrintedValues(line);
+        std::vector<ReportValue> values = revenue_columns.PrintedValues(line);
         for (const std::size_t amount : amounts) {
             const auto* figure = std::get_if<Decimal>(&values[amount].value);
             if (figure != nullptr && figure->IsZero()) values[amount] = ReportValue();
         }
-        if (line.excluded_from_base) values[spec.PrintedIndex("Base")] = std::string(kExcludedMark);
+        if (line.excluded_from_base) values[revenue_columns.PrintedIndex("Base")] = std::string(kExcludedMark);
         PdfReport::SetCells(table.AddRow(), printed.columns, values);
         totals.Add(line);
     }
     PdfReport::ApplyZebra(table, first_data, static_cast<int>(result.rows.size()));
-    PdfReport::AddTotalRow(table, printed.columns, TotalValues(spec, totals), kTotalLabelSpan);
+    PdfReport::AddTotalRow(table, printed.columns, TotalValues(revenue_columns, totals), kTotalLabelSpan);
 
     output::PdfTable& estimate = PdfReport::AddTable(section, {8.0, 4.0});
     estimate.format.space_before_cm = 0.5;
