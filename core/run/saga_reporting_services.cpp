@@ -25,6 +25,8 @@
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
+#include "core/reports/payroll/centralizator_salarii_generator.h"
+#include "core/reports/payroll/stat_salarii_generator.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
@@ -55,6 +57,7 @@
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
+#include "core/repositories/payroll/stat_salarii_repository.h"
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/jurnal_cumparari_repository.h"
@@ -129,6 +132,7 @@ void SagaReportingServices::AddRepositories() {
     daily_stock_ = std::make_unique<repositories::GestiuneZilnicRepository>(*routing_);
     goods_received_ = std::make_unique<repositories::NirRepository>(*routing_);
     consumption_ = std::make_unique<repositories::BonConsumRepository>(*routing_);
+    payroll_ = std::make_unique<repositories::StatSalariiRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -172,6 +176,9 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
                                                                             *goods_received_, *file_writer_));
     generators.push_back(std::make_shared<reports::BonConsumGenerator>(*consumption_, *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::NirGenerator>(*goods_received_, *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::StatSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::CentralizatorSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -36,6 +36,7 @@ class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
 class BonConsumRepository;
+class StatSalariiRepository;
 class GestiuneRepository;
 class GestiuneZilnicRepository;
 class NirRepository;
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<repositories::GestiuneZilnicRepository> daily_stock_;
     std::unique_ptr<repositories::NirRepository> goods_received_;
     std::unique_ptr<repositories::BonConsumRepository> consumption_;
+    std::unique_ptr<repositories::StatSalariiRepository> payroll_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -34,6 +34,7 @@
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
+#include "core/reports/payroll/payroll_options.h"
 #include "core/reports/stock/stock_options.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
@@ -54,6 +55,7 @@
 #include "testing/ledger/stock_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/ledger/valuta_test_books.h"
+#include "testing/payroll/payroll_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -81,6 +83,8 @@ struct Case {
     reports::LedgerOptions ledger;
     //! The stock reports' options of the case.
     reports::StockOptions stock;
+    //! The payroll reports' options of the case.
+    reports::PayrollOptions payroll;
     //! Reports the case is for; none: every report.
     std::function<bool(const reports::IReportGenerator&)> applies;
     //! The only books the case runs over; empty: every book.
@@ -98,6 +102,12 @@ bool WritesTreasuryRegisters(const reports::IReportGenerator& generator) {
 }
 
 bool IsMicro(const reports::IReportGenerator& generator) { return generator.Key() == "micro"; }
+
+//! The payroll reports.
+bool IsPayroll(const reports::IReportGenerator& generator) {
+    return generator.Key() == "statsal" || generator.Key() == "centsal" || generator.Key() == "fluturasi" ||
+           generator.Key() == "pontaj";
+}
 
 //! The income-tax reports of single-entry firms.
 bool IsIncomeTax(const reports::IReportGenerator& generator) {
@@ -220,6 +230,19 @@ std::vector<Case> Cases() {
              .stock = {.nir_files = models::NirFileLayout::Combined},
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "nir"; },
              .books = "stoc"},
+        // The payroll reports: a month of two payroll sheets, and a month
+        // without payroll written all the same.
+        Case{.name = "2025-03",
+             .from = year{2025} / 3 / 1,
+             .to = year{2025} / 3 / 31,
+             .applies = IsPayroll,
+             .books = "salarii"},
+        Case{.name = "2025-01-luna-goala",
+             .from = year{2025} / 1 / 1,
+             .to = year{2025} / 1 / 31,
+             .payroll = {.skip_empty_payroll = false},
+             .applies = IsPayroll,
+             .books = "salarii"},
         // Several months: a table per month and a general total.
         Case{.name = "2024-T1",
              .from = year{2024} / 1 / 1,
@@ -452,6 +475,7 @@ private:
 reports::ReportOptions OptionsOf(const Case& c) {
     reports::ReportOptions options = reports::ReportOptions::Of(c.ledger);
     c.stock.WriteTo(options);
+    c.payroll.WriteTo(options);
     return options;
 }
 
@@ -609,6 +633,12 @@ TEST(GoldenFiles, StockReportsOverTheStockBooks) {
         return data;
     }());
     CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum"});
+}
+
+//! Two payroll sheets in a month, staff of every kind, withholdings, vouchers,
+//! timesheets and medical leaves, for the payroll reports.
+TEST(GoldenFiles, PayrollReportsOverThePayrollBooks) {
+    CheckBooks("salarii", testing::payroll::PayrollInstallation(), {"statsal", "centsal", "fluturasi", "pontaj"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

@@ -12,10 +12,11 @@ struct CentralizatorTotals;
 
 namespace tallyvane::reports {
 
-//! The file columns of the payroll summary, declared once: the CSV file and
-//! the JSON payload's "employees" carry every member of a line, in order,
-//! named as declared (CAS and CASS in capitals); its "totals" object carries
-//! the seven amounts under the same names.
+//! The columns of the payroll summary, declared once: the CSV file and the
+//! JSON payload's "employees" carry every member of a line, in order, named
+//! as declared (CAS and CASS in capitals); its "totals" object carries the
+//! seven amounts under the same names. The printed table shows the running
+//! number, the name, the code, the job and the seven amounts.
 class CentralizatorColumns {
 public:
     static const ReportColumns<repositories::CentralizatorRow>& Employees();

@@ -48,7 +48,16 @@ TEST(CentralizatorColumns, EmployeesAndTotalsInTheirJsonForm) {
               "\"totals\":{\"RealizedGross\":5000.50,\"CAS\":1250,\"CASS\":500,\"IncomeTax\":325.0,"
               "\"NetSalary\":2925.00,\"Advance\":1000,\"RemainingToPay\":1923.50}}");
     EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(text)));
-    EXPECT_TRUE(CentralizatorColumns::Employees().Printed().empty());
+    std::vector<std::string_view> headings;
+    double width = 0;
+    for (const PrintedColumn& column : CentralizatorColumns::Employees().Printed()) {
+        headings.push_back(column.heading);
+        width += column.width.pdf_cm;
+    }
+    EXPECT_EQ(headings,
+              (std::vector<std::string_view>{"Nr. crt.", "Nume și prenume", "Marca", "Funcția", "Venit brut realizat",
+                                             "CAS", "CASS", "Impozit", "Salariu net", "Avans", "Rest de plată"}));
+    EXPECT_NEAR(width, 27.3, 1e-9) << "the text width of a landscape page";
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ StatSalariiRow StatSalariiRepository::Project(const RawRow& raw, year_month_day 
     row.cumulated_overtime_pay = raw.cumulated_overtime_pay;
     row.technical_unemployment_extra_pay = raw.technical_unemployment_extra_pay;
     row.compensatory_pay = raw.compensatory_pay;
+    row.sheet = raw.sheet;
     return row;
 }
 

@@ -79,6 +79,9 @@ struct StatSalariiRow {
     common::Decimal cumulated_overtime_pay;            //!< c.s_ore_cum, 0 where Saga lacks the column
     common::Decimal technical_unemployment_extra_pay;  //!< c.st_suma3, likewise
     common::Decimal compensatory_pay;                  //!< c.compensat, likewise
+    //! c.id: the payroll sheet the row belongs to, so that a month of several
+    //! sheets can take each sheet's own figures once; never written to a file.
+    std::int32_t sheet = 0;
 
     //! The stored realised gross, or gross income plus vacation pay when none is stored.
     common::Decimal RealizedGross() const;

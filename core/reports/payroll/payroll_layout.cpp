@@ -1,0 +1,73 @@
+#include "core/reports/payroll/payroll_layout.h"
+
+#include "core/common/ro_culture.h"
+#include "core/models/firm_info.h"
+#include "core/models/report_signatures.h"
+#include "core/output/pdf/pdf_paragraph.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/xlsx/xlsx_sheet.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
+#include "core/reports/framework/report_request.h"
+#include "core/reports/payroll/cam_contribution.h"
+#include "core/reports/payroll/payroll_sheet_figures.h"
+
+namespace tallyvane::reports {
+
+models::PeriodYearMonth PayrollLayout::MonthOf(const ReportRequest& request) {
+    return {static_cast<std::int32_t>(request.from.year()),
+            static_cast<std::int32_t>(static_cast<unsigned>(request.from.month()))};
+}
+
+std::string PayrollLayout::MonthTitle(std::string_view prefix, const ReportRequest& request) {
+    return std::string(prefix) + common::RoCulture::Format(request.from, "MMMM yyyy");
+}
+
+std::vector<std::string> PayrollLayout::ContributionLines(const PayrollSheetFigures& figures, std::string_view gap) {
+    std::vector<std::string> lines{CamContribution::Band(figures.work_insurance_base, figures.cam)};
+    if (figures.construction_cam > 0) lines.push_back("CAM construcții: " + PdfReport::Money(figures.construction_cam));
+    if (!figures.cas_difference.IsZero() || !figures.cass_difference.IsZero()) {
+        lines.push_back("Diferență CAS: " + PdfReport::Money(figures.cas_difference) + std::string(gap) +
+                        "Diferență CASS: " + PdfReport::Money(figures.cass_difference));
+    }
+    return lines;
+}
+
+void PayrollLayout::AddContributions(output::PdfSection& section, const PayrollSheetFigures& figures) {
+    output::PdfParagraph& band = section.AddParagraph();
+    band.Format().space_before_cm = 0.4;
+    band.Format().font.size_pt = 9;
+    band.Format().keep_together = true;
+    output::PdfFont bold;
+    bold.bold = true;
+    band.AddFormattedText("Contribuții societate", bold);
+    for (std::string& line : ContributionLines(figures, "        ")) {
+        band.AddLineBreak();
+        band.AddText(std::move(line));
+    }
+}
+
+std::vector<std::string> PayrollLayout::WorkbookContributionLines(const PayrollSheetFigures& figures) {
+    std::vector<std::string> lines = ContributionLines(figures, "   ");
+    lines.front() = CamContribution::LabelledBand(figures.work_insurance_base, figures.cam);
+    return lines;
+}
+
+void PayrollLayout::AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text) {
+    const output::XlsxRange band = output::XlsxRange::Row(row, 1, 6);
+    sheet.SetText(row, 1, text);
+    sheet.Merge(band);
+    sheet.Style(band, {.bold = true});
+}
+
+void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportRequest& request,
+                                  const models::ReportSignatures& signatures) {
+    const ReportHeading heading = ReportHeading::Of(request);
+    const std::optional<std::string> head = signatures.line1 ? signatures.line1 : request.firm->administrator_name;
+    PdfReport::AddSignatureBlock(section, {{"Conducătorul unității", head.value_or("")},
+                                           {"Conducătorul compartimentului financiar contabil",
+                                            heading.ResolveAccountant(signatures.line2).value_or("")},
+                                           {"Întocmit", heading.ResolveAccountant(signatures.line3).value_or("")}});
+}
+
+}  // namespace tallyvane::reports

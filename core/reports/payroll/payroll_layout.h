@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/models/period_year_month.h"
+
+namespace tallyvane::models {
+struct ReportSignatures;
+}
+namespace tallyvane::output {
+class PdfSection;
+class XlsxSheet;
+}  // namespace tallyvane::output
+namespace tallyvane::reports {
+
+struct PayrollSheetFigures;
+struct ReportRequest;
+
+//! What the payroll state and summary print alike: the month in their
+//! titles, the company-contributions band under the employees and the
+//! signatures of Saga's payroll report ("STAT_").
+class PayrollLayout {
+public:
+    //! Saga's report code of the payroll sheet's signature lines.
+    static constexpr std::string_view kSignatureCode = "STAT_";
+
+    //! The month the report is for: that of the request's first day.
+    static models::PeriodYearMonth MonthOf(const ReportRequest& request);
+    //! `prefix` followed by the request's month in Romanian: "Pontaj — martie 2025".
+    static std::string MonthTitle(std::string_view prefix, const ReportRequest& request);
+
+    //! The band's lines after its label: the CAM with its base and rate, the
+    //! construction CAM when above zero, the CAS and CASS differences when
+    //! either is not zero (`gap` between the two).
+    static std::vector<std::string> ContributionLines(const PayrollSheetFigures& figures, std::string_view gap);
+    //! The PDF band: "Contribuții societate" in bold, then its lines, 9 pt.
+    static void AddContributions(output::PdfSection& section, const PayrollSheetFigures& figures);
+    //! The workbook band: the labelled CAM line, then the others, one per
+    //! line (three blanks between the differences).
+    static std::vector<std::string> WorkbookContributionLines(const PayrollSheetFigures& figures);
+    //! One line of the workbook band at `row`: bold, merged over the sheet's first six columns.
+    static void AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text);
+
+    //! The unit's head (Saga's first line, else the firm's administrator), the
+    //! head of accounting and whoever prepared it (the accountant rule of the
+    //! request's heading over Saga's second and third lines).
+    static void AddSignatures(output::PdfSection& section, const ReportRequest& request,
+                              const models::ReportSignatures& signatures);
+};
+
+}  // namespace tallyvane::reports

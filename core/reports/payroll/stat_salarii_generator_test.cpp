@@ -1,0 +1,138 @@
+// The payroll state over the hand-made payroll books: March 2025 has two
+// sheets, a permanent staff of five (one of them on both sheets) and an
+// occasional employee; January has no payroll at all.
+
+#include "core/reports/payroll/stat_salarii_generator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/common/decimal.h"
+#include "core/reports/payroll/payroll_report_test.h"
+#include "core/reports/payroll/payroll_sheet_figures.h"
+#include "testing/files/xlsx_test_reader.h"
+
+namespace tallyvane::reports {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using common::Decimal;
+using repositories::StatSalariiRow;
+
+nlohmann::ordered_json JsonOf(const ReportResult& result) {
+    return nlohmann::ordered_json::parse(testing::ReadBytes(test::FileOf(result, ".json")));
+}
+
+class StatSalariiGeneratorTest : public test::PayrollReportTest {
+protected:
+    StatSalariiGenerator generator_{payroll_, signatures_, writer_};
+};
+
+TEST_F(StatSalariiGeneratorTest, AMonthOfTwoSheetsInEveryFormat) {
+    const ReportResult result = generator_.Generate(Request(3), folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    ASSERT_EQ(result.files.size(), 4u);
+    // Permanent staff only: the occasional Stan Elena is left out; Matei Ana has a row per sheet.
+    EXPECT_EQ(result.row_count, 6);
+
+    // The month owes the CAM of both sheets: 300 + 45 on 11550 + 1000.
+    const nlohmann::ordered_json json = JsonOf(result);
+    EXPECT_EQ(json["period"], (nlohmann::ordered_json{{"year", 2025}, {"month", 3}}));
+    const std::string bytes = testing::ReadBytes(test::FileOf(result, ".json"));
+    EXPECT_NE(bytes.find("\"workInsuranceBase\": 12550.00,\r\n  \"CAM\": 345.00,\r\n  \"constructionCam\": 12.50,\r\n"
+                         "  \"casDifference\": 10.00,\r\n  \"cassDifference\": 4.00,\r\n  \"employees\""),
+              std::string::npos)
+        << bytes.substr(0, 400);
+    ASSERT_EQ(json["employees"].size(), 6u);
+    const nlohmann::ordered_json& first = json["employees"][0];
+    EXPECT_EQ(first.size(), 56u);
+    EXPECT_EQ(first.begin().key(), "EmployeeCode");
+    EXPECT_FALSE(first.contains("Sheet"));
+    EXPECT_EQ(json["employees"][0]["PaymentDate"], "2025-04-10T00:00:00");
+
+    const std::string text = testing::PdfText(test::FileOf(result, ".pdf"));
+    for (const char* expected :
+         {"Stat de plată — salariați permanenți — martie 2025", "Nr. ore lucrătoare în lună: 168",
+          "Data stabilită pentru plata drepturilor salariale: 10.04.2025", "Contribuții societate",
+          "CAM (12.550,00 * 2.25/100) = 345,00", "CAM construcții: 12,50", "Diferență CAS: 10,00", "TOTALURI",
+          "Conducătorul unității", "12/05.03.2021 · ", "Ore supl. (ore/lei)"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find("Stan"), std::string::npos);
+
+    // The sheet's total row sums its lines; the bands follow after an empty row.
+    const testing::XlsxPackage book(test::FileOf(result, ".xlsx"));
+    EXPECT_EQ(book.Text("Salarii", "A4"), "Nume");
+    EXPECT_EQ(book.Text("Salarii", "AB4"), "Venituri salariale");
+    EXPECT_EQ(book.Text("Salarii", "AN4"), "Rest plată");
+    Decimal remaining;
+    for (const nlohmann::ordered_json& employee : json["employees"]) {
+        remaining += Decimal::Parse(employee["RemainingToPay"].dump());
+    }
+    EXPECT_EQ(book.Text("Salarii", "A11"), "TOTAL");
+    EXPECT_EQ(Decimal::Parse(book.Text("Salarii", "AN11")), remaining);
+    EXPECT_EQ(book.Text("Salarii", "F11"), "") << "norm hours are not summed";
+    EXPECT_EQ(book.Text("Salarii", "AA11"), book.Text("Salarii", "AB11"));
+    EXPECT_EQ(book.Text("Salarii", "A13"), "Contribuții societate — CAM (12.550,00 * 2.25/100) = 345,00");
+    EXPECT_EQ(book.Text("Salarii", "A14"), "CAM construcții: 12,50");
+    EXPECT_EQ(book.Text("Salarii", "A15"), "Diferență CAS: 10,00   Diferență CASS: 4,00");
+    EXPECT_NE(book.Text("Salarii", "C5"), "") << "the workbook keeps the CNP";
+
+    const std::string csv = testing::ReadBytes(test::FileOf(result, ".csv"));
+    EXPECT_EQ(testing::CountOf(csv, "\r\n"), 7);
+}
+
+TEST_F(StatSalariiGeneratorTest, AMonthWithoutPayroll) {
+    const fs::path skipped_folder = folder_.Path() / "skipped";
+    const ReportResult skipped = generator_.Generate(Request(1), skipped_folder.string(), {});
+    EXPECT_EQ(skipped.status, ReportStatus::Skipped);
+    EXPECT_EQ(skipped.skip, SkipReason::NoPayrollInPeriod);
+    EXPECT_EQ(skipped.skip_note, StatSalariiGenerator::kEmptyNote);
+    EXPECT_FALSE(fs::exists(skipped_folder)) << "a skipped month leaves no folder";
+
+    const ReportResult written = generator_.Generate(Request(1, false), (folder_.Path() / "written").string(), {});
+    ASSERT_TRUE(written.Succeeded()) << written.error.value_or("");
+    EXPECT_EQ(written.row_count, 0);
+    EXPECT_EQ(written.files.size(), 4u);
+    const std::string bytes = testing::ReadBytes(test::FileOf(written, ".json"));
+    EXPECT_NE(bytes.find("\"workInsuranceBase\": 0,\r\n  \"CAM\": 0,\r\n  \"constructionCam\": 0,\r\n"
+                         "  \"casDifference\": 0,\r\n  \"cassDifference\": 0,\r\n  \"employees\": []"),
+              std::string::npos)
+        << bytes;
+    const std::string text = testing::PdfText(test::FileOf(written, ".pdf"));
+    EXPECT_NE(text.find("Nr. ore lucrătoare în lună: 184"), std::string::npos) << text;  // 23 weekdays
+    EXPECT_EQ(text.find("Contribuții societate"), std::string::npos);
+    EXPECT_NE(text.find("TOTALURI"), std::string::npos);
+    const testing::XlsxPackage book(test::FileOf(written, ".xlsx"));
+    EXPECT_EQ(book.Text("Salarii", "A5"), "TOTAL");
+    EXPECT_EQ(book.Text("Salarii", "AN5"), "0");
+    EXPECT_EQ(book.Text("Salarii", "AG5"), "") << "no supplementary deduction, no total";
+}
+
+TEST(PayrollSheetFigures, EachSheetCountsOnce) {
+    const auto row = [](std::int32_t sheet, std::int64_t base, std::int64_t cam) {
+        StatSalariiRow r;
+        r.sheet = sheet;
+        r.work_insurance_base = Decimal::FromScaled(base, 2);
+        r.cam = Decimal::FromScaled(cam, 2);
+        r.construction_cam = sheet;
+        return r;
+    };
+    // Two employees on sheet 1, one on sheet 2, and sheet 1 again after it.
+    const std::vector<StatSalariiRow> rows = {row(1, 1155000, 30000), row(1, 1155000, 30000), row(2, 100000, 4500),
+                                              row(1, 1155000, 30000)};
+    const PayrollSheetFigures month = PayrollSheetFigures::OfMonth(rows);
+    EXPECT_EQ(month.work_insurance_base, Decimal::FromScaled(1255000, 2));
+    EXPECT_EQ(month.cam, Decimal::FromScaled(34500, 2));
+    EXPECT_EQ(month.construction_cam, 3);
+    EXPECT_EQ(PayrollSheetFigures::OfMonth({}), PayrollSheetFigures{});
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
