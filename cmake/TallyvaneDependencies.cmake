@@ -20,3 +20,12 @@ target_link_libraries(tv_pcre2 INTERFACE PkgConfig::PCRE2)
 # The desktop windows: Qt 6 Widgets (Debian's 6.4). Only app/ and ui/ link it; a library turns on
 # AUTOMOC only when it declares Q_OBJECT classes.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+
+# PDF417 symbols of the payment orders: libzint encodes them; the tests read
+# them back with zxing-cpp.
+find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
+find_library(ZINT_LIBRARY zint REQUIRED)
+add_library(tv_zint INTERFACE)
+target_include_directories(tv_zint SYSTEM INTERFACE ${ZINT_INCLUDE_DIR})
+target_link_libraries(tv_zint INTERFACE ${ZINT_LIBRARY})
+find_package(ZXing REQUIRED)

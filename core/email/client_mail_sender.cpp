@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/common/exception_type_name.h"
 #include "core/common/operation_canceled.h"
 #include "core/email/client_mail_composer.h"
 #include "core/email/email_settings.h"
-#include "core/email/exception_type_name.h"
 #include "core/email/mail_template_values.h"
 #include "core/email/mime_message.h"
 #include "core/email/smtp_credential.h"
@@ -52,7 +52,7 @@ std::optional<SmtpFailure> ClientMailSender::TestConnection(const EmailSettings&
     } catch (const std::exception& error) {
         SmtpFailure failure = SmtpFailureClassifier::Classify(error);
         logger_->warn("E-mail: connection test failed ({Token}, {Type}).", fmt::arg("Token", failure.token),
-                      fmt::arg("Type", ExceptionTypeName(error)));
+                      fmt::arg("Type", common::ExceptionTypeName(error)));
         return failure;
     }
 }
@@ -68,7 +68,7 @@ std::optional<SmtpFailure> ClientMailSender::SendProbe(const EmailSettings& sett
     } catch (const std::exception& error) {
         SmtpFailure failure = SmtpFailureClassifier::Classify(error);
         logger_->warn("E-mail: probe message failed ({Token}, {Type}).", fmt::arg("Token", failure.token),
-                      fmt::arg("Type", ExceptionTypeName(error)));
+                      fmt::arg("Type", common::ExceptionTypeName(error)));
         return failure;
     }
 }

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "core/common/exception_type_name.h"
 #include "core/common/operation_canceled.h"
 #include "core/email/attachment_changed_exception.h"
 #include "core/email/client_mail_composer.h"
 #include "core/email/client_mail_sender.h"
 #include "core/email/email_settings.h"
-#include "core/email/exception_type_name.h"
 #include "core/email/mail_template_values.h"
 #include "core/email/mime_message.h"
 #include "core/email/smtp_credential.h"
@@ -56,7 +56,7 @@ void EmailSendStream::State::Begin() {
     } catch (const std::exception& error) {
         job_failure = SmtpFailureClassifier::Classify(error);
         logger->warn("E-mail: could not connect to the SMTP server ({Token}, {Type}).",
-                     fmt::arg("Token", job_failure->token), fmt::arg("Type", ExceptionTypeName(error)));
+                     fmt::arg("Token", job_failure->token), fmt::arg("Type", common::ExceptionTypeName(error)));
     }
 }
 
@@ -66,7 +66,7 @@ bool EmailSendStream::State::Reconnect() {
         session = transport->Connect(SmtpEndpoint::From(settings), credential, stop);
         return true;
     } catch (const std::exception& error) {
-        logger->warn("E-mail: reconnect failed ({Type}).", fmt::arg("Type", ExceptionTypeName(error)));
+        logger->warn("E-mail: reconnect failed ({Type}).", fmt::arg("Type", common::ExceptionTypeName(error)));
         return false;
     }
 }
@@ -80,7 +80,7 @@ std::optional<SmtpFailure> EmailSendStream::State::Process(const OutgoingMessage
     const auto not_composed = [&](const std::exception& error, SmtpFailure failure) {
         logger->warn("E-mail: message for firm {Code} part {Part}/{Parts} not composed ({Token}, {Type}).",
                      fmt::arg("Code", code), fmt::arg("Part", message.part), fmt::arg("Parts", message.part_count),
-                     fmt::arg("Token", failure.token), fmt::arg("Type", ExceptionTypeName(error)));
+                     fmt::arg("Token", failure.token), fmt::arg("Type", common::ExceptionTypeName(error)));
         return failure;
     };
     try {
@@ -105,7 +105,7 @@ std::optional<SmtpFailure> EmailSendStream::State::Process(const OutgoingMessage
             logger->warn(
                 "E-mail: message for firm {Code} part {Part}/{Parts} failed ({Token}, {Type}), attempt {Attempt}.",
                 fmt::arg("Code", code), fmt::arg("Part", message.part), fmt::arg("Parts", message.part_count),
-                fmt::arg("Token", failure->token), fmt::arg("Type", ExceptionTypeName(error)),
+                fmt::arg("Token", failure->token), fmt::arg("Type", common::ExceptionTypeName(error)),
                 fmt::arg("Attempt", attempt));
             if (attempt >= 2 || stop.stop_requested() || !ClientMailSender::IsRetryable(error, *failure)) break;
         }

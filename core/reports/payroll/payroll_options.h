@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tallyvane::reports {
@@ -11,10 +13,15 @@ class ReportOptions;
 //! (PayrollOptions::From(request.options)).
 struct PayrollOptions {
     static constexpr std::string_view kSkipEmptyPayrollName = "SkipEmptyPayroll";
+    static constexpr std::string_view kOpFirstNumberName = "OpFirstNumber";
 
     //! A month without payroll data is skipped, without a file, rather than
     //! written with nothing in it.
     bool skip_empty_payroll = true;
+    //! The number of the first D112 payment order of the run; none: 1. A
+    //! stored number outside 1 to 999,999,999, or a text that is not one,
+    //! reads as none.
+    std::optional<std::int32_t> op_first_number;
 
     //! The options the bag holds; one missing or of another type keeps its default.
     static PayrollOptions From(const ReportOptions& options);

@@ -1,4 +1,4 @@
-#include "core/email/exception_type_name.h"
+#include "core/common/exception_type_name.h"
 
 #include <cxxabi.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace tallyvane::email {
+namespace tallyvane::common {
 
 std::string ExceptionTypeName(const std::exception& error) {
     int status = 0;
@@ -17,4 +17,4 @@ std::string ExceptionTypeName(const std::exception& error) {
     return name;
 }
 
-}  // namespace tallyvane::email
+}  // namespace tallyvane::common
