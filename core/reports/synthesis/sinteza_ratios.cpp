@@ -124,9 +124,7 @@ std::string SintezaRatios::Inputs::ToString() const {
         .Str();
 }
 
-Decimal SintezaRatios::Column::StocMediu() const {
-    return Average(in.has_opening, in.stocuri_opening, in.stocuri);
-}
+Decimal SintezaRatios::Column::StocMediu() const { return Average(in.has_opening, in.stocuri_opening, in.stocuri); }
 
 Decimal SintezaRatios::Column::ActiveCirculanteMedii() const {
     return Average(in.has_opening, in.active_circulante_opening, in.active_circulante);
@@ -310,8 +308,8 @@ SintezaRatios::StockPart SintezaRatios::StockParts(std::span<const BalantaRow> r
     for (const BalantaRow& row : rows) {
         if (row.is_synthetic_parent) continue;
         const std::string code = common::Trim(row.account_code);
-        const Decimal amount = at_opening ? row.prior_year_debit_total - row.prior_year_credit_total
-                                          : row.ClosingBalance();
+        const Decimal amount =
+            at_opening ? row.prior_year_debit_total - row.prior_year_credit_total : row.ClosingBalance();
         if (StartsAny(code, kProducts)) {
             parts.products += amount;
         } else if (StartsWith(code, "4091")) {
@@ -479,8 +477,7 @@ SintezaRatios::Column SintezaRatios::BuildColumn(Date from, Date to, const Balan
     in.unbooked_months = unbooked;
     in.year_unbooked = year_unbooked;
     in.stock_unbooked_months = stock_unbooked;
-    in.goods_unbooked_months =
-        GoodsUnbookedMonths(pnl, from, to, data_start, pnl.take_over, unbooked, stock_unbooked);
+    in.goods_unbooked_months = GoodsUnbookedMonths(pnl, from, to, data_start, pnl.take_over, unbooked, stock_unbooked);
     in.year_over = YearOver(pnl, static_cast<int>(to.year()));
     in.zero_opening = zero_opening;
     return Compute(in);

@@ -34,10 +34,10 @@ public:
 
     //! What one column's ratios are computed from. Amounts in lei.
     struct Inputs {
-        Date from;      //!< first day of the column
-        Date to;        //!< last day of the column: the balance-sheet date
-        int zile = 0;   //!< days counted in the column
-        int zile_an = 0;  //!< days of the year of `to`
+        Date from;                 //!< first day of the column
+        Date to;                   //!< last day of the column: the balance-sheet date
+        int zile = 0;              //!< days counted in the column
+        int zile_an = 0;           //!< days of the year of `to`
         bool has_opening = false;  //!< there is an opening position (31 December before), possibly all zero
         common::Decimal active_circulante;
         common::Decimal active_circulante_opening;  //!< 0 without opening
@@ -59,12 +59,12 @@ public:
         bool year_unbooked = false;         //!< the year holds only taken-over balances
         std::vector<Date> stock_unbooked_months;
         std::vector<Date> goods_unbooked_months;
-        bool year_over = false;              //!< postings after the year's end, or the year closed
-        bool zero_opening = false;           //!< the books start in the year from nothing: a zero opening assumed
-        std::optional<Date> last_posting;    //!< set only when it cuts the column short
-        std::vector<Date> open_months;       //!< months that do not look closed yet
-        common::Decimal avans542;            //!< closing balance of treasury advances
-        common::Decimal div463;              //!< closing balance of interim dividends
+        bool year_over = false;            //!< postings after the year's end, or the year closed
+        bool zero_opening = false;         //!< the books start in the year from nothing: a zero opening assumed
+        std::optional<Date> last_posting;  //!< set only when it cuts the column short
+        std::vector<Date> open_months;     //!< months that do not look closed yet
+        common::Decimal avans542;          //!< closing balance of treasury advances
+        common::Decimal div463;            //!< closing balance of interim dividends
 
         //! The days the rotations are taken over: `zile` less the days after a last posting before `to`.
         int ZileRotatii() const;
@@ -164,7 +164,8 @@ public:
     //! The ratios of [from, to] over the position at `to` and, when given, at the opening.
     static Column BuildColumn(Date from, Date to, const Balances& current, const std::optional<Balances>& opening,
                               bool stock_row_reads_4091, const repositories::MonthlyPnl& pnl, bool year_unbooked);
-    static Operating OperatingOver(const repositories::MonthlyPnl& pnl, std::span<const std::chrono::year_month> months);
+    static Operating OperatingOver(const repositories::MonthlyPnl& pnl,
+                                   std::span<const std::chrono::year_month> months);
     //! Debits of the material and goods expenses less the credits of 609.
     static common::Decimal MaterialFlow(std::span<const repositories::BalantaRow> rows);
     static bool StartsAny(std::string_view trimmed_code, std::span<const std::string_view> prefixes);
@@ -173,7 +174,8 @@ public:
     //! The closing balance of the accounts under the prefix, whole lei.
     static common::Decimal ClosingNet(std::span<const repositories::BalantaRow> rows, std::string_view prefix);
     static std::vector<Date> UnbookedMonths(const repositories::MonthlyPnl& pnl, Date from, Date to,
-                                            const std::optional<Date>& data_start, const std::optional<Date>& take_over);
+                                            const std::optional<Date>& data_start,
+                                            const std::optional<Date>& take_over);
     static std::vector<Date> StockUnbookedMonths(const repositories::MonthlyPnl& pnl, Date from, Date to,
                                                  const std::optional<Date>& data_start,
                                                  const std::optional<Date>& take_over, std::span<const Date> unbooked);

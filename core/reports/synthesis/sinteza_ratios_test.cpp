@@ -62,10 +62,10 @@ TEST(SintezaRatiosTest, EachRatioIsBlankedByItsOwnInputsAndTheStateOfTheBooks) {
          "6.25"},
         {"no equity", [](Inputs& in) { in.capitaluri_proprii = D("0"); }, "2.50", nullptr, "12.5", "10.0", "37",
          "6.25"},
-        {"negative equity", [](Inputs& in) { in.capitaluri_proprii = D("-5"); }, "2.50", nullptr, "12.5", "10.0",
-         "37", "6.25"},
-        {"a loss larger than the turnover",
-         [](Inputs& in) { in.rezultat_exploatare = D("-50001"); }, "2.50", "25.0", "-125.0", nullptr, "37", "6.25"},
+        {"negative equity", [](Inputs& in) { in.capitaluri_proprii = D("-5"); }, "2.50", nullptr, "12.5", "10.0", "37",
+         "6.25"},
+        {"a loss larger than the turnover", [](Inputs& in) { in.rezultat_exploatare = D("-50001"); }, "2.50", "25.0",
+         "-125.0", nullptr, "37", "6.25"},
         {"one unbooked month", [](Inputs& in) { in.unbooked_months = {2024y / March / 1}; }, "2.50", "25.0", "12.5",
          "10.0", nullptr, nullptr},
         {"a year of take-over balances only", [](Inputs& in) { in.year_unbooked = true; }, "2.50", "25.0", nullptr,
@@ -73,8 +73,8 @@ TEST(SintezaRatiosTest, EachRatioIsBlankedByItsOwnInputsAndTheStateOfTheBooks) {
         // 61 days after the last posting: the rotations run over 305 days, annualised.
         {"books stopping on 31 October", [](Inputs& in) { in.last_posting = 2024y / October / 31; }, "2.50", "25.0",
          nullptr, nullptr, nullptr, "7.50", true},
-        {"an open month", [](Inputs& in) { in.open_months = {2024y / December / 1}; }, "2.50", "25.0", nullptr,
-         nullptr, nullptr, nullptr, true},
+        {"an open month", [](Inputs& in) { in.open_months = {2024y / December / 1}; }, "2.50", "25.0", nullptr, nullptr,
+         nullptr, nullptr, true},
         {"an open month and a month without material expenses",
          [](Inputs& in) {
              in.open_months = {2024y / December / 1};
@@ -90,8 +90,7 @@ TEST(SintezaRatiosTest, EachRatioIsBlankedByItsOwnInputsAndTheStateOfTheBooks) {
          nullptr, "6.25"},
         {"a column before the books begin", [](Inputs& in) { in.zile = 0; }, "2.50", "25.0", "12.5", "10.0", nullptr,
          nullptr},
-        {"no turnover", [](Inputs& in) { in.cifra_afaceri = D("0"); }, "2.50", "25.0", "12.5", nullptr, "37",
-         nullptr},
+        {"no turnover", [](Inputs& in) { in.cifra_afaceri = D("0"); }, "2.50", "25.0", "12.5", nullptr, "37", nullptr},
         // Without opening the closing amounts stand alone: 3000 / 20000 × 366, 50000 / 10000.
         {"no opening", [](Inputs& in) { in.has_opening = false; }, "2.50", "25.0", "12.5", "10.0", "55", "5.00"},
     };
@@ -121,7 +120,7 @@ TEST(SintezaRatiosTest, AveragesAndTheDaysOfTheRotations) {
     Inputs in = Year2024();
     EXPECT_EQ(in.ZileRotatii(), 366);
     EXPECT_FALSE(SintezaRatios::Compute(in).Annualised());  // a full year booked to its end
-    in.last_posting = 2024y / December / 31;                 // on the last day: no cut
+    in.last_posting = 2024y / December / 31;                // on the last day: no cut
     EXPECT_EQ(in.ZileRotatii(), 366);
     in.last_posting = 2024y / October / 31;
     EXPECT_EQ(in.ZileRotatii(), 305);
@@ -227,10 +226,10 @@ BalantaRow Closing(const char* code, const char* closing, const char* prior = "0
 
 TEST(SintezaRatiosTest, OperatingFiguresLeaveTheFinancialOnesOut) {
     MonthlyPnl pnl;
-    pnl.accounts = {Acc(2025, 1, "704", "0", "10000"), Acc(2025, 1, "7418", "0", "300"),
-                    Acc(2025, 1, "766", "0", "200"),   Acc(2025, 1, "786", "0", "150"),
-                    Acc(2025, 1, "601", "2000", "0"),  Acc(2025, 1, "609", "0", "100"),
-                    Acc(2025, 1, "666", "400", "0"),   Acc(2025, 1, "6861", "150", "0"),
+    pnl.accounts = {Acc(2025, 1, "704", "0", "10000"),     Acc(2025, 1, "7418", "0", "300"),
+                    Acc(2025, 1, "766", "0", "200"),       Acc(2025, 1, "786", "0", "150"),
+                    Acc(2025, 1, "601", "2000", "0"),      Acc(2025, 1, "609", "0", "100"),
+                    Acc(2025, 1, "666", "400", "0"),       Acc(2025, 1, "6861", "150", "0"),
                     Acc(2025, 2, "607.01", "500.40", "0"), Acc(2025, 2, "641", "3000", "0")};
     const std::vector<year_month> months = {2025y / January, 2025y / February};
     const auto operating = SintezaRatios::OperatingOver(pnl, months);
@@ -254,9 +253,9 @@ TEST(SintezaRatiosTest, OperatingFiguresLeaveTheFinancialOnesOut) {
 
 TEST(SintezaRatiosTest, StockPartsAndBalancesCountTheAnalyticRowsOnly) {
     const std::vector<BalantaRow> rows = {
-        Closing("331", "0", "700"),        Closing("345", "1200.50", "0"),     Closing("34", "1200.50", "0", true),
-        Closing("4091", "1000", "400"),    Closing("542.01", "300.40", "0"),   Closing("542", "300.40", "0", true),
-        Closing(" 463 ", "99.5", "0"),     Closing("371", "5000", "2000"),
+        Closing("331", "0", "700"),     Closing("345", "1200.50", "0"),   Closing("34", "1200.50", "0", true),
+        Closing("4091", "1000", "400"), Closing("542.01", "300.40", "0"), Closing("542", "300.40", "0", true),
+        Closing(" 463 ", "99.5", "0"),  Closing("371", "5000", "2000"),
     };
     EXPECT_EQ(SintezaRatios::StockParts(rows, false), (SintezaRatios::StockPart{D("1201"), D("1000")}));
     EXPECT_EQ(SintezaRatios::StockParts(rows, true), (SintezaRatios::StockPart{D("700"), D("400")}));
@@ -297,8 +296,8 @@ TEST(SintezaRatiosTest, MonthsWhoseBookkeepingIsIncomplete) {
     };
     const Case cases[] = {
         {{2025y / January, 2025y / February, 2025y / March}, {2025y / April / 1, 2025y / May / 1}},
-        {{2025y / March, 2025y / April, 2025y / May}, {}},    // the last month is costed
-        {{2025y / January, 2025y / February, 2025y / April}, {}},  // no run of three ends in April
+        {{2025y / March, 2025y / April, 2025y / May}, {}},            // the last month is costed
+        {{2025y / January, 2025y / February, 2025y / April}, {}},     // no run of three ends in April
         {{2024y / December, 2025y / January, 2025y / February}, {}},  // the run ends too long before May
     };
     MonthlyPnl goods;
@@ -367,8 +366,8 @@ TEST(SintezaRatiosTest, AColumnOfBooksStartingInMarchFromNothing) {
     const SintezaRatios::Balances end{Position(2025y / June / 30, "9000", "1000"), {D("0"), D("1000")}};
 
     // The stock row reads 4091: its advances come out of the stock ratio's stock.
-    auto column = SintezaRatios::BuildColumn(2025y / January / 1, 2025y / June / 30, end, std::nullopt, true, pnl,
-                                             false);
+    auto column =
+        SintezaRatios::BuildColumn(2025y / January / 1, 2025y / June / 30, end, std::nullopt, true, pnl, false);
     const Inputs& in = column.in;
     EXPECT_TRUE(in.zero_opening);
     EXPECT_TRUE(in.has_opening);
@@ -380,10 +379,10 @@ TEST(SintezaRatiosTest, AColumnOfBooksStartingInMarchFromNothing) {
     EXPECT_EQ(in.capitaluri_proprii, D("6001"));
     EXPECT_EQ(in.cifra_afaceri, D("20000"));
     EXPECT_EQ(in.cheltuieli_materiale, D("12000"));
-    EXPECT_TRUE(in.unbooked_months.empty());  // January and February lie before the books
-    EXPECT_EQ(column.ActiveCirculanteMedii(), D("4500"));  // (0 + 9,000) ÷ 2
+    EXPECT_TRUE(in.unbooked_months.empty());                  // January and February lie before the books
+    EXPECT_EQ(column.ActiveCirculanteMedii(), D("4500"));     // (0 + 9,000) ÷ 2
     EXPECT_EQ(column.rotatii_active_circulante, D("13.30"));  // 20,000 / 4,500 × 365 / 122
-    EXPECT_FALSE(column.zile_stoc);  // no stock left once the advances are out
+    EXPECT_FALSE(column.zile_stoc);                           // no stock left once the advances are out
 
     // Without the 4091 reading the whole row is stock.
     column = SintezaRatios::BuildColumn(2025y / January / 1, 2025y / June / 30, end, std::nullopt, false, pnl, false);
