@@ -148,7 +148,9 @@ std::string ReceivablesAging::Dso::ToString() const {
 
 // ---- aging and late partners ----------------------------------------------------------
 
-int ReceivablesAging::DaysPastDue(const OpenItemRow& invoice, Date as_of) { return DaysBetween(invoice.due_date, as_of); }
+int ReceivablesAging::DaysPastDue(const OpenItemRow& invoice, Date as_of) {
+    return DaysBetween(invoice.due_date, as_of);
+}
 
 bool ReceivablesAging::Printable(const OpenItemRow& invoice) { return PrintableAmount(invoice.amount); }
 

@@ -35,8 +35,8 @@ OpenItemRow Invoice(const char* cod, std::optional<std::string> account, const c
 }
 
 TEST(ReceivablesAgingTest, DaysPastDueFallIntoSixBrackets) {
-    const std::pair<int, int> cases[] = {{-10, 0}, {0, 0},   {30, 0},  {31, 1},  {60, 1},  {61, 2},
-                                         {90, 2},  {91, 3},  {120, 3}, {121, 4}, {180, 4}, {181, 5}};
+    const std::pair<int, int> cases[] = {{-10, 0}, {0, 0},  {30, 0},  {31, 1},  {60, 1},  {61, 2},
+                                         {90, 2},  {91, 3}, {120, 3}, {121, 4}, {180, 4}, {181, 5}};
     for (const auto& [days, bracket] : cases) EXPECT_EQ(ReceivablesAging::BracketOf(days), bracket) << days;
 
     const std::vector<OpenItemRow> invoices = {
@@ -182,9 +182,8 @@ BalantaRow Closing(const char* code, const char* balance, bool parent = false) {
 
 TEST(ReceivablesAgingTest, PartnerBalancesJudgeEachAnalyticOnItsOwn) {
     const std::vector<BalantaRow> rows = {
-        Closing("4111.A", "-1000"), Closing(" 4111.B ", "3000"), Closing("4111", "2000", true),
-        Closing("41", "50"),        Closing("401.X", "-700"),    Closing("401.Y", "120"),
-        Closing("401", "-580", true),
+        Closing("4111.A", "-1000"), Closing(" 4111.B ", "3000"), Closing("4111", "2000", true), Closing("41", "50"),
+        Closing("401.X", "-700"),   Closing("401.Y", "120"),     Closing("401", "-580", true),
     };
     EXPECT_EQ(ReceivablesAging::ClientBalance(rows), D("3000"));
     EXPECT_EQ(ReceivablesAging::SupplierBalance(rows), D("700"));
