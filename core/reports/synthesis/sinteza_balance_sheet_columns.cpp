@@ -23,8 +23,9 @@ using std::chrono::year_month_day;
 std::string SintezaBalanceSheet::CashSplit::ToString() const {
     return RecordText("CashSplit")
         .Add("Perimeter", perimeter)
-        .Add("Parts", RecordText::List(parts,
-                                       [](const auto& part) { return "(" + part.first + ", " + RecordText::Of(part.second) + ")"; }))
+        .Add("Parts",
+             RecordText::List(
+                 parts, [](const auto& part) { return "(" + part.first + ", " + RecordText::Of(part.second) + ")"; }))
         .Add("Ok", ok)
         .Str();
 }
@@ -61,7 +62,8 @@ SintezaBalanceSheet::Result SintezaBalanceSheet::Compute(std::span<const Balanta
         std::vector<Balance> prior;
         for (const BalantaRow& row : rows) {
             if (row.is_synthetic_parent) continue;
-            prior.emplace_back(common::Trim(row.account_code), row.prior_year_debit_total - row.prior_year_credit_total);
+            prior.emplace_back(common::Trim(row.account_code),
+                               row.prior_year_debit_total - row.prior_year_credit_total);
         }
         const year_month_day prior_end = (from.year() - std::chrono::years{1}) / std::chrono::December / 31;
         result.prior =
