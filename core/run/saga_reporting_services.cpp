@@ -26,6 +26,7 @@
 #include "core/reports/ledger/trial_balance_analitic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/reports/payroll/centralizator_salarii_generator.h"
+#include "core/reports/payroll/fluturasi_generator.h"
 #include "core/reports/payroll/stat_salarii_generator.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
@@ -57,7 +58,9 @@
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
+#include "core/repositories/payroll/retineri_repository.h"
 #include "core/repositories/payroll/stat_salarii_repository.h"
+#include "core/repositories/payroll/tichete_repository.h"
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/inchidere_fiscala_repository.h"
 #include "core/repositories/tax/jurnal_cumparari_repository.h"
@@ -133,6 +136,8 @@ void SagaReportingServices::AddRepositories() {
     goods_received_ = std::make_unique<repositories::NirRepository>(*routing_);
     consumption_ = std::make_unique<repositories::BonConsumRepository>(*routing_);
     payroll_ = std::make_unique<repositories::StatSalariiRepository>(*routing_);
+    withholdings_ = std::make_unique<repositories::RetineriRepository>(*routing_);
+    vouchers_ = std::make_unique<repositories::TicheteRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -179,6 +184,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::StatSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::CentralizatorSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
+    generators.push_back(
+        std::make_shared<reports::FluturasiGenerator>(*payroll_, *withholdings_, *vouchers_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -36,7 +36,9 @@ class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
 class BonConsumRepository;
+class RetineriRepository;
 class StatSalariiRepository;
+class TicheteRepository;
 class GestiuneRepository;
 class GestiuneZilnicRepository;
 class NirRepository;
@@ -157,6 +159,8 @@ private:
     std::unique_ptr<repositories::NirRepository> goods_received_;
     std::unique_ptr<repositories::BonConsumRepository> consumption_;
     std::unique_ptr<repositories::StatSalariiRepository> payroll_;
+    std::unique_ptr<repositories::RetineriRepository> withholdings_;
+    std::unique_ptr<repositories::TicheteRepository> vouchers_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -449,7 +449,8 @@ struct PdfLayout::Impl {
         const PdfTable& table = *geometry.measured.table;
         if (!table.borders || table.borders->width_pt <= 0) return;
         GridLines lines;
-        ForEachDrawnCell(table, geometry.first, end, [&](const PdfRow&, const PdfCell&, const CellSpan& span) {
+        ForEachDrawnCell(table, geometry.first, end, [&](const PdfRow& row, const PdfCell&, const CellSpan& span) {
+            if (row.no_grid) return;
             const PdfRect box = geometry.Box(span);
             lines.AddHorizontal(box.y, box.x, box.x + box.width);
             lines.AddHorizontal(box.y + box.height, box.x, box.x + box.width);
@@ -564,6 +565,13 @@ struct PdfLayout::Impl {
                 for (int c = 0; c < row.CellCount(); ++c) end = std::max(end, r + 1 + row.Cell(c).MergeDown());
             }
             end = std::min(end, rows);
+            // A row that starts a page ends the group before it.
+            for (int r = first + 1; r < end; ++r) {
+                if (table.Row(r).page_break_before) {
+                    end = r;
+                    break;
+                }
+            }
             Atom atom;
             atom.kind = Atom::Kind::kRows;
             atom.source = source;
@@ -571,6 +579,7 @@ struct PdfLayout::Impl {
             atom.end = end;
             atom.height = measured.RowsHeight(first, end);
             atom.table_start = table_start;
+            atom.break_before = table.Row(first).page_break_before;
             atom.keep_with_next = end == rows && table.keep_with_next;
             queue.Push(atom);
             if (queue.atoms.size() >= static_cast<std::size_t>(kStopCheckInterval)) place(false);

@@ -494,6 +494,54 @@ TEST(PdfRendererTest, MadeRowsAreMadeWhenAskedForAndCannotBeChangedAfterwards) {
     EXPECT_THROW(table.MakeRows(1, [](int, PdfRow&) {}), std::logic_error);
 }
 
+//! Forms in one table made on demand: form `f` has `lengths[f]` lines, a
+//! heading line without the grid first; each form starts a page.
+PdfDocument Forms(const std::vector<int>& lengths, bool borders = true) {
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    section.page_setup.size = PdfPageSize::kA5;
+    PdfTable& table = section.AddTable();
+    if (borders) table.borders = PdfBorder{0.25, PdfColor::FromHex("#C8C8C8")};
+    table.AddColumn(7.5);
+    table.AddColumn(3.5);
+    std::vector<std::pair<int, int>> lines;  // form, line
+    for (int form = 0; form < static_cast<int>(lengths.size()); ++form) {
+        for (int line = 0; line < lengths[static_cast<std::size_t>(form)]; ++line) lines.emplace_back(form, line);
+    }
+    table.MakeRows(static_cast<int>(lines.size()), [lines](int index, PdfRow& row) {
+        const auto [form, line] = lines[static_cast<std::size_t>(index)];
+        if (line == 0) {
+            row.page_break_before = form > 0;
+            row.no_grid = true;
+            row.Cell(0).SetMergeRight(1);
+        }
+        row.Cell(0).AddParagraph("F" + std::to_string(form) + "L" + std::to_string(line) + ";");
+    });
+    return document;
+}
+
+TEST(PdfRendererTest, RowsThatStartAPageAndRowsWithoutTheGrid) {
+    ScratchFolder folder;
+    // The second form runs over two pages; the third still starts on a page of its own.
+    const auto path = Save(Forms({3, 60, 2}), folder, "formulare.pdf");
+    const int pages = std::stoi(PdfInfo(path, "Pages"));
+    ASSERT_EQ(pages, 4);
+    EXPECT_THAT(PdfPageText(path, 1), HasSubstr("F0L2;"));
+    EXPECT_THAT(PdfPageText(path, 1), Not(HasSubstr("F1L0;")));
+    EXPECT_THAT(PdfPageText(path, 2), HasSubstr("F1L0;"));
+    EXPECT_THAT(PdfPageText(path, 3), HasSubstr("F1L59;"));
+    EXPECT_THAT(PdfPageText(path, 3), Not(HasSubstr("F2L0;")));
+    EXPECT_THAT(PdfPageText(path, 4), HasSubstr("F2L0;"));
+
+    // A form of its heading line alone draws no line at all: it looks as the
+    // same table without borders, while a line of the grid draws them.
+    const auto look = [&](const std::vector<int>& lengths, bool borders, const std::string& name) {
+        return testing::PdfPageImages(Save(Forms(lengths, borders), folder, name), folder.Path());
+    };
+    EXPECT_TRUE(look({1}, true, "antet-cu.pdf") == look({1}, false, "antet-fara.pdf"));
+    EXPECT_FALSE(look({2}, true, "grila-cu.pdf") == look({2}, false, "grila-fara.pdf"));
+}
+
 TEST(PdfRendererTest, WriteFileNamesThePathItCouldNotWrite) {
     ScratchFolder folder;
     auto path = folder / "lipsă" / "raport.pdf";

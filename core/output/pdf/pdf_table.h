@@ -90,6 +90,12 @@ public:
     std::optional<double> top_padding_cm;
     //! Number of following rows that must stay on the same page as this one.
     int keep_with = 0;
+    //! The row starts a new page: one table of forms made on demand (a
+    //! payslip after another) puts each form on pages of its own.
+    bool page_break_before = false;
+    //! The table's lines are not drawn around this row's cells, so a form's
+    //! heading lines inside the table read as plain text above its grid.
+    bool no_grid = false;
 
 private:
     friend class PdfTable;

@@ -24,7 +24,6 @@
 #include "core/reports/payroll/centralizator_json_payload.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
 #include "core/reports/payroll/payroll_layout.h"
-#include "core/reports/payroll/payroll_options.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/payroll/centralizator_row.h"
@@ -82,9 +81,7 @@ ReportResult CentralizatorSalariiGenerator::Generate(const ReportRequest& reques
         std::vector<CentralizatorRow> lines;
         lines.reserve(rows.size());
         for (const repositories::StatSalariiRow& row : rows) lines.push_back(CentralizatorRow::From(row));
-        if (auto declined =
-                EmptyPayrollDecline::For(PayrollOptions::From(request.options).skip_empty_payroll,
-                                         static_cast<std::int64_t>(lines.size()), std::string(kEmptyNote))) {
+        if (auto declined = EmptyPayrollDecline::For(request, lines.size(), kEmptyNote)) {
             return ReportJobOutput{.declined = std::move(declined)};
         }
         std::filesystem::create_directories(folder);

@@ -26,7 +26,6 @@
 #include "core/reports/payroll/empty_payroll_decline.h"
 #include "core/reports/payroll/payroll_calendar.h"
 #include "core/reports/payroll/payroll_layout.h"
-#include "core/reports/payroll/payroll_options.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 #include "core/reports/payroll/stat_salarii_columns.h"
 #include "core/reports/payroll/stat_salarii_json_payload.h"
@@ -262,8 +261,7 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
         const std::vector<R> rows =
             payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::PermanentOnly, stop,
                          request.scope.get());
-        if (auto declined = EmptyPayrollDecline::For(PayrollOptions::From(request.options).skip_empty_payroll,
-                                                     static_cast<std::int64_t>(rows.size()), std::string(kEmptyNote))) {
+        if (auto declined = EmptyPayrollDecline::For(request, rows.size(), kEmptyNote)) {
             return ReportJobOutput{.declined = std::move(declined)};
         }
         std::filesystem::create_directories(folder);
