@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/reports/synthesis/record_text.h"
+#include "core/repositories/ledger/treasury_perimeter.h"
 
 namespace tallyvane::reports {
 
@@ -607,6 +608,59 @@ SintezaBalanceSheet::Column SintezaBalanceSheet::Evaluate(const Formulas& formul
     column.failed_rows.assign(failed.begin(), failed.end());
     std::stable_sort(column.failed_rows.begin(), column.failed_rows.end(), RowKeyComparer{});
     return column;
+}
+
+const std::array<std::pair<std::string_view, std::string_view>, 6>& SintezaBalanceSheet::CashParts() {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> parts{{
+        {"5112", "cecurile de încasat"},
+        {"5125", "sumele în curs de decontare"},
+        {"532", "alte valori"},
+        {"541", "acreditivele"},
+        {"542", "avansurile de trezorerie"},
+        {"581", "viramentele interne"},
+    }};
+    return parts;
+}
+
+SintezaBalanceSheet::CashSplit SintezaBalanceSheet::SplitCash(const Formulas& formulas, std::span<const ChartRow> chart,
+                                                              std::span<const Balance> balances) {
+    const std::string* stored = formulas.Find("8");
+    const std::string formula = Clean(stored ? std::string_view(*stored) : std::string_view());
+    if (IsSum(formula)) return {};
+
+    // 581 joins the cash row as Evaluate attaches it: when no formula reaches it.
+    const std::vector<Token> tokens = TokensOf(formulas);
+    const bool adds_581 = !Reached(tokens, "581") && RowsFeedingTheTotals(formulas).contains("8");
+    const Decimal amount_581 = Net(balances, "581");
+
+    bool ok = true;
+    const auto evaluate = [&](const std::function<bool(std::string_view)>& keeps) {
+        std::vector<Balance> kept;
+        for (const Balance& balance : balances) {
+            if (keeps(balance.first)) kept.push_back(balance);
+        }
+        const Outcome outcome = EvaluateLeaf(formula, [&](std::string_view account, std::string_view side) {
+            return Sold(Resolve(account), side, kept, chart);
+        });
+        ok = ok && outcome.ok;
+        return outcome.value;
+    };
+
+    const Decimal total = evaluate([](std::string_view) { return true; }) + (adds_581 ? amount_581 : Decimal(0));
+    CashSplit split;
+    split.perimeter =
+        evaluate([](std::string_view code) { return repositories::TreasuryPerimeter::IsDisponibil(code); });
+    Decimal parts;
+    for (const auto& [account, name] : CashParts()) {
+        const Decimal amount =
+            adds_581 && account == "581"
+                ? amount_581
+                : evaluate([account = account](std::string_view code) { return code.starts_with(account); });
+        split.parts.emplace_back(std::string(account), amount);
+        parts += amount;
+    }
+    split.ok = ok && (split.perimeter + parts - total).Abs() <= Decimal::Parse("0.01");
+    return split;
 }
 
 }  // namespace tallyvane::reports

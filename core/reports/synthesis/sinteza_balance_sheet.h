@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "core/common/decimal.h"
 #include "core/repositories/ledger/balance_sheet_formula_repository.h"
+#include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/monthly_pnl.h"
 
 namespace tallyvane::reports {
 
@@ -27,6 +30,11 @@ namespace tallyvane::reports {
 //! kMaxNesting or referring to more than kMaxRowReferences rows fails its row
 //! like any syntax error (the row is worth −1 and is listed among the failed
 //! rows), and every walk over the row graph keeps its own stack.
+//!
+//! Compute makes the block the extended synthesis shows: the column at the
+//! period end, the one at the previous year end when the trial balance
+//! carries the prior years, and the cash row split into the treasury
+//! perimeter and the special cash items.
 //! Static and pure: any number of threads may evaluate columns at once.
 class SintezaBalanceSheet {
 public:
@@ -111,6 +119,34 @@ public:
         bool operator==(const Column&) const = default;
     };
 
+    //! The cash row split into the money at hand and in the bank (the
+    //! treasury perimeter) and the special cash items of CashParts.
+    struct CashSplit {
+        common::Decimal perimeter;
+        std::vector<std::pair<std::string, common::Decimal>>
+            parts;        //!< one per cash part, in table order; none without a split
+        bool ok = false;  //!< the parts add up to the cash row and every evaluation succeeded
+
+        std::string ToString() const;
+        bool operator==(const CashSplit&) const = default;
+    };
+
+    //! The balance-sheet block of the extended synthesis.
+    struct Result {
+        Formulas source;              //!< the formula set evaluated
+        Column current;               //!< at the period end
+        std::optional<Column> prior;  //!< at the previous 31 December, when the trial balance carries it
+        bool prior_year_unbooked =
+            false;  //!< set by the caller: the prior year has no profit and loss to take its result from
+        CashSplit cash;
+
+        std::string ToString() const;
+        bool operator==(const Result&) const = default;
+    };
+
+    //! The special cash items and their names: (account prefix, name).
+    static const std::array<std::pair<std::string_view, std::string_view>, 6>& CashParts();
+
     //! The order of row keys: by their leading number, then the rest
     //! ordinally ("6" < "6a" < "6b" < "7" < "10"), keys without digits last.
     struct RowKeyComparer {
@@ -156,6 +192,19 @@ public:
     //! One column at `date` over the closing balances, with the equity handed in.
     static Column Evaluate(const Formulas& formulas, std::span<const ChartRow> chart, std::span<const Balance> balances,
                            std::chrono::year_month_day date, const common::Decimal& equity);
+
+    //! The block over one year's trial balance ending at `to` (its lines with
+    //! their prior-year totals): the columns at `to` and at the previous year
+    //! end, each with the net assets of the closing checks as its equity.
+    static Result Compute(std::span<const repositories::BalantaRow> rows, std::chrono::year_month_day from,
+                          std::chrono::year_month_day to, const Formulas& formulas, std::span<const ChartRow> chart);
+    //! The cash row (row 8) split; no split when the row adds up other rows.
+    static CashSplit SplitCash(const Formulas& formulas, std::span<const ChartRow> chart,
+                               std::span<const Balance> balances);
+    //! The year's result from the monthly profit and loss; none when nothing was booked in the year.
+    static std::optional<common::Decimal> PriorYearResult(const repositories::MonthlyPnl& pnl, int year);
+    //! No income or expense account has a month of the year.
+    static bool YearUnbooked(const repositories::MonthlyPnl& pnl, int year);
 
     //! The formula cleaned: carriage returns removed, spaces trimmed at both ends.
     static std::string Clean(std::string_view formula);

@@ -353,5 +353,103 @@ TEST(SintezaBalanceSheetTest, TheBuiltInSetOverASmallBook) {
     EXPECT_EQ(column.ToString().substr(0, 60), "Column { At = 30.06.2024, ActiveImobilizate = 0, Stocuri = 0");
 }
 
+// ---- the block of the extended synthesis ----------------------------------------------
+
+//! A trial-balance line: its balance at the previous year end and its net movement of the year, debit positive.
+repositories::BalantaRow Line(const char* code, const char* prior, const char* year, bool parent = false) {
+    repositories::BalantaRow row;
+    row.account_code = code;
+    const Decimal before = D(prior), moved = D(year);
+    (before > Decimal(0) ? row.prior_year_debit_total : row.prior_year_credit_total) = before.Abs();
+    (moved > Decimal(0) ? row.current_year_debit_total : row.current_year_credit_total) = moved.Abs();
+    row.is_synthetic_parent = parent;
+    return row;
+}
+
+TEST(SintezaBalanceSheetTest, TheBlockHasTheColumnsAtThePeriodEndAndThePreviousYearEnd) {
+    const Chart chart = {{"531", "A", false}, {"5311", "A", false}, {"512", "B", false}, {"5121", "B", false},
+                         {"401", "P", false}, {"1012", "P", false}, {"117", "B", false}};
+    // A balanced book; the supplier's synthetic line repeats its analytic.
+    const std::vector<repositories::BalantaRow> rows = {
+        Line("5311", "800", "200"),     Line("5121", "0", "4200"), Line("401", "-300", "-400", true),
+        Line("401.01", "-300", "-400"), Line("1012", "-300", "0"), Line("117", "-200", "0"),
+        Line("704", "0", "-5000"),      Line("607", "0", "1000"),
+    };
+    const auto block = BS::Compute(rows, 2024y / January / 1, 2024y / June / 30, BS::BuiltIn(), chart);
+    EXPECT_EQ(block.source, BS::BuiltIn());
+    EXPECT_EQ(block.current.at, 2024y / June / 30);
+    EXPECT_EQ(block.current.casa_banci, D("5200"));
+    EXPECT_EQ(block.current.datorii_scurt, D("700"));  // the analytic only, not its synthetic line as well
+    EXPECT_EQ(block.current.rezultat_reportat, D("200"));
+    // Equity: capital 300, retained 200 and the year's result 4,000, all placed by the formulas.
+    EXPECT_EQ(block.current.capitaluri_proprii, D("4500"));
+    EXPECT_EQ(block.current.neincadrate, D("0"));
+    ASSERT_TRUE(block.prior);
+    EXPECT_EQ(block.prior->at, 2023y / December / 31);
+    EXPECT_EQ(block.prior->casa_banci, D("800"));
+    EXPECT_EQ(block.prior->datorii_scurt, D("300"));
+    EXPECT_EQ(block.prior->capitaluri_proprii, D("500"));
+    EXPECT_EQ(block.prior->neincadrate, D("0"));
+    EXPECT_FALSE(block.prior_year_unbooked);
+    EXPECT_EQ(block.cash.perimeter, D("5200"));
+    EXPECT_TRUE(block.cash.ok);
+
+    // A first year: no line carries prior-year totals, so there is no prior column.
+    const std::vector<repositories::BalantaRow> first_year = {Line("5311", "0", "1000"), Line("1012", "0", "-1000")};
+    EXPECT_FALSE(BS::Compute(first_year, 2024y / January / 1, 2024y / June / 30, BS::BuiltIn(), chart).prior);
+}
+
+TEST(SintezaBalanceSheetTest, TheCashRowSplitsIntoThePerimeterAndTheSpecialItems) {
+    const Chart chart = {{"531", "A", false}, {"512", "B", false}, {"581", "A", false}};
+    const Balances balances = {{"5311", D("1000")}, {"5121", D("4000")}, {"5125", D("200")}, {"581", D("50")}};
+
+    // The built-in row reads no 581: it joins the cash row as the column attaches it.
+    auto split = BS::SplitCash(BS::BuiltIn(), chart, balances);
+    EXPECT_EQ(BS::Evaluate(BS::BuiltIn(), chart, balances, 2024y / June / 30, D("0")).casa_banci, D("5250"));
+    EXPECT_EQ(split.perimeter, D("5000"));
+    const std::vector<std::pair<std::string, Decimal>> parts = {{"5112", D("0")}, {"5125", D("200")}, {"532", D("0")},
+                                                                {"541", D("0")},  {"542", D("0")},    {"581", D("50")}};
+    EXPECT_EQ(split.parts, parts);
+    EXPECT_TRUE(split.ok);
+    EXPECT_EQ(BS::CashParts()[5].second, "viramentele interne");
+
+    // A firm's own row that reads 581 already: nothing is added, the part comes through the formula.
+    BS::Formulas own = Set({{"8", "(512, d) + (531, d) + (581, d)"}, {"9", "r8"}});
+    split = BS::SplitCash(own, chart, balances);
+    EXPECT_EQ(split.parts.back(), (std::pair<std::string, Decimal>{"581", D("50")}));
+    EXPECT_TRUE(split.ok);
+
+    // A part the perimeter and the items do not cover: the split does not add up.
+    own = Set({{"8", "(512, d) + (531, d) + (5191, d)"}, {"9", "r8"}});
+    const Chart with_loans = {{"531", "A", false}, {"512", "B", false}, {"5191", "A", false}};
+    split = BS::SplitCash(own, with_loans, Balances{{"5311", D("10")}, {"5191", D("5")}});
+    EXPECT_EQ(split.perimeter, D("10"));
+    EXPECT_FALSE(split.ok);
+
+    // A failed cash formula fails the split, its value still given.
+    split = BS::SplitCash(Set({{"8", "(531, d) / 0"}, {"9", "r8"}}), chart, balances);
+    EXPECT_FALSE(split.ok);
+    EXPECT_EQ(split.perimeter, D("-1"));
+
+    // A cash row that adds up other rows is not split.
+    split = BS::SplitCash(Set({{"8", "r30 + r31"}}), chart, balances);
+    EXPECT_EQ(split, BS::CashSplit{});
+    EXPECT_FALSE(split.ok);
+    EXPECT_TRUE(split.parts.empty());
+}
+
+TEST(SintezaBalanceSheetTest, ThePriorYearsResultFromItsMonthlyProfitAndLoss) {
+    repositories::MonthlyPnl pnl;
+    pnl.accounts = {{2024, 2, "704", D("0"), D("1000")},
+                    {2024, 11, "607", D("300"), D("0")},
+                    {2024, 11, "609", D("0"), D("20")},
+                    {2025, 1, "704", D("0"), D("99")}};
+    pnl.variatie_stocuri[2024y / December] = D("-50");
+    EXPECT_FALSE(BS::YearUnbooked(pnl, 2024));
+    EXPECT_EQ(BS::PriorYearResult(pnl, 2024), D("670"));  // 1,000 − 50 − (300 − 20)
+    EXPECT_TRUE(BS::YearUnbooked(pnl, 2023));
+    EXPECT_FALSE(BS::PriorYearResult(pnl, 2023));
+}
+
 }  // namespace
 }  // namespace tallyvane::reports
