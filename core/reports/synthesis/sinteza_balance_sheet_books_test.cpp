@@ -31,12 +31,16 @@ Decimal D(const char* text) { return Decimal::Parse(text); }
 testing::SagaInstallationData Books() {
     testing::SagaFirm firm = repositories::test::NamedFirm(1, "Bilanț Formule SRL");
     firm.chart = {
-        {"1012", "Capital subscris vărsat", "P", 0, std::nullopt}, {"371", "Mărfuri", "A", 0, std::nullopt},
-        {"401", "Furnizori", "P", 0, std::nullopt},                {"4111", "Clienți", "A", 0, std::nullopt},
-        {"4426", "TVA deductibilă", "A", 0, std::nullopt},         {"4427", "TVA colectată", "P", 0, std::nullopt},
-        {"5121", "Conturi la bănci în lei", "B", 0, std::nullopt}, {"5311", "Casa în lei", "A", 0, std::nullopt},
-        {"581", "Viramente interne", "A", 0, std::nullopt},        {"707", "Venituri din vânzarea mărfurilor", "P", 0,
-                                                                     std::nullopt},
+        {"1012", "Capital subscris vărsat", "P", 0, std::nullopt},
+        {"371", "Mărfuri", "A", 0, std::nullopt},
+        {"401", "Furnizori", "P", 0, std::nullopt},
+        {"4111", "Clienți", "A", 0, std::nullopt},
+        {"4426", "TVA deductibilă", "A", 0, std::nullopt},
+        {"4427", "TVA colectată", "P", 0, std::nullopt},
+        {"5121", "Conturi la bănci în lei", "B", 0, std::nullopt},
+        {"5311", "Casa în lei", "A", 0, std::nullopt},
+        {"581", "Viramente interne", "A", 0, std::nullopt},
+        {"707", "Venituri din vânzarea mărfurilor", "P", 0, std::nullopt},
     };
     firm.ledger = {
         Line(Ymd(2023, 3, 1), "5121", "1012", 1000000), Line(Ymd(2023, 6, 1), "371", "401", 300000),
@@ -49,12 +53,9 @@ testing::SagaInstallationData Books() {
     for (const char* set : {"122023", "032024"}) {
         const bool march = std::string(set) == "032024";
         const std::vector<std::pair<const char*, std::string>> rows = {
-            {"5", "(371, d)"},
-            {"6a", "(4111, d)"},
-            {"6", "r6a"},
-            {"8", march ? "(5121, d) + (5311, d) + (581, d)\r\n" : "(5121, d) + (5311, d)"},
-            {"9", "r5 + r6 + r8"},
-            {"13", "(401, c)"},
+            {"5", "(371, d)"},     {"6a", "(4111, d)"},
+            {"6", "r6a"},          {"8", march ? "(5121, d) + (5311, d) + (581, d)\r\n" : "(5121, d) + (5311, d)"},
+            {"9", "r5 + r6 + r8"}, {"13", "(401, c)"},
         };
         for (const auto& [row, formula] : rows) firm.formulas.push_back({set, ++line, row, formula});
     }
@@ -73,8 +74,8 @@ TEST_F(SintezaBalanceSheetBooksTest, TheFirmsOwnSetInForceOverItsTrialBalance) {
     const BS::Formulas formulas = BS::Select(data.fb, 2024y / March / 31);
     ASSERT_EQ(formulas.lunaan, "032024");
 
-    const auto rows = repositories::TrialBalanceRepository(provider_).Get(*Firm(), 2024y / January / 1,
-                                                                          2024y / March / 31, {}, {});
+    const auto rows =
+        repositories::TrialBalanceRepository(provider_).Get(*Firm(), 2024y / January / 1, 2024y / March / 31, {}, {});
     const auto block = BS::Compute(rows, 2024y / January / 1, 2024y / March / 31, formulas, data.chart);
     EXPECT_EQ(block.current.casa_banci, D("9000"));  // bank 8,300, cash 500, in transit 200
     EXPECT_EQ(block.current.stocuri, D("3000"));

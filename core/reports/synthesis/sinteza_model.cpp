@@ -59,9 +59,17 @@ std::string ListText(const SharedList<T>& list) {
     return RecordText::List(list, [](const T& item) { return item.ToString(); });
 }
 
-//! A trial balance prints as its number of lines: its amounts are the trial balance report's.
-std::string RowsText(const SharedList<repositories::BalantaRow>& rows) {
+//! A trial balance or a list of open invoices prints as its number of lines:
+//! its amounts are the trial balance's or the invoice statement's.
+template <class Row>
+std::string RowsText(const SharedList<Row>& rows) {
     return fmt::format("[ {} lines ]", rows.size());
+}
+
+//! A record's text form; nothing when it is absent.
+template <class T>
+std::string TextOf(const std::optional<T>& record) {
+    return record ? record->ToString() : std::string();
 }
 
 }  // namespace
@@ -120,13 +128,24 @@ std::string SintezaModel::ToString() const {
         .Add("PreluareRulajePana", preluare_rulaje_pana)
         .Add("LastPosting", last_posting)
         .Add("GeneratedOn", generated_on)
+        .Add("OpenItems", RowsText(open_items))
+        .Add("Collection", TextOf(collection))
         .Add("SettingsCapital", settings_capital)
+        .Add("Performance", TextOf(performance))
+        .Add("Payables", RowsText(payables))
+        .Add("Payment", TextOf(payment))
+        .Add("Comparison", TextOf(comparison))
+        .Add("BalanceSheet", TextOf(balance_sheet))
+        .Add("Dividends", TextOf(dividends))
+        .Add("Taxes", TextOf(taxes))
+        .Add("Ratios", TextOf(ratios))
         .Add("SnapshotTakenAt", snapshot_taken_at ? RecordText::Of(*snapshot_taken_at) : std::string())
-        .Add("Open", open ? open->ToString() : std::string())
+        .Add("Open", TextOf(open))
         .Add("Tva4423Debit", tva4423_debit)
         .Add("Tva4424Debit", tva4424_debit)
         .Add("CreditareAfiliate", creditare_afiliate)
-        .Add("CreanteAfiliate", creante_afiliate);
+        .Add("CreanteAfiliate", creante_afiliate)
+        .Add("TaxesBeforeBankGap", TextOf(taxes_before_bank_gap));
     return text.Str();
 }
 

@@ -1,13 +1,23 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/common/decimal.h"
+#include "core/reports/synthesis/receivables_aging.h"
 #include "core/reports/synthesis/shared_list.h"
+#include "core/reports/synthesis/shared_set.h"
+#include "core/reports/synthesis/sinteza_balance_sheet.h"
+#include "core/reports/synthesis/sinteza_comparison.h"
+#include "core/reports/synthesis/sinteza_dividends.h"
 #include "core/reports/synthesis/sinteza_open_period.h"
+#include "core/reports/synthesis/sinteza_performance.h"
+#include "core/reports/synthesis/sinteza_ratios.h"
+#include "core/reports/synthesis/sinteza_taxes.h"
 #include "core/repositories/ledger/balanta_row.h"
+#include "core/repositories/ledger/open_item_row.h"
 #include "core/repositories/tax/tax_regime.h"
 
 namespace tallyvane::reports {
@@ -67,8 +77,13 @@ struct NamedAmount {
 //! The financial synthesis of one firm and one period: everything the two
 //! synthesis documents print, made by SintezaBuilder and handed on as one
 //! value. Never changed once handed on: a caller that adds to it copies it.
-//! Amounts are in lei and unrounded. Lists are shared by copies and compare
-//! as the same list or not.
+//! Amounts are in lei and unrounded. Lists and sets are shared by copies and
+//! compare as the same list or not.
+//!
+//! The analyses of the extended synthesis (open invoices and the terms of
+//! clients and suppliers, performance, comparison, balance sheet, dividends,
+//! taxes, ratios) are set by the extended report on its copy; in the
+//! two-page synthesis they are absent or empty.
 struct SintezaModel {
     std::string cabinet_name;    //!< the accounting office, or "Cabinet contabil"
     std::string cabinet_sub;     //!< the office's identity line
@@ -122,9 +137,19 @@ struct SintezaModel {
     common::Decimal preluare_disponibil;
     common::Decimal preluare_decontare;
     std::optional<std::chrono::year_month_day> preluare_rulaje_pana;
-    std::optional<std::chrono::year_month_day> last_posting;      //!< within the period
-    std::optional<std::chrono::year_month_day> generated_on;      //!< set by the caller
-    std::optional<common::Decimal> settings_capital;              //!< registered capital from the company record
+    std::optional<std::chrono::year_month_day> last_posting;   //!< within the period
+    std::optional<std::chrono::year_month_day> generated_on;   //!< set by the caller
+    SharedList<repositories::OpenItemRow> open_items;          //!< open client invoices at `to`
+    std::optional<ReceivablesAging::Dso> collection;           //!< the clients' collection term
+    std::optional<common::Decimal> settings_capital;           //!< registered capital from the company record
+    std::optional<SintezaPerformance::Result> performance;     //!< twelve-month performance
+    SharedList<repositories::OpenItemRow> payables;            //!< open supplier invoices at `to`
+    std::optional<ReceivablesAging::Dso> payment;              //!< the suppliers' payment term
+    std::optional<SintezaComparison::Result> comparison;       //!< prior-year comparison
+    std::optional<SintezaBalanceSheet::Result> balance_sheet;  //!< balance sheet by account formulas
+    std::optional<SintezaDividends::Result> dividends;
+    std::optional<SintezaTaxes::Result> taxes;
+    std::optional<SintezaRatios::Result> ratios;                  //!< financial ratios
     std::optional<std::chrono::local_seconds> snapshot_taken_at;  //!< set by the caller for a Saga Web firm
     std::optional<SintezaOpenPeriod::Result> open;
     common::Decimal tva4423_debit;       //!< debit balance of 4423 at `to`, where a credit one is expected
@@ -134,6 +159,13 @@ struct SintezaModel {
     //! Net sales invoiced from 1 January of the take-over's year to the
     //! take-over day; none without turnover taken over. Not printed.
     std::optional<common::Decimal> vanzari_pana_la_preluare;
+    //! Client invoices that are take-over balances (dated the take-over day),
+    //! counted in the receivables aging's note. Not printed.
+    SharedSet<std::int32_t> preluare_facturi_clienti;
+    //! The same for supplier invoices. Not printed.
+    SharedSet<std::int32_t> preluare_facturi_furnizori;
+    //! The taxes up to the last month before missing bank statements, when the extended report needs them.
+    std::optional<SintezaTaxes::Result> taxes_before_bank_gap;
 
     //! The books stop before the period's end.
     bool DateShort() const { return last_posting && *last_posting < to; }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace tallyvane::reports {
 namespace {
 
@@ -77,7 +83,7 @@ TEST(SintezaModelTest, TextFormLeavesOutWhatIsNotPrintedYetEqualityCountsIt) {
     EXPECT_EQ(text.find("VanzariPanaLaPreluare"), std::string::npos);
     EXPECT_EQ(text.find("DateShort"), std::string::npos);
     EXPECT_EQ(text.find("PeriodOpen"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("CreanteAfiliate = 0 }")) << text;
+    EXPECT_TRUE(text.ends_with("CreanteAfiliate = 0, TaxesBeforeBankGap =  }")) << text;
 
     SintezaModel copy = model;
     EXPECT_EQ(copy, model);  // a copy shares the lists
@@ -88,6 +94,92 @@ TEST(SintezaModelTest, TextFormLeavesOutWhatIsNotPrintedYetEqualityCountsIt) {
     copy = model;
     copy.months = std::vector<MonthPoint>{point};
     EXPECT_NE(copy, model);
+}
+
+TEST(SintezaModelTest, AFullyExtendedModelPrintsItsAnalysesInDeclarationOrder) {
+    SintezaModel built;
+    built.from = 2025y / January / 1;
+    built.to = 2025y / March / 31;
+    // As the builder makes it, for the two-page synthesis: no analyses.
+    EXPECT_FALSE(built.collection || built.performance || built.payment || built.comparison || built.balance_sheet ||
+                 built.dividends || built.taxes || built.ratios || built.taxes_before_bank_gap);
+    EXPECT_TRUE(built.open_items.empty() && built.payables.empty());
+    EXPECT_TRUE(built.preluare_facturi_clienti.empty() && built.preluare_facturi_furnizori.empty());
+
+    // The extended report's copy, every analysis computed over one small book.
+    repositories::MonthlyPnl pnl;
+    pnl.accounts = {{2025, 1, "704", D("0"), D("1000")},
+                    {2025, 2, "704", D("0"), D("1000")},
+                    {2025, 3, "704", D("0"), D("1000")},
+                    {2025, 3, "607", D("400"), D("0")}};
+    pnl.first_posting = 2025y / January / 2;
+    repositories::OpenItemRow invoice;
+    invoice.id = 7;
+    invoice.date = invoice.due_date = 2025y / March / 3;
+    invoice.cod = "1";
+    invoice.amount = D("250");
+    SintezaTaxes::Data taxes_data;
+    taxes_data.postings = std::make_shared<const std::vector<SintezaTaxes::Posting>>();
+    taxes_data.vat_at_month_end = std::make_shared<const std::map<year_month, repositories::VatRegistration>>();
+    SintezaRatios::Inputs inputs;
+    inputs.from = built.from;
+    inputs.to = built.to;
+
+    SintezaModel extended = built;
+    extended.open_items = std::vector{invoice};
+    extended.collection = ReceivablesAging::Collection(built.to, pnl, {}, {});
+    extended.performance = SintezaPerformance::Compute(pnl, built.to);
+    extended.payables = std::vector{invoice, invoice};
+    extended.payment = ReceivablesAging::Payment(built.to, pnl, {}, {}, D("900"));
+    extended.comparison = SintezaComparison::Compute(pnl, built.from, built.to);
+    extended.balance_sheet = SintezaBalanceSheet::Compute({}, built.from, built.to, SintezaBalanceSheet::BuiltIn(), {});
+    extended.dividends = SintezaDividends::Compute({}, built.to, D("0"));
+    extended.taxes = SintezaTaxes::Compute(taxes_data, built.to);
+    extended.ratios = SintezaRatios::Result{SintezaRatios::Compute(inputs), std::nullopt};
+    extended.preluare_facturi_clienti = std::set<std::int32_t>{7};
+    extended.taxes_before_bank_gap = SintezaTaxes::Compute(taxes_data, 2025y / February / 28);
+
+    const std::string text = extended.ToString();
+    const char* const order[] = {"GeneratedOn = ",
+                                 "OpenItems = [ 1 lines ]",
+                                 "Collection = Dso {",
+                                 "SettingsCapital = ",
+                                 "Performance = Result {",
+                                 "Payables = [ 2 lines ]",
+                                 "Payment = Dso {",
+                                 "Comparison = Result {",
+                                 "BalanceSheet = Result { Source",
+                                 "Dividends = Result {",
+                                 "Taxes = Result {",
+                                 "Ratios = Result { Current",
+                                 "SnapshotTakenAt = ",
+                                 "Open = ",
+                                 "CreanteAfiliate = ",
+                                 "TaxesBeforeBankGap = Result { To = 28.02.2025"};
+    std::size_t at = 0;
+    for (const char* member : order) {
+        const std::size_t found = text.find(member, at);
+        ASSERT_NE(found, std::string::npos) << member << " after " << at << " in " << text;
+        at = found;
+    }
+    EXPECT_TRUE(text.ends_with("} }")) << text;
+    EXPECT_EQ(text.find("PreluareFacturi"), std::string::npos);
+    EXPECT_NE(built.ToString().find("GeneratedOn = , OpenItems = [ 0 lines ], Collection = , SettingsCapital = , "
+                                    "Performance = , Payables = [ 0 lines ], Payment = , Comparison = , "
+                                    "BalanceSheet = , Dividends = , Taxes = , Ratios = , SnapshotTakenAt = "),
+              std::string::npos)
+        << built.ToString();
+
+    // The take-over invoice sets are not printed, yet they make a model another.
+    SintezaModel other = extended;
+    EXPECT_EQ(other, extended);
+    other.preluare_facturi_furnizori = std::set<std::int32_t>{7};
+    EXPECT_NE(other, extended);
+    EXPECT_EQ(other.ToString(), text);
+    other = extended;
+    other.preluare_facturi_clienti = std::set<std::int32_t>{7};  // the same invoice, in a set made apart
+    EXPECT_NE(other, extended);
+    EXPECT_TRUE(extended.preluare_facturi_clienti.contains(7));
 }
 
 }  // namespace
