@@ -41,6 +41,16 @@ const std::array<std::string_view, 6>& ReceivablesAging::Labels() {
     return labels;
 }
 
+std::string_view ReceivablesAging::NoFigureName(NoFigure why) {
+    switch (why) {
+        case NoFigure::None: return "None";
+        case NoFigure::NoFlow: return "NoFlow";
+        case NoFigure::Unbooked: return "Unbooked";
+        case NoFigure::BeforeFirstPosting: return "BeforeFirstPosting";
+    }
+    return "None";
+}
+
 // ---- records --------------------------------------------------------------------------
 
 std::string ReceivablesAging::Bracket::ToString() const {
@@ -138,7 +148,7 @@ std::string ReceivablesAging::Dso::ToString() const {
         .Add("Days", Days())
         .Add("OpeningDate", OpeningDate())
         .Add("Average", Average())
-        .Add("Why", static_cast<int>(Why()))
+        .Add("Why", NoFigureName(Why()))
         .Add("AverageOverBound", AverageOverBound())
         .Add("ClosingOverBound", ClosingOverBound())
         .Add("OnAverage", OnAverage())

@@ -89,6 +89,7 @@ public:
         Unbooked = 2,            //!< a month of the window has nothing booked
         BeforeFirstPosting = 3,  //!< the report date is before the books begin
     };
+    static std::string_view NoFigureName(NoFigure why);
 
     //! A collection or payment term: days of turnover the partners' balance stands for.
     struct Dso {

@@ -229,6 +229,7 @@ TEST(ReceivablesAgingTest, CollectionAndPaymentTermsOverTheWindow) {
     EXPECT_EQ(gap.Why(), Why::Unbooked);
     EXPECT_TRUE(gap.ToString().starts_with("Dso { WindowStart = 01.04.2023, To = 15.03.2024, Months = 12,"))
         << gap.ToString();
+    EXPECT_NE(gap.ToString().find("Why = Unbooked, AverageOverBound = False"), std::string::npos) << gap.ToString();
 }
 
 }  // namespace

@@ -625,8 +625,9 @@ const std::array<std::pair<std::string_view, std::string_view>, 6>& SintezaBalan
 SintezaBalanceSheet::CashSplit SintezaBalanceSheet::SplitCash(const Formulas& formulas, std::span<const ChartRow> chart,
                                                               std::span<const Balance> balances) {
     const std::string* stored = formulas.Find("8");
-    const std::string formula = Clean(stored ? std::string_view(*stored) : std::string_view());
-    if (IsSum(formula)) return {};
+    // Evaluated as stored, so that a formula too long for a column fails here too.
+    const std::string_view formula = stored ? std::string_view(*stored) : std::string_view();
+    if (IsSum(Clean(formula))) return {};
 
     // 581 joins the cash row as Evaluate attaches it: when no formula reaches it.
     const std::vector<Token> tokens = TokensOf(formulas);

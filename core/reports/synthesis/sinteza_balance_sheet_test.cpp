@@ -431,6 +431,12 @@ TEST(SintezaBalanceSheetTest, TheCashRowSplitsIntoThePerimeterAndTheSpecialItems
     EXPECT_FALSE(split.ok);
     EXPECT_EQ(split.perimeter, D("-1"));
 
+    // A cash formula too long to evaluate fails the split as it fails the column's row.
+    const BS::Formulas too_long = Set({{"8", "(531, d)" + std::string(BS::kMaxFormulaLength, ' ')}, {"9", "r8"}});
+    EXPECT_EQ(BS::Evaluate(too_long, chart, balances, 2024y / June / 30, D("0")).failed_rows,
+              (std::vector<std::string>{"8"}));
+    EXPECT_FALSE(BS::SplitCash(too_long, chart, balances).ok);
+
     // A cash row that adds up other rows is not split.
     split = BS::SplitCash(Set({{"8", "r30 + r31"}}), chart, balances);
     EXPECT_EQ(split, BS::CashSplit{});
