@@ -27,6 +27,7 @@
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/reports/payroll/centralizator_salarii_generator.h"
 #include "core/reports/payroll/fluturasi_generator.h"
+#include "core/reports/payroll/pontaj_generator.h"
 #include "core/reports/payroll/stat_salarii_generator.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
@@ -58,6 +59,8 @@
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
+#include "core/repositories/payroll/concedii_repository.h"
+#include "core/repositories/payroll/pontaj_repository.h"
 #include "core/repositories/payroll/retineri_repository.h"
 #include "core/repositories/payroll/stat_salarii_repository.h"
 #include "core/repositories/payroll/tichete_repository.h"
@@ -138,6 +141,8 @@ void SagaReportingServices::AddRepositories() {
     payroll_ = std::make_unique<repositories::StatSalariiRepository>(*routing_);
     withholdings_ = std::make_unique<repositories::RetineriRepository>(*routing_);
     vouchers_ = std::make_unique<repositories::TicheteRepository>(*routing_);
+    timesheets_ = std::make_unique<repositories::PontajRepository>(*routing_);
+    leaves_ = std::make_unique<repositories::ConcediiRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -186,6 +191,7 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
         std::make_shared<reports::CentralizatorSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
     generators.push_back(
         std::make_shared<reports::FluturasiGenerator>(*payroll_, *withholdings_, *vouchers_, *file_writer_));
+    generators.push_back(std::make_shared<reports::PontajGenerator>(*timesheets_, *leaves_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

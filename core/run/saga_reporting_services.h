@@ -36,6 +36,8 @@ class SituatieImpozitRepository;
 class TrialBalanceRepository;
 class VariatieStocuriRepository;
 class BonConsumRepository;
+class ConcediiRepository;
+class PontajRepository;
 class RetineriRepository;
 class StatSalariiRepository;
 class TicheteRepository;
@@ -161,6 +163,8 @@ private:
     std::unique_ptr<repositories::StatSalariiRepository> payroll_;
     std::unique_ptr<repositories::RetineriRepository> withholdings_;
     std::unique_ptr<repositories::TicheteRepository> vouchers_;
+    std::unique_ptr<repositories::PontajRepository> timesheets_;
+    std::unique_ptr<repositories::ConcediiRepository> leaves_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -168,7 +168,6 @@ void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, co
     const std::vector<std::string> contributions =
         lines.empty() ? std::vector<std::string>{} : PayrollLayout::WorkbookContributionLines(figures);
     const int count = static_cast<int>(lines.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
     const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
     sheet.StreamRows(first, streamed, [=, &sheet, &columns](int index, int row) {
         if (index < count) {
@@ -181,6 +180,8 @@ void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, co
             PayrollLayout::AddWorkbookBandLine(sheet, row, contributions[static_cast<std::size_t>(index - count - 2)]);
         }
     });
+    // Once the rows stream, so that the fitted columns are measured on them as they are made.
+    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
 }
 
 }  // namespace tallyvane::reports

@@ -15,7 +15,10 @@
 #include "core/reports/payroll/centralizator_salarii_generator.h"
 #include "core/reports/payroll/fluturasi_generator.h"
 #include "core/reports/payroll/payroll_report_test.h"
+#include "core/reports/payroll/pontaj_generator.h"
 #include "core/reports/payroll/stat_salarii_generator.h"
+#include "core/repositories/payroll/concedii_repository.h"
+#include "core/repositories/payroll/pontaj_repository.h"
 #include "core/repositories/payroll/retineri_repository.h"
 #include "core/repositories/payroll/tichete_repository.h"
 
@@ -28,12 +31,15 @@ class PayrollWriteFailureTest : public test::PayrollReportTest {
 protected:
     repositories::RetineriRepository withholdings_{provider_};
     repositories::TicheteRepository vouchers_{provider_};
+    repositories::PontajRepository timesheets_{provider_};
+    repositories::ConcediiRepository leaves_{provider_};
 };
 
 TEST_F(PayrollWriteFailureTest, TheFilesWrittenBeforeTheFailureAreListed) {
     StatSalariiGenerator statsal{payroll_, signatures_, writer_};
     CentralizatorSalariiGenerator centsal{payroll_, signatures_, writer_};
     FluturasiGenerator fluturasi{payroll_, withholdings_, vouchers_, writer_};
+    PontajGenerator pontaj{timesheets_, leaves_, writer_};
     struct Case {
         IReportGenerator& generator;
         std::string_view stem;

@@ -345,7 +345,6 @@ void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
                      : PayrollLayout::WorkbookContributionLines(PayrollSheetFigures::OfMonth(rows));
 
     const int count = static_cast<int>(rows.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
     const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
     sheet.StreamRows(first, streamed, [=, &sheet, &columns](int index, int row) {
         if (index < count) {
@@ -356,6 +355,8 @@ void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
             PayrollLayout::AddWorkbookBandLine(sheet, row, contributions[static_cast<std::size_t>(index - count - 2)]);
         }
     });
+    // Once the rows stream, so that the fitted columns are measured on them as they are made.
+    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
 }
 
 }  // namespace tallyvane::reports
