@@ -227,16 +227,14 @@ void ReportFileWriter::WriteXlsx(const std::filesystem::path& path, const RowsVi
     const int columns = static_cast<int>(rows.columns.size());
     for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, rows.columns[c]);
     if (columns > 0) sheet.Style({1, 1, 1, columns}, output::XlsxStyle{.bold = true});
-    for (std::size_t i = 0; i < rows.count; ++i) {
-        const std::vector<ReportValue> values = rows.values(i);
-        const int row = static_cast<int>(i) + 2;
+    // The rows are made as the workbook is saved, so a sheet of any length
+    // takes the memory of one row; the widths are fitted to them as they are made.
+    const int count = static_cast<int>(rows.count);
+    sheet.StreamRows(2, count, [&sheet, &rows](int index, int row) {
+        const std::vector<ReportValue> values = rows.values(static_cast<std::size_t>(index));
         for (std::size_t c = 0; c < values.size(); ++c) ToCellValue(sheet, row, static_cast<int>(c) + 1, values[c]);
-    }
-    const int last_row = sheet.LastRowUsed();
-    for (int c = 1; c <= sheet.LastColumnUsed(); ++c) {
-        const double width = sheet.ContentWidth(c, 1, last_row);
-        if (width > 0) sheet.SetColumnWidth(c, std::min(width, kMaxColumnWidth));
-    }
+    });
+    for (int c = 1; c <= columns; ++c) sheet.FitColumnWidth(c, 1, count + 1, 0, kMaxColumnWidth);
     workbook.Save(path);
 }
 
