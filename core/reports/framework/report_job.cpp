@@ -42,6 +42,7 @@ ReportResult ReportJob::RunAccumulating(
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - started; };
     const std::string firm = request.firm ? request.firm->name : std::string();
+    const std::string report = identity.descriptor.key + std::string(identity.qualifier);
     const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
     ReportJobOutput output;
     try {
@@ -54,7 +55,7 @@ ReportResult ReportJob::RunAccumulating(
         const auto took = elapsed();
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
         if (output.declined) {
-            logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", identity.descriptor.key),
+            logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", report),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Why", output.declined->log_phrase));
             ReportResult skipped =
                 ReportResult::Skipped(request, output.declined->reason, std::move(output.declined->note));
@@ -62,16 +63,16 @@ ReportResult ReportJob::RunAccumulating(
             return skipped;
         }
         if (output.figures) {
-            logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"),
-                         fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm), fmt::arg("From", from),
-                         fmt::arg("Figures", *output.figures), fmt::arg("Elapsed", milliseconds));
+            logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"), fmt::arg("Report", report),
+                         fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Figures", *output.figures),
+                         fmt::arg("Elapsed", milliseconds));
         } else if (output.summary) {
-            logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", identity.descriptor.key),
+            logger->info(fmt::runtime(Head(identity) + ": {Summary}"), fmt::arg("Report", report),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Summary", *output.summary));
         } else {
             const std::string success =
                 Head(identity) + ": {Rows} " + std::string(identity.rows_noun) + "{Detail} in {Elapsed}ms";
-            logger->info(fmt::runtime(success), fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm),
+            logger->info(fmt::runtime(success), fmt::arg("Report", report), fmt::arg("Firm", firm),
                          fmt::arg("From", from), fmt::arg("Rows", output.row_count),
                          fmt::arg("Detail", output.rows_detail), fmt::arg("Elapsed", milliseconds));
         }
@@ -87,9 +88,8 @@ ReportResult ReportJob::RunAccumulating(
         const auto took = elapsed();
         // The message line as the template gives it, then the whole exception chain.
         const std::string failed = Head(identity) + " failed: {Message}\n{Exception}";
-        logger->error(fmt::runtime(failed), fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm),
-                      fmt::arg("From", from), fmt::arg("Message", failure.what()),
-                      fmt::arg("Exception", common::DescribeException(failure)));
+        logger->error(fmt::runtime(failed), fmt::arg("Report", report), fmt::arg("Firm", firm), fmt::arg("From", from),
+                      fmt::arg("Message", failure.what()), fmt::arg("Exception", common::DescribeException(failure)));
         std::vector<std::string> files = std::move(output.files.paths);
         if (const auto* partial = dynamic_cast<const ReportFilesWriteError*>(&failure)) {
             files.insert(files.end(), partial->Files().begin(), partial->Files().end());

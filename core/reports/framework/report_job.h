@@ -47,7 +47,10 @@ public:
         //! The report: its key is the {Report} of the log lines.
         const ReportDescriptor& descriptor;
         std::string_view rows_noun;  //!< "rows", "accounts": what the success line counts
-        bool names_period = true;    //!< the log lines carry the period's month after the firm
+        //! Follows the key as the {Report} of every log line, for a layout that
+        //! logs apart from the report's usual one (" (zilnic)"); empty: none.
+        std::string_view qualifier = {};
+        bool names_period = true;  //!< the log lines carry the period's month after the firm
         //! The folder is created before the body runs; false: the body creates
         //! it itself, once it knows that the report applies.
         bool folder_first = true;

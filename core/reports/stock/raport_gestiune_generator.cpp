@@ -228,7 +228,7 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
 
 ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& request, const std::string& output_folder,
                                                      std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "movements"};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "movements", .qualifier = " (zilnic)"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const std::vector<repositories::GestiuneLedger> ledgers =
             zilnic_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
@@ -251,12 +251,11 @@ ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& reques
         };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const repositories::GestiuneLedgerRow> rows(movements);
-        return ReportJobOutput{
-            .files =
-                writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(RaportGestiuneColumns::LedgerRows(), rows),
-                                     ReportJson::Writer(payload), workbook, &pdf, stop),
-            .row_count = static_cast<std::int32_t>(rows.size()),
-            .figures = fmt::format("{} gestiuni (zilnic), {} movements", ledgers.size(), rows.size())};
+        return ReportJobOutput{.files = writer_.WriteAllRows(
+                                   base.string(), ReportFileWriter::ViewOf(RaportGestiuneColumns::LedgerRows(), rows),
+                                   ReportJson::Writer(payload), workbook, &pdf, stop),
+                               .row_count = static_cast<std::int32_t>(rows.size()),
+                               .figures = fmt::format("{} gestiuni, {} movements", ledgers.size(), rows.size())};
     });
 }
 

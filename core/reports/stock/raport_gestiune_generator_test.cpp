@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -85,9 +86,18 @@ TEST_F(RaportGestiuneGeneratorTest, IdentityAndLogLine) {
     EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03: 4 gestiuni, 5 movements in "),
               std::string::npos)
         << log.str();
-    EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03: 4 gestiuni (zilnic), 6 movements in "),
+    EXPECT_NE(log.str().find("gestiune (zilnic) for Stoc Cantitativ SRL 2024-03: 4 gestiuni, 6 movements in "),
               std::string::npos)
         << log.str();
+
+    // A daily layout that cannot write says which layout failed; the summary's failure does not.
+    std::ofstream(folder_ / "ocupat") << "un fișier, nu un dosar";
+    EXPECT_FALSE(logged.Generate(Request(1, 3, models::RaportGestiuneLayout::Zilnic), (folder_ / "ocupat").string(), {})
+                     .Succeeded());
+    EXPECT_FALSE(logged.Generate(Request(1), (folder_ / "ocupat").string(), {}).Succeeded());
+    EXPECT_NE(log.str().find("gestiune (zilnic) for Stoc Cantitativ SRL 2024-03 failed: "), std::string::npos)
+        << log.str();
+    EXPECT_NE(log.str().find("gestiune for Stoc Cantitativ SRL 2024-03 failed: "), std::string::npos) << log.str();
 }
 
 //! March of firm 0001: four goods accounts, 371 and 371.02 moving (the
