@@ -82,6 +82,8 @@ TEST_F(PontajGeneratorTest, AMonthInEveryFormat) {
     const int columns = 7 + 31 + 18;
     EXPECT_EQ(book.Text("Pontaj", "A4"), "Cod");
     EXPECT_EQ(book.Text("Pontaj", "H4"), "1") << "the day numbers";
+    EXPECT_EQ(book.CellStyle("Pontaj", "H4").fill, "FFEEF2F7") << "Saturday the 1st stands out";
+    EXPECT_EQ(book.CellStyle("Pontaj", "J4").fill, book.CellStyle("Pontaj", "A4").fill) << "Monday the 3rd";
     EXPECT_EQ(book.Text("Pontaj", "AL4"), "31");
     EXPECT_EQ(book.Text("Pontaj", "AM4"), "Ore lucrate");
     EXPECT_EQ(book.Text("Pontaj", "AN4"), "Zile lucrate");
@@ -211,6 +213,12 @@ TEST(PontajGrid, TheGridHasAColumnPerDayOfTheMonth) {
         EXPECT_EQ(table->ColumnCount(), 2 + days + 5);
         EXPECT_NEAR(table->WidthCm(), 27.3, 1e-9);
         EXPECT_NEAR(table->Column(2).width_cm, 18.1 / days, 1e-9);
+        // Weekends shaded in the heading and in the lines: 1 and 2 February, March; 5 and 6 April 2025.
+        const int saturday = 2 + (month == 4 ? 4 : 0);
+        const std::optional<output::PdfColor> weekend = PontajGenerator::kWeekendShading;
+        EXPECT_EQ(table->Row(0).Cell(saturday).Shading(), weekend);
+        EXPECT_EQ(table->Row(1).Cell(saturday + 1).Shading(), weekend);
+        EXPECT_EQ(table->Row(1).Cell(saturday + 2).Shading(), std::nullopt) << "a Monday";
     }
 }
 
