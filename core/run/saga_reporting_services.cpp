@@ -29,9 +29,11 @@
 #include "core/reports/payroll/fluturasi_generator.h"
 #include "core/reports/payroll/pontaj_generator.h"
 #include "core/reports/payroll/stat_salarii_generator.h"
+#include "core/reports/stock/aprovizionari_generator.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
+#include "core/reports/stock/vanzari_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/jurnal_cumparari_generator.h"
@@ -56,9 +58,11 @@
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/operations/aprovizionari_repository.h"
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
+#include "core/repositories/operations/vanzari_repository.h"
 #include "core/repositories/payroll/concedii_repository.h"
 #include "core/repositories/payroll/pontaj_repository.h"
 #include "core/repositories/payroll/retineri_repository.h"
@@ -138,6 +142,8 @@ void SagaReportingServices::AddRepositories() {
     daily_stock_ = std::make_unique<repositories::GestiuneZilnicRepository>(*routing_);
     goods_received_ = std::make_unique<repositories::NirRepository>(*routing_);
     consumption_ = std::make_unique<repositories::BonConsumRepository>(*routing_);
+    supplies_ = std::make_unique<repositories::AprovizionariRepository>(*routing_);
+    sales_ = std::make_unique<repositories::VanzariRepository>(*routing_);
     payroll_ = std::make_unique<repositories::StatSalariiRepository>(*routing_);
     withholdings_ = std::make_unique<repositories::RetineriRepository>(*routing_);
     vouchers_ = std::make_unique<repositories::TicheteRepository>(*routing_);
@@ -185,6 +191,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::RaportGestiuneGenerator>(*stock_report_, *daily_stock_,
                                                                             *goods_received_, *file_writer_));
     generators.push_back(std::make_shared<reports::BonConsumGenerator>(*consumption_, *signatures_, *file_writer_));
+    generators.push_back(std::make_shared<reports::AprovizionariGenerator>(*supplies_, *file_writer_));
+    generators.push_back(std::make_shared<reports::VanzariGenerator>(*sales_, *file_writer_));
     generators.push_back(std::make_shared<reports::NirGenerator>(*goods_received_, *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::StatSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
     generators.push_back(

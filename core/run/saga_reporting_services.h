@@ -39,6 +39,8 @@ class BonConsumRepository;
 class ConcediiRepository;
 class PontajRepository;
 class RetineriRepository;
+class AprovizionariRepository;
+class VanzariRepository;
 class StatSalariiRepository;
 class TicheteRepository;
 class GestiuneRepository;
@@ -160,6 +162,8 @@ private:
     std::unique_ptr<repositories::GestiuneZilnicRepository> daily_stock_;
     std::unique_ptr<repositories::NirRepository> goods_received_;
     std::unique_ptr<repositories::BonConsumRepository> consumption_;
+    std::unique_ptr<repositories::AprovizionariRepository> supplies_;
+    std::unique_ptr<repositories::VanzariRepository> sales_;
     std::unique_ptr<repositories::StatSalariiRepository> payroll_;
     std::unique_ptr<repositories::RetineriRepository> withholdings_;
     std::unique_ptr<repositories::TicheteRepository> vouchers_;

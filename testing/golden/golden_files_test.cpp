@@ -624,15 +624,16 @@ TEST(GoldenFiles, PurchaseJournalOverThePurchaseBooks) {
     CheckBooks("cumparari", saga.Installation(), {"jc"});
 }
 
-//! Warehouses kept by quantity and at global value, receipts, consumption
-//! vouchers and goods postings, for the stock reports.
+//! Warehouses kept by quantity and at global value, receipts and sales in
+//! lei and in euro, consumption vouchers and goods postings, for the stock
+//! reports and the listings by article.
 TEST(GoldenFiles, StockReportsOverTheStockBooks) {
     static const testing::SagaFixture saga([] {
         testing::SagaInstallationData data = repositories::test::StockInstallation();
         data.firms.resize(3);  // the two stock firms and one without warehouses
         return data;
     }());
-    CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum"});
+    CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum", "aprov", "vanzari"});
 }
 
 //! Two payroll sheets in a month, staff of every kind, withholdings, vouchers,

@@ -13,6 +13,7 @@ const common::JsonName kPeriod("period");
 const common::JsonName kDocuments("documents");
 const common::JsonName kLedgerNotes("ledgerNotes");
 const common::JsonName kTotal("total");
+const common::JsonName kMarkup("markup");
 const common::JsonName kRows("rows");
 
 }  // namespace
@@ -30,10 +31,16 @@ void StockJsonPayload::WriteJson(common::JsonWriter& writer) const {
     if (counts) {
         writer.Name(kDocuments);
         ReportJson::WriteValue(writer, ReportValue(counts->documents));
-        writer.Name(kLedgerNotes);
-        ReportJson::WriteValue(writer, ReportValue(counts->ledger_notes));
+        if (counts->ledger_notes) {
+            writer.Name(kLedgerNotes);
+            ReportJson::WriteValue(writer, ReportValue(*counts->ledger_notes));
+        }
         writer.Name(kTotal);
         ReportJson::WriteValue(writer, ReportValue(counts->total));
+        if (counts->markup) {
+            writer.Name(kMarkup);
+            ReportJson::WriteValue(writer, ReportValue(*counts->markup));
+        }
     }
     writer.Name(kRows);
     ReportJson::WriteRows(writer, rows);

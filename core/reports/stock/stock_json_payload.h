@@ -15,10 +15,10 @@ class JsonWriter;
 
 namespace tallyvane::reports {
 
-//! The JSON file of a stock document report, the one shape the consumption
-//! vouchers and the goods-received notes share around their rows: "firm",
-//! then the warehouse of a note file (only when `warehouse_member`), the
-//! "period", the counts and total of the consumption vouchers (only when
+//! The JSON file of a stock report, the one shape the consumption vouchers,
+//! the goods-received notes and the listings by article share around their
+//! rows: "firm", then the warehouse of a note file (only when
+//! `warehouse_member`), the "period", the counts and totals (only when
 //! given), and "rows", each row with its file columns as members.
 struct StockJsonPayload {
     models::FirmDescriptor firm;
@@ -26,11 +26,13 @@ struct StockJsonPayload {
     bool warehouse_member = false;
     std::optional<std::string> warehouse;
     models::PeriodFromTo period;
-    //! "documents", "ledgerNotes" and "total", when present.
+    //! "documents", "ledgerNotes" (the consumption vouchers'), "total" and
+    //! "markup" (the sales listing's), when present.
     struct Counts {
         std::int32_t documents = 0;
-        std::int32_t ledger_notes = 0;
+        std::optional<std::int32_t> ledger_notes;
         common::Decimal total;
+        std::optional<common::Decimal> markup;
     };
     std::optional<Counts> counts;
     ReportFileWriter::RowsView rows;
