@@ -453,12 +453,16 @@ void PdfReport::ApplyZebra(output::PdfRow& row, int position) {
 
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table) {
     output::PdfRow& row = table.AddRow();
+    StyleTotalRow(row);
+    return row;
+}
+
+void PdfReport::StyleTotalRow(output::PdfRow& row) {
     row.height_cm = 0.55;
     row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
     row.Format().font.bold = true;
     row.shading = kTotalShading;
     row.top_border = output::PdfBorder{1.25, kTotalTopBorder};
-    return row;
 }
 
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table, int merge_right,

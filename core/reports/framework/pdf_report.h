@@ -153,6 +153,8 @@ public:
     static void ApplyZebra(output::PdfRow& row, int position);
     //! An empty total row: 0.55 cm, bold, darker grey, a stronger line on top.
     static output::PdfRow& AddTotalRow(output::PdfTable& table);
+    //! A row made to look as a total row (a row made on demand gets it so).
+    static void StyleTotalRow(output::PdfRow& row);
     //! A total row with "TOTAL" in the first cell merged over `merge_right`
     //! further cells and each amount as Money in its column, right aligned.
     static output::PdfRow& AddTotalRow(output::PdfTable& table, int merge_right,
@@ -176,7 +178,7 @@ public:
     static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
                                          const ReportRequest& request);
 
-private:
+    //! How a column's cells are aligned.
     static output::PdfAlignment AlignmentOf(const PrintedColumn& column);
 };
 

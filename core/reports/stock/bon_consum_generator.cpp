@@ -130,43 +130,52 @@ Decimal SumOf(std::span<const R* const> lines) {
     return sum;
 }
 
-void RenderOneBon(output::PdfSection& section, const ReportRequest& request, const BonConsumGenerator::Voucher& lines,
-                  const models::ReportSignatures& signatures, bool page_break) {
-    const R& first = *lines.front();
-    StockForm::AddFirmIdentity(section, *request.firm, page_break);
-    output::PdfParagraph& heading = section.AddParagraph("Bon de consum");
-    heading.Format().font.bold = true;
-    heading.Format().font.size_pt = 12;
-    heading.Format().alignment = output::PdfAlignment::kCenter;
-    heading.Format().space_after_cm = 0.25;
-    heading.Format().keep_with_next = true;
+//! The grids a voucher's parts are laid on: its heading, its lines, the signatures.
+enum BonGrid : std::size_t { kHeadingGrid, kLinesGrid, kSignaturesGrid };
 
-    output::PdfTable& header = PdfReport::AddTable(section, {2.0, 2.6, 4.4, 9.6});
-    PdfReport::AddHeaderRow(header, {"Nr. int.", "Data", "Gestiune", "Explicație"}).keep_with = 1;
-    output::PdfRow& data = header.AddRow();
-    PdfReport::SetCell(data, 0, first.document_number.value_or(""), output::PdfAlignment::kCenter);
-    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"),
-                       output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 2, first.warehouse.value_or(""), output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 3, first.explanation.value_or(""), output::PdfAlignment::kLeft);
-    section.AddParagraph().Format().space_after_cm = 0.1;
+std::shared_ptr<const StockFormTable> BonTable() {
+    std::vector<double> lines;
+    for (const PrintedColumn& column : VoucherLines().Printed()) lines.push_back(column.width.pdf_cm);
+    return std::make_shared<const StockFormTable>(
+        std::vector<std::vector<double>>{{2.0, 2.6, 4.4, 9.6}, std::move(lines), {9.3, 9.3}});
+}
+
+//! One voucher as rows of the vouchers' table: the firm, the voucher, its
+//! lines with their total and the signatures.
+StockFormTable::Rows BonRows(const ReportRequest& request, const BonConsumGenerator::Voucher& lines,
+                             const models::ReportSignatures& signatures) {
+    using output::PdfAlignment;
+    const R& first = *lines.front();
+    StockFormTable::Rows rows;
+    StockForm::AddFirmIdentity(rows, *request.firm);
+    rows.push_back(StockForm::TextLine("Bon de consum", {.size_pt = 12,
+                                                         .bold = true,
+                                                         .alignment = PdfAlignment::kCenter,
+                                                         .space_after_cm = 0.25,
+                                                         .keep_with_next = true}));
+    StockForm::AddFormHead(
+        rows, kHeadingGrid, {"Nr. int.", "Data", "Gestiune", "Explicație"},
+        {first.document_number.value_or(""), common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"),
+         first.warehouse.value_or(""), first.explanation.value_or("")});
 
     const auto& columns = VoucherLines();
-    const auto printed = columns.Printed();
-    output::PdfTable& table = PdfReport::AddTable(section, printed);
-    for (const R* line : lines) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(*line));
-    PdfReport::ApplyZebra(table, 1, static_cast<int>(lines.size()));
-    output::PdfRow& total = PdfReport::AddTotalRow(table);
+    rows.push_back(StockForm::HeadingRow(kLinesGrid, columns.Printed()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        rows.push_back(
+            [line = lines[i], i, last = i + 1 == lines.size()](const StockFormTable& table, output::PdfRow& row) {
+                table.SetCells(row, kLinesGrid, VoucherLines().Printed(), VoucherLines().PrintedValues(*line));
+                PdfReport::ApplyZebra(row, static_cast<int>(i));
+                // The last line takes the total with it.
+                if (last) row.keep_with = 1;
+            });
+    }
     const int value_column = static_cast<int>(columns.PrintedIndex("Value"));
-    total.Cell(0).SetMergeRight(value_column - 1);
-    PdfReport::SetCell(total, 0, "Total:", output::PdfAlignment::kRight);
-    PdfReport::SetCell(total, value_column, PdfReport::Money(SumOf(lines)), output::PdfAlignment::kRight);
-    table.keep_with_next = true;
-
+    rows.push_back(StockForm::TotalRow(kLinesGrid, {{value_column, SumOf(lines)}}));
     StockForm::AddSignatureTable(
-        section, {9.3, 9.3}, {"Gestionar", "Primitor"},
+        rows, kSignaturesGrid, {"Gestionar", "Primitor"},
         {BonConsumGenerator::KeeperOf(first, signatures), BonConsumGenerator::RecipientOf(first, signatures)}, 1.1);
-    section.AddParagraph().Format().space_after_cm = 0.4;
+    rows.push_back(StockForm::Gap(0.4, false));
+    return rows;
 }
 
 void RenderLedgerSection(output::PdfSection& section, std::span<const R* const> postings, bool page_break) {
@@ -352,15 +361,20 @@ void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
         section.AddParagraph(std::string(kEmptyPeriod));
         return;
     }
-    const std::vector<Voucher> vouchers = Group(rows);
-    for (std::size_t i = 0; i < vouchers.size(); ++i) RenderOneBon(section, request, vouchers[i], signatures, i > 0);
+    // The vouchers are made as the pages are drawn: a year of them takes the memory of a few pages.
+    auto vouchers = std::make_shared<const std::vector<Voucher>>(Group(rows));
+    if (!vouchers->empty()) {
+        StockFormTable::AddTo(section, BonTable(), vouchers->size(), [&request, vouchers, signatures](std::size_t i) {
+            return BonRows(request, (*vouchers)[i], signatures);
+        });
+    }
     std::vector<const R*> postings;
     for (const R& row : rows) {
         if (row.IsLedgerNote()) postings.push_back(&row);
     }
     if (postings.empty()) return;
-    if (vouchers.empty()) title_band();
-    RenderLedgerSection(section, postings, !vouchers.empty());
+    if (vouchers->empty()) title_band();
+    RenderLedgerSection(section, postings, !vouchers->empty());
 }
 
 void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,

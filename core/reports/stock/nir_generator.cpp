@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "core/common/operation_canceled.h"
@@ -170,78 +171,79 @@ const ReportColumns<R>& WorkbookColumns(bool combined) {
     return combined ? all : per_warehouse;
 }
 
-void RenderOneNir(output::PdfSection& section, const std::string& warehouse, const NirGenerator::Form& lines,
-                  const std::optional<std::string>& member, const std::optional<std::string>& keeper, bool page_break) {
-    const R& first = *lines.front();
-    output::PdfParagraph& heading = section.AddParagraph(std::string(NirGenerator::kFormHeading));
-    heading.Format().font.bold = true;
-    heading.Format().font.size_pt = 11;
-    heading.Format().space_before_cm = 0.4;
-    heading.Format().space_after_cm = 0.1;
-    heading.Format().keep_with_next = true;
-    if (page_break) heading.Format().page_break_before = true;
+//! The grids a note's parts are laid on: the receipt's heading, its lines, the signatures.
+enum NirGrid : std::size_t { kHeadingGrid, kLinesGrid, kSignaturesGrid };
 
-    output::PdfTable& document = PdfReport::AddTable(section, {1.7, 1.9, 3.8, 6.7, 1.7, 2.8});
-    PdfReport::AddHeaderRow(document, {"Nr. NIR", "Data", "Gestiune", "Furnizor", "Cod", "Nr. doc."}).keep_with = 1;
-    output::PdfRow& data = document.AddRow();
-    PdfReport::SetCell(data, 0, first.receipt_number.value_or(""), output::PdfAlignment::kCenter);
-    PdfReport::SetCell(data, 1, common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"),
-                       output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 2, warehouse, output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 3, first.supplier_name.value_or(""), output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 4, first.supplier_code.value_or(""), output::PdfAlignment::kLeft);
-    PdfReport::SetCell(data, 5, PdfReport::WrapDocNumber(first.document_number.value_or(""), 8, 4),
-                       output::PdfAlignment::kLeft);
-    output::PdfParagraph& gap = section.AddParagraph();
-    gap.Format().space_after_cm = 0.1;
-    gap.Format().keep_with_next = true;
+std::shared_ptr<const StockFormTable> NirTable() {
+    std::vector<double> lines;
+    for (const PrintedColumn& column : FormLines().Printed()) lines.push_back(column.width.pdf_cm);
+    return std::make_shared<const StockFormTable>(std::vector<std::vector<double>>{
+        {1.7, 1.9, 3.8, 6.7, 1.7, 2.8}, std::move(lines), {2.6, 4.4, 2.7, 2.3, 3.4, 3.2}});
+}
+
+//! One note as rows of the notes' table: its heading, the receipt, its
+//! lines with their totals and the signatures.
+StockFormTable::Rows NirRows(const std::string& warehouse, const NirGenerator::Form& lines,
+                             const std::optional<std::string>& member, const std::optional<std::string>& keeper) {
+    using output::PdfAlignment;
+    const R& first = *lines.front();
+    const std::string day = common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy");
+    StockFormTable::Rows rows;
+    rows.push_back(StockForm::TextLine(
+        std::string(NirGenerator::kFormHeading),
+        {.size_pt = 11, .bold = true, .space_before_cm = 0.4, .space_after_cm = 0.1, .keep_with_next = true}));
+    StockForm::AddFormHead(
+        rows, kHeadingGrid, {"Nr. NIR", "Data", "Gestiune", "Furnizor", "Cod", "Nr. doc."},
+        {first.receipt_number.value_or(""), day, warehouse, first.supplier_name.value_or(""),
+         first.supplier_code.value_or(""), PdfReport::WrapDocNumber(first.document_number.value_or(""), 8, 4)});
 
     const auto& columns = FormLines();
-    const auto printed = columns.Printed();
-    output::PdfTable& table = PdfReport::AddTable(section, printed);
+    rows.push_back(StockForm::HeadingRow(kLinesGrid, columns.Printed()));
     Decimal base;
     Decimal vat;
-    for (const R* line : lines) {
-        output::PdfRow& row = table.AddRow();
-        PdfReport::SetCells(row, printed, columns.PrintedValues(*line));
-        if (line->line_note && !common::IsBlank(*line->line_note)) {
-            output::PdfParagraph& note = row.Cell(0).AddParagraph(common::Trim(*line->line_note));
-            note.Format().font.size_pt = 7.5;
-            note.Format().font.color = PdfReport::kSecondaryText;
-        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const R* line = lines[i];
+        const bool last = i + 1 == lines.size();
+        rows.push_back([line, last](const StockFormTable& table, output::PdfRow& row) {
+            table.SetCells(row, kLinesGrid, FormLines().Printed(), FormLines().PrintedValues(*line));
+            if (line->line_note && !common::IsBlank(*line->line_note)) {
+                output::PdfParagraph& note =
+                    table.Cell(row, kLinesGrid, 0).AddParagraph(common::Trim(*line->line_note));
+                note.Format().font.size_pt = 7.5;
+                note.Format().font.color = PdfReport::kSecondaryText;
+            }
+            // The last line takes the totals with it.
+            if (last) row.keep_with = 1;
+        });
         base += line->line_base;
         vat += line->deductible_vat;
     }
     const int base_column = static_cast<int>(columns.PrintedIndex("LineBase"));
     const int vat_column = static_cast<int>(columns.PrintedIndex("DeductibleVat"));
-    output::PdfRow& total = PdfReport::AddTotalRow(table);
-    total.Cell(0).SetMergeRight(base_column - 1);
-    PdfReport::SetCell(total, 0, "Total:", output::PdfAlignment::kRight);
-    PdfReport::SetCell(total, base_column, PdfReport::Money(base), output::PdfAlignment::kRight);
-    PdfReport::SetCell(total, vat_column, PdfReport::Money(vat), output::PdfAlignment::kRight);
-    total.keep_with = 1;
-    output::PdfRow& grand = table.AddRow();
-    grand.Format().font.bold = true;
-    grand.shading = kGrandTotalShading;
-    grand.Cell(0).SetMergeRight(vat_column - 1);
-    PdfReport::SetCell(grand, 0, "Total valoare + TVA:", output::PdfAlignment::kRight);
-    PdfReport::SetCell(grand, vat_column, PdfReport::Money(base + vat), output::PdfAlignment::kRight);
-    table.keep_with_next = true;
-
+    rows.push_back(StockForm::TotalRow(kLinesGrid, {{base_column, base}, {vat_column, vat}}));
+    rows.push_back([=](const StockFormTable& table, output::PdfRow& row) {
+        table.Lay(row, kLinesGrid);
+        row.Format().font.bold = true;
+        row.shading = kGrandTotalShading;
+        table.Join(row, kLinesGrid, 0, vat_column - 1)
+            .AddParagraph("Total valoare + TVA:")
+            .SetAlignment(PdfAlignment::kRight);
+        table.Cell(row, kLinesGrid, vat_column)
+            .AddParagraph(PdfReport::Money(base + vat))
+            .SetAlignment(PdfAlignment::kRight);
+        row.keep_with = 1;
+    });
     if (first.document_note && !common::IsBlank(*first.document_note)) {
-        output::PdfParagraph& note = section.AddParagraph(common::Trim(*first.document_note));
-        note.Format().font.size_pt = 8;
-        note.Format().font.color = PdfReport::kSecondaryText;
-        note.Format().space_before_cm = 0.15;
-        note.Format().keep_with_next = true;
+        rows.push_back(
+            StockForm::TextLine(common::Trim(*first.document_note),
+                                {.size_pt = 8, .grey = true, .space_before_cm = 0.15, .keep_with_next = true}));
     }
     StockForm::AddSignatureTable(
-        section, {2.6, 4.4, 2.7, 2.3, 3.4, 3.2},
+        rows, kSignaturesGrid,
         {"Comisia de recepție", "Nume + prenume", "Semnătura", "Data", "Primit în gestiune", "Semnătura"},
-        {"", member.value_or(""), "", common::RoCulture::Format(DayOf(first.date), "dd.MM.yyyy"), keeper.value_or(""),
-         ""},
-        0.9);
-    section.AddParagraph().Format().space_after_cm = 0.5;
+        {"", member.value_or(""), "", day, keeper.value_or(""), ""}, 0.9);
+    rows.push_back(StockForm::Gap(0.5, false));
+    return rows;
 }
 
 }  // namespace
@@ -403,13 +405,14 @@ void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<s
     output::PdfSection& section =
         PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
     PdfReport::AddTitleBand(section, TitleOf(warehouse), request);
-    const auto keepers = GestionariByLabel(gestiuni);
-    for (std::size_t i = 0; i < forms.size(); ++i) {
+    // The notes are made as the pages are drawn: a year of them takes the memory of a few pages.
+    auto keepers = std::make_shared<const std::map<std::string, std::string, std::less<>>>(GestionariByLabel(gestiuni));
+    StockFormTable::AddTo(section, NirTable(), forms.size(), [forms, keepers, signatures](std::size_t i) {
         const std::string name = Trimmed(forms[i].front()->warehouse_name);
-        const auto keeper = keepers.find(name);
-        RenderOneNir(section, name, forms[i], signatures.line1,
-                     keeper != keepers.end() ? std::optional<std::string>(keeper->second) : signatures.line2, i > 0);
-    }
+        const auto keeper = keepers->find(name);
+        return NirRows(name, forms[i], signatures.line1,
+                       keeper != keepers->end() ? std::optional<std::string>(keeper->second) : signatures.line2);
+    });
 }
 
 void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional<std::string>& warehouse,

@@ -5,10 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/models/report_signatures.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -19,6 +23,7 @@
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/bon_consum_row.h"
 #include "core/repositories/operations/nir_repository.h"
+#include "core/repositories/operations/nir_row.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/ledger_test_files.h"
@@ -154,6 +159,77 @@ TEST(NirFileNames, WarehouseNamesStayInTheFolder) {
         const std::string name = path.filename().string();
         EXPECT_EQ(name.find_first_of("/\\\x01\x07\t\n"), std::string::npos) << name;
         EXPECT_LE(name.size(), 200u);
+    }
+}
+
+//! The forms of a document are rows made as the pages are drawn: a form
+//! longer than a page runs on to the next ones with its totals and
+//! signatures kept together under its last line, and every form starts a
+//! page of its own.
+TEST(StockForms, ALongFormRunsOnAndTheNextStartsAPage) {
+    const testing::ScratchFolder folder;
+    const auto firm =
+        std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Firma", .cif = "RO1"});
+    const ReportRequest request{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 3 / 31};
+    const models::ReportSignatures signatures{.line1 = "Ana Pop", .line2 = "Dan Ionescu"};
+    const std::vector<int> lengths = {2, 90, 1};
+    const auto line = [](int form, int at) { return "F" + std::to_string(form) + "L" + std::to_string(at) + "x"; };
+    std::vector<repositories::NirRow> receipts;
+    std::vector<repositories::BonConsumRow> vouchers;
+    for (int form = 0; form < static_cast<int>(lengths.size()); ++form) {
+        for (int at = 0; at < lengths[static_cast<std::size_t>(form)]; ++at) {
+            const data::DbDateTime day{local_days{year{2024} / 3 / (form + 1)}};
+            receipts.push_back({.date = day,
+                                .document_id = form + 1,
+                                .warehouse_name = "Depozit",
+                                .receipt_number = std::to_string(form + 1),
+                                .product_name = line(form, at),
+                                .quantity = common::Decimal(1),
+                                .line_base = common::Decimal(2),
+                                .stock_account = "371"});
+            vouchers.push_back({.document_number = std::to_string(form + 1),
+                                .date = day,
+                                .product_name = line(form, at),
+                                .value = common::Decimal(2),
+                                .source = std::string(repositories::BonConsumRow::kVoucher),
+                                .voucher_id = form + 1});
+        }
+    }
+    const auto notes = NirGenerator::InPrintOrder(receipts);
+    struct Case {
+        std::string name;
+        std::function<void(output::PdfDocument&)> build;
+        std::string signed_by;  //!< a caption of the signatures
+    };
+    const std::vector<Case> cases = {
+        {"nir.pdf",
+         [&](output::PdfDocument& document) {
+             NirGenerator::BuildPdf(document, std::nullopt, request, notes, signatures, {});
+         },
+         "Primit în gestiune"},
+        {"bonuri.pdf",
+         [&](output::PdfDocument& document) { BonConsumGenerator::BuildPdf(document, request, vouchers, signatures); },
+         "Primitor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        output::PdfDocument document;
+        c.build(document);
+        const fs::path pdf = folder / c.name;
+        output::PdfRenderer::Save(document, pdf);
+        const int pages = std::stoi(testing::PdfInfo(pdf.string(), "Pages"));
+        ASSERT_GE(pages, 4);
+        const auto page = [&](int number) { return testing::PdfPageText(pdf.string(), number); };
+        EXPECT_NE(page(1).find(line(0, 1)), std::string::npos);
+        EXPECT_EQ(page(1).find(line(1, 0)), std::string::npos) << "the second form starts a page";
+        EXPECT_NE(page(2).find(line(1, 0)), std::string::npos);
+        EXPECT_EQ(page(2).find(line(1, 89)), std::string::npos) << "the long form runs on";
+        const std::string end_of_long = page(pages - 1);
+        for (const std::string& kept : {line(1, 89), std::string("Total:"), c.signed_by}) {
+            EXPECT_NE(end_of_long.find(kept), std::string::npos) << kept << " with the long form's last line";
+        }
+        EXPECT_EQ(end_of_long.find(line(2, 0)), std::string::npos);
+        EXPECT_NE(page(pages).find(line(2, 0)), std::string::npos) << "the last form on a page of its own";
     }
 }
 
