@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,10 +19,13 @@
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
+#include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/reports/stock/stock_options.h"
 #include "core/repositories/firms/signatures_repository.h"
+#include "core/repositories/ledger/gestiune_repository.h"
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/bon_consum_row.h"
+#include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
 #include "core/repositories/operations/nir_row.h"
 #include "testing/files/pdf_test_reader.h"
@@ -143,6 +147,46 @@ TEST_F(StockDocumentsTest, AFailureListsEveryFileAlreadyWritten) {
 }
 
 //! Warehouse names come from Saga: a file name made of one never leaves the NIR folder.
+//! The stock report in both layouts and the consumption vouchers write one
+//! set of files each: when a later format cannot be written (a folder where
+//! the JSON goes), the failure lists every file already on disk.
+TEST_F(StockDocumentsTest, ASetThatFailsListsTheFilesItWrote) {
+    repositories::GestiuneRepository gestiune(provider_);
+    repositories::GestiuneZilnicRepository zilnic(provider_);
+    RaportGestiuneGenerator stock(gestiune, zilnic, notes_, writer_);
+    const auto with_layout = [&](models::RaportGestiuneLayout layout) {
+        ReportRequest request = Request(1);
+        request.options = ReportOptions::Of(StockOptions{.gestiune_layout = layout});
+        return request;
+    };
+    const struct {
+        std::string name;
+        IReportGenerator& generator;
+        ReportRequest request;
+        std::string_view stem;
+    } cases[] = {
+        {"sinteza", stock, with_layout(models::RaportGestiuneLayout::Sinteza), RaportGestiuneGenerator::kFileStem},
+        {"zilnic", stock, with_layout(models::RaportGestiuneLayout::Zilnic), RaportGestiuneGenerator::kFileStem},
+        {"bonuri", bonconsum_, Request(1), BonConsumGenerator::kFileStem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = folder_ / c.name;
+        fs::create_directories(folder / (ReportFileName::Compose(c.request, c.stem) + ".json"));
+        const ReportResult result = c.generator.Generate(c.request, folder.string(), {});
+        ASSERT_EQ(result.status, ReportStatus::Failed);
+        Texts on_disk;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file()) on_disk.push_back(entry.path().string());
+        }
+        EXPECT_FALSE(on_disk.empty()) << "the CSV comes before the JSON";
+        Texts listed = result.files;
+        std::sort(listed.begin(), listed.end());
+        std::sort(on_disk.begin(), on_disk.end());
+        EXPECT_EQ(listed, on_disk);
+    }
+}
+
 TEST(NirFileNames, WarehouseNamesStayInTheFolder) {
     const testing::ScratchFolder folder;
     const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Firma"});
