@@ -190,7 +190,7 @@ void ReportFileWriter::WriteCsv(const std::filesystem::path& path, const RowsVie
         common::ThrowIfStopRequested(stop);
         const std::vector<ReportValue> values = rows.values(i);
         fields.clear();
-        for (const ReportValue& value : values) fields.push_back(FormatCsvValue(value));
+        for (const ReportValue& value : values) fields.push_back(CsvFieldText(value));
         line.clear();
         AppendLine(line, fields);
         file.Write(line);
@@ -213,6 +213,17 @@ std::string ReportFileWriter::EscapeCsvField(std::string_view field) {
 }
 
 std::string ReportFileWriter::FormatCsvValue(const ReportValue& value) { return value.InvariantText(); }
+
+std::string ReportFileWriter::CsvFieldText(const ReportValue& value) {
+    std::string text = FormatCsvValue(value);
+    const bool is_text =
+        std::holds_alternative<std::string>(value.value) || std::holds_alternative<ReportValueList>(value.value);
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    if (is_text && !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
+        text.insert(text.begin(), '\'');
+    }
+    return text;
+}
 
 // ----- workbooks ----------------------------------------------------------------------------------------------
 

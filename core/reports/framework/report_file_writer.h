@@ -146,6 +146,12 @@ public:
 
     //! A value as a CSV field before quoting (invariant forms: "2024-03-05", "1234.50", "True").
     static std::string FormatCsvValue(const ReportValue& value);
+    //! A value as the CSV file holds it before quoting: its invariant form, and
+    //! for text that starts with '=', '+', '-', '@', a tab or a carriage return
+    //! a leading apostrophe, so a spreadsheet opening the file shows a firm's or
+    //! partner's name as text instead of running it as a formula. Numbers,
+    //! dates and flags are never touched, so "-0.10" stays a number.
+    static std::string CsvFieldText(const ReportValue& value);
     //! Quotes a field that holds ';', '"', CR or LF or starts or ends with white space.
     static std::string EscapeCsvField(std::string_view field);
     //! Writes the value into the cell as its spreadsheet kind (text, number, date, ...).

@@ -209,6 +209,55 @@ TEST_F(ReportFileWriterTest, AFormatTheReportCannotWriteFailsBeforeAnyFile) {
               std::vector<std::string>{base + ".csv"});
 }
 
+TEST(ReportFileWriterValues, TextThatASpreadsheetWouldRunIsWrittenAsText) {
+    struct Case {
+        ReportValue value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ReportValue("=HYPERLINK(\"http://x\")"), "'=HYPERLINK(\"http://x\")"},
+        {ReportValue("+40 721 000 000"), "'+40 721 000 000"},
+        {ReportValue("-SRL CLIENT"), "'-SRL CLIENT"},
+        {ReportValue("@SUM(A1:A2)"), "'@SUM(A1:A2)"},
+        {ReportValue("\t=1+1"), "'\t=1+1"},
+        {ReportValue("\r=1+1"), "'\r=1+1"},
+        {ReportValue(ReportValueList{ReportValue("=1"), ReportValue("b")}), "'=1|b"},
+        // Text that only holds such a sign further on, and every kind of number, stays as it is.
+        {ReportValue("SC A=B SRL"), "SC A=B SRL"},
+        {ReportValue(" =1"), " =1"},
+        {ReportValue(""), ""},
+        {ReportValue(Decimal::Parse("-0.10")), "-0.10"},
+        {ReportValue(-42), "-42"},
+        {ReportValue(-2.5), "-2.5"},
+        {ReportValue(-(1h + 2min)), "-01:02:00"},
+        {ReportValue(), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReportFileWriter::CsvFieldText(c.value), c.expected) << c.expected;
+}
+
+TEST_F(ReportFileWriterTest, FormulaLikeTextReachesBothFilesAsText) {
+    const std::vector<SaleRow> rows{
+        {"=1+2", year{2024} / 3 / 5, Decimal::Parse("-5"), false, std::string("-x;y")},
+    };
+    const auto csv = dir_ / "f.csv";
+    ReportFileWriter::WriteCsv(csv, ReportFileWriter::ViewOf(std::span(rows)), {});
+    EXPECT_EQ(ReadAll(csv),
+              "\xEF\xBB\xBF"
+              "Document;DocumentDate;Amount;Paid;Note\r\n"
+              "'=1+2;2024-03-05;-5;False;\"'-x;y\"\r\n");
+
+    // The workbook keeps the text as it is, in a text cell: a workbook never
+    // reads a text cell as a formula, and the amount stays a number.
+    const auto xlsx = dir_ / "f.xlsx";
+    ReportFileWriter::WriteXlsx(xlsx, ReportFileWriter::ViewOf(std::span(rows)));
+    const testing::XlsxPackage package(xlsx);
+    EXPECT_EQ(package.Text("Report", "A2"), "=1+2");
+    EXPECT_EQ(package.Cell("Report", "A2")->type, "s");
+    EXPECT_EQ(package.SheetXml("Report").find("<f>"), std::string::npos);
+    EXPECT_EQ(package.Cell("Report", "C2")->type, "");
+    EXPECT_EQ(package.Text("Report", "C2"), "-5");
+}
+
 TEST_F(ReportFileWriterTest, GenericWorkbookHoldsBoldNamesAndTypedCells) {
     const auto path = dir_ / "g.xlsx";
     ReportFileWriter::WriteXlsx(path, ReportFileWriter::ViewOf(std::span(rows_)));
