@@ -214,10 +214,21 @@ std::string ReportFileWriter::EscapeCsvField(std::string_view field) {
 
 std::string ReportFileWriter::FormatCsvValue(const ReportValue& value) { return value.InvariantText(); }
 
+namespace {
+
+//! Whether the field's first character comes from a text: a text, or a list
+//! whose first element is one. A list of numbers ("-4|0|8") stays as it is.
+bool StartsWithText(const ReportValue& value) {
+    if (std::holds_alternative<std::string>(value.value)) return true;
+    const auto* list = std::get_if<ReportValueList>(&value.value);
+    return list != nullptr && !list->empty() && StartsWithText(list->front());
+}
+
+}  // namespace
+
 std::string ReportFileWriter::CsvFieldText(const ReportValue& value) {
     std::string text = FormatCsvValue(value);
-    const bool is_text =
-        std::holds_alternative<std::string>(value.value) || std::holds_alternative<ReportValueList>(value.value);
+    const bool is_text = StartsWithText(value);
     constexpr std::string_view kFormulaStarts = "=+-@\t\r";
     if (is_text && !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
         text.insert(text.begin(), '\'');

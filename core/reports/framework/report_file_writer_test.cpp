@@ -230,6 +230,7 @@ TEST(ReportFileWriterValues, TextThatASpreadsheetWouldRunIsWrittenAsText) {
         {ReportValue(-42), "-42"},
         {ReportValue(-2.5), "-2.5"},
         {ReportValue(-(1h + 2min)), "-01:02:00"},
+        {ReportValue(ReportValueList{ReportValue(-4), ReportValue(8)}), "-4|8"},
         {ReportValue(), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ReportFileWriter::CsvFieldText(c.value), c.expected) << c.expected;
