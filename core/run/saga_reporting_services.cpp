@@ -31,6 +31,7 @@
 #include "core/reports/payroll/stat_salarii_generator.h"
 #include "core/reports/stock/aprovizionari_generator.h"
 #include "core/reports/stock/bon_consum_generator.h"
+#include "core/reports/stock/imobilizari_generator.h"
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/reports/stock/vanzari_generator.h"
@@ -52,8 +53,10 @@
 #include "core/repositories/ledger/dividends_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "core/repositories/ledger/gestiune_repository.h"
+#include "core/repositories/ledger/inchideri_repository.h"
 #include "core/repositories/ledger/monthly_pnl_repository.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
+#include "core/repositories/ledger/pvr_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
@@ -144,6 +147,8 @@ void SagaReportingServices::AddRepositories() {
     consumption_ = std::make_unique<repositories::BonConsumRepository>(*routing_);
     supplies_ = std::make_unique<repositories::AprovizionariRepository>(*routing_);
     sales_ = std::make_unique<repositories::VanzariRepository>(*routing_);
+    fixed_assets_ = std::make_unique<repositories::PvrRepository>(*routing_);
+    month_closings_ = std::make_unique<repositories::InchideriRepository>(*routing_);
     payroll_ = std::make_unique<repositories::StatSalariiRepository>(*routing_);
     withholdings_ = std::make_unique<repositories::RetineriRepository>(*routing_);
     vouchers_ = std::make_unique<repositories::TicheteRepository>(*routing_);
@@ -193,6 +198,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::BonConsumGenerator>(*consumption_, *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::AprovizionariGenerator>(*supplies_, *file_writer_));
     generators.push_back(std::make_shared<reports::VanzariGenerator>(*sales_, *file_writer_));
+    generators.push_back(std::make_shared<reports::ImobilizariGenerator>(*account_sheets_, *fixed_assets_,
+                                                                         *month_closings_, *file_writer_));
     generators.push_back(std::make_shared<reports::NirGenerator>(*goods_received_, *signatures_, *file_writer_));
     generators.push_back(std::make_shared<reports::StatSalariiGenerator>(*payroll_, *signatures_, *file_writer_));
     generators.push_back(

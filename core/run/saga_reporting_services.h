@@ -41,6 +41,8 @@ class PontajRepository;
 class RetineriRepository;
 class AprovizionariRepository;
 class VanzariRepository;
+class PvrRepository;
+class InchideriRepository;
 class StatSalariiRepository;
 class TicheteRepository;
 class GestiuneRepository;
@@ -164,6 +166,8 @@ private:
     std::unique_ptr<repositories::BonConsumRepository> consumption_;
     std::unique_ptr<repositories::AprovizionariRepository> supplies_;
     std::unique_ptr<repositories::VanzariRepository> sales_;
+    std::unique_ptr<repositories::PvrRepository> fixed_assets_;
+    std::unique_ptr<repositories::InchideriRepository> month_closings_;
     std::unique_ptr<repositories::StatSalariiRepository> payroll_;
     std::unique_ptr<repositories::RetineriRepository> withholdings_;
     std::unique_ptr<repositories::TicheteRepository> vouchers_;

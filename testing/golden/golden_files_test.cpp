@@ -230,6 +230,12 @@ std::vector<Case> Cases() {
              .stock = {.nir_files = models::NirFileLayout::Combined},
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "nir"; },
              .books = "stoc"},
+        // The fixed-asset register in a month before the last fixed-asset closing.
+        Case{.name = "2024-02",
+             .from = year{2024} / 2 / 1,
+             .to = year{2024} / 2 / 29,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "imob"; },
+             .books = "stoc"},
         // The payroll reports: a month of two payroll sheets, and a month
         // without payroll written all the same.
         Case{.name = "2025-03",
@@ -625,15 +631,16 @@ TEST(GoldenFiles, PurchaseJournalOverThePurchaseBooks) {
 }
 
 //! Warehouses kept by quantity and at global value, receipts and sales in
-//! lei and in euro, consumption vouchers and goods postings, for the stock
-//! reports and the listings by article.
+//! lei and in euro, consumption vouchers, goods postings and fixed assets,
+//! for the stock reports, the listings by article and the fixed-asset register.
 TEST(GoldenFiles, StockReportsOverTheStockBooks) {
     static const testing::SagaFixture saga([] {
         testing::SagaInstallationData data = repositories::test::StockInstallation();
-        data.firms.resize(3);  // the two stock firms and one without warehouses
+        // The two stock firms, one without warehouses and the one with fixed assets.
+        data.firms.erase(data.firms.begin() + 3, data.firms.end() - 1);
         return data;
     }());
-    CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum", "aprov", "vanzari"});
+    CheckBooks("stoc", saga.Installation(), {"gestiune", "nir", "bonconsum", "aprov", "vanzari", "imob"});
 }
 
 //! Two payroll sheets in a month, staff of every kind, withholdings, vouchers,

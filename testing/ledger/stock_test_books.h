@@ -436,6 +436,71 @@ inline SagaFirm ClosingFirm(int id, std::string name, std::vector<SagaMonthClosi
     return firm;
 }
 
+//! Firm 0008 "Mijloace Fixe SRL", fixed assets and their ledger (amounts in
+//! lei), the fixed-asset closings of December 2023 and March 2024 run.
+//!
+//! Chart: 208 Alte imobilizări necorporale, 2131 Echipamente tehnologice, 214
+//! Mobilier, 2813 and 2814 (depreciation), 404, 6811.
+//! Ledger:  1 Jan 2023  2131 = 404 6 000 (F1);  1 May 208 = 404 800 (F4);
+//!          1 Jun       2131 = 404 3 500 (F2); 31 Dec 6811 = 2813 1 000 (A1)
+//!          1 Feb 2024  214 = 404 2 000 (F3);  31 Mar 6811 = 2813 500 (A2)
+//! Register (PVR: account, depreciation account, entered, value, depreciation, remaining, months):
+//!   00001 Laptop      2131   2813  10 Jan 2023  6 000  1 000  5 000  30
+//!   00002 Server      "2131 " 2813  1 Jun 2023  4 000    500  3 500  40
+//!   00003 Birou       214    ""     1 Feb 2024  2 000      0  2 000   0
+//!   00004 Scaun       214    2814  20 Mar 2024    300    300      0   0
+//!   00005 Imprimantă  2131   2813   1 Jan 2022    900    900      0   0, disposed of 31 Mar 2024
+//!   00006 Autoturism  2133   2813  10 Apr 2024 50 000      0 50 000  60
+//! So at 31 March 2024: 2131 holds 10 000 in the register and 9 500 in the
+//! ledger, 214 2 300 against 2 000, 2813 1 500 against 1 500 and 2814 300
+//! against no balance at all; 208 has a balance and no asset.
+inline SagaFirm MijloaceFixeFirm() {
+    SagaFirm firm = NamedFirm(8, "Mijloace Fixe SRL");
+    firm.ledger = {
+        Line(Ymd(2023, 1, 10), "2131", "404", Lei(6000), "F1", "Laptop"),
+        Line(Ymd(2023, 5, 1), "208", "404", Lei(800), "F4", "Licență"),
+        Line(Ymd(2023, 6, 1), "2131", "404", Lei(3500), "F2", "Server"),
+        Line(Ymd(2023, 12, 31), "6811", "2813", Lei(1000), "A1", "Amortizare"),
+        Line(Ymd(2024, 2, 1), "214", "404", Lei(2000), "F3", "Birou"),
+        Line(Ymd(2024, 3, 31), "6811", "2813", Lei(500), "A2", "Amortizare"),
+    };
+    NumberLines(firm);
+    firm.chart = {
+        {"208", "Alte imobilizări necorporale", "A", 0, std::nullopt},
+        {"2131", "Echipamente tehnologice", "A", 0, std::nullopt},
+        {"214", "Mobilier", "A", 0, std::nullopt},
+        {"2813", "Amortizarea instalațiilor", "P", 0, std::nullopt},
+        {"2814", "Amortizarea altor imobilizări corporale", "P", 0, std::nullopt},
+        {"404", "Furnizori de imobilizări", "P", 0, std::nullopt},
+        {"6811", "Cheltuieli cu amortizarea", "A", 0, std::nullopt},
+    };
+    const auto asset = [](std::string number, std::string name, std::string account, std::string depreciation,
+                          std::chrono::year_month_day date, Bani value, Bani depreciated, Bani remaining, int months) {
+        testing::SagaFixedAsset fixed;
+        fixed.inventory_number = std::move(number);
+        fixed.name = std::move(name);
+        fixed.account = std::move(account);
+        fixed.depreciation_account = std::move(depreciation);
+        fixed.date = date;
+        fixed.value = value;
+        fixed.depreciation = depreciated;
+        fixed.remaining = remaining;
+        fixed.remaining_months = months;
+        return fixed;
+    };
+    firm.fixed_assets = {
+        asset("00001", "Laptop", "2131", "2813", Ymd(2023, 1, 10), Lei(6000), Lei(1000), Lei(5000), 30),
+        asset("00002", "Server", "2131 ", "2813", Ymd(2023, 6, 1), Lei(4000), Lei(500), Lei(3500), 40),
+        asset("00003", "Birou", "214", "", Ymd(2024, 2, 1), Lei(2000), 0, Lei(2000), 0),
+        asset("00004", "Scaun", "214", "2814", Ymd(2024, 3, 20), Lei(300), Lei(300), 0, 0),
+        asset("00005", "Imprimantă", "2131", "2813", Ymd(2022, 1, 1), Lei(900), Lei(900), 0, 0),
+        asset("00006", "Autoturism", "2133", "2813", Ymd(2024, 4, 10), Lei(50000), 0, Lei(50000), 60),
+    };
+    firm.fixed_assets[4].disposed = Ymd(2024, 3, 31);
+    firm.stock.month_closings = {{1, 2023, 12, 1}, {2, 2024, 3, 1}};
+    return firm;
+}
+
 //! Firms 0001 and 0002 above, and firms 0003 to 0007 with month closings
 //! (INCHIDERI: year, month, INCH_MF):
 //!   0003  a tax closing of 2024-06 without the flag; 2023-12 1, 2024-03 1, 2024-05 0,
@@ -444,6 +509,7 @@ inline SagaFirm ClosingFirm(int id, std::string name, std::vector<SagaMonthClosi
 //!   0005  2023-02 1
 //!   0006  2024-01 0
 //!   0007  year 0, month 5, 1
+//! and firm 0008 with its fixed assets.
 inline testing::SagaInstallationData StockInstallation() {
     return InstallationOf({
         StockCantitativFirm(),
@@ -461,6 +527,7 @@ inline testing::SagaInstallationData StockInstallation() {
         ClosingFirm(5, "Februarie SRL", {{1, 2023, 2, 1}}),
         ClosingFirm(6, "Neînchis SRL", {{1, 2024, 1, 0}}),
         ClosingFirm(7, "An Zero SRL", {{1, 0, 5, 1}}),
+        MijloaceFixeFirm(),
     });
 }
 

@@ -26,18 +26,34 @@ FiseDeContResult FiseDeContRepository::Get(const models::FirmInfo& firm, year_mo
     const AccountSelection selection = AccountSelection::Normalize(accounts);
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     FiseDeContResult result{.accounts = selection.Codes()};
+    result.schedule = Schedule(lease.Connection(), firm, selection, from, to, columns, cache, stop);
+    result.movements = ReadMovements(lease.Connection(), selection, result.schedule, from, to, columns, stop);
+    return result;
+}
+
+std::vector<DeferredAccountRow> FiseDeContRepository::GetSchedule(
+    const models::FirmInfo& firm, year_month_day from, year_month_day to, std::span<const std::string> accounts,
+    std::stop_token stop, connection::FirmConnectionScope* scope, MovementColumns columns,
+    BalanceAggregateCache* cache) const {
+    const AccountSelection selection = AccountSelection::Normalize(accounts);
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    return Schedule(lease.Connection(), firm, selection, from, to, columns, cache, stop);
+}
+
+std::vector<DeferredAccountRow> FiseDeContRepository::Schedule(connection::FbConnection& connection,
+                                                               const models::FirmInfo& firm,
+                                                               const AccountSelection& selection, year_month_day from,
+                                                               year_month_day to, MovementColumns columns,
+                                                               BalanceAggregateCache* cache, std::stop_token stop) {
     if (cache != nullptr && cache->SlicesAccountSheets() && AccountSheetMonths::Answers(from, to)) {
         const BalanceAggregateCache::SheetKey key{.firm = firm.IdentityKey(),
                                                   .account_filter = AccountSelection::CacheToken(selection),
                                                   .resolved = columns == MovementColumns::Resolved};
         const auto history = cache->GetOrLoadAccountSheetMonths(
-            key, [&] { return LoadScheduleMonths(lease.Connection(), selection, columns, stop); }, stop);
-        result.schedule = ScheduleFrom(history->Period(from, to), selection);
-    } else {
-        result.schedule = ReadSchedule(lease.Connection(), selection, from, to, columns, stop);
+            key, [&] { return LoadScheduleMonths(connection, selection, columns, stop); }, stop);
+        return ScheduleFrom(history->Period(from, to), selection);
     }
-    result.movements = ReadMovements(lease.Connection(), selection, result.schedule, from, to, columns, stop);
-    return result;
+    return ReadSchedule(connection, selection, from, to, columns, stop);
 }
 
 std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::FbConnection& connection,

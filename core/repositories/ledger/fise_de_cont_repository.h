@@ -75,6 +75,15 @@ public:
                          MovementColumns columns = MovementColumns::Posted,
                          BalanceAggregateCache* cache = nullptr) const;
 
+    //! The schedule alone, as Get reads it (the same selection, columns and
+    //! cache): for a report that shows the accounts' balances without their
+    //! movements.
+    std::vector<DeferredAccountRow> GetSchedule(const models::FirmInfo& firm, std::chrono::year_month_day from,
+                                                std::chrono::year_month_day to, std::span<const std::string> accounts,
+                                                std::stop_token stop, connection::FirmConnectionScope* scope = nullptr,
+                                                MovementColumns columns = MovementColumns::Posted,
+                                                BalanceAggregateCache* cache = nullptr) const;
+
     // The steps of Get, each usable on its own (a caller that already holds
     // the schedule of a period reads only the movements).
 
@@ -124,6 +133,13 @@ public:
                                                            const AccountSelection& selection);
 
 private:
+    //! The schedule of Get on the lease's connection: sliced from the
+    //! firm's cached history when the cache answers the period, else read.
+    static std::vector<DeferredAccountRow> Schedule(connection::FbConnection& connection, const models::FirmInfo& firm,
+                                                    const AccountSelection& selection, std::chrono::year_month_day from,
+                                                    std::chrono::year_month_day to, MovementColumns columns,
+                                                    BalanceAggregateCache* cache, std::stop_token stop);
+
     connection::IConnectionProvider& provider_;
 };
 
