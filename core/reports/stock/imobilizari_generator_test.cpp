@@ -18,15 +18,20 @@
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/ledger/fise_de_cont_generator.h"
+#include "core/reports/stock/aprovizionari_generator.h"
+#include "core/reports/stock/vanzari_generator.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "core/repositories/ledger/imobilizare_row.h"
 #include "core/repositories/ledger/inchideri_repository.h"
 #include "core/repositories/ledger/pvr_repository.h"
+#include "core/repositories/operations/aprovizionari_repository.h"
+#include "core/repositories/operations/vanzari_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/ledger_test_files.h"
 #include "testing/ledger/stock_test_books.h"
+#include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -253,6 +258,56 @@ TEST_F(ImobilizariGeneratorTest, AFailureListsTheFilesAlreadyWritten) {
     std::size_t on_disk = 0;
     for (const auto& entry : fs::directory_iterator(folder)) on_disk += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(on_disk, 2u);
+}
+
+//! The generated books of both kinds of firm, single-entry ones with their
+//! fixed assets too: the listings and the fixed-asset report write every
+//! format for every firm, the register holding the assets the books hold at
+//! the period's end.
+TEST(StockDemoReports, EveryFirmOfBothKindsGetsItsFiles) {
+    for (const testing::FixtureProduct product :
+         {testing::FixtureProduct::ContabilitateFinanciara, testing::FixtureProduct::PartidaSimpla}) {
+        SCOPED_TRACE(static_cast<int>(product));
+        testing::SagaFixtureOptions options;
+        options.seed = 47;
+        options.firms = 4;
+        options.months = 6;
+        options.product = product;
+        const testing::SagaFixture saga(options);
+        repositories::test::TestConnectionProvider provider;
+        repositories::FiseDeContRepository sheets(provider);
+        repositories::PvrRepository register_lines(provider);
+        repositories::InchideriRepository closings(provider);
+        repositories::AprovizionariRepository purchases(provider);
+        repositories::VanzariRepository sales(provider);
+        const ReportFileWriter writer(Texts{"Csv", "Json", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>());
+        ImobilizariGenerator imob(sheets, register_lines, closings, writer);
+        AprovizionariGenerator aprov(purchases, writer);
+        VanzariGenerator vanzari(sales, writer);
+        const testing::ScratchFolder folder;
+        const year_month_day from = year{options.year} / 4 / 1;
+        const year_month_day to = year{options.year} / 6 / 30;
+        std::size_t held_overall = 0;
+        for (const testing::SagaFirm& firm : saga.Installation().data.firms) {
+            SCOPED_TRACE(firm.name);
+            const ReportRequest request{
+                .firm = repositories::test::FirmOf(saga.Installation(), firm), .from = from, .to = to};
+            for (IReportGenerator* generator : std::initializer_list<IReportGenerator*>{&aprov, &vanzari, &imob}) {
+                const ReportResult result =
+                    generator->Generate(request, (folder / (firm.code + generator->Key())).string(), {});
+                ASSERT_TRUE(result.Succeeded()) << generator->Key() << ": " << result.error.value_or("");
+                EXPECT_EQ(result.files.size(), 4u) << generator->Key();
+                if (generator != &imob) continue;
+                std::size_t held = 0;
+                for (const testing::SagaFixedAsset& asset : firm.fixed_assets) {
+                    held += !asset.date_missing && asset.date <= to && (!asset.disposed || *asset.disposed > to);
+                }
+                EXPECT_EQ(result.row_count, static_cast<std::int32_t>(held));
+                held_overall += held;
+            }
+        }
+        EXPECT_GT(held_overall, 0u);
+    }
 }
 
 TEST(ImobilizariRules, WhenTheRegisterMayBeCompared) {
