@@ -7,6 +7,8 @@
 #include "core/common/text_case.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/routing_connection_provider.h"
+#include "core/reports/closing/closing_check_generator.h"
+#include "core/reports/closing/note_count_generator.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -63,6 +65,7 @@
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
 #include "core/repositories/operations/aprovizionari_repository.h"
 #include "core/repositories/operations/bon_consum_repository.h"
+#include "core/repositories/operations/closing_check_repository.h"
 #include "core/repositories/operations/gestiune_zilnic_repository.h"
 #include "core/repositories/operations/nir_repository.h"
 #include "core/repositories/operations/vanzari_repository.h"
@@ -154,6 +157,7 @@ void SagaReportingServices::AddRepositories() {
     vouchers_ = std::make_unique<repositories::TicheteRepository>(*routing_);
     timesheets_ = std::make_unique<repositories::PontajRepository>(*routing_);
     leaves_ = std::make_unique<repositories::ConcediiRepository>(*routing_);
+    closing_checks_ = std::make_unique<repositories::ClosingCheckRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -207,6 +211,9 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(
         std::make_shared<reports::FluturasiGenerator>(*payroll_, *withholdings_, *vouchers_, *file_writer_));
     generators.push_back(std::make_shared<reports::PontajGenerator>(*timesheets_, *leaves_, *file_writer_));
+    generators.push_back(std::make_shared<reports::NoteCountGenerator>(*journal_, *file_writer_));
+    generators.push_back(std::make_shared<reports::ClosingCheckGenerator>(
+        *trial_balances_, *chart_of_accounts_, *cash_bank_registers_, *closing_checks_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

@@ -16,6 +16,7 @@ class IPdfSigner;
 namespace tallyvane::repositories {
 class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
+class ClosingCheckRepository;
 class DeferredAccountsRepository;
 class DiferenteCursRepository;
 class DividendsRepository;
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<repositories::TicheteRepository> vouchers_;
     std::unique_ptr<repositories::PontajRepository> timesheets_;
     std::unique_ptr<repositories::ConcediiRepository> leaves_;
+    std::unique_ptr<repositories::ClosingCheckRepository> closing_checks_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -1,0 +1,250 @@
+// The closing-check report's pages and workbook: the verdict, the table of
+// checks and the details of the checks that found something.
+#include <charconv>
+
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/pdf/pdf_table.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/closing/closing_check_generator.h"
+#include "core/reports/closing/finding_columns.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/repositories/operations/closing_check.h"
+
+namespace tallyvane::reports {
+
+using repositories::CheckResult;
+using repositories::CheckStatus;
+using repositories::CloseReadiness;
+using repositories::Finding;
+using repositories::Severity;
+
+namespace {
+
+constexpr std::string_view kTitle = "Verificare înainte de închidere";
+constexpr std::string_view kGreen = "#2F855A";
+constexpr std::string_view kAmber = "#B7791F";
+constexpr std::string_view kRed = "#C0392B";
+constexpr std::string_view kGrey = "#595959";
+
+output::PdfColor PdfColorOf(std::string_view hex) { return output::PdfColor::FromHex(hex); }
+
+output::XlsxColor XlsxColorOf(std::string_view hex) {
+    output::XlsxColor color = 0;
+    std::from_chars(hex.data() + 1, hex.data() + hex.size(), color, 16);
+    return color;
+}
+
+bool AnyFindings(std::span<const CheckResult> checks) {
+    for (const CheckResult& check : checks) {
+        if (!check.findings.empty()) return true;
+    }
+    return false;
+}
+
+output::PdfParagraph& AddSpacedParagraph(output::PdfSection& section, std::string_view text, double before_cm,
+                                         double after_cm) {
+    output::PdfParagraph& paragraph = section.AddParagraph(std::string(text));
+    paragraph.Format().space_before_cm = before_cm;
+    paragraph.Format().space_after_cm = after_cm;
+    paragraph.Format().font.bold = true;
+    return paragraph;
+}
+
+void SetColoredCell(output::PdfRow& row, int index, std::string_view text, std::string_view hex, bool bold,
+                    output::PdfAlignment alignment) {
+    output::PdfParagraph& paragraph = row.Cell(index).AddParagraph();
+    paragraph.AddFormattedText(std::string(text), output::PdfFont{.bold = bold, .color = PdfColorOf(hex)});
+    paragraph.SetAlignment(alignment);
+}
+
+}  // namespace
+
+std::string_view ClosingCheckGenerator::StatusWord(CheckStatus status) noexcept {
+    switch (status) {
+        case CheckStatus::Passed:
+            return "√ Trecut";
+        case CheckStatus::Notes:
+            return "• Observații";
+        case CheckStatus::ToCheck:
+            return "‼ De verificat";
+        case CheckStatus::ToFix:
+            return "× De reparat";
+        case CheckStatus::NotApplicable:
+            return "– Nu se aplică";
+    }
+    return "";
+}
+
+std::string_view ClosingCheckGenerator::StatusGlyph(CheckStatus status) noexcept {
+    const std::string_view word = StatusWord(status);
+    return word.substr(0, word.find(' '));
+}
+
+std::string_view ClosingCheckGenerator::StatusColor(CheckStatus status) noexcept {
+    switch (status) {
+        case CheckStatus::Passed:
+            return kGreen;
+        case CheckStatus::ToCheck:
+            return kAmber;
+        case CheckStatus::ToFix:
+            return kRed;
+        case CheckStatus::Notes:
+        case CheckStatus::NotApplicable:
+            return kGrey;
+    }
+    return kGrey;
+}
+
+std::string ClosingCheckGenerator::ResultLabel(const CheckResult& check) {
+    const auto count = [&](bool only_critical) {
+        std::size_t n = 0;
+        for (const Finding& f : check.findings) n += !only_critical || f.severity == Severity::Critical;
+        return std::to_string(n);
+    };
+    switch (check.Status()) {
+        case CheckStatus::Passed:
+            return check.measure.value_or("Trecut");
+        case CheckStatus::Notes:
+            return "Observații (" + count(false) + ")";
+        case CheckStatus::ToCheck:
+            return "De verificat (" + count(false) + ")";
+        case CheckStatus::ToFix:
+            return "De reparat (" + count(true) + ")";
+        case CheckStatus::NotApplicable:
+            return check.measure.value_or("Nu se aplică");
+    }
+    return {};
+}
+
+std::string_view ClosingCheckGenerator::BannerColor(CloseReadiness readiness) noexcept {
+    switch (readiness) {
+        case CloseReadiness::NotReady:
+            return kRed;
+        case CloseReadiness::Check:
+            return kAmber;
+        case CloseReadiness::Ready:
+            return kGreen;
+    }
+    return kRed;
+}
+
+std::string_view ClosingCheckGenerator::SeverityColor(Severity severity) noexcept {
+    switch (severity) {
+        case Severity::Critical:
+            return kRed;
+        case Severity::Warning:
+            return kAmber;
+        case Severity::Info:
+            return kGrey;
+    }
+    return kRed;
+}
+
+void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+                                     CloseReadiness readiness, std::span<const CheckResult> checks) {
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, request);
+    PdfReport::AddTitleBand(section, kTitle, request);
+
+    output::PdfParagraph& banner = section.AddParagraph();
+    banner.AddFormattedText(std::string(repositories::ClosingCheck::ReadinessBannerPlain(readiness)),
+                            output::PdfFont{.size_pt = 13, .bold = true, .color = PdfColorOf(BannerColor(readiness))});
+    banner.Format().alignment = output::PdfAlignment::kCenter;
+    banner.Format().space_after_cm = 0.35;
+
+    AddSpacedParagraph(section, "Verificări efectuate", 0, 0.15);
+    output::PdfTable& summary = PdfReport::AddTable(section, {1.6, 13.0, 4.0});
+    PdfReport::AddHeaderRow(summary, {"Stare", "Verificare", "Rezultat"});
+    for (const CheckResult& check : checks) {
+        const CheckStatus status = check.Status();
+        output::PdfRow& row = summary.AddRow();
+        SetColoredCell(row, 0, StatusGlyph(status), StatusColor(status), true, output::PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 1, check.title, output::PdfAlignment::kLeft);
+        SetColoredCell(row, 2, ResultLabel(check), StatusColor(status), false, output::PdfAlignment::kLeft);
+    }
+
+    if (!AnyFindings(checks)) {
+        output::PdfParagraph& passed = AddSpacedParagraph(section, {}, 0.45, 0);
+        passed.AddFormattedText(std::string(kAllPassed), output::PdfFont{.color = PdfColorOf(kGreen)});
+        passed.Format().alignment = output::PdfAlignment::kCenter;
+        return;
+    }
+    AddSpacedParagraph(section, "Detalii", 0.5, 0.1);
+    const auto columns = FindingColumns::Columns().Printed();
+    const std::size_t document_column = FindingColumns::Columns().PrintedIndex("Document");
+    for (const CheckResult& check : checks) {
+        if (check.findings.empty()) continue;
+        output::PdfParagraph& heading = AddSpacedParagraph(section, {}, 0.25, 0.1);
+        heading.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
+        output::PdfTable& table = PdfReport::AddTable(section, columns);
+        for (const Finding& finding : check.findings) {
+            output::PdfRow& row = table.AddRow();
+            std::vector<ReportValue> values = FindingColumns::Columns().PrintedValues(finding);
+            if (finding.document) values[document_column] = PdfReport::WrapDocNumber(*finding.document, 8, 4);
+            PdfReport::SetCells(row, columns, values, 1);
+            SetColoredCell(row, 0, repositories::ClosingCheck::SeverityLabel(finding.severity),
+                           SeverityColor(finding.severity), true, output::PdfAlignment::kCenter);
+        }
+    }
+}
+
+void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                      CloseReadiness readiness, std::span<const CheckResult> checks) {
+    constexpr int kColumns = 6;
+    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
+
+    sheet.Merge({band, 1, band, kColumns});
+    sheet.SetText(band, 1, repositories::ClosingCheck::ReadinessBanner(readiness));
+    sheet.Style({band, 1, band, kColumns},
+                output::XlsxStyle{.bold = true, .horizontal = output::XlsxHorizontalAlignment::Center});
+
+    sheet.SetText(band + 2, 1, "Verificări efectuate");
+    sheet.Style({band + 2, 1, band + 2, 1}, output::XlsxStyle{.bold = true});
+    const int checks_header = band + 3;
+    sheet.SetText(checks_header, 1, "Stare");
+    sheet.SetText(checks_header, 2, "Verificare");
+    sheet.SetText(checks_header, 3, "Rezultat");
+    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(checks_header, 0, 2));
+    int row = checks_header;
+    for (const CheckResult& check : checks) {
+        ++row;
+        const CheckStatus status = check.Status();
+        sheet.SetText(row, 1, StatusWord(status));
+        sheet.Style({row, 1, row, 1}, output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(StatusColor(status))});
+        sheet.SetText(row, 2, check.title);
+        sheet.SetText(row, 3, ResultLabel(check));
+    }
+    const int end = row + 1;
+    int last = row;
+
+    if (AnyFindings(checks)) {
+        sheet.SetText(end + 2, 1, "Detalii");
+        sheet.Style({end + 2, 1, end + 2, 1}, output::XlsxStyle{.bold = true});
+        const auto columns = FindingColumns::Columns().Printed();
+        const int first = XlsxReport::AddHeading(sheet, end + 3, columns);
+        last = first - 1;
+        for (const CheckResult& check : checks) {
+            for (const Finding& finding : check.findings) {
+                XlsxReport::SetCells(sheet, ++last, columns, FindingColumns::Columns().PrintedValues(finding));
+            }
+        }
+        XlsxReport::FormatDateRange(sheet, {first, 3, last, 3});
+    } else {
+        sheet.Merge({end + 1, 1, end + 1, kColumns});
+        sheet.SetText(end + 1, 1, kAllPassed);
+        sheet.Style({end + 1, 1, end + 1, kColumns}, output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(kGreen)});
+    }
+    const double widths[] = {14, 12, 12, 12, 60, 40};
+    XlsxReport::SetColumnWidths(sheet, widths);
+    for (const int wrapped : {2, 5, 6}) {
+        sheet.Style({checks_header + 1, wrapped, last, wrapped}, output::XlsxStyle{.wrap_text = true});
+    }
+    XlsxReport::FreezeHeader(sheet, checks_header);
+}
+
+}  // namespace tallyvane::reports
