@@ -52,8 +52,7 @@ ClosingCheckContext ReadContext(const ReportRequest& request, repositories::Tria
     ClosingCheckContext context;
     context.from = request.from;
     context.to = request.to;
-    context.balanta =
-        trial_balances.Get(firm, request.from, request.to, {}, stop, request.balance_cache.get(), scope);
+    context.balanta = trial_balances.Get(firm, request.from, request.to, {}, stop, request.balance_cache.get(), scope);
     for (const repositories::ChartAccount& account : chart.GetByPrefix(firm, "5311", stop, scope)) {
         common::ThrowIfStopRequested(stop);
         repositories::CashBankRegisterRepository::RegisterResult register_lines =
@@ -159,9 +158,10 @@ std::optional<Finding> ClosingCheckGenerator::FreshnessFinding(
         .severity = Severity::Warning,
         .rule_id = "A5",
         .account = "(registru)",
-        .message = "Registrul nu este actualizat pentru această perioadă, deci verificările de mai jos pot fi "
-                   "incomplete. " +
-                   *staleness_warning,
+        .message =
+            "Registrul nu este actualizat pentru această perioadă, deci verificările de mai jos pot fi "
+            "incomplete. " +
+            *staleness_warning,
         .headline = "Registru neactualizat",
         .fix_location = "Saga — operați/închideți luna sau rulați Verificare date.",
     };
@@ -183,12 +183,9 @@ std::string ClosingCheckGenerator::TopProblem(std::span<const Finding> sorted_fi
 
 std::string_view ClosingCheckGenerator::ReadinessName(CloseReadiness readiness) noexcept {
     switch (readiness) {
-        case CloseReadiness::NotReady:
-            return "NotReady";
-        case CloseReadiness::Check:
-            return "Check";
-        case CloseReadiness::Ready:
-            return "Ready";
+        case CloseReadiness::NotReady: return "NotReady";
+        case CloseReadiness::Check: return "Check";
+        case CloseReadiness::Ready: return "Ready";
     }
     return "NotReady";
 }

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/closing/rules/closing_check_engine.h"
 #include "core/reports/closing/closing_reports_test.h"
+#include "core/reports/closing/rules/closing_check_engine.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/repositories/operations/closing_check.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
+#include "core/repositories/operations/closing_check.h"
 #include "core/repositories/operations/closing_check_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -38,7 +38,8 @@ using repositories::StalenessKind;
 using Codes = std::vector<std::string>;
 
 Finding Found(Severity severity, std::string headline = "Problema", std::string message = "Mesaj") {
-    return Finding{.severity = severity, .rule_id = "A1", .message = std::move(message), .headline = std::move(headline)};
+    return Finding{
+        .severity = severity, .rule_id = "A1", .message = std::move(message), .headline = std::move(headline)};
 }
 
 TEST(ClosingCheckWords, ResultOfEachStatus) {
@@ -64,8 +65,7 @@ TEST(ClosingCheckWords, ResultOfEachStatus) {
          "‼ De verificat",
          "De verificat (3)",
          "#B7791F"},
-        {{.id = "cash",
-          .findings = {Found(Severity::Warning), Found(Severity::Critical), Found(Severity::Info)}},
+        {{.id = "cash", .findings = {Found(Severity::Warning), Found(Severity::Critical), Found(Severity::Info)}},
          CheckStatus::ToFix,
          "× De reparat",
          "De reparat (1)",
@@ -75,7 +75,10 @@ TEST(ClosingCheckWords, ResultOfEachStatus) {
          "– Nu se aplică",
          "Firma nu are încă un an încheiat",
          "#595959"},
-        {{.id = "plafon", .not_applicable = true}, CheckStatus::NotApplicable, "– Nu se aplică", "Nu se aplică",
+        {{.id = "plafon", .not_applicable = true},
+         CheckStatus::NotApplicable,
+         "– Nu se aplică",
+         "Nu se aplică",
          "#595959"},
     };
     for (const Case& c : cases) {
@@ -206,10 +209,10 @@ TEST_F(ClosingCheckGeneratorTest, AYearInEveryFormatAgreesWithItsSummary) {
 TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
     const ReportRequest request = Request(0, year{2024} / 3 / 1, year{2024} / 3 / 31);
     std::vector<CheckResult> checks{ClosingCheckGenerator::FreshnessCheck(request)};
-    for (int i = 0; i < 13; ++i) checks.push_back(ClosingCheckEngine::Check("c" + std::to_string(i), "Verificarea " + std::to_string(i), {}));
+    for (int i = 0; i < 13; ++i)
+        checks.push_back(ClosingCheckEngine::Check("c" + std::to_string(i), "Verificarea " + std::to_string(i), {}));
     const auto pdf_path = folder_ / "curat.pdf";
-    PdfReportWriter().Write(pdf_path,
-                            ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
+    PdfReportWriter().Write(pdf_path, ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
                                 ClosingCheckGenerator::BuildPdf(document, request, CloseReadiness::Ready, checks);
                             }),
                             {});
@@ -224,7 +227,8 @@ TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
     });
     const testing::XlsxPackage book(xlsx_path);
     bool all_passed = false;
-    for (const std::string& text : book.SharedStrings()) all_passed = all_passed || text == ClosingCheckGenerator::kAllPassed;
+    for (const std::string& text : book.SharedStrings())
+        all_passed = all_passed || text == ClosingCheckGenerator::kAllPassed;
     EXPECT_TRUE(all_passed);
     EXPECT_EQ(std::count_if(book.SharedStrings().begin(), book.SharedStrings().end(),
                             [](const std::string& s) { return s == "√ Trecut"; }),

@@ -63,16 +63,11 @@ void SetColoredCell(output::PdfRow& row, int index, std::string_view text, std::
 
 std::string_view ClosingCheckGenerator::StatusWord(CheckStatus status) noexcept {
     switch (status) {
-        case CheckStatus::Passed:
-            return "√ Trecut";
-        case CheckStatus::Notes:
-            return "• Observații";
-        case CheckStatus::ToCheck:
-            return "‼ De verificat";
-        case CheckStatus::ToFix:
-            return "× De reparat";
-        case CheckStatus::NotApplicable:
-            return "– Nu se aplică";
+        case CheckStatus::Passed: return "√ Trecut";
+        case CheckStatus::Notes: return "• Observații";
+        case CheckStatus::ToCheck: return "‼ De verificat";
+        case CheckStatus::ToFix: return "× De reparat";
+        case CheckStatus::NotApplicable: return "– Nu se aplică";
     }
     return "";
 }
@@ -84,15 +79,11 @@ std::string_view ClosingCheckGenerator::StatusGlyph(CheckStatus status) noexcept
 
 std::string_view ClosingCheckGenerator::StatusColor(CheckStatus status) noexcept {
     switch (status) {
-        case CheckStatus::Passed:
-            return kGreen;
-        case CheckStatus::ToCheck:
-            return kAmber;
-        case CheckStatus::ToFix:
-            return kRed;
+        case CheckStatus::Passed: return kGreen;
+        case CheckStatus::ToCheck: return kAmber;
+        case CheckStatus::ToFix: return kRed;
         case CheckStatus::Notes:
-        case CheckStatus::NotApplicable:
-            return kGrey;
+        case CheckStatus::NotApplicable: return kGrey;
     }
     return kGrey;
 }
@@ -104,40 +95,29 @@ std::string ClosingCheckGenerator::ResultLabel(const CheckResult& check) {
         return std::to_string(n);
     };
     switch (check.Status()) {
-        case CheckStatus::Passed:
-            return check.measure.value_or("Trecut");
-        case CheckStatus::Notes:
-            return "Observații (" + count(false) + ")";
-        case CheckStatus::ToCheck:
-            return "De verificat (" + count(false) + ")";
-        case CheckStatus::ToFix:
-            return "De reparat (" + count(true) + ")";
-        case CheckStatus::NotApplicable:
-            return check.measure.value_or("Nu se aplică");
+        case CheckStatus::Passed: return check.measure.value_or("Trecut");
+        case CheckStatus::Notes: return "Observații (" + count(false) + ")";
+        case CheckStatus::ToCheck: return "De verificat (" + count(false) + ")";
+        case CheckStatus::ToFix: return "De reparat (" + count(true) + ")";
+        case CheckStatus::NotApplicable: return check.measure.value_or("Nu se aplică");
     }
     return {};
 }
 
 std::string_view ClosingCheckGenerator::BannerColor(CloseReadiness readiness) noexcept {
     switch (readiness) {
-        case CloseReadiness::NotReady:
-            return kRed;
-        case CloseReadiness::Check:
-            return kAmber;
-        case CloseReadiness::Ready:
-            return kGreen;
+        case CloseReadiness::NotReady: return kRed;
+        case CloseReadiness::Check: return kAmber;
+        case CloseReadiness::Ready: return kGreen;
     }
     return kRed;
 }
 
 std::string_view ClosingCheckGenerator::SeverityColor(Severity severity) noexcept {
     switch (severity) {
-        case Severity::Critical:
-            return kRed;
-        case Severity::Warning:
-            return kAmber;
-        case Severity::Info:
-            return kGrey;
+        case Severity::Critical: return kRed;
+        case Severity::Warning: return kAmber;
+        case Severity::Info: return kGrey;
     }
     return kRed;
 }
@@ -237,7 +217,8 @@ void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repo
     } else {
         sheet.Merge({end + 1, 1, end + 1, kColumns});
         sheet.SetText(end + 1, 1, kAllPassed);
-        sheet.Style({end + 1, 1, end + 1, kColumns}, output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(kGreen)});
+        sheet.Style({end + 1, 1, end + 1, kColumns},
+                    output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(kGreen)});
     }
     const double widths[] = {14, 12, 12, 12, 60, 40};
     XlsxReport::SetColumnWidths(sheet, widths);

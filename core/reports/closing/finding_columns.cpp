@@ -12,7 +12,9 @@ const ReportColumns<Finding>& FindingColumns::Columns() {
             {.id = "Severity",
              .value = [](const Finding& f) -> ReportValue { return SeverityName(f.severity); },
              .use = ColumnUse::kFiles},
-            {.id = "RuleId", .value = [](const Finding& f) -> ReportValue { return f.rule_id; }, .use = ColumnUse::kFiles},
+            {.id = "RuleId",
+             .value = [](const Finding& f) -> ReportValue { return f.rule_id; },
+             .use = ColumnUse::kFiles},
             {.id = "Account",
              .heading = "Cont",
              .width = {.pdf_cm = 1.8, .xlsx = 12},
@@ -30,7 +32,9 @@ const ReportColumns<Finding>& FindingColumns::Columns() {
              .heading = "Problemă",
              .width = {.pdf_cm = 8.4, .xlsx = 60},
              .value = [](const Finding& f) -> ReportValue { return f.message; }},
-            {.id = "Headline", .value = [](const Finding& f) -> ReportValue { return f.headline; }, .use = ColumnUse::kFiles},
+            {.id = "Headline",
+             .value = [](const Finding& f) -> ReportValue { return f.headline; },
+             .use = ColumnUse::kFiles},
             {.id = "FixLocation",
              .heading = "Unde se verifică",
              .width = {.pdf_cm = 3.0, .xlsx = 40},
@@ -50,12 +54,9 @@ const ReportColumns<Finding>& FindingColumns::Columns() {
 
 std::string_view FindingColumns::SeverityName(repositories::Severity severity) noexcept {
     switch (severity) {
-        case repositories::Severity::Critical:
-            return "Critical";
-        case repositories::Severity::Warning:
-            return "Warning";
-        case repositories::Severity::Info:
-            return "Info";
+        case repositories::Severity::Critical: return "Critical";
+        case repositories::Severity::Warning: return "Warning";
+        case repositories::Severity::Info: return "Info";
     }
     return "Critical";
 }

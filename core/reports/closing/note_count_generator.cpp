@@ -138,9 +138,8 @@ ReportResult NoteCountGenerator::Generate(const ReportRequest& request, const st
         rows.reserve(summary.months.size());
         for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
 
-        const NoteCountJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
-                                           .period = {request.from, request.to},
-                                           .rows = rows};
+        const NoteCountJsonPayload payload{
+            .firm = models::FirmDescriptor::From(*request.firm), .period = {request.from, request.to}, .rows = rows};
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
         ReportProducers<NoteCountRow> producers;
@@ -153,8 +152,8 @@ ReportResult NoteCountGenerator::Generate(const ReportRequest& request, const st
         ReportJobOutput output{
             .files = writer_.WriteAll(base.string(), Columns(), std::span<const NoteCountRow>(rows), producers, stop),
             .row_count = static_cast<std::int32_t>(rows.size())};
-        output.figures = fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(),
-                                     summary.TotalLines());
+        output.figures =
+            fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(), summary.TotalLines());
         return output;
     });
     if (result.Succeeded()) result.note_counts = std::move(summary);

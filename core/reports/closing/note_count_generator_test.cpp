@@ -32,9 +32,15 @@ TEST(NoteCountFigures, LinesPerNoteAndMonthNames) {
         std::int32_t notes, lines;
         const char* expected;
     };
-    for (const PerNote& c : std::initializer_list<PerNote>{
-             {48, 120, "2.5"}, {48, 125, "2.6"}, {2, 7, "3.5"}, {3, 10, "3.3"}, {0, 0, "0"}, {0, 5, "0"}, {100, 200, "2"}}) {
-        EXPECT_EQ(NoteCountGenerator::PerNote(c.notes, c.lines), Decimal::Parse(c.expected)) << c.notes << "/" << c.lines;
+    for (const PerNote& c : std::initializer_list<PerNote>{{48, 120, "2.5"},
+                                                           {48, 125, "2.6"},
+                                                           {2, 7, "3.5"},
+                                                           {3, 10, "3.3"},
+                                                           {0, 0, "0"},
+                                                           {0, 5, "0"},
+                                                           {100, 200, "2"}}) {
+        EXPECT_EQ(NoteCountGenerator::PerNote(c.notes, c.lines), Decimal::Parse(c.expected))
+            << c.notes << "/" << c.lines;
     }
     EXPECT_EQ(NoteCountGenerator::MonthName(2024, 3), "martie 2024");
     EXPECT_EQ(NoteCountGenerator::MonthName(2025, 12), "decembrie 2025");
@@ -81,8 +87,8 @@ TEST_F(NoteCountGeneratorTest, AQuarterInEveryFormat) {
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFLuna;Note;Randuri;RanduriPeNota\r\n")) << csv;
 
     const std::string pdf = testing::PdfText(FileOf(result, ".pdf"), false);
-    for (const std::string_view text : {"Număr note contabile", "Rânduri / notă", "TOTAL perioadă", "ianuarie 2024",
-                                        "fiecare operațiune de pe el"}) {
+    for (const std::string_view text :
+         {"Număr note contabile", "Rânduri / notă", "TOTAL perioadă", "ianuarie 2024", "fiecare operațiune de pe el"}) {
         EXPECT_NE(pdf.find(text), std::string::npos) << text;
     }
 
