@@ -4,7 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/common/log.h"
@@ -13,6 +15,8 @@
 #include "core/common/text_case.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
+#include "core/reports/closing/closing_check_dashboard.h"
+#include "core/reports/closing/note_count_dashboard.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
@@ -89,6 +93,10 @@ struct RunStream::State {
     // Several at once.
     std::unique_ptr<ParallelFirmRun> parallel;
 
+    // The cross-firm dashboards' rows, gathered as the results are handed on.
+    std::vector<reports::ClosingCheckDashboardRow> closing_rows;
+    std::vector<reports::NoteCountDashboardRow> note_rows;
+
     void Start();
     std::optional<reports::ReportResult> NextResult();
     //! Stops and forgets the firms in progress: waits for the parallel workers,
@@ -106,6 +114,11 @@ struct RunStream::State {
     //! accountant when it names one, else the Saga operator, else none.
     std::optional<std::string> ResolveAccountantSignatory() const;
     std::string DescribeRunOptionsSafely() const;
+    //! Keeps what the result carries for the dashboards.
+    void Track(const reports::ReportResult& result);
+    //! Writes one dashboard when it has rows; a failure is logged and announced, never raised.
+    void WriteDashboardSafe(std::string_view what, RunArtifactKind kind, std::string_view file_name,
+                            const std::function<std::array<reports::DashboardFile, 2>()>& write) const noexcept;
     void WriteStatusMatrixSafe() const noexcept;
     void Announce(const RunArtifactNotice& notice) const noexcept;
 };
@@ -193,7 +206,17 @@ std::exception_ptr RunStream::State::EndOfRun() noexcept {
         logger.error("Failed to write the run manifest {Path}: lines of this run are missing from it {Error}",
                      fmt::arg("Path", manifest->Path().string()), fmt::arg("Error", ErrorText(flush_failure)));
     }
-    // The cross-firm dashboards join here once their writers exist.
+    const std::filesystem::path run_root(options.RunRoot());
+    if (!closing_rows.empty()) {
+        WriteDashboardSafe("closing-check dashboard", RunArtifactKind::ClosingDashboard,
+                           reports::ClosingCheckDashboard::kWorkbookName,
+                           [&] { return reports::ClosingCheckDashboard::Write(run_root, closing_rows); });
+    }
+    if (!note_rows.empty()) {
+        WriteDashboardSafe("note-count workbook", RunArtifactKind::NoteCountDashboard,
+                           reports::NoteCountDashboard::kWorkbookName,
+                           [&] { return reports::NoteCountDashboard::Write(run_root, note_rows); });
+    }
     WriteStatusMatrixSafe();
     return flush_failure;
 }
@@ -278,6 +301,39 @@ std::string RunStream::State::DescribeRunOptionsSafely() const {
     }
 }
 
+void RunStream::State::Track(const reports::ReportResult& result) {
+    if (!result.request.firm) return;
+    const models::FirmInfo& firm = *result.request.firm;
+    if (result.closing_summary) {
+        closing_rows.push_back({.firm_name = firm.name,
+                                .cif = firm.cif,
+                                .from = result.request.from,
+                                .to = result.request.to,
+                                .summary = *result.closing_summary});
+    }
+    if (result.note_counts) {
+        for (const auto& month : result.note_counts->months) {
+            note_rows.push_back({.firm_name = firm.name, .cif = firm.cif, .month = month});
+        }
+    }
+}
+
+void RunStream::State::WriteDashboardSafe(
+    std::string_view what, RunArtifactKind kind, std::string_view file_name,
+    const std::function<std::array<reports::DashboardFile, 2>()>& write) const noexcept {
+    const std::filesystem::path run_root(options.RunRoot());
+    try {
+        for (const reports::DashboardFile& file : write()) {
+            Announce(RunArtifactNotice::From(kind, file.target.string(), file.outcome));
+        }
+    } catch (const std::exception& failure) {
+        logger.warn("Failed to write {What} {Error}", fmt::arg("What", what),
+                    fmt::arg("Error", common::DescribeException(failure)));
+        const auto target = run_root / file_name;
+        Announce(RunArtifactNotice::Failed(kind, target.string(), FileExists(target), failure.what()));
+    }
+}
+
 void RunStream::State::WriteStatusMatrixSafe() const noexcept {
     const std::filesystem::path run_root(options.RunRoot());
     try {
@@ -358,7 +414,10 @@ std::optional<reports::ReportResult> RunStream::Next() {
     }
     std::exception_ptr error;
     try {
-        if (auto result = state.NextResult()) return result;
+        if (auto result = state.NextResult()) {
+            state.Track(*result);
+            return result;
+        }
     } catch (...) {
         error = std::current_exception();
     }

@@ -300,6 +300,77 @@ TEST_F(RunStreamTest, ACancellationDuringTheSecondFirmStillFlushesTheManifestAnd
     }
 }
 
+//! The closing checks and note counts of the firms that finished reach the
+//! two cross-firm dashboards in the run root, also when the run is cancelled
+//! during a later firm.
+TEST_F(RunStreamTest, TheDashboardsOfACancelledRunHoldTheFirmsThatFinished) {
+    std::stop_source stop;
+    std::string first_firm;
+    const auto stop_at_second_firm = [&](const reports::ReportRequest& request, std::stop_token token) {
+        if (first_firm.empty()) first_firm = request.firm->code;
+        if (request.firm->code != first_firm) {
+            stop.request_stop();
+            common::ThrowIfStopRequested(token);
+        }
+    };
+    auto closing = std::make_shared<TestReportGenerator>(
+        "closing-check", true,
+        [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token token) {
+            stop_at_second_firm(request, token);
+            auto result = TestReportGenerator::DefaultJob(request, folder, token);
+            result.closing_summary = repositories::ClosingCheckSummary{
+                .readiness = repositories::CloseReadiness::Check, .warnings = 2, .top_problem = "=1+1"};
+            return result;
+        });
+    auto notes = std::make_shared<TestReportGenerator>(
+        "notecont", true, [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token token) {
+            stop_at_second_firm(request, token);
+            auto result = TestReportGenerator::DefaultJob(request, folder, token);
+            const auto month = static_cast<std::int32_t>(static_cast<unsigned>(request.from.month()));
+            result.note_counts =
+                repositories::NoteCountSummary{.months = {{.year = 2024, .month = month, .notes = 3, .lines = 7}}};
+            return result;
+        });
+    auto testbed = Testbed({notes, closing});
+    TESTBED_OR_SKIP(testbed);
+    std::vector<RunArtifactNotice> notices;
+    RunOptions options = testbed->Options({"notecont", "closing-check"}, 1, 2);
+    options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+    auto stream = testbed->Runner().Run(options, stop.get_token());
+    EXPECT_THROW(
+        {
+            while (stream.Next()) {
+            }
+        },
+        common::OperationCanceled);
+
+    std::vector<RunArtifactKind> kinds;
+    for (const auto& notice : notices) {
+        EXPECT_FALSE(notice.IsProblem()) << notice.Describe();
+        kinds.push_back(notice.kind);
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<RunArtifactKind>{RunArtifactKind::ClosingDashboard, RunArtifactKind::ClosingDashboard,
+                                            RunArtifactKind::NoteCountDashboard, RunArtifactKind::NoteCountDashboard,
+                                            RunArtifactKind::StatusMatrix}));
+    const std::filesystem::path root(options.RunRoot());
+    const auto lines = [](const std::filesystem::path& csv) {
+        std::vector<std::string> read;
+        std::ifstream in(csv);
+        for (std::string line; std::getline(in, line);) read.push_back(line);
+        return read;
+    };
+    // The header and the first firm's two months, in both.
+    const auto closing_lines = lines(root / "_Sinteza-inchidere.csv");
+    ASSERT_EQ(closing_lines.size(), 3u);
+    EXPECT_TRUE(closing_lines[1].ends_with(";🟡 VERIFICĂ;0;2;0;'=1+1\r")) << closing_lines[1];
+    const auto note_lines = lines(root / "_Note-contabile.csv");
+    ASSERT_EQ(note_lines.size(), 3u);
+    EXPECT_TRUE(note_lines[1].ends_with(";ianuarie 2024;3;7;2.3\r")) << note_lines[1];
+    EXPECT_TRUE(std::filesystem::exists(root / "_Sinteza-inchidere.xlsx"));
+    EXPECT_TRUE(std::filesystem::exists(root / "_Note-contabile.xlsx"));
+}
+
 TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     // The last job replaces the run's folder with a file: the manifest's last
     // lines and the status matrix can no longer be written.

@@ -1,5 +1,7 @@
 #include "core/output/files/replaceable_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 
@@ -34,9 +36,9 @@ bool ExistsQuietly(const std::filesystem::path& path) {
 }  // namespace
 
 ReplaceableFile::Outcome ReplaceableFile::Write(const std::filesystem::path& target, const WriteProcedure& write) {
-    const auto temporary =
-        FolderOf(target) / (target.stem().string() + ".tmp-" + common::NewShortId() + target.extension().string());
+    std::filesystem::path temporary;
     try {
+        temporary = CreateTemporary(target);
         write(temporary);
     } catch (...) {
         const auto error = std::current_exception();
@@ -56,6 +58,27 @@ ReplaceableFile::Outcome ReplaceableFile::Write(const std::filesystem::path& tar
     if (!fallback_moved) return Outcome{.written = fallback};
     TryDelete(temporary);
     return Outcome{.error = fallback_moved.message(), .target_exists = ExistsQuietly(target)};
+}
+
+std::filesystem::path ReplaceableFile::CreateTemporary(const std::filesystem::path& target) {
+    // The run root may be a shared folder: the temporary file is created here,
+    // under a name nobody can guess and only if no file or link has that name
+    // yet, so the content never goes through something another user put there.
+    constexpr int kAttempts = 8;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        auto temporary =
+            FolderOf(target) / (target.stem().string() + ".tmp-" + common::NewShortId() + target.extension().string());
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) {
+            std::fclose(file);
+            return temporary;
+        }
+        if (errno != EEXIST) {
+            throw std::filesystem::filesystem_error("cannot create the temporary file", temporary,
+                                                    std::error_code(errno, std::generic_category()));
+        }
+    }
+    throw std::filesystem::filesystem_error("no free name for the temporary file", target,
+                                            std::make_error_code(std::errc::file_exists));
 }
 
 std::filesystem::path ReplaceableFile::FallbackPath(const std::filesystem::path& path) {

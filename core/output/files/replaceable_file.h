@@ -31,6 +31,10 @@ public:
     //! content goes to FallbackPath. Never throws for a failed write.
     static Outcome Write(const std::filesystem::path& target, const WriteProcedure& write);
 
+    //! Creates an empty "<name>.tmp-<random><ext>" beside the target, failing
+    //! rather than opening a file or link that is already there.
+    static std::filesystem::path CreateTemporary(const std::filesystem::path& target);
+
     //! "<folder>/<name>-HHmmss<ext>" with the local time of day.
     static std::filesystem::path FallbackPath(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "core/output/files/replaceable_file.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,46 @@ TEST_F(ReplaceableFileTest, ReplaceableFileReplacesWholeOrFallsBackOrReportsFail
     EXPECT_EQ(fallback.stem().string().size(), std::string("_Stare-generare-").size() + 6);
     EXPECT_EQ(ReadAll(fallback), "newer");
     EXPECT_EQ(ReadAll(target), "new");
+}
+
+//! The temporary file is made here, empty and new, before the content goes
+//! in, each call under a name of its own.
+TEST_F(ReplaceableFileTest, TheTemporaryFileIsCreatedNewUnderANameOfItsOwn) {
+    const auto target = dir_ / "_Sinteza-inchidere.csv";
+    const auto first = ReplaceableFile::CreateTemporary(target);
+    const auto second = ReplaceableFile::CreateTemporary(target);
+    EXPECT_NE(first, second);
+    for (const auto& made : {first, second}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(made)));
+        EXPECT_EQ(std::filesystem::file_size(made), 0u);
+    }
+    std::uintmax_t seen_size = 1;
+    const auto outcome = ReplaceableFile::Write(target, [&](const std::filesystem::path& p) {
+        seen_size = std::filesystem::file_size(p);
+        Writes("x")(p);
+    });
+    EXPECT_EQ(seen_size, 0u);
+    EXPECT_EQ(outcome.written, target);
+}
+
+//! A folder where nothing can be created fails the write before the content
+//! is made, and the old file stays.
+TEST_F(ReplaceableFileTest, AFolderThatRefusesTheTemporaryFileKeepsTheOldOne) {
+    const auto closed = dir_ / "inchis";
+    std::filesystem::create_directories(closed);
+    Writes("old")(closed / "_Note-contabile.csv");
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(closed.c_str(), W_OK) == 0) {
+        std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    bool called = false;
+    const auto refused = ReplaceableFile::Write(closed / "_Note-contabile.csv", [&](const auto&) { called = true; });
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(refused.written.has_value());
+    EXPECT_TRUE(refused.target_exists);
+    EXPECT_EQ(ReadAll(closed / "_Note-contabile.csv"), "old");
 }
 
 }  // namespace
