@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "core/common/text.h"
@@ -190,12 +189,10 @@ ReportResult AprovizionariGenerator::Generate(const ReportRequest& request, cons
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
         const std::vector<R> rows = purchases_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::span<const R> all(rows);
-        std::set<std::int32_t> documents;
-        for (const R& row : rows) documents.insert(row.document_id);
         const StockJsonPayload payload{
             .firm = models::FirmDescriptor::From(*request.firm),
             .period = {request.from, request.to},
-            .counts = StockJsonPayload::Counts{.documents = static_cast<std::int32_t>(documents.size()),
+            .counts = StockJsonPayload::Counts{.documents = TradeListing::DocumentCount(all),
                                                .total = ValueOfAll(all)},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf =

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/common/decimal.h"
@@ -67,6 +70,16 @@ public:
         return GestiuneGroups::Split<const Row*>(
             all, [](const Row* const& r) { return r->warehouse_code; },
             [](const Row* const& r) { return r->warehouse; });
+    }
+
+    //! The number of documents among the rows: Saga numbers those in lei and
+    //! those in a foreign currency apart, so a lei document and a currency
+    //! document that share an id are two.
+    template <class Row>
+    static std::int32_t DocumentCount(std::span<const Row> rows) {
+        std::set<std::pair<bool, std::int32_t>> documents;
+        for (const Row& row : rows) documents.emplace(row.in_currency, row.document_id);
+        return static_cast<std::int32_t>(documents.size());
     }
 
     //! The sum of the lines' value without VAT.

@@ -74,7 +74,8 @@ TEST_F(TradeListingsTest, SuppliesInEveryFormat) {
 
     const auto json = nlohmann::ordered_json::parse(testing::ReadBytes(result.files[1]));
     EXPECT_EQ(Members(json), (Texts{"firm", "period", "documents", "total", "rows"}));
-    EXPECT_EQ(json["documents"], 3) << "receipt ids 1, 2 and 5, in lei and in euro alike";
+    EXPECT_EQ(json["documents"], 5) << "F-100, F-200 and F-500 in lei, V1 and V2 in euro: Saga numbers the "
+                                       "two kinds apart, so V1 and F-100 share the id 1 as V2 and F-200 share 2";
     EXPECT_EQ(json["total"].get<double>(), 585);
     ASSERT_EQ(json["rows"].size(), 6u);
     EXPECT_EQ(Members(json["rows"][0]), csv[0]);
@@ -120,7 +121,7 @@ TEST_F(TradeListingsTest, SalesInEveryFormat) {
 
     const auto json = nlohmann::ordered_json::parse(testing::ReadBytes(result.files[1]));
     EXPECT_EQ(Members(json), (Texts{"firm", "period", "documents", "total", "markup", "rows"}));
-    EXPECT_EQ(json["documents"], 2);
+    EXPECT_EQ(json["documents"], 3) << "S1 (on two warehouses) and S2 in lei, the export E1 with S1's id";
     EXPECT_EQ(json["total"].get<double>(), 420);
     EXPECT_EQ(json["markup"].get<double>(), 110);
     ASSERT_EQ(json["rows"].size(), 4u);

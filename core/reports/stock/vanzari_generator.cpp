@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "core/models/firm_descriptor.h"
@@ -181,11 +180,9 @@ ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std:
             sales_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::span<const R> all(listing.rows);
         const bool gestiuni = listing.firm_has_gestiuni;
-        std::set<std::int32_t> documents;
         Decimal total;
         Decimal markup;
         for (const R& row : all) {
-            documents.insert(row.document_id);
             total += row.value;
             markup += row.markup;
         }
@@ -194,7 +191,7 @@ ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std:
             .period = {request.from, request.to},
             .counts =
                 StockJsonPayload::Counts{
-                    .documents = static_cast<std::int32_t>(documents.size()), .total = total, .markup = markup},
+                    .documents = TradeListing::DocumentCount(all), .total = total, .markup = markup},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
             [&](output::PdfDocument& document) { BuildPdf(document, request, all, gestiuni); });

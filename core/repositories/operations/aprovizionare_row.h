@@ -11,9 +11,9 @@ namespace tallyvane::repositories {
 
 //! One purchased line of a goods receipt, in lei or in a foreign currency
 //! (valued in lei), as the supplies listing prints it. The members other
-//! than `account`, `warehouse_code` and `document_id`, in this order, are the
-//! listing's columns; those three serve its grouping, its split of stock
-//! purchases from the others and its document count. Texts lose their
+//! than `account`, `warehouse_code`, `document_id` and `in_currency`, in this
+//! order, are the listing's columns; those serve its grouping, its split of
+//! stock purchases from the others and its document count. Texts lose their
 //! trailing blanks; null stays null; null amounts read as 0.
 struct AprovizionareRow {
     data::DbDateTime date{};                     //!< the receipt's date
@@ -34,6 +34,9 @@ struct AprovizionareRow {
     std::optional<std::string> line_note;
     std::optional<std::string> warehouse_code;  //!< the line's warehouse code
     std::int32_t document_id = 0;               //!< the receipt (its lines share it)
+    //! From the receipts in a foreign currency, which Saga numbers apart from
+    //! those in lei: a receipt is its id together with this flag.
+    bool in_currency = false;
 
     bool operator==(const AprovizionareRow&) const = default;
 };

@@ -14,20 +14,22 @@ namespace {
 
 // Both halves name their columns alike, so that the outer statement sorts
 // the receipts in lei and in a currency together; a line's values are in lei.
+// Saga numbers the two kinds of receipt apart, so each line says its kind.
 constexpr const char* kHead =
     "SELECT x.data, x.nr_doc, x.gestiune, x.den_gest, x.denumire, x.cod, x.um, x.tva_art, x.cantitate,\n"
-    "       x.pret_unitar, x.valoare, x.tva_ded, x.total, x.fur_nume, x.fur_cod, x.text_supl, x.id_doc, x.cont\n"
+    "       x.pret_unitar, x.valoare, x.tva_ded, x.total, x.fur_nume, x.fur_cod, x.text_supl, x.id_doc, x.cont,\n"
+    "       x.valuta\n"
     "FROM (\n"
     "    SELECT h.data, h.nr_intrare AS nr_doc, d.gestiune, d.den_gest, d.denumire, d.cod, d.um, d.tva_art,\n"
     "           d.cantitate, d.pret_unitar, d.valoare, d.tva_ded, d.total, h.denumire AS fur_nume,\n"
-    "           h.cod AS fur_cod, d.text_supl, h.id_intrare AS id_doc, d.cont, d.id_u AS id_line\n"
+    "           h.cod AS fur_cod, d.text_supl, h.id_intrare AS id_doc, d.cont, d.id_u AS id_line, 0 AS valuta\n"
     "    FROM intrari h JOIN intr_det d ON d.id_intrare = h.id_intrare\n"
     "    WHERE h.data >= @dela AND h.data <= @la\n";
 constexpr const char* kCurrencyHalf =
     "    UNION ALL\n"
     "    SELECT h.data, h.nr_intrare, d.gestiune, d.den_gest, d.denumire, d.cod, d.um, d.tva_p,\n"
     "           d.cantitate, d.pu_lei, d.val_lei, d.tva, d.total, h.denumire,\n"
-    "           h.cod, d.text_supl, h.id_intrare, d.cont, d.id_u\n"
+    "           h.cod, d.text_supl, h.id_intrare, d.cont, d.id_u, 1\n"
     "    FROM intrd h JOIN intrd_det d ON d.id_intrare = h.id_intrare\n"
     "    WHERE h.data >= @dela AND h.data <= @la\n";
 constexpr const char* kTail =
@@ -73,6 +75,7 @@ AprovizionareRow AprovizionariRepository::MapRow(const data::DbRow& row) {
     purchase.line_note = DbReaderExtensions::GetStringTrimmedOrNull(row, 15);
     purchase.document_id = DbReaderExtensions::GetInt32Loose(row, 16);
     purchase.account = DbReaderExtensions::GetStringTrimmedOrNull(row, 17);
+    purchase.in_currency = DbReaderExtensions::GetInt32Loose(row, 18) != 0;
     return purchase;
 }
 

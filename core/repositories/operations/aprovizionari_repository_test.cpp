@@ -30,16 +30,17 @@ TEST_F(AprovizionariRepositoryTest, LinesOfBothReceiptKindsByWarehouseDateAndRec
         unsigned day;
         const char* document;
         std::int32_t id;
+        bool in_currency;
         std::optional<std::string> account;
         const char *value, *vat, *total;
     };
     const Expected expected[] = {
-        {std::nullopt, 31, "V2", 2, std::nullopt, "49", "0", "49"},
-        {"", 1, "F-100", 1, "628", "5", "0.95", "5.95"},
-        {" 02", 15, "F-500", 5, "371", "1", "0.19", "1.19"},
-        {"01", 1, "F-100", 1, "371", "10", "1.90", "11.90"},
-        {"01", 10, "V1", 1, "371", "500", "95", "595"},
-        {"02", 31, "F-200", 2, "371", "20", "3.80", "23.80"},
+        {std::nullopt, 31, "V2", 2, true, std::nullopt, "49", "0", "49"},
+        {"", 1, "F-100", 1, false, "628", "5", "0.95", "5.95"},
+        {" 02", 15, "F-500", 5, false, "371", "1", "0.19", "1.19"},
+        {"01", 1, "F-100", 1, false, "371", "10", "1.90", "11.90"},
+        {"01", 10, "V1", 1, true, "371", "500", "95", "595"},
+        {"02", 31, "F-200", 2, false, "371", "20", "3.80", "23.80"},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -48,6 +49,7 @@ TEST_F(AprovizionariRepositoryTest, LinesOfBothReceiptKindsByWarehouseDateAndRec
         EXPECT_EQ(rows[i].date, data::Midnight(Ymd(2024, 3, expected[i].day)));
         EXPECT_EQ(rows[i].document_number, expected[i].document);
         EXPECT_EQ(rows[i].document_id, expected[i].id);
+        EXPECT_EQ(rows[i].in_currency, expected[i].in_currency) << "the ids of the two kinds overlap";
         EXPECT_EQ(rows[i].account, expected[i].account);
         EXPECT_EQ(rows[i].value, Decimal::Parse(expected[i].value));
         EXPECT_EQ(rows[i].vat, Decimal::Parse(expected[i].vat));
@@ -72,7 +74,8 @@ TEST_F(AprovizionariRepositoryTest, LinesOfBothReceiptKindsByWarehouseDateAndRec
                                            .supplier_name = "Lieferant GmbH",
                                            .supplier_code = "00003",
                                            .warehouse_code = "01",
-                                           .document_id = 1};
+                                           .document_id = 1,
+                                           .in_currency = true};
     EXPECT_EQ(rows[4], expected_import);
     // The receipt in lei names its supplier as typed on it, not as the partner list does.
     EXPECT_EQ(rows[3].supplier_name, "Furnizor Unu (pe document)");

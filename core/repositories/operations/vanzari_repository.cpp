@@ -13,20 +13,22 @@ using data::DbReaderExtensions;
 namespace {
 
 // The documents in a currency keep their lines in lei, as those in lei.
+// Saga numbers the two kinds of document apart, so each line says its kind.
 constexpr const char* kHead =
     "SELECT x.data, x.nr_doc, x.gestiune, x.den_gest, x.denumire, x.cod, x.um, x.tva_art, x.cantitate,\n"
-    "       x.pret_unitar, x.valoare, x.adaos, x.tva_ded, x.total, x.cli_nume, x.cli_cod, x.text_supl, x.id_doc\n"
+    "       x.pret_unitar, x.valoare, x.adaos, x.tva_ded, x.total, x.cli_nume, x.cli_cod, x.text_supl, x.id_doc,\n"
+    "       x.valuta\n"
     "FROM (\n"
     "    SELECT h.data, h.nr_iesire AS nr_doc, d.gestiune, d.den_gest, d.denumire, d.cod, d.um, d.tva_art,\n"
     "           d.cantitate, d.pret_unitar, d.valoare, d.adaos, d.tva_ded, d.total, h.denumire AS cli_nume,\n"
-    "           h.cod AS cli_cod, d.text_supl, h.id_iesire AS id_doc, d.id_u AS id_line\n"
+    "           h.cod AS cli_cod, d.text_supl, h.id_iesire AS id_doc, d.id_u AS id_line, 0 AS valuta\n"
     "    FROM iesiri h JOIN ies_det d ON d.id_iesire = h.id_iesire\n"
     "    WHERE h.data >= @dela AND h.data <= @la\n";
 constexpr const char* kExportHalf =
     "    UNION ALL\n"
     "    SELECT h.data, h.nr_iesire, d.gestiune, d.den_gest, d.denumire, d.cod, d.um, d.tva_art,\n"
     "           d.cantitate, d.pret_unitar, d.valoare, d.adaos, d.tva_ded, d.total, h.denumire,\n"
-    "           h.cod, d.text_supl, h.id_iesire, d.id_u\n"
+    "           h.cod, d.text_supl, h.id_iesire, d.id_u, 1\n"
     "    FROM export h JOIN export_det d ON d.id_iesire = h.id_iesire\n"
     "    WHERE h.data >= @dela AND h.data <= @la\n";
 constexpr const char* kTail =
@@ -80,6 +82,7 @@ VanzareRow VanzariRepository::MapRow(const data::DbRow& row) {
     sale.customer_code = DbReaderExtensions::GetStringTrimmedOrNull(row, 15);
     sale.line_note = DbReaderExtensions::GetStringTrimmedOrNull(row, 16);
     sale.document_id = DbReaderExtensions::GetInt32Loose(row, 17);
+    sale.in_currency = DbReaderExtensions::GetInt32Loose(row, 18) != 0;
     return sale;
 }
 

@@ -69,6 +69,8 @@ TEST_F(VanzariRepositoryTest, LinesOfBothSalesKindsByWarehouseDateAndDocument) {
                                     .document_id = 1};
     EXPECT_EQ(rows[3], expected_goods);
     EXPECT_EQ(rows[1].document_id, 1) << "the export's own id";
+    EXPECT_TRUE(rows[1].in_currency) << "numbered apart from the sale S1 in lei of the same id";
+    for (const std::size_t i : {0u, 2u, 3u}) EXPECT_FALSE(rows[i].in_currency) << i;
     EXPECT_EQ(rows[0].product_code, std::nullopt);
     EXPECT_EQ(rows[0].quantity, Decimal()) << "no quantity reads 0";
 }
