@@ -192,8 +192,7 @@ ReportResult AprovizionariGenerator::Generate(const ReportRequest& request, cons
         const StockJsonPayload payload{
             .firm = models::FirmDescriptor::From(*request.firm),
             .period = {request.from, request.to},
-            .counts = StockJsonPayload::Counts{.documents = TradeListing::DocumentCount(all),
-                                               .total = ValueOfAll(all)},
+            .counts = StockJsonPayload::Counts{.documents = TradeListing::DocumentCount(all), .total = ValueOfAll(all)},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, all); });

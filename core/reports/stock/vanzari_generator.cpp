@@ -186,13 +186,12 @@ ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std:
             total += row.value;
             markup += row.markup;
         }
-        const StockJsonPayload payload{
-            .firm = models::FirmDescriptor::From(*request.firm),
-            .period = {request.from, request.to},
-            .counts =
-                StockJsonPayload::Counts{
-                    .documents = TradeListing::DocumentCount(all), .total = total, .markup = markup},
-            .rows = ReportFileWriter::ViewOf(Columns(), all)};
+        const StockJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                       .period = {request.from, request.to},
+                                       .counts = StockJsonPayload::Counts{.documents = TradeListing::DocumentCount(all),
+                                                                          .total = total,
+                                                                          .markup = markup},
+                                       .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
             [&](output::PdfDocument& document) { BuildPdf(document, request, all, gestiuni); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all, gestiuni); };
