@@ -18,6 +18,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "bulk_run_arguments.h"
 #include "core/common/log.h"
 #include "core/common/operation_canceled.h"
+#include "core/common/text.h"
 #include "core/config/app_configuration.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/options_reader.h"
@@ -96,26 +98,29 @@ private:
     std::thread watcher_;
 };
 
-//! The Saga settings with `folder` as the primary installation. A folder the
-//! settings do not list gets its product from its master database.
+//! The Saga settings with `folder` as the only installation: the run reads the
+//! installation it was given and no other the settings list. Its product is
+//! the one the settings give that folder, else its master database's.
 connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& settings, const std::string& folder) {
     connection::SagaOptions saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
     const auto configured = saga.EffectiveInstalls();
-    const bool listed = std::any_of(configured.begin(), configured.end(), [&](const connection::SagaInstall& install) {
+    const auto listed = std::find_if(configured.begin(), configured.end(), [&](const connection::SagaInstall& install) {
         return connection::SagaInstalls::SameRoot(install.path, folder);
     });
     saga.saga_folder = folder;
-    auto installs = connection::SagaInstalls::Rebase(*saga.installs, folder);
-    if (!listed) {
+    connection::SagaInstall only{common::Trim(folder)};
+    if (listed != configured.end()) {
+        only.product = listed->product;
+    } else {
         try {
             connection::FirebirdConnectionProvider probe(saga, common::NullLogger());
             auto master = probe.OpenMaster(folder, {});
-            installs.front().product = connection::SagaProductProbe::Classify(master);
+            only.product = connection::SagaProductProbe::Classify(master);
         } catch (const std::exception&) {
             // The run reports the installation's failure in its own words.
         }
     }
-    saga.installs = std::make_shared<const connection::SagaInstallList>(std::move(installs));
+    saga.installs = std::make_shared<const connection::SagaInstallList>(connection::SagaInstallList{std::move(only)});
     return saga;
 }
 

@@ -74,10 +74,13 @@ protected:
     }
 
     //! Runs the harness with the arguments; its outputs are kept apart in the scratch folder.
-    Outcome Run(const std::vector<std::string>& arguments) {
+    //! `environment` ("NAME=value") is set for the harness alone.
+    Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
         const fs::path out = scratch_.Path() / "stdout";
         const fs::path err = scratch_.Path() / "stderr";
-        std::string command = Quoted(TALLYVANE_BULK_RUN);
+        std::string command = environment.empty() ? std::string() : std::string("env ");
+        for (const std::string& variable : environment) command += Quoted(variable) + " ";
+        command += Quoted(TALLYVANE_BULK_RUN);
         for (const std::string& argument : arguments) command += " " + Quoted(argument);
         command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
@@ -184,6 +187,19 @@ TEST_F(BulkRunHarnessTest, EveryFormatOfEveryJobAndOneStartCountForTheResults) {
         EXPECT_EQ(json.begin().key(), "firm");
     }
     EXPECT_EQ(json_files, succeeded);
+}
+
+//! --saga names the installation the run reads: one the settings list as well
+//! (here through the environment) is left alone.
+TEST_F(BulkRunHarnessTest, TheRunReadsTheInstallationGivenAndNoOther) {
+    const testing::SagaFixture other({.seed = 9, .firms = 2, .months = 1, .year = 2024});
+    const std::string listed = "TALLYVANE_Saga__Installs__0__Path=" + other.Installation().root.string();
+    const Outcome outcome = Run(Arguments({"--reports", "plancont", "--to", "2024-01"}), {listed});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    const auto lines = Lines(outcome.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("; firms: 3;"), std::string::npos) << lines.back();
+    EXPECT_EQ(outcome.err.find(other.Installation().root.string()), std::string::npos) << outcome.err;
 }
 
 }  // namespace

@@ -4,8 +4,16 @@
 
 namespace tallyvane::connection {
 
-FirmConnectionScope::FirmConnectionScope(IConnectionProvider& provider, std::shared_ptr<const models::FirmInfo> firm)
-    : provider_(provider), firm_(std::move(firm)) {}
+bool FirmRunNotes::FirstTime(std::string_view note) {
+    const std::scoped_lock lock(mutex_);
+    return told_.emplace(note).second;
+}
+
+FirmConnectionScope::FirmConnectionScope(IConnectionProvider& provider, std::shared_ptr<const models::FirmInfo> firm,
+                                         std::shared_ptr<FirmRunNotes> notes)
+    : provider_(provider),
+      firm_(std::move(firm)),
+      notes_(notes ? std::move(notes) : std::make_shared<FirmRunNotes>()) {}
 
 FirmConnectionScope::~FirmConnectionScope() { Dispose(); }
 

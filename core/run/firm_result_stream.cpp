@@ -13,7 +13,9 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/connection/i_local_rescue_notifier.h"
+#include "core/output/files/output_destination.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/i_firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
@@ -97,6 +99,7 @@ void FirmResultStream::Start() {
     for (const DateRange& period : periods_) {
         spans += BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_).size();
     }
+    notes_ = std::make_shared<connection::FirmRunNotes>();
     balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>(repositories::BalanceAggregateCache::RunSpan{
         .from = context_->options.from, .to = context_->options.to, .several_periods = spans > 1});
 }
@@ -105,7 +108,20 @@ void FirmResultStream::OpenPeriod() {
     common::ThrowIfStopRequested(stop_);
     const DateRange& period = periods_[period_index_];
     period_folder_ = BulkRunner::BuildOutputFolder(context_->options, *firm_, period.from);
-    scope_ = std::make_shared<connection::FirmConnectionScope>(context_->provider, firm_);
+    // The folder carries the firm's name from Saga's data; a link already on
+    // disk under that name, or a template that climbs, would lead it out of
+    // the folder the user chose.
+    folder_refusal_.reset();
+    const std::string root = context_->options.FixedRootFor(*firm_);
+    if (!output::OutputDestination::LiesInside(root, period_folder_)) {
+        folder_refusal_.emplace("Folderul „" + period_folder_ + "” ar ieși din folderul rapoartelor „" + root +
+                                "”; rapoartele firmei pentru această perioadă nu se scriu.");
+        context_->logger.error("{Firm} {Period}: the output folder {Folder} lies outside {Root}; nothing is written",
+                               fmt::arg("Firm", firm_->name), fmt::arg("Period", YearMonth(period.from)),
+                               fmt::arg("Folder", period_folder_), fmt::arg("Root", root));
+    }
+    scope_ = std::make_shared<connection::FirmConnectionScope>(context_->provider, firm_, notes_);
+    file_claims_ = std::make_shared<reports::ReportFileClaims>();
     spans_ = BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_);
     span_index_ = 0;
     key_index_ = 0;
@@ -136,6 +152,12 @@ reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std
                               fmt::arg("Firm", firm_->name), fmt::arg("From", YearMonth(span.from)),
                               fmt::arg("Why", decline->log_phrase));
         auto result = reports::ReportResult::Skipped(std::move(request), decline->reason, std::move(decline->note));
+        context_->manifest.AppendFromResult(result);
+        return result;
+    }
+
+    if (folder_refusal_) {
+        auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *folder_refusal_);
         context_->manifest.AppendFromResult(result);
         return result;
     }
@@ -179,6 +201,7 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
         .activity_operators = context_->operators,
         .office = options.office,
         .preparer = context_->preparer,
+        .file_claims = file_claims_,
     };
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@
 
 namespace tallyvane::connection {
 class FirmConnectionScope;
-}
+class FirmRunNotes;
+}  // namespace tallyvane::connection
 namespace tallyvane::repositories {
 class BalanceAggregateCache;
 }
@@ -76,6 +78,12 @@ private:
     std::size_t period_index_ = 0;
     std::string period_folder_;
     std::shared_ptr<connection::FirmConnectionScope> scope_;
+    //! What the firm's reads have told in this run, shared by its periods' scopes.
+    std::shared_ptr<connection::FirmRunNotes> notes_;
+    //! The files this period's reports have written, so that none overwrites another's.
+    std::shared_ptr<reports::ReportFileClaims> file_claims_;
+    //! Why nothing of this period may be written: its folder would leave the output root.
+    std::optional<std::runtime_error> folder_refusal_;
     std::vector<ReportSpan> spans_;
     std::size_t span_index_ = 0;
     std::size_t key_index_ = 0;

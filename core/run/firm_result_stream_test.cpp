@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/models/failure_reason.h"
+#include "core/output/files/output_destination.h"
+#include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
@@ -358,6 +364,111 @@ TEST_F(FirmResultStreamTest, AFirmsReportsShareOneAggregateCacheThatKnowsTheRun)
         }
         EXPECT_GT(per_firm.size(), 1u);
     }
+}
+
+//! A report that writes its CSV through the report frame and the file writer
+//! under the stem given, one column named after its key.
+std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::string stem) {
+    auto descriptor =
+        std::make_shared<reports::ReportDescriptor>(reports::ReportDescriptor{.key = key, .label = "Raport " + key});
+    return std::make_shared<TestReportGenerator>(
+        *descriptor, [descriptor, stem, column = "Coloana_" + key](const ReportRequest& request,
+                                                                   const std::string& folder, std::stop_token stop) {
+            const reports::ReportFileWriter writer(std::vector<std::string>{"Csv"});
+            const std::string_view columns[] = {column};
+            const reports::ReportFileWriter::RowsView rows{columns, 0, nullptr};
+            return reports::ReportJob::Run(
+                request, folder, common::NullLogger(), {.descriptor = *descriptor, .rows_noun = "rows"},
+                [&](const std::filesystem::path& created) {
+                    const auto base = created / reports::ReportFileName::Compose(request, stem);
+                    return reports::ReportJobOutput{
+                        .files = writer.WriteAllRows(base.string(), rows, nullptr, nullptr, nullptr, stop)};
+                });
+        });
+}
+
+//! Two reports of one firm and period that would write the same file (one
+//! stem, or a file-name template that leaves the report out): the first
+//! writes it, the second fails saying so and leaves it as it was. Each
+//! period and each report's own files are still its own.
+TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSamePeriod) {
+    auto testbed = Testbed({CsvReport("regfisc", "RegistruEvidentaFiscala"),
+                            CsvReport("regfiscps", "RegistruEvidentaFiscala"), CsvReport("plancont", "PlanConturi")});
+    TESTBED_OR_SKIP(testbed);
+    struct Case {
+        std::string name;
+        std::vector<std::string> keys;
+        std::optional<std::string> file_name_template;
+        std::vector<bool> succeeded;  //!< per key, in each of the two months
+    };
+    const std::vector<Case> cases = {
+        {"one stem", {"regfisc", "regfiscps", "plancont"}, std::nullopt, {true, false, true}},
+        {"template without the report", {"plancont", "regfisc"}, "{cod}_{perioada}", {true, false}},
+        {"template with the report", {"plancont", "regfisc"}, "{raport}_{perioada}", {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = testbed->Options(c.keys, 1, 2);
+        options.output_root += " " + c.name;
+        options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
+        options.file_name_template = c.file_name_template;
+        const auto results = testbed->RunAll(options);
+        ASSERT_EQ(results.size(), 2 * c.keys.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const ReportResult& result = results[i];
+            SCOPED_TRACE(result.request.report_key);
+            const std::size_t first = i - i % c.keys.size();
+            if (c.succeeded[i % c.keys.size()]) {
+                ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+                ASSERT_EQ(result.files.size(), 1u);
+                continue;
+            }
+            EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+            EXPECT_TRUE(result.files.empty());
+            const std::string name = std::filesystem::path(results[first].files.at(0)).filename().string();
+            EXPECT_EQ(result.error, "Fișierul „" + name + "” a fost scris deja în această rulare de raportul „Raport " +
+                                        results[first].request.report_key + "”; raportul „Raport " +
+                                        result.request.report_key + "” nu îl suprascrie.");
+            // The file holds what the first report wrote.
+            std::ifstream in(results[first].files.at(0), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_NE(text.find("Coloana_" + results[first].request.report_key), std::string::npos) << text;
+            EXPECT_EQ(testbed->ManifestOf(options).at(i).status, "fail");
+        }
+    }
+}
+
+//! A firm whose folder would lead out of the output root (a link already on
+//! disk under its name) gets failed results saying so and nothing written
+//! where the link points; the run goes on with the other firms.
+TEST_F(FirmResultStreamTest, AFirmFolderThatWouldLeaveTheOutputRootWritesNothing) {
+    auto testbed = Testbed({CsvReport("plancont", "PlanConturi")});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"plancont"}, 1, 1);
+    const auto& led = Installation().data.firms[0];
+    const auto& other = Installation().data.firms[1];
+    options.firm_filter = std::vector<std::string>{led.code, other.code};
+    const std::filesystem::path root(options.output_root);
+    const std::filesystem::path elsewhere = root.parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directory_symlink(elsewhere, root / output::OutputDestination::PathComponent(led.name));
+
+    const auto results = testbed->RunAll(options);
+    ASSERT_EQ(results.size(), 2u);
+    for (const ReportResult& result : results) {
+        SCOPED_TRACE(result.request.firm->name);
+        if (result.request.firm->code != led.code) {
+            EXPECT_TRUE(result.Succeeded()) << result.error.value_or("");
+            continue;
+        }
+        EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+        EXPECT_TRUE(result.error.value_or("").starts_with("Folderul „")) << result.error.value_or("");
+        EXPECT_NE(result.error.value_or("").find("” ar ieși din folderul rapoartelor „" + root.string() + "”"),
+                  std::string::npos)
+            << result.error.value_or("");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 }  // namespace

@@ -84,14 +84,21 @@ bool RunOptions::CoversPeriodInThisRun(bool covers_period) const {
 }
 
 std::pair<std::string, bool> RunOptions::RootFor(const models::FirmInfo& firm) const {
-    if (firm_output_folders && !firm_output_folders->empty()) {
-        const auto own = firm_output_folders->find(firm.IdentityKey());
-        if (own != firm_output_folders->end() && !common::IsBlank(own->second)) {
-            return {output::OutputDestination::Resolve(own->second, firm), true};
-        }
-    }
+    if (const std::string* own = OwnFolder(firm)) return {output::OutputDestination::Resolve(*own, firm), true};
     return {output::OutputDestination::Resolve(output_root, firm),
             output::OutputDestination::IdentifiesFirm(output_root)};
+}
+
+std::string RunOptions::FixedRootFor(const models::FirmInfo& firm) const {
+    const std::string* own = OwnFolder(firm);
+    const std::string root = output::OutputDestination::RunRoot(own != nullptr ? *own : output_root);
+    return common::IsBlank(root) ? std::string(".") : common::Trim(root);
+}
+
+const std::string* RunOptions::OwnFolder(const models::FirmInfo& firm) const {
+    if (!firm_output_folders || firm_output_folders->empty()) return nullptr;
+    const auto own = firm_output_folders->find(firm.IdentityKey());
+    return own != firm_output_folders->end() && !common::IsBlank(own->second) ? &own->second : nullptr;
 }
 
 std::string RunOptions::ToString() const {

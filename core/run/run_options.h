@@ -79,9 +79,18 @@ struct RunOptions {
     bool CoversPeriodInThisRun(bool covers_period) const;
     //! The firm's resolved output root and whether that folder names the firm.
     std::pair<std::string, bool> RootFor(const models::FirmInfo& firm) const;
+    //! The fixed folder above the firm's resolved root: the part of its folder
+    //! template before the first token (the template itself when it has none;
+    //! the working folder for a blank one). Whatever a firm's data puts into its
+    //! folder must stay inside it.
+    std::string FixedRootFor(const models::FirmInfo& firm) const;
 
     //! "RunOptions { From = 2024-01-01, ... , RunRoot = ... }", for logs.
     std::string ToString() const;
+
+private:
+    //! The firm's own folder template, when one is set for it.
+    const std::string* OwnFolder(const models::FirmInfo& firm) const;
 };
 
 }  // namespace tallyvane::run

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/common/text_case.h"
+#include "core/data/statement_recorder.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "testing/connection/saga_test_server.h"
+#include "testing/saga/temp_folder.h"
 
 namespace tallyvane::run {
 namespace {
@@ -43,6 +48,107 @@ TEST(SagaReportingServicesTest, TheWiredRunnerReadsTheConfiguredInstallation) {
     } catch (const std::invalid_argument& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Unknown report keys: nu-exista. Known: " + services.Registry().KnownKeys());
+    }
+}
+
+//! The statement as the server parses it for words: upper case, with string
+//! literals, quoted names and comments blanked out.
+std::string Words(std::string_view sql) {
+    std::string words;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = sql.find(c, i + 1);
+            i = end == std::string_view::npos ? sql.size() : end;
+            words += ' ';
+        } else if (sql.substr(i, 2) == "--") {
+            const std::size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end;
+            words += ' ';
+        } else if (sql.substr(i, 2) == "/*") {
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+            words += ' ';
+        } else {
+            words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return words;
+}
+
+bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+//! The words of the statement that Firebird 2.5 does not know: window
+//! functions, the boolean type and its literals, OFFSET/FETCH, the
+//! statistical aggregates, LOCALTIME, and the system tables of later versions.
+std::vector<std::string> Firebird3Words(std::string_view sql) {
+    static const std::vector<std::string> kLater = {
+        "OVER",      "ROW_NUMBER",     "RANK",        "DENSE_RANK", "PERCENT_RANK",    "CUME_DIST",       "NTILE",
+        "LAG",       "LEAD",           "FIRST_VALUE", "LAST_VALUE", "NTH_VALUE",       "BOOLEAN",         "TRUE",
+        "FALSE",     "UNKNOWN",        "OFFSET",      "FETCH",      "STDDEV_POP",      "STDDEV_SAMP",     "VAR_POP",
+        "VAR_SAMP",  "COVAR_POP",      "COVAR_SAMP",  "CORR",       "REGR_SLOPE",      "REGR_INTERCEPT",  "REGR_COUNT",
+        "LOCALTIME", "LOCALTIMESTAMP", "RDB$CONFIG",  "SEC$USERS",  "MON$TABLE_STATS", "RDB$PUBLICATIONS"};
+    const std::string words = Words(sql);
+    std::vector<std::string> found;
+    for (const std::string& word : kLater) {
+        for (std::size_t at = words.find(word); at != std::string::npos; at = words.find(word, at + 1)) {
+            const bool starts = at == 0 || !IsNamePart(words[at - 1]);
+            const bool ends = at + word.size() == words.size() || !IsNamePart(words[at + word.size()]);
+            if (starts && ends) {
+                found.push_back(word);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(SagaReportingServicesTest, TheCheckOfFirebird3WordsFindsThemAndNothingElse) {
+    EXPECT_EQ(Firebird3Words("SELECT ROW_NUMBER() OVER (PARTITION BY p.cod) FROM clienti p"),
+              (std::vector<std::string>{"OVER", "ROW_NUMBER"}));
+    EXPECT_EQ(Firebird3Words("SELECT 1 FROM rdb$database WHERE x IS TRUE"), std::vector<std::string>{"TRUE"});
+    EXPECT_TRUE(Firebird3Words("SELECT 'OVER ( TRUE' AS \"RANK\", leader, over_due -- lag\nFROM t").empty());
+    EXPECT_TRUE(Firebird3Words("SELECT MIN(p.rdb$db_key) FROM furnizori p GROUP BY p.cod").empty());
+}
+
+//! Every statement any report sends, over the books of both Saga products,
+//! also runs on the Firebird 2.5 server of an older Saga installation.
+TEST(SagaReportingServicesTest, EveryStatementOfEveryReportRunsOnFirebird25) {
+    const testing::TempFolder out{"tallyvane-fb25"};
+    std::vector<std::string> statements;
+    for (const testing::FixtureProduct product :
+         {testing::FixtureProduct::ContabilitateFinanciara, testing::FixtureProduct::PartidaSimpla}) {
+        const testing::SagaFixture saga({.seed = 25, .firms = 2, .months = 2, .product = product});
+        auto options = connection::TestServerOptions(saga.Installation().root.string());
+        if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+        options->installs = std::make_shared<const connection::SagaInstallList>(connection::SagaInstallList{
+            {saga.Installation().root.string(), static_cast<models::SagaProduct>(product)}});
+        const SagaReportingServices services(
+            SagaReportingSettings{.saga = *options, .output = {.file_formats = {"Csv"}}});
+        const data::StatementRecorder recorder;
+        RunOptions run{.from = std::chrono::year{2024} / 1 / 1,
+                       .to = std::chrono::year{2024} / 2 / 29,
+                       .report_keys = services.Registry().Keys(),
+                       .output_root = (out.Path() / std::to_string(static_cast<int>(product))).string()};
+        int results = 0;
+        services.Runner().Run(run, {}, [&](const reports::ReportResult& result) {
+            ++results;
+            EXPECT_NE(result.status, reports::ReportStatus::Failed)
+                << result.request.report_key << " for " << result.request.firm->name << ": "
+                << result.error.value_or("");
+            return true;
+        });
+        EXPECT_GT(results, 0);
+        const auto recorded = recorder.Statements();
+        statements.insert(statements.end(), recorded.begin(), recorded.end());
+    }
+    EXPECT_GT(statements.size(), 100u);
+    std::set<std::string> refused;
+    for (const std::string& statement : statements) {
+        if (!Firebird3Words(statement).empty()) refused.insert(statement);
+    }
+    for (const std::string& statement : refused) {
+        ADD_FAILURE() << "Firebird 2.5 lacks " << Firebird3Words(statement).front() << " in:\n" << statement;
     }
 }
 

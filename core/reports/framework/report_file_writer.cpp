@@ -16,6 +16,7 @@
 #include "core/output/files/lock_aware_file.h"
 #include "core/output/files/output_formats.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
@@ -132,6 +133,14 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
                                              fmt::join(unavailable, " și nici în format ")));
     }
     const std::string base(base_path);
+    // Every file this call writes is claimed first, so a file another report
+    // of the same firm and period already wrote fails this one untouched.
+    std::vector<std::filesystem::path> targets;
+    for (const auto& [id, extension] :
+         {std::pair{"Csv", ".csv"}, std::pair{"Json", ".json"}, std::pair{"Xlsx", ".xlsx"}, std::pair{"Pdf", ".pdf"}}) {
+        if (formats->Has(id)) targets.emplace_back(base + extension);
+    }
+    ReportFileClaims::ClaimForCurrentJob(targets);
     ReportFiles written;
     try {
         if (formats->Has("Csv")) {

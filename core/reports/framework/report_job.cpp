@@ -10,6 +10,7 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
+#include "core/reports/framework/report_file_claims.h"
 
 namespace tallyvane::reports {
 
@@ -50,6 +51,7 @@ ReportResult ReportJob::RunAccumulating(
         if (auto decline = identity.descriptor.DeclineFor(*request.firm)) output.declined = std::move(decline);
         if (!output.declined) {
             if (identity.folder_first) std::filesystem::create_directories(folder);
+            const ReportFileClaims::JobScope claims(request.file_claims, identity.descriptor);
             body(folder, output);
         }
         const auto took = elapsed();

@@ -98,18 +98,27 @@ TEST_F(RegistruFiscalGeneratorTest, IdentityAndLogLine) {
         << log.str();
 }
 
-//! A micro-enterprise, and a database without Saga's closing table whatever
-//! its regime: skipped with their reasons and notes, no folder made.
+//! A micro-enterprise, a database without Saga's closing table whatever
+//! its regime, and a single-entry firm even when its database holds a
+//! closing (its own register, of the same file name, must not be overwritten
+//! by this one): skipped with their reasons and notes, no folder made.
 TEST_F(RegistruFiscalGeneratorTest, DeclinesWithoutAFolder) {
     struct Case {
         std::size_t firm;
         SkipReason reason;
         std::string_view note;
+        models::SagaProduct product = models::SagaProduct::ContabilitateFinanciara;
     };
     for (const Case& c : {Case{1, SkipReason::MicroEnterprise, RegistruFiscalGenerator::kMicroNote},
-                          Case{3, SkipReason::PartidaSimpla, RegistruFiscalGenerator::kSingleEntryNote}}) {
+                          Case{3, SkipReason::PartidaSimpla, RegistruFiscalGenerator::kSingleEntryNote},
+                          Case{0, SkipReason::PartidaSimpla, RegistruFiscalGenerator::kSingleEntryNote,
+                               models::SagaProduct::PartidaSimpla}}) {
         const std::string folder = "declined-" + std::to_string(c.firm);
-        const ReportResult result = Run(Request(c.firm, year{2024} / 1 / 1, year{2024} / 12 / 31), folder);
+        ReportRequest request = Request(c.firm, year{2024} / 1 / 1, year{2024} / 12 / 31);
+        models::FirmInfo firm = *request.firm;
+        firm.product = c.product;
+        request.firm = std::make_shared<const models::FirmInfo>(std::move(firm));
+        const ReportResult result = Run(request, folder);
         EXPECT_EQ(result.status, ReportStatus::Skipped) << c.firm;
         EXPECT_EQ(result.skip, c.reason) << c.firm;
         EXPECT_EQ(result.skip_note.value_or(""), c.note) << c.firm;

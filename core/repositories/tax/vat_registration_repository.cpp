@@ -4,6 +4,7 @@
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/models/firm_info.h"
@@ -25,9 +26,13 @@ VatRegistration VatRegistrationRepository::Get(const models::FirmInfo& firm, std
         throw;
     } catch (const std::exception& failure) {
         if (stop.stop_requested()) throw common::OperationCanceled();
-        logger_->warn("VAT registration of {Firm} ({Code}) unknown, taken for a VAT payer: {Error}",
-                      fmt::arg("Firm", firm.name), fmt::arg("Code", firm.code),
-                      fmt::arg("Error", common::DescribeException(failure)));
+        // Asked day after day, a database without GETTVA would say the same
+        // each time: the firm's run is warned once, the rest goes to the debug log.
+        const bool first = scope == nullptr || scope->Notes().FirstTime("VatRegistration");
+        logger_->log(first ? spdlog::level::warn : spdlog::level::debug,
+                     "VAT registration of {Firm} ({Code}) unknown, taken for a VAT payer: {Error}",
+                     fmt::arg("Firm", firm.name), fmt::arg("Code", firm.code),
+                     fmt::arg("Error", common::DescribeException(failure)));
         return VatRegistration::Unknown;
     }
 }

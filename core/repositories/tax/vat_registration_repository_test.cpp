@@ -5,6 +5,7 @@
 #include <stop_token>
 
 #include "core/common/operation_canceled.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "testing/connection/captured_log.h"
 #include "testing/ledger/contabil_test_books.h"
@@ -72,6 +73,23 @@ TEST_F(VatRegistrationRepositoryTest, AFirmWithoutGettvaIsUnknownWithAWarningNam
     EXPECT_EQ(repository.Get(*Firm(2), Ymd(2024, 3, 15), {}), VatRegistration::Unknown);
     EXPECT_EQ(log_.Count(spdlog::level::warn, "Fara Functie SRL"), 1) << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::warn, "GETTVA"), 1) << log_.All();
+}
+
+//! Asked day after day within a firm's run (the scopes of its periods
+//! sharing the run's notes), the missing function is warned about once; a
+//! run of its own warns again.
+TEST_F(VatRegistrationRepositoryTest, AFirmWithoutGettvaIsWarnedAboutOncePerRun) {
+    const VatRegistrationRepository repository(provider_, log_.Logger());
+    for (int run = 1; run <= 2; ++run) {
+        const auto notes = std::make_shared<connection::FirmRunNotes>();
+        for (unsigned month = 1; month <= 2; ++month) {
+            connection::FirmConnectionScope scope(provider_, Firm(2), notes);
+            for (unsigned day = 1; day <= 3; ++day) {
+                EXPECT_EQ(repository.Get(*Firm(2), Ymd(2024, month, day), {}, &scope), VatRegistration::Unknown);
+            }
+        }
+        EXPECT_EQ(log_.Count(spdlog::level::warn, "Fara Functie SRL"), run) << log_.All();
+    }
 }
 
 TEST_F(VatRegistrationRepositoryTest, AFirmThatCannotBeOpenedIsUnknown) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+
+namespace tallyvane::reports {
+
+struct ReportDescriptor;
+
+//! The files the reports of one firm and period have written so far in a
+//! run, each with the report that wrote it. Two reports that would write the
+//! same file (one stem shared by two reports, or a file-name template that
+//! leaves the report out) must not overwrite each other and both say "ok":
+//! the second is refused before it writes anything.
+//!
+//! The run engine makes one per firm and period and hands it on in the
+//! request; the report frame (ReportJob) makes it the current job's claims
+//! while the report's own work runs, and the file writer claims every file
+//! it is about to write through Current().
+class ReportFileClaims {
+public:
+    //! Claims `paths` for the report: all of them, or none when one is held
+    //! by another report, which throws a runtime_error with the Romanian
+    //! message naming the file and both reports. A report may claim its own
+    //! files again.
+    void Claim(std::span<const std::filesystem::path> paths, const ReportDescriptor& report);
+
+    //! Makes the claims (which may be null: nothing is checked) the current
+    //! job's on this thread for as long as the scope lives.
+    class JobScope {
+    public:
+        JobScope(std::shared_ptr<ReportFileClaims> claims, const ReportDescriptor& report);
+        ~JobScope();
+        JobScope(const JobScope&) = delete;
+        JobScope& operator=(const JobScope&) = delete;
+
+    private:
+        std::shared_ptr<ReportFileClaims> claims_;
+        ReportFileClaims* previous_claims_;
+        const ReportDescriptor* previous_report_;
+    };
+
+    //! Claims `paths` for the current job of this thread; nothing when no job
+    //! set claims (a generator run on its own, outside a run).
+    static void ClaimForCurrentJob(std::span<const std::filesystem::path> paths);
+
+private:
+    struct Holder {
+        std::string key;
+        std::string label;
+    };
+    std::mutex mutex_;
+    std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path
+};
+
+}  // namespace tallyvane::reports
