@@ -14,6 +14,7 @@
 #include "core/data/named_parameter_sql.h"
 #include "core/data/parameter_message.h"
 #include "core/data/result_layout.h"
+#include "core/data/statement_recorder.h"
 
 namespace tallyvane::data {
 
@@ -122,6 +123,7 @@ void RunStatement(connection::FbConnection& connection, Firebird::ITransaction* 
 void DbReader::Execute(connection::FbConnection& connection, std::string_view sql, const DbParameters& parameters,
                        std::stop_token stop, RowSink sink, void* context, bool first_row_only) {
     common::ThrowIfStopRequested(stop);
+    StatementRecorder::Record(sql);
     if (!connection.IsOpen()) throw connection::InvalidOperationException("The connection is not open.");
     const NamedParameterSql statement_text = NamedParameterSql::Parse(sql);
     // Starting the transaction is a round trip too: a lost attachment shows

@@ -97,5 +97,29 @@ TEST(CurlHttpClientTest, ABodyOverItsLimitAndAStopRequestEndTheRequest) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
+//! A redirect is followed, five at most: a sixth fails the request rather
+//! than answering with a page the program never asked for. (An https request
+//! is only ever redirected to https: the client allows no other scheme for it.)
+TEST(CurlHttpClientTest, FollowsUpToFiveRedirects) {
+    std::string base;
+    LoopbackHttpServer server([&](const HttpExchange& exchange) -> std::optional<HttpReply> {
+        // "/<step>/<last>": redirects to the next step until the last answers.
+        const auto slash = exchange.target.find('/', 1);
+        const int step = std::stoi(exchange.target.substr(1, slash - 1));
+        const int last = std::stoi(exchange.target.substr(slash + 1));
+        if (step == last) return HttpReply{200, "text/plain", "sosit la " + std::to_string(step), {}};
+        return HttpReply{
+            302, "text/plain", "", {{"Location", base + std::to_string(step + 1) + "/" + std::to_string(last)}}};
+    });
+    base = server.Url("/");
+    CurlHttpClient client;
+    const HttpResponse five = client.Send({.url = server.Url("/0/5")});
+    EXPECT_EQ(five.status, 200);
+    EXPECT_EQ(five.body, "sosit la 5");
+    EXPECT_THROW(client.Send({.url = server.Url("/0/6")}), HttpRequestError);
+    const HttpResponse held = client.Send({.url = server.Url("/0/1"), .follow_redirects = false});
+    EXPECT_EQ(held.status, 302);
+}
+
 }  // namespace
 }  // namespace tallyvane::net

@@ -365,11 +365,12 @@ void XlsxSheet::FitColumnWidth(int column, int first_row, int last_row, double m
     CheckCell(1, column);
     if (last_row < first_row) return;
     const double fitted = ContentWidth(column, first_row, last_row);
-    if (!fill_ || last_row < stream_first_) {
-        SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
-        return;
-    }
-    // The streamed rows are measured as they are made; ContentWidth saw the rows held.
+    SetColumnWidth(column, std::clamp(fitted, min_width, std::max(min_width, max_width)));
+    // Rows to be streamed, now or by a StreamRows still to come (a sheet that
+    // sets its widths before its body), are measured as they are made;
+    // ContentWidth saw the rows held.
+    const bool rows_to_come = fill_ ? last_row >= stream_first_ : last_row > static_cast<int>(rows_.size());
+    if (!rows_to_come) return;
     fits_.push_back(PendingFit{.column = column,
                                .first_row = first_row,
                                .last_row = last_row,

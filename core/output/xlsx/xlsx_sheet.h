@@ -108,7 +108,8 @@ public:
     bool Streams() const noexcept { return static_cast<bool>(fill_); }
     //! Sets the column's width to fit the values of rows first_row..last_row,
     //! kept within min_width..max_width (nothing when last_row < first_row):
-    //! at once for the rows the sheet holds, as they are written for streamed ones.
+    //! at once for the rows the sheet holds, as they are written for streamed
+    //! ones, whether StreamRows came before or comes after.
     void FitColumnWidth(int column, int first_row, int last_row, double min_width, double max_width);
 
 private:

@@ -175,6 +175,28 @@ TEST_F(XlsxWorkbookTest, AStreamedSheetIsWrittenRowByRowWithItsLooksMergesAndFit
     EXPECT_GT(*sheet.ColumnWidth(1), 30);
 }
 
+//! A register sets its widths before it hands its body to StreamRows: the
+//! rows still to come are measured as they stream, as if fitted after.
+TEST_F(XlsxWorkbookTest, AWidthFittedBeforeTheRowsStreamFitsThemToo) {
+    const std::string widest = "o explicație mult mai lungă decât celelalte, pe rândul 7";
+    std::optional<double> widths[2];
+    for (const bool fit_first : {true, false}) {
+        XlsxWorkbook workbook;
+        XlsxSheet& sheet = workbook.AddSheet("Registru");
+        sheet.SetText(1, 1, "Explicație");
+        if (fit_first) sheet.FitColumnWidth(1, 1, 11, 10, 80);
+        sheet.StreamRows(2, 10, [&](int index, int row) { sheet.SetText(row, 1, index == 6 ? widest : "scurt"); });
+        if (!fit_first) sheet.FitColumnWidth(1, 1, 11, 10, 80);
+        const auto path = dir_ / (fit_first ? "first.xlsx" : "after.xlsx");
+        workbook.Save(path);
+        widths[fit_first ? 0 : 1] = sheet.ColumnWidth(1);
+        EXPECT_NE(XlsxPackage(path).SheetXml("Registru").find("<col "), std::string::npos);
+    }
+    ASSERT_TRUE(widths[0].has_value());
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_GT(*widths[0], 30);
+}
+
 TEST_F(XlsxWorkbookTest, AWorkbookWrittenRowByRowRefusesAMergeAcrossRows) {
     XlsxWorkbook workbook;
     XlsxSheet& heading = workbook.AddSheet("Antet");

@@ -101,9 +101,10 @@ void FitAmounts(output::PdfTable& table, std::span<const PrintedColumn> printed,
     }
 }
 
-//! A tax id breaks only after its tenth character and a code never: their
-//! columns widen to hold them (and the code's heading word), at the cost of
-//! the supplier's name.
+//! A tax id of up to 14 characters (a Romanian one with its "RO", a
+//! European one) prints whole, a longer one breaks only after its tenth
+//! character, and a code never breaks: their columns widen to hold them (and
+//! the code's heading word), at the cost of the supplier's name.
 void FitTaxIdAndCode(output::PdfTable& table, const ReportColumns<JurnalCumparariLine>& columns,
                      std::span<const JurnalCumparariRow> rows, std::span<const JurnalCumparariLine> lines) {
     const int name_column = static_cast<int>(columns.PrintedIndex("PartnerName"));
@@ -111,11 +112,13 @@ void FitTaxIdAndCode(output::PdfTable& table, const ReportColumns<JurnalCumparar
     const int code_column = static_cast<int>(columns.PrintedIndex("Code"));
     constexpr double kNameMinCm = 2.6;
     constexpr int kTaxIdHead = 10;
+    constexpr int kWholeTaxId = 14;
     std::vector<std::string> tax_ids;
     for (const JurnalCumparariRow& row : rows) {
         if (!row.cif) continue;
         const output::PdfCharacters characters(*row.cif);
-        tax_ids.emplace_back(characters.Slice(0, std::min(characters.Count(), kTaxIdHead)));
+        const int kept = characters.Count() <= kWholeTaxId ? characters.Count() : kTaxIdHead;
+        tax_ids.emplace_back(characters.Slice(0, kept));
     }
     std::vector<PdfReport::UnbrokenText> texts;
     for (const std::string& tax_id : tax_ids) texts.push_back({tax_id});
@@ -378,14 +381,18 @@ Decimal JurnalCumparariGenerator::Realise(const Decimal& amount, const JurnalCum
     return (amount * fraction).Round(2, common::RoundingMode::AwayFromZero);
 }
 
+// Half of a "N50" line can carry a third decimal. Each invoice's amount is
+// rounded as it is printed, so that the printed rows add up to the printed
+// subtotals in the PDF and in the workbook alike.
 Decimal JurnalCumparariGenerator::NonDeductibleVat(const JurnalCumparariRow& row) {
     return Realise(row.vat21_non_deductible + row.vat19_non_deductible + row.vat11_non_deductible +
                        row.vat9_non_deductible + row.vat5_non_deductible,
-                   row);
+                   row)
+        .Round(2, common::RoundingMode::AwayFromZero);
 }
 
 Decimal JurnalCumparariGenerator::NonDeductibleBase(const JurnalCumparariRow& row) {
-    return Realise(row.non_deductible_base, row);
+    return Realise(row.non_deductible_base, row).Round(2, common::RoundingMode::AwayFromZero);
 }
 
 std::string JurnalCumparariGenerator::DeductibilityMarker(const std::optional<std::string>& code) {

@@ -13,6 +13,8 @@
 
 #include "core/common/decimal.h"
 #include "core/models/firm_info.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -340,6 +342,49 @@ TEST(JurnalCumparariGeneratorStepsTest, AnInvoiceWithoutACodePrintsWholeUnderIts
     EXPECT_EQ(G::ReferenceCell(row), std::nullopt);
     row.operation_by_code = {{"2-3", 21, D("1"), D("1")}, {"", 0, D("1"), D("0")}, {"10", 0, D("1"), D("0")}};
     EXPECT_EQ(G::ReferenceCell(row), "2-3 10");
+}
+
+//! A tax id of 11 to 14 characters prints whole on its line, as the sales
+//! journal prints it, however long the supplier's name; a longer one breaks
+//! only after its tenth character.
+TEST(JurnalCumparariGeneratorStepsTest, TaxIdsOfUpToFourteenCharactersPrintWhole) {
+    const std::vector<std::string> tax_ids = {"RO18463475", "RO184634756", "RO1234567890", "ATU12345678901",
+                                              "RO1234567890123456"};
+    std::vector<JurnalCumparariRow> rows;
+    for (std::size_t i = 0; i < tax_ids.size(); ++i) {
+        JurnalCumparariRow row;
+        row.invoice_id = static_cast<std::int32_t>(i + 1);
+        row.invoice_type = "F";
+        row.invoice_number = "F" + std::to_string(i + 1);
+        row.invoice_date = std::chrono::year{2024} / 3 / static_cast<unsigned>(i + 1);
+        row.partner_name = "Furnizorul cu o denumire foarte lungă de materiale de construcții și instalații SRL";
+        row.cif = tax_ids[i];
+        row.net_base = row.net_base19 = D("1000.00");
+        row.vat_amount = row.vat19_deductible = D("190.00");
+        row.total = D("1190.00");
+        row.lines19 = 1;
+        row.operation_by_code = {{"6-7", 19, D("1000.00"), D("190.00")}};
+        rows.push_back(std::move(row));
+    }
+    models::FirmInfo firm;
+    firm.name = "Cumpărător SRL";
+    firm.code = "0001";
+    const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(firm),
+                                .from = std::chrono::year{2024} / 3 / 1,
+                                .to = std::chrono::year{2024} / 3 / 31,
+                                .report_key = "jc"};
+    output::PdfDocument document;
+    G::BuildPdf(document, request, rows, models::ReportSignatures{});
+    testing::ScratchFolder folder;
+    const auto path = folder.Path() / "jc.pdf";
+    output::PdfRenderer::Save(document, path);
+    // The break opportunities the PDF carries (zero-width spaces) read back as text: left out here.
+    std::string text = testing::PdfText(path);
+    for (auto at = text.find("\u200B"); at != std::string::npos; at = text.find("\u200B", at)) text.erase(at, 3);
+    for (std::size_t i = 0; i + 1 < tax_ids.size(); ++i) {
+        EXPECT_NE(text.find(tax_ids[i]), std::string::npos) << tax_ids[i] << "\n" << text;
+    }
+    EXPECT_NE(text.find("RO12345678"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -158,5 +158,36 @@ TEST_F(JurnalCumparariNonDeductiblePdfTest, CategoriesWithSubtotalsAndATotalOnly
     EXPECT_EQ(none.find("TVA nedeductibilă"), std::string::npos);
 }
 
+//! Half of a "N50" line can end in a half cent: each invoice is rounded as it
+//! is printed before it is added, so the printed rows add up to the subtotal
+//! (405,06 + 261,77 + 142,39 = 809,22, where the unrounded sum would print 809,21).
+TEST_F(JurnalCumparariNonDeductiblePdfTest, PrintedRowsAddUpToTheirSubtotal) {
+    const std::vector<JurnalCumparariRow> rows = {Invoice(1, "4263.74", "1620.22", "405.055", "2131.865", "N50"),
+                                                  Invoice(2, "2755.42", "1047.06", "261.765", "1377.705", "N50"),
+                                                  Invoice(3, "1498.80", "569.54", "142.385", "749.395", "N50")};
+    EXPECT_EQ(G::NonDeductibleVat(rows[0]).ToString(), "405.06");
+    EXPECT_EQ(G::NonDeductibleBase(rows[2]).ToString(), "749.40");
+    const G::NonDeductibleSummary summary = G::BuildNonDeductibleSummary(rows);
+    ASSERT_EQ(summary.categories.size(), 1u);
+    EXPECT_EQ(summary.categories[0].vat, D("809.22"));
+    EXPECT_EQ(summary.categories[0].baza, D("4258.98"));  // unrounded: 4258,965
+
+    const std::string text = Pdf(rows);
+    std::vector<std::vector<Decimal>> printed;
+    for (const char* date : {"01.03.2025", "02.03.2025", "03.03.2025"}) {
+        for (auto amounts : testing::PrintedAmounts(text, date)) printed.push_back(amounts);
+    }
+    ASSERT_EQ(printed.size(), 3u) << text;
+    Decimal base, vat;
+    for (const auto& amounts : printed) {
+        ASSERT_GE(amounts.size(), 2u);
+        base += amounts[amounts.size() - 2];
+        vat += amounts.back();
+    }
+    EXPECT_EQ(testing::PrintedAmounts(text, "Total Nedeductibil 50% (parțial)"),
+              (std::vector<std::vector<Decimal>>{{base, vat}}));
+    EXPECT_EQ(vat, D("809.22"));
+}
+
 }  // namespace
 }  // namespace tallyvane::reports

@@ -27,6 +27,22 @@ constexpr const char* kLetterheadSql =
 constexpr const char* kPeopleSql =
     "SELECT nume, prenume FROM oameni WHERE nume IS NOT NULL AND TRIM(nume) <> '' ORDER BY cod";
 
+constexpr const char* kBlocatColumnSql =
+    "SELECT COUNT(*) FROM rdb$relation_fields f\n"
+    "WHERE TRIM(f.rdb$relation_name) = 'FIRME' AND TRIM(f.rdb$field_name) = 'BLOCAT'";
+
+//! Whether the master's FIRME has the BLOCAT column; true when that cannot be told.
+bool HasBlocatColumn(connection::FbConnection& master, std::stop_token stop) {
+    try {
+        const auto counts = data::DbReader::Query(
+            master, kBlocatColumnSql, [](const DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); }, {},
+            stop);
+        return counts.empty() || counts.front() > 0;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 const char* ProductName(models::SagaProduct product) {
     return product == models::SagaProduct::PartidaSimpla ? "PartidaSimpla" : "ContabilitateFinanciara";
 }
@@ -151,10 +167,16 @@ std::vector<models::FirmInfoPtr> FirmRepository::ReadInstallFirms(const connecti
         return data::DbReader::Query(master, kFirmsWithBlocatSql, map(), {}, stop);
     } catch (const std::exception& failure) {
         if (IsRequestedCancellation(failure, stop)) throw;
+        // An older master simply has no such column: said in one line, with the
+        // server's own words in the debug log; any other failure is told whole.
+        const bool missing = !HasBlocatColumn(master, stop);
         logger_->warn(
             "Could not read FIRME.BLOCAT from the master at {InstallRoot}; reading the firm list without it, "
             "so none of its firms is treated as blocked. {Error}",
-            fmt::arg("InstallRoot", install.path), fmt::arg("Error", common::DescribeException(failure)));
+            fmt::arg("InstallRoot", install.path),
+            fmt::arg("Error",
+                     missing ? std::string("The master has no such column.") : common::DescribeException(failure)));
+        if (missing) logger_->debug("FIRME.BLOCAT {Error}", fmt::arg("Error", common::DescribeException(failure)));
     }
     return data::DbReader::Query(master, kFirmsSql, map(), {}, stop);
 }

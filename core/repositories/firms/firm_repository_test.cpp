@@ -107,6 +107,10 @@ TEST_F(FirmRepositoryTest, ListsEveryReadableInstallationInOrderAndWarnsAboutThe
         << log_.All();
     EXPECT_EQ(
         log_.Count(spdlog::level::warn, "Could not read FIRME.BLOCAT from the master at " + SagaPs().root.string()), 1);
+    // An older master without the column is told in one line, the server's words left to the debug log.
+    EXPECT_EQ(log_.Count(spdlog::level::warn, "treated as blocked. The master has no such column."), 1) << log_.All();
+    EXPECT_EQ(log_.Count(spdlog::level::warn, "Column unknown"), 0) << log_.All();
+    EXPECT_EQ(log_.Count(spdlog::level::debug, "Column unknown"), 1) << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::info, "Loaded 24 firms from master FIRME at " + SagaC().root.string() +
                                                   " (ContabilitateFinanciara)"),
               1);

@@ -18,9 +18,7 @@ using data::DbRow;
 
 namespace {
 
-std::string OneClientPerCode(const char* document) {
-    return OnePartnerPerCode("LEFT JOIN", "clienti", "p.analitic, p.denumire, p.cod_fiscal", "c", document);
-}
+std::string OneClientPerCode(const char* document) { return OnePartnerPerCode("LEFT JOIN", "clienti", "c", document); }
 
 // An invoice is open once issued and due: a missing due date makes it due
 // on its own date. Type "A" marks Saga's cancelled documents; a type "T"

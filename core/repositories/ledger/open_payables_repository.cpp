@@ -1,5 +1,6 @@
 #include "core/repositories/ledger/open_payables_repository.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/connection/firm_connection_lease.h"
@@ -20,8 +21,7 @@ using data::DbRow;
 namespace {
 
 std::string OneSupplierPerCode(const char* document) {
-    return OnePartnerPerCode("LEFT JOIN", "furnizori", "p.analitic, p.denumire, p.cod_fiscal, p.tip_imp, p.tip_tert",
-                             "f", document);
+    return OnePartnerPerCode("LEFT JOIN", "furnizori", "f", document);
 }
 
 // A purchase invoice without a type never passes "tip <> 'A'": Saga's own
@@ -67,8 +67,7 @@ std::vector<OpenItemRow> OpenPayablesRepository::GetOpenItems(const models::Firm
                                                               connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-    const std::vector<std::string> prefixes =
-        PartidaSimplaSources::ReadAccounts(connection, stop).SupplierDocumentAccounts();
+    const std::vector<std::string> prefixes = SupplierPrefixes(PartidaSimplaSources::ReadAccountRows(connection, stop));
 
     std::vector<OpenItemRow> rows;
     const auto keep = [&rows](std::optional<OpenItemRow> row) {
@@ -136,6 +135,19 @@ std::optional<OpenItemRow> OpenPayablesRepository::MapCurrency(const DbRow& row)
     item.currency_amount = remainder;
     item.rate = rate;
     return item;
+}
+
+std::vector<std::string> OpenPayablesRepository::SupplierPrefixes(std::span<const PsAccounts> settings) {
+    std::vector<std::string> prefixes;
+    const auto add = [&prefixes](const std::string& prefix) {
+        if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end()) prefixes.push_back(prefix);
+    };
+    for (const PsAccounts& row : settings) {
+        for (const std::string& account : row.SupplierAssociatedAccounts()) add(account);
+    }
+    add("4511");
+    add("4531");
+    return prefixes;
 }
 
 }  // namespace tallyvane::repositories

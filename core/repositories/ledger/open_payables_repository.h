@@ -23,6 +23,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+struct PsAccounts;
+
 //! The supplier side of the open invoices: the validated purchase invoices
 //! in lei booked on a supplier account the firm configured in Saga (or on
 //! 4511 and 4531), and, when the firm has the table, the purchase invoices
@@ -54,6 +56,10 @@ public:
     //! negative or nothing is left in lei. Lei payments count at the
     //! invoice's rate.
     static std::optional<OpenItemRow> MapCurrency(const data::DbRow& row);
+    //! The supplier accounts of every C_CONF row, in stored order (a table
+    //! holding more than one row counts them all), then 4511 and 4531: each
+    //! once, first seen first, blanks left out.
+    static std::vector<std::string> SupplierPrefixes(std::span<const PsAccounts> settings);
 
 private:
     connection::IConnectionProvider& provider_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/repositories/ledger/ps_accounts.h"
 #include "core/repositories/ledger/withholding_tax.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
@@ -68,6 +69,32 @@ TEST_F(OpenPayablesRepositoryTest, WithoutConfiguredAccountsOnly4511And4531Count
     EXPECT_EQ(rows[0].id, 3);
     EXPECT_EQ(rows[0].amount, Decimal::Parse("50.00"));
     EXPECT_TRUE(repository_.GetOpenItems(*Firm(1), Ymd(2024, 2, 29), {}).empty());
+}
+
+//! The supplier accounts of every C_CONF row count, not the first row's only:
+//! each account once, in the rows' order, 4511 and 4531 always last.
+TEST(OpenPayablesSupplierPrefixes, EveryConfigurationRowCounts) {
+    struct Case {
+        std::string_view name;
+        std::vector<PsAccounts> rows;
+        std::vector<std::string> prefixes;
+    };
+    const std::vector<Case> cases = {
+        {"no row", {}, {"4511", "4531"}},
+        {"one row",
+         {PsAccounts{.fur = "401", .fur_imob = "404", .fur_cred = "462"}},
+         {"401", "404", "462", "4511", "4531"}},
+        {"a second row adds its accounts",
+         {PsAccounts{.cli = "4111"}, PsAccounts{.fur = "401", .fur_cred = "4511"}},
+         {"401", "4511", "4531"}},
+        {"repeated and blank accounts once",
+         {PsAccounts{.fur = "401", .fur_imob = ""}, PsAccounts{.fur = "401", .fur_imob = "404"},
+          PsAccounts{.fur_cred = "462"}},
+         {"401", "404", "462", "4511", "4531"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenPayablesRepository::SupplierPrefixes(c.rows), c.prefixes) << c.name;
+    }
 }
 
 TEST_F(OpenPayablesRepositoryTest, PurchaseTurnoverOfASpan) {

@@ -56,9 +56,7 @@ constexpr const char* kClientSettlementsSql =
     "       OR NOT (COALESCE(r.fel_d, '') STARTING WITH 'Iesiri' OR COALESCE(r.fel_d, '') STARTING WITH 'Export'))";
 
 //! A purchase document (alias `document`) joins one supplier record per code.
-std::string OneSupplierPerCode(const char* document) {
-    return OnePartnerPerCode("JOIN", "furnizori", "p.tip_imp, p.tip_tert", "f", document);
-}
+std::string OneSupplierPerCode(const char* document) { return OnePartnerPerCode("JOIN", "furnizori", "f", document); }
 
 const std::string kPurchasesSql =
     "SELECT i.cod, i.data, i.tip, i.total, i.baza_tva, i.cont_fur, f.tip_imp\n"
@@ -238,8 +236,13 @@ PartidaSimplaSources::Sources PartidaSimplaSources::Read(connection::FbConnectio
 }
 
 PsAccounts PartidaSimplaSources::ReadAccounts(connection::FbConnection& connection, std::stop_token stop) {
-    const auto rows = data::DbReader::Query(connection, kAccountsSql, &MapAccounts, {}, stop);
+    const auto rows = ReadAccountRows(connection, stop);
     return rows.empty() ? PsAccounts{} : rows.front();
+}
+
+std::vector<PsAccounts> PartidaSimplaSources::ReadAccountRows(connection::FbConnection& connection,
+                                                              std::stop_token stop) {
+    return data::DbReader::Query(connection, kAccountsSql, &MapAccounts, {}, stop);
 }
 
 Decimal PartidaSimplaSources::SaleAmount(std::string_view tip, const Decimal& total, const Decimal& base) {

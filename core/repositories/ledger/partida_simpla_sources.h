@@ -73,6 +73,8 @@ public:
 
     //! The first C_CONF row; all absent without one.
     static PsAccounts ReadAccounts(connection::FbConnection& connection, std::stop_token stop);
+    //! Every C_CONF row, in stored order.
+    static std::vector<PsAccounts> ReadAccountRows(connection::FbConnection& connection, std::stop_token stop);
 
     // Document amounts, as the readers compute them (texts without trailing blanks).
 

@@ -46,7 +46,7 @@ const std::string& NirRepository::LinesSql() {
         "       h.inf_suplm, d.gestiune\n"
         "FROM intrari h\n"
         "JOIN intr_det d ON d.id_intrare = h.id_intrare\n" +
-        OnePartnerPerCode("LEFT JOIN", "furnizori", "p.denumire, p.cod_fiscal", "f", "h") +
+        OnePartnerPerCode("LEFT JOIN", "furnizori", "f", "h") +
         "LEFT JOIN articole a ON a.cod = d.cod\n"
         "WHERE h.data >= @d1 AND h.data <= @d2\n"
         "ORDER BY h.nr_nir, h.id_intrare, d.id_u";

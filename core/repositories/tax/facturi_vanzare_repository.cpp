@@ -31,14 +31,10 @@ namespace {
 
 //! A client record per code, so that a code several records share still
 //! reads each document once.
-std::string OneClientPerCode() {
-    return OnePartnerPerCode("JOIN", "clienti", "p.denumire, p.cod_fiscal, p.judet, p.tip_tert", "c", "i");
-}
+std::string OneClientPerCode() { return OnePartnerPerCode("JOIN", "clienti", "c", "i"); }
 
 //! A supplier record per code, as the purchase journal reads them.
-std::string OneSupplierPerCode() {
-    return OnePartnerPerCode("JOIN", "furnizori", "p.denumire, p.cod_fiscal, p.judet, p.tip_tert, p.tip_imp", "f", "i");
-}
+std::string OneSupplierPerCode() { return OnePartnerPerCode("JOIN", "furnizori", "f", "i"); }
 
 //! The 24 columns MapInvoice reads, over the documents of `table` and the
 //! lines of `lines`, ahead of the filter.

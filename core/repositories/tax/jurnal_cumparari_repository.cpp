@@ -35,9 +35,7 @@ namespace {
 
 //! A supplier record per code, so that a code several records share still
 //! reads each document once.
-std::string OneSupplierPerCode(const char* columns) {
-    return OnePartnerPerCode("JOIN", "furnizori", columns, "f", "i");
-}
+std::string OneSupplierPerCode() { return OnePartnerPerCode("JOIN", "furnizori", "f", "i"); }
 
 //! What the three statements over purchases in lei share: the documents,
 //! their lines and their supplier, and which of them the journal keeps.
@@ -46,7 +44,7 @@ std::string OneSupplierPerCode(const char* columns) {
 const std::string kPurchaseFrom =
     "FROM intrari i\n"
     "JOIN intr_det d ON d.id_intrare = i.id_intrare\n" +
-    OneSupplierPerCode("p.cod_fiscal, p.tip_tert, p.tip_imp") +
+    OneSupplierPerCode() +
     "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
     "  AND (i.d_lock IS NULL OR i.d_lock >= @dlock)\n"
     "  AND (i.tip IS NULL OR (UPPER(i.tip) <> 'N' AND i.tip <> 'A'))\n"
@@ -125,7 +123,7 @@ const std::string kIntraSql =
     "), SUM(d.tva), i.curs\n"
     "FROM intrd i\n"
     "JOIN intrd_det d ON d.id_intrare = i.id_intrare\n" +
-    OneSupplierPerCode("p.cod_fiscal, p.tip_tert") +
+    OneSupplierPerCode() +
     "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
     "  AND (i.d_lock IS NULL OR i.d_lock >= @dlock)\n"
     "  AND i.validat = 'V'\n"
@@ -151,7 +149,7 @@ std::string AsociereSql(bool currency_purchases) {
            currency_account +
            "(SELECT FIRST 1 y.cont FROM intr_det y WHERE y.id_intrare = i.id_fact ORDER BY y.rdb$db_key), '623')\n"
            "FROM intrari_asoc i\n" +
-           OneSupplierPerCode("p.denumire, p.cod_fiscal, p.tip_tert") +
+           OneSupplierPerCode() +
            "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
            "  AND (i.d_lock IS NULL OR i.d_lock >= @dlock)\n"
            "  AND i.validat = 'V'\n"
