@@ -46,12 +46,27 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
         logger->warn("The machine-wide settings file {Path} was not read: {Reason}.", fmt::arg("Path", path.string()),
                      fmt::arg("Reason", *machine.refused));
     }
+    if (machine.unparsable) {
+        logger->warn(
+            "The machine-wide settings file {Path} is not usable JSON and was left out: the user's settings and the "
+            "defaults apply, and nothing is written to it until it reads again. {Reason}",
+            fmt::arg("Path", path.string()), fmt::arg("Reason", *machine.unparsable));
+    }
     if (!machine.ignored.empty()) {
         logger->warn(
             "The machine-wide settings file {Path} may only hold what a user may set for everyone; ignored there: "
             "{Keys}.",
             fmt::arg("Path", path.string()), fmt::arg("Keys", JoinKeys(machine.ignored)));
     }
+}
+
+//! The window's words for a machine-wide file that was left out because it does not parse.
+std::vector<std::string> MachineFileWarnings(const config::MachineSettingsFile& machine,
+                                             const std::filesystem::path& path) {
+    if (!machine.unparsable) return {};
+    return {"Fișierul de setări comun tuturor utilizatorilor (" + path.string() +
+            ") nu poate fi citit și a fost lăsat deoparte: se aplică setările dumneavoastră și cele implicite. "
+            "Programul nu scrie în el până nu este corectat."};
 }
 
 //! The usage telemetry: off (the null service) unless the settings give an analytics key and an https
@@ -161,6 +176,8 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     auto services = std::make_unique<ServiceProvider>();
     std::shared_ptr<AppLog> log = AppLog::Build(settings);
     LogMachineFile(machine, options.paths.machine_folder / "appsettings.json");
+    services->AddInstance(std::make_shared<SettingsNotices>(
+        SettingsNotices{.warnings = MachineFileWarnings(machine, options.paths.machine_folder / "appsettings.json")}));
     const auto validation = connection::SagaOptionsValidator::Validate("", saga);
     RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log),
                      settings.GetSection("Analytics"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/host/service_provider.h"
 #include "app/settings/user_config.h"
@@ -24,6 +26,12 @@ struct AppHostOptions {
     std::shared_ptr<platform::ISecretPrompt> secret_prompt;
     //! The FreeTab locator to point at the configured installations; none: the process-wide one.
     data::FreeTabLocator* free_tab_locator = nullptr;
+};
+
+//! What the main window says from its start about the settings files: a machine-wide file left
+//! out because it does not parse. Registered in the container, empty when all is well.
+struct SettingsNotices {
+    std::vector<std::string> warnings;  //!< Romanian, one per file
 };
 
 //! The two things the program runs on.

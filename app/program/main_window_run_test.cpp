@@ -15,6 +15,8 @@
 #include "app/host/app_host.h"
 #include "app/logging/secret_redactor.h"
 #include "app/program/test_server_settings.h"
+#include "app/settings/settings_file_refused_exception.h"
+#include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -227,6 +229,35 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
     const std::string own = testing::ReadAll(options.paths.user_settings_file);
     for (const auto& member : connection) EXPECT_NE(own.find(member), std::string::npos) << member << "\n" << own;
     EXPECT_EQ(testing::FileMode(options.paths.user_settings_file) & 0777, 0600u);
+}
+
+//! A machine-wide settings file that does not parse stops no account's start: it is left out (the
+//! user's own settings apply), the window says so from its start, and nothing writes over it.
+TEST_F(MainWindowRunTest, AMachineWideFileThatDoesNotParseIsLeftOutWithAWarningAndNeverWritten) {
+    const testing::SagaFixture saga({.seed = 28, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    const fs::path shared = options.paths.machine_folder / "appsettings.json";
+    const std::string damaged = R"({"Saga": {"SagaFolder": "/srv/saga"}, "Reports": )";
+    fs::create_directories(options.paths.machine_folder);
+    std::ofstream(shared) << damaged;
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    std::ofstream(options.paths.user_settings_file)
+        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+
+    AppHostBuild build = AppHost::Build(options);
+    {
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        ui::MainWindowViewModel& vm = *window;
+        EXPECT_TRUE(vm.IsSettingsWarningVisible());
+        EXPECT_NE(vm.SettingsWarningText().find(shared.string()), std::string::npos) << vm.SettingsWarningText();
+        const auto config = build.services->Get<UserConfig>();
+        EXPECT_THROW(config->WriteSettings(SettingsUpdate{.saga_folder = saga.Installation().root.string()}),
+                     SettingsFileRefusedException);
+        EXPECT_TRUE(vm.OnClosed());
+    }
+    EXPECT_EQ(testing::ReadAll(shared), damaged);
 }
 
 }  // namespace

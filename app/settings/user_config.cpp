@@ -130,12 +130,18 @@ config::ConfigurationSection LayeredSettings(const std::optional<fs::path>& mach
     return builder.Build();
 }
 
-//! The strictly read document at the read path; none when there is no usable one.
+//! The strictly read document at the read path; none when there is no usable one. A machine-wide
+//! copy that does not parse is left out as the layered settings leave it out: the user's own copy
+//! is read instead, so that his settings still apply.
 std::optional<Json> ReadDocument(MachineFirstStore& store) {
     try {
+        const fs::path path = store.ReadPath();
         const auto text = store.ReadText();
         if (!text) return std::nullopt;
-        return ParseStrict(*text);
+        if (auto document = ParseStrict(*text)) return document;
+        if (path == store.UserPath()) return std::nullopt;
+        const auto own = platform::SafeFile::Read(store.UserPath(), platform::LinkPolicy::Follow);
+        return own ? ParseStrict(*own) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -38,12 +38,13 @@ public:
     //! and "<user data>/appsettings.json".
     static AppConfigurationPaths DefaultPaths();
     //! The sources in layering order. The machine-wide file is read now; what
-    //! it left out or why it was refused goes to `machine` when given. Throws
-    //! as Build does for an unusable machine-wide file.
+    //! it left out, or why it was refused or left out whole, goes to `machine`
+    //! when given.
     static std::vector<AppConfigurationLayer> Layers(const AppConfigurationPaths& paths,
                                                      MachineSettingsFile* machine = nullptr);
-    //! Reads every source afresh. Missing files are skipped; an unusable file
-    //! throws ConfigurationFormatException.
+    //! Reads every source afresh. Missing files are skipped; a machine-wide file
+    //! that is not usable JSON is left out (MachineSettingsFile::unparsable);
+    //! any other unusable file throws ConfigurationFormatException.
     static ConfigurationSection Build(const AppConfigurationPaths& paths, MachineSettingsFile* machine = nullptr);
     static ConfigurationSection Build() { return Build(DefaultPaths()); }
 };

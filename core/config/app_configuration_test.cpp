@@ -120,9 +120,28 @@ TEST_F(SettingsFolders, MissingFilesAreNoFailure) {
     EXPECT_EQ(root["Saga:SagaFolder"], std::nullopt);
 }
 
-TEST_F(SettingsFolders, AnUnusableFileStopsTheBuild) {
-    Write(paths_.machine_folder / "appsettings.json", R"({"Saga": {"Port": 1,}, "Saga": )");
-    EXPECT_THROW(AppConfiguration::Build(paths_), ConfigurationFormatException);
+//! An unusable file of the program's own or of the user stops the build; the
+//! machine-wide file, shared by every account, is left out whole instead, and
+//! the other layers apply.
+TEST_F(SettingsFolders, AnUnusableFileStopsTheBuildUnlessItIsTheMachineWideOne) {
+    const std::string unusable = R"({"Saga": {"Port": 1,}, "Saga": )";
+    for (const auto& file : {paths_.install_folder / "appsettings.json", paths_.user_settings_file}) {
+        SCOPED_TRACE(file.string());
+        Write(file, unusable);
+        EXPECT_THROW(AppConfiguration::Build(paths_), ConfigurationFormatException);
+        std::filesystem::remove(file);
+    }
+
+    Write(paths_.machine_folder / "appsettings.json", R"({"Saga": {"SagaFolder": "/srv/saga"})");
+    Write(paths_.user_settings_file, R"({"Saga": {"FreeTabFolder": "user"}})");
+    MachineSettingsFile machine;
+    const ConfigurationSection root = AppConfiguration::Build(paths_, &machine);
+    EXPECT_EQ(root["Saga:SagaFolder"], std::nullopt);
+    EXPECT_EQ(root["Saga:FreeTabFolder"], "user");
+    ASSERT_TRUE(machine.unparsable.has_value());
+    EXPECT_NE(machine.unparsable->find((paths_.machine_folder / "appsettings.json").string()), std::string::npos)
+        << *machine.unparsable;
+    EXPECT_EQ(machine.refused, std::nullopt);
 }
 
 TEST(MachineSettingsFilter, UserSettableKeys) {

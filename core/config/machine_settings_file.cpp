@@ -1,5 +1,6 @@
 #include "core/config/machine_settings_file.h"
 
+#include "core/config/configuration_format_exception.h"
 #include "core/config/json_configuration_parser.h"
 #include "core/config/machine_settings_filter.h"
 #include "platform/safe_file.h"
@@ -24,8 +25,14 @@ MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path)
         throw;
     }
     if (!text) return file;
-    file.data =
-        MachineSettingsFilter::KeepUserSettable(JsonConfigurationParser::Parse(*text, path.string()), file.ignored);
+    try {
+        file.data =
+            MachineSettingsFilter::KeepUserSettable(JsonConfigurationParser::Parse(*text, path.string()), file.ignored);
+    } catch (const ConfigurationFormatException& error) {
+        file.data = {};
+        file.ignored.clear();
+        file.unparsable = error.what();
+    }
     return file;
 }
 

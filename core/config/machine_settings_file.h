@@ -15,9 +15,12 @@ struct MachineSettingsFile {
     ConfigurationData data;              //!< the user-settable keys; empty when the file is missing or refused
     std::vector<std::string> ignored;    //!< keys left out, names only
     std::optional<std::string> refused;  //!< why the file was not read at all (a link stands at its path)
+    //! The parser's message when the file is not usable JSON: the layer is then left out (it holds
+    //! nothing), so that one damaged file shared by every account stops none of their starts.
+    std::optional<std::string> unparsable;
 
-    //! Reads the file. Throws ConfigurationFormatException for a file that is not usable JSON and
-    //! std::filesystem::filesystem_error for one that cannot be read; a link is refused, not thrown.
+    //! Reads the file. Throws std::filesystem::filesystem_error for one that cannot be read; a link
+    //! is refused and a file that is not usable JSON left out, neither thrown.
     static MachineSettingsFile Read(const std::filesystem::path& path);
 };
 

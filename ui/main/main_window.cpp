@@ -432,6 +432,23 @@ QWidget* MainWindow::BuildBanners() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
+    // What is wrong with the settings files, for as long as the window is open.
+    auto* settings = Box(
+        "SettingsWarning",
+        QString("background: %1; border-radius: 2px;").arg(Brush("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)).name()));
+    auto* settings_layout = new QHBoxLayout(settings);
+    settings_layout->setContentsMargins(12, 6, 12, 6);
+    QLabel* settings_text = Text(Q(vm.SettingsWarningText()), Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
+    settings_text->setObjectName("SettingsWarningText");
+    settings_text->setWordWrap(true);
+    settings_layout->addWidget(settings_text, 1, Qt::AlignVCenter);
+    auto* settings_margin = new QWidget();
+    auto* settings_margin_layout = new QVBoxLayout(settings_margin);
+    settings_margin_layout->setContentsMargins(0, 0, 0, 6);
+    settings_margin_layout->addWidget(settings);
+    settings_margin->setVisible(vm.IsSettingsWarningVisible());
+    stack->addWidget(settings_margin);
+
     // The update banner: one link across the width.
     auto* update = Box(
         "UpdateBanner",

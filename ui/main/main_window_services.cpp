@@ -1,6 +1,7 @@
 #include "ui/main/main_window_services.h"
 
 #include "app/dialogs/window_extensions.h"
+#include "app/host/app_host.h"
 #include "app/host/app_version.h"
 #include "app/host/service_provider.h"
 #include "app/logging/app_log.h"
@@ -88,6 +89,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     };
     result.shell = std::make_shared<platform::ShellLauncher>();
     result.download_page = app::UpdateChecker::DefaultSources().download_page;
+    if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
     result.open_about = [] {
         AboutWindow about;
         app::WindowExtensions::ShowDialog(about);

@@ -74,6 +74,8 @@ struct MainWindowServices {
     //! Opens folders and web pages with the desktop's handler; none opens nothing.
     std::shared_ptr<platform::IShellLauncher> shell;
     std::string download_page;  //!< the address the update banner opens
+    //! What the window says from its start about the settings files (Romanian); none when all is well.
+    std::vector<std::string> settings_warnings;
     //! Shows the About window and returns when it has closed; none shows nothing.
     std::function<void()> open_about;
     //! The once-only flags; none: every flag reads as not set and nothing is kept.

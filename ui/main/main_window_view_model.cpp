@@ -156,6 +156,9 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     month_index_ = end_month_index_ = static_cast<int>(static_cast<unsigned>(today.month())) - 1;
     output_folder_ = ResolveDefaultOutputFolder();
     UpdateOutputLink();
+    for (const std::string& warning : services_.settings_warnings) {
+        settings_warning_text_ += (settings_warning_text_.empty() ? "" : "\n") + warning;
+    }
 
     run_command_ = new app::Command([this] { Run(); }, [this] { return !running_; }, true, this);
     cancel_command_ = new app::Command([this] { Cancel(); }, [this] { return running_; }, false, this);

@@ -166,6 +166,10 @@ public:
     const std::string& UpdateBannerText() const { return update_banner_text_; }
     bool IsUpdateBannerVisible() const { return update_banner_visible_; }
     bool IsFirstRunGuidanceVisible() const { return first_run_guidance_visible_; }
+    //! What the host found wrong with the settings files at the start, one line each; empty when
+    //! all is well (the warning banner then stays hidden).
+    const std::string& SettingsWarningText() const { return settings_warning_text_; }
+    bool IsSettingsWarningVisible() const { return !settings_warning_text_.empty(); }
     //! The user closed the guidance since the window opened.
     bool FirstRunGuidanceDismissed() const { return first_run_guidance_dismissed_; }
 
@@ -390,6 +394,7 @@ private:
 
     std::string update_banner_text_;
     bool update_banner_visible_ = false;
+    std::string settings_warning_text_;
     bool first_run_guidance_visible_ = false;
     bool first_run_guidance_dismissed_ = false;
     bool telemetry_notice_visible_ = false;
