@@ -15,8 +15,8 @@ using repositories::CloseReadiness;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kHeaders = {
-    "Firmă", "CIF", "Perioadă", "Status", "Erori", "Avertismente", "Info", "Problema principală"};
+constexpr std::array<std::string_view, 8> kHeaders = {"Firmă", "CIF",          "Perioadă", "Status",
+                                                      "Erori", "Avertismente", "Info",     "Problema principală"};
 
 //! A row's cells, the same in both files: texts, and the three counts as numbers.
 std::vector<ReportValue> CellsOf(const ClosingCheckDashboardRow& row) {
@@ -36,9 +36,9 @@ std::array<DashboardFile, 2> ClosingCheckDashboard::Write(const std::filesystem:
                                                           std::span<const ClosingCheckDashboardRow> rows) {
     std::filesystem::create_directories(run_root);
     const std::vector<ClosingCheckDashboardRow> ordered = Ordered(rows);
-    return DashboardSheet::WriteBoth(run_root / kWorkbookName, run_root / kCsvName,
-                                     [&](const auto& path) { WriteXlsx(path, ordered); },
-                                     [&](const auto& path) { WriteCsv(path, ordered); });
+    return DashboardSheet::WriteBoth(
+        run_root / kWorkbookName, run_root / kCsvName, [&](const auto& path) { WriteXlsx(path, ordered); },
+        [&](const auto& path) { WriteCsv(path, ordered); });
 }
 
 std::vector<ClosingCheckDashboardRow> ClosingCheckDashboard::Ordered(std::span<const ClosingCheckDashboardRow> rows) {
@@ -74,12 +74,9 @@ std::string ClosingCheckDashboard::Period(std::chrono::year_month_day from, std:
 
 std::string_view ClosingCheckDashboard::Status(CloseReadiness readiness) noexcept {
     switch (readiness) {
-        case CloseReadiness::NotReady:
-            return "🔴 NU ÎNCHIDE";
-        case CloseReadiness::Check:
-            return "🟡 VERIFICĂ";
-        case CloseReadiness::Ready:
-            return "🟢 GATA";
+        case CloseReadiness::NotReady: return "🔴 NU ÎNCHIDE";
+        case CloseReadiness::Check: return "🟡 VERIFICĂ";
+        case CloseReadiness::Ready: return "🟢 GATA";
     }
     return "🔴 NU ÎNCHIDE";
 }

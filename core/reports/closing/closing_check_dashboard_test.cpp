@@ -38,7 +38,8 @@ TEST(ClosingCheckDashboardOrder, NotReadyFirstThenMoreErrorsThenWarningsThenName
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{Row("A", CloseReadiness::Ready), Row("B", CloseReadiness::NotReady, 1), Row("C", CloseReadiness::NotReady, 3)},
+        {{Row("A", CloseReadiness::Ready), Row("B", CloseReadiness::NotReady, 1),
+          Row("C", CloseReadiness::NotReady, 3)},
          {"C", "B", "A"}},
         {{Row("Beta", CloseReadiness::Check, 0, 2), Row("alfa", CloseReadiness::Check, 0, 2)}, {"alfa", "Beta"}},
         {{Row("Ana", CloseReadiness::Check, 0, 1), Row("Zeta", CloseReadiness::Check, 0, 4),

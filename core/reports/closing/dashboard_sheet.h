@@ -39,10 +39,10 @@ public:
 
     //! The workbook, then the CSV, each through ReplaceableFile; a failure of
     //! one is in its outcome and does not stop the other.
-    static std::array<DashboardFile, 2> WriteBoth(const std::filesystem::path& workbook,
-                                                  const std::filesystem::path& csv,
-                                                  const std::function<void(const std::filesystem::path&)>& write_workbook,
-                                                  const std::function<void(const std::filesystem::path&)>& write_csv);
+    static std::array<DashboardFile, 2> WriteBoth(
+        const std::filesystem::path& workbook, const std::filesystem::path& csv,
+        const std::function<void(const std::filesystem::path&)>& write_workbook,
+        const std::function<void(const std::filesystem::path&)>& write_csv);
     //! A stamped workbook of one sheet: the title on the report blue in bold
     //! white 13 pt, the headers, a line per row from row 3, the widths, an
     //! auto-filter when there are rows, the panes frozen under the headers.

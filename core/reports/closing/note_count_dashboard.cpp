@@ -34,9 +34,9 @@ std::array<DashboardFile, 2> NoteCountDashboard::Write(const std::filesystem::pa
                                                        std::span<const NoteCountDashboardRow> rows) {
     std::filesystem::create_directories(run_root);
     const std::vector<NoteCountDashboardRow> ordered = Ordered(rows);
-    return DashboardSheet::WriteBoth(run_root / kWorkbookName, run_root / kCsvName,
-                                     [&](const auto& path) { WriteXlsx(path, ordered); },
-                                     [&](const auto& path) { WriteCsv(path, ordered); });
+    return DashboardSheet::WriteBoth(
+        run_root / kWorkbookName, run_root / kCsvName, [&](const auto& path) { WriteXlsx(path, ordered); },
+        [&](const auto& path) { WriteCsv(path, ordered); });
 }
 
 std::vector<NoteCountDashboardRow> NoteCountDashboard::Ordered(std::span<const NoteCountDashboardRow> rows) {
@@ -70,9 +70,9 @@ void NoteCountDashboard::WriteXlsx(const std::filesystem::path& path, std::span<
                 sheet.SetText(row, 1, kTotalLabel);
                 XlsxReport::SetValue(sheet, row, 4, notes);
                 XlsxReport::SetValue(sheet, row, 5, lines);
-                XlsxReport::SetValue(sheet, row, 6,
-                                     NoteCountGenerator::PerNote(static_cast<std::int32_t>(notes),
-                                                                 static_cast<std::int32_t>(lines)));
+                XlsxReport::SetValue(
+                    sheet, row, 6,
+                    NoteCountGenerator::PerNote(static_cast<std::int32_t>(notes), static_cast<std::int32_t>(lines)));
                 XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kHeaders.size() - 1));
                 ++row;
             }

@@ -11,8 +11,7 @@
 namespace tallyvane::reports {
 namespace {
 
-NoteCountDashboardRow Row(std::string name, int year, int month, int notes, int lines,
-                          std::string cif = "RO14399840") {
+NoteCountDashboardRow Row(std::string name, int year, int month, int notes, int lines, std::string cif = "RO14399840") {
     return NoteCountDashboardRow{.firm_name = std::move(name),
                                  .cif = std::move(cif),
                                  .month = {.year = year, .month = month, .notes = notes, .lines = lines}};
