@@ -1,6 +1,7 @@
 // The closing-check report's pages and workbook: the verdict, the table of
 // checks and the details of the checks that found something.
 #include <charconv>
+#include <vector>
 
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
@@ -27,6 +28,8 @@ constexpr std::string_view kGreen = "#2F855A";
 constexpr std::string_view kAmber = "#B7791F";
 constexpr std::string_view kRed = "#C0392B";
 constexpr std::string_view kGrey = "#595959";
+//! The problem's column keeps room for a few words per line.
+constexpr double kMessageMinCm = 6.0;
 
 output::PdfColor PdfColorOf(std::string_view hex) { return output::PdfColor::FromHex(hex); }
 
@@ -151,14 +154,23 @@ void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const Report
         passed.Format().alignment = output::PdfAlignment::kCenter;
         return;
     }
-    AddSpacedParagraph(section, "Detalii", 0.5, 0.1);
+    AddSpacedParagraph(section, "Detalii", 0.5, 0.1).Format().keep_with_next = true;
     const auto columns = FindingColumns::Columns().Printed();
     const std::size_t document_column = FindingColumns::Columns().PrintedIndex("Document");
+    const std::size_t account_column = FindingColumns::Columns().PrintedIndex("Account");
+    const std::size_t message_column = FindingColumns::Columns().PrintedIndex("Message");
     for (const CheckResult& check : checks) {
         if (check.findings.empty()) continue;
         output::PdfParagraph& heading = AddSpacedParagraph(section, {}, 0.25, 0.1);
         heading.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
+        heading.Format().keep_with_next = true;
         output::PdfTable& table = PdfReport::AddTable(section, columns);
+        // An account or a group such as "(documente)" stays on one line: the
+        // problem's column gives up the width it needs.
+        std::vector<PdfReport::UnbrokenText> accounts;
+        for (const Finding& finding : check.findings) accounts.push_back({.text = finding.account});
+        PdfReport::FitColumnToTexts(table, static_cast<int>(account_column), static_cast<int>(message_column),
+                                    kMessageMinCm, accounts);
         for (const Finding& finding : check.findings) {
             output::PdfRow& row = table.AddRow();
             std::vector<ReportValue> values = FindingColumns::Columns().PrintedValues(finding);

@@ -18,6 +18,13 @@ constexpr std::string_view kTotalLabel = "TOTAL portofoliu";
 constexpr double kDefinitionHeight = 30;
 constexpr double kDefinitionFontSize = 9;
 
+//! Lines per note in its shortest form: a whole number without its ".0".
+common::Decimal PerNote(std::int32_t notes, std::int32_t lines) {
+    const common::Decimal per_note = NoteCountGenerator::PerNote(notes, lines);
+    const common::Decimal whole = per_note.Truncate();
+    return per_note == whole ? whole : per_note;
+}
+
 std::vector<ReportValue> CellsOf(const NoteCountDashboardRow& row) {
     const repositories::NoteCountMonth& m = row.month;
     return {row.firm_name,
@@ -25,7 +32,7 @@ std::vector<ReportValue> CellsOf(const NoteCountDashboardRow& row) {
             NoteCountGenerator::MonthName(m.year, m.month),
             m.notes,
             m.lines,
-            NoteCountGenerator::PerNote(m.notes, m.lines)};
+            PerNote(m.notes, m.lines)};
 }
 
 }  // namespace
@@ -70,9 +77,8 @@ void NoteCountDashboard::WriteXlsx(const std::filesystem::path& path, std::span<
                 sheet.SetText(row, 1, kTotalLabel);
                 XlsxReport::SetValue(sheet, row, 4, notes);
                 XlsxReport::SetValue(sheet, row, 5, lines);
-                XlsxReport::SetValue(
-                    sheet, row, 6,
-                    NoteCountGenerator::PerNote(static_cast<std::int32_t>(notes), static_cast<std::int32_t>(lines)));
+                XlsxReport::SetValue(sheet, row, 6,
+                                     PerNote(static_cast<std::int32_t>(notes), static_cast<std::int32_t>(lines)));
                 XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kHeaders.size() - 1));
                 ++row;
             }

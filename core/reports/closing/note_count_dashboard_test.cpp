@@ -39,14 +39,16 @@ TEST(NoteCountDashboardOrder, MoreLinesThenMoreNotesThenNameThenMonth) {
 
 class NoteCountDashboardTest : public testing::TempFolderTest {};
 
-//! The CSV holds the rows alone; the workbook adds the portfolio's total,
-//! its lines per note worked out from the sums, and the definition of a note.
+//! The CSV holds the rows alone, lines per note in its shortest form; the
+//! workbook adds the portfolio's total, its lines per note worked out from the
+//! sums, and the definition of a note.
 TEST_F(NoteCountDashboardTest, WritesTheWorkbookAndItsCsvTwin) {
     const auto root = dir_ / "run";
     const std::vector<NoteCountDashboardRow> rows{
         Row("Alfa; Beta SRL", 2024, 3, 10, 100),
         Row("Popescu Ion PFA", 2024, 3, 90, 100, "1850101123456"),
         Row("@Gol SRL", 2024, 4, 0, 0),
+        Row("Trei SRL", 2024, 5, 30, 59),
     };
     const auto files = NoteCountDashboard::Write(root, rows);
     EXPECT_EQ(files[0].outcome.written, root / "_Note-contabile.xlsx");
@@ -57,6 +59,7 @@ TEST_F(NoteCountDashboardTest, WritesTheWorkbookAndItsCsvTwin) {
               "Firmă;CIF;Luna;Note;Rânduri;Rânduri / notă\r\n"
               "Popescu Ion PFA;;martie 2024;90;100;1.1\r\n"
               "\"Alfa; Beta SRL\";RO14399840;martie 2024;10;100;10\r\n"
+              "Trei SRL;RO14399840;mai 2024;30;59;2\r\n"
               "'@Gol SRL;RO14399840;aprilie 2024;0;0;0\r\n");
 
     const testing::XlsxPackage book(root / "_Note-contabile.xlsx");
@@ -64,13 +67,13 @@ TEST_F(NoteCountDashboardTest, WritesTheWorkbookAndItsCsvTwin) {
     ASSERT_EQ(book.SheetNames(), std::vector<std::string>{sheet});
     EXPECT_EQ(book.Text(sheet, "A1"), "Număr note contabile — pe firmă și lună");
     EXPECT_EQ(book.Text(sheet, "A4"), "Alfa; Beta SRL");
-    EXPECT_EQ(book.Text(sheet, "A5"), "@Gol SRL");
-    EXPECT_EQ(book.Text(sheet, "A6"), "TOTAL portofoliu");
-    EXPECT_EQ(book.Text(sheet, "D6"), "100");
-    EXPECT_EQ(book.Text(sheet, "E6"), "200");
-    EXPECT_EQ(book.Text(sheet, "F6"), "2");
-    EXPECT_TRUE(book.Text(sheet, "A8").starts_with("«Note» numără documentele-sursă"));
-    EXPECT_NE(book.SheetXml(sheet).find("<autoFilter ref=\"A2:F5\""), std::string::npos);
+    EXPECT_EQ(book.Text(sheet, "A6"), "@Gol SRL");
+    EXPECT_EQ(book.Text(sheet, "A7"), "TOTAL portofoliu");
+    EXPECT_EQ(book.Text(sheet, "D7"), "130");
+    EXPECT_EQ(book.Text(sheet, "E7"), "259");
+    EXPECT_EQ(book.Text(sheet, "F7"), "2");
+    EXPECT_TRUE(book.Text(sheet, "A9").starts_with("«Note» numără documentele-sursă"));
+    EXPECT_NE(book.SheetXml(sheet).find("<autoFilter ref=\"A2:F6\""), std::string::npos);
 }
 
 }  // namespace
