@@ -29,6 +29,7 @@
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
 #include "core/reports/payroll/centralizator_salarii_generator.h"
 #include "core/reports/payroll/fluturasi_generator.h"
+#include "core/reports/payroll/op_d112_generator.h"
 #include "core/reports/payroll/pontaj_generator.h"
 #include "core/reports/payroll/stat_salarii_generator.h"
 #include "core/reports/stock/aprovizionari_generator.h"
@@ -70,6 +71,7 @@
 #include "core/repositories/operations/nir_repository.h"
 #include "core/repositories/operations/vanzari_repository.h"
 #include "core/repositories/payroll/concedii_repository.h"
+#include "core/repositories/payroll/op_d112_repository.h"
 #include "core/repositories/payroll/pontaj_repository.h"
 #include "core/repositories/payroll/retineri_repository.h"
 #include "core/repositories/payroll/stat_salarii_repository.h"
@@ -158,6 +160,7 @@ void SagaReportingServices::AddRepositories() {
     timesheets_ = std::make_unique<repositories::PontajRepository>(*routing_);
     leaves_ = std::make_unique<repositories::ConcediiRepository>(*routing_);
     closing_checks_ = std::make_unique<repositories::ClosingCheckRepository>(*routing_);
+    d112_ = std::make_unique<repositories::OpD112Repository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -214,6 +217,7 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::NoteCountGenerator>(*journal_, *file_writer_));
     generators.push_back(std::make_shared<reports::ClosingCheckGenerator>(
         *trial_balances_, *chart_of_accounts_, *cash_bank_registers_, *closing_checks_, *file_writer_));
+    generators.push_back(std::make_shared<reports::OpD112Generator>(*d112_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });
     return generators;

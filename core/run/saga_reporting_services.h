@@ -44,6 +44,7 @@ class AprovizionariRepository;
 class VanzariRepository;
 class PvrRepository;
 class InchideriRepository;
+class OpD112Repository;
 class StatSalariiRepository;
 class TicheteRepository;
 class GestiuneRepository;
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<repositories::PontajRepository> timesheets_;
     std::unique_ptr<repositories::ConcediiRepository> leaves_;
     std::unique_ptr<repositories::ClosingCheckRepository> closing_checks_;
+    std::unique_ptr<repositories::OpD112Repository> d112_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
 };

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,7 +242,10 @@ std::vector<Case> Cases() {
         Case{.name = "2025-03",
              .from = year{2025} / 3 / 1,
              .to = year{2025} / 3 / 31,
-             .applies = IsPayroll,
+             .applies =
+                 [](const reports::IReportGenerator& generator) {
+                     return IsPayroll(generator) || generator.Key() == "opD112";
+                 },
              .books = "salarii"},
         Case{.name = "2025-01-luna-goala",
              .from = year{2025} / 1 / 1,
@@ -402,6 +406,28 @@ std::vector<std::pair<fs::path, std::string>> GoldenNames(const std::vector<std:
 
 // ----- comparing ------------------------------------------------------------------------------------------------
 
+//! The text with today's date, which the payment orders carry as their issue
+//! date, in its written forms (and as the workbook's quoted day number)
+//! replaced by "<azi>": the files stay the same from one day to the next.
+std::string WithoutToday(std::string text) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const year_month_day today{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                               day{static_cast<unsigned>(local.tm_mday)}};
+    const std::string iso = fmt::format("{:04}-{:02}-{:02}", static_cast<int>(today.year()),
+                                        static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
+    const std::string slashed = fmt::format("{:02}/{:02}/{:04}", static_cast<unsigned>(today.day()),
+                                            static_cast<unsigned>(today.month()), static_cast<int>(today.year()));
+    const std::string serial = "\"" + std::to_string((sys_days{today} - sys_days{year{1899} / 12 / 30}).count()) + "\"";
+    for (const std::string& form : {iso, slashed, serial}) {
+        for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at)) {
+            text.replace(at, form.size(), "<azi>");
+        }
+    }
+    return text;
+}
+
 bool Updating() {
     const char* update = std::getenv("TALLYVANE_GOLDEN_UPDATE");
     return update != nullptr && std::string_view(update) == "1";
@@ -542,14 +568,18 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                 fs::create_directories(folder);
                 const reports::ReportResult result = generator->Generate(request, folder.string(), {});
                 EXPECT_FALSE(result.status == reports::ReportStatus::Failed) << result.error.value_or("");
+                // Only the payment orders carry the day they are made.
+                const auto stable = [&generator](std::string text) {
+                    return generator->Key() == "opD112" ? WithoutToday(std::move(text)) : text;
+                };
                 for (const auto& [file, name] : GoldenNames(result.files, stem)) {
                     const std::string extension = file.extension().string();
                     if (extension == ".csv" || extension == ".json") {
-                        golden.Check(name, ReadFile(file));
+                        golden.Check(name, stable(ReadFile(file)));
                     } else if (extension == ".pdf") {
-                        golden.Check(name, testing::PdfText(file));
+                        golden.Check(name, stable(testing::PdfText(file)));
                     } else if (extension == ".xlsx") {
-                        golden.Check(name, WorkbookText(file));
+                        golden.Check(name, stable(WorkbookText(file)));
                     } else {
                         ADD_FAILURE() << "a file of an unknown kind: " << file;
                     }
@@ -646,7 +676,8 @@ TEST(GoldenFiles, StockReportsOverTheStockBooks) {
 //! Two payroll sheets in a month, staff of every kind, withholdings, vouchers,
 //! timesheets and medical leaves, for the payroll reports.
 TEST(GoldenFiles, PayrollReportsOverThePayrollBooks) {
-    CheckBooks("salarii", testing::payroll::PayrollInstallation(), {"statsal", "centsal", "fluturasi", "pontaj"});
+    CheckBooks("salarii", testing::payroll::PayrollInstallation(),
+               {"statsal", "centsal", "fluturasi", "pontaj", "opD112"});
 }
 
 TEST(GoldenFiles, ReportsOverTheRepositoryBooks) {

@@ -75,6 +75,12 @@ inline SagaWithholding Withholding(std::string employee, std::string name, std::
 //!     0006 Popescu Dan     permanent; no norm at all; worked 5; brut1 800, all 900 without contributions
 //!   February 2025, sheet 3: 0001 alone.
 //!
+//! D112 of March 2025 (lei): cont unic 412 CAS 2888, 432 CASS 1155, 602 tax 650 (4693); CAM 480 345;
+//! construction CAM 481 13; 433 120.50 not ticked (left out); 450 200 exempted in full (nets to 0).
+//! Treasury 700 for the cont unic only; Saga's latest D112 order (25.03.2025, the higher key) was
+//! paid from the company's account 1, which the SAF-T settings repeat; a later key pays a supplier.
+//! The company record has no address (the payroll reports' letterhead stays as it was).
+//!
 //! The insured base of sheet 1 is 5000 + 4050 + 2500 = 11550 (the occasional
 //! employee and 0004 count nothing), of sheet 2 1000. Medical leaves around
 //! March; Ionescu Maria's dependants: a child at school (counted), one whose
@@ -334,6 +340,53 @@ inline SagaFirm SalariiTestFirm() {
     april.given_name = "Ion";
     april.month = 4;
     payroll.timesheets = {ion, dan_sheet, maria, april};
+
+    // The D112 declaration of March 2025 and what its payment orders read.
+    firm.company.fiscal_code = "RO 10000001";
+    firm.company.bank_account1 = "RO16BTRLRONCRT0123456701";
+    SagaD112Books& d112 = payroll.d112;
+    const auto claim = [](int code, std::string budget, std::string name, std::int64_t owed) {
+        return SagaD112Claim{.year = 2025,
+                             .month = 3,
+                             .code = code,
+                             .budget_code = std::move(budget),
+                             .name = std::move(name),
+                             .owed = owed};
+    };
+    d112.claims = {claim(412, "5503XXXXXX", "Contribuția de asigurări sociale", 288800),
+                   claim(432, "5503XXXXXX", "Contribuția de asigurări sociale de sănătate", 115500),
+                   claim(433, "5503XXXXXX", "CASS din indemnizații", 12050),
+                   claim(450, "5503XXXXXX", "Contribuția pentru persoane cu handicap", 20000),
+                   claim(480, "20470300XX", "Contribuția asiguratorie pentru muncă", 34500),
+                   claim(481, "20A470600X", "CAM construcții", 1300),
+                   claim(602, "5503XXXXXX", "Impozit pe veniturile din salarii", 65000),
+                   claim(412, "5503XXXXXX", "Contribuția de asigurări sociale", 100000)};
+    d112.claims[2].taken = 0;       // left out of the orders, and listed
+    d112.claims[3].exempt = 20000;  // nets to zero: nowhere
+    d112.claims[3].taken.reset();
+    d112.claims[7].month = 2;  // February's, not this month's
+    d112.treasury_accounts = {"RO10TREZ7005503XXXXXXXXX"};
+    d112.payment_orders = {
+        {.pk = 1,
+         .number = 7,
+         .date = Ymd(2025, 2, 25),
+         .amount = 90000,
+         .payer_iban = "RO21INGB0000999901234567",
+         .beneficiary_iban = "RO10TREZ7005503XXXXXXXXX"},
+        {.pk = 2,
+         .number = 8,
+         .date = Ymd(2025, 3, 25),
+         .amount = 100000,
+         .payer_iban = "ro16 btrl ronc rt01 2345 6701",
+         .beneficiary_iban = "RO10TREZ7005503xxxxxxxxx"},
+        {.pk = 3,
+         .number = 9,
+         .date = Ymd(2025, 3, 25),
+         .amount = 5000,
+         .payer_iban = "RO21INGB0000999901234567",
+         .beneficiary_iban = "RO87RNCB0082000000000001"},
+    };
+    d112.saft_ibans = {std::string("RO16 BTRL RONC RT01 2345 6701")};
     return firm;
 }
 
@@ -351,6 +404,8 @@ inline SagaFirm OldVersionFirm() {
     line.compensatory_pay = 2000;
     firm.payroll.lines = {line};
     firm.payroll.extra_unemployment_column = false;
+    // Secondary offices: one with a tax id of its own, one without.
+    firm.payroll.d112.secondary_offices = {std::string("RO 555"), std::string("  ")};
     return firm;
 }
 

@@ -10,6 +10,7 @@
 #include "testing/saga/fixture_random.h"
 #include "testing/saga/operations_data_generator.h"
 #include "testing/saga/saga_company_email.h"
+#include "testing/saga/saga_d112_generator.h"
 #include "testing/saga/saga_payroll_generator.h"
 #include "testing/saga/saga_stock_generator.h"
 
@@ -1592,6 +1593,7 @@ SagaInstallationData SagaDataGenerator::Generate() const {
         data.firms.push_back(generator.Make(id, id == blocked));
         AddOperationsData(data.firms.back(), data.people, options_, seed ^ kOperationsStream);
         data.firms.back().payroll = SagaPayrollGenerator(options_, seed ^ kPayrollStream).Make(data.firms.back());
+        AddD112Books(data.firms.back());
     }
     return data;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/dbase/dbase_writer.h"
 #include "testing/saga/activity_log_writer.h"
 #include "testing/saga/embedded_sql.h"
 #include "testing/saga/firebird_database.h"
@@ -459,10 +460,10 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
     db.ExecuteScript(EmbeddedSql("firm_stock"));
 
     SagaCompanyRecord& company = firm.company;
-    TableWriter societ(db, "SOCIET",
-                       {"DENUMIRE", "COD_FISCAL", "REG_COM",    "CAP_SOC",  "STRADA",   "NR",       "BL",   "SC",
-                        "ET",       "AP",         "LOCALITATE", "JUDET",    "TELEFON",  "NUMEA",    "PREA", "IS_ASOC",
-                        "MICRO",    "CODF_S",     "COD_CAEN",   "PROC_IMP", "PROC_NED", "PROC_SPO", "EMAIL"});
+    TableWriter societ(
+        db, "SOCIET", {"DENUMIRE", "COD_FISCAL", "REG_COM",  "CAP_SOC",  "STRADA", "NR",   "BL",      "SC",    "ET",
+                       "AP",       "LOCALITATE", "JUDET",    "TELEFON",  "NUMEA",  "PREA", "IS_ASOC", "MICRO", "CODF_S",
+                       "COD_CAEN", "PROC_IMP",   "PROC_NED", "PROC_SPO", "EMAIL",  "C1",   "C2"});
     const std::optional<std::int64_t> micro =
         company.micro ? std::optional<std::int64_t>(*company.micro) : std::nullopt;
     if (company.stored) {
@@ -489,6 +490,8 @@ void WriteFirm(const std::filesystem::path& file, SagaFirm& firm, FixtureProduct
             .Number(company.protocol_percent, -2)
             .Number(company.sponsorship_percent, -2)
             .Text(company.email)
+            .Text(company.bank_account1)
+            .Text(company.bank_account2)
             .Insert();
     }
     TableWriter further_societ(db, "SOCIET", {"EMAIL"});
@@ -593,6 +596,11 @@ SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& roo
 
     std::filesystem::create_directories(installation.root);
     std::filesystem::create_directory(installation.free_tab);
+    if (!installation.data.bic_catalogue.empty()) {
+        DbaseWriter bic({{"BIC", 11}, {"DENUMIRE", 100}});
+        for (const SagaBankRow& bank : installation.data.bic_catalogue) bic.AddRow({bank.bic, bank.name});
+        bic.WriteTo(installation.free_tab / "bic.dbf");
+    }
     WriteMaster(installation.master, installation.data);
     WriteFirms(installation.root, installation.data.firms, installation.data.product, books);
     ShareWithFirebirdServer(installation.root);

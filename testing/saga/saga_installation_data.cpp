@@ -32,4 +32,19 @@ std::string SagaInstallationData::Accountant() const {
     return {};
 }
 
+std::vector<SagaBankRow> StandardBicCatalogue() {
+    return {
+        {"BTRLRO22", "Banca Transilvania"},
+        {"INGBROBU", "ING Bank N.V. Amsterdam - Sucursala București"},
+        {"BRDEROBU", "BRD - Groupe Société Générale"},
+        {"RZBRROBU", "Raiffeisen Bank"},
+        {"RNCBROBU", "Banca Comercială Română"},
+        {"TREZ700", "Activitatea de Trezorerie și Contabilitate Publică a Municipiului București"},
+        {"TREZ216", "Trezoreria Operativă Cluj-Napoca"},
+        {"TREZ621", "Trezoreria Operativă Timișoara"},
+        {"TREZ406", "Trezoreria Operativă Iași"},
+        {"TREZ231", "Trezoreria Operativă Constanța"},
+    };
+}
+
 }  // namespace tallyvane::testing

@@ -40,8 +40,9 @@ struct SagaCompanyRecord {
     //! MICRO, the micro-enterprise box: 0 profit tax, any other value micro;
     //! null when never set (the column itself may be missing, see SagaOptionalTables).
     std::optional<int> micro;
-    std::optional<std::string> fiscal_code;  //!< CODF_S, the fiscal code of the firm's settings
-    std::optional<std::string> caen_code;    //!< COD_CAEN, the main activity
+    std::optional<std::string> fiscal_code;                   //!< CODF_S, the fiscal code of the firm's settings
+    std::optional<std::string> bank_account1, bank_account2;  //!< C1, C2: the firm's bank accounts (IBAN)
+    std::optional<std::string> caen_code;                     //!< COD_CAEN, the main activity
     //! PROC_IMP, PROC_NED, PROC_SPO in hundredths of a percent: the income-tax
     //! percentage, the cap of deductible protocol expenses, the sponsorship percentage.
     std::optional<std::int64_t> tax_percent, protocol_percent, sponsorship_percent;
@@ -408,12 +409,25 @@ struct SagaFirm {
     bool operator==(const SagaFirm&) const = default;
 };
 
+//! One bank or treasury branch of Saga's bank list (FreeTab/bic.dbf).
+struct SagaBankRow {
+    std::string bic;   //!< BIC: "BTRLRO22", or "TREZ" and a branch's three digits
+    std::string name;  //!< DENUMIRE
+
+    bool operator==(const SagaBankRow&) const = default;
+};
+
+//! Saga's bank list as it comes with Saga: a few banks and State Treasury branches.
+std::vector<SagaBankRow> StandardBicCatalogue();
+
 //! The whole generated content of one installation.
 struct SagaInstallationData {
     FixtureProduct product = FixtureProduct::ContabilitateFinanciara;
     bool blocat_column = true;
     std::vector<SagaPerson> people;  //!< OAMENI, by COD
     std::vector<SagaFirm> firms;     //!< by FIRME.COD; codes "0001", "0002", ...
+    //! FreeTab/bic.dbf, which Saga installs with itself; empty: no such file.
+    std::vector<SagaBankRow> bic_catalogue = StandardBicCatalogue();
 
     //! The accountant: the first person with a family name, that name, one
     //! space and the given name.

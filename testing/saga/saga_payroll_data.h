@@ -27,6 +27,9 @@ struct SagaEmployee {
     //! NO_SAN_SOC = 1: the employer pays no work-insurance contribution for
     //! this employee; none is stored null.
     std::optional<int> no_contributions = 0;
+    //! COD_FISCAL, the tax id of the secondary office the employee works
+    //! for ("Cod fiscal filială"); none for the firm's own staff.
+    std::optional<std::string> branch_cif;
 
     bool operator==(const SagaEmployee&) const = default;
 };
@@ -160,6 +163,43 @@ struct SagaTimesheet {
     bool operator==(const SagaTimesheet&) const = default;
 };
 
+//! One claim of a month's D112 declaration (DU_A), amounts in bani.
+struct SagaD112Claim {
+    int year = 0, month = 0;                          //!< "an", LUNA
+    int code = 0;                                     //!< COD
+    std::string budget_code;                          //!< COD_BUG, "5503XXXXXX"
+    std::string name;                                 //!< DENUMIRE
+    std::int64_t owed = 0, deducted = 0, exempt = 0;  //!< DATORAT, DED, SCUTIT
+    //! OK: 1 ticked "Preluat" (paid by the payment orders); none is stored null.
+    std::optional<int> taken = 1;
+
+    bool operator==(const SagaD112Claim&) const = default;
+};
+
+//! One payment order Saga made (OP).
+struct SagaPaymentOrder {
+    int pk = 0;
+    int number = 0;  //!< NR
+    std::chrono::year_month_day date;
+    std::int64_t amount = 0;                      //!< SUMA, in bani
+    std::optional<std::string> payer_iban;        //!< IBAN_1, as typed
+    std::optional<std::string> beneficiary_iban;  //!< IBAN_2
+
+    bool operator==(const SagaPaymentOrder&) const = default;
+};
+
+//! The D112 declaration's tables and what its payment orders read.
+struct SagaD112Books {
+    std::vector<SagaD112Claim> claims;                   //!< DU_A
+    std::vector<std::string> treasury_accounts;          //!< D100CONT.CONT_BANCA
+    std::vector<SagaPaymentOrder> payment_orders;        //!< OP
+    std::vector<std::optional<std::string>> saft_ibans;  //!< SAFT_CONFIGURARE.IBAN
+    //! FILIALE: each secondary office's own tax id, as typed (blank for one without).
+    std::vector<std::optional<std::string>> secondary_offices;
+
+    bool operator==(const SagaD112Books&) const = default;
+};
+
 //! Everything of the payroll module in one firm database. Every table exists
 //! in every firm; a firm without employees leaves them empty.
 struct SagaPayroll {
@@ -171,6 +211,7 @@ struct SagaPayroll {
     std::vector<SagaWithholding> withholdings;
     std::vector<SagaVoucher> vouchers;
     std::vector<SagaTimesheet> timesheets;
+    SagaD112Books d112;
     //! The CALCULE columns older Saga versions lack.
     bool cumulated_overtime_column = true;  //!< S_ORE_CUM
     bool extra_unemployment_column = true;  //!< ST_SUMA3

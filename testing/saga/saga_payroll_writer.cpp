@@ -24,7 +24,7 @@ TableWriter& Lei(TableWriter& writer, std::int64_t bani) { return writer.Number(
 void WriteEmployees(FirebirdDatabase& db, std::vector<SagaEmployee>& employees) {
     TableWriter salariati(db, "SALARIATI",
                           {"COD", "NUME", "PRENUME", "CN", "NR_CONTR", "D_CONTRACT", "FUNCTIE", "TIP", "ORE_ZI",
-                           "ORE_LUNA", "NO_SAN_SOC"});
+                           "ORE_LUNA", "NO_SAN_SOC", "COD_FISCAL"});
     for (SagaEmployee& employee : employees) {
         salariati.Text(employee.code)
             .Text(employee.family_name)
@@ -33,6 +33,7 @@ void WriteEmployees(FirebirdDatabase& db, std::vector<SagaEmployee>& employees) 
             .Text(employee.contract_number);
         Day(salariati, employee.contract_day).Text(employee.job_title).Text(employee.kind);
         Whole(Whole(Whole(salariati, employee.hours_per_day), employee.hours_per_month), employee.no_contributions)
+            .Text(employee.branch_cif)
             .Insert();
     }
 }
@@ -180,6 +181,29 @@ void WriteTimesheets(FirebirdDatabase& db, std::vector<SagaTimesheet>& timesheet
 
 }  // namespace
 
+void WriteD112(FirebirdDatabase& db, SagaD112Books& d112) {
+    db.ExecuteScript(EmbeddedSql("firm_d112"));
+    TableWriter du_a(db, "DU_A", {"\"an\"", "LUNA", "COD", "COD_BUG", "DENUMIRE", "DATORAT", "DED", "SCUTIT", "OK"});
+    for (SagaD112Claim& claim : d112.claims) {
+        du_a.Number(claim.year).Number(claim.month).Number(claim.code).Text(claim.budget_code).Text(claim.name);
+        Whole(Lei(Lei(Lei(du_a, claim.owed), claim.deducted), claim.exempt), claim.taken).Insert();
+    }
+    TableWriter d100cont(db, "D100CONT", {"CONT_BANCA"});
+    for (std::string& account : d112.treasury_accounts) d100cont.Text(account).Insert();
+    TableWriter op(db, "OP", {"PK", "NR", "DATA", "SUMA", "IBAN_1", "IBAN_2"});
+    for (SagaPaymentOrder& order : d112.payment_orders) {
+        Lei(op.Number(order.pk).Number(order.number).Date(order.date), order.amount)
+            .Text(order.payer_iban)
+            .Text(order.beneficiary_iban)
+            .Insert();
+    }
+    TableWriter saft(db, "SAFT_CONFIGURARE", {"IBAN"});
+    for (std::optional<std::string>& iban : d112.saft_ibans) saft.Text(iban).Insert();
+    TableWriter filiale(db, "FILIALE", {"COD", "COD_FISCAL"});
+    int office = 0;
+    for (std::optional<std::string>& cif : d112.secondary_offices) filiale.Number(++office).Text(cif).Insert();
+}
+
 void WritePayroll(FirebirdDatabase& db, SagaPayroll& payroll) {
     db.ExecuteScript(EmbeddedSql("firm_payroll"));
     WriteEmployees(db, payroll.employees);
@@ -188,6 +212,8 @@ void WritePayroll(FirebirdDatabase& db, SagaPayroll& payroll) {
     WriteDependantsAndLeaves(db, payroll);
     WriteWithholdingsAndVouchers(db, payroll);
     WriteTimesheets(db, payroll.timesheets);
+    db.Commit();
+    WriteD112(db, payroll.d112);
     db.Commit();
     std::string drops;
     if (!payroll.cumulated_overtime_column) drops += "ALTER TABLE CALCULE DROP S_ORE_CUM;\n";

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ ReportResult ReportJob::RunAccumulating(
                 ReportResult::Skipped(request, output.declined->reason, std::move(output.declined->note));
             skipped.elapsed = took;
             return skipped;
+        }
+        if (output.refusal) {
+            logger->warn(fmt::runtime(Head(identity) + " failed: {Message}"),
+                         fmt::arg("Report", identity.descriptor.key), fmt::arg("Firm", firm), fmt::arg("From", from),
+                         fmt::arg("Message", *output.refusal));
+            return ReportResult::Fail(request, std::move(output.files.paths), output.row_count, took,
+                                      std::runtime_error(*output.refusal));
         }
         if (output.figures) {
             logger->info(fmt::runtime(Head(identity) + ": {Figures} in {Elapsed}ms"), fmt::arg("Report", report),

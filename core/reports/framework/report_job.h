@@ -32,6 +32,10 @@ struct ReportJobOutput {
     //! Set when the body found that the report does not apply to the firm:
     //! the job is skipped, with nothing written.
     std::optional<ProductDecline> declined;
+    //! Set when the body found in the firm's data why the report cannot be
+    //! made (a Romanian message saying what to mend in Saga): the job fails
+    //! with that message, logged as a warning, not as a fault of the program.
+    std::optional<std::string> refusal;
 };
 
 //! The frame every report runs in: it declines a firm the report's

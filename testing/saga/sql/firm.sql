@@ -26,7 +26,9 @@ CREATE TABLE SOCIET (
     PROC_IMP NUMERIC(5, 2),
     PROC_NED NUMERIC(5, 2),
     PROC_SPO NUMERIC(5, 2),
-    EMAIL VARCHAR(100)
+    EMAIL VARCHAR(100),
+    C1 VARCHAR(34),
+    C2 VARCHAR(34)
 );
 
 -- Signature lines typed per report (RAPORT is the report code); IS_LAST = 1

@@ -9,7 +9,8 @@
 -- when the employer bears them. RETINERI: withholdings with their base
 -- (APLICAT), where they are taken from (SCAZUT), percentage, fixed amount,
 -- cap and span. TICHETE: vouchers and benefits in kind per month. PONTAJ: the
--- monthly timesheet, Z1 to Z31 the hours of each day. The year columns are
+-- monthly timesheet, Z1 to Z31 the hours of each day. SALARIATI.COD_FISCAL: the
+-- tax id of the secondary office an employee works for. The year columns are
 -- the quoted lower-case identifier "an", as Saga names them.
 CREATE TABLE SALARIATI (
     COD CHAR(10) NOT NULL,
@@ -22,7 +23,8 @@ CREATE TABLE SALARIATI (
     TIP VARCHAR(15),
     ORE_ZI INTEGER,
     ORE_LUNA INTEGER,
-    NO_SAN_SOC SMALLINT
+    NO_SAN_SOC SMALLINT,
+    COD_FISCAL VARCHAR(20)
 );
 
 CREATE TABLE STATE (
