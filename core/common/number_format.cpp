@@ -63,4 +63,11 @@ std::string FormatFixed(double value, int decimals) {
     return fmt::format("{:.{}f}", value, decimals);
 }
 
+std::string FormatUpToTwoPlaces(const Decimal& value, char decimal_separator) {
+    std::string text = Format(value, 2, decimal_separator, kNoGrouping);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == decimal_separator) text.pop_back();
+    return text;
+}
+
 }  // namespace tallyvane::common

@@ -26,4 +26,9 @@ std::string FormatFixed(const Decimal& value, int decimals);
 //! decimal range, or not finite, is formatted without that rounding.
 std::string FormatFixed(double value, int decimals);
 
+//! The "0.##" format: at most two places, halves away from zero, no trailing
+//! zeros and no grouping, with `decimal_separator` between the integer and the
+//! fraction: 2.50 gives "2.5", 10.004 gives "10", 0.125 with ',' gives "0,13".
+std::string FormatUpToTwoPlaces(const Decimal& value, char decimal_separator);
+
 }  // namespace tallyvane::common

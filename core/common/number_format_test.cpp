@@ -65,6 +65,16 @@ TEST(NumberFormatTest, FormatFixedIsInvariantWithoutGrouping) {
     }
 }
 
+TEST(NumberFormatTest, UpToTwoPlacesDropsTrailingZerosAndTheSeparator) {
+    const std::tuple<const char*, char, const char*> cases[] = {
+        {"2.50", ',', "2,5"}, {"10.004", ',', "10"},    {"0.125", ',', "0,13"},          {"100", '.', "100"},
+        {"-0.004", '.', "0"}, {"-1.005", '.', "-1.01"}, {"1234567.8", '.', "1234567.8"}, {"2.25", '.', "2.25"},
+    };
+    for (const auto& [value, separator, expected] : cases) {
+        EXPECT_EQ(FormatUpToTwoPlaces(Decimal::Parse(value), separator), expected) << value;
+    }
+}
+
 TEST(NumberFormatTest, FormatFixedOfADoubleRoundsHalvesAwayFromZero) {
     const std::tuple<double, int, std::string_view> cases[] = {
         {12.5, 0, "13"},   {13.5, 0, "14"},    {-12.5, 0, "-13"},

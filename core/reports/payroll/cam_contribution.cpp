@@ -10,13 +10,7 @@ const common::Decimal& CamContribution::Rate() {
     return rate;
 }
 
-std::string CamContribution::RateText() {
-    // "0.##" in the invariant culture: two places at most, no trailing zeros.
-    std::string text = common::FormatFixed(Rate(), 2);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
+std::string CamContribution::RateText() { return common::FormatUpToTwoPlaces(Rate(), '.'); }
 
 std::string CamContribution::Band(const common::Decimal& base, const common::Decimal& amount) {
     return "CAM (" + PdfReport::Money(base) + " * " + RateText() + "/100) = " + PdfReport::Money(amount);

@@ -113,11 +113,7 @@ std::vector<std::string> OpD112Rules::PayerCandidates(const OpD112Source& source
 }
 
 std::string OpD112Rules::UpToTwoPlaces(const Decimal& amount, char separator) {
-    std::string text = common::FormatFixed(amount, 2);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
+    return common::FormatUpToTwoPlaces(amount, separator);
 }
 
 std::string OpD112Rules::DescribeExcluded(std::span<const D112Creanta> claims) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/number_format.h"
 #include "core/common/ro_culture.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_request.h"
@@ -302,16 +303,7 @@ std::string MicroTaxGenerator::SourceText(const MicroQuarterTax& quarter) {
     return SourceText(quarter.source);
 }
 
-std::string MicroTaxGenerator::Rate(const Decimal& percent) {
-    // "0.##": at most two places, without trailing zeros.
-    std::string text = percent.Round(2, common::RoundingMode::AwayFromZero).ToString();
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-    }
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text + "%";
-}
+std::string MicroTaxGenerator::Rate(const Decimal& percent) { return common::FormatUpToTwoPlaces(percent, ',') + "%"; }
 
 std::string MicroTaxGenerator::BonusSource(const MicroQuarterTax& quarter) {
     std::vector<std::string> parts;

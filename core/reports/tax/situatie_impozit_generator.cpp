@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "core/common/number_format.h"
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
@@ -165,14 +166,7 @@ std::string SituatieImpozitGenerator::PeriodLabel(std::chrono::year_month_day fr
 }
 
 std::string SituatieImpozitGenerator::Percent(const Decimal& percent) {
-    // "0.##": at most two places, no trailing zeros, no thousands separator.
-    std::string text = percent.Round(2, common::RoundingMode::AwayFromZero).ToString();
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-    }
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return common::FormatUpToTwoPlaces(percent, ',');
 }
 
 std::string SituatieImpozitGenerator::UnmappedText(std::span<const UnmappedTaxBucket> unmapped) {
