@@ -151,37 +151,19 @@ void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, co
                                               std::span<const CentralizatorRow> lines,
                                               const PayrollSheetFigures& figures) {
     const auto& columns = CentralizatorColumns::Employees();
-    const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, PayrollLayout::MonthTitle(kTitle, request),
-                                                     static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
-    XlsxReport::FreezeHeader(sheet, header);
-
     const std::size_t number = columns.PrintedIndex("Number");
     const std::size_t label_span = columns.PrintedIndex("RealizedGross");
-    const std::vector<ReportValue> totals =
-        columns.PrintedValues(TotalLine(CentralizatorTotals::Sum(lines)), label_span);
-    const std::vector<std::string> contributions =
+    std::vector<ReportValue> totals = columns.PrintedValues(TotalLine(CentralizatorTotals::Sum(lines)), label_span);
+    std::vector<std::string> contributions =
         lines.empty() ? std::vector<std::string>{} : PayrollLayout::WorkbookContributionLines(figures);
-    const int count = static_cast<int>(lines.size());
-    const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
-    sheet.StreamRows(first, streamed, [=, &sheet, &columns](int index, int row) {
-        if (index < count) {
+    PayrollLayout::AddEmployeeSheet(
+        workbook, request, kSheetName, kTitle, columns.Printed(), static_cast<int>(lines.size()),
+        [lines, &columns, number](int index) {
             std::vector<ReportValue> values = columns.PrintedValues(lines[static_cast<std::size_t>(index)]);
             values[number] = index + 1;
-            XlsxReport::SetCells(sheet, row, printed, values);
-        } else if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, printed, totals, static_cast<int>(label_span));
-        } else if (index > count + 1) {
-            PayrollLayout::AddWorkbookBandLine(sheet, row, contributions[static_cast<std::size_t>(index - count - 2)]);
-        }
-    });
-    // Once the rows stream, so that the fitted columns are measured on them as they are made.
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
+            return values;
+        },
+        std::move(totals), label_span, std::move(contributions));
 }
 
 }  // namespace tallyvane::reports

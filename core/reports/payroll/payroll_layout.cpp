@@ -6,9 +6,12 @@
 #include "core/output/pdf/pdf_paragraph.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/xlsx/xlsx_sheet.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
+#include "core/reports/framework/xlsx_report.h"
 #include "core/reports/payroll/cam_contribution.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 
@@ -58,6 +61,37 @@ void PayrollLayout::AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::
     sheet.SetText(row, 1, text);
     sheet.Merge(band);
     sheet.Style(band, {.bold = true});
+}
+
+void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                     std::string_view sheet_name, std::string_view title,
+                                     std::span<const PrintedColumn> printed, int count,
+                                     std::function<ReportValueList(int index)> line, ReportValueList totals,
+                                     std::size_t label_span, std::vector<std::string> contributions) {
+    output::XlsxSheet& sheet = workbook.AddSheet(sheet_name);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetLandscape();
+    sheet.SetPaperA4();
+    const int header =
+        XlsxReport::AddFirmHeaderBand(sheet, request, MonthTitle(title, request), static_cast<int>(printed.size()));
+    const int first = XlsxReport::AddHeading(sheet, header, printed);
+    XlsxReport::FreezeHeader(sheet, header);
+
+    const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
+    sheet.StreamRows(first, streamed,
+                     [=, &sheet, line = std::move(line), totals = std::move(totals),
+                      contributions = std::move(contributions)](int index, int row) {
+                         if (index < count) {
+                             XlsxReport::SetCells(sheet, row, printed, line(index));
+                         } else if (index == count) {
+                             XlsxReport::AddTotalRow(sheet, row, printed, totals, static_cast<int>(label_span));
+                         } else if (index > count + 1) {
+                             AddWorkbookBandLine(sheet, row,
+                                                 contributions[static_cast<std::size_t>(index - count - 2)]);
+                         }
+                     });
+    // Once the rows stream, so that the fitted columns are measured on them as they are made.
+    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
 }
 
 void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportRequest& request,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/models/period_year_month.h"
+#include "core/reports/framework/report_value.h"
 
 namespace tallyvane::models {
 struct ReportSignatures;
@@ -13,10 +16,12 @@ struct ReportSignatures;
 namespace tallyvane::output {
 class PdfSection;
 class XlsxSheet;
+class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::reports {
 
 struct PayrollSheetFigures;
+struct PrintedColumn;
 struct ReportRequest;
 
 //! What the payroll state and summary print alike: the month in their
@@ -43,6 +48,17 @@ public:
     static std::vector<std::string> WorkbookContributionLines(const PayrollSheetFigures& figures);
     //! One line of the workbook band at `row`: bold, merged over the sheet's first six columns.
     static void AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text);
+    //! The workbook sheet of a list of employees: landscape A4, the firm band
+    //! under the month's title, the heading of `printed` frozen above the rows;
+    //! then, made as the workbook is saved, the `count` employees (`line` gives
+    //! the printed values of one), the total row ("TOTAL" over the columns
+    //! before `label_span`) and, after a blank row, the `contributions` band.
+    //! `line` and what it reads must live until the workbook is saved.
+    static void AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+                                 std::string_view sheet_name, std::string_view title,
+                                 std::span<const PrintedColumn> printed, int count,
+                                 std::function<ReportValueList(int index)> line, ReportValueList totals,
+                                 std::size_t label_span, std::vector<std::string> contributions);
 
     //! The unit's head (Saga's first line, else the firm's administrator), the
     //! head of accounting and whoever prepared it (the accountant rule of the

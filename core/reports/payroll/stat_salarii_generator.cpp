@@ -325,38 +325,18 @@ void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
 void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                      std::span<const R> rows) {
     const auto& columns = StatSalariiColumns::Columns();
-    const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, PayrollLayout::MonthTitle(kTitle, request),
-                                                     static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
-    XlsxReport::FreezeHeader(sheet, header);
-
     // The total row: the sums under the figures, no sum of the norm hours,
     // "TOTAL" over the texts.
     const std::size_t label_span = columns.PrintedIndex("StandardMonthlyHours");
     std::vector<ReportValue> totals = columns.PrintedValues(StatSalariiColumns::Sum(rows), label_span);
     totals[label_span] = ReportValue();
-    const std::vector<std::string> contributions =
+    std::vector<std::string> contributions =
         rows.empty() ? std::vector<std::string>{}
                      : PayrollLayout::WorkbookContributionLines(PayrollSheetFigures::OfMonth(rows));
-
-    const int count = static_cast<int>(rows.size());
-    const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
-    sheet.StreamRows(first, streamed, [=, &sheet, &columns](int index, int row) {
-        if (index < count) {
-            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
-        } else if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, printed, totals, static_cast<int>(label_span));
-        } else if (index > count + 1) {
-            PayrollLayout::AddWorkbookBandLine(sheet, row, contributions[static_cast<std::size_t>(index - count - 2)]);
-        }
-    });
-    // Once the rows stream, so that the fitted columns are measured on them as they are made.
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
+    PayrollLayout::AddEmployeeSheet(
+        workbook, request, kSheetName, kTitle, columns.Printed(), static_cast<int>(rows.size()),
+        [rows, &columns](int index) { return columns.PrintedValues(rows[static_cast<std::size_t>(index)]); },
+        std::move(totals), label_span, std::move(contributions));
 }
 
 }  // namespace tallyvane::reports
