@@ -216,7 +216,7 @@ bool SagaInstallScanner::IsLocalDrivePath(std::string_view text) {
 }
 
 bool SagaInstallScanner::IsLocalPath(std::string_view text) {
-    return IsLocalDrivePath(text) || fs::path(text).is_absolute();
+    return !IsLocalDrivePath(text) && fs::path(text).is_absolute();
 }
 
 }  // namespace tallyvane::discovery

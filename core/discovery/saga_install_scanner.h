@@ -56,7 +56,10 @@ public:
 
     //! A Windows drive path: a letter, ":" and "\" or "/".
     static bool IsLocalDrivePath(std::string_view text);
-    //! A folder of this computer: an absolute path here, or a drive path.
+    //! A folder of this computer: on Linux an absolute path. A drive path names a folder of a
+    //! Windows computer; here it would only be resolved against the working folder, so it is not
+    //! taken (it is logged as unrecognised, like a relative path). The drive letters' places are
+    //! taken by the mounts of the fixed disks, "/" first (platform::LocalDrives).
     static bool IsLocalPath(std::string_view text);
 
 private:

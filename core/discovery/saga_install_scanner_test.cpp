@@ -120,7 +120,9 @@ SagaInstallCandidate Server(std::string host, std::string folder, std::optional<
 
 TEST(SagaInstallScannerTest, RegistryFirstThenDisksThenProgramFoldersEachFolderOnce) {
     World world;
-    world.registry = {"/srv/SAGA C.3.0/", "  ", "SERVER:C:\\SAGA", "\\\\SERVER\\saga", "SAGA", "/srv/Saga Client"};
+    // A drive path names a folder of a Windows computer, not of this one.
+    world.registry = {"/srv/SAGA C.3.0/", "  ", "SERVER:C:\\SAGA", "\\\\SERVER\\saga", "SAGA", "C:\\SAGA",
+                      "/srv/Saga Client"};
     world.fixed_roots = {"/", "/srv"};
     world.program_roots = {"/opt"};
     world.folders = {{"/", {"/saga ps.3.0", "/Other"}},
@@ -148,6 +150,7 @@ TEST(SagaInstallScannerTest, RegistryFirstThenDisksThenProgramFoldersEachFolderO
                                                       "|/saga ps.3.0", "|/opt/SagaWork"}));
     EXPECT_EQ(log.Count(Level::debug, "Skipping unrecognized candidate from registry: \\\\SERVER\\saga"), 1);
     EXPECT_EQ(log.Count(Level::debug, "Skipping unrecognized candidate from registry: SAGA"), 1);
+    EXPECT_EQ(log.Count(Level::debug, "Skipping unrecognized candidate from registry: C:\\SAGA"), 1);
     EXPECT_EQ(log.Count(Level::debug, "Skipping /srv/SAGA old from filesystem: config.fdb not present"), 1);
     EXPECT_EQ(log.Count(Level::debug, "Found local Saga install via registry: /srv/SAGA C.3.0 (firms: 12"), 1);
     EXPECT_EQ(
