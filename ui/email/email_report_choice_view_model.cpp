@@ -39,8 +39,8 @@ std::vector<EmailReportChoiceViewModel*> EmailReportChoiceViewModel::Build(
     std::vector<EmailReportChoiceViewModel*> rows;
     rows.reserve(ordered.size());
     for (const auto* report : ordered) {
-        rows.push_back(new EmailReportChoiceViewModel(report->Key(), report->Label(), chosen.contains(report->Key()),
-                                                      parent));
+        rows.push_back(
+            new EmailReportChoiceViewModel(report->Key(), report->Label(), chosen.contains(report->Key()), parent));
     }
     return rows;
 }

@@ -36,11 +36,11 @@ struct EmailSendContext {
     std::vector<reports::ReportResult> results;  //!< the run's results, in the order the run made them
     std::string output_root;                     //!< the run root: the send log lives there
     std::vector<std::shared_ptr<reports::IReportGenerator>> reports;  //!< the report catalogue
-    models::AccountingCompanyInfo accounting;  //!< its name fills {cabinet}; its e-mail is an office address
+    models::AccountingCompanyInfo accounting;           //!< its name fills {cabinet}; its e-mail is an office address
     std::shared_ptr<app::IAnalyticsService> analytics;  //!< none sends no usage event
     //! Asks the user a yes/no question ("Trimite pe e-mail"); none answers no.
     std::function<bool(const std::string& question)> confirm;
-    common::Logger logger;                  //!< none: nothing is logged
+    common::Logger logger;                       //!< none: nothing is logged
     std::optional<email::ExpectedRun> expected;  //!< what the run was asked to make, when known
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc;
 };

@@ -1,5 +1,8 @@
 #include "ui/email/email_send_firm_row_view_model.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <cmath>
 
 #include "app/viewmodel/command.h"
@@ -14,12 +17,7 @@ namespace tallyvane::ui {
 namespace {
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string joined;
-    for (const std::string& part : parts) {
-        if (!joined.empty()) joined += separator;
-        joined += part;
-    }
-    return joined;
+    return fmt::format("{}", fmt::join(parts, separator));
 }
 
 }  // namespace
@@ -130,8 +128,7 @@ bool EmailSendFirmRowViewModel::NeedsConfirmation() const {
 
 std::string EmailSendFirmRowViewModel::RecipientText() const {
     switch (resolution_.state) {
-        case email::RecipientState::Confirmed:
-            return "Către: " + Join(resolution_.addresses, "; ");
+        case email::RecipientState::Confirmed: return "Către: " + Join(resolution_.addresses, "; ");
         case email::RecipientState::CifChanged:
             if (!email::RecipientResolver::NormalizeCif(plan_->firm->cif).empty())
                 return "Adresa a fost confirmată pentru alt CIF — confirmați din nou.";
@@ -139,8 +136,7 @@ std::string EmailSendFirmRowViewModel::RecipientText() const {
                    "această trimitere.";
         case email::RecipientState::Suggested:
             return "Adresă neconfirmată. Saga are trecută adresa de mai jos — nu se trimite până nu o confirmați.";
-        default:
-            return "Fără adresă confirmată — scrieți adresa clientului și apăsați „Confirmă”.";
+        default: return "Fără adresă confirmată — scrieți adresa clientului și apăsați „Confirmă”.";
     }
 }
 

@@ -34,8 +34,8 @@ const RecipientResolution kConfirmed{RecipientState::Confirmed, {"a@alfa.ro"}, s
 
 TEST(EmailSendFirmRow, MegabytesAsTheWindowShowsThem) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0,00 MB"},          {262144, "0,25 MB"},   {1048575, "1,00 MB"},
-        {1048576, "1,0 MB"},     {1572864, "1,5 MB"},   {20971520, "20,0 MB"},
+        {0, "0,00 MB"},      {262144, "0,25 MB"}, {1048575, "1,00 MB"},
+        {1048576, "1,0 MB"}, {1572864, "1,5 MB"}, {20971520, "20,0 MB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(EmailSendFirmRowViewModel::FormatMegabytes(bytes), text);
 }
@@ -55,9 +55,9 @@ TEST(EmailSendFirmRow, ATickNeedsAConfirmedAddressAndAFile) {
 
     notified.clear();
     row.SetResolution(kConfirmed);
-    EXPECT_EQ(notified, (std::vector<std::string>{"Resolution", "CanSend", "RecipientText", "HasSuggestion",
-                                                  "Suggestion", "OfficeWarning", "HasOfficeWarning",
-                                                  "NeedsConfirmation", "StatusLine"}));
+    EXPECT_EQ(notified,
+              (std::vector<std::string>{"Resolution", "CanSend", "RecipientText", "HasSuggestion", "Suggestion",
+                                        "OfficeWarning", "HasOfficeWarning", "NeedsConfirmation", "StatusLine"}));
     row.SetIsSelected(true);
     EXPECT_TRUE(row.IsSelected());
     EXPECT_EQ(row.StatusLine(), "2 din 2 fișiere · 0,50 MB");

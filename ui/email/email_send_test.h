@@ -87,9 +87,8 @@ protected:
     email::EmailSettings ConfiguredFor(const testing::LoopbackSmtpServer& server) const {
         email::EmailSettings settings = Settings(server.Port());
         settings.included_reports = {"bal"};
-        settings = settings.WithRecipient(email::FirmRecipient{firms_[0]->IdentityKey(), firms_[0]->name,
-                                                               firms_[0]->cif, kAlfaAddress,
-                                                               email::OffsetDateTime::Now()});
+        settings = settings.WithRecipient(email::FirmRecipient{
+            firms_[0]->IdentityKey(), firms_[0]->name, firms_[0]->cif, kAlfaAddress, email::OffsetDateTime::Now()});
         return settings;
     }
 
@@ -109,12 +108,11 @@ protected:
             std::filesystem::create_directories(folder);
             const auto path = folder / "bal.pdf";
             if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << "%PDF-1.4 " << firm->name;
-            reports::ReportResult result{
-                .request = {.firm = firm,
-                            .from = std::chrono::year{2025} / 3 / 1,
-                            .to = std::chrono::year{2025} / 3 / 31,
-                            .report_key = "bal"},
-                .files = {path.string()}};
+            reports::ReportResult result{.request = {.firm = firm,
+                                                     .from = std::chrono::year{2025} / 3 / 1,
+                                                     .to = std::chrono::year{2025} / 3 / 31,
+                                                     .report_key = "bal"},
+                                         .files = {path.string()}};
             result.status = reports::ReportStatus::Succeeded;
             results.push_back(std::move(result));
         }

@@ -70,8 +70,8 @@ std::string EmailSendViewModel::ServerText() const {
     if (load_problem_) return *load_problem_;
     if (const auto problem = settings_.SecurityProblem(); problem && !common::IsBlank(settings_.host)) return *problem;
     if (!IsConfigured()) return "Trimiterea pe e-mail nu este configurată.";
-    std::string text = "Server: " + email::SmtpEndpoint::From(settings_).Describe() +
-                       "   ·   Expeditor: " + settings_.from_address;
+    std::string text =
+        "Server: " + email::SmtpEndpoint::From(settings_).Describe() + "   ·   Expeditor: " + settings_.from_address;
     if (settings_.bcc_office && !settings_.test_mode) text += "   ·   Bcc către expeditor";
     return text;
 }
@@ -109,7 +109,8 @@ std::int64_t EmailSendViewModel::TextBytesFor(const FirmMailPlan& plan) const {
 // ---- Commands --------------------------------------------------------------------------------
 
 app::Command* EmailSendViewModel::OpenSettingsCommand() {
-    if (open_settings_command_ == nullptr) open_settings_command_ = new app::Command([this] { OpenSettings(); }, {}, false, this);
+    if (open_settings_command_ == nullptr)
+        open_settings_command_ = new app::Command([this] { OpenSettings(); }, {}, false, this);
     return open_settings_command_;
 }
 
@@ -122,8 +123,8 @@ app::Command* EmailSendViewModel::SaveReportChoiceCommand() {
 app::Command* EmailSendViewModel::SendCommand() {
     if (send_command_ == nullptr) {
         // Guarded for the question it asks; the log's writing belongs to the send as well.
-        send_command_ = new app::Command([this] { Send(); }, [this] { return CanSendNow() && !writing_log_; }, true,
-                                         this);
+        send_command_ =
+            new app::Command([this] { Send(); }, [this] { return CanSendNow() && !writing_log_; }, true, this);
     }
     return send_command_;
 }
@@ -157,10 +158,9 @@ void EmailSendViewModel::BuildRows() {
         const auto it = report_labels_.find(std::string(key));
         return it == report_labels_.end() ? std::string(key) : it->second;
     };
-    const auto plans = email::ClientMailPlan::Build(context_.results, settings_.included_reports,
-                                                    settings_.attachment_formats, label, nullptr,
-                                                    context_.expected ? &*context_.expected : nullptr,
-                                                    context_.run_ended_utc);
+    const auto plans = email::ClientMailPlan::Build(
+        context_.results, settings_.included_reports, settings_.attachment_formats, label, nullptr,
+        context_.expected ? &*context_.expected : nullptr, context_.run_ended_utc);
     for (const email::FirmMailPlanPtr& plan : plans) {
         const std::string key = plan->firm->IdentityKey();
         auto* row = new EmailSendFirmRowViewModel(plan, settings_.MaxMessageBytes(),
@@ -337,34 +337,35 @@ void EmailSendViewModel::LoadSuggestions(std::stop_token cancel) {
 
     auto load = std::make_shared<SagaLoad>();
     saga_loads_.push_back(load);
-    load->thread = std::jthread([reader = context_.saga_emails, firms = std::move(firms),
-                                 stop = suggestion_source_->get_token(), post_box = post_box_, logger = logger_,
-                                 load = load.get(), generation, this] {
-        std::optional<std::vector<std::optional<std::string>>> found;
-        try {
-            found.emplace();
-            // One firm after another: never more than one Saga connection at a time.
-            for (const auto& firm : firms) {
-                common::ThrowIfStopRequested(stop);
-                found->push_back(reader ? reader->Get(*firm, stop) : std::nullopt);
+    load->thread =
+        std::jthread([reader = context_.saga_emails, firms = std::move(firms), stop = suggestion_source_->get_token(),
+                      post_box = post_box_, logger = logger_, load = load.get(), generation, this] {
+            std::optional<std::vector<std::optional<std::string>>> found;
+            try {
+                found.emplace();
+                // One firm after another: never more than one Saga connection at a time.
+                for (const auto& firm : firms) {
+                    common::ThrowIfStopRequested(stop);
+                    found->push_back(reader ? reader->Get(*firm, stop) : std::nullopt);
+                }
+            } catch (const common::OperationCanceled&) {
+                found.reset();
+            } catch (const std::exception& error) {
+                logger->warn("E-mail: could not read the Saga suggestions ({}).", common::ExceptionTypeName(error));
+                found.reset();
             }
-        } catch (const common::OperationCanceled&) {
-            found.reset();
-        } catch (const std::exception& error) {
-            logger->warn("E-mail: could not read the Saga suggestions ({}).", common::ExceptionTypeName(error));
-            found.reset();
-        }
-        if (stop.stop_requested()) found.reset();
-        post_box->Post([this, generation, found = std::move(found)]() mutable {
-            if (found) ApplySuggestions(generation, std::move(*found));
-            else if (generation == suggestion_generation_) {
-                suggestion_source_.reset();
-                suggestion_link_.reset();
-            }
-            emit SuggestionsLoaded();
+            if (stop.stop_requested()) found.reset();
+            post_box->Post([this, generation, found = std::move(found)]() mutable {
+                if (found)
+                    ApplySuggestions(generation, std::move(*found));
+                else if (generation == suggestion_generation_) {
+                    suggestion_source_.reset();
+                    suggestion_link_.reset();
+                }
+                emit SuggestionsLoaded();
+            });
+            load->done.store(true);
         });
-        load->done.store(true);
-    });
 }
 
 void EmailSendViewModel::ApplySuggestions(int generation, std::vector<std::optional<std::string>> found) {

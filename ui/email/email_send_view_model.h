@@ -170,7 +170,7 @@ private:
     std::vector<std::shared_ptr<SagaLoad>> saga_loads_;        //!< loads whose threads were not joined yet
 
     std::optional<std::stop_source> stop_source_;  //!< the running send's
-    std::unique_ptr<SendJob> send_;                   //!< the running send, from its start to its end
+    std::unique_ptr<SendJob> send_;                //!< the running send, from its start to its end
     std::jthread send_worker_;
     std::jthread log_worker_;
 

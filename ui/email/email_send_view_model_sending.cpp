@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/telemetry/usage_events.h"
 #include <spdlog/spdlog.h>
+#include "app/telemetry/usage_events.h"
 
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/ui_post_box.h"
@@ -42,7 +42,8 @@ std::string EmailSendViewModel::DescribeResult(int sent, int failed, bool test_m
     std::string text = test_mode ? "E-mail (mod test): " : "E-mail: ";
     text += sent == 1 ? "1 mesaj trimis" : std::to_string(sent) + " mesaje trimise";
     if (failed == 0) return text + ".";
-    return text + ", " + std::to_string(failed) + " " + (failed == 1 ? "netrimis sau incert" : "netrimise sau incerte") +
+    return text + ", " + std::to_string(failed) + " " +
+           (failed == 1 ? "netrimis sau incert" : "netrimise sau incerte") +
            " — vedeți lista și _Trimitere-email.xlsx.";
 }
 
@@ -59,8 +60,8 @@ std::string EmailSendViewModel::ConfirmationText(int messages, int firms, int pe
         text += "Mesajele ajung la clienți.";
     if (personal_files > 0) {
         text += "\n\nAtenție: ";
-        text += personal_files == 1 ? std::string("1 fișier conține")
-                                    : std::to_string(personal_files) + " fișiere conțin";
+        text +=
+            personal_files == 1 ? std::string("1 fișier conține") : std::to_string(personal_files) + " fișiere conțin";
         text += " date personale ale angajaților (CNP).";
     }
     return text + "\n\nContinuați?";
@@ -104,9 +105,9 @@ void EmailSendViewModel::Send() {
     for (EmailSendFirmRowViewModel* row : send->rows) {
         const email::FirmMailPlanPtr& plan = row->Plan();
         send->row_of[plan.get()] = row;
-        for (auto& message : email::ClientMailPlan::Messages(plan, row->Resolution().addresses,
-                                                             row->IncludedAttachments(), settings_.MaxMessageBytes(),
-                                                             TextBytesFor(*plan))) {
+        for (auto& message :
+             email::ClientMailPlan::Messages(plan, row->Resolution().addresses, row->IncludedAttachments(),
+                                             settings_.MaxMessageBytes(), TextBytesFor(*plan))) {
             for (const auto& attachment : message.attachments) personal_files += attachment.personal_data_note ? 1 : 0;
             send->split = send->split || message.part_count > 1;
             messages.push_back(std::move(message));
@@ -175,8 +176,8 @@ void EmailSendViewModel::OnOutcome(const email::EmailSendOutcome& outcome) {
         if (row != nullptr && !row->ResultIsError()) {
             std::string text = (test_mode ? "Trimis în mod test la " : "Trimis la ") + LocalHoursMinutes(outcome.at);
             if (outcome.message.part_count > 1)
-                text += " (" + std::to_string(outcome.message.part) + "/" +
-                        std::to_string(outcome.message.part_count) + ")";
+                text += " (" + std::to_string(outcome.message.part) + "/" + std::to_string(outcome.message.part_count) +
+                        ")";
             row->SetResultText(std::move(text));
         }
     } else {
@@ -217,26 +218,27 @@ void EmailSendViewModel::OnSendStreamEnded(std::exception_ptr failure) {
     // The log is written on a worker; the send has not ended until it is, so the window waits for it.
     SetWritingLog(true);
     if (log_worker_.joinable()) log_worker_.join();
-    log_worker_ = std::jthread([root = context_.output_root, entries = send.entries, logger = logger_,
-                                post_box = post_box_, this] {
-        std::exception_ptr failure;
-        try {
-            email::EmailSendLog::Append(root, entries);
-            const run::RunArtifactNotice notice = email::EmailSendLog::WriteWorkbook(root);
-            if (notice.IsProblem()) logger->warn("E-mail: {}", notice.Describe());
-        } catch (const std::system_error& error) {
-            logger->warn("E-mail: the send log could not be written. ({}: {})", common::ExceptionTypeName(error), error.what());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        post_box->Post([this, failure] {
-            if (!failure) return FinishSend();
-            SetWritingLog(false);
-            send_.reset();
-            emit SendEnded();
-            std::rethrow_exception(failure);
+    log_worker_ = std::jthread(
+        [root = context_.output_root, entries = send.entries, logger = logger_, post_box = post_box_, this] {
+            std::exception_ptr failure;
+            try {
+                email::EmailSendLog::Append(root, entries);
+                const run::RunArtifactNotice notice = email::EmailSendLog::WriteWorkbook(root);
+                if (notice.IsProblem()) logger->warn("E-mail: {}", notice.Describe());
+            } catch (const std::system_error& error) {
+                logger->warn("E-mail: the send log could not be written. ({}: {})", common::ExceptionTypeName(error),
+                             error.what());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            post_box->Post([this, failure] {
+                if (!failure) return FinishSend();
+                SetWritingLog(false);
+                send_.reset();
+                emit SendEnded();
+                std::rethrow_exception(failure);
+            });
         });
-    });
 }
 
 void EmailSendViewModel::FinishSend() {
@@ -259,7 +261,8 @@ void EmailSendViewModel::FinishSend() {
     std::optional<std::string> dominant;
     std::size_t best = 0;
     for (const std::string& token : send.failure_tokens) {
-        const auto count = static_cast<std::size_t>(std::count(send.failure_tokens.begin(), send.failure_tokens.end(), token));
+        const auto count =
+            static_cast<std::size_t>(std::count(send.failure_tokens.begin(), send.failure_tokens.end(), token));
         if (count > best) {
             best = count;
             dominant = token;

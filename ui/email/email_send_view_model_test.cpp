@@ -83,10 +83,10 @@ TEST_F(EmailSendViewModelTest, ThreeFirmsOfARunTheirRecipientsAndASendThatLogsEv
 
     vm->SendCommand()->Execute();
     ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_EQ(questions_[0], "Se trimit 2 mesaje pentru 2 firme, prin serverul 127.0.0.1:" +
-                                 std::to_string(server->Port()) +
-                                 " (STARTTLS), de la birou@cabinet.ro.\n\nEste prima trimitere reală: mesajele ajung "
-                                 "la clienți. Verificați încă o dată adresele din listă.\n\nContinuați?");
+    EXPECT_EQ(questions_[0],
+              "Se trimit 2 mesaje pentru 2 firme, prin serverul 127.0.0.1:" + std::to_string(server->Port()) +
+                  " (STARTTLS), de la birou@cabinet.ro.\n\nEste prima trimitere reală: mesajele ajung "
+                  "la clienți. Verificați încă o dată adresele din listă.\n\nContinuați?");
     EXPECT_TRUE(vm->IsSending());
     EXPECT_FALSE(vm->SendCommand()->CanExecute());
     EXPECT_TRUE(vm->CancelSendCommand()->CanExecute());
@@ -106,8 +106,8 @@ TEST_F(EmailSendViewModelTest, ThreeFirmsOfARunTheirRecipientsAndASendThatLogsEv
     EXPECT_FALSE(beta.IsSelected());
 
     const auto log = EmailSendLog::Load(run_root_);
-    EXPECT_EQ(Statuses(log), (std::vector<std::string>{"0001 sent ", "0002 failed recipient_rejected",
-                                                       "0003 not_sent no_recipient"}));
+    EXPECT_EQ(Statuses(log),
+              (std::vector<std::string>{"0001 sent ", "0002 failed recipient_rejected", "0003 not_sent no_recipient"}));
     EXPECT_EQ(log[0].to, std::vector<std::string>{kAlfaAddress});
     EXPECT_EQ(log[0].period, "2025-03");
     EXPECT_EQ(log[0].attachments, std::vector<std::string>{"bal.pdf"});
@@ -260,8 +260,9 @@ TEST_F(EmailSendViewModelTest, ResultLines) {
     const Case cases[] = {
         {1, 0, false, "E-mail: 1 mesaj trimis."},
         {0, 2, false, "E-mail: 0 mesaje trimise, 2 netrimise sau incerte — vedeți lista și _Trimitere-email.xlsx."},
-        {3, 1, true, "E-mail (mod test): 3 mesaje trimise, 1 netrimis sau incert — vedeți lista și "
-                     "_Trimitere-email.xlsx."},
+        {3, 1, true,
+         "E-mail (mod test): 3 mesaje trimise, 1 netrimis sau incert — vedeți lista și "
+         "_Trimitere-email.xlsx."},
     };
     for (const Case& c : cases) EXPECT_EQ(EmailSendViewModel::DescribeResult(c.sent, c.failed, c.test_mode), c.line);
 }
