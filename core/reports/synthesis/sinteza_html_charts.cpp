@@ -71,9 +71,10 @@ std::string SintezaHtml::PnlChart(std::span<const MonthPoint> months) {
     const double width = std::min(22.0, 0.42 * slot);
 
     std::string out = OpenSvg(560, 92);
-    out += fmt::format("<line x1=\"0\" y1=\"{0}\" x2=\"560\" y2=\"{0}\" stroke=\"var(--chart-baseline)\" "
-                       "stroke-width=\"1\"/>",
-                       N(zero));
+    out += fmt::format(
+        "<line x1=\"0\" y1=\"{0}\" x2=\"560\" y2=\"{0}\" stroke=\"var(--chart-baseline)\" "
+        "stroke-width=\"1\"/>",
+        N(zero));
     std::string path;
     std::string dots;
     bool previous_had_margin = false;
@@ -83,9 +84,8 @@ std::string SintezaHtml::PnlChart(std::span<const MonthPoint> months) {
         if (month.cifra_afaceri_luna != 0) {
             const double h = std::max(0.75, month.cifra_afaceri_luna.Abs().ToDouble() * bar_scale);
             const double y = month.cifra_afaceri_luna > 0 ? zero - h : zero;
-            out += fmt::format(
-                "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" rx=\"1.5\" fill=\"var(--navy)\"/>",
-                N(centre - width / 2), N(y), N(width), N(h));
+            out += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" rx=\"1.5\" fill=\"var(--navy)\"/>",
+                               N(centre - width / 2), N(y), N(width), N(h));
         }
         out += Label(centre, 88, month.label);
         const std::optional<Decimal> margin = month.MarjaPct();
@@ -161,14 +161,14 @@ void SintezaHtml::AppendCol(std::string& out, double x, const Decimal& value, co
 
 std::string SintezaHtml::ExpenseBars(std::span<const NamedAmount> items, std::string_view period_word) {
     if (items.empty())
-        return fmt::format("<div style=\"font-size:10px;color:var(--muted)\">Fără cheltuieli în {}.</div>", period_word);
+        return fmt::format("<div style=\"font-size:10px;color:var(--muted)\">Fără cheltuieli în {}.</div>",
+                           period_word);
     Decimal largest = items.front().amount;
     for (const NamedAmount& item : items) largest = std::max(largest, item.amount);
     std::string out = "<div class=\"exp\">\r\n";
     for (const NamedAmount& item : items) {
-        const std::string short_name = item.code
-                                           ? SintezaAccountNames::Short(SintezaAccountNames::Account(*item.code))
-                                           : SintezaExpenseName::Short(item.name);
+        const std::string short_name = item.code ? SintezaAccountNames::Short(SintezaAccountNames::Account(*item.code))
+                                                 : SintezaExpenseName::Short(item.name);
         out += fmt::format(
             "<div class=\"row\"><span class=\"nm\" title=\"{}\">{}</span><span class=\"bar\"><i "
             "style=\"width:{}%\"></i></span><span class=\"amt num\">{}</span></div>\r\n",

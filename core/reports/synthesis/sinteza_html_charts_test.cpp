@@ -32,7 +32,8 @@ TEST(SintezaHtmlChartsTest, TurnoverBarsSitInTheirSlots) {
     for (int i = 0; i < 12; ++i) twelve.push_back(Month("m", "1000"));
     const std::string chart = SintezaHtml::PnlChart(twelve);
     // Slot 544 / 12 = 45.33, bar min(22, 19.04): the first bar at 16 + 22.67 - 9.52.
-    EXPECT_THAT(chart, HasSubstr("<rect x=\"29.1\" y=\"0\" width=\"19\" height=\"70\" rx=\"1.5\" fill=\"var(--navy)\"/>"));
+    EXPECT_THAT(chart,
+                HasSubstr("<rect x=\"29.1\" y=\"0\" width=\"19\" height=\"70\" rx=\"1.5\" fill=\"var(--navy)\"/>"));
     EXPECT_EQ(Count(chart, "<rect"), 12u);
     EXPECT_EQ(Count(chart, "<text"), 12u);
 
@@ -92,10 +93,13 @@ TEST(SintezaHtmlChartsTest, CashFlowBarsHangFromTheMiddleLine) {
     const std::string chart = SintezaHtml::ResultBars(months, 110);
     EXPECT_THAT(chart, HasSubstr("<svg viewBox=\"0 0 264 126\" role=\"img\"><line x1=\"0\" y1=\"55\" x2=\"264\" "
                                  "y2=\"55\""));
-    EXPECT_THAT(chart, HasSubstr("<rect x=\"45.7\" y=\"55\" width=\"20\" height=\"24.5\" rx=\"1.5\" fill=\"var(--neg)\"/>"
-                                 "<text x=\"55.7\" y=\"122\""));
-    EXPECT_THAT(chart, HasSubstr("<rect x=\"129\" y=\"55\" width=\"20\" height=\"0\" rx=\"1.5\" fill=\"var(--pos)\"/>"));
-    EXPECT_THAT(chart, HasSubstr("<rect x=\"212.3\" y=\"6\" width=\"20\" height=\"49\" rx=\"1.5\" fill=\"var(--pos)\"/>"));
+    EXPECT_THAT(chart,
+                HasSubstr("<rect x=\"45.7\" y=\"55\" width=\"20\" height=\"24.5\" rx=\"1.5\" fill=\"var(--neg)\"/>"
+                          "<text x=\"55.7\" y=\"122\""));
+    EXPECT_THAT(chart,
+                HasSubstr("<rect x=\"129\" y=\"55\" width=\"20\" height=\"0\" rx=\"1.5\" fill=\"var(--pos)\"/>"));
+    EXPECT_THAT(chart,
+                HasSubstr("<rect x=\"212.3\" y=\"6\" width=\"20\" height=\"49\" rx=\"1.5\" fill=\"var(--pos)\"/>"));
     EXPECT_THAT(SintezaHtml::ResultBars({}, 64), HasSubstr("viewBox=\"0 0 264 80\""));
 }
 
@@ -106,12 +110,13 @@ TEST(SintezaHtmlChartsTest, PairedBarsGrowUpEvenForANegativeValue) {
     months[0].label = "mar";
     const std::string chart = SintezaHtml::GroupedBars(
         months, [](const MonthPoint& m) { return m.vanzari; }, [](const MonthPoint& m) { return m.incasari; }, 110);
-    EXPECT_EQ(chart,
-              "<svg viewBox=\"0 0 264 126\" role=\"img\"><line x1=\"0\" y1=\"110\" x2=\"264\" y2=\"110\" "
-              "stroke=\"var(--chart-baseline)\" stroke-width=\"1\"/>"
-              "<rect x=\"127\" y=\"6\" width=\"11\" height=\"104\" rx=\"1.5\" fill=\"var(--navy)\"/>"
-              "<rect x=\"140\" y=\"58\" width=\"11\" height=\"52\" rx=\"1.5\" fill=\"var(--gold)\"/>"
-              "<text x=\"139\" y=\"122\" font-size=\"8\" fill=\"var(--muted)\" text-anchor=\"middle\">mar</text></svg>");
+    EXPECT_EQ(
+        chart,
+        "<svg viewBox=\"0 0 264 126\" role=\"img\"><line x1=\"0\" y1=\"110\" x2=\"264\" y2=\"110\" "
+        "stroke=\"var(--chart-baseline)\" stroke-width=\"1\"/>"
+        "<rect x=\"127\" y=\"6\" width=\"11\" height=\"104\" rx=\"1.5\" fill=\"var(--navy)\"/>"
+        "<rect x=\"140\" y=\"58\" width=\"11\" height=\"52\" rx=\"1.5\" fill=\"var(--gold)\"/>"
+        "<text x=\"139\" y=\"122\" font-size=\"8\" fill=\"var(--muted)\" text-anchor=\"middle\">mar</text></svg>");
     // All zero: the scale maximum stays 1 and every bar is flat.
     months[0].vanzari = D("0");
     months[0].incasari = D("0");
@@ -180,7 +185,8 @@ TEST(SintezaHtmlPnlTest, LossCeilingsAndAssociates) {
     ASSERT_TRUE(SintezaHtml::VatCeiling(model));
     ASSERT_TRUE(SintezaHtml::MicroCeiling(model));
     EXPECT_THAT(card, HasSubstr("<div class=\"fig plafon\"><div class=\"k\">Cifra de afaceri</div>"));
-    EXPECT_THAT(card, HasSubstr("cumulat an, din conturile de venituri · " + SintezaHtml::MicroCeiling(model)->ShortNamed()));
+    EXPECT_THAT(card,
+                HasSubstr("cumulat an, din conturile de venituri · " + SintezaHtml::MicroCeiling(model)->ShortNamed()));
     EXPECT_THAT(card, HasSubstr("<div class=\"fig plafon\"><div class=\"k\">Cifra de afaceri TVA</div><div class=\"v "
                                 "neg num\">99.999.999 lei</div><div class=\"u\">" +
                                 SintezaHtml::VatCeiling(model)->Short() + " · cumulat an, incl. avansuri (419)</div>"));
@@ -203,7 +209,8 @@ TEST(SintezaHtmlPnlTest, ResultSubLineForAnOpenPeriod) {
     model.open = SintezaOpenPeriod::Result{.months = {{.month = 2024y / December / 1}, {.month = 2025y / January / 1}}};
     EXPECT_EQ(SintezaHtml::YtdOpenSubLine(model), "<div class=\"u\">include ianuarie 2025, încă neînchisă</div>");
     model.open = SintezaOpenPeriod::Result{.months = {{.month = 2025y / February / 1}, {.month = 2025y / March / 1}}};
-    EXPECT_EQ(SintezaHtml::YtdOpenSubLine(model), "<div class=\"u\">include februarie și martie 2025, încă neînchise</div>");
+    EXPECT_EQ(SintezaHtml::YtdOpenSubLine(model),
+              "<div class=\"u\">include februarie și martie 2025, încă neînchise</div>");
     model.last_posting = 2025y / March / 14;
     EXPECT_EQ(SintezaHtml::YtdOpenSubLine(model), "<div class=\"u\">înregistrat până la 14.03.2025</div>");
     model.open.reset();
@@ -214,9 +221,10 @@ TEST(SintezaHtmlPnlTest, ResultSubLineForAnOpenPeriod) {
 TEST(SintezaHtmlPnlTest, ChartColumnWithoutTurnoverOrWithAnUnpostedLastMonth) {
     SintezaModel model = CardModel();
     model.months = std::vector<MonthPoint>{Month("ian 25", "0"), Month("feb 25", "0"), Month("mar 25", "0")};
-    EXPECT_EQ(SintezaHtml::PnlChartBlock(model, ""),
-              "<div class=\"chart\"><div style=\"font-size:10px;color:var(--muted)\">Nicio cifră de afaceri înregistrată "
-              "pe luni în ian 25 – mar 25, așa că graficul lunar nu este afișat.</div></div>");
+    EXPECT_EQ(
+        SintezaHtml::PnlChartBlock(model, ""),
+        "<div class=\"chart\"><div style=\"font-size:10px;color:var(--muted)\">Nicio cifră de afaceri înregistrată "
+        "pe luni în ian 25 – mar 25, așa că graficul lunar nu este afișat.</div></div>");
     model.months = std::vector<MonthPoint>{Month("mar 25", "0")};
     EXPECT_THAT(SintezaHtml::PnlChartBlock(model, ""), HasSubstr("pe luni în mar 25, așa că"));
 

@@ -41,8 +41,9 @@ TEST(SintezaHtmlHeadsTest, BooksThatStopShortWinOverOpenMonths) {
 
 TEST(SintezaHtmlHeadsTest, ASingleOpenMonthOfAQuarter) {
     SintezaModel model = Quarter();
-    model.open = SintezaOpenPeriod::Result{
-        .months = {Open(2025y / March / 1, {RecurringFamily::Sales, RecurringFamily::Salaries, RecurringFamily::Bank})}};
+    model.open =
+        SintezaOpenPeriod::Result{.months = {Open(2025y / March / 1, {RecurringFamily::Sales, RecurringFamily::Salaries,
+                                                                      RecurringFamily::Bank})}};
     EXPECT_EQ(SintezaHtml::OpenPeriodNote(model), "martie 2025 nu pare încă închisă");
     EXPECT_EQ(SintezaHtml::OpenPeriodLine(model),
               "<div class=\"ln\">Luna martie 2025 nu pare încă închisă în contabilitate: lipsesc sau sunt mult sub "
@@ -83,7 +84,8 @@ TEST(SintezaHtmlHeadsTest, FamilyListNamesAtMostThree) {
 TEST(SintezaHtmlHeadsTest, AHeadCarriesTheSnapshotCautionOnlyBeforeTheDeadlineAndWithoutAnOpenNote) {
     SintezaModel model = Quarter();  // deadline 25.04.2025 00:00
     model.snapshot_taken_at = local_days{2025y / April / 24} + hours{23} + minutes{59};
-    EXPECT_EQ(SintezaHtml::PeriodNote(model), "<div class=\"period-note\">copie anterioară termenului din 25.04.2025</div>");
+    EXPECT_EQ(SintezaHtml::PeriodNote(model),
+              "<div class=\"period-note\">copie anterioară termenului din 25.04.2025</div>");
     model.snapshot_taken_at = local_days{2025y / April / 25};
     EXPECT_EQ(SintezaHtml::PeriodNote(model), "");
     model.snapshot_taken_at = local_days{2025y / April / 2};

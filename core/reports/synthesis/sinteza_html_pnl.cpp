@@ -47,7 +47,8 @@ std::string SintezaHtml::PnlCard(const SintezaModel& model) {
     }
 
     std::string out = fmt::format(
-        "<div class=\"card\">\r\n  <h2>Cifra de afaceri și rezultatul — cumulat {}<span class=\"tot\">{}</span></h2>\r\n"
+        "<div class=\"card\">\r\n  <h2>Cifra de afaceri și rezultatul — cumulat {}<span "
+        "class=\"tot\">{}</span></h2>\r\n"
         "  <div class=\"pnl\">\r\n    <div class=\"figs\">\r\n",
         model.anchor_year, Escape(model.anchor_label));
     out += fmt::format(
@@ -113,8 +114,7 @@ std::string SintezaHtml::PnlChartBlock(const SintezaModel& model, std::string_vi
         "<span><i style=\"background:var(--navy)\"></i>Cifra de afaceri{}</span>"
         "<span><i style=\"background:var(--gold);height:3px;border-radius:2px\"></i>"
         "Marjă = rezultatul lunii / cifra de afaceri a lunii{}</span></div></div>",
-        PnlChart(months), AnchorAmount(model, [](const MonthPoint& m) { return m.cifra_afaceri_luna; }),
-        margin_suffix);
+        PnlChart(months), AnchorAmount(model, [](const MonthPoint& m) { return m.cifra_afaceri_luna; }), margin_suffix);
 }
 
 std::string SintezaHtml::AnchorAmount(const SintezaModel& model, const MonthSelector& select) {

@@ -54,7 +54,8 @@ TEST(SintezaHtmlTilesTest, WholeTileMarkup) {
     missing.sub.clear();
     EXPECT_EQ(SintezaHtml::KpiCard(missing, false, false, false, std::nullopt),
               "<div class=\"kpi\"><div class=\"k\">V&#226;nzări</div><div class=\"v num\">–</div>"
-              "<div class=\"d pos\">▲ 30%</div><div class=\"u\">v&#226;nzările nu sunt &#238;ncă &#238;nregistrate</div></div>");
+              "<div class=\"d pos\">▲ 30%</div><div class=\"u\">v&#226;nzările nu sunt &#238;ncă "
+              "&#238;nregistrate</div></div>");
     Kpi no_sub = Tile("5");
     no_sub.sub.clear();
     EXPECT_THAT(SintezaHtml::KpiCard(no_sub, false, false, false, std::nullopt), HasSubstr("<div class=\"u\"></div>"));
@@ -116,7 +117,9 @@ TEST(SintezaHtmlTilesTest, AssociateFiguresSayWhichAccountsTheyHold) {
         Pair wording;
     };
     const Case cases[] = {
-        {"1200", "800", true,
+        {"1200",
+         "800",
+         true,
          {"Creditare societate", "asociați 1.200 (4551) · entități afiliate 800 (4511), de restituit"}},
         {"1200", "800", false, {"Sume de încasat", "asociați 1.200 (4551) · entități afiliate 800 (4511), de încasat"}},
         {"-0.40", "1000", true, {"Datorii către entități afiliate", "sold 4511, de restituit"}},

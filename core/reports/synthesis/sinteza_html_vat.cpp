@@ -50,8 +50,7 @@ std::string SintezaHtml::TvaCard(const SintezaModel& model) {
             Row(model.covers_multiple_months ? "TVA aferentă perioadei" : "TVA aferentă lunii", model.tva_luna_net);
     }
 
-    const std::string_view word =
-        model.is_quarterly_vat && !EndsOnQuarterEnd(model.to) ? "Estimare TVA" : "Sold TVA";
+    const std::string_view word = model.is_quarterly_vat && !EndsOnQuarterEnd(model.to) ? "Estimare TVA" : "Sold TVA";
     const std::string date = common::RoCulture::ShortDate(model.to);
     std::string caption;
     if (model.tva_sold > 0)

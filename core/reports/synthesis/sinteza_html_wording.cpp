@@ -77,8 +77,8 @@ std::string SintezaHtml::N(double value) {
 }
 
 std::string SintezaHtml::Label(double x, double y, const std::optional<std::string>& text) {
-    return fmt::format(R"svg(<text x="{}" y="{}" font-size="8" fill="var(--muted)" text-anchor="middle">{}</text>)svg", N(x),
-                       N(y), Escape(text.value_or("")));
+    return fmt::format(R"svg(<text x="{}" y="{}" font-size="8" fill="var(--muted)" text-anchor="middle">{}</text>)svg",
+                       N(x), N(y), Escape(text.value_or("")));
 }
 
 std::string SintezaHtml::MonthsProse(std::span<const year_month_day> dates) {
@@ -130,8 +130,7 @@ double SintezaHtml::RelativeLuminance(std::string_view hex) {
     const bool valid = digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](char c) {
                            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
                        });
-    if (!valid)
-        throw std::invalid_argument(fmt::format("Not a #rrggbb colour: '{}'. (Parameter 'hex')", hex));
+    if (!valid) throw std::invalid_argument(fmt::format("Not a #rrggbb colour: '{}'. (Parameter 'hex')", hex));
     const auto channel = [&](int index) {
         const double c = std::stoi(digits.substr(static_cast<std::size_t>(index) * 2, 2), nullptr, 16) / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

@@ -40,10 +40,18 @@ TEST(SintezaHtmlWordingTest, WholeLeiAndTheUnitWordFollowThePrintedText) {
         const char* money;
     };
     const Case cases[] = {
-        {"1", "1 leu"},         {"-1", "-1 leu"},    {"1.4", "1 leu"},
-        {"1.5", "2 lei"},       {"-0.6", "-1 leu"},  {"0.4", "0 lei"},
-        {"-0.4", "0 lei"},      {"-0.5", "-1 leu"},  {"1000000", "1.000.000 lei"},
-        {"1234567.50", "1.234.568 lei"}, {"21", "21 lei"}, {"0", "0 lei"},
+        {"1", "1 leu"},
+        {"-1", "-1 leu"},
+        {"1.4", "1 leu"},
+        {"1.5", "2 lei"},
+        {"-0.6", "-1 leu"},
+        {"0.4", "0 lei"},
+        {"-0.4", "0 lei"},
+        {"-0.5", "-1 leu"},
+        {"1000000", "1.000.000 lei"},
+        {"1234567.50", "1.234.568 lei"},
+        {"21", "21 lei"},
+        {"0", "0 lei"},
     };
     for (const Case& c : cases) EXPECT_EQ(SintezaHtml::MoneyLei(D(c.amount)), c.money) << c.amount;
     EXPECT_EQ(SintezaHtml::WholeLei(D("-0.30")), "0");
@@ -65,7 +73,7 @@ TEST(SintezaHtmlWordingTest, PercentagesAndSvgNumbers) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{45.333333, "45.3"}, {40.0, "40"}, {19.04, "19"}, {0.75, "0.8"},
+    const Case cases[] = {{45.333333, "45.3"}, {40.0, "40"}, {19.04, "19"},    {0.75, "0.8"},
                           {12.5, "12.5"},      {-0.04, "0"}, {-24.5, "-24.5"}, {1234.56, "1234.6"}};
     for (const Case& c : cases) EXPECT_EQ(SintezaHtml::N(c.value), c.text) << c.value;
     EXPECT_EQ(SintezaHtml::Label(12.25, 88, std::string("mar <25>")),
@@ -109,8 +117,8 @@ TEST(SintezaHtmlWordingTest, TextOnTheAccentReadsAtFourAndAHalfToOne) {
         const char* accent;
         const char* on;
     };
-    const Case cases[] = {{"#1d4773", "#fff"}, {"#f0e68c", "#16263f"}, {"#888888", "#000"},
-                          {"#ffffff", "#16263f"}, {"#000", "#fff"}};
+    const Case cases[] = {
+        {"#1d4773", "#fff"}, {"#f0e68c", "#16263f"}, {"#888888", "#000"}, {"#ffffff", "#16263f"}, {"#000", "#fff"}};
     for (const Case& c : cases) EXPECT_EQ(SintezaHtml::OnAccent(c.accent), c.on) << c.accent;
 
     const double white = SintezaHtml::RelativeLuminance("#fff");
@@ -160,8 +168,8 @@ TEST(SintezaHtmlVatTest, BalanceCaptionSaysEstimateBeforeTheQuarterEnds) {
         SintezaModel model = VatPayer(c.to);
         model.is_quarterly_vat = c.quarterly;
         model.tva_sold = D(c.sold);
-        EXPECT_THAT(SintezaHtml::TvaCard(model), HasSubstr(std::string("<div class=\"row tot\"><span>") + c.caption +
-                                                           "</span>"))
+        EXPECT_THAT(SintezaHtml::TvaCard(model),
+                    HasSubstr(std::string("<div class=\"row tot\"><span>") + c.caption + "</span>"))
             << c.caption;
     }
     EXPECT_TRUE(SintezaHtml::EndsOnQuarterEnd(2025y / December / 31));
