@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+
+#include "app/dialogs/app_dialog.h"
+
+class QCloseEvent;
+class QVBoxLayout;
+class QWidget;
+
+namespace tallyvane::ui {
+
+class EmailSendFirmRowViewModel;
+class EmailSendViewModel;
+
+//! "Trimite rapoartele pe e-mail": the firms of the run that just ended, their files and recipients,
+//! the address confirmations and the send. A view of its view model only; it cannot be closed while a
+//! send runs or writes its log, and "Închide" closes it with true. The view model must outlive it.
+class EmailSendWindow final : public app::AppDialog {
+public:
+    explicit EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent = nullptr);
+
+    EmailSendViewModel& ViewModel() const { return view_model_; }
+    void OnCloseClicked();
+
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* BuildFirmCard(EmailSendFirmRowViewModel& row);
+    void RebuildFirms();
+    void RebuildReportChoice();
+
+    EmailSendViewModel& view_model_;
+    QVBoxLayout* firm_list_ = nullptr;
+    QVBoxLayout* report_list_ = nullptr;
+};
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,139 @@
+#include "ui/email/email_send_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+#include "testing/ui/test_application.h"
+#include "ui/email/email_send_firm_row_view_model.h"
+#include "ui/email/email_send_test.h"
+#include "ui/email/email_send_view_model.h"
+
+namespace tallyvane::ui {
+namespace {
+
+template <typename Done>
+bool RunUntil(Done done, int milliseconds = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QPushButton* Button(QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+class EmailSendWindowTest : public EmailSendTest {
+protected:
+    void SetUp() override {
+        EmailSendTest::SetUp();
+        testing::TestApplication();
+    }
+    //! The cards of the firms, in order.
+    static std::vector<QWidget*> Cards(EmailSendWindow& window) {
+        std::vector<QWidget*> cards;
+        for (QWidget* card : window.findChildren<QWidget*>("FirmCard")) {
+            if (card->isVisibleTo(&window)) cards.push_back(card);
+        }
+        return cards;
+    }
+};
+
+TEST_F(EmailSendWindowTest, ShowsTheFirmsOfTheRunAndCannotBeClosedWhileSending) {
+    // The server takes its time over each message, so that the send is still going when closing is tried.
+    auto server = Server(testing::SmtpServerSecurity::StartTls, [](const testing::SmtpServerEvent& event) {
+        if (event.verb == "MAIL") std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return testing::SmtpServerAction::Default();
+    });
+    Configure(ConfiguredFor(*server));
+    EmailSendViewModel vm(Context());
+    EmailSendWindow window(vm);
+    EXPECT_EQ(window.windowTitle(), "Trimite rapoartele pe e-mail");
+    window.show();
+    vm.EnsureTrust();
+    vm.LoadSuggestions();
+    ASSERT_TRUE(RunUntil([&] { return !vm.IsLoadingSuggestions(); }));
+    testing::ProcessEvents();
+
+    const auto cards = Cards(window);
+    ASSERT_EQ(cards.size(), 3u);
+    // Alfa: confirmed, ticked, no input. Beta: Saga's address offered. Gama: an address to type.
+    EXPECT_TRUE(cards[0]->findChild<QCheckBox*>("FirmTick")->isChecked());
+    EXPECT_FALSE(cards[0]->findChild<QLineEdit*>("TypedAddress")->isVisibleTo(cards[0]));
+    EXPECT_NE(Button(*cards[1], "Folosește adresa din Saga pentru această firmă"), nullptr);
+    EXPECT_TRUE(Button(*cards[1], "Folosește adresa din Saga pentru această firmă")->isVisibleTo(cards[1]));
+    EXPECT_FALSE(cards[1]->findChild<QCheckBox*>("FirmTick")->isEnabled());
+    EXPECT_TRUE(cards[2]->findChild<QLineEdit*>("TypedAddress")->isVisibleTo(cards[2]));
+    EXPECT_FALSE(Button(*cards[2], "Folosește adresa din Saga pentru această firmă")->isVisibleTo(cards[2]));
+    EXPECT_EQ(window.findChild<QLabel*>("SummaryText")->text().toStdString(), "1 mesaj pentru 1 firmă · 0,00 MB");
+
+    // A typed address for Gama, confirmed with its button.
+    QTest::keyClicks(cards[2]->findChild<QLineEdit*>("TypedAddress"), "birou@gama.ro");
+    Button(*cards[2], "Confirmă și păstrează")->click();
+    EXPECT_TRUE(cards[2]->findChild<QCheckBox*>("FirmTick")->isChecked());
+    EXPECT_FALSE(cards[2]->findChild<QLineEdit*>("TypedAddress")->isVisibleTo(cards[2]));
+
+    QPushButton* send = window.findChild<QPushButton*>("SendButton");
+    QPushButton* close = window.findChild<QPushButton*>("CloseButton");
+    EXPECT_EQ(send->text(), "Trimite");
+    ASSERT_TRUE(send->isEnabled());
+    send->click();
+    ASSERT_TRUE(vm.IsSending());
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_TRUE(Button(window, "Oprește")->isVisible());
+    window.close();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    window.reject();
+    testing::ProcessEvents();
+    EXPECT_TRUE(window.isVisible());
+
+    ASSERT_TRUE(RunUntil([&] { return !vm.IsBusy(); }));
+    EXPECT_EQ(vm.SummaryText(), "E-mail: 2 mesaje trimise.");
+    EXPECT_EQ(window.findChild<QLabel*>("SummaryText")->text().toStdString(), "E-mail: 2 mesaje trimise.");
+    EXPECT_TRUE(cards[0]->findChild<QLabel*>("ResultText")->isVisibleTo(cards[0]));
+    EXPECT_TRUE(close->isEnabled());
+    close->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.ResultValue(), true);
+    EXPECT_EQ(server->Mails().size(), 2u);
+}
+
+TEST_F(EmailSendWindowTest, NotConfiguredAndNoReportChosenShowBothAndNoFirm) {
+    EmailSendViewModel vm(Context());
+    EmailSendWindow window(vm);
+    window.show();
+    testing::ProcessEvents();
+    EXPECT_TRUE(window.findChild<QFrame*>("NotConfiguredBanner")->isVisible());
+    EXPECT_TRUE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
+    EXPECT_TRUE(window.findChild<QFrame*>("TestModeBanner")->isVisible());
+    EXPECT_EQ(window.findChild<QLabel*>("ServerText")->text().toStdString(), "Trimiterea pe e-mail nu este configurată.");
+    EXPECT_EQ(window.findChild<QPushButton*>("SendButton")->text(), "Trimite testul");
+    EXPECT_FALSE(window.findChild<QPushButton*>("SendButton")->isEnabled());
+    int asked = 0;
+    QObject::connect(&vm, &EmailSendViewModel::OpenSettingsRequested, [&asked] { ++asked; });
+    Button(window, "Deschide Setări › E-mail")->click();
+    EXPECT_EQ(asked, 1);
+
+    // The choice is saved, but the firms stay hidden until the server is configured.
+    window.findChild<QFrame*>("ReportChoiceBox")->findChildren<QCheckBox*>().at(0)->click();
+    Button(window, "Salvează lista")->click();
+    testing::ProcessEvents();
+    EXPECT_EQ(Store()->Load().included_reports, std::vector<std::string>{"bal"});
+    EXPECT_FALSE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
+    RunUntil([&] { return !vm.IsLoadingSuggestions(); });
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
