@@ -17,9 +17,12 @@
 #include <QScreen>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "app/dialogs/app_dialog.h"
 #include "app/dialogs/message_box.h"
@@ -27,6 +30,11 @@
 #include "app/settings/user_config.h"
 #include "app/theme/theme.h"
 #include "app/viewmodel/command.h"
+#include "core/common/operation_canceled.h"
+#include "core/connection/saga_options.h"
+#include "core/sagaweb/import/saga_web_importer.h"
+#include "core/sagaweb/snapshot_store.h"
+#include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/about_window.h"
@@ -35,6 +43,7 @@
 #include "ui/main/main_window_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
+#include "ui/saga/saga_web_import_window.h"
 #include "ui/setup/setup_window.h"
 
 namespace {
@@ -76,6 +85,96 @@ std::vector<discovery::SagaInstallCandidate> SampleCandidates() {
         {"/opt/Saga veche", std::nullopt, SagaCandidateKind::Local, std::nullopt,
          models::SagaProduct::ContabilitateFinanciara},
     };
+}
+
+//! A Saga Web download of `megabytes` of backup whose header states when it was taken and the
+//! folder of the firm's fiscal code: what the downloads scan reads (the rest is never restored here).
+void WriteDownload(const fs::path& zip, const std::string& entry, const std::string& taken_at, const std::string& cui,
+                   int megabytes) {
+    const auto attribute = [](std::string& bytes, char number, const std::string& data) {
+        bytes += number;
+        bytes += static_cast<char>(data.size());
+        bytes += data;
+    };
+    std::string bytes(1, '\0');
+    attribute(bytes, 1, taken_at);
+    attribute(bytes, 2, std::string("\x0A", 1));
+    attribute(bytes, 7, "/srv/sagaweb/" + cui + "/CONT_BAZA.FDB");
+    bytes += '\0';
+    std::mt19937 random(static_cast<unsigned>(megabytes));
+    const std::size_t header = bytes.size();
+    bytes.resize(header + static_cast<std::size_t>(megabytes) * 1'048'576);
+    for (std::size_t i = header; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+    const fs::path fbk = zip.parent_path() / entry;
+    std::ofstream(fbk, std::ios::binary) << bytes;
+    testing::SagaWebBackup::Zip(zip, {{entry, fbk}});
+    fs::remove(fbk);
+}
+
+sagaweb::SnapshotRecord Imported(std::string product, std::string code, std::string cui, std::string name,
+                                 std::string name_source, std::chrono::local_seconds taken_at) {
+    sagaweb::SnapshotRecord record;
+    record.product = std::move(product);
+    record.code = std::move(code);
+    record.cui = std::move(cui);
+    record.name = std::move(name);
+    record.name_source = std::move(name_source);
+    record.taken_at = sagaweb::LocalClock::Time(taken_at);
+    record.imported_at = record.taken_at;
+    record.source_file_name = "COPIE_" + record.cui + "_FB3.FBK";
+    return record;
+}
+
+//! The Saga Web window over three downloads (one newer than the firm's copy, one as new, one of a
+//! firm not imported yet) and three imported firms, one whose backup held no name; then importing.
+bool DrawSagaWebWindow(const QString& folder, const fs::path& scratch) {
+    using namespace std::chrono;
+    const fs::path downloads = scratch / "Descărcări";
+    fs::create_directories(downloads);
+    WriteDownload(downloads / "CONSTRUCT_VEST_12345678_FB3.zip", "CONSTRUCT_VEST_12345678_FB3.FBK",
+                  "Wed Mar 12 09:30:00 2025", "12345678", 3);
+    WriteDownload(downloads / "AGRO_MURES_34567890_FB3.zip", "AGRO_MURES_34567890_FB3.FBK", "Mon Mar 10 11:00:00 2025",
+                  "34567890", 1);
+    WriteDownload(downloads / "LOGISTIC_NORD_45678901_FB3.zip", "LOGISTIC_NORD_45678901_FB3.FBK",
+                  "Fri Mar 14 16:45:00 2025", "45678901", 6);
+    auto store = sagaweb::SnapshotStore::ForLocation((scratch / "store").string(), {}, 0, std::nullopt, nullptr);
+    const local_days march{2025y / 3 / 1};
+    store->Upsert(Imported("C", "0001", "12345678", "Construct Vest SRL", "du", march + 10h + 15min));
+    store->Upsert(Imported("C", "0002", "23456789", "CUI 23456789", "cui", march - days(9) + 8h));
+    store->Upsert(Imported("PS", "0001", "34567890", "Agro Mureș PFA", "du", march + days(9) + 11h));
+    auto importer = std::make_shared<sagaweb::SagaWebImporter>(store, connection::SagaOptions{}, nullptr);
+
+    testing::ScriptedMessageBoxes boxes;
+    ui::SagaWebImportViewModel::Seams seams;
+    seams.messages = &boxes;
+    // The restore of a real import, held at its first step until the window is drawn.
+    seams.import = [](const std::string&, const std::function<void(std::string_view)>& progress,
+                      std::stop_token stop) -> sagaweb::SagaWebImportResult {
+        progress("se restaurează baza de date (1,2 GB scriși)…");
+        while (!stop.stop_requested()) std::this_thread::sleep_for(milliseconds(10));
+        throw common::OperationCanceled();
+    };
+    ui::SagaWebImportWindow window(
+        importer, [downloads]() -> std::optional<std::string> { return downloads.string(); }, std::move(seams));
+    bool ok = SaveSettled(window, folder, "saga-web-import-window", 600);
+    window.show();
+    Settle(300);
+    window.ViewModel().ImportSelectedCommand()->Execute();
+    Settle(500);
+    ok &= Save(window, folder, "saga-web-import-window-importing");
+    window.ViewModel().Cancel();
+    const bool stopped = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (window.ViewModel().IsBusy() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return !window.ViewModel().IsBusy();
+    }();
+    Settle(300);
+    ok &= stopped && Save(window, folder, "saga-web-import-window-stopped");
+    window.close();
+    return ok;
 }
 
 int DrawAll(const QString& folder) {
@@ -150,6 +249,7 @@ int DrawAll(const QString& folder) {
         ui::MainWindow main(std::move(services));
         ok &= SaveSettled(main, folder, "main-window-load-failed");
     }
+    ok &= DrawSagaWebWindow(folder, scratch);
     fs::remove_all(scratch);
     return ok ? 0 : 1;
 }
