@@ -1,0 +1,243 @@
+#include "core/reports/synthesis/browser_pdf.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/common/log.h"
+#include "core/common/operation_canceled.h"
+#include "core/common/random_id.h"
+#include "core/common/text.h"
+#include "platform/child_process.h"
+#include "platform/headless_browser.h"
+#include "platform/private_temp_folder.h"
+
+namespace tallyvane::reports {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNoBrowser = "no Edge/Chrome found — open the HTML and print it (Ctrl+P → Save as PDF)";
+constexpr std::string_view kStagingFailed = "nu am putut pregăti fișierul pentru tipărire: ";
+constexpr std::string_view kNoPdf = "browser produced no PDF";
+constexpr std::string_view kMoveFailed = "PDF-ul a fost generat dar nu a putut fi mutat la destinație: ";
+
+const common::Logger& Log() {
+    static const common::Logger logger = common::GetLogger("Tallyvane.Reports.Synthesis.BrowserPdf");
+    return logger;
+}
+
+//! 32 hexadecimal digits from fresh random values.
+std::string NewGuid() {
+    return common::NewShortId() + common::NewShortId() + common::NewShortId() + common::NewShortId();
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw fs::filesystem_error("cannot read the file", path, std::make_error_code(std::errc::io_error));
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw fs::filesystem_error("cannot read the file", path, std::make_error_code(std::errc::io_error));
+    return std::move(content).str();
+}
+
+//! Removes the staged files and the profile however the call ends.
+struct StagedFiles {
+    fs::path html;
+    fs::path pdf;
+    fs::path profile;
+    ~StagedFiles() {
+        if (!pdf.empty()) BrowserPdf::TryDeleteStaged(pdf);
+        if (!html.empty()) BrowserPdf::TryDeleteStaged(html);
+        if (!profile.empty()) BrowserPdf::TryDeleteProfileDir(profile);
+    }
+};
+
+}  // namespace
+
+std::optional<fs::path> BrowserPdf::LocateBrowser(const std::optional<fs::path>& configured) {
+    if (configured) {
+        if (platform::HeadlessBrowser::IsExecutableFile(*configured)) return *configured;
+        Log()->warn(fmt::format("The configured browser '{Path}' is not an executable file; no PDF is printed",
+                                fmt::arg("Path", configured->string())));
+        return std::nullopt;
+    }
+    for (const fs::path& candidate : platform::HeadlessBrowser::KnownLocations()) {
+        if (platform::HeadlessBrowser::IsExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+fs::path BrowserPdf::NewStagedPath(const fs::path& folder, std::string_view extension) {
+    return folder / ("kfx-print-" + NewGuid() + std::string(extension));
+}
+
+fs::path BrowserPdf::NewProfileDir(const fs::path& folder) {
+    // Short: the browser keeps its own temporary files, a socket among them, inside it, and a
+    // socket's path may not be longer than 107 bytes.
+    return platform::PrivateTempFolder::MakeUniqueFolder(folder, "kfx-pdf-");
+}
+
+std::vector<std::string> BrowserPdf::BuildBrowserArguments(const std::string& file_uri, const fs::path& staged_pdf,
+                                                           const fs::path& profile, bool no_sandbox) {
+    std::vector<std::string> arguments = {
+        "--headless=new",
+        "--disable-gpu",
+        "--no-pdf-header-footer",
+        "--user-data-dir=" + profile.string(),
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--print-to-pdf=" + staged_pdf.string(),
+        // The page is the client's figures: the browser talks to nobody while it prints, and a name
+        // the page might still refer to resolves nowhere.
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-default-apps",
+        "--disable-extensions",
+        "--disable-sync",
+        "--disable-domain-reliability",
+        "--disable-client-side-phishing-detection",
+        "--disable-breakpad",
+        "--metrics-recording-only",
+        "--no-pings",
+        "--host-resolver-rules=MAP * ~NOTFOUND",
+    };
+    if (no_sandbox) arguments.emplace_back("--no-sandbox");
+    arguments.push_back(file_uri);
+    return arguments;
+}
+
+std::string BrowserPdf::FileUri(const fs::path& path) {
+    std::string uri = "file://";
+    for (const char c : fs::absolute(path).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain)
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    }
+    return uri;
+}
+
+std::int64_t BrowserPdf::TryGetLength(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+bool BrowserPdf::WaitForCompleteFile(const fs::path& path, std::chrono::milliseconds limit, std::stop_token stop) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::int64_t last = -1;
+    for (;;) {
+        const std::int64_t length = TryGetLength(path);
+        if (length >= 1 && length == last) return true;
+        if (std::chrono::steady_clock::now() >= deadline || stop.stop_requested()) return false;
+        std::this_thread::sleep_for(kPollInterval);
+        last = length;
+    }
+}
+
+void BrowserPdf::MoveInto(const fs::path& staged, const fs::path& destination) {
+    const fs::path target = fs::absolute(destination);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path());
+    std::error_code error;
+    fs::rename(staged, target, error);
+    if (!error) return;
+    if (error != std::errc::cross_device_link) throw fs::filesystem_error("cannot move the PDF", staged, target, error);
+    // Another file system (a temporary folder on its own disk): copy beside the destination, then
+    // rename, so that the destination is never seen half written.
+    const fs::path beside = target.parent_path() / ("." + target.filename().string() + "." + NewGuid() + ".tmp");
+    try {
+        fs::copy_file(staged, beside);
+        fs::rename(beside, target);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(beside, ignored);
+        throw;
+    }
+    fs::remove(staged, error);
+}
+
+void BrowserPdf::TryDeleteStaged(const fs::path& path) noexcept {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+void BrowserPdf::TryDeleteProfileDir(const fs::path& path) noexcept {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::path& pdf, std::string& text,
+                                             const std::optional<fs::path>& browser, std::stop_token stop) {
+    const std::optional<fs::path> program = LocateBrowser(browser);
+    if (!program) {
+        text = kNoBrowser;
+        return std::nullopt;
+    }
+
+    StagedFiles staged;
+    std::string uri;
+    fs::path folder;
+    try {
+        folder = platform::PrivateTempFolder::Get();
+        const std::string page = ReadWhole(fs::absolute(html));
+        const fs::path staged_html = NewStagedPath(folder, ".html");
+        platform::PrivateTempFolder::CreateFile(staged_html, page);
+        staged.html = staged_html;
+        uri = FileUri(staged_html);
+    } catch (const std::exception& error) {
+        text = std::string(kStagingFailed) + error.what();
+        return std::nullopt;
+    }
+
+    try {
+        staged.profile = NewProfileDir(folder);
+        staged.pdf = NewStagedPath(folder, ".pdf");
+        const bool no_sandbox = platform::HeadlessBrowser::RunsAsRoot();
+        if (no_sandbox) {
+            Log()->warn(
+                "Printing with the browser's sandbox off: the program runs as root, where Chromium refuses to start "
+                "it");
+        }
+        // The browser's own temporary files stay in its profile, private and removed with it.
+        platform::ChildProcess process(*program, BuildBrowserArguments(uri, staged.pdf, staged.profile, no_sandbox),
+                                       kErrorCap, {{"TMPDIR", staged.profile.string()}});
+        if (!process.WaitForExit(kBrowserLimit, stop)) {
+            process.KillTree();
+            common::ThrowIfStopRequested(stop);
+            text = fmt::format("browser timed out after {}s", kBrowserLimit.count());
+            return std::nullopt;
+        }
+        if (!WaitForCompleteFile(staged.pdf, kFileLimit, stop)) {
+            common::ThrowIfStopRequested(stop);
+            // The browser has ended; its output is complete once its helpers have let go of it.
+            const std::string errors = common::Trim(process.ErrorText(std::chrono::seconds(2)));
+            text = errors.empty() ? std::string(kNoPdf) : errors;
+            Log()->warn(fmt::format("The browser printed no PDF of '{Html}': {Errors}", fmt::arg("Html", html.string()),
+                                    fmt::arg("Errors", text)));
+            return std::nullopt;
+        }
+        try {
+            MoveInto(staged.pdf, pdf);
+        } catch (const std::exception& error) {
+            text = std::string(kMoveFailed) + error.what();
+            return std::nullopt;
+        }
+        text = "via " + program->stem().string();
+        return pdf;
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& error) {
+        text = error.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace tallyvane::reports

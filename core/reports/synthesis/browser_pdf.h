@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace tallyvane::reports {
+
+//! Prints a synthesis's HTML file to PDF with Chromium started headless. The
+//! page is staged in the user's private temporary folder, the browser gets a
+//! profile folder of its own there, no network and nothing to load but the
+//! staged copy, and its PDF is moved to the destination once complete. A
+//! failure comes back as a text for the report's warning, never as an
+//! exception; the HTML file is never touched. Each call starts its own
+//! browser, so calls for different reports may run at once.
+class BrowserPdf {
+public:
+    static constexpr std::chrono::seconds kBrowserLimit{30};
+    static constexpr std::chrono::seconds kFileLimit{20};
+    static constexpr std::chrono::milliseconds kPollInterval{150};
+    //! The most of the browser's error output a warning carries.
+    static constexpr std::size_t kErrorCap = 2048;
+
+    //! Prints `html` to `pdf`: the destination path on success, with "via
+    //! <browser>" in `text`; none on failure, with the reason in `text`.
+    //! `browser` is the one from the settings, when the user gave one.
+    //! Throws common::OperationCanceled when `stop` asks, the browser ended
+    //! and every temporary file removed.
+    static std::optional<std::filesystem::path> TryPrint(const std::filesystem::path& html,
+                                                         const std::filesystem::path& pdf, std::string& text,
+                                                         const std::optional<std::filesystem::path>& browser = std::nullopt,
+                                                         std::stop_token stop = {});
+
+    //! The configured browser when it names a regular executable file (none
+    //! when it does not); without one, the first known location that does.
+    static std::optional<std::filesystem::path> LocateBrowser(const std::optional<std::filesystem::path>& configured);
+    //! "kfx-print-<32 hex digits><extension>" in `folder`.
+    static std::filesystem::path NewStagedPath(const std::filesystem::path& folder, std::string_view extension);
+    //! A new profile folder "kfx-pdf-…" in `folder`, made private.
+    static std::filesystem::path NewProfileDir(const std::filesystem::path& folder);
+    //! The browser's arguments, the page's address last; `--no-sandbox` only when `no_sandbox`.
+    static std::vector<std::string> BuildBrowserArguments(const std::string& file_uri,
+                                                          const std::filesystem::path& staged_pdf,
+                                                          const std::filesystem::path& profile, bool no_sandbox);
+    //! "file://" and the absolute path, every byte outside letters, digits, "-._~/" percent-encoded.
+    static std::string FileUri(const std::filesystem::path& path);
+    //! True once two reads `kPollInterval` apart give the same length above 0; false after `limit`.
+    static bool WaitForCompleteFile(const std::filesystem::path& path, std::chrono::milliseconds limit,
+                                    std::stop_token stop = {});
+    //! The file's length; -1 when it is missing or cannot be read.
+    static std::int64_t TryGetLength(const std::filesystem::path& path);
+    //! Moves the file to `destination` (its folder made when missing), replacing
+    //! a file there; across file systems by a copy beside the destination that
+    //! is then renamed over it. Throws std::filesystem::filesystem_error.
+    static void MoveInto(const std::filesystem::path& staged, const std::filesystem::path& destination);
+    static void TryDeleteStaged(const std::filesystem::path& path) noexcept;
+    static void TryDeleteProfileDir(const std::filesystem::path& path) noexcept;
+};
+
+}  // namespace tallyvane::reports
