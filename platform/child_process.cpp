@@ -64,7 +64,7 @@ struct ChildProcess::State {
     std::size_t error_cap = 0;
     UniqueFd error_read{-1};
     std::mutex mutex;
-    std::string error_tail;  //!< guarded by mutex
+    std::string error_tail;    //!< guarded by mutex
     bool error_ended = false;  //!< guarded by mutex
     std::atomic<bool> stop_reading{false};
     std::thread reader;

@@ -24,7 +24,8 @@ namespace {
 
 fs::path PrivateTempFolder::Get() {
     const fs::path folder = fs::temp_directory_path() / ("tallyvane-" + std::to_string(::geteuid()));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Fail("cannot make the private temporary folder", folder, errno);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        Fail("cannot make the private temporary folder", folder, errno);
     struct stat facts {};
     if (::lstat(folder.c_str(), &facts) != 0) Fail("cannot look at the private temporary folder", folder, errno);
     if (!S_ISDIR(facts.st_mode)) Fail("the private temporary folder is not a folder", folder, ENOTDIR);

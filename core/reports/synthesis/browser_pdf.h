@@ -30,10 +30,9 @@ public:
     //! `browser` is the one from the settings, when the user gave one.
     //! Throws common::OperationCanceled when `stop` asks, the browser ended
     //! and every temporary file removed.
-    static std::optional<std::filesystem::path> TryPrint(const std::filesystem::path& html,
-                                                         const std::filesystem::path& pdf, std::string& text,
-                                                         const std::optional<std::filesystem::path>& browser = std::nullopt,
-                                                         std::stop_token stop = {});
+    static std::optional<std::filesystem::path> TryPrint(
+        const std::filesystem::path& html, const std::filesystem::path& pdf, std::string& text,
+        const std::optional<std::filesystem::path>& browser = std::nullopt, std::stop_token stop = {});
 
     //! The configured browser when it names a regular executable file (none
     //! when it does not); without one, the first known location that does.

@@ -20,11 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::FileMode;
 using testing::FolderNames;
+using ::testing::HasSubstr;
 using testing::ReadAll;
+using ::testing::StartsWith;
 
 constexpr std::string_view kPage = R"html(<!DOCTYPE html>
 <html lang="ro"><head><meta charset="utf-8"><style>@page { size: A4; margin: 12mm }

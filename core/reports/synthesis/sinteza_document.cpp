@@ -35,7 +35,8 @@ const common::Logger& Log() {
 
 void WriteText(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw fs::filesystem_error("cannot create the HTML file", path, std::make_error_code(std::errc::io_error));
+    if (!out)
+        throw fs::filesystem_error("cannot create the HTML file", path, std::make_error_code(std::errc::io_error));
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) throw fs::filesystem_error("cannot write the HTML file", path, std::make_error_code(std::errc::io_error));
@@ -85,7 +86,8 @@ SintezaDocument::Written SintezaDocument::Write(const ReportRequest& request, co
 
     common::ThrowIfStopRequested(stop);
     Written written;
-    const fs::path html_written = output::LockAwareFile::Write(html_path, [&](const fs::path& p) { WriteText(p, html); });
+    const fs::path html_written =
+        output::LockAwareFile::Write(html_path, [&](const fs::path& p) { WriteText(p, html); });
     written.files.push_back(html_written);
 
     if (output::LockAwareFile::IsLocked(pdf_path)) pdf_path = output::LockAwareFile::SuffixedPath(pdf_path);

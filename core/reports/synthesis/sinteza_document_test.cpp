@@ -80,11 +80,13 @@ TEST_F(SintezaDocumentTest, WritesTheHtmlAndItsPdfBeside) {
 TEST_F(SintezaDocumentTest, APdfOpenInAViewerGetsTheSecondNameAndTheHtmlIsOverwritten) {
     const std::string browser = PrintingBrowser();
     const fs::path folder = dir_ / "out";
-    const SintezaDocument::Written first = SintezaDocument::Write(Request(browser), folder, "Sinteza financiara", "old", {});
+    const SintezaDocument::Written first =
+        SintezaDocument::Write(Request(browser), folder, "Sinteza financiara", "old", {});
     ASSERT_EQ(first.files.size(), 2u);
     auto viewer = platform::FileLockProbe::TryHold(first.files[1]);
     ASSERT_TRUE(viewer);
-    const SintezaDocument::Written second = SintezaDocument::Write(Request(browser), folder, "Sinteza financiara", kHtml, {});
+    const SintezaDocument::Written second =
+        SintezaDocument::Write(Request(browser), folder, "Sinteza financiara", kHtml, {});
     EXPECT_THAT(second.files,
                 ElementsAre(folder / "ALFA Sinteza financiara.html", folder / "ALFA Sinteza financiara (2).pdf"));
     EXPECT_EQ(ReadAll(second.files[0]), kHtml);
@@ -135,7 +137,8 @@ TEST_F(SintezaDocumentTest, TheModelTakesTheClientNameTheOfficeAndTheBackupDay) 
     firm_.name = "  Alfa Comerț SRL ";
     firm_.snapshot_taken_at = local_days{2025y / April / 18} + hours{16} + minutes{30};
     ReportRequest request = Request(std::nullopt);
-    request.office = std::make_shared<models::AccountingCompanyInfo>(models::AccountingCompanyInfo{.name = "Cont Plus"});
+    request.office =
+        std::make_shared<models::AccountingCompanyInfo>(models::AccountingCompanyInfo{.name = "Cont Plus"});
     model = SintezaDocument::BuildModel(reads, request, {}, nullptr, 2025y / April / 20);
     EXPECT_EQ(model.client_name, "Alfa Comerț SRL");
     EXPECT_EQ(model.cabinet_name, "Cont Plus");
