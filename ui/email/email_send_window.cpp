@@ -28,7 +28,9 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString Css(const char* key, QColor fallback) { return app::ThemeBrushes::Lookup(key, QBrush(fallback)).color().name(); }
+QString Css(const char* key, QColor fallback) {
+    return app::ThemeBrushes::Lookup(key, QBrush(fallback)).color().name();
+}
 QString Subtle() { return Css("NeutralSubtleFgBrush", QColor(0x59, 0x59, 0x59)); }
 QString Border() { return Css("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
 QString WarningBg() { return Css("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)); }
@@ -58,8 +60,8 @@ QFrame* Box(const char* name, const QString& css) {
 //! The small badge of a report or a file with personal data.
 QLabel* Badge(const std::optional<std::string>& note) {
     auto* badge = Text(Q(note.value_or("")), WarningFg(), QFont::Normal, 11, false);
-    badge->setStyleSheet(QString("color: %1; background: %2; border-radius: 9px; padding: 1px 7px;")
-                             .arg(WarningFg(), WarningBg()));
+    badge->setStyleSheet(
+        QString("color: %1; background: %2; border-radius: 9px; padding: 1px 7px;").arg(WarningFg(), WarningBg()));
     badge->setVisible(note.has_value());
     return badge;
 }
@@ -126,9 +128,10 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
     auto* choice_grid = new QVBoxLayout(choice);
     choice_grid->setContentsMargins(12, 10, 12, 10);
     choice_grid->setSpacing(8);
-    choice_grid->addWidget(Text("Nu ați ales încă ce rapoarte se trimit clienților. Bifați-le aici (lista este aceeași "
-                                "pentru toate firmele și se păstrează în Setări › E-mail):",
-                                {}, QFont::DemiBold));
+    choice_grid->addWidget(
+        Text("Nu ați ales încă ce rapoarte se trimit clienților. Bifați-le aici (lista este aceeași "
+             "pentru toate firmele și se păstrează în Setări › E-mail):",
+             {}, QFont::DemiBold));
     auto* choice_scroll = new QScrollArea();
     choice_scroll->setWidgetResizable(true);
     choice_scroll->setFrameShape(QFrame::NoFrame);
@@ -138,7 +141,7 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
     report_list_->setSpacing(4);
     choice_scroll->setWidget(choice_items);
     choice_grid->addWidget(choice_scroll, 1);
-    QPushButton* save_choice = Button("Salvează lista");
+    QPushButton* save_choice = Button("Salvează lista", 130, 34);
     app::Theme::SetStyleClasses(save_choice, {"primary"});
     app::ViewBinding::BindCommand(save_choice, vm.SaveReportChoiceCommand());
     choice_grid->addWidget(save_choice, 0, Qt::AlignLeft);
@@ -150,7 +153,7 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
     firms_scroll->setFrameShape(QFrame::NoFrame);
     auto* firm_items = new QWidget();
     firm_list_ = new QVBoxLayout(firm_items);
-    firm_list_->setContentsMargins(0, 0, 0, 0);
+    firm_list_->setContentsMargins(0, 0, 8, 0);  // clear of the scroll bar
     firm_list_->setSpacing(0);
     firms_scroll->setWidget(firm_items);
     content->addWidget(firms_scroll, 1);
@@ -265,7 +268,8 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     top->setSpacing(10);
     auto* tick = new QCheckBox();
     tick->setObjectName("FirmTick");
-    tick->setToolTip("Bifat = firma primește mesajul. Se poate bifa doar cu o adresă confirmată și cel puțin un fișier.");
+    tick->setToolTip(
+        "Bifat = firma primește mesajul. Se poate bifa doar cu o adresă confirmată și cel puțin un fișier.");
     connect(tick, &QCheckBox::toggled, &row, [&row](bool on) { row.SetIsSelected(on); });
     top->addWidget(tick, 0, Qt::AlignVCenter);
     top->addWidget(Text(Q(row.FirmName()), {}, QFont::DemiBold, 15, false), 0, Qt::AlignVCenter);
@@ -293,8 +297,8 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     suggestion_layout->addWidget(use_saga);
     suggestion_layout->addStretch(1);
     indented(suggestion);
-    QLabel* other = Text("Sau altă adresă (se păstrează pentru firmă la rulările următoare):", Subtle(),
-                         QFont::Normal, 12);
+    QLabel* other =
+        Text("Sau altă adresă (se păstrează pentru firmă la rulările următoare):", Subtle(), QFont::Normal, 12);
     indented(other);
     QLabel* warning = Text({}, WarningFg());
     indented(warning);
@@ -306,7 +310,8 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     address->setObjectName("TypedAddress");
     address->setFixedHeight(34);
     address->setPlaceholderText("adresa clientului, de exemplu contabilitate@firma-client.ro");
-    connect(address, &QLineEdit::textEdited, &row, [&row](const QString& text) { row.SetTypedAddress(text.toStdString()); });
+    connect(address, &QLineEdit::textEdited, &row,
+            [&row](const QString& text) { row.SetTypedAddress(text.toStdString()); });
     input_layout->addWidget(address, 1);
     QPushButton* confirm = Button("Confirmă și păstrează", 110, 34);
     app::ViewBinding::BindCommand(confirm, row.ConfirmTypedCommand());

@@ -117,7 +117,8 @@ TEST_F(EmailSendWindowTest, NotConfiguredAndNoReportChosenShowBothAndNoFirm) {
     EXPECT_TRUE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
     EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
     EXPECT_TRUE(window.findChild<QFrame*>("TestModeBanner")->isVisible());
-    EXPECT_EQ(window.findChild<QLabel*>("ServerText")->text().toStdString(), "Trimiterea pe e-mail nu este configurată.");
+    EXPECT_EQ(window.findChild<QLabel*>("ServerText")->text().toStdString(),
+              "Trimiterea pe e-mail nu este configurată.");
     EXPECT_EQ(window.findChild<QPushButton*>("SendButton")->text(), "Trimite testul");
     EXPECT_FALSE(window.findChild<QPushButton*>("SendButton")->isEnabled());
     int asked = 0;
