@@ -990,6 +990,15 @@ QWidget* MainWindow::BuildStatusLine() {
     app::ViewBinding::BindCommand(details, vm.ShowRunDetailsCommand());
     Bind({"HasRunIssues"}, [details, &vm] { details->setVisible(vm.HasRunIssues()); });
     layout->addWidget(details);
+    QPushButton* send = Link("Trimite pe e-mail…");
+    send->setObjectName("SendByEmailLink");
+    send->setFont(link_font);
+    send->setToolTip(
+        "Trimite clienților, din contul de e-mail al cabinetului, rapoartele generate la această rulare (Setări › "
+        "E-mail)");
+    app::ViewBinding::BindCommand(send, vm.SendByEmailCommand());
+    Bind({"CanSendByEmail"}, [send, &vm] { send->setVisible(vm.CanSendByEmail()); });
+    layout->addWidget(send);
     layout->addStretch(1);
 
     QLabel* eta = Text(QString(), Subtle());

@@ -1,5 +1,7 @@
 #include "ui/main/main_window_services.h"
 
+#include <QTimer>
+
 #include "app/dialogs/window_extensions.h"
 #include "app/host/app_host.h"
 #include "app/host/app_version.h"
@@ -10,6 +12,7 @@
 #include "app/telemetry/analytics_consent_store.h"
 #include "app/telemetry/i_analytics_service.h"
 #include "app/update/update_checker.h"
+#include "app/viewmodel/message_boxes.h"
 #include "core/common/text.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/read_mode.h"
@@ -18,7 +21,9 @@
 #include "core/data/exception_text.h"
 #include "core/data/free_tab_locator.h"
 #include "core/diagnostics/saga_install_probe.h"
+#include "core/email/curl_smtp_transport.h"
 #include "core/email/email_config_store.h"
+#include "core/email/societ_email_repository.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -29,6 +34,8 @@
 #include "core/sagaweb/snapshot_store.h"
 #include "platform/process_priority.h"
 #include "platform/shell_launcher.h"
+#include "ui/email/email_send_view_model.h"
+#include "ui/email/email_send_window.h"
 #include "ui/main/about_window.h"
 
 namespace tallyvane::ui {
@@ -93,6 +100,37 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.open_about = [] {
         AboutWindow about;
         app::WindowExtensions::ShowDialog(about);
+    };
+    result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
+                            analytics = services.TryGet<app::IAnalyticsService>(),
+                            message_boxes](const std::vector<reports::ReportResult>& results, const std::string& root,
+                                           std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended) {
+        EmailSendContext context;
+        context.store = std::make_shared<email::EmailConfigStore>();
+        context.transport = std::make_shared<email::CurlSmtpTransport>();
+        // The reader borrows the reporting services' connections: it keeps them alive while it lives.
+        context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
+            new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
+            [reporting](const email::ISocietEmailReader* reader) { delete reader; });
+        context.results = results;
+        context.output_root = root;
+        context.reports = reporting->Registry().Generators();
+        if (config) context.accounting = config->ReadAccountingCompany();
+        context.analytics = analytics;
+        context.confirm = [message_boxes](const std::string& question) {
+            return message_boxes != nullptr && message_boxes->ShowConfirm("Trimite pe e-mail", question);
+        };
+        context.logger = common::GetLogger("Tallyvane.Email");
+        context.run_ended_utc = ended;
+        EmailSendViewModel view_model(std::move(context));
+        EmailSendWindow window(view_model);
+        // Once the window shows: the trust question, then Saga's addresses, which fill in as they come.
+        QTimer::singleShot(0, &window, [&view_model] {
+            view_model.EnsureTrust();
+            view_model.LoadSuggestions();
+        });
+        app::WindowExtensions::ShowDialog(window);
+        return view_model.LastResultSummary();
     };
     result.flags = services.TryGet<app::AnalyticsFlags>();
     result.analytics = services.TryGet<app::IAnalyticsService>();

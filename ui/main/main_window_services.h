@@ -78,6 +78,13 @@ struct MainWindowServices {
     std::vector<std::string> settings_warnings;
     //! Shows the About window and returns when it has closed; none shows nothing.
     std::function<void()> open_about;
+    //! Shows the send window over a run's results, run root and end, and returns its result line
+    //! when it sent anything.
+    using SendByEmail =
+        std::function<std::optional<std::string>(const std::vector<reports::ReportResult>&, const std::string&,
+                                                 std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>)>;
+    //! None opens nothing.
+    SendByEmail send_by_email;
     //! The once-only flags; none: every flag reads as not set and nothing is kept.
     std::shared_ptr<app::AnalyticsFlags> flags;
     //! Where the usage events go; none sends nothing and shows no telemetry notice.

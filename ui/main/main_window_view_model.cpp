@@ -173,6 +173,7 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
     toggle_all_reports_command_ = new app::Command([this] { ToggleAllReports(); }, {}, false, this);
     open_about_command_ = app::Command::Guarded([this] { OpenAbout(); }, this);
+    send_by_email_command_ = app::Command::Guarded([this] { SendByEmail(); }, this);
     open_output_folder_command_ = new app::Command([this] { OpenOutputFolder(); }, {}, false, this);
     open_download_page_command_ = new app::Command([this] { OpenDownloadPage(); }, {}, false, this);
     dismiss_first_run_guidance_command_ = new app::Command([this] { DismissFirstRunGuidance(); }, {}, false, this);
@@ -955,6 +956,7 @@ void MainWindowViewModel::FinishRun(std::shared_ptr<RunState> state) {
     }
     const nanoseconds elapsed = state->Elapsed();
     last_results_ = std::move(state->results);
+    last_run_ended_utc_ = std::chrono::system_clock::now();
     {
         std::lock_guard lock(state->mutex);
         artifact_notices_ = std::move(state->notices);
@@ -1261,6 +1263,12 @@ bool MainWindowViewModel::TryOfferClientServerSwitch(const std::string& trigger)
 
 void MainWindowViewModel::OpenAbout() {
     if (services_.open_about) services_.open_about();
+}
+
+void MainWindowViewModel::SendByEmail() {
+    if (!can_send_by_email_ || !services_.send_by_email) return;
+    const auto result = services_.send_by_email(last_results_, last_run_root_, last_run_ended_utc_);
+    if (result) SetStatusText(*result);
 }
 
 void MainWindowViewModel::OpenOutputFolder() {

@@ -227,6 +227,8 @@ public:
     app::Command* ToggleAllFirmsCommand() const { return toggle_all_firms_command_; }
     app::Command* ToggleAllReportsCommand() const { return toggle_all_reports_command_; }
     app::Command* OpenAboutCommand() const { return open_about_command_; }
+    //! Opens the send window for the last run's files (shown while CanSendByEmail).
+    app::Command* SendByEmailCommand() const { return send_by_email_command_; }
     app::Command* OpenOutputFolderCommand() const { return open_output_folder_command_; }
     app::Command* OpenDownloadPageCommand() const { return open_download_page_command_; }
     app::Command* DismissFirstRunGuidanceCommand() const { return dismiss_first_run_guidance_command_; }
@@ -325,6 +327,7 @@ private:
     void Telemetry(F&& send);
     bool FlagIsSet(const std::string& flag) const;
     void OpenAbout();
+    void SendByEmail();
     void OpenOutputFolder();
     void OpenDownloadPage();
     template <typename T>
@@ -386,6 +389,7 @@ private:
     std::vector<run::RunArtifactNotice> artifact_notices_;
     std::vector<reports::OutputFolderCollision> folder_collisions_;
     std::string last_run_root_;
+    std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> last_run_ended_utc_;
     std::string last_outcome_;
     bool has_completed_run_ = false;
     bool closed_ = false;
@@ -424,6 +428,7 @@ private:
     app::Command* toggle_all_firms_command_;
     app::Command* toggle_all_reports_command_;
     app::Command* open_about_command_;
+    app::Command* send_by_email_command_;
     app::Command* open_output_folder_command_;
     app::Command* open_download_page_command_;
     app::Command* dismiss_first_run_guidance_command_;

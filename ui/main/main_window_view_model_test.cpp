@@ -101,6 +101,7 @@ protected:
         services.default_output_folder = "/srv/rapoarte";
         services.today = [] { return 2025y / March / 15; };
         services.processor_count = 6;
+        services.send_by_email = send_by_email_;
         auto vm = std::make_unique<MainWindowViewModel>(std::move(services));
         QObject::connect(vm.get(), &MainWindowViewModel::PropertyChanged, [this, raw = vm.get()](const QString& name) {
             if (name == "StatusText") statuses_.push_back(raw->StatusText());
@@ -153,6 +154,7 @@ protected:
     testing::ManualUiDispatcher dispatcher_;
     testing::ScriptedMessageBoxes boxes_;
     std::vector<std::string> statuses_;
+    MainWindowServices::SendByEmail send_by_email_;
 };
 
 TEST_F(MainWindowViewModelTest, LoadsTheListsWithTheDefaultSelection) {
@@ -400,6 +402,30 @@ TEST_F(MainWindowViewModelTest, ProgressPostsAreThrottledAndTheFinalCountsExact)
     EXPECT_EQ(run_options_.firm_filter->size(), 3u);
     EXPECT_EQ(run_options_.output_root, "/srv/rapoarte");
     EXPECT_EQ(run_options_.firm_concurrency, 3);
+}
+
+TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndShowsItsResult) {
+    std::vector<std::string> opened;
+    std::optional<std::string> answer;
+    send_by_email_ = [&](const std::vector<ReportResult>& results, const std::string& root,
+                         std::optional<sys_time<nanoseconds>> ended) {
+        opened.push_back(std::to_string(results.size()) + " " + root + (ended ? " ended" : ""));
+        return answer;
+    };
+    auto vm = Loaded();
+    vm->SendByEmailCommand()->Execute();  // before a run: nothing to send
+    EXPECT_TRUE(opened.empty());
+
+    script_ = {Ok(), Ok()};
+    RunToEnd(*vm);
+    ASSERT_TRUE(vm->CanSendByEmail());
+    const std::string status = vm->StatusText();
+    vm->SendByEmailCommand()->Execute();  // closed without sending: the status stays
+    EXPECT_EQ(vm->StatusText(), status);
+    answer = "E-mail: 2 mesaje trimise.";
+    vm->SendByEmailCommand()->Execute();
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "2 /srv/rapoarte ended")));
+    EXPECT_EQ(vm->StatusText(), "E-mail: 2 mesaje trimise.");
 }
 
 TEST_F(MainWindowViewModelTest, AFailedReportOpensTheDetailsByItself) {
