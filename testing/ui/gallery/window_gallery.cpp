@@ -8,6 +8,8 @@
 //                     machine-wide copies go to SETTINGS/machine) and the environment: loaded and
 //                     idle, during a run, after it
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,11 +34,18 @@
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
 #include "core/connection/saga_options.h"
+#include "core/email/curl_smtp_transport.h"
+#include "core/email/email_config_store.h"
+#include "core/email/email_trust_store.h"
+#include "core/email/i_societ_email_reader.h"
+#include "core/reports/framework/i_report_generator.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/email/email_send_view_model.h"
+#include "ui/email/email_send_window.h"
 #include "ui/main/about_window.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window.h"
@@ -56,6 +65,19 @@ void Settle(int milliseconds) {
     clock.start();
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+//! A report of the catalogue, named only.
+class SampleReport final : public reports::IReportGenerator {
+public:
+    SampleReport(std::string key, std::string label) : descriptor_{.key = std::move(key), .label = std::move(label)} {}
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
+    reports::ReportResult Generate(const reports::ReportRequest&, const std::string&, std::stop_token) override {
+        return {};
+    }
+
+private:
+    reports::ReportDescriptor descriptor_;
+};
 
 bool Save(QWidget& window, const QString& folder, const char* name) {
     window.show();
@@ -177,6 +199,114 @@ bool DrawSagaWebWindow(const QString& folder, const fs::path& scratch) {
     return ok;
 }
 
+//! Saga's addresses as the send window would read them, without a database.
+class SampleSagaEmails final : public email::ISocietEmailReader {
+public:
+    std::optional<std::string> Get(const models::FirmInfo& firm, std::stop_token) const override {
+        if (firm.code == "0002") return "office@betaconstruct.ro";
+        if (firm.code == "0004") return "birou@cabinet-ionescu.ro";
+        return std::nullopt;
+    }
+};
+
+//! The send window after a run of four firms, and before anything is configured.
+bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
+    fs::create_directories(scratch / "run");
+    ::chmod(scratch.c_str(), 0755);
+    const auto store = [&scratch] {
+        email::ProtectedEmailFolder::Options options;
+        options.path = scratch / "machine" / "email";
+        options.trust = std::make_shared<email::EmailTrustStore>(scratch / "email-trust.json", nullptr, "VM|1");
+        return std::make_shared<email::EmailConfigStore>(
+            nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
+            [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+    };
+    const auto firm = [&scratch](std::string code, std::string name, std::string cif) {
+        return std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = std::move(code),
+                                                                         .install_root = "/srv/SAGA C.3.0",
+                                                                         .name = std::move(name),
+                                                                         .cif = std::move(cif)});
+    };
+    const std::vector<models::FirmInfoPtr> firms = {
+        firm("0001", "ALFA COMERT SRL", "RO14523687"), firm("0002", "BETA CONSTRUCT SRL", "RO30125478"),
+        firm("0003", "GAMA SERVICII PFA", ""), firm("0004", "DELTA DISTRIBUTIE SA", "RO9871235")};
+    const std::vector<std::pair<std::string, std::size_t>> files = {
+        {"Balanta", 184320}, {"JurnalCumparari", 96256}, {"JurnalVanzari", 120832}, {"StatSalarii", 61440}};
+    std::vector<reports::ReportResult> results;
+    for (const auto& f : firms) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (f->code == "0003" && i > 0) continue;
+            const fs::path path = scratch / "run" / f->code / (f->name + "_" + files[i].first + "_2025-03.pdf");
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << std::string(files[i].second, 'x');
+            reports::ReportResult result{
+                .request = {.firm = f,
+                            .from = std::chrono::year{2025} / 3 / 1,
+                            .to = std::chrono::year{2025} / 3 / 31,
+                            .report_key = std::vector<std::string>{"balanta", "jc", "facturi", "statsal"}[i]},
+                .files = {path.string()}};
+            result.status = reports::ReportStatus::Succeeded;
+            results.push_back(std::move(result));
+        }
+    }
+    const auto report = [](std::string key, std::string label) {
+        return std::make_shared<SampleReport>(std::move(key), std::move(label));
+    };
+    const std::vector<std::shared_ptr<reports::IReportGenerator>> catalogue = {
+        report("balanta", "Balanță de verificare"), report("jc", "Jurnal de cumpărări"),
+        report("facturi", "Jurnal de vânzări"), report("statsal", "Stat de salarii"), report("rj", "Registru jurnal")};
+    const auto context = [&] {
+        ui::EmailSendContext context;
+        context.store = store();
+        context.transport = std::make_shared<email::CurlSmtpTransport>();
+        context.saga_emails = std::make_shared<SampleSagaEmails>();
+        context.results = results;
+        context.output_root = (scratch / "run").string();
+        context.reports = catalogue;
+        context.accounting.name = "Cabinet Contabil Ionescu";
+        context.accounting.email = "birou@cabinet-ionescu.ro";
+        return context;
+    };
+    bool ok = true;
+    {
+        ui::EmailSendViewModel view_model(context());
+        ui::EmailSendWindow window(view_model);
+        ok &= SaveSettled(window, folder, "send-window-not-configured");
+    }
+    email::EmailSettings settings;
+    settings.host = "mail.cabinet-ionescu.ro";
+    settings.port = 465;
+    settings.security = email::SmtpSecurity::SslOnConnect;
+    settings.user_name = "birou@cabinet-ionescu.ro";
+    settings.from_address = "birou@cabinet-ionescu.ro";
+    settings.test_mode = false;
+    settings.included_reports = {"balanta", "jc", "facturi", "statsal"};
+    settings.first_real_send_at = email::OffsetDateTime::Now();
+    settings = settings.WithRecipient({firms[0]->IdentityKey(), firms[0]->name, firms[0]->cif,
+                                       "contabilitate@alfacomert.ro", email::OffsetDateTime::Now()});
+    {
+        auto writer = store();
+        writer->Load();
+        ok &= !writer->Save(settings).has_value();
+    }
+    {
+        ui::EmailSendViewModel view_model(context());
+        ui::EmailSendWindow window(view_model);
+        view_model.LoadSuggestions();
+        ok &= SaveSettled(window, folder, "send-window-firms", 600);
+        window.resize(940, 1500);  // every firm at once
+        ok &= SaveSettled(window, folder, "send-window-firms-all", 300);
+        window.resize(940, 720);
+        settings.test_mode = true;
+        auto writer = store();
+        writer->Load();
+        ok &= !writer->Save(settings).has_value();
+        view_model.Reload();
+        ok &= SaveSettled(window, folder, "send-window-test-mode", 600);
+    }
+    return ok;
+}
+
 int DrawAll(const QString& folder) {
     QDir().mkpath(folder);
     bool ok = true;
@@ -250,6 +380,7 @@ int DrawAll(const QString& folder) {
         ok &= SaveSettled(main, folder, "main-window-load-failed");
     }
     ok &= DrawSagaWebWindow(folder, scratch);
+    ok &= DrawSendWindow(folder, scratch / "email");
     fs::remove_all(scratch);
     return ok ? 0 : 1;
 }
