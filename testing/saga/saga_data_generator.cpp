@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/saga/fixture_random.h"
 #include "testing/saga/operations_data_generator.h"
@@ -893,8 +895,9 @@ private:
         return vat;
     }
 
-    //! A purchase in lei: two lines against the supplier, or a compound note
-    //! ("% = 401.x" and its legs "371 = %", "4426 = %").
+    //! A purchase in lei: one line per account against the supplier, or now
+    //! and then, when it names more than one account, a compound article
+    //! ("% = 401.x" with its legs, see AddCompoundCredit).
     void MakePurchase(SagaFirm& firm, year_month_day date, bool posted) {
         const PurchaseKind& kind = Pick(random_, kPurchaseKinds);
         const std::size_t index = PickSupplier(firm);
@@ -913,33 +916,21 @@ private:
             // Under reverse charge the supplier is owed the base alone and the
             // buyer both deducts and collects the VAT.
             const Bani owed = vat.reverse_charge ? document.base : document.total;
-            const bool compound = random_.Chance(35);
-            const std::string credit = compound ? std::string("%") : supplier.account;
-            const std::size_t first_line = firm.ledger.size();
-            if (compound)
-                AddLine(firm, note, document.number, date, text, "%", supplier.account, owed, "Intrari", supplier.code);
-            AddLine(firm, note, document.number, date, text, account, credit, document.base, "Intrari", supplier.code);
-            if (!vat.reverse_charge && vat.deductible > 0)
-                AddLine(firm, note, document.number, date, text, "4426", credit, vat.deductible, "Intrari",
-                        supplier.code);
-            if (vat.expensed > 0)
-                AddLine(firm, note, document.number, date, text, account, credit, vat.expensed, "Intrari",
-                        supplier.code);
+            std::vector<std::pair<std::string, Bani>> legs{{account, document.base}};
+            if (!vat.reverse_charge && vat.deductible > 0) legs.emplace_back("4426", vat.deductible);
+            if (vat.expensed > 0) legs.emplace_back(account, vat.expensed);
+            if (random_.Chance(35) && legs.size() > 1) {
+                AddCompoundCredit(firm, note, document.number, date, text, supplier.account, legs, "Intrari",
+                                  supplier.code);
+            } else {
+                for (const auto& [debit, amount] : legs)
+                    AddLine(firm, note, document.number, date, text, debit, supplier.account, amount, "Intrari",
+                            supplier.code);
+            }
             if (vat.reverse_charge) {
                 AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat,
                         "Intrari", supplier.code);
                 vat_collected_ += document.vat;
-            }
-            // Every third purchase posted straight against the supplier Saga
-            // keeps as "% = 401.x": the posted debit is "%", each line resolves
-            // to its own account.
-            if (!compound && document.id % 3 == 0) {
-                for (std::size_t i = first_line; i < firm.ledger.size(); ++i) {
-                    SagaLedgerLine& line = firm.ledger[i];
-                    if (line.credit_account != supplier.account) continue;
-                    line.resolved_debit = line.debit_account;
-                    line.debit_account = "%";
-                }
             }
             open_purchases_[index].push_back({OpenInvoice::Lei, document.id, owed});
             vat_deductible_ += vat.deductible;
@@ -1516,6 +1507,23 @@ private:
         line.currency = "EUR";
         line.currency_amount = currency_amount;
         line.rate = rate;
+    }
+
+    //! A compound article as Saga keeps it: a total line "% = credit" for the
+    //! sum, then one line per leg "debit = %". The posted columns show "%" on
+    //! the compound side and each leg's real account on the other; the
+    //! resolved columns give each leg its real pair and the total line "%" on
+    //! both sides, so a reader of either pair of columns counts the article once.
+    void AddCompoundCredit(SagaFirm& firm, int note, const std::string& number, year_month_day date,
+                           const std::string& text, const std::string& credit,
+                           const std::vector<std::pair<std::string, Bani>>& legs, const std::string& journal,
+                           const std::string& partner) {
+        Bani total = 0;
+        for (const auto& leg : legs) total += leg.second;
+        SagaLedgerLine& head = AddLine(firm, note, number, date, text, "%", credit, total, journal, partner);
+        head.resolved_credit = "%";
+        for (const auto& [debit, amount] : legs)
+            AddLine(firm, note, number, date, text, debit, "%", amount, journal, partner).resolved_credit = credit;
     }
 
     const SagaFixtureOptions& options_;

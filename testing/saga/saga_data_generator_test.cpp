@@ -167,18 +167,35 @@ TEST(SagaDataGenerator, DoubleEntryBooksBalance) {
     for (const SagaFirm& firm : data.firms) {
         SCOPED_TRACE(firm.name);
         std::map<std::string, Bani> net;
+        std::map<int, Bani> posted;  // per note: what the journal register shows on the debit less the credit
         for (const SagaLedgerLine& line : firm.ledger) {
+            if (!line.debit_account.empty() && !line.credit_account.empty()) {
+                posted[line.note] += line.debit_account.size() > 2 ? line.amount : 0;
+                posted[line.note] -= line.credit_account.size() > 2 ? line.amount : 0;
+            }
             // The books balance on the accounts the lines resolve to, not on the posted ones.
             if (OnBalanceSheet(line.ResolvedDebit())) net[line.ResolvedDebit()] += line.amount;
             if (OnBalanceSheet(line.ResolvedCredit())) net[line.ResolvedCredit()] -= line.amount;
-            compound += line.ResolvedDebit() == "%" ? 1 : 0;
-            resolved_elsewhere += line.ResolvedDebit() != line.debit_account ? 1 : 0;
+            // A compound article's total line is "%" on both resolved sides;
+            // each leg resolves its "%" to the account of the other side.
+            if (line.debit_account == "%") {
+                EXPECT_EQ(line.ResolvedDebit(), "%");
+                EXPECT_EQ(line.ResolvedCredit(), "%");
+                compound += 1;
+            }
+            if (line.credit_account == "%") {
+                EXPECT_NE(line.debit_account, "%");
+                EXPECT_EQ(line.ResolvedDebit(), line.debit_account);
+                EXPECT_NE(line.ResolvedCredit(), "%");
+                resolved_elsewhere += 1;
+            }
             off_balance += line.debit_account.starts_with("8") ? 1 : 0;
             currency_legs += line.currency_amount ? 1 : 0;
         }
         Bani total = 0;
         for (const auto& [account, amount] : net) total += amount;
         EXPECT_EQ(total, 0);
+        for (const auto& [note, difference] : posted) EXPECT_EQ(difference, 0) << "note " << note << " as posted";
         EXPECT_EQ(net["891"], 0) << "the take-over note closes";
         if (!firm.posted_through) {
             EXPECT_TRUE(firm.ledger.empty());
@@ -195,7 +212,7 @@ TEST(SagaDataGenerator, DoubleEntryBooksBalance) {
     }
     EXPECT_GT(first_years.size(), 1u) << "firms come to Saga in different years";
     EXPECT_GT(compound, 0);
-    EXPECT_GT(resolved_elsewhere, 0) << "some notes are posted on % and resolve to their accounts";
+    EXPECT_GT(resolved_elsewhere, compound) << "compound articles have two legs or more, resolved to their accounts";
     EXPECT_GT(off_balance, 0);
     EXPECT_GT(currency_legs, 0);
 }

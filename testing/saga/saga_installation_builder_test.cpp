@@ -231,19 +231,20 @@ TEST_F(SagaInstallationBuilderTest, FirmDatabaseHoldsTheLedgerObjects) {
                                      "SELECT (SELECT COUNT(*) FROM clienti), (SELECT COUNT(*) FROM furnizori), "
                                      "(SELECT COUNT(*) FROM c_conf), (SELECT COUNT(*) FROM note_facturi), "
                                      "(SELECT COUNT(*) FROM note_facturi_val), (SELECT COUNT(*) FROM pvr), "
-                                     "(SELECT SUM(suma) FROM registru WHERE id_cont_d = '%'), "
-                                     "(SELECT SUM(suma) FROM registru WHERE cont_d = '%') FROM rdb$database");
+                                     "(SELECT SUM(suma) FROM registru WHERE id_cont_c = '%'), "
+                                     "(SELECT SUM(suma) FROM registru WHERE cont_c = '%') FROM rdb$database");
         EXPECT_EQ(counts[0][0], std::to_string(firm.clients.size()));
         EXPECT_EQ(counts[0][1], std::to_string(firm.suppliers.size()));
         EXPECT_EQ(counts[0][2], firm.settings ? "1" : "0");
         EXPECT_EQ(counts[0][3], std::to_string(firm.settlements.size()));
         EXPECT_EQ(counts[0][4], std::to_string(firm.currency_settlements.size()));
         EXPECT_EQ(counts[0][5], std::to_string(firm.fixed_assets.size()));
-        // A note posted on "%" keeps "%" in CONT_D and its own account in ID_CONT_D.
+        // A compound article's legs keep "%" in CONT_C and the supplier in
+        // ID_CONT_C; its total line keeps "%" in ID_CONT_C as well.
         Bani resolved = 0, posted = 0;
         for (const SagaLedgerLine& line : firm.ledger) {
-            resolved += line.ResolvedDebit() == "%" ? line.amount : 0;
-            posted += line.debit_account == "%" ? line.amount : 0;
+            resolved += line.ResolvedCredit() == "%" ? line.amount : 0;
+            posted += line.credit_account == "%" ? line.amount : 0;
         }
         EXPECT_EQ(counts[0][6], resolved ? Lei(resolved) : std::nullopt);
         EXPECT_EQ(counts[0][7], posted ? Lei(posted) : std::nullopt);
