@@ -188,9 +188,12 @@ TEST_F(BrowserPdfTest, ABrowserThatLeavesNoPdfFailsWithTheEndOfItsErrorOutput) {
     EXPECT_THAT(text, EndsWith("cannot open the page: ș"));
     EXPECT_EQ(ReadAll(dir_ / "out.pdf"), "%PDF earlier run");  // a failure leaves the earlier PDF alone
     EXPECT_THAT(FolderNames(Private()), ::testing::IsEmpty());
+}
 
-    const fs::path quiet = FakeBrowser("exit 0\n");
-    EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out2.pdf", text, quiet), std::nullopt);
+TEST_F(BrowserPdfTest, ASilentBrowserThatLeavesNoPdfFailsWithTheFixedText) {
+    const fs::path quiet = FakeBrowser("echo '  ' >&2\nexit 0\n");
+    std::string text;
+    EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, quiet), std::nullopt);
     EXPECT_EQ(text, "browser produced no PDF");
 }
 
