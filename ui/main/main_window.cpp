@@ -522,6 +522,36 @@ QWidget* MainWindow::BuildBanners() {
     Bind({"IsFirstRunGuidanceVisible"},
          [guidance_margin, &vm] { guidance_margin->setVisible(vm.IsFirstRunGuidanceVisible()); });
     stack->addWidget(guidance_margin);
+
+    // The Saga Web downloads not imported yet.
+    auto* saga_web =
+        Box("SagaWebBanner", QString("background: %1; border: 1px solid %2; border-radius: 2px;")
+                                 .arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name(), accent.name()));
+    auto* saga_web_layout = new QHBoxLayout(saga_web);
+    saga_web_layout->setContentsMargins(12, 8, 12, 8);
+    saga_web_layout->setSpacing(0);
+    QLabel* saga_web_text = Text(QString());
+    saga_web_text->setObjectName("SagaWebBannerText");
+    saga_web_text->setWordWrap(true);
+    saga_web_text->setContentsMargins(0, 0, 12, 0);
+    Bind({"SagaWebBannerText"}, [saga_web_text, &vm] { saga_web_text->setText(Q(vm.SagaWebBannerText())); });
+    saga_web_layout->addWidget(saga_web_text, 1, Qt::AlignVCenter);
+    QPushButton* saga_web_import = Link("Importă…", true);
+    saga_web_import->setObjectName("SagaWebBannerImport");
+    app::ViewBinding::BindCommand(saga_web_import, vm.OpenSagaWebCommand());
+    saga_web_layout->addWidget(saga_web_import, 0, Qt::AlignVCenter);
+    saga_web_layout->addSpacing(12);
+    QPushButton* saga_web_later = Link("Mai târziu");
+    saga_web_later->setObjectName("SagaWebBannerLater");
+    app::ViewBinding::BindCommand(saga_web_later, vm.DismissSagaWebBannerCommand());
+    saga_web_layout->addWidget(saga_web_later, 0, Qt::AlignVCenter);
+    auto* saga_web_margin = new QWidget();
+    auto* saga_web_margin_layout = new QVBoxLayout(saga_web_margin);
+    saga_web_margin_layout->setContentsMargins(0, 0, 0, 6);
+    saga_web_margin_layout->addWidget(saga_web);
+    Bind({"IsSagaWebBannerVisible"},
+         [saga_web_margin, &vm] { saga_web_margin->setVisible(vm.IsSagaWebBannerVisible()); });
+    stack->addWidget(saga_web_margin);
     return holder;
 }
 
@@ -550,6 +580,20 @@ QWidget* MainWindow::BuildToolbar() {
     QPushButton* about = BarButton("Despre");
     app::ViewBinding::BindCommand(about, vm.OpenAboutCommand());
     layout->addWidget(about);
+    layout->addSpacing(8);
+    QPushButton* saga_web_button = BarButton("Saga Web…");
+    saga_web_button->setObjectName("SagaWebButton");
+    saga_web_button->setToolTip(
+        "Firme din Saga Web: importați copia de siguranță descărcată din portal și generați rapoartele din ea.");
+    // Enabled while no run goes (the command itself refuses a run in progress with a message).
+    app::Command* open_saga_web = vm.OpenSagaWebCommand();
+    connect(saga_web_button, &QPushButton::clicked, open_saga_web, [open_saga_web] { open_saga_web->Execute(); });
+    const auto saga_web_enabled = [saga_web_button, open_saga_web, &vm] {
+        saga_web_button->setEnabled(vm.IsIdle() && open_saga_web->CanExecute());
+    };
+    connect(open_saga_web, &app::Command::CanExecuteChanged, saga_web_button, saga_web_enabled);
+    Bind({"IsRunning"}, saga_web_enabled);
+    layout->addWidget(saga_web_button);
     return bar;
 }
 

@@ -108,7 +108,8 @@ protected:
 
     std::unique_ptr<MainWindowViewModel> Make(bool fail_listing = false) {
         MainWindowServices services;
-        services.list_firms = [fail_listing, gate = listing_gate_](std::stop_token) {
+        services.list_firms = [fail_listing, gate = listing_gate_, listings = listings_](std::stop_token) {
+            ++*listings;
             if (gate) (*gate)();
             if (fail_listing) throw std::runtime_error("Saga nu răspunde");
             auto firm = std::make_shared<models::FirmInfo>();
@@ -144,6 +145,8 @@ protected:
         services.saga_install_roots = {saga_folder_.string()};
         services.probe_saga_install = probe_install_;
         services.describe_settings = describe_settings_;
+        services.open_saga_web = open_saga_web_;
+        services.saga_web_banner = saga_web_banner_;
         return std::make_unique<MainWindowViewModel>(std::move(services));
     }
 
@@ -170,6 +173,9 @@ protected:
     std::shared_ptr<app::AnalyticsConsentStore> consent_;
     std::function<std::string(const std::vector<std::string>&)> probe_install_;
     std::function<std::vector<std::pair<std::string, std::string>>()> describe_settings_;
+    std::function<bool()> open_saga_web_;
+    std::function<std::optional<std::string>()> saga_web_banner_;
+    std::shared_ptr<std::atomic<int>> listings_ = std::make_shared<std::atomic<int>>(0);
     testing::ManualUiDispatcher dispatcher_;
     testing::ScriptedMessageBoxes boxes_;
 };
@@ -313,6 +319,65 @@ TEST_F(MainWindowBannersTest, TheProbeTimerRunsWhileTheWindowIsActiveAndIdle) {
     EXPECT_TRUE(vm->IsProbeTimerActive());
     EXPECT_TRUE(vm->OnClosed());
     EXPECT_FALSE(vm->IsProbeTimerActive());
+}
+
+TEST_F(MainWindowBannersTest, TheSagaWebBannerAndButtonOpenTheImportWindowAndAChangeListsTheFirmsAgain) {
+    const std::string banner = "În Descărcări este o copie Saga Web neimportată: FIRMA_12345678_FB3.zip.";
+    saga_web_banner_ = [&banner]() -> std::optional<std::string> { return banner; };
+    int opened = 0;
+    bool changed = false;
+    open_saga_web_ = [&] {
+        ++opened;
+        return changed;
+    };
+    auto vm = Make();
+    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->IsSagaWebBannerVisible(); }));
+    EXPECT_EQ(vm->SagaWebBannerText(), banner);
+    EXPECT_EQ(*listings_, 1);
+
+    // Nothing imported: the banner goes, the firms stay as listed.
+    vm->OpenSagaWebCommand()->Execute();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+    dispatcher_.RunPosted();
+    EXPECT_EQ(*listings_, 1);
+    // A copy imported: the firms are listed again.
+    changed = true;
+    vm->OpenSagaWebCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(*listings_, 2);
+
+    // Not while a run goes.
+    vm->RunCommand()->Execute();
+    ASSERT_TRUE(vm->IsRunning());
+    vm->OpenSagaWebCommand()->Execute();
+    EXPECT_EQ(opened, 2);
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_EQ(boxes_.shown.back().title, "Saga Web");
+    EXPECT_EQ(boxes_.shown.back().text, "Copiile Saga Web se pot importa după ce se termină rularea.");
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    EXPECT_TRUE(vm->OnClosed());
+}
+
+TEST_F(MainWindowBannersTest, TheSagaWebBannerWaitsForLaterAndAFailedScanShowsNone) {
+    saga_web_banner_ = []() -> std::optional<std::string> {
+        return "În Descărcări sunt 2 copii Saga Web neimportate.";
+    };
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return vm->IsSagaWebBannerVisible(); }));
+    vm->DismissSagaWebBannerCommand()->Execute();
+    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+
+    saga_web_banner_ = []() -> std::optional<std::string> { throw std::runtime_error("Descărcări nu se poate citi"); };
+    auto failed = Make();
+    failed->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !failed->AllFirmRows().empty(); }));
+    EXPECT_TRUE(failed->OnClosed());
+    EXPECT_FALSE(failed->IsSagaWebBannerVisible());
 }
 
 TEST_F(MainWindowBannersTest, TheFirstRunGuidanceShowsUntilDismissedOrUntilARunProducedSomething) {

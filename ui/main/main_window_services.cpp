@@ -31,12 +31,16 @@
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
+#include "core/sagaweb/downloads_scanner.h"
+#include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "platform/process_priority.h"
 #include "platform/shell_launcher.h"
 #include "ui/email/email_send_view_model.h"
 #include "ui/email/email_send_window.h"
 #include "ui/main/about_window.h"
+#include "ui/saga/saga_web_import_texts.h"
+#include "ui/saga/saga_web_import_window.h"
 
 namespace tallyvane::ui {
 
@@ -132,6 +136,22 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         app::WindowExtensions::ShowDialog(window);
         return view_model.LastResultSummary();
     };
+    if (const auto importer = services.TryGet<sagaweb::SagaWebImporter>()) {
+        result.open_saga_web = [importer] {
+            SagaWebImportWindow window(importer);
+            app::WindowExtensions::ShowDialog(window);
+            return window.ViewModel().HasChanges();
+        };
+    }
+    if (const auto store = services.TryGet<sagaweb::SnapshotStore>()) {
+        result.saga_web_banner = [store]() -> std::optional<std::string> {
+            const sagaweb::DownloadFolder folder = sagaweb::DownloadsScanner::ResolveFolder(*store);
+            if (folder.is_missing || !folder.path) return std::nullopt;
+            int older = 0;
+            return SagaWebImportTexts::BannerFor(sagaweb::DownloadsScanner::Scan(folder.path, store->Load(), older),
+                                                 folder.is_chosen);
+        };
+    }
     result.flags = services.TryGet<app::AnalyticsFlags>();
     result.analytics = services.TryGet<app::IAnalyticsService>();
     result.consent = services.TryGet<app::AnalyticsConsentStore>();

@@ -85,6 +85,12 @@ struct MainWindowServices {
                                                  std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>)>;
     //! None opens nothing.
     SendByEmail send_by_email;
+    //! Shows the Saga Web import window and returns when it has closed: whether the imported copies
+    //! changed meanwhile. None: there is no Saga Web store, and nothing opens.
+    std::function<bool()> open_saga_web;
+    //! The Saga Web banner's text for the backups in the watched downloads folder not imported yet;
+    //! none when there are none. Worker thread. None: there is no Saga Web store.
+    std::function<std::optional<std::string>()> saga_web_banner;
     //! The once-only flags; none: every flag reads as not set and nothing is kept.
     std::shared_ptr<app::AnalyticsFlags> flags;
     //! Where the usage events go; none sends nothing and shows no telemetry notice.
@@ -113,7 +119,7 @@ struct MainWindowServices {
     //! settings store, the Saga port and folder, the default output folder, the current thread's
     //! priority for the run, the main window's log, the Saga status probe, the update check, the
     //! desktop's handler, the once-only flags, the usage telemetry and its consent, what the
-    //! diagnostic bundle reads and the About window.
+    //! diagnostic bundle reads, the About window and the Saga Web window with its banner.
     static MainWindowServices FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes);
 };
 

@@ -65,6 +65,8 @@ protected:
         };
         services.message_boxes = &boxes_;
         services.default_output_folder = "/tmp";
+        services.saga_web_banner = saga_web_banner_;
+        services.open_saga_web = open_saga_web_;
         return std::make_unique<MainWindow>(std::move(services));
     }
     void Release() {
@@ -84,6 +86,8 @@ protected:
     std::condition_variable_any cv_;
     bool released_ = false;
     testing::ScriptedMessageBoxes boxes_;
+    std::function<std::optional<std::string>()> saga_web_banner_;
+    std::function<bool()> open_saga_web_;
 };
 
 TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
@@ -97,6 +101,10 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_TRUE(window->RunButton()->isEnabled());
     EXPECT_FALSE(Shown(window->CancelButton()));
     EXPECT_TRUE(window->ConcurrencyBox()->isEnabled());
+    auto* saga_web = window->findChild<QPushButton*>("SagaWebButton");
+    ASSERT_NE(saga_web, nullptr);
+    EXPECT_EQ(saga_web->text(), "Saga Web…");
+    EXPECT_TRUE(saga_web->isEnabled());
 
     QTest::mouseClick(window->RunButton(), Qt::LeftButton);
     ASSERT_TRUE(vm.IsRunning());
@@ -104,12 +112,14 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_TRUE(Shown(window->CancelButton()));
     EXPECT_EQ(window->CancelButton()->text(), "◼ Anulează");
     EXPECT_FALSE(window->ConcurrencyBox()->isEnabled());
+    EXPECT_FALSE(saga_web->isEnabled());
 
     Release();
     ASSERT_TRUE(WaitFor([&] { return !vm.IsRunning(); }));
     EXPECT_TRUE(window->RunButton()->isEnabled());
     EXPECT_FALSE(Shown(window->CancelButton()));
     EXPECT_TRUE(window->ConcurrencyBox()->isEnabled());
+    EXPECT_TRUE(saga_web->isEnabled());
 
     // The cancel button stops a run.
     released_ = false;
@@ -120,6 +130,36 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_EQ(vm.LastOutcome(), "cancelled");
     window->close();
     EXPECT_TRUE(window->ServicesReleasable());
+}
+
+TEST_F(MainWindowTest, TheSagaWebBannerOpensTheImportWindowOrWaitsForLater) {
+    saga_web_banner_ = []() -> std::optional<std::string> {
+        return "În Descărcări este o copie Saga Web neimportată: FIRMA_12345678_FB3.zip.";
+    };
+    int opened = 0;
+    open_saga_web_ = [&opened] {
+        ++opened;
+        return false;
+    };
+    auto window = Make();
+    window->show();
+    auto* text = window->findChild<QLabel*>("SagaWebBannerText");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Shown(text); }));
+    EXPECT_EQ(text->text(), "În Descărcări este o copie Saga Web neimportată: FIRMA_12345678_FB3.zip.");
+    QTest::mouseClick(window->findChild<QPushButton*>("SagaWebBannerImport"), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(Shown(text));
+
+    auto again = Make();
+    again->show();
+    auto* later_text = again->findChild<QLabel*>("SagaWebBannerText");
+    ASSERT_TRUE(WaitFor([&] { return Shown(later_text); }));
+    QTest::mouseClick(again->findChild<QPushButton*>("SagaWebBannerLater"), Qt::LeftButton);
+    EXPECT_FALSE(Shown(later_text));
+    EXPECT_EQ(opened, 1);
+    window->close();
+    again->close();
 }
 
 TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFileGrouping) {

@@ -180,6 +180,9 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     create_diagnostic_command_ =
         new app::Command([this] { CreateDiagnostic(); }, [this] { return CanCreateDiagnostic(); }, false, this);
     dismiss_telemetry_notice_command_ = new app::Command([this] { DismissTelemetryNotice(); }, {}, false, this);
+    open_saga_web_command_ = app::Command::Guarded([this] { OpenSagaWeb(); }, this);
+    dismiss_saga_web_banner_command_ =
+        new app::Command([this] { Set(saga_web_banner_visible_, false, "IsSagaWebBannerVisible"); }, {}, false, this);
     telemetry_notice_visible_ = ShouldShowTelemetryNotice();
     // A switch to the Saga server accepted before the restart: this start's first firm load tells
     // whether it worked.
@@ -205,6 +208,7 @@ MainWindowViewModel::~MainWindowViewModel() {
     if (firm_loader_.joinable()) firm_loader_.join();
     if (run_worker_.joinable()) run_worker_.join();
     if (update_checker_.joinable()) update_checker_.join();
+    if (saga_web_scanner_.joinable()) saga_web_scanner_.join();
     // A bundle being written is finished rather than left half-written on the desktop.
     if (diagnostic_worker_.joinable()) diagnostic_worker_.join();
     // A probe stuck in a connection attempt never holds up the window: it ends on its own.
@@ -243,6 +247,7 @@ void MainWindowViewModel::OnLoaded() {
     ReloadFirms();
     ApplyProbeSchedule();
     CheckForUpdate();
+    ScanSagaWebDownloads();
 }
 
 void MainWindowViewModel::PopulateReports(const std::optional<std::vector<std::string>>& saved) {
@@ -1066,6 +1071,8 @@ bool MainWindowViewModel::OnClosed() {
     services_.probe_saga_open = nullptr;
     if (update_checker_.joinable()) update_checker_.join();
     services_.check_for_update = nullptr;
+    if (saga_web_scanner_.joinable()) saga_web_scanner_.join();
+    services_.saga_web_banner = nullptr;
     return true;
 }
 
@@ -1090,6 +1097,37 @@ void MainWindowViewModel::CheckForUpdate() {
             Set(update_banner_visible_, true, "IsUpdateBannerVisible");
         });
     });
+}
+
+void MainWindowViewModel::ScanSagaWebDownloads() {
+    if (!services_.saga_web_banner || saga_web_scanner_.joinable()) return;
+    saga_web_scanner_ = std::jthread([scan = services_.saga_web_banner, box = post_box_, logger = logger_, this] {
+        std::optional<std::string> text;
+        try {
+            text = scan();
+        } catch (const std::exception& e) {
+            // The banner is only a hint: without it the user still has "Saga Web…".
+            if (logger) logger->debug("Saga Web Downloads scan failed: {}", e.what());
+        }
+        if (!text) return;
+        box->Post([this, text = *text] {
+            Set(saga_web_banner_text_, text, "SagaWebBannerText");
+            Set(saga_web_banner_visible_, true, "IsSagaWebBannerVisible");
+        });
+    });
+}
+
+void MainWindowViewModel::OpenSagaWeb() {
+    if (running_) {
+        if (services_.message_boxes != nullptr) {
+            services_.message_boxes->Show("Saga Web", "Copiile Saga Web se pot importa după ce se termină rularea.",
+                                          app::MessageKind::kNeutral);
+        }
+        return;
+    }
+    Set(saga_web_banner_visible_, false, "IsSagaWebBannerVisible");
+    if (!services_.open_saga_web) return;
+    if (services_.open_saga_web()) ReloadFirms();
 }
 
 bool MainWindowViewModel::FlagIsSet(const std::string& flag) const {

@@ -172,6 +172,9 @@ public:
     bool IsSettingsWarningVisible() const { return !settings_warning_text_.empty(); }
     //! The user closed the guidance since the window opened.
     bool FirstRunGuidanceDismissed() const { return first_run_guidance_dismissed_; }
+    //! The downloaded Saga Web backups not imported yet, found when the window opened.
+    const std::string& SagaWebBannerText() const { return saga_web_banner_text_; }
+    bool IsSagaWebBannerVisible() const { return saga_web_banner_visible_; }
 
     // The Saga status indicator.
     const std::string& SagaStatusText() const { return saga_status_text_; }
@@ -234,6 +237,10 @@ public:
     app::Command* DismissFirstRunGuidanceCommand() const { return dismiss_first_run_guidance_command_; }
     app::Command* CreateDiagnosticCommand() const { return create_diagnostic_command_; }
     app::Command* DismissTelemetryNoticeCommand() const { return dismiss_telemetry_notice_command_; }
+    //! Opens the Saga Web import window (not while a run goes); the firms are listed again when the
+    //! imported copies changed.
+    app::Command* OpenSagaWebCommand() const { return open_saga_web_command_; }
+    app::Command* DismissSagaWebBannerCommand() const { return dismiss_saga_web_banner_command_; }
 
     //! The diagnostic bundle's options for `destination`: this window's last run and output folder,
     //! the logs, the environment and the current settings; the slow parts (the install probe, the
@@ -330,6 +337,8 @@ private:
     void SendByEmail();
     void OpenOutputFolder();
     void OpenDownloadPage();
+    void ScanSagaWebDownloads();
+    void OpenSagaWeb();
     template <typename T>
     void Set(T& field, T value, const char* name);
 
@@ -408,6 +417,9 @@ private:
     std::optional<std::filesystem::path> last_diagnostic_path_;
     std::jthread diagnostic_worker_;
     std::jthread update_checker_;
+    std::string saga_web_banner_text_;
+    bool saga_web_banner_visible_ = false;
+    std::jthread saga_web_scanner_;
 
     std::string saga_status_text_ = "● Se verifică starea Saga...";
     std::string saga_status_brush_key_ = "NeutralSubtleFgBrush";
@@ -434,6 +446,8 @@ private:
     app::Command* dismiss_first_run_guidance_command_;
     app::Command* create_diagnostic_command_;
     app::Command* dismiss_telemetry_notice_command_;
+    app::Command* open_saga_web_command_;
+    app::Command* dismiss_saga_web_banner_command_;
 };
 
 }  // namespace tallyvane::ui

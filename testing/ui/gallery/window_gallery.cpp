@@ -379,6 +379,17 @@ int DrawAll(const QString& folder) {
         ui::MainWindow main(std::move(services));
         ok &= SaveSettled(main, folder, "main-window-load-failed");
     }
+    {
+        // The banner of a downloaded Saga Web backup not imported yet, over the toolbar.
+        testing::ScriptedMessageBoxes boxes;
+        ui::MainWindowServices services;
+        services.message_boxes = &boxes;
+        services.saga_web_banner = []() -> std::optional<std::string> {
+            return "În Descărcări sunt 3 copii Saga Web neimportate, dintre care 1 mai noi decât cele importate.";
+        };
+        ui::MainWindow main(std::move(services));
+        ok &= SaveSettled(main, folder, "main-window-saga-web-banner", 600);
+    }
     ok &= DrawSagaWebWindow(folder, scratch);
     ok &= DrawSendWindow(folder, scratch / "email");
     fs::remove_all(scratch);
