@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -158,7 +159,10 @@ TEST_F(SagaWebImportWindowTest, DroppedFilesAreImportedAndTheWindowStaysOpenUnti
     mix.setUrls(Files({dir_ / "downloads" / "a.zip", dir_ / "downloads" / "b.FBK", dir_ / "downloads" / "c.txt"}));
     EXPECT_TRUE(Drop(*window, mix));
     ASSERT_TRUE(RunUntil([&] { return imports_.Given().size() == 2U; }));
-    EXPECT_EQ(imports_.Given(), (std::vector<std::string>{"a.zip", "b.FBK"}));
+    // Both run at once, in whichever order their threads start.
+    std::vector<std::string> given = imports_.Given();
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, (std::vector<std::string>{"a.zip", "b.FBK"}));
     ASSERT_TRUE(RunUntil([&] { return Button(*window, "Oprește")->isVisible(); }));
     EXPECT_FALSE(Button(*window, "Închide")->isEnabled());
     EXPECT_FALSE(Button(*window, "Alege fișiere…")->isEnabled());
