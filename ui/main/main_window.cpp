@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/dialogs/elided_label.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
 #include "app/host/app_host.h"
@@ -146,21 +147,6 @@ QFrame* Box(const QString& name, const QString& style) {
     frame->setStyleSheet(QString("QFrame#%1 { %2 }").arg(name, style));
     return frame;
 }
-
-//! A text cut with an ellipsis when its column is too narrow for it.
-class ElidedLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
-    }
-};
 
 //! The check box of a list: an empty box, a tick on the accent colour, or a bar for "some". A row's
 //! box only shows the row's state (the click goes to the row); the header's runs its command.
@@ -718,7 +704,7 @@ QWidget* MainWindow::BuildFirmPanel() {
 
 QWidget* MainWindow::MakeFirmRow(FirmRowViewModel* row) {
     const auto [button, layout, check] = RowButton(row, Q(row->DisplayName()));
-    auto* name = new ElidedLabel(Q(row->DisplayName()));
+    auto* name = new app::ElidedLabel(Q(row->DisplayName()));
     name->setContentsMargins(6, 0, 0, 0);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(name, 1);
@@ -815,7 +801,7 @@ QWidget* MainWindow::MakeReportRow(ReportItemViewModel* row) {
     stack->addWidget(heading_margin);
 
     const auto [button, layout, check] = RowButton(row, Q(row->Description().value_or("")));
-    auto* label = new ElidedLabel(Q(row->Label()));
+    auto* label = new app::ElidedLabel(Q(row->Label()));
     label->setContentsMargins(6, 0, 0, 0);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label, 1);
@@ -1017,7 +1003,7 @@ QWidget* MainWindow::BuildStatusLine() {
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(10);
     // The links follow the status text; a text too long for the line is cut with an ellipsis.
-    auto* status = new ElidedLabel();
+    auto* status = new app::ElidedLabel();
     status->setTextFormat(Qt::PlainText);
     SetColour(status, Subtle());
     status->setObjectName("StatusText");

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/dialogs/elided_label.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
 #include "app/theme/theme.h"
@@ -60,22 +61,6 @@ void SetOpacity(QWidget* widget, double opacity) {
     effect->setOpacity(opacity);
     widget->setGraphicsEffect(effect);
 }
-
-//! A line that ends in an ellipsis when it is wider than its place.
-class ElidedLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
-    QSize sizeHint() const override { return QSize(20, QLabel::sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
-    }
-};
 
 QPushButton* Button(const QString& text) {
     auto* button = new QPushButton(text);
@@ -231,7 +216,7 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
     auto* folder_line = new QHBoxLayout();
     folder_line->setSpacing(6);
     folder_line->addWidget(new QLabel("Folderul cu copiile descărcate:"), 0, Qt::AlignVCenter);
-    auto* folder = new ElidedLabel();
+    auto* folder = new app::ElidedLabel();
     folder->setObjectName("FolderText");
     SetBold(folder);
     Bind({"FolderText"}, [folder, &vm] {
