@@ -136,7 +136,15 @@ void SagaWebImportViewModel::SetBusy(bool busy) {
     for (SagaWebFirmRow* row : imported_) row->RefreshCommands();
 }
 
-void SagaWebImportViewModel::StartWorker(std::function<void()> work) { workers_.emplace_back(std::move(work)); }
+void SagaWebImportViewModel::StartWorker(std::function<void()> work) {
+    // A thread that has ended still holds its stack until it is joined.
+    std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({done, std::jthread([work = std::move(work), done] {
+                            work();
+                            done->store(true);
+                        })});
+}
 
 // ---- The watched folder ----------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -226,7 +227,11 @@ private:
     std::vector<std::string> skipped_lines_;
     std::vector<std::vector<std::string>> file_lines_;
     std::map<std::size_t, std::string> running_lines_;  //!< by file index
-    std::vector<std::jthread> workers_;
+    struct Worker {
+        std::shared_ptr<std::atomic<bool>> done;
+        std::jthread thread;
+    };
+    std::vector<Worker> workers_;  //!< joined once done, when the next starts, and all at the end
 
     app::Command* refresh_command_;
     app::Command* choose_folder_command_;
