@@ -167,6 +167,60 @@ public:
     //! `first` in whole lei less `second` in whole lei.
     static common::Decimal PrintedGap(const common::Decimal& first, const common::Decimal& second);
     static bool VatCeilingExceeded(const SintezaModel& model);
+
+    // ---- sheet two and the summary of sheet one ------------------------------
+
+    //! Sheet two: the continuation head, the clients and suppliers still to
+    //! settle, the largest expenses and the VAT card.
+    static std::string Sheet2(const SintezaModel& model);
+    //! Every line of the "Pe scurt" summary, in their fixed order.
+    static std::string Narrative(const SintezaModel& model);
+    //! The sales and receipts line, or empty.
+    static std::string SalesLine(const SintezaModel& model, std::string_view sales_change, std::string_view loans);
+    //! " (+12% față de luna trecută)", " (peste +999% …)", or empty without a change.
+    static std::string SalesChangePhrase(const SintezaModel& model);
+    //! ", din care <b>… lei</b> din credite bancare", or empty when the loans print as zero.
+    static std::string LoansPhrase(const SintezaModel& model);
+    //! The months without bank statements: "din ianuarie și februarie 2025" or "începând cu ianuarie 2025".
+    static std::string BankGap(const SintezaModel& model);
+    //! Whether the open-period line already names the family.
+    static bool OpenLineNames(const SintezaModel& model, RecurringFamily family);
+    //! Cash and bank, each rounded to whole lei, added up.
+    static common::Decimal CashOnHand(const SintezaModel& model);
+    static std::string NegativeBalanceLines(const SintezaModel& model);
+    //! The line on what the balance take-over note (891) did to the cash, or empty.
+    static std::string PreluareLine(const SintezaModel& model);
+    //! The line that explains a gap between the change of the cash and the
+    //! cash flow by money held on 5125/581, or empty.
+    static std::string DecontareLine(const SintezaModel& model);
+    //! The cash flow of the period in words, or empty without receipts.
+    static std::string CashFlowLine(const SintezaModel& model);
+    static std::string PlafonTvaLine(const SintezaModel& model);
+    static std::string PlafonMicroLine(const SintezaModel& model);
+
+    // ---- the page and sheet one ----------------------------------------------
+
+    //! The whole two-sheet document.
+    static std::string Render(const SintezaModel& model);
+    //! The style sheet both synthesis documents start from; every colour that
+    //! reaches the paper is a custom property of :root, so a theme repaints it.
+    static std::string_view BaseStyleSheet();
+    //! Sheet one: head, six tiles, the summary ending with `watch_line` (HTML),
+    //! the profit-and-loss card and the monthly charts `chart_height` high.
+    static std::string Sheet1(const SintezaModel& model, std::string_view title, std::string_view watch_line,
+                              int chart_height);
+    //! The footer of a sheet, with `attribution` (HTML) on its first line.
+    static std::string Footer(const SintezaModel& model, std::string_view attribution);
+    static std::string BaseAttribution(const SintezaModel& model);
+    //! The report's date: `generated_on`, else the period's end.
+    static std::chrono::year_month_day Stamp(const SintezaModel& model);
+    //! Each text a phrase kept on one line, all but the last followed by " ·".
+    static std::string Phrases(std::span<const std::string> texts);
+    //! No month has sales, receipts, payments or cash flow.
+    static bool ChartsEmpty(std::span<const MonthPoint> months);
+    //! The card shown instead of the three monthly charts.
+    static std::string EmptyChartsLine(std::span<const MonthPoint> months);
+    static std::string SalesChartReceiptsLegend(const SintezaModel& model);
 };
 
 }  // namespace tallyvane::reports
