@@ -108,7 +108,8 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
                             analytics = services.TryGet<app::IAnalyticsService>(),
                             message_boxes](const std::vector<reports::ReportResult>& results, const std::string& root,
-                                           std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended) {
+                                           std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended,
+                                           const std::optional<email::ExpectedRun>& expected) {
         EmailSendContext context;
         context.store = std::make_shared<email::EmailConfigStore>();
         context.transport = std::make_shared<email::CurlSmtpTransport>();
@@ -126,6 +127,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         };
         context.logger = common::GetLogger("Tallyvane.Email");
         context.run_ended_utc = ended;
+        context.expected = expected;
         EmailSendViewModel view_model(std::move(context));
         EmailSendWindow window(view_model);
         // Once the window shows: the trust question, then Saga's addresses, which fill in as they come.

@@ -13,6 +13,7 @@
 
 #include "core/common/log.h"
 #include "core/connection/connection_metrics_snapshot.h"
+#include "core/email/expected_run.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_listing.h"
 #include "core/run/run_options.h"
@@ -78,11 +79,11 @@ struct MainWindowServices {
     std::vector<std::string> settings_warnings;
     //! Shows the About window and returns when it has closed; none shows nothing.
     std::function<void()> open_about;
-    //! Shows the send window over a run's results, run root and end, and returns its result line
-    //! when it sent anything.
-    using SendByEmail =
-        std::function<std::optional<std::string>(const std::vector<reports::ReportResult>&, const std::string&,
-                                                 std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>)>;
+    //! Shows the send window over a run's results, run root, end and what it was asked to make, and
+    //! returns its result line when it sent anything.
+    using SendByEmail = std::function<std::optional<std::string>(
+        const std::vector<reports::ReportResult>&, const std::string&,
+        std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>, const std::optional<email::ExpectedRun>&)>;
     //! None opens nothing.
     SendByEmail send_by_email;
     //! Shows the Saga Web import window and returns when it has closed: whether the imported copies

@@ -34,6 +34,7 @@
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_formats.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/run/bulk_runner.h"
 #include "core/run/eta_formatter.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "platform/known_folders.h"
@@ -802,6 +803,7 @@ void MainWindowViewModel::Run() {
 
     auto state = std::make_shared<RunState>();
     state->options = BuildRunOptions(period.from, period.to, report_keys, firms);
+    last_expected_ = BuildExpectedRun(state->options, firms);
     std::weak_ptr<RunState> weak = state;
     state->options.on_artifact = [weak](const run::RunArtifactNotice& notice) {
         if (auto s = weak.lock()) {
@@ -1305,8 +1307,29 @@ void MainWindowViewModel::OpenAbout() {
 
 void MainWindowViewModel::SendByEmail() {
     if (!can_send_by_email_ || !services_.send_by_email) return;
-    const auto result = services_.send_by_email(last_results_, last_run_root_, last_run_ended_utc_);
+    const auto result = services_.send_by_email(last_results_, last_run_root_, last_run_ended_utc_, last_expected_);
     if (result) SetStatusText(*result);
+}
+
+std::optional<email::ExpectedRun> MainWindowViewModel::BuildExpectedRun(
+    const run::RunOptions& options, const std::vector<models::FirmInfoPtr>& firms) const {
+    if (!services_.registry) return std::nullopt;
+    try {
+        email::ExpectedRun expected{.firms = firms, .cells = {}};
+        const auto [whole_period, month_only] =
+            run::BulkRunner::PartitionByPeriodCapability(options, *services_.registry);
+        for (const run::DateRange& period : options.Periods()) {
+            for (const run::ReportSpan& span :
+                 run::BulkRunner::SpansWithin(period, options, whole_period, month_only)) {
+                for (const std::string& key : span.keys) expected.cells.push_back({key, span.from, span.to});
+            }
+        }
+        return expected;
+    } catch (const std::exception& error) {
+        // Without it the send window still names what failed; it only cannot name what a stop left out.
+        logger_->warn("The run's expected reports could not be listed for the send window ({}).", error.what());
+        return std::nullopt;
+    }
 }
 
 void MainWindowViewModel::OpenOutputFolder() {

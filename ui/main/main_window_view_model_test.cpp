@@ -407,9 +407,11 @@ TEST_F(MainWindowViewModelTest, ProgressPostsAreThrottledAndTheFinalCountsExact)
 TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndShowsItsResult) {
     std::vector<std::string> opened;
     std::optional<std::string> answer;
+    std::optional<email::ExpectedRun> expected;
     send_by_email_ = [&](const std::vector<ReportResult>& results, const std::string& root,
-                         std::optional<sys_time<nanoseconds>> ended) {
+                         std::optional<sys_time<nanoseconds>> ended, const std::optional<email::ExpectedRun>& run) {
         opened.push_back(std::to_string(results.size()) + " " + root + (ended ? " ended" : ""));
+        expected = run;
         return answer;
     };
     auto vm = Loaded();
@@ -426,6 +428,12 @@ TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndSho
     vm->SendByEmailCommand()->Execute();
     EXPECT_EQ(opened, (std::vector<std::string>(2, "2 /srv/rapoarte ended")));
     EXPECT_EQ(vm->StatusText(), "E-mail: 2 mesaje trimise.");
+    // What the run was asked for: the three ticked firms, each ticked report over March.
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(expected->firms.size(), 3u);
+    ASSERT_EQ(expected->cells.size(), 4u);
+    EXPECT_EQ(expected->cells[0].from, 2025y / March / 1);
+    EXPECT_EQ(expected->cells[0].to, 2025y / March / 31);
 }
 
 TEST_F(MainWindowViewModelTest, AFailedReportOpensTheDetailsByItself) {
