@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
+#include "app/telemetry/i_analytics_service.h"
 #include "app/viewmodel/command.h"
 #include "core/email/email_send_log.h"
 #include "ui/email/email_attachment_row_view_model.h"
@@ -249,6 +252,104 @@ TEST_F(EmailSendViewModelTest, ARebuildCancelsTheSagaLoadInProgressAndOnlyTheLas
     vm->LoadSuggestions();
     vm.reset();
     dispatcher_.RunPosted();
+}
+
+//! Keeps the usage events.
+class RecordingAnalytics final : public app::IAnalyticsService {
+public:
+    void Capture(std::string_view event, const app::AnalyticsProps& properties,
+                 const std::optional<app::AnalyticsProps>&) noexcept override {
+        events.emplace_back(std::string(event), properties);
+    }
+    void Flush(std::stop_token) noexcept override {}
+    bool SendsEvents() const noexcept override { return true; }
+    std::string Text(std::size_t index, std::string_view name) const {
+        const auto* value = events.at(index).second.Find(name);
+        if (value == nullptr) return "(none)";
+        if (value->GetKind() == app::AnalyticsValue::Kind::Boolean) return value->Boolean() ? "true" : "false";
+        return value->Text().value_or("");
+    }
+    std::vector<std::pair<std::string, app::AnalyticsProps>> events;
+};
+
+//! Alfa's three statements of 700 KB each, under a one-megabyte limit: three messages.
+class SplitSendTest : public EmailSendViewModelTest {
+protected:
+    std::unique_ptr<EmailSendViewModel> OpenSplit(const testing::LoopbackSmtpServer& server) {
+        auto settings = ConfiguredFor(server);
+        settings.max_message_megabytes = 1;
+        Configure(settings);
+        auto context = Context();
+        context.analytics = analytics_;
+        context.results.resize(1);
+        auto& files = context.results[0].files;
+        for (const char* name : {"bal-1.pdf", "bal-2.pdf", "bal-3.pdf"}) {
+            const auto path = run_root_ / "0001" / name;
+            std::ofstream(path, std::ios::binary) << std::string(700 * 1024, 'x');
+            files.push_back(path.string());
+        }
+        files.erase(files.begin());  // the fixture's own bal.pdf
+        auto vm = std::make_unique<EmailSendViewModel>(std::move(context), &dispatcher_);
+        EXPECT_EQ(vm->Firms().at(0)->PartCount(), 3);
+        return vm;
+    }
+    std::shared_ptr<RecordingAnalytics> analytics_ = std::make_shared<RecordingAnalytics>();
+};
+
+TEST_F(SplitSendTest, AFailedPartStaysOnTheRowWhileTheOthersGo) {
+    auto server = Server(testing::SmtpServerSecurity::StartTls, [](const testing::SmtpServerEvent& event) {
+        return event.verb == "RCPT" && event.message == 2
+                   ? testing::SmtpServerAction::Reply("550 5.7.1 Message refused")
+                   : testing::SmtpServerAction::Default();
+    });
+    auto vm = OpenSplit(*server);
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+
+    EXPECT_EQ(server->Mails().size(), 2u);
+    EXPECT_EQ(vm->Firms()[0]->ResultText().rfind("EȘUAT: ", 0), 0u) << vm->Firms()[0]->ResultText();
+    const auto log = EmailSendLog::Load(run_root_);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(Statuses(log)[0], "0001 sent ");
+    EXPECT_EQ(log[1].status, "failed");
+    EXPECT_EQ(log[2].status, "sent");
+    EXPECT_EQ(log[2].part, 3);
+    EXPECT_EQ(log[2].part_count, 3);
+    EXPECT_EQ(vm->SummaryText(),
+              "E-mail: 2 mesaje trimise, 1 netrimis sau incert — vedeți lista și _Trimitere-email.xlsx.");
+    // The firm counts as sent, the message split; one event.
+    ASSERT_EQ(analytics_->events.size(), 1u);
+    EXPECT_EQ(analytics_->events[0].first, "email_sent");
+    EXPECT_EQ(analytics_->Text(0, "split"), "true");
+    EXPECT_EQ(analytics_->Text(0, "firms_not_sent"), "0");
+    EXPECT_EQ(analytics_->Text(0, "failure_reason"), log[1].reason.value_or(""));
+}
+
+TEST_F(SplitSendTest, StopLetsTheMessageInHandFinishAndFailsTheRest) {
+    auto server = Server(testing::SmtpServerSecurity::StartTls, [](const testing::SmtpServerEvent& event) {
+        if (event.verb == "MAIL") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return testing::SmtpServerAction::Default();
+    });
+    auto vm = OpenSplit(*server);
+    EXPECT_FALSE(vm->CancelSendCommand()->CanExecute());
+    vm->CancelSend();  // nothing being sent: nothing happens
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->ProgressText().empty(); }, std::chrono::seconds(30)));
+    bool sending_when_log_started = true;
+    QObject::connect(vm.get(), &EmailSendViewModel::PropertyChanged, [&](const QString& name) {
+        if (name == "IsWritingLog" && vm->IsWritingLog()) sending_when_log_started = vm->IsSending();
+    });
+    vm->CancelSendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+    EXPECT_FALSE(sending_when_log_started);
+
+    const auto log = EmailSendLog::Load(run_root_);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].status, "sent");
+    EXPECT_EQ(log[2].status, "failed");
+    EXPECT_EQ(log[2].reason, "cancelled");
+    EXPECT_EQ(vm->Firms()[0]->ResultText(), "EȘUAT: Trimiterea a fost oprită.");
+    EXPECT_LT(server->Mails().size(), 3u);
 }
 
 TEST_F(EmailSendViewModelTest, ResultLines) {

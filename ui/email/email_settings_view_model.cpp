@@ -224,8 +224,8 @@ email::MailTemplateValues EmailSettingsViewModel::PreviewValues() const {
 std::string EmailSettingsViewModel::PreviewFrom() const {
     const std::string name = common::Trim(from_name_);
     const std::string address = common::Trim(from_address_);
-    return (name.empty() ? PreviewValues().cabinet : name) + " <" + (address.empty() ? "(adresa de expediere)" : address) +
-           ">";
+    return (name.empty() ? PreviewValues().cabinet : name) + " <" +
+           (address.empty() ? "(adresa de expediere)" : address) + ">";
 }
 
 std::string EmailSettingsViewModel::PreviewSubject() const {
@@ -242,7 +242,8 @@ std::string EmailSettingsViewModel::PreviewBody() const {
 
 std::string EmailSettingsViewModel::IncludedSummary() const {
     const auto ticked = std::count_if(reports_.begin(), reports_.end(), [](const auto* r) { return r->IsChecked(); });
-    if (ticked == 0) return "Niciun raport bifat: nu se trimite nimic până nu bifați rapoartele care pleacă la clienți.";
+    if (ticked == 0)
+        return "Niciun raport bifat: nu se trimite nimic până nu bifați rapoartele care pleacă la clienți.";
     if (ticked == 1) return "1 raport bifat.";
     return std::to_string(ticked) + " rapoarte bifate.";
 }
@@ -251,9 +252,8 @@ std::vector<models::FirmInfoPtr> EmailSettingsViewModel::AvailableFirms() const 
     std::vector<models::FirmInfoPtr> available;
     for (const auto& firm : firms_) {
         const std::string key = firm->IdentityKey();
-        if (std::none_of(recipients_.begin(), recipients_.end(), [&key](const auto* row) {
-                return common::EqualsOrdinalIgnoreCase(row->IdentityKey(), key);
-            }))
+        if (std::none_of(recipients_.begin(), recipients_.end(),
+                         [&key](const auto* row) { return common::EqualsOrdinalIgnoreCase(row->IdentityKey(), key); }))
             available.push_back(firm);
     }
     return available;
@@ -292,11 +292,12 @@ EmailSettings EmailSettingsViewModel::BuildUnchecked() const {
     return settings;
 }
 
-bool EmailSettingsViewModel::IsDirty() const { return !password_.empty() || BuildUnchecked().ToJson() != saved_snapshot_; }
+bool EmailSettingsViewModel::IsDirty() const {
+    return !password_.empty() || BuildUnchecked().ToJson() != saved_snapshot_;
+}
 
 std::optional<std::string> EmailSettingsViewModel::ValidateServer() const {
-    if (common::IsBlank(host_))
-        return "Completați serverul de e-mail (de exemplu " + std::string(kExampleHost) + ").";
+    if (common::IsBlank(host_)) return "Completați serverul de e-mail (de exemplu " + std::string(kExampleHost) + ").";
     const auto port = ReadPort(port_text_);
     if (!port || *port < 1 || *port > 65535)
         return "Portul trebuie să fie un număr între 1 și 65535 (de obicei 465 sau 587).";
@@ -401,11 +402,14 @@ void EmailSettingsViewModel::RunProbe(bool with_message) {
     };
     // The sealed password only ever goes to the server it was saved for.
     if (password_.empty() && !saved_server && !edited.user_name.empty())
-        return fail("Ați schimbat serverul, portul sau utilizatorul față de setările salvate: introduceți parola. "
-                    "Parola salvată se trimite doar serverului pentru care a fost salvată.");
+        return fail(
+            "Ați schimbat serverul, portul sau utilizatorul față de setările salvate: introduceți parola. "
+            "Parola salvată se trimite doar serverului pentru care a fost salvată.");
     std::optional<std::string> password;
-    if (!password_.empty()) password = password_;
-    else if (saved_server) password = context_.store->ReadSecret().password;
+    if (!password_.empty())
+        password = password_;
+    else if (saved_server)
+        password = context_.store->ReadSecret().password;
     if (!password && !edited.user_name.empty()) return fail("Introduceți parola contului de e-mail.");
 
     SetTesting(true);
@@ -418,30 +422,30 @@ void EmailSettingsViewModel::RunProbe(bool with_message) {
     email::SmtpCredential credential =
         email::SmtpCredential::For(email::SmtpEndpoint::From(edited), password.value_or(""));
     password.reset();
-    probe_worker_ = std::jthread([transport = context_.transport, settings = std::move(edited),
-                                  credential = std::move(credential), office = PreviewValues().cabinet,
-                                  outer = probe_stop_->get_token(), post_box = post_box_, with_message, security,
-                                  this] {
-        std::stop_source limit;
-        const std::stop_callback link(outer, [&limit] { limit.request_stop(); });
-        // A server that takes the connection and never answers is given up on after the limit.
-        std::jthread watchdog([&limit](std::stop_token ended) {
-            std::mutex mutex;
-            std::condition_variable_any wake;
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, ended, kTestLimit, [] { return false; });
-            if (!ended.stop_requested()) limit.request_stop();
+    probe_worker_ =
+        std::jthread([transport = context_.transport, settings = std::move(edited), credential = std::move(credential),
+                      office = PreviewValues().cabinet, outer = probe_stop_->get_token(), post_box = post_box_,
+                      with_message, security, this] {
+            std::stop_source limit;
+            const std::stop_callback link(outer, [&limit] { limit.request_stop(); });
+            // A server that takes the connection and never answers is given up on after the limit.
+            std::jthread watchdog([&limit](std::stop_token ended) {
+                std::mutex mutex;
+                std::condition_variable_any wake;
+                std::unique_lock lock(mutex);
+                wake.wait_for(lock, ended, kTestLimit, [] { return false; });
+                if (!ended.stop_requested()) limit.request_stop();
+            });
+            const email::ClientMailSender sender(transport);
+            std::optional<email::SmtpFailure> failure =
+                with_message ? sender.SendProbe(settings, credential, office, limit.get_token())
+                             : sender.TestConnection(settings, credential, limit.get_token());
+            watchdog.request_stop();
+            watchdog.join();
+            post_box->Post([this, with_message, security, failure = std::move(failure)] {
+                FinishProbe(with_message, security, failure);
+            });
         });
-        const email::ClientMailSender sender(transport);
-        std::optional<email::SmtpFailure> failure =
-            with_message ? sender.SendProbe(settings, credential, office, limit.get_token())
-                         : sender.TestConnection(settings, credential, limit.get_token());
-        watchdog.request_stop();
-        watchdog.join();
-        post_box->Post([this, with_message, security, failure = std::move(failure)] {
-            FinishProbe(with_message, security, failure);
-        });
-    });
 }
 
 void EmailSettingsViewModel::FinishProbe(bool with_message, SmtpSecurity security,
@@ -533,8 +537,7 @@ std::string EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState state)
             return "Parolă salvată criptat pe acest calculator. Lăsați câmpul gol ca să o păstrați.";
         case email::SmtpSecretState::Unreadable:
             return "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou.";
-        default:
-            return "Nicio parolă salvată.";
+        default: return "Nicio parolă salvată.";
     }
 }
 

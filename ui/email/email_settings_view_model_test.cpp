@@ -43,12 +43,14 @@ protected:
     std::unique_ptr<EmailSettingsViewModel> Open(std::vector<models::FirmInfoPtr> firms = {},
                                                  std::string office = "Cabinet Contabil Ionescu",
                                                  year_month_day today = 2027y / January / 14) {
-        EmailSettingsContext context{Store(), Transport(),
+        EmailSettingsContext context{Store(),
+                                     Transport(),
                                      {std::make_shared<CatalogueReport>("bal", "Balanță de verificare"),
                                       std::make_shared<CatalogueReport>("statsal", "Stat de salarii")},
-                                     nullptr, nullptr};
-        return std::make_unique<EmailSettingsViewModel>(std::move(context), std::move(firms), std::move(office),
-                                                        [today] { return today; }, &dispatcher_);
+                                     nullptr,
+                                     nullptr};
+        return std::make_unique<EmailSettingsViewModel>(
+            std::move(context), std::move(firms), std::move(office), [today] { return today; }, &dispatcher_);
     }
 
     std::string Probe(EmailSettingsViewModel& vm, bool with_message = false) {
@@ -256,8 +258,9 @@ TEST_F(EmailSettingsViewModelTest, AServerWithoutLoginIsTestedWithoutPassword) {
     vm->SetFromAddress("birou@cabinet.ro");
     EXPECT_EQ(Probe(*vm), "Conexiune reușită: serverul a acceptat utilizatorul și parola.");
     vm->SetUserName("birou@cabinet.ro");
-    EXPECT_EQ(Probe(*vm), "Ați schimbat serverul, portul sau utilizatorul față de setările salvate: introduceți "
-                          "parola. Parola salvată se trimite doar serverului pentru care a fost salvată.");
+    EXPECT_EQ(Probe(*vm),
+              "Ați schimbat serverul, portul sau utilizatorul față de setările salvate: introduceți "
+              "parola. Parola salvată se trimite doar serverului pentru care a fost salvată.");
 }
 
 }  // namespace
