@@ -7,9 +7,11 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <condition_variable>
@@ -178,6 +180,42 @@ TEST_F(SagaWebImportWindowTest, DroppedFilesAreImportedAndTheWindowStaysOpenUnti
     EXPECT_TRUE(Button(*window, "Închide")->isEnabled());
     Button(*window, "Închide")->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SagaWebImportWindowTest, AFirmWithoutANameGetsABoxAndItsCopyCanBeRemoved) {
+    sagaweb::SnapshotRecord named;
+    named.code = "0001";
+    named.cui = "12345678";
+    named.name = "Construct Vest SRL";
+    named.name_source = "du";
+    sagaweb::SnapshotRecord unnamed = named;
+    unnamed.code = "0002";
+    unnamed.cui = "23456789";
+    unnamed.name = "CUI 23456789";
+    unnamed.name_source = "cui";
+    store_->Upsert(named);
+    store_->Upsert(unnamed);
+    auto window = Open();
+    EXPECT_FALSE(window->findChild<QLabel*>("NoImported")->isVisible());
+    const auto boxes = window->findChildren<QLineEdit*>("FirmName");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->placeholderText(), "Denumirea firmei (copia nu o conține)");
+    EXPECT_NE(Label(*window, "Construct Vest SRL"), nullptr);
+
+    QTest::keyClicks(boxes[0], " Logistic Nord");
+    Button(*window, "Salvează denumirea")->click();
+    EXPECT_EQ(window->findChild<QLabel*>("StatusText")->text(),
+              "Denumirea a fost salvată: „CUI 23456789 Logistic Nord”.");
+    EXPECT_TRUE(window->ViewModel().HasChanges());
+
+    // Removing one copy, after the question.
+    messages_.confirm_answers = {true};
+    Button(*window, "Șterge copia")->click();
+    ASSERT_TRUE(RunUntil([&] { return window->ViewModel().Imported().size() == 1U; }));
+    EXPECT_EQ(store_->Load().size(), 1U);
+    ASSERT_EQ(messages_.shown.size(), 1U);
+    EXPECT_EQ(messages_.shown[0].title, "Saga Web");
+    window->close();
 }
 
 }  // namespace
