@@ -39,6 +39,7 @@
 #include "core/email/email_trust_store.h"
 #include "core/email/i_societ_email_reader.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_registry.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "testing/sagaweb/saga_web_backup.h"
@@ -50,6 +51,7 @@
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
+#include "ui/main/report_item_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/saga/saga_web_import_window.h"
@@ -378,6 +380,35 @@ int DrawAll(const QString& folder) {
         services.message_boxes = &boxes;
         ui::MainWindow main(std::move(services));
         ok &= SaveSettled(main, folder, "main-window-load-failed");
+    }
+    {
+        // After a run that kept files: the status line offers to send them by e-mail.
+        testing::ScriptedMessageBoxes boxes;
+        ui::MainWindowServices services;
+        services.message_boxes = &boxes;
+        const auto alfa = std::make_shared<models::FirmInfo>(models::FirmInfo{
+            .code = "0001", .install_root = "/srv/SAGA C.3.0", .name = "ALFA COMERT SRL", .cif = "RO14523687"});
+        services.list_firms = [alfa](std::stop_token) { return repositories::FirmListing{.firms = {alfa}}; };
+        services.registry =
+            std::make_shared<reports::ReportRegistry>(std::vector<std::shared_ptr<reports::IReportGenerator>>{
+                std::make_shared<SampleReport>("rj", "Registru jurnal")});
+        services.run = [alfa](const run::RunOptions& options, std::stop_token,
+                              const std::function<bool(const reports::ReportResult&)>& on_result) {
+            reports::ReportResult result{
+                .request = {.firm = alfa, .from = options.from, .to = options.to, .report_key = "rj"},
+                .files = {"/srv/rapoarte/ALFA COMERT SRL_RegistruJurnal.pdf"}};
+            on_result(result);
+        };
+        services.default_output_folder = (scratch / "rapoarte").string();
+        services.send_by_email = [](const auto&, const auto&, auto, const auto&) { return std::nullopt; };
+        ui::MainWindow main(std::move(services));
+        main.show();
+        Settle(300);
+        for (auto* row : main.ViewModel().AllFirmRows()) row->SetIsSelected(true);
+        for (auto* row : main.ViewModel().AllReportRows()) row->SetIsSelected(true);
+        main.ViewModel().RunCommand()->Execute();
+        Settle(600);
+        ok &= SaveSettled(main, folder, "main-window-after-run-send-by-email");
     }
     {
         // The banner of a downloaded Saga Web backup not imported yet, over the toolbar.
