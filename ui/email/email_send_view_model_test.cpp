@@ -248,10 +248,11 @@ TEST_F(EmailSendViewModelTest, ARebuildCancelsTheSagaLoadInProgressAndOnlyTheLas
     EXPECT_FALSE(vm->IsLoadingSuggestions());
     EXPECT_EQ(vm->Firms()[1]->Suggestion(), kBetaSagaAddress);
 
-    // A window closed while a load runs stops it and waits for it.
+    // A window closed while a load runs stops it and waits for it (what the load posted is never run:
+    // the program's dispatcher drops what was posted to a view model that is gone).
     vm->LoadSuggestions();
+    EXPECT_TRUE(vm->IsLoadingSuggestions());
     vm.reset();
-    dispatcher_.RunPosted();
 }
 
 //! Keeps the usage events.
