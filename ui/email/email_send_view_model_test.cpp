@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
 #include "app/telemetry/i_analytics_service.h"
 #include "app/viewmodel/command.h"
+#include "core/email/access_snapshot.h"
 #include "core/email/email_send_log.h"
+#include "core/email/email_trust_store.h"
 #include "ui/email/email_attachment_row_view_model.h"
 #include "ui/email/email_report_choice_view_model.h"
 #include "ui/email/email_send_firm_row_view_model.h"
@@ -253,6 +256,66 @@ TEST_F(EmailSendViewModelTest, ARebuildCancelsTheSagaLoadInProgressAndOnlyTheLas
     vm->LoadSuggestions();
     EXPECT_TRUE(vm->IsLoadingSuggestions());
     vm.reset();
+}
+
+//! Two people's accounts: "ana", who saved the settings, and "bogdan", whose window opens them.
+class TwoPeople final : public email::IAccountLookup {
+public:
+    static constexpr unsigned kAna = 4141;
+    static constexpr unsigned kBogdan = 4242;
+    std::optional<email::AccountInfo> User(unsigned user) const override {
+        if (user == kAna) return email::AccountInfo{true, "ana"};
+        if (user == kBogdan) return email::AccountInfo{true, "bogdan"};
+        return std::nullopt;
+    }
+    std::optional<std::string> Group(unsigned) const override { return std::nullopt; }
+};
+
+TEST_F(EmailSendViewModelTest, AnotherAccountsConfigurationIsUsedOnlyOnceTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the settings to another account needs root";
+    auto server = Server();
+    Configure(ConfiguredFor(*server));
+    for (const auto& entry : std::filesystem::directory_iterator(email_folder_))
+        ASSERT_EQ(::lchown(entry.path().c_str(), TwoPeople::kAna, -1), 0);
+    ASSERT_EQ(::lchown(email_folder_.c_str(), TwoPeople::kAna, -1), 0);
+    const auto bogdans_store = [this] {
+        email::ProtectedEmailFolder::Options options;
+        options.path = email_folder_;
+        options.user = TwoPeople::kBogdan;
+        options.lookup = std::make_shared<TwoPeople>();
+        options.elevated = [] { return false; };
+        options.trust = std::make_shared<email::EmailTrustStore>(dir_ / "bogdan" / "email-trust.json", nullptr, "VM|1");
+        return std::make_shared<email::EmailConfigStore>(
+            nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
+            [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+    };
+    for (const bool answer : {false, true}) {
+        auto context = Context();
+        context.store = bogdans_store();
+        answer_ = answer;
+        questions_.clear();
+        EmailSendViewModel vm(std::move(context), &dispatcher_);
+        // Until trusted, the settings are not used: the problem shows and nothing can be sent.
+        EXPECT_FALSE(vm.IsConfigured());
+        EXPECT_NE(vm.ServerText().find("ana"), std::string::npos) << vm.ServerText();
+        EXPECT_FALSE(vm.SendCommand()->CanExecute());
+        vm.EnsureTrust();
+        EXPECT_EQ(questions_,
+                  std::vector<std::string>{"Trimiterea a fost configurată de contul ana. Folosiți aceste setări?"});
+        EXPECT_EQ(vm.IsConfigured(), answer);
+        if (answer) {
+            EXPECT_TRUE(vm.Firms()[0]->IsSelected());
+            EXPECT_EQ(vm.ServerText().rfind("Server: 127.0.0.1:", 0), 0u) << vm.ServerText();
+        }
+    }
+    // Trusted once: a new window asks nothing.
+    auto context = Context();
+    context.store = bogdans_store();
+    questions_.clear();
+    EmailSendViewModel vm(std::move(context), &dispatcher_);
+    vm.EnsureTrust();
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_TRUE(vm.IsConfigured());
 }
 
 //! Keeps the usage events.
