@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyvane::common {
+class Decimal;
+}
+
+namespace tallyvane::reports {
+
+//! The HTML of the extended financial synthesis: the office-branded pages
+//! with the prior-year comparison, performance, taxes, balance sheet,
+//! dividends, terms and ratios. Pure functions over the model and fixed
+//! tables, safe from any thread; the number wording, sheet heads and the
+//! escaping are those of SintezaHtml.
+class SintezaExtinsaHtml {
+public:
+    static constexpr std::array<std::string_view, 12> MonthNames = {
+        "ianuarie", "februarie", "martie",     "aprilie",   "mai",       "iunie",
+        "iulie",    "august",    "septembrie", "octombrie", "noiembrie", "decembrie"};
+    static constexpr std::array<std::string_view, 12> ShortMonthNames = {"ian", "feb", "mar", "apr", "mai", "iun",
+                                                                         "iul", "aug", "sep", "oct", "nov", "dec"};
+
+    // ---- amounts and variations ------------------------------------------------
+
+    //! SignedMoney of the value, or "–" when it is absent.
+    static std::string Cell(const std::optional<common::Decimal>& value);
+    //! Whole lei, grouped ("1.235"); a negative text wrapped in a `span.neg`.
+    static std::string SignedMoney(const common::Decimal& value);
+    //! The whole-lei difference with its sign: "+12", "-1", "0".
+    static std::string Diff(const common::Decimal& current, const common::Decimal& prior);
+    //! "12,3%", a negative one in a `span.neg`, "–" when absent.
+    static std::string Pct1(const std::optional<common::Decimal>& value);
+    //! The difference of two percentages, each first rounded to one decimal:
+    //! "+0,1 pp", "0,0 pp", "-2,4 pp"; "–" when either is absent.
+    static std::string Pp(const std::optional<common::Decimal>& current, const std::optional<common::Decimal>& prior);
+    //! The change of two amounts in percent, when both are positive; else "–".
+    static std::string AmountVariation(const common::Decimal& current, const common::Decimal& prior);
+    //! The change of two results: in percent when both are profits, "din
+    //! profit în pierdere" or "din pierdere în profit" when the sign turns.
+    static std::string ResultVariation(const common::Decimal& current, const common::Decimal& prior);
+    //! "+50%", "-50%", "0%", "peste +999%"; "–" when the prior is not above 0.
+    static std::string VariationPct(const common::Decimal& current, const common::Decimal& prior);
+
+    // ---- months and spans ------------------------------------------------------
+
+    //! "martie 2025".
+    static std::string MonthYear(std::chrono::year_month_day date);
+    //! "martie 2025", "ianuarie–martie 2025", "decembrie 2024–februarie 2025".
+    static std::string SpanProse(std::chrono::year_month_day from, std::chrono::year_month_day to);
+    //! "mar 2025", "ian–mar 2025", "dec–feb 2025" (only the end's year).
+    static std::string SpanLabel(std::chrono::year_month_day from, std::chrono::year_month_day to);
+    //! SpanLabel from the month of the books' first posting when it falls inside the span after its start.
+    static std::string BookedSpanLabel(std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                       std::optional<std::chrono::year_month_day> first_posting);
+    //! The date is known, after `from` and not after `to`.
+    static bool StartsLater(std::chrono::year_month_day from, std::chrono::year_month_day to,
+                            std::optional<std::chrono::year_month_day> date);
+    //! "1 martie".
+    static std::string FirstOfMonth(std::chrono::year_month_day date);
+    //! Each amount in whole lei, nudged by one leu where needed so that the
+    //! column adds up to its rounded total (the largest remainders move first).
+    static std::vector<common::Decimal> RoundOnce(std::span<const common::Decimal> amounts);
+};
+
+}  // namespace tallyvane::reports
