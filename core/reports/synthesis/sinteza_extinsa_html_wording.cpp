@@ -72,7 +72,8 @@ std::string SintezaExtinsaHtml::Pp(const std::optional<Decimal>& current, const 
     if (!current || !prior) return std::string(kDash);
     // Each percentage as it is printed, so the points agree with the two
     // figures beside them: 12,34 and 12,26 both print 12,3 and differ by 0,0.
-    const Decimal difference = current->Round(1, RoundingMode::AwayFromZero) - prior->Round(1, RoundingMode::AwayFromZero);
+    const Decimal difference =
+        current->Round(1, RoundingMode::AwayFromZero) - prior->Round(1, RoundingMode::AwayFromZero);
     const std::string text = OneDecimal(difference.Abs());
     if (difference.Sign() > 0) return "+" + text + " pp";
     if (difference.Sign() < 0) return "-" + text + " pp";

@@ -79,12 +79,8 @@ TEST(SintezaExtinsaHtmlWordingTest, PercentagesAndPoints) {
     const PpCase pp[] = {
         // Both print as 12,3%, so they differ by nothing: the points follow the
         // printed percentages rather than the raw values (0,08).
-        {"12.34", "12.26", "0,0 pp"},
-        {"12.35", "12.26", "+0,1 pp"},
-        {"5", "5", "0,0 pp"},
-        {"-2.04", "0.36", "-2,4 pp"},
-        {"10", nullptr, "–"},
-        {nullptr, "10", "–"},
+        {"12.34", "12.26", "0,0 pp"}, {"12.35", "12.26", "+0,1 pp"}, {"5", "5", "0,0 pp"},
+        {"-2.04", "0.36", "-2,4 pp"}, {"10", nullptr, "–"},          {nullptr, "10", "–"},
     };
     for (const PpCase& c : pp) EXPECT_EQ(H::Pp(O(c.current), O(c.prior)), c.text);
 }

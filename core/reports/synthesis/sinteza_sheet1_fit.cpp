@@ -45,9 +45,7 @@ std::size_t Length(std::string_view text) {
     return count;
 }
 
-std::string_view Slice(std::string_view html, std::size_t from, std::size_t to) {
-    return html.substr(from, to - from);
-}
+std::string_view Slice(std::string_view html, std::size_t from, std::size_t to) { return html.substr(from, to - from); }
 
 //! The parts of a profit-and-loss block that follow each figure's opening tag.
 std::vector<std::string> FigureParts(std::string_view block) {
@@ -75,9 +73,8 @@ int SintezaSheet1Fit::ExtraRows(std::string_view text, int width) {
 
 std::string SintezaSheet1Fit::DecodeEntities(std::string_view html) {
     static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
-        {"amp", U'&'},       {"lt", U'<'},        {"gt", U'>'},       {"quot", U'"'},
-        {"apos", U'\''},     {"nbsp", U'\u00A0'}, {"ndash", U'–'},    {"mdash", U'—'},
-        {"middot", U'·'},    {"hellip", U'…'},    {"bull", U'•'},
+        {"amp", U'&'},   {"lt", U'<'},    {"gt", U'>'},     {"quot", U'"'},   {"apos", U'\''}, {"nbsp", U'\u00A0'},
+        {"ndash", U'–'}, {"mdash", U'—'}, {"middot", U'·'}, {"hellip", U'…'}, {"bull", U'•'},
     };
     std::string out;
     out.reserve(html.size());
@@ -120,7 +117,8 @@ std::vector<std::string> SintezaSheet1Fit::Divs(std::string_view html, std::stri
         const std::size_t start = open + opener.size();
         const std::size_t close = html.find("</div>", start);
         if (close == std::string_view::npos) break;
-        const std::string plain = Tag().ReplaceAll(Slice(html, start, close), [](const auto&) { return std::string(); });
+        const std::string plain =
+            Tag().ReplaceAll(Slice(html, start, close), [](const auto&) { return std::string(); });
         texts.push_back(common::Trim(DecodeEntities(plain)));
         at = close;
     }

@@ -83,8 +83,8 @@ TEST(SintezaThemeTest, TheLogoMustBeABoundedBase64Png) {
 
 std::string Sheet(std::string_view kpis, std::string_view summary, std::string_view pnl) {
     return std::string(R"(<div class="sheet"><div class="kpis">)") + std::string(kpis) +
-           R"(</div><div class="summary">)" + std::string(summary) + R"(</div><div class="card">)" +
-           std::string(pnl) + R"(</div><div class="charts3"><div class="chart">x</div></div></div>)";
+           R"(</div><div class="summary">)" + std::string(summary) + R"(</div><div class="card">)" + std::string(pnl) +
+           R"(</div><div class="charts3"><div class="chart">x</div></div></div>)";
 }
 
 std::string Line(std::size_t length) { return R"(<div class="ln">)" + std::string(length, 'a') + "</div>"; }
@@ -109,12 +109,11 @@ TEST(SintezaSheet1FitTest, SlackCountsWrappedLinesFiguresAndFooter) {
         {"summary of 137 characters", Sheet("", Line(137), ""), "", 77.5 - 5.33 - 4.49},
         {"empty summary line", Sheet("", R"(<div class="ln"></div>)", ""), "", 77.5 - 5.33},
         {"summary line with markup and references",
-         Sheet("", R"(<div class="ln"><b>)" + std::string(134, 'a') + "</b>&amp;&#238;</div>", ""), "",
-         77.5 - 5.33},
+         Sheet("", R"(<div class="ln"><b>)" + std::string(134, 'a') + "</b>&amp;&#238;</div>", ""), "", 77.5 - 5.33},
         {"long KPI sub-line counts once",
-         Sheet(R"(<div class="u">)" + std::string(51, 'x') + R"(</div><div class="u">)" + std::string(60, 'x') +
-                   "</div>",
-               "", ""),
+         Sheet(
+             R"(<div class="u">)" + std::string(51, 'x') + R"(</div><div class="u">)" + std::string(60, 'x') + "</div>",
+             "", ""),
          "", 77.5 - 3.2},
         {"KPI sub-line of 50", Sheet(R"(<div class="u">)" + std::string(50, 'x') + "</div>", "", ""), "", 77.5},
         {"two figure parts", Sheet("", "", two_figs), "", 77.5 - 3.2},
@@ -124,8 +123,7 @@ TEST(SintezaSheet1FitTest, SlackCountsWrappedLinesFiguresAndFooter) {
                    R"(<div class="fig big">)" + R"(<div class="k">)" + std::string(33, 'k') + "</div></div></div>"),
          "", 77.5 - 13.2 - 3.2 - 3.2 - 3.2},
         {"footer without a second line", Sheet("", "", ""), R"(<div class="l1">a</div>)", 77.5},
-        {"footer second line", Sheet("", "", ""), R"(<div class="l2">)" + std::string(195, 'f') + "</div>",
-         77.5 - 3.9},
+        {"footer second line", Sheet("", "", ""), R"(<div class="l2">)" + std::string(195, 'f') + "</div>", 77.5 - 3.9},
         {"long footer second line", Sheet("", "", ""), R"(<div class="l2">)" + std::string(196, 'f') + "</div>",
          77.5 - 6.9},
     };
