@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/email/access_snapshot.h"
 #include "core/email/email_config_store.h"
 #include "core/email/email_trust_store.h"
 #include "core/email/smtp_server_test.h"
@@ -35,6 +36,19 @@ public:
 
 private:
     reports::ReportDescriptor descriptor_;
+};
+
+//! Two people's accounts: "ana", who saved the settings, and "bogdan", whose window opens them.
+class TwoPeople final : public email::IAccountLookup {
+public:
+    static constexpr unsigned kAna = 4141;
+    static constexpr unsigned kBogdan = 4242;
+    std::optional<email::AccountInfo> User(unsigned user) const override {
+        if (user == kAna) return email::AccountInfo{true, "ana"};
+        if (user == kBogdan) return email::AccountInfo{true, "bogdan"};
+        return std::nullopt;
+    }
+    std::optional<std::string> Group(unsigned) const override { return std::nullopt; }
 };
 
 //! Firm 0001 Alfa has a confirmed recipient; 0002 Beta has an address in Saga and none confirmed;

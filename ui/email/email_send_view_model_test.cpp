@@ -258,19 +258,6 @@ TEST_F(EmailSendViewModelTest, ARebuildCancelsTheSagaLoadInProgressAndOnlyTheLas
     vm.reset();
 }
 
-//! Two people's accounts: "ana", who saved the settings, and "bogdan", whose window opens them.
-class TwoPeople final : public email::IAccountLookup {
-public:
-    static constexpr unsigned kAna = 4141;
-    static constexpr unsigned kBogdan = 4242;
-    std::optional<email::AccountInfo> User(unsigned user) const override {
-        if (user == kAna) return email::AccountInfo{true, "ana"};
-        if (user == kBogdan) return email::AccountInfo{true, "bogdan"};
-        return std::nullopt;
-    }
-    std::optional<std::string> Group(unsigned) const override { return std::nullopt; }
-};
-
 TEST_F(EmailSendViewModelTest, AnotherAccountsConfigurationIsUsedOnlyOnceTrusted) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving the settings to another account needs root";
     auto server = Server();

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "app/viewmodel/command.h"
+#include "core/email/access_snapshot.h"
 #include "core/email/email_trust_store.h"
 #include "core/email/smtp_server_test.h"
 #include "testing/ui/manual_ui_dispatcher.h"
@@ -261,6 +265,54 @@ TEST_F(EmailSettingsViewModelTest, AServerWithoutLoginIsTestedWithoutPassword) {
     EXPECT_EQ(Probe(*vm),
               "Ați schimbat serverul, portul sau utilizatorul față de setările salvate: introduceți "
               "parola. Parola salvată se trimite doar serverului pentru care a fost salvată.");
+}
+
+TEST_F(EmailSettingsViewModelTest, AnUnreadableFileLoadsTheDefaultsWithAWarning) {
+    Configure(Settings(465, SmtpSecurity::SslOnConnect));
+    const auto file = dir_ / "machine" / "email" / "email.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "nu este json";
+    auto vm = Open();
+    EXPECT_EQ(vm->LoadWarning(),
+              "Fișierul cu setările de e-mail nu a putut fi citit; s-au încărcat valorile implicite.");
+    EXPECT_EQ(vm->Host(), "");
+    EXPECT_EQ(vm->PortText(), "587");
+}
+
+TEST_F(EmailSettingsViewModelTest, AnotherAccountsSettingsAreShownOnlyOnceTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the settings to another account needs root";
+    Configure(Settings(465, SmtpSecurity::SslOnConnect));
+    const auto folder = dir_ / "machine" / "email";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), TwoPeople::kAna, -1), 0);
+    ASSERT_EQ(::lchown(folder.c_str(), TwoPeople::kAna, -1), 0);
+    email::ProtectedEmailFolder::Options options;
+    options.path = folder;
+    options.user = TwoPeople::kBogdan;
+    options.lookup = std::make_shared<TwoPeople>();
+    options.elevated = [] { return false; };
+    options.trust = std::make_shared<email::EmailTrustStore>(dir_ / "bogdan" / "email-trust.json", nullptr, "VM|1");
+    std::vector<std::string> asked;
+    EmailSettingsContext context{std::make_shared<email::EmailConfigStore>(
+                                     nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
+                                     [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); }),
+                                 Transport(),
+                                 {},
+                                 nullptr,
+                                 [&asked](const std::string& question) {
+                                     asked.push_back(question);
+                                     return true;
+                                 }};
+    EmailSettingsViewModel vm(std::move(context), {}, "Cabinet", nullptr, &dispatcher_);
+    EXPECT_TRUE(vm.CanTrust());
+    EXPECT_EQ(vm.TrustButtonText(), "Folosiți setările configurate de ana…");
+    EXPECT_EQ(vm.Host(), "");
+    EXPECT_NE(vm.LoadWarning().find("ana"), std::string::npos) << vm.LoadWarning();
+    ASSERT_TRUE(vm.TrustCommand()->CanExecute());
+    vm.TrustCommand()->Execute();
+    EXPECT_EQ(asked, std::vector<std::string>{"Trimiterea a fost configurată de contul ana. Folosiți aceste setări?"});
+    EXPECT_FALSE(vm.CanTrust());
+    EXPECT_EQ(vm.Host(), "127.0.0.1");
+    EXPECT_EQ(vm.LoadWarning(), "");
 }
 
 }  // namespace
