@@ -38,6 +38,7 @@
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/reports/stock/vanzari_generator.h"
+#include "core/reports/synthesis/sinteza_financiara_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
 #include "core/reports/tax/jurnal_cumparari_generator.h"
@@ -55,6 +56,7 @@
 #include "core/repositories/ledger/diferente_curs_repository.h"
 #include "core/repositories/ledger/dividends_repository.h"
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/repositories/ledger/flux_trezorerie_repository.h"
 #include "core/repositories/ledger/gestiune_repository.h"
 #include "core/repositories/ledger/inchideri_repository.h"
 #include "core/repositories/ledger/monthly_pnl_repository.h"
@@ -82,6 +84,8 @@
 #include "core/repositories/tax/micro_tax_repository.h"
 #include "core/repositories/tax/situatie_impozit_detaliata_repository.h"
 #include "core/repositories/tax/situatie_impozit_repository.h"
+#include "core/repositories/tax/tax_regime_repository.h"
+#include "core/repositories/tax/vat_registration_repository.h"
 #include "core/run/bulk_runner.h"
 #include "platform/allocator_tuning.h"
 
@@ -161,6 +165,9 @@ void SagaReportingServices::AddRepositories() {
     leaves_ = std::make_unique<repositories::ConcediiRepository>(*routing_);
     closing_checks_ = std::make_unique<repositories::ClosingCheckRepository>(*routing_);
     d112_ = std::make_unique<repositories::OpD112Repository>(*routing_);
+    vat_registrations_ = std::make_unique<repositories::VatRegistrationRepository>(*routing_);
+    treasury_flows_ = std::make_unique<repositories::FluxTrezorerieRepository>(*routing_);
+    tax_regimes_ = std::make_unique<repositories::TaxRegimeRepository>(*routing_);
 }
 
 std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::AddReportGenerators() {
@@ -217,6 +224,9 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::NoteCountGenerator>(*journal_, *file_writer_));
     generators.push_back(std::make_shared<reports::ClosingCheckGenerator>(
         *trial_balances_, *chart_of_accounts_, *cash_bank_registers_, *closing_checks_, *file_writer_));
+    generators.push_back(std::make_shared<reports::SintezaFinanciaraGenerator>(
+        *trial_balances_, *partner_balances_, *sales_journal_, *vat_registrations_, *stock_variation_,
+        *treasury_flows_, *tax_regimes_, *monthly_pnl_));
     generators.push_back(std::make_shared<reports::OpD112Generator>(*d112_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });

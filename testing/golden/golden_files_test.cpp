@@ -33,6 +33,7 @@
 
 #include "core/common/period_granularity.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/payroll/payroll_options.h"
@@ -527,6 +528,23 @@ repositories::BalanceAggregateCache::RunSpan RunSpanOfCases() {
 //! Runs every registered report over every firm of one hand-made installation
 //! and every case that applies, and checks what each writes.
 //! Only the reports `keys` names, when it names any.
+//! The synthesis page as it stays from one day and one version to the next:
+//! the report's date ("dd.MM.yyyy", today) and the program's version, which
+//! the page's attribution carries, replaced by "<azi>" and "<versiune>".
+std::string WithoutDayAndVersion(std::string text) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string today = fmt::format("{:02}.{:02}.{:04}", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    const std::string version = "Tallyvane v" + reports::ProductBrand::ResolveAppVersion();
+    for (const auto& [form, mark] : {std::pair<std::string, std::string>{today, "<azi>"}, {version, "Tallyvane v<versiune>"}}) {
+        for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + mark.size())) {
+            text.replace(at, form.size(), mark);
+        }
+    }
+    return text;
+}
+
 void CheckBooks(std::string_view books, const testing::SagaInstallation& installation,
                 const std::set<std::string>& keys = {}) {
     auto options = connection::TestServerOptions(installation.root.string());
@@ -570,11 +588,12 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                 EXPECT_FALSE(result.status == reports::ReportStatus::Failed) << result.error.value_or("");
                 // Only the payment orders carry the day they are made.
                 const auto stable = [&generator](std::string text) {
+                    if (generator->Key() == "sinteza") return WithoutDayAndVersion(std::move(text));
                     return generator->Key() == "opD112" ? WithoutToday(std::move(text)) : text;
                 };
                 for (const auto& [file, name] : GoldenNames(result.files, stem)) {
                     const std::string extension = file.extension().string();
-                    if (extension == ".csv" || extension == ".json") {
+                    if (extension == ".csv" || extension == ".json" || extension == ".html") {
                         golden.Check(name, stable(ReadFile(file)));
                     } else if (extension == ".pdf") {
                         golden.Check(name, stable(testing::PdfText(file)));
