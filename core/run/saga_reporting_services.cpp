@@ -225,8 +225,8 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::ClosingCheckGenerator>(
         *trial_balances_, *chart_of_accounts_, *cash_bank_registers_, *closing_checks_, *file_writer_));
     generators.push_back(std::make_shared<reports::SintezaFinanciaraGenerator>(
-        *trial_balances_, *partner_balances_, *sales_journal_, *vat_registrations_, *stock_variation_,
-        *treasury_flows_, *tax_regimes_, *monthly_pnl_));
+        *trial_balances_, *partner_balances_, *sales_journal_, *vat_registrations_, *stock_variation_, *treasury_flows_,
+        *tax_regimes_, *monthly_pnl_));
     generators.push_back(std::make_shared<reports::OpD112Generator>(*d112_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });

@@ -537,7 +537,8 @@ std::string WithoutDayAndVersion(std::string text) {
     localtime_r(&now, &local);
     const std::string today = fmt::format("{:02}.{:02}.{:04}", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
     const std::string version = "Tallyvane v" + reports::ProductBrand::ResolveAppVersion();
-    for (const auto& [form, mark] : {std::pair<std::string, std::string>{today, "<azi>"}, {version, "Tallyvane v<versiune>"}}) {
+    for (const auto& [form, mark] :
+         {std::pair<std::string, std::string>{today, "<azi>"}, {version, "Tallyvane v<versiune>"}}) {
         for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + mark.size())) {
             text.replace(at, form.size(), mark);
         }

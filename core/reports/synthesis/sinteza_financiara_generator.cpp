@@ -10,15 +10,17 @@
 
 namespace tallyvane::reports {
 
-SintezaFinanciaraGenerator::SintezaFinanciaraGenerator(
-    const repositories::TrialBalanceRepository& trial_balance,
-    const repositories::PartnerBalanceRepository& partner_balances, const repositories::FacturiVanzareRepository& sales,
-    const repositories::VatRegistrationRepository& vat_registration,
-    const repositories::VariatieStocuriRepository& stock_variation, const repositories::FluxTrezorerieRepository& treasury,
-    const repositories::TaxRegimeRepository& tax_regime, const repositories::MonthlyPnlRepository& monthly_pnl,
-    common::Logger logger)
-    : repositories_{trial_balance, partner_balances, sales,      vat_registration,
-                    stock_variation, treasury,       tax_regime, monthly_pnl},
+SintezaFinanciaraGenerator::SintezaFinanciaraGenerator(const repositories::TrialBalanceRepository& trial_balance,
+                                                       const repositories::PartnerBalanceRepository& partner_balances,
+                                                       const repositories::FacturiVanzareRepository& sales,
+                                                       const repositories::VatRegistrationRepository& vat_registration,
+                                                       const repositories::VariatieStocuriRepository& stock_variation,
+                                                       const repositories::FluxTrezorerieRepository& treasury,
+                                                       const repositories::TaxRegimeRepository& tax_regime,
+                                                       const repositories::MonthlyPnlRepository& monthly_pnl,
+                                                       common::Logger logger)
+    : repositories_{trial_balance,   partner_balances, sales,      vat_registration,
+                    stock_variation, treasury,         tax_regime, monthly_pnl},
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Reports.Synthesis.SintezaFinanciaraGenerator")),
       clock_(&SintezaDocument::Today) {}
 

@@ -58,7 +58,9 @@ Decimal Rounded(const Decimal& amount) { return amount.Round(0, common::Rounding
 
 class SintezaFinanciaraGeneratorTest : public testing::TempFolderTest {
 protected:
-    static void SetUpTestSuite() { saga_ = new testing::SagaFixture({.seed = 1001, .firms = 2, .months = 12, .year = 2025}); }
+    static void SetUpTestSuite() {
+        saga_ = new testing::SagaFixture({.seed = 1001, .firms = 2, .months = 12, .year = 2025});
+    }
     static void TearDownTestSuite() {
         delete saga_;
         saga_ = nullptr;
@@ -112,7 +114,7 @@ protected:
     const repositories::TaxRegimeRepository regime_{provider_};
     const repositories::MonthlyPnlRepository monthly_{provider_};
     connection::CapturedLog log_;
-    SintezaFinanciaraGenerator generator_{trial_balance_, partners_, sales_, vat_, variation_,
+    SintezaFinanciaraGenerator generator_{trial_balance_, partners_, sales_,   vat_,         variation_,
                                           treasury_,      regime_,   monthly_, log_.Logger()};
     std::optional<std::string> previous_tmpdir_;
     fs::path staging_;
@@ -122,9 +124,9 @@ TEST_F(SintezaFinanciaraGeneratorTest, ASingleEntryFirmGetsTheNoteAndNoFolder) {
     models::FirmInfo single = *Firm();
     single.product = models::SagaProduct::PartidaSimpla;
     const fs::path folder = dir_ / "out" / "2025-03";
-    const ReportResult result = generator_.Generate(
-        Request(std::make_shared<models::FirmInfo>(single), 2025y / March / 1, 2025y / March / 31), folder.string(),
-        {});
+    const ReportResult result =
+        generator_.Generate(Request(std::make_shared<models::FirmInfo>(single), 2025y / March / 1, 2025y / March / 31),
+                            folder.string(), {});
     EXPECT_EQ(result.status, ReportStatus::Skipped);
     EXPECT_EQ(result.skip, SkipReason::PartidaSimpla);
     EXPECT_EQ(result.skip_note, std::string(SintezaFinanciaraGenerator::kSingleEntryNote));
@@ -148,8 +150,8 @@ TEST_F(SintezaFinanciaraGeneratorTest, PrintsTwoSheetsWithTheTrialBalanceFigures
     int printed = 0;
     for (const Span& span : spans) {
         const models::FirmInfoPtr firm = Firm();
-        SCOPED_TRACE(fmt::format("{} to {}", static_cast<unsigned>(span.from.month()),
-                                 static_cast<unsigned>(span.to.month())));
+        SCOPED_TRACE(
+            fmt::format("{} to {}", static_cast<unsigned>(span.from.month()), static_cast<unsigned>(span.to.month())));
         const fs::path folder = dir_ / "out" / std::to_string(static_cast<unsigned>(span.from.month()));
         const ReportResult result = generator_.Generate(Request(firm, span.from, span.to), folder.string(), {});
         ASSERT_EQ(result.status, ReportStatus::Succeeded) << result.error.value_or("");
@@ -172,8 +174,7 @@ TEST_F(SintezaFinanciaraGeneratorTest, PrintsTwoSheetsWithTheTrialBalanceFigures
             const std::string& code = row.account_code;
             if (code.starts_with("5311") || code.starts_with("5314")) cash += row.ClosingBalance();
             if (code.starts_with("5121") || code.starts_with("5124")) bank += row.ClosingBalance();
-            if ((code >= "701" && code < "709") || code.starts_with("7411"))
-                turnover += row.current_year_credit_total;
+            if ((code >= "701" && code < "709") || code.starts_with("7411")) turnover += row.current_year_credit_total;
             if (code.starts_with("709")) turnover -= row.current_year_debit_total;
         }
         const std::string one = Flat(testing::PdfText(pdf, false, 1, 1));
@@ -211,9 +212,9 @@ TEST_F(SintezaFinanciaraGeneratorTest, ACancelledBuildLeavesNoFileAndNoLine) {
     std::stop_source stop;
     stop.request_stop();
     const fs::path folder = dir_ / "out";
-    EXPECT_THROW(generator_.Generate(Request(Firm(), 2025y / March / 1, 2025y / March / 31), folder.string(),
-                                     stop.get_token()),
-                 common::OperationCanceled);
+    EXPECT_THROW(
+        generator_.Generate(Request(Firm(), 2025y / March / 1, 2025y / March / 31), folder.string(), stop.get_token()),
+        common::OperationCanceled);
     EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
     EXPECT_EQ(log_.Count(spdlog::level::info, "sinteza for"), 0) << log_.All();
     EXPECT_EQ(log_.Count(spdlog::level::err, "sinteza for"), 0) << log_.All();

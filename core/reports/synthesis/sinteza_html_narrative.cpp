@@ -111,9 +111,8 @@ std::string SintezaHtml::SalesLine(const SintezaModel& model, std::string_view s
         return Line("În " + period + " vânzările, încasările și plățile nu sunt arătate: nu sunt încă înregistrate.");
     }
     if (sales_missing) {
-        return Line(fmt::format(
-            "În {} ai încasat {}{}; vânzările nu sunt arătate: nu sunt încă înregistrate.", period,
-            Bold(MoneyLei(model.incasari.value)), loans));
+        return Line(fmt::format("În {} ai încasat {}{}; vânzările nu sunt arătate: nu sunt încă înregistrate.", period,
+                                Bold(MoneyLei(model.incasari.value)), loans));
     }
     if (receipts_missing) {
         return Line(fmt::format(
@@ -167,7 +166,7 @@ std::string SintezaHtml::PreluareLine(const SintezaModel& model) {
         std::string_view subject = "Încasările și plățile";
         if (model.vanzari_pana_la_preluare) {
             subject = SintezaBuilder::Prints(*model.vanzari_pana_la_preluare) ? "Încasările, plățile și veniturile"
-                                                                               : "Încasările, plățile și vânzările";
+                                                                              : "Încasările, plățile și vânzările";
         }
         const std::string lead = fmt::format("{} din 01.01–{} sunt doar în nota de preluare (891)", subject,
                                              DayMonth(*model.preluare_rulaje_pana));
@@ -175,8 +174,9 @@ std::string SintezaHtml::PreluareLine(const SintezaModel& model) {
         return Line(fmt::format("{}, care a {} disponibilul cu {}.", lead, verb, Bold(amount)));
     }
     if (taken == 0) return {};
-    return Line(fmt::format("Nota de preluare a soldurilor (cont 891) a {} disponibilul cu {}, {} în încasări și plăți.",
-                            verb, Bold(amount), whole == "1" ? "care nu este inclus" : "care nu sunt incluși"));
+    return Line(
+        fmt::format("Nota de preluare a soldurilor (cont 891) a {} disponibilul cu {}, {} în încasări și plăți.", verb,
+                    Bold(amount), whole == "1" ? "care nu este inclus" : "care nu sunt incluși"));
 }
 
 std::string SintezaHtml::DecontareLine(const SintezaModel& model) {
@@ -201,9 +201,9 @@ std::string SintezaHtml::DecontareLine(const SintezaModel& model) {
     if (change < 0) change_words = "a scăzut cu " + Bold(MoneyLei(-change));
 
     const std::string comparison =
-        against ? fmt::format(", deși fluxul este {} de {}", flow > 0 ? "un plus" : "un minus", MoneyLei(flow.Abs()))
-                : fmt::format(", cu {} {} decât fluxul", gap_text,
-                              Sign(gap) == Sign(change) ? "mai mult" : "mai puțin");
+        against
+            ? fmt::format(", deși fluxul este {} de {}", flow > 0 ? "un plus" : "un minus", MoneyLei(flow.Abs()))
+            : fmt::format(", cu {} {} decât fluxul", gap_text, Sign(gap) == Sign(change) ? "mai mult" : "mai puțin");
 
     std::string cause;
     if (gap > 0) {
@@ -231,8 +231,8 @@ std::string SintezaHtml::CashFlowLine(const SintezaModel& model) {
     } else {
         words = "un plus de " + Bold(MoneyLei(flow));
     }
-    return Line(fmt::format("Fluxul de numerar al {}: {}.", model.covers_multiple_months ? "perioadei" : "lunii",
-                            words));
+    return Line(
+        fmt::format("Fluxul de numerar al {}: {}.", model.covers_multiple_months ? "perioadei" : "lunii", words));
 }
 
 std::string SintezaHtml::PlafonTvaLine(const SintezaModel& model) {
@@ -243,8 +243,8 @@ std::string SintezaHtml::PlafonTvaLine(const SintezaModel& model) {
     if (gap > 0) {
         rest = ", peste plafonul de " + Bold(MoneyLei(ceiling->Amount())) + " pe an cu " + Bold(MoneyLei(gap)) + ".";
     } else if (gap < 0) {
-        rest = ", iar plafonul este " + Bold(MoneyLei(ceiling->Amount())) + " pe an — mai ai " +
-               Bold(MoneyLei(-gap)) + ".";
+        rest = ", iar plafonul este " + Bold(MoneyLei(ceiling->Amount())) + " pe an — mai ai " + Bold(MoneyLei(-gap)) +
+               ".";
     } else {
         rest = ", iar plafonul este " + Bold(MoneyLei(ceiling->Amount())) + " pe an.";
     }

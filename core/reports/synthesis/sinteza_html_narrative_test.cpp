@@ -57,8 +57,7 @@ TEST(SintezaHtmlNarrativeTest, SalesLineByWhatIsMissing) {
                                          .bank_missing = true};
     };
     const Case cases[] = {
-        {"both posted",
-         [](SintezaModel&) {},
+        {"both posted", [](SintezaModel&) {},
          "<div class=\"ln\">În martie 2025 ai vândut în valoare de <b>12.000 lei</b> și ai încasat <b>8.000 "
          "lei</b>.</div>"},
         {"both missing, the open line names sales and bank",
@@ -292,7 +291,8 @@ TEST(SintezaHtmlNarrativeTest, CashFlowLine) {
         std::string expected;
     };
     const Case cases[] = {
-        {"1000.5", "8000", "0", false, "<div class=\"ln\">Fluxul de numerar al lunii: un plus de <b>1.001 lei</b>.</div>"},
+        {"1000.5", "8000", "0", false,
+         "<div class=\"ln\">Fluxul de numerar al lunii: un plus de <b>1.001 lei</b>.</div>"},
         {"-1", "8000", "0", true, "<div class=\"ln\">Fluxul de numerar al perioadei: un minus de <b>1 leu</b>.</div>"},
         {"0.4", "0.3", "0", false,
          "<div class=\"ln\">Fluxul de numerar al lunii: <b>0 lei</b>, fără încasări și plăți înregistrate.</div>"},
@@ -362,11 +362,15 @@ TEST(SintezaHtmlNarrativeTest, SummaryLinesKeepTheirOrder) {
     model.is_vat_payer = false;
     model.regime = repositories::TaxRegime::Micro;
     const std::string text = SintezaHtml::Narrative(model);
-    const std::vector<std::string_view> order = {
-        "are înregistrări doar până la 20.03.2025", "ai vândut în valoare de", "Mai ai de încasat <b>3.000 lei</b>",
-        "Disponibilul în casă și bancă este <b>495 lei</b>.", "Soldul conturilor bancare este negativ",
-        "Nota de preluare", "Fluxul de numerar al lunii", "Cifra de afaceri pentru TVA",
-        "plafonul pentru microîntreprinderi"};
+    const std::vector<std::string_view> order = {"are înregistrări doar până la 20.03.2025",
+                                                 "ai vândut în valoare de",
+                                                 "Mai ai de încasat <b>3.000 lei</b>",
+                                                 "Disponibilul în casă și bancă este <b>495 lei</b>.",
+                                                 "Soldul conturilor bancare este negativ",
+                                                 "Nota de preluare",
+                                                 "Fluxul de numerar al lunii",
+                                                 "Cifra de afaceri pentru TVA",
+                                                 "plafonul pentru microîntreprinderi"};
     std::size_t at = 0;
     for (const std::string_view piece : order) {
         const std::size_t found = text.find(piece, at);

@@ -25,7 +25,8 @@ namespace {
 
 // The footer stays a grid: the printing browser keeps the two lines of a grid
 // together, so a sheet that overflows moves the whole footer to the next page.
-constexpr std::string_view kBaseStyleSheet = R"(:root{--ink:#16263f;--muted:#74809a;--line:#e2e7ef;--panel:#f7f8fb;--navy:#1d4773;--gold:#c69749;--pos:#2f7d5b;--neg:#b14b3c;--paper:#fff;--bg:#e9ebf0;--chart-baseline:#cfd6e2;--on-accent:#fff}
+constexpr std::string_view kBaseStyleSheet =
+    R"(:root{--ink:#16263f;--muted:#74809a;--line:#e2e7ef;--panel:#f7f8fb;--navy:#1d4773;--gold:#c69749;--pos:#2f7d5b;--neg:#b14b3c;--paper:#fff;--bg:#e9ebf0;--chart-baseline:#cfd6e2;--on-accent:#fff}
 *{box-sizing:border-box;margin:0;padding:0}
 body{background:var(--bg);font-family:'Segoe UI',Arial,sans-serif;color:var(--ink);padding:18px;font-feature-settings:"tnum" 1}
 .toolbar{width:210mm;margin:0 auto 10px;display:flex;justify-content:flex-end}
@@ -247,8 +248,7 @@ std::string SintezaHtml::Phrases(std::span<const std::string> texts) {
 
 bool SintezaHtml::ChartsEmpty(std::span<const MonthPoint> months) {
     return std::all_of(months.begin(), months.end(), [](const MonthPoint& m) {
-        return m.vanzari == 0 && m.IncasariFaraCredite() == 0 && m.incasari == 0 && m.plati == 0 &&
-               m.flux_numerar == 0;
+        return m.vanzari == 0 && m.IncasariFaraCredite() == 0 && m.incasari == 0 && m.plati == 0 && m.flux_numerar == 0;
     });
 }
 
@@ -259,9 +259,8 @@ std::string SintezaHtml::EmptyChartsLine(std::span<const MonthPoint> months) {
 }
 
 std::string SintezaHtml::SalesChartReceiptsLegend(const SintezaModel& model) {
-    const bool loans = std::any_of(model.months.begin(), model.months.end(), [](const MonthPoint& m) {
-        return SintezaBuilder::Prints(m.incasari_din_credite);
-    });
+    const bool loans = std::any_of(model.months.begin(), model.months.end(),
+                                   [](const MonthPoint& m) { return SintezaBuilder::Prints(m.incasari_din_credite); });
     if (loans) return "Încasări fără credite";
     return model.is_vat_payer ? "Încasări, cu TVA" : "Încasări";
 }

@@ -166,8 +166,7 @@ TEST(SintezaHtmlPageTest, FooterByOfficeAndCeilings) {
     };
     const std::string phrases = "<span>raport client ·</span> <span>cifre informative din contabilitate</span>";
     const Case cases[] = {
-        {"no office, VAT payer under profit tax: the cash ceiling alone", "", true,
-         repositories::TaxRegime::ProfitTax,
+        {"no office, VAT payer under profit tax: the cash ceiling alone", "", true, repositories::TaxRegime::ProfitTax,
          "<div class=\"foot\"><span class=\"who\">" + phrases +
              "</span>\r\n  <span>A</span>\r\n  <div class=\"l2\"><span>Plafoane: casa 50.000 lei la sf&#226;rșitul "
              "zilei (Legea 70/2015 art. 4&#178;)</span></div></div>"},
@@ -194,9 +193,8 @@ TEST(SintezaHtmlPageTest, FooterByOfficeAndCeilings) {
     }
 
     SintezaModel model = Quarter();
-    EXPECT_EQ(SintezaHtml::BaseAttribution(model),
-              "<span>Generat cu <a href=\"https://tallyvane.ro\">Tallyvane v" + ProductBrand::ResolveAppVersion() +
-                  "</a> · 07.04.2025</span>");
+    EXPECT_EQ(SintezaHtml::BaseAttribution(model), "<span>Generat cu <a href=\"https://tallyvane.ro\">Tallyvane v" +
+                                                       ProductBrand::ResolveAppVersion() + "</a> · 07.04.2025</span>");
     model.generated_on.reset();
     EXPECT_EQ(SintezaHtml::Stamp(model), 2025y / March / 31);
     EXPECT_EQ(SintezaHtml::Phrases(std::vector<std::string>{"a <b>"}), "<span>a &lt;b&gt;</span>");
