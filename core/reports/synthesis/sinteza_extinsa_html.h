@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reports/synthesis/sinteza_comparison.h"
+
 namespace tallyvane::common {
 class Decimal;
 }
 
 namespace tallyvane::reports {
+
+struct SintezaModel;
 
 //! The HTML of the extended financial synthesis: the office-branded pages
 //! with the prior-year comparison, performance, taxes, balance sheet,
@@ -67,6 +71,26 @@ public:
     //! Each amount in whole lei, nudged by one leu where needed so that the
     //! column adds up to its rounded total (the largest remainders move first).
     static std::vector<common::Decimal> RoundOnce(std::span<const common::Decimal> amounts);
+
+    // ---- prior-year comparison ---------------------------------------------------
+
+    //! The period, and the year to date when it does not start in January,
+    //! beside the same months a year earlier, with the notes that explain the
+    //! figures and every span that cannot be compared. `open_note` (a built,
+    //! safe text) blanks the variations and the current margins.
+    static std::string ComparisonCard(const SintezaComparison::Result& result,
+                                      const std::optional<std::string>& open_note);
+    //! Why the variations are not shown for a period that is not closed, or none.
+    static std::optional<std::string> ComparisonOpenNote(const SintezaModel& model, bool has_ytd);
+    //! The notes under the comparison table, in their fixed order.
+    static std::vector<std::string> ComparisonNotes(const SintezaComparison::Result& result,
+                                                    const std::optional<std::string>& open_note);
+    //! "Nu există termen de comparație pentru <spans>: …" for a reason other than `None`.
+    static std::string NoComparisonSentence(SintezaComparison::NoComparison why, std::string_view spans,
+                                            std::optional<std::chrono::year_month_day> data_start,
+                                            std::optional<std::chrono::year_month_day> take_over,
+                                            std::optional<std::chrono::year_month_day> first_posting,
+                                            bool take_over_months);
 };
 
 }  // namespace tallyvane::reports
