@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/reports/synthesis/sinteza_comparison.h"
+#include "core/reports/synthesis/sinteza_taxes.h"
 
 namespace tallyvane::common {
 class Decimal;
@@ -91,6 +92,42 @@ public:
                                             std::optional<std::chrono::year_month_day> take_over,
                                             std::optional<std::chrono::year_month_day> first_posting,
                                             bool take_over_months);
+
+    // ---- VAT status, due dates and obligations -------------------------------------
+
+    //! The firm's VAT status above the owed card (a `div.note`), or empty when it is unknown.
+    static std::string VatLine(const SintezaTaxes::Result& taxes);
+    static std::string VatPayer(std::string_view registered, std::string_view frequency,
+                                const std::optional<std::string>& frequency_since);
+    static std::string VatFrequencyOnly(std::string_view frequency, std::string_view since);
+    static std::string VatCancelled(std::string_view since);
+    static std::string VatLater(std::chrono::year_month_day report_date, std::string_view since);
+    //! The VAT-on-receipt sentences, each after a space, or empty when it does not apply.
+    static std::string CashVatSentences(const SintezaTaxes::Result& taxes);
+    //! A `p` on a 4423 balance of a firm that is not a VAT payer, or empty.
+    static std::string NonPayer4423Note(const SintezaTaxes::Result& taxes);
+    //! `p` paragraphs on payments and obligations not yet posted in an open period.
+    static std::string TaxesOpenNotes(const SintezaModel& model);
+    static std::string DueProfitYear2020(int year);
+    static std::string DueProfitYear2021To2025(int year);
+    static std::string DueProfitYear2026(int year);
+    //! The profit-tax sentence the year's own rule gives.
+    static std::string DueProfitYear(int year);
+    static std::string DueMicroQ4_2021To2025(int year);
+    static std::string DueMicroQ4Other(int year);
+    //! The micro-enterprise sentence the year's own rule gives.
+    static std::string DueMicroQ4(int year);
+    static std::string SplitTerm(std::string_view code, std::string_view terms);
+    static std::string EarlierSentence(const common::Decimal& past_due,
+                                       const std::optional<common::Decimal>& balance_473);
+    static std::string TakenOverSentence(std::string_view codes, int accounts, std::string_view amount);
+    static std::string UndatedOtherOne(std::string_view code);
+    static std::string UndatedOther(std::string_view codes);
+    static std::string UndatedGap(std::string_view codes, int accounts, std::string_view amount_with_word);
+    //! "a", "a și b", "a, b și c"; empty for none.
+    static std::string JoinRo(std::span<const std::string> texts);
+    //! Adds the non-blank parts, trimmed, escaped and joined with " · ", as one line; nothing when all are blank.
+    static void AddLine(std::vector<std::string>& lines, std::span<const std::string> parts);
 };
 
 }  // namespace tallyvane::reports

@@ -201,11 +201,7 @@ std::vector<std::string> SintezaExtinsaHtml::ComparisonNotes(const SintezaCompar
                 for (const year_month_day month : span->unbooked_months) months.insert(month);
             std::vector<std::string> worded;
             for (const year_month_day month : months) worded.push_back(MonthYear(month));
-            std::string joined;
-            for (std::size_t i = 0; i < worded.size(); ++i) {
-                if (i > 0) joined += i + 1 == worded.size() ? " și " : ", ";
-                joined += worded[i];
-            }
+            const std::string joined = JoinRo(worded);
             notes.push_back("Nu există termen de comparație pentru " + JoinSpans(spans, false) +
                             ": contabilitatea nu are venituri sau cheltuieli în " + joined +
                             ", iar o lună încă neînregistrată ar apărea ca o scădere față de anul trecut.");
