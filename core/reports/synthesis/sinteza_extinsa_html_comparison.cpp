@@ -131,9 +131,8 @@ std::string SintezaExtinsaHtml::ComparisonCard(const SintezaComparison::Result& 
     out += "  <table class=\"yoy\">\r\n    <tr><th>Lei</th>";
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const SintezaComparison::Span& span = groups[i];
-        out += fmt::format("<th{}>{}</th><th>{}</th><th>Diferență</th><th>Variație</th>",
-                           i > 0 ? " class=\"g\"" : "", SpanLabel(span.from, span.to),
-                           SpanLabel(span.PriorFrom(), span.PriorTo()));
+        out += fmt::format("<th{}>{}</th><th>{}</th><th>Diferență</th><th>Variație</th>", i > 0 ? " class=\"g\"" : "",
+                           SpanLabel(span.from, span.to), SpanLabel(span.PriorFrom(), span.PriorTo()));
     }
     out += "</tr>\r\n";
     for (const Row& row : Rows(result.HasTax())) {
@@ -213,20 +212,22 @@ std::vector<std::string> SintezaExtinsaHtml::ComparisonNotes(const SintezaCompar
 
     constexpr std::string_view kUnsplit = "nu pot fi împărțite pe luni, așa că apar doar în coloanele de la 1 ianuarie";
     if (result.period_take_over_unsplit && result.take_over &&
-        std::none_of(notes.begin(), notes.end(), [&](const std::string& note) { return note.find(kUnsplit) != std::string::npos; }))
+        std::none_of(notes.begin(), notes.end(),
+                     [&](const std::string& note) { return note.find(kUnsplit) != std::string::npos; }))
         notes.push_back("Rulajele din 01.01–" + RoCulture::ShortDate(*result.take_over) +
                         ", preluate cumulat prin nota de preluare (cont 891), " + std::string(kUnsplit) + ".");
 
     const SintezaComparison::Span& period = result.period;
     const bool one_month = period.from.year() == period.to.year() && period.from.month() == period.to.month();
     if (one_month && (!period.current.impozit.IsZero() || (period.Compared() && !period.prior.impozit.IsZero()))) {
-        const std::string tail = period.Compared() ? ", " + MonthYear(period.PriorFrom()) + " are " +
-                                                         SintezaHtml::MoneyLei(period.prior.impozit) + "."
-                                                   : "; " + MonthYear(period.PriorFrom()) + " nu are termen de comparație.";
-        notes.push_back("Impozitul pe profit sau pe venit se înregistrează la sfârșit de trimestru sau de an: " +
-                        MonthYear(period.from) + " are " + SintezaHtml::MoneyLei(period.current.impozit) + tail +
-                        (result.ytd ? " Pentru rezultatul după impozit, comparația relevantă este cea de la 1 ianuarie."
-                                    : ""));
+        const std::string tail =
+            period.Compared()
+                ? ", " + MonthYear(period.PriorFrom()) + " are " + SintezaHtml::MoneyLei(period.prior.impozit) + "."
+                : "; " + MonthYear(period.PriorFrom()) + " nu are termen de comparație.";
+        notes.push_back(
+            "Impozitul pe profit sau pe venit se înregistrează la sfârșit de trimestru sau de an: " +
+            MonthYear(period.from) + " are " + SintezaHtml::MoneyLei(period.current.impozit) + tail +
+            (result.ytd ? " Pentru rezultatul după impozit, comparația relevantă este cea de la 1 ianuarie." : ""));
     }
 
     std::vector<year_month_day> partial;
@@ -262,9 +263,7 @@ std::string SintezaExtinsaHtml::NoComparisonSentence(Why why, std::string_view s
     std::string out = "Nu există termen de comparație pentru " + std::string(spans) + ": ";
     // The analysis gives the take-over and the first posting to the reasons
     // that need them; a missing one is worded as a dash rather than guessed.
-    const auto date = [](std::optional<year_month_day> d) {
-        return d ? RoCulture::ShortDate(*d) : std::string(kDash);
-    };
+    const auto date = [](std::optional<year_month_day> d) { return d ? RoCulture::ShortDate(*d) : std::string(kDash); };
     switch (why) {
         case Why::BeforeFirstPosting:
             if (!data_start) return out + "în contabilitate nu există înregistrări de venituri sau cheltuieli.";
@@ -275,10 +274,11 @@ std::string SintezaExtinsaHtml::NoComparisonSentence(Why why, std::string_view s
                             ? ", care nu pot fi împărțite pe luni, așa că apar doar în coloanele de la 1 ianuarie"
                             : "") +
                        ".";
-            return out + "primele înregistrări de venituri sau cheltuieli ale firmei sunt din " + MonthYear(*data_start) +
-                   ".";
+            return out + "primele înregistrări de venituri sau cheltuieli ale firmei sunt din " +
+                   MonthYear(*data_start) + ".";
         case Why::TakeOverLump:
-            return out + "nota de preluare a soldurilor din " + date(take_over) + " cuprinde rulajele de la 1 ianuarie " +
+            return out + "nota de preluare a soldurilor din " + date(take_over) +
+                   " cuprinde rulajele de la 1 ianuarie " +
                    (take_over ? std::to_string(static_cast<int>(take_over->year())) : std::string(kDash)) +
                    " până la acea dată, care nu pot fi împărțite pe luni.";
         default:

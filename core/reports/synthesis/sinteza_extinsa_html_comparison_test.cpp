@@ -33,8 +33,8 @@ SintezaComparison::Result InMarch(bool with_ytd) {
     SintezaComparison::Result result;
     result.period = Span(2025y / March / 1, 2025y / March / 31, Fig("1000", "1000", "700"), Fig("800", "800", "1300"));
     if (with_ytd)
-        result.ytd = Span(2025y / January / 1, 2025y / March / 31, Fig("3000", "3000", "2500"),
-                          Fig("2000", "2000", "1900"));
+        result.ytd =
+            Span(2025y / January / 1, 2025y / March / 31, Fig("3000", "3000", "2500"), Fig("2000", "2000", "1900"));
     result.first_posting = 2020y / February / 3;
     return result;
 }
@@ -88,17 +88,22 @@ TEST(SintezaExtinsaHtmlComparisonTest, RowsAndCellsByKind) {
 
     result.period.current = Fig("1000", "1000", "700", "30");
     const std::string taxed = H::ComparisonCard(result, std::nullopt);
-    const std::vector<std::string> labels = {"Cifra de afaceri netă",    "Venituri totale",
-                                             "Cheltuieli totale",        "Rezultat înainte de impozit",
-                                             "Impozit pe profit sau pe venit", "Rezultat după impozit",
-                                             "Marja înainte de impozit", "Marja după impozit"};
+    const std::vector<std::string> labels = {"Cifra de afaceri netă",
+                                             "Venituri totale",
+                                             "Cheltuieli totale",
+                                             "Rezultat înainte de impozit",
+                                             "Impozit pe profit sau pe venit",
+                                             "Rezultat după impozit",
+                                             "Marja înainte de impozit",
+                                             "Marja după impozit"};
     std::size_t at = 0;
     for (const std::string& label : labels) {
         const std::size_t found = taxed.find("<tr><td>" + label + "</td>", at);
         ASSERT_NE(found, std::string::npos) << label;
         at = found;
     }
-    EXPECT_THAT(RowOf(taxed, "Impozit pe profit sau pe venit"), HasSubstr("<td class=\"num\">+30</td><td class=\"num\">–</td>"));
+    EXPECT_THAT(RowOf(taxed, "Impozit pe profit sau pe venit"),
+                HasSubstr("<td class=\"num\">+30</td><td class=\"num\">–</td>"));
     EXPECT_THAT(RowOf(taxed, "Marja după impozit"), HasSubstr("<td class=\"num\">27,0%</td><td class=\"num\">0,0%</td>"
                                                               "<td class=\"num\">+27,0 pp</td>"));
     // One month with tax and no year to date: the tax note without its closing.
@@ -128,8 +133,9 @@ TEST(SintezaExtinsaHtmlComparisonTest, NotesInTheirOrder) {
     result.period.current = Fig("1000", "1000", "700", "30");
     result.period.partial_first_month = 2024y / March / 1;
     result.first_posting = 2024y / March / 15;
-    const std::vector<std::string> notes = H::ComparisonNotes(result, "Luna martie 2025 are înregistrări doar până "
-                                                                      "la 15.03.2025, așa că …");
+    const std::vector<std::string> notes = H::ComparisonNotes(result,
+                                                              "Luna martie 2025 are înregistrări doar până "
+                                                              "la 15.03.2025, așa că …");
     ASSERT_EQ(notes.size(), 5u);
     EXPECT_THAT(notes[0], AllOf(HasSubstr("Marja este rezultatul raportat la cifra de afaceri netă. Reluările"),
                                 HasSubstr("(754, 7812-7814, 7818, 786)")));
@@ -141,8 +147,9 @@ TEST(SintezaExtinsaHtmlComparisonTest, NotesInTheirOrder) {
               "Impozitul pe profit sau pe venit se înregistrează la sfârșit de trimestru sau de an: martie 2025 are "
               "30 lei; martie 2024 nu are termen de comparație. Pentru rezultatul după impozit, comparația relevantă "
               "este cea de la 1 ianuarie.");
-    EXPECT_EQ(notes[3], "Martie 2024 este prima lună cu înregistrări a firmei (de la 15.03.2024), deci anul trecut "
-                        "cuprinde doar o parte din ea.");
+    EXPECT_EQ(notes[3],
+              "Martie 2024 este prima lună cu înregistrări a firmei (de la 15.03.2024), deci anul trecut "
+              "cuprinde doar o parte din ea.");
     EXPECT_THAT(notes[4], HasSubstr("doar până la 15.03.2025"));
 }
 
@@ -154,8 +161,9 @@ TEST(SintezaExtinsaHtmlComparisonTest, AnOpenPeriodBlanksVariationsAndCurrentMar
     model.last_posting = 2025y / March / 15;
     const std::optional<std::string> note = H::ComparisonOpenNote(model, true);
     ASSERT_TRUE(note);
-    EXPECT_EQ(*note, "Luna martie 2025 are înregistrări doar până la 15.03.2025, așa că variația și marja nu sunt "
-                     "arătate, nici pentru lună, nici de la 1 ianuarie.");
+    EXPECT_EQ(*note,
+              "Luna martie 2025 are înregistrări doar până la 15.03.2025, așa că variația și marja nu sunt "
+              "arătate, nici pentru lună, nici de la 1 ianuarie.");
     const std::string card = H::ComparisonCard(InMarch(true), note);
     EXPECT_THAT(RowOf(card, "Cifra de afaceri netă"),
                 HasSubstr("<td class=\"num\">1.000</td><td class=\"num\">800</td><td class=\"num\">+200</td>"
@@ -169,8 +177,9 @@ TEST(SintezaExtinsaHtmlComparisonTest, AnOpenPeriodBlanksVariationsAndCurrentMar
     model.last_posting = 2025y / March / 31;
     EXPECT_FALSE(H::ComparisonOpenNote(model, false));
     model.open = SintezaOpenPeriod::Result{.months = {{.month = 2025y / March / 1}}};
-    EXPECT_EQ(H::ComparisonOpenNote(model, false),
-              "Luna martie 2025 nu pare încă închisă în contabilitate, așa că variația și marja lunii nu sunt arătate.");
+    EXPECT_EQ(
+        H::ComparisonOpenNote(model, false),
+        "Luna martie 2025 nu pare încă închisă în contabilitate, așa că variația și marja lunii nu sunt arătate.");
 }
 
 TEST(SintezaExtinsaHtmlComparisonTest, WhyASpanHasNoComparison) {

@@ -95,8 +95,7 @@ std::string SintezaExtinsaHtml::CashVatSentences(const SintezaTaxes::Result& tax
     const auto& cash = taxes.cash_vat;
     if (!cash.applies) return {};
     std::optional<year_month_day> start = cash.since;
-    if (start && taxes.vat.registered_since && *taxes.vat.registered_since > *start)
-        start = taxes.vat.registered_since;
+    if (start && taxes.vat.registered_since && *taxes.vat.registered_since > *start) start = taxes.vat.registered_since;
     std::string out = start ? " Firma aplică sistemul de TVA la încasare din " + RoCulture::ShortDate(*start) + "."
                             : std::string(" Firma aplică sistemul de TVA la încasare.");
     const Decimal sales = -cash.balance_4428_ti;

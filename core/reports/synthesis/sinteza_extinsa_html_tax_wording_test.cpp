@@ -19,7 +19,8 @@ using SinceKind = repositories::StateObligationsRepository::VatSinceKind;
 
 Decimal D(const char* text) { return Decimal::Parse(text); }
 
-constexpr std::string_view kClosing = " Statutul este cel înregistrat în setările firmei și nu a fost verificat la ANAF.";
+constexpr std::string_view kClosing =
+    " Statutul este cel înregistrat în setările firmei și nu a fost verificat la ANAF.";
 
 SintezaTaxes::Result Taxes(VatRegistration status) {
     SintezaTaxes::Result taxes;
@@ -81,11 +82,12 @@ TEST(SintezaExtinsaHtmlTaxWordingTest, VatOnReceipt) {
     EXPECT_EQ(H::CashVatSentences(taxes), " Firma aplică sistemul de TVA la încasare din 01.04.2023.");
     taxes.cash_vat.balance_4428_ti = D("-1200.4");
     taxes.cash_vat.balance_4428_tp = D("1");
-    EXPECT_EQ(H::CashVatSentences(taxes),
-              " Firma aplică sistemul de TVA la încasare din 01.04.2023. TVA neexigibilă (contul 4428) la 31.03.2025: "
-              "aferentă vânzărilor 1.200 lei, care devine de plată pe măsură ce clienții plătesc facturile, și aferentă "
-              "achizițiilor 1 leu, care devine deductibilă pe măsură ce firma plătește furnizorii; niciuna dintre "
-              "aceste sume nu este încă inclusă în calculul «TVA de plată (4423)».");
+    EXPECT_EQ(
+        H::CashVatSentences(taxes),
+        " Firma aplică sistemul de TVA la încasare din 01.04.2023. TVA neexigibilă (contul 4428) la 31.03.2025: "
+        "aferentă vânzărilor 1.200 lei, care devine de plată pe măsură ce clienții plătesc facturile, și aferentă "
+        "achizițiilor 1 leu, care devine deductibilă pe măsură ce firma plătește furnizorii; niciuna dintre "
+        "aceste sume nu este încă inclusă în calculul «TVA de plată (4423)».");
     taxes.cash_vat.since.reset();
     taxes.vat.registered_since.reset();
     taxes.cash_vat.balance_4428_ti = D("0");
@@ -120,12 +122,14 @@ TEST(SintezaExtinsaHtmlTaxWordingTest, AStray4423BalanceOfANonPayer) {
 }
 
 TEST(SintezaExtinsaHtmlTaxWordingTest, DueDateSentencesByYear) {
-    EXPECT_EQ(H::DueProfitYear(2020), "Impozitul pe profit al anului 2020 se plătește până la 25 martie 2021 (art. 42).");
+    EXPECT_EQ(H::DueProfitYear(2020),
+              "Impozitul pe profit al anului 2020 se plătește până la 25 martie 2021 (art. 42).");
     EXPECT_EQ(H::DueProfitYear(2021),
               "Impozitul pe profit al anului 2021 se plătește până la 25 iunie 2022 (OUG 153/2020).");
     EXPECT_EQ(H::DueProfitYear(2025),
               "Impozitul pe profit al anului 2025 se plătește până la 25 iunie 2026 (OUG 153/2020).");
-    EXPECT_EQ(H::DueProfitYear(2026), "Impozitul pe profit al anului 2026 se plătește până la 25 iunie 2027 (art. 42).");
+    EXPECT_EQ(H::DueProfitYear(2026),
+              "Impozitul pe profit al anului 2026 se plătește până la 25 iunie 2027 (art. 42).");
     EXPECT_EQ(H::DueMicroQ4(2020),
               "Impozitul pe veniturile microîntreprinderilor pentru trimestrul IV 2020 se plătește până la 25 ianuarie "
               "2021 (art. 56).");
@@ -183,7 +187,8 @@ TEST(SintezaExtinsaHtmlTaxWordingTest, WhatAnOpenPeriodLeavesOut) {
     model.to = 2025y / March / 31;
     EXPECT_EQ(H::TaxesOpenNotes(model), "");
     SintezaOpenPeriod::OpenMonth february{.month = 2025y / February / 1};
-    february.families = {{RecurringFamily::Salaries, 2025y / February / 1}, {RecurringFamily::Bank, 2025y / February / 1}};
+    february.families = {{RecurringFamily::Salaries, 2025y / February / 1},
+                         {RecurringFamily::Bank, 2025y / February / 1}};
     SintezaOpenPeriod::OpenMonth march{.month = 2025y / March / 1};
     march.families = {{RecurringFamily::VatClose, 2025y / March / 1}, {RecurringFamily::Bank, 2025y / February / 1}};
     model.open = SintezaOpenPeriod::Result{.months = {february, march}, .bank_missing = true};
