@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reports/synthesis/receivables_aging.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
 #include "core/reports/synthesis/sinteza_taxes.h"
 
@@ -26,6 +27,23 @@ struct SintezaModel;
 //! escaping are those of SintezaHtml.
 class SintezaExtinsaHtml {
 public:
+    //! Every text of a term card that differs between clients and suppliers.
+    struct PeriodWords {
+        std::string_view Title;
+        std::string_view FlowLabel;
+        std::string_view FlowNoun;
+        std::string_view NotPositive;
+        std::string_view Account;
+        std::string_view BalanceNoun;
+        std::string_view Documents;
+        std::string_view Pointer;
+        std::array<std::string_view, 2> Notes;
+
+        bool operator==(const PeriodWords&) const = default;
+    };
+    static const PeriodWords ClientTermWords;
+    static const PeriodWords SupplierTermWords;
+
     static constexpr std::array<std::string_view, 12> MonthNames = {
         "ianuarie", "februarie", "martie",     "aprilie",   "mai",       "iunie",
         "iulie",    "august",    "septembrie", "octombrie", "noiembrie", "decembrie"};
@@ -128,6 +146,39 @@ public:
     static std::string JoinRo(std::span<const std::string> texts);
     //! Adds the non-blank parts, trimmed, escaped and joined with " · ", as one line; nothing when all are blank.
     static void AddLine(std::vector<std::string>& lines, std::span<const std::string> parts);
+
+    // ---- dividends ------------------------------------------------------------------
+
+    //! The "Distribuiri către asociați" card, or empty when there is nothing to show.
+    static std::string DividendsBlock(const SintezaModel& model);
+    //! "<colgroup><col>" and `count` figure columns.
+    static std::string FigureColumns(int count);
+    static std::string UncoveredLine(const common::Decimal& amount, int year);
+    static std::string UncoveredSentence(const common::Decimal& current_463, const common::Decimal& net_result,
+                                         const std::optional<common::Decimal>& sold_117, int year,
+                                         std::chrono::year_month_day to);
+    static std::string NetResultClause(const common::Decimal& net_result);
+    static std::string CeilingSold117Clause(const std::optional<common::Decimal>& sold_117);
+    static std::string PriorInterimLine(const common::Decimal& amount, int year);
+    static std::string PriorInterimPendingSentence(int year);
+    static std::string ExcludedSentence(const common::Decimal& amount);
+
+    // ---- collection and payment terms -------------------------------------------------
+
+    //! The clients' collection-term card, or empty without the analysis.
+    static std::string DsoBlock(const SintezaModel& model);
+    //! One term card; `aging_above` when the table of open invoices stands above it.
+    static std::string PeriodCard(const SintezaModel& model, const ReceivablesAging::Dso& dso,
+                                  const PeriodWords& words, bool aging_above);
+    //! "ultima lună", "ultimele 12 luni".
+    static std::string WindowWords(int months);
+    static std::string DsoFig(std::string_view caption, const std::optional<common::Decimal>& days,
+                              std::string_view sub_line);
+    //! "1 zi", "12 zile", "45 de zile", from days rounded half away from zero.
+    static std::string Days(const common::Decimal& days);
+    static std::string BeforeFirstPostingSentence(std::optional<std::chrono::year_month_day> take_over,
+                                                  std::chrono::year_month_day as_of);
+    static std::string UnbookedPeriodSentence(std::span<const std::chrono::year_month_day> months, bool year_over);
 };
 
 }  // namespace tallyvane::reports
