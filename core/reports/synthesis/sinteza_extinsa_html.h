@@ -168,8 +168,8 @@ public:
     //! The clients' collection-term card, or empty without the analysis.
     static std::string DsoBlock(const SintezaModel& model);
     //! One term card; `aging_above` when the table of open invoices stands above it.
-    static std::string PeriodCard(const SintezaModel& model, const ReceivablesAging::Dso& dso,
-                                  const PeriodWords& words, bool aging_above);
+    static std::string PeriodCard(const SintezaModel& model, const ReceivablesAging::Dso& dso, const PeriodWords& words,
+                                  bool aging_above);
     //! "ultima lună", "ultimele 12 luni".
     static std::string WindowWords(int months);
     static std::string DsoFig(std::string_view caption, const std::optional<common::Decimal>& days,

@@ -58,8 +58,7 @@ std::string SintezaExtinsaHtml::CeilingSold117Clause(const std::optional<Decimal
 }
 
 std::string SintezaExtinsaHtml::UncoveredSentence(const Decimal& current_463, const Decimal& net_result,
-                                                  const std::optional<Decimal>& sold_117, int year,
-                                                  year_month_day to) {
+                                                  const std::optional<Decimal>& sold_117, int year, year_month_day to) {
     const auto whole = [](const Decimal& value) { return value.Round(0, common::RoundingMode::AwayFromZero); };
     const Decimal limit = whole(net_result) + whole(sold_117.value_or(Decimal()));
     const std::string limit_text =
@@ -115,9 +114,9 @@ std::string SintezaExtinsaHtml::DividendsBlock(const SintezaModel& model) {
     const std::string prior_label = BookedSpanLabel(d.prior_from, d.prior_to, d.data_start);
     const bool current_later = StartsLater(d.from, d.to, d.data_start);
     const bool prior_later = StartsLater(d.prior_from, d.prior_to, d.data_start);
-    const std::string span_phrase =
-        current_later ? fmt::format("de la {} {}", FirstOfMonth(*d.data_start), YearOf(*d.data_start))
-                      : std::string("de la 1 ianuarie");
+    const std::string span_phrase = current_later
+                                        ? fmt::format("de la {} {}", FirstOfMonth(*d.data_start), YearOf(*d.data_start))
+                                        : std::string("de la 1 ianuarie");
     const std::string comparison_phrase = current_later || prior_later
                                               ? ", comparativ cu perioada " + prior_label
                                               : fmt::format(", comparativ cu aceeași perioadă din {}", year - 1);

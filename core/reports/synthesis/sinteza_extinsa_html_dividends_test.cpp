@@ -78,7 +78,8 @@ TEST(SintezaExtinsaHtmlDividendsTest, RowsHeadingAndNotes) {
                                  "</td><td class=\"num\">300</td></tr>"));
     EXPECT_THAT(later, HasSubstr("<p>Dividendele lăsate la dispoziția societății (cont 455) nu sunt incluse"));
     // Books that start in March: the span and the heading start there.
-    EXPECT_THAT(later, HasSubstr("<span class=\"tot\">de la 1 martie 2025, comparativ cu perioada ian–iun 2024</span>"));
+    EXPECT_THAT(later,
+                HasSubstr("<span class=\"tot\">de la 1 martie 2025, comparativ cu perioada ian–iun 2024</span>"));
     EXPECT_THAT(later, HasSubstr("<th>mar–iun 2025</th><th>ian–iun 2024</th>"));
 }
 
@@ -118,10 +119,11 @@ TEST(SintezaExtinsaHtmlDividendsTest, LastYearsInterimDividendsAndNetAssets) {
     d.sold_463 = D("800");
     d.sold_463_prev = D("800");
     SintezaModel model = WithDividends(d);
-    EXPECT_THAT(H::DividendsBlock(model),
-                HasSubstr("<div class=\"info\"><p><b>Dividende interimare din 2024 încă neregularizate (cont 463): "
-                          "800 lei</b></p><p>Se regularizează pe seama dividendelor aprobate prin situațiile financiare "
-                          "anuale ale anului 2024 (OMFP 1802/2014 pct. 423²).</p></div>"));
+    EXPECT_THAT(
+        H::DividendsBlock(model),
+        HasSubstr("<div class=\"info\"><p><b>Dividende interimare din 2024 încă neregularizate (cont 463): "
+                  "800 lei</b></p><p>Se regularizează pe seama dividendelor aprobate prin situațiile financiare "
+                  "anuale ale anului 2024 (OMFP 1802/2014 pct. 423²).</p></div>"));
     d.current.regularizate = D("100");
     model = WithDividends(d);
     EXPECT_THAT(H::DividendsBlock(model), HasSubstr("<div class=\"alert\"><p><b>Dividende interimare din 2024"));

@@ -115,16 +115,15 @@ std::string SintezaExtinsaHtml::PeriodCard(const SintezaModel& model, const Rece
     if (why == NoFigure::BeforeFirstPosting)
         out += "<div class=\"v num\">–</div><div class=\"u\">fără înregistrări lunare</div></div>";
     else
-        out += fmt::format("<div class=\"v num\">{}</div><div class=\"u\">{} – {}: {}</div></div>",
-                           SintezaHtml::MoneyLei(dso.turnover), RoCulture::ShortDate(dso.window_start), as_of,
-                           span_days);
+        out +=
+            fmt::format("<div class=\"v num\">{}</div><div class=\"u\">{} – {}: {}</div></div>",
+                        SintezaHtml::MoneyLei(dso.turnover), RoCulture::ShortDate(dso.window_start), as_of, span_days);
     out += "</div>\r\n<div class=\"note\">";
 
     if (why != NoFigure::BeforeFirstPosting) {
-        out += fmt::format(
-            "<p>Termen = {} ÷ {} pe {} × {}. Sold mediu = (sold la {} {} + sold la {} {}) ÷ 2.", words.Account,
-            words.FlowNoun, window, dso.Days(), RoCulture::ShortDate(dso.OpeningDate()),
-            SintezaHtml::MoneyLei(dso.opening), as_of, SintezaHtml::MoneyLei(dso.closing));
+        out += fmt::format("<p>Termen = {} ÷ {} pe {} × {}. Sold mediu = (sold la {} {} + sold la {} {}) ÷ 2.",
+                           words.Account, words.FlowNoun, window, dso.Days(), RoCulture::ShortDate(dso.OpeningDate()),
+                           SintezaHtml::MoneyLei(dso.opening), as_of, SintezaHtml::MoneyLei(dso.closing));
         if (dso.months < 12)
             out += " Firma are înregistrări lunare din " + MonthYear(dso.window_start) +
                    ", așa că termenul se calculează pe " + window + ".";

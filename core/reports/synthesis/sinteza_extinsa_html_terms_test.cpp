@@ -41,8 +41,9 @@ TEST(SintezaExtinsaHtmlTermsTest, DaysAndWindowInWords) {
         const char* days;
         const char* text;
     };
-    const Case cases[] = {{"1.4", "1 zi"},   {"0.4", "0 zile"},  {"1.5", "2 zile"},       {"12", "12 zile"},
-                          {"30.42", "30 de zile"}, {"19.5", "20 de zile"}, {"101", "101 zile"}, {"1000", "1.000 de zile"}};
+    const Case cases[] = {{"1.4", "1 zi"},     {"0.4", "0 zile"},        {"1.5", "2 zile"},
+                          {"12", "12 zile"},   {"30.42", "30 de zile"},  {"19.5", "20 de zile"},
+                          {"101", "101 zile"}, {"1000", "1.000 de zile"}};
     for (const Case& c : cases) EXPECT_EQ(H::Days(D(c.days)), c.text) << c.days;
     EXPECT_EQ(H::WindowWords(1), "ultima lună");
     EXPECT_EQ(H::WindowWords(7), "ultimele 7 luni");
@@ -60,10 +61,11 @@ TEST(SintezaExtinsaHtmlTermsTest, TermsOnTheAverageAndTheClosingBalance) {
                                 "<div class=\"u\">sold final: 110.000 lei</div>"));
     EXPECT_THAT(card, HasSubstr("<div class=\"k\">Cifra de afaceri netă</div><div class=\"v num\">1.200.000 lei</div>"
                                 "<div class=\"u\">02.01.2024 – 31.12.2024: 365 de zile</div>"));
-    EXPECT_THAT(card, HasSubstr("<p>Termen = sold clienți (cont 411) ÷ cifra de afaceri netă pe ultimele 12 luni × 365. "
-                                "Sold mediu = (sold la 01.01.2024 90.000 lei + sold la 31.12.2024 110.000 lei) ÷ 2. "
-                                "Termenul se calculează pe ultimele 12 luni, nu doar pe luna raportului, ca să nu "
-                                "depindă de facturile emise într-o lună.</p>"));
+    EXPECT_THAT(card,
+                HasSubstr("<p>Termen = sold clienți (cont 411) ÷ cifra de afaceri netă pe ultimele 12 luni × 365. "
+                          "Sold mediu = (sold la 01.01.2024 90.000 lei + sold la 31.12.2024 110.000 lei) ÷ 2. "
+                          "Termenul se calculează pe ultimele 12 luni, nu doar pe luna raportului, ca să nu "
+                          "depindă de facturile emise într-o lună.</p>"));
     EXPECT_THAT(card, Not(HasSubstr("nu se arată")));
     EXPECT_THAT(card, HasSubstr("<p>Soldul clienților include TVA, cifra de afaceri nu."));
 }
@@ -109,7 +111,8 @@ TEST(SintezaExtinsaHtmlTermsTest, WhyNoTermIsShown) {
          "<p>Termenul nu se calculează: până la 30.09.2024, veniturile și cheltuielile firmei sunt doar în nota de "
          "preluare (cont 891), nu în înregistrări lunare.</p>"},
     };
-    for (const Case& c : cases) EXPECT_THAT(H::PeriodCard(Model(), c.dso, H::ClientTermWords, true), HasSubstr(c.sentence)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_THAT(H::PeriodCard(Model(), c.dso, H::ClientTermWords, true), HasSubstr(c.sentence)) << c.name;
 
     const std::string over = H::PeriodCard(Model(), Window("3000", "100", "1000"), H::ClientTermWords, false);
     EXPECT_THAT(over, HasSubstr("<div class=\"v num\">–</div><div class=\"u\">sold mediu: 1.550 lei</div>"));
