@@ -10,6 +10,7 @@
 
 #include "core/reports/synthesis/receivables_aging.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
+#include "core/reports/synthesis/sinteza_ratios.h"
 #include "core/reports/synthesis/sinteza_taxes.h"
 
 namespace tallyvane::common {
@@ -179,6 +180,38 @@ public:
     static std::string BeforeFirstPostingSentence(std::optional<std::chrono::year_month_day> take_over,
                                                   std::chrono::year_month_day as_of);
     static std::string UnbookedPeriodSentence(std::span<const std::chrono::year_month_day> months, bool year_over);
+
+    // ---- financial ratios ----------------------------------------------------------------
+
+    //! The label and formula caption of each ratio, by its index.
+    struct RatioLabel {
+        std::string_view label;
+        std::string_view caption;
+    };
+    static const std::array<RatioLabel, 9> RatioLabels;
+
+    //! The "Indicatori financiari" card, or empty without the analysis.
+    static std::string RatiosBlock(const SintezaModel& model);
+    static std::string RatiosSubtitle(const SintezaRatios::Result& ratios);
+    static std::string RatioColumnLabel(const SintezaRatios::Column& column, bool second);
+    static std::vector<std::string> RatiosNotes(const SintezaRatios::Result& ratios);
+    static std::string StockCostSentence(bool advances);
+    static std::string ProductsSentence(const std::optional<std::string>& label);
+    static std::string AnnualisedSentence(std::span<const std::string> items);
+    static std::string Treasury542Books(std::span<const SintezaRatios::Column> columns);
+    static std::string ColumnBasisSentence(std::string_view label, std::optional<std::chrono::year_month_day> no_opening,
+                                           std::optional<std::chrono::year_month_day> counted_from);
+    static std::string ZeroOpeningSentence(std::string_view label,
+                                           std::optional<std::chrono::year_month_day> counted_from);
+    static std::string UnbookedRatiosSentence(const SintezaRatios::Column& column, std::string_view label,
+                                              bool shows_stock);
+    static std::string StockUnbookedSentence(const SintezaRatios::Column& column, std::string_view label);
+    static std::string GoodsUnbookedSentence(const SintezaRatios::Column& column, std::string_view label);
+    static std::string OpenMonthsRatiosSentence(const SintezaRatios::Column& column, std::string_view label);
+    static std::string CutRatiosSentence(std::chrono::year_month_day last_posting, std::chrono::year_month_day to,
+                                         std::string_view label, bool stock);
+    static std::string PriorYearUnbookedRatiosSentence(int year);
+    static std::string AppendixRuleSentence(int expense_accounts, int revenue_accounts);
 };
 
 }  // namespace tallyvane::reports
