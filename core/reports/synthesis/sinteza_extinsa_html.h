@@ -199,7 +199,8 @@ public:
     static std::string ProductsSentence(const std::optional<std::string>& label);
     static std::string AnnualisedSentence(std::span<const std::string> items);
     static std::string Treasury542Books(std::span<const SintezaRatios::Column> columns);
-    static std::string ColumnBasisSentence(std::string_view label, std::optional<std::chrono::year_month_day> no_opening,
+    static std::string ColumnBasisSentence(std::string_view label,
+                                           std::optional<std::chrono::year_month_day> no_opening,
                                            std::optional<std::chrono::year_month_day> counted_from);
     static std::string ZeroOpeningSentence(std::string_view label,
                                            std::optional<std::chrono::year_month_day> counted_from);

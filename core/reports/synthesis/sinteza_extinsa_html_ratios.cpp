@@ -147,8 +147,9 @@ std::string SintezaExtinsaHtml::RatiosBlock(const SintezaModel& model) {
     });
     if (shows_stock)
         row(4, [&](const Column& c) {
-            return with(c.zile_stoc, [](const Decimal& v) { return Days(v); },
-                        Lei(c.StocMediu()) + " ÷ " + Lei(c.in.cheltuieli_materiale) + " × " + std::to_string(c.in.zile));
+            return with(
+                c.zile_stoc, [](const Decimal& v) { return Days(v); },
+                Lei(c.StocMediu()) + " ÷ " + Lei(c.in.cheltuieli_materiale) + " × " + std::to_string(c.in.zile));
         });
     row(5, [&](const Column& c) {
         std::string operands = Lei(c.in.cifra_afaceri) + " ÷ " + Lei(c.ActiveCirculanteMedii());
@@ -216,7 +217,8 @@ std::string SintezaExtinsaHtml::ZeroOpeningSentence(std::string_view label,
                                                     std::optional<year_month_day> counted_from) {
     if (!counted_from)
         return fmt::format(
-            "Pentru {} contabilitatea începe fără solduri preluate: soldul de la 31 decembrie al anului anterior este 0.",
+            "Pentru {} contabilitatea începe fără solduri preluate: soldul de la 31 decembrie al anului anterior este "
+            "0.",
             label);
     const std::string date = RoCulture::ShortDate(*counted_from);
     return fmt::format(
@@ -225,8 +227,7 @@ std::string SintezaExtinsaHtml::ZeroOpeningSentence(std::string_view label,
         label, date, date);
 }
 
-std::string SintezaExtinsaHtml::UnbookedRatiosSentence(const Column& column, std::string_view label,
-                                                       bool shows_stock) {
+std::string SintezaExtinsaHtml::UnbookedRatiosSentence(const Column& column, std::string_view label, bool shows_stock) {
     return MonthSubject(column.in.unbooked_months, column.in.year_over) +
            " venituri și cheltuieli înregistrate, așa că " +
            (shows_stock ? "durata de rotație a stocurilor și numărul de rotații nu sunt arătate"
@@ -297,9 +298,8 @@ std::vector<std::string> SintezaExtinsaHtml::RatiosNotes(const SintezaRatios::Re
         })));
     if (shows_stock && any([](const Column& c) { return c.in.produse; })) {
         std::optional<std::string> label;
-        const auto with_products = std::count_if(columns.begin(), columns.end(), [](const Column& c) {
-            return c.in.produse;
-        });
+        const auto with_products =
+            std::count_if(columns.begin(), columns.end(), [](const Column& c) { return c.in.produse; });
         if (columns.size() == 2 && with_products == 1) label = columns[0].in.produse ? labels[0] : labels[1];
         notes.push_back(ProductsSentence(label));
     }
@@ -307,10 +307,10 @@ std::vector<std::string> SintezaExtinsaHtml::RatiosNotes(const SintezaRatios::Re
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
         if (!c.Annualised() || !c.rotatii_active_circulante) continue;
-        const std::string name = c.DateShort() ? RoCulture::ShortDate(FirstCounted(c).value_or(c.in.from)) + "–" +
-                                                     RoCulture::ShortDate(*c.in.last_posting) +
-                                                     ", data ultimei înregistrări"
-                                               : labels[i];
+        const std::string name = c.DateShort()
+                                     ? RoCulture::ShortDate(FirstCounted(c).value_or(c.in.from)) + "–" +
+                                           RoCulture::ShortDate(*c.in.last_posting) + ", data ultimei înregistrări"
+                                     : labels[i];
         annualised.push_back(fmt::format("× {} ÷ {} pentru {}", c.in.zile_an, c.in.ZileRotatii(), name));
     }
     if (!annualised.empty()) notes.push_back(AnnualisedSentence(annualised));
@@ -363,8 +363,8 @@ std::vector<std::string> SintezaExtinsaHtml::RatiosNotes(const SintezaRatios::Re
         if (c.in.year_unbooked) continue;
         if (!c.HasOpenMonths()) {
             if (c.DateShort())
-                notes.push_back(CutRatiosSentence(*c.in.last_posting, c.in.to, labels[i],
-                                                  shows_stock && c.r5_blanked_by_open));
+                notes.push_back(
+                    CutRatiosSentence(*c.in.last_posting, c.in.to, labels[i], shows_stock && c.r5_blanked_by_open));
         } else {
             notes.push_back(OpenMonthsRatiosSentence(c, labels[i]));
         }
@@ -389,9 +389,10 @@ std::vector<std::string> SintezaExtinsaHtml::RatiosNotes(const SintezaRatios::Re
             legend = true;
     }
     if (legend)
-        notes.push_back(long_form ? "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă ori "
-                                    "rezultatul depășește cifra de afaceri, în valoare absolută)."
-                                  : "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă).");
+        notes.push_back(long_form
+                            ? "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă ori "
+                              "rezultatul depășește cifra de afaceri, în valoare absolută)."
+                            : "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă).");
     return notes;
 }
 

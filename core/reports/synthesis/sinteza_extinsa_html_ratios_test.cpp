@@ -71,12 +71,15 @@ TEST(SintezaExtinsaHtmlRatiosTest, ValuesOperandsAndThePaddedColumn) {
     EXPECT_THAT(RowOf(plain, "Numărul mediu"), HasSubstr("<b>3,57</b><small>500.000 ÷ 140.000</small></td>"));
     // No stock anywhere: no stock row, and the note says so.
     EXPECT_THAT(plain, Not(HasSubstr("Durata medie a unei rotații a stocurilor")));
-    EXPECT_THAT(plain, HasSubstr("<p>Firma nu are stocuri, așa că durata de rotație a stocurilor nu este arătată.</p>"));
+    EXPECT_THAT(plain,
+                HasSubstr("<p>Firma nu are stocuri, așa că durata de rotație a stocurilor nu este arătată.</p>"));
     EXPECT_THAT(plain, Not(HasSubstr("„–”")));
     // The display order.
     std::size_t at = 0;
-    for (const char* label : {"Lichiditate curentă<", "Grad de îndatorare", "Datorii totale", "Rata rentabilității "
-                              "resurselor", "Rata rentabilității vânzărilor", "Numărul mediu"}) {
+    for (const char* label : {"Lichiditate curentă<", "Grad de îndatorare", "Datorii totale",
+                              "Rata rentabilității "
+                              "resurselor",
+                              "Rata rentabilității vânzărilor", "Numărul mediu"}) {
         const std::size_t found = plain.find(label, at);
         ASSERT_NE(found, std::string::npos) << label;
         at = found;
@@ -130,15 +133,15 @@ TEST(SintezaExtinsaHtmlRatiosTest, NotesExplainEveryGap) {
                                 "20.04.2025, data ultimei înregistrări."));
     EXPECT_THAT(notes, Contains("Ratele de rentabilitate și durata de rotație a stocurilor nu sunt arătate pentru "
                                 "ian–apr 2025: luna aprilie 2025 are înregistrări doar până la 20.04.2025."));
-    EXPECT_THAT(H::RatiosBlock(Model(ratios)),
-                HasSubstr("<b>3,57</b><small>500.000 ÷ 140.000 × 365 ÷ 110</small>"));
+    EXPECT_THAT(H::RatiosBlock(Model(ratios)), HasSubstr("<b>3,57</b><small>500.000 ÷ 140.000 × 365 ÷ 110</small>"));
     EXPECT_EQ(H::CutRatiosSentence(2025y / March / 28, 2025y / April / 30, "ian–apr 2025", false),
               "Ratele de rentabilitate nu sunt arătate pentru ian–apr 2025: contabilitatea are înregistrări doar până "
               "la 28.03.2025.");
 
     // Both columns with products: no label.
     ratios.current.in.produse = true;
-    EXPECT_THAT(H::RatiosNotes(ratios), Contains(HasSubstr("Durata de rotație a stocurilor nu se calculează: stocurile")));
+    EXPECT_THAT(H::RatiosNotes(ratios),
+                Contains(HasSubstr("Durata de rotație a stocurilor nu se calculează: stocurile")));
 }
 
 TEST(SintezaExtinsaHtmlRatiosTest, UnbookedMonthsAndATakeOverOnlyPriorYear) {
@@ -155,8 +158,9 @@ TEST(SintezaExtinsaHtmlRatiosTest, UnbookedMonthsAndATakeOverOnlyPriorYear) {
     const std::vector<std::string> notes = H::RatiosNotes({.current = current, .prior = prior});
     EXPECT_THAT(notes, Contains("Luna noiembrie 2024 nu are venituri și cheltuieli înregistrate, așa că numărul de "
                                 "rotații nu este arătat pentru ian–dec 2024."));
-    EXPECT_THAT(notes, Contains("Pentru 2023 evidența conține doar soldurile preluate, fără venituri și cheltuieli, așa "
-                                "că indicatorii calculați din venituri și cheltuieli nu sunt arătați."));
+    EXPECT_THAT(notes,
+                Contains("Pentru 2023 evidența conține doar soldurile preluate, fără venituri și cheltuieli, așa "
+                         "că indicatorii calculați din venituri și cheltuieli nu sunt arătați."));
     for (const std::string& note : notes) {
         EXPECT_THAT(note, Not(HasSubstr("pentru 2023:")));
         EXPECT_THAT(note, Not(HasSubstr("Pentru 2023 nu există")));
@@ -165,9 +169,10 @@ TEST(SintezaExtinsaHtmlRatiosTest, UnbookedMonthsAndATakeOverOnlyPriorYear) {
 
     current.in.year_over = false;
     current.in.unbooked_months.push_back(2024y / December / 1);
-    EXPECT_EQ(H::UnbookedRatiosSentence(current, "ian–dec 2024", true),
-              "Lunile noiembrie 2024 și decembrie 2024 nu au încă venituri și cheltuieli înregistrate, așa că durata de "
-              "rotație a stocurilor și numărul de rotații nu sunt arătate pentru ian–dec 2024.");
+    EXPECT_EQ(
+        H::UnbookedRatiosSentence(current, "ian–dec 2024", true),
+        "Lunile noiembrie 2024 și decembrie 2024 nu au încă venituri și cheltuieli înregistrate, așa că durata de "
+        "rotație a stocurilor și numărul de rotații nu sunt arătate pentru ian–dec 2024.");
 }
 
 TEST(SintezaExtinsaHtmlRatiosTest, TheDashLegend) {
@@ -204,7 +209,8 @@ TEST(SintezaExtinsaHtmlRatiosTest, TreasuryAdvancesAndColumnBasis) {
     EXPECT_EQ(H::ZeroOpeningSentence("apr–dec 2024", 2024y / April / 1),
               "Pentru apr–dec 2024 contabilitatea începe la 01.04.2024, fără solduri preluate: soldul de la 31 "
               "decembrie al anului anterior este 0, iar zilele se numără de la 01.04.2024.");
-    EXPECT_THAT(H::AppendixRuleSentence(20, 8), HasSubstr("Sunt afișate primele 20 conturi de cheltuieli și primele 8"));
+    EXPECT_THAT(H::AppendixRuleSentence(20, 8),
+                HasSubstr("Sunt afișate primele 20 conturi de cheltuieli și primele 8"));
 }
 
 }  // namespace
