@@ -73,21 +73,37 @@ std::string OutputDestination::Resolve(const std::optional<std::string>& folder_
     if (!folder_template || common::IsBlank(*folder_template)) return folder_template.value_or("");
     const std::string text = common::Trim(*folder_template);
     std::string resolved;
-    std::size_t at = 0;
-    for (const auto& token : FileNameText::FindTokens(text)) {
-        resolved.append(text, at, token.begin - at);
-        at = token.end;
-        const std::string name = common::ToLowerInvariant(token.name);
-        if (!IsFirmToken(name)) {
-            resolved.append(token.name.data() - 1, token.name.size() + 2);
-            continue;
+    // Folder by folder: one that a firm token helps make must be one real folder below the fixed part.
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find_first_of("/\\", begin);
+        if (end == std::string::npos) end = text.size();
+        const std::string segment = text.substr(begin, end - begin);
+        std::string folder;
+        bool from_firm = false;
+        std::size_t at = 0;
+        for (const auto& token : FileNameText::FindTokens(segment)) {
+            folder.append(segment, at, token.begin - at);
+            at = token.end;
+            const std::string name = common::ToLowerInvariant(token.name);
+            if (!IsFirmToken(name)) {
+                folder.append(token.name.data() - 1, token.name.size() + 2);
+                continue;
+            }
+            from_firm = true;
+            std::string value = PathComponent(name == "firma" ? firm.name : name == "cod" ? firm.code : firm.cif);
+            if (value.empty()) value = PathComponent(firm.code);
+            // A firm whose code gives nothing either still gets one folder of its own.
+            folder += value.empty() ? std::string("_") : value;
         }
-        std::string value = PathComponent(name == "firma" ? firm.name : name == "cod" ? firm.code : firm.cif);
-        if (value.empty()) value = PathComponent(firm.code);
-        // A firm whose code gives nothing either still gets one folder of its own.
-        resolved += value.empty() ? std::string("_") : value;
+        folder.append(segment, at);
+        // The text around the token can still make ".", ".." or a name Windows would cut at its end.
+        if (from_firm && (folder == "." || folder == ".." || folder.ends_with('.') || folder.ends_with(' '))) {
+            folder = "_";
+        }
+        resolved += folder;
+        if (end < text.size()) resolved += text[end];
+        begin = end + 1;
     }
-    resolved.append(text, at);
     return resolved;
 }
 

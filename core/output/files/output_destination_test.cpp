@@ -32,8 +32,20 @@ TEST(OutputDestinationTest, ResolveGivesEachFirmTokenOneSafeFolderName) {
         {"/r/{firma}", Firm("Alfa SRL. . "), "/r/Alfa SRL"},
         {"/r/{firma}", Firm("..", ".."), "/r/_"},
         {"/r/{cif}/x", Firm("A", "1", "RO\\9"), "/r/RO_9/x"},
+        // The text around a firm token cannot make the folder climb, vanish or lose its end.
+        {"/r/{firma}.", Firm("Alfa"), "/r/_"},
+        {"/r/.{cod}", Firm("", ""), "/r/._"},
+        {"/r/{cif} /x", Firm("A"), "/r/_/x"},
+        {"/r/{cod}.{cif}", Firm("A", "", ""), "/r/_._"},
+        {"/r/.{firma}./{cod}", Firm("", "."), "/r/_/_"},
+        {"/r/a. {an}/{cod}", Firm("B"), "/r/a. {an}/0042"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OutputDestination::Resolve(c.folder_template, c.firm), c.expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder_template);
+        const std::string resolved = OutputDestination::Resolve(c.folder_template, c.firm);
+        EXPECT_EQ(resolved, c.expected);
+        if (c.folder_template.starts_with("/r/")) EXPECT_TRUE(OutputDestination::LiesInside("/r", resolved));
+    }
     EXPECT_EQ(OutputDestination::Resolve(std::string("  "), Firm("A")), "  ");
     EXPECT_EQ(OutputDestination::PathComponent(std::string(300, 'a')).size(), 120u);
 }
