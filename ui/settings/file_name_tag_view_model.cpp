@@ -45,8 +45,8 @@ std::string FileNameTagPalette::Foreground(std::string_view token) {
 
 std::string FileNameTagViewModel::TokenTooltip(std::string_view token, std::chrono::year_month_day from,
                                                std::chrono::year_month_day to) {
-    return reports::FileNameTemplateEditor::Describe(token) + " — ex: " +
-           reports::FileNameTemplateEditor::Example(token, from, to);
+    return reports::FileNameTemplateEditor::Describe(token) +
+           " — ex: " + reports::FileNameTemplateEditor::Example(token, from, to);
 }
 
 FileNameTagViewModel* FileNameTagViewModel::ForToken(std::string_view token, std::chrono::year_month_day from,

@@ -19,7 +19,7 @@ FileNameTemplateEditorViewModel::FileNameTemplateEditorViewModel(const std::opti
                                                                  std::chrono::year_month_day sample_to, QObject* parent)
     : QObject(parent), from_(sample_from), to_(sample_to) {
     loaded_ = (!file_template || common::IsBlank(*file_template)) ? std::string(kDefaultTemplate)
-                                                                    : common::Trim(*file_template);
+                                                                  : common::Trim(*file_template);
     for (const auto& token : ReportFileName::KnownTokens()) {
         const std::string name(token.name);
         palette_.push_back({name, FileNameTemplateEditor::Label(name),
@@ -41,7 +41,8 @@ std::string FileNameTemplateEditorViewModel::Template() const {
 }
 
 void FileNameTemplateEditorViewModel::SetExtension(std::string_view extension) {
-    std::string value = common::IsBlank(extension) ? std::string("pdf") : common::ToLowerInvariant(common::Trim(extension));
+    std::string value =
+        common::IsBlank(extension) ? std::string("pdf") : common::ToLowerInvariant(common::Trim(extension));
     if (value == extension_) return;
     extension_ = std::move(value);
     Refresh();
@@ -97,7 +98,8 @@ void FileNameTemplateEditorViewModel::Rebuild(const std::string& file_template) 
 }
 
 FileNameTagViewModel* FileNameTemplateEditorViewModel::Create(bool is_token, const std::string& value) {
-    auto* tag = is_token ? FileNameTagViewModel::ForToken(value, from_, to_, this) : FileNameTagViewModel::ForText(value, this);
+    auto* tag =
+        is_token ? FileNameTagViewModel::ForToken(value, from_, to_, this) : FileNameTagViewModel::ForText(value, this);
     tag->SetRemove([this, tag] { RemoveTag(tag); });
     return tag;
 }

@@ -70,8 +70,8 @@ TEST(FileNameTemplateEditorViewModelTest, RemovingMovingResettingAndTheExample) 
 TEST(FileNameTagReorderTest, TargetIndexFollowsRowsAndMiddles) {
     using R = FileNameTagReorder::Rect;
     // Two rows: three tags 0-2 on the first, two tags 3-4 on the second.
-    const std::vector<R> tags{{0, 0, 100, 30},  {110, 0, 100, 30}, {220, 0, 100, 30},
-                              {0, 40, 100, 30}, {110, 40, 100, 30}};
+    const std::vector<R> tags{
+        {0, 0, 100, 30}, {110, 0, 100, 30}, {220, 0, 100, 30}, {0, 40, 100, 30}, {110, 40, 100, 30}};
     struct Case {
         const char* what;
         double x, y;

@@ -65,7 +65,8 @@ void FirmOutputListViewModel::SetFirmToAdd(models::FirmInfoPtr firm) {
 }
 
 app::Command* FirmOutputListViewModel::AddCommand() {
-    if (!add_command_) add_command_ = new app::Command([this] { Add(); }, [this] { return firm_to_add_ != nullptr; }, false, this);
+    if (!add_command_)
+        add_command_ = new app::Command([this] { Add(); }, [this] { return firm_to_add_ != nullptr; }, false, this);
     return add_command_;
 }
 
@@ -127,11 +128,10 @@ std::vector<FirmOutputListViewModel::DuplicateDestination> FirmOutputListViewMod
     for (auto* row : rows_) {
         if (common::IsBlank(row->Folder())) continue;
         auto firm = FirmOf(*row);
-        std::string folder = reports::OutputFolderCollision::NormalizeFolder(
-            output::OutputDestination::Resolve(row->Folder(), *firm));
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-            return common::EqualsOrdinalIgnoreCase(g.folder, folder);
-        });
+        std::string folder =
+            reports::OutputFolderCollision::NormalizeFolder(output::OutputDestination::Resolve(row->Folder(), *firm));
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return common::EqualsOrdinalIgnoreCase(g.folder, folder); });
         if (group == groups.end()) {
             groups.push_back({std::move(folder), {row}, {firm}});
         } else {
@@ -196,7 +196,8 @@ std::string FirmOutputListViewModel::DescribeAll(const std::vector<DuplicateDest
     if (overwriting.size() == 1) return overwriting.front()->Describe();
     std::string text =
         "Mai multe firme împart aceeași destinație, iar rapoartele lor se vor suprascrie unele pe altele:\r\n\r\n";
-    for (std::size_t i = 0; i < overwriting.size() && i < 6; ++i) text += "  " + overwriting[i]->DescribeLine() + "\r\n";
+    for (std::size_t i = 0; i < overwriting.size() && i < 6; ++i)
+        text += "  " + overwriting[i]->DescribeLine() + "\r\n";
     if (overwriting.size() == 7) {
         text += "  … și încă o destinație în aceeași situație.\r\n";
     } else if (overwriting.size() > 7) {
@@ -211,7 +212,8 @@ std::string FirmOutputListViewModel::DescribeAll(const std::vector<DuplicateDest
 std::vector<output::FirmOutputFolder> FirmOutputListViewModel::ToEntries() const {
     std::vector<output::FirmOutputFolder> entries;
     for (const auto* row : rows_) {
-        if (!common::IsBlank(row->Folder())) entries.push_back({row->FirmKey(), row->FirmName(), common::Trim(row->Folder())});
+        if (!common::IsBlank(row->Folder()))
+            entries.push_back({row->FirmKey(), row->FirmName(), common::Trim(row->Folder())});
     }
     return entries;
 }

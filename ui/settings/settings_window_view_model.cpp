@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/branding/logo_import.h"
 #include "app/settings/machine_store.h"
 #include "app/settings/user_config.h"
 #include "app/telemetry/analytics_consent_store.h"
@@ -14,7 +15,6 @@
 #include "app/viewmodel/message_boxes.h"
 #include "app/viewmodel/ui_dispatcher.h"
 #include "app/viewmodel/ui_post_box.h"
-#include "app/branding/logo_import.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/connection/saga_installs.h"
@@ -46,8 +46,9 @@ constexpr const char* kNeutral = "NeutralSubtleFgBrush";
 constexpr std::string_view kActivitySessionGapName = "ActivitySessionGapMinutes";
 
 std::string SagaLocationHint() {
-    return std::string("Aplicația va căuta config.fdb (Saga 3.x) în acest folder. Pentru Saga Client-Server, folosiți "
-                       "formatul \u201Ehost:cale\" (ex: ") +
+    return std::string(
+               "Aplicația va căuta config.fdb (Saga 3.x) în acest folder. Pentru Saga Client-Server, folosiți "
+               "formatul \u201Ehost:cale\" (ex: ") +
            kExampleEndpoint + ").";
 }
 
@@ -90,9 +91,9 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
 
     if (inputs_.file_formats && !inputs_.file_formats->empty()) {
         const auto has = [&](std::string_view name) {
-            return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(),
-                               [&](const std::string& f) { return common::Trim(f).size() == name.size() &&
-                                                                  common::EqualsOrdinalIgnoreCase(common::Trim(f), name); });
+            return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(), [&](const std::string& f) {
+                return common::Trim(f).size() == name.size() && common::EqualsOrdinalIgnoreCase(common::Trim(f), name);
+            });
         };
         pdf_ = has("Pdf");
         xlsx_ = has("Xlsx");
@@ -115,9 +116,10 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     skip_empty_payroll_ = payroll.skip_empty_payroll;
     op_first_number_text_ = reports::OpFirstNumberSetting::ToText(payroll.op_first_number);
     const auto gap = inputs_.report_options.Number(kActivitySessionGapName);
-    activity_gap_ = gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
-                        ? static_cast<int>(*gap)
-                        : models::ActivitySessionGap::kDefaultMinutes;
+    activity_gap_ =
+        gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
+            ? static_cast<int>(*gap)
+            : models::ActivitySessionGap::kDefaultMinutes;
 
     sign_pdfs_ = inputs_.sign_pdfs;
     visible_stamp_ = inputs_.visible_stamp;
@@ -138,7 +140,8 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
             return messages != nullptr && messages->ShowConfirm("Setări › E-mail", question);
         };
     }
-    email_ = new EmailSettingsViewModel(std::move(context), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
+    email_ =
+        new EmailSettingsViewModel(std::move(context), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
 }
 
 SettingsWindowViewModel::~SettingsWindowViewModel() {
@@ -200,8 +203,9 @@ void SettingsWindowViewModel::SetSignPdfsChecked(bool value) {
 }
 
 void SettingsWindowViewModel::RefreshSigningText() {
-    std::string text = seams_.describe_signing ? seams_.describe_signing()
-                                               : std::string("(salvați setările pentru a detecta certificatul de semnare)");
+    std::string text = seams_.describe_signing
+                           ? seams_.describe_signing()
+                           : std::string("(salvați setările pentru a detecta certificatul de semnare)");
     Set(signing_text_, std::move(text), "SigningCertText");
 }
 
@@ -232,8 +236,9 @@ bool SettingsWindowViewModel::HasLogo() const { return !common::IsBlank(office_.
 std::optional<std::string> SettingsWindowViewModel::LogoPng() const {
     constexpr std::string_view kPrefix = "data:image/png;base64,";
     if (!office_.logo_data_uri.starts_with(kPrefix)) return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(office_.logo_data_uri.substr(kPrefix.size())),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(office_.logo_data_uri.substr(kPrefix.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return std::nullopt;
     return decoded.decoded.toStdString();
 }
@@ -320,36 +325,37 @@ void SettingsWindowViewModel::StartTest(SagaInstallRowViewModel* row, std::strin
     SetTestResult("Se testează...", kNeutral);
     Set(testing_, true, "IsTesting");
     if (test_worker_.joinable()) test_worker_.join();
-    test_worker_ = std::jthread([this, row, path, test = seams_.test_connection,
-                                 post_box = post_box_](std::stop_token stop) {
-        std::optional<connection::SagaFolderTestResult> result;
-        if (SetupWindowViewModel::IsAcceptableSagaFolder(path)) {
-            try {
-                result = test(path, stop);
-            } catch (const std::exception& e) {
-                if (stop.stop_requested()) return;
-                result = connection::SagaFolderTestResult::Failure(e.what());
+    test_worker_ =
+        std::jthread([this, row, path, test = seams_.test_connection, post_box = post_box_](std::stop_token stop) {
+            std::optional<connection::SagaFolderTestResult> result;
+            if (SetupWindowViewModel::IsAcceptableSagaFolder(path)) {
+                try {
+                    result = test(path, stop);
+                } catch (const std::exception& e) {
+                    if (stop.stop_requested()) return;
+                    result = connection::SagaFolderTestResult::Failure(e.what());
+                }
             }
-        }
-        post_box->Post([this, row, result] {
-            Set(testing_, false, "IsTesting");
-            if (!result) {
-                SetTestResult("Alegeți un folder Saga existent (care conține config.fdb) sau, pentru Saga "
-                              "Client-Server, folosiți formatul \u201Ehost:cale\" (ex: " +
-                                  std::string(kExampleEndpoint) + ").",
-                              "DangerFgBrush");
-            } else {
-                // The row tested, even if another is selected by now.
-                const auto& rows = installs_->Rows();
-                if (std::find(rows.begin(), rows.end(), row) != rows.end()) row->Apply(*result);
-                const auto [text, severity] = SagaConnectionTestMessage::Format(*result);
-                SetTestResult(text, severity == TestResultSeverity::Success   ? "SuccessFgBrush"
-                                    : severity == TestResultSeverity::Warning ? "WarningFgBrush"
-                                                                              : "DangerFgBrush");
-            }
-            emit TestEnded();
+            post_box->Post([this, row, result] {
+                Set(testing_, false, "IsTesting");
+                if (!result) {
+                    SetTestResult(
+                        "Alegeți un folder Saga existent (care conține config.fdb) sau, pentru Saga "
+                        "Client-Server, folosiți formatul \u201Ehost:cale\" (ex: " +
+                            std::string(kExampleEndpoint) + ").",
+                        "DangerFgBrush");
+                } else {
+                    // The row tested, even if another is selected by now.
+                    const auto& rows = installs_->Rows();
+                    if (std::find(rows.begin(), rows.end(), row) != rows.end()) row->Apply(*result);
+                    const auto [text, severity] = SagaConnectionTestMessage::Format(*result);
+                    SetTestResult(text, severity == TestResultSeverity::Success   ? "SuccessFgBrush"
+                                        : severity == TestResultSeverity::Warning ? "WarningFgBrush"
+                                                                                  : "DangerFgBrush");
+                }
+                emit TestEnded();
+            });
         });
-    });
 }
 
 void SettingsWindowViewModel::BrowseSaga() {
@@ -442,9 +448,10 @@ void SettingsWindowViewModel::Save() {
     }
     op_first_number = reports::OpFirstNumberSetting::TryParse(op_first_number_text_);
     if (!op_first_number) {
-        Warn("Primul număr de OP trebuie să fie un număr întreg între 1 și 999999999, sau gol (atunci se începe de "
-             "la 1).",
-             app::MessageKind::kWarning);
+        Warn(
+            "Primul număr de OP trebuie să fie un număr întreg între 1 și 999999999, sau gol (atunci se începe de "
+            "la 1).",
+            app::MessageKind::kWarning);
         return;
     }
     if (auto refusal = email_->Validate()) {
@@ -476,8 +483,8 @@ void SettingsWindowViewModel::Write(std::int32_t op_first_number) {
         saved.installs_changed = !connection::SagaInstalls::SameList(saved.installs, installs_at_start_);
         saved.output_folder = common::Trim(output_folder_);
         const std::string file_template = common::Trim(file_name_->Template());
-        saved.file_name_template = file_template.empty() ? std::string(reports::ReportFileName::kDefaultTemplate)
-                                                         : file_template;
+        saved.file_name_template =
+            file_template.empty() ? std::string(reports::ReportFileName::kDefaultTemplate) : file_template;
         if (pdf_) saved.file_formats.push_back("Pdf");
         if (xlsx_) saved.file_formats.push_back("Xlsx");
         if (csv_) saved.file_formats.push_back("Csv");
@@ -504,7 +511,8 @@ void SettingsWindowViewModel::Write(std::int32_t op_first_number) {
         payroll.skip_empty_payroll = skip_empty_payroll_;
         payroll.op_first_number = op_first_number;
         payroll.WriteTo(saved.report_options);
-        saved.report_options.SetNumber(kActivitySessionGapName, activity_gap_, models::ActivitySessionGap::kDefaultMinutes);
+        saved.report_options.SetNumber(kActivitySessionGapName, activity_gap_,
+                                       models::ActivitySessionGap::kDefaultMinutes);
 
         app::SettingsUpdate update;
         update.saga_folder = saved.saga_folder;
@@ -557,15 +565,23 @@ app::Command* SettingsWindowViewModel::Make(app::Command*& slot, std::function<v
     return slot;
 }
 
-app::Command* SettingsWindowViewModel::SaveCommand() { return Make(save_command_, [this] { Save(); }); }
-app::Command* SettingsWindowViewModel::CancelCommand() { return Make(cancel_command_, [this] { Cancel(); }, false); }
-app::Command* SettingsWindowViewModel::BrowseSagaCommand() { return Make(browse_saga_command_, [this] { BrowseSaga(); }); }
+app::Command* SettingsWindowViewModel::SaveCommand() {
+    return Make(save_command_, [this] { Save(); });
+}
+app::Command* SettingsWindowViewModel::CancelCommand() {
+    return Make(
+        cancel_command_, [this] { Cancel(); }, false);
+}
+app::Command* SettingsWindowViewModel::BrowseSagaCommand() {
+    return Make(browse_saga_command_, [this] { BrowseSaga(); });
+}
 app::Command* SettingsWindowViewModel::AutodetectSagaCommand() {
     return Make(autodetect_saga_command_, [this] { AutodetectSaga(); });
 }
 app::Command* SettingsWindowViewModel::TestConnectionCommand() {
     if (test_connection_command_ == nullptr) {
-        test_connection_command_ = new app::Command([this] { TestConnection(); }, [this] { return !testing_; }, true, this);
+        test_connection_command_ =
+            new app::Command([this] { TestConnection(); }, [this] { return !testing_; }, true, this);
         connect(this, &SettingsWindowViewModel::PropertyChanged, test_connection_command_, [this](const QString& name) {
             if (name == QLatin1String("IsTesting")) test_connection_command_->RaiseCanExecuteChanged();
         });
@@ -578,15 +594,20 @@ app::Command* SettingsWindowViewModel::BrowseOutputCommand() {
 app::Command* SettingsWindowViewModel::BrowseFirmOutputCommand() {
     return Make(browse_firm_output_command_, [this] { BrowseFirmOutput(); });
 }
-app::Command* SettingsWindowViewModel::ImportLogoCommand() { return Make(import_logo_command_, [this] { ImportLogo(); }); }
+app::Command* SettingsWindowViewModel::ImportLogoCommand() {
+    return Make(import_logo_command_, [this] { ImportLogo(); });
+}
 app::Command* SettingsWindowViewModel::RemoveLogoCommand() {
-    return Make(remove_logo_command_, [this] { RemoveLogo(); }, false);
+    return Make(
+        remove_logo_command_, [this] { RemoveLogo(); }, false);
 }
 app::Command* SettingsWindowViewModel::ResetBrandColoursCommand() {
-    return Make(reset_brand_colours_command_, [this] { ResetBrandColours(); }, false);
+    return Make(
+        reset_brand_colours_command_, [this] { ResetBrandColours(); }, false);
 }
 app::Command* SettingsWindowViewModel::OpenPrivacyPolicyCommand() {
-    return Make(open_privacy_policy_command_, [this] { OpenPrivacyPolicy(); }, false);
+    return Make(
+        open_privacy_policy_command_, [this] { OpenPrivacyPolicy(); }, false);
 }
 
 }  // namespace tallyvane::ui

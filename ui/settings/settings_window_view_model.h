@@ -70,9 +70,9 @@ struct SavedSettings {
     bool installs_changed = false;
     std::string saga_folder;
     connection::SagaInstallList installs;
-    std::string output_folder;                 //!< trimmed
-    std::string file_name_template;            //!< the default template when left blank
-    std::vector<std::string> file_formats;     //!< "Pdf", "Xlsx", "Csv", "Json" as ticked
+    std::string output_folder;              //!< trimmed
+    std::string file_name_template;         //!< the default template when left blank
+    std::vector<std::string> file_formats;  //!< "Pdf", "Xlsx", "Csv", "Json" as ticked
     bool sign_pdfs = false;
     bool visible_stamp = false;
     models::AccountingCompanyInfo office;
@@ -181,7 +181,9 @@ public:
     const std::string& AcctCif() const { return office_.cif; }
     void SetAcctCif(std::string value) { Set(office_.cif, std::move(value), "AcctCif"); }
     const std::string& AcctRegistryNumber() const { return office_.registry_number; }
-    void SetAcctRegistryNumber(std::string value) { Set(office_.registry_number, std::move(value), "AcctRegistryNumber"); }
+    void SetAcctRegistryNumber(std::string value) {
+        Set(office_.registry_number, std::move(value), "AcctRegistryNumber");
+    }
     const std::string& AcctAddress() const { return office_.address; }
     void SetAcctAddress(std::string value) { Set(office_.address, std::move(value), "AcctAddress"); }
     const std::string& AcctPhone() const { return office_.phone; }

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 
 models::FirmInfoPtr Firm(std::string code, std::string name, std::string root = "/srv/saga") {
-    return std::make_shared<const models::FirmInfo>(
-        models::FirmInfo{.code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = "RO1"});
+    return std::make_shared<const models::FirmInfo>(models::FirmInfo{
+        .code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = "RO1"});
 }
 
 //! A settings window's view model over settings and an e-mail folder in the test's folder.
@@ -117,7 +117,8 @@ TEST_F(SettingsWindowViewModelTest, NoFormatTickedIsRefusedBeforeTheSharedFolder
     vm->Save();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].what, "confirm");
-    EXPECT_TRUE(messages_.shown[0].text.starts_with("Firmele \u201EAlfa SRL (cod 0001)\u201D și \u201EAlfa SRL (cod 0002)\u201D au aceeași destinație: "))
+    EXPECT_TRUE(messages_.shown[0].text.starts_with(
+        "Firmele \u201EAlfa SRL (cod 0001)\u201D și \u201EAlfa SRL (cod 0002)\u201D au aceeași destinație: "))
         << messages_.shown[0].text;
     EXPECT_FALSE(fs::exists(UserFile()));
 }
@@ -231,16 +232,18 @@ TEST_F(SettingsWindowViewModelTest, OtherRefusalsOfTheSave) {
     {
         auto vm = Open();
         vm->SetOpFirstNumberText("0");
-        ExpectRefused(*vm, "Primul număr de OP trebuie să fie un număr întreg între 1 și 999999999, sau gol (atunci "
-                           "se începe de la 1).");
+        ExpectRefused(*vm,
+                      "Primul număr de OP trebuie să fie un număr întreg între 1 și 999999999, sau gol (atunci "
+                      "se începe de la 1).");
     }
     {
         auto inputs = Inputs();
         inputs.saga_folder = (dir_ / "nu-exista").string();
         auto vm = Open(std::move(inputs));
-        ExpectRefused(*vm, "Alegeți un folder Saga existent. Aplicația va căuta config.fdb (Saga 3.x) în acest folder. "
-                           "Pentru Saga Client-Server, folosiți formatul \u201Ehost:cale\" (ex: 192.168.1.10:C:\\SAGA "
-                           "C.3.0).");
+        ExpectRefused(*vm,
+                      "Alegeți un folder Saga existent. Aplicația va căuta config.fdb (Saga 3.x) în acest folder. "
+                      "Pentru Saga Client-Server, folosiți formatul \u201Ehost:cale\" (ex: 192.168.1.10:C:\\SAGA "
+                      "C.3.0).");
     }
 }
 
@@ -311,15 +314,16 @@ TEST(FirmOutputListViewModelTest, AFirmPartThatWouldClimbOrVanishBecomesAnUnders
 TEST(FirmOutputListViewModelTest, RowsPickerAndStoredEntries) {
     const auto alfa = Firm("0001", "Alfa SRL");
     const auto beta = Firm("0002", "Beta SRL");
-    FirmOutputListViewModel list({{"/SRV/SAGA|0001", "Alfa", "  /srv/a  "}, {"/old|0009", " ", "/srv/x"}, {"/old|0010", "Z", " "}},
-                                 {alfa, beta});
+    FirmOutputListViewModel list(
+        {{"/SRV/SAGA|0001", "Alfa", "  /srv/a  "}, {"/old|0009", " ", "/srv/x"}, {"/old|0010", "Z", " "}},
+        {alfa, beta});
     ASSERT_EQ(list.Rows().size(), 3u);
     EXPECT_EQ(list.Rows()[0]->StatusText(), "");
     EXPECT_EQ(list.Rows()[1]->StatusText(), "(instalare indisponibilă)");
     EXPECT_EQ(list.Rows()[1]->DisplayName(), "/old|0009");
     EXPECT_EQ(list.AvailableFirms(), std::vector<models::FirmInfoPtr>{beta});
     EXPECT_EQ(list.ToEntries(), (std::vector<output::FirmOutputFolder>{{"/SRV/SAGA|0001", "Alfa", "/srv/a"},
-                                                                      {"/old|0009", " ", "/srv/x"}}));
+                                                                       {"/old|0009", " ", "/srv/x"}}));
     list.SetSelectedRow(list.Rows()[2]);
     list.RemoveCommand()->Execute();
     EXPECT_EQ(list.SelectedRow(), list.Rows()[1]);
