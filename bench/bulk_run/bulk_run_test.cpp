@@ -12,8 +12,19 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "testing/files/pdf_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -43,6 +54,43 @@ std::string ReadFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+//! The process ids whose command line names `text`: the browsers a run started
+//! with their profiles under a temporary folder of its own.
+std::set<int> ProcessesNaming(const std::string& text) {
+    std::set<int> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string line = ReadFile(entry.path() / "cmdline");
+        for (char& c : line) c = c == '\0' ? ' ' : c;
+        if (line.find(text) != std::string::npos) found.insert(std::stoi(name));
+    }
+    found.erase(::getpid());
+    return found;
+}
+
+//! How many browser profiles are in use at once: each print has its own.
+std::set<std::string> ProfilesInUse(const std::string& staging) {
+    std::set<std::string> profiles;
+    for (const int pid : ProcessesNaming(staging)) {
+        std::string line = ReadFile(fs::path("/proc") / std::to_string(pid) / "cmdline");
+        const std::string key = "--user-data-dir=";
+        const std::size_t at = line.find(key);
+        if (at != std::string::npos)
+            profiles.insert(line.substr(at + key.size(), line.find('\0', at) - at - key.size()));
+    }
+    return profiles;
+}
+
+//! Every file under the folder, however deep.
+std::vector<fs::path> FilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.push_back(entry.path());
+    return files;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -95,6 +143,20 @@ protected:
         arguments.insert(arguments.end(), more.begin(), more.end());
         return arguments;
     }
+
+    //! A short temporary folder for the run's prints (the browser's socket
+    //! path in its profile must fit 107 bytes), removed with the test.
+    struct Staging {
+        Staging() {
+            char name[] = "/tmp/tvbr-XXXXXX";
+            if (::mkdtemp(name) != nullptr) path = name;
+        }
+        ~Staging() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+        std::string path;
+    };
 
     static testing::SagaFixture* saga_;
     testing::TempFolder scratch_{"tallyvane-bulk-run"};
@@ -200,6 +262,110 @@ TEST_F(BulkRunHarnessTest, TheRunReadsTheInstallationGivenAndNoOther) {
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("; firms: 3;"), std::string::npos) << lines.back();
     EXPECT_EQ(outcome.err.find(other.Installation().root.string()), std::string::npos) << outcome.err;
+}
+
+//! Several firms' syntheses are printed at once, each by its own browser, and
+//! the run leaves neither a browser process nor a staged file behind.
+TEST_F(BulkRunHarnessTest, SynthesesPrintAtOnceAndLeaveNoBrowserBehind) {
+    const Staging staging;
+    ASSERT_FALSE(staging.path.empty());
+    std::atomic<bool> done = false;
+    std::size_t most_at_once = 0;
+    std::thread watch([&] {
+        while (!done) {
+            most_at_once = std::max(most_at_once, ProfilesInUse(staging.path).size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const Outcome outcome = Run(Arguments({"--reports", "sinteza", "--concurrency", "3"}), {"TMPDIR=" + staging.path});
+    done = true;
+    watch.join();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+    // Two months of three firms: an HTML page and its PDF of two A4 sheets each.
+    int syntheses = 0;
+    for (const std::string& line : Lines(outcome.out)) {
+        if (line.find(" sinteza ") == std::string::npos) continue;
+        ++syntheses;
+        EXPECT_NE(line.find(" ok "), std::string::npos) << line;
+        EXPECT_NE(line.find("2 files"), std::string::npos) << line;
+    }
+    EXPECT_EQ(syntheses, 6) << outcome.out;
+    int pdfs = 0, pages = 0;
+    for (const fs::path& file : FilesUnder(scratch_.Path() / "rapoarte")) {
+        if (file.extension() != ".pdf") continue;
+        ++pdfs;
+        EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".html"))) << file;
+        const std::string info = testing::RunCommand("pdfinfo " + testing::ShellQuoted(file));
+        if (info.find("Pages:           2") != std::string::npos && info.find("(A4)") != std::string::npos) ++pages;
+    }
+    EXPECT_EQ(pdfs, 6);
+    EXPECT_EQ(pages, 6);
+    EXPECT_GE(most_at_once, 2u);
+
+    EXPECT_TRUE(ProcessesNaming(staging.path).empty());
+    EXPECT_TRUE(FilesUnder(staging.path).empty());
+}
+
+//! Stopping a run while its syntheses print ends their browsers and removes
+//! what they staged.
+TEST_F(BulkRunHarnessTest, AStoppedRunEndsItsBrowsers) {
+    const Staging staging;
+    ASSERT_FALSE(staging.path.empty());
+    std::vector<std::string> arguments = {TALLYVANE_BULK_RUN};
+    for (const std::string& argument : Arguments({"--reports", "sinteza", "--concurrency", "3"}))
+        arguments.push_back(argument);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*variable);
+    }
+    environment.push_back("TMPDIR=" + staging.path);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t harness = 0;
+    ASSERT_EQ(posix_spawn(&harness, TALLYVANE_BULK_RUN, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Once browsers print, the run is stopped as Ctrl+C stops it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ProfilesInUse(staging.path).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(ProfilesInUse(staging.path).empty());
+    ::kill(harness, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(harness, &status, 0), harness);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+
+    EXPECT_TRUE(ProcessesNaming(staging.path).empty());
+    EXPECT_TRUE(FilesUnder(staging.path).empty());
+}
+
+//! A single-entry firm gets no synthesis: the job is skipped and no folder is made for it.
+TEST_F(BulkRunHarnessTest, ASingleEntryFirmGetsNoSynthesis) {
+    const testing::SagaFixture books(
+        {.seed = 11, .firms = 1, .months = 1, .year = 2024, .product = testing::FixtureProduct::PartidaSimpla});
+    const fs::path out = scratch_.Path() / "ps";
+    const Outcome outcome = Run({"--saga", books.Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                                 "--reports", "sinteza", "--out", out.string()});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("results: 0 succeeded, 0 failed, 1 skipped; files: 0"), std::string::npos)
+        << outcome.out;
+    for (const auto& entry : fs::directory_iterator(out))
+        EXPECT_EQ(entry.path().filename().string().front(), '_') << entry.path();  // the run's own files only
+    EXPECT_NE(outcome.out.find(" sinteza        skip       0 rows   0 files        0 ms  Firmă în partidă simplă — "
+                               "sinteza se sprijină"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(ReadFile(out / "_manifest.jsonl").find("\"SkipReason\":\"partida_simpla\""), std::string::npos);
 }
 
 }  // namespace
