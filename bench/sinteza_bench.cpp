@@ -9,7 +9,8 @@
 //
 //   sinteza_bench [threads] [firms]   (defaults 4 and 24)
 //
-// Reads with the embedded engine, as the synthesis tests do. Prints through
+// Reads through the Firebird server, as a run does
+// (eval "$(scripts/firebird-server start)"). Prints through
 // the system's Chromium; its temporary files go to a private folder under
 // /tmp that the bench makes and removes.
 
@@ -92,16 +93,18 @@ int main(int argc, char** argv) {
     const int firm_count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 24;
     spdlog::set_level(spdlog::level::warn);
 
+    const auto made = Clock::now();
+    const tallyvane::testing::SagaFixture saga({.seed = 1001, .firms = firm_count, .months = 12, .year = 2025});
+    std::printf("demo books: %d firms, made in %.1f s\n", firm_count, duration<double>(Clock::now() - made).count());
+
+    const tallyvane::testing::TempFolder out("tallyvane-sinteza-bench");
+    // The prints' temporary files go to a folder of the bench's own, counted at the end.
     char staging[] = "/tmp/tvsb-XXXXXX";
     if (::mkdtemp(staging) == nullptr) return 1;
     ::setenv("TMPDIR", staging, 1);
 
-    const auto made = Clock::now();
-    const tallyvane::testing::SagaFixture saga({.seed = 1001, .firms = firm_count, .months = 12, .year = 2025});
-    std::printf("demo books: %d firms, made in %.1f s\n", firm_count,
-                duration<double>(Clock::now() - made).count());
-
-    repositories::test::TestConnectionProvider provider;
+    // Through the server, as a run reads: the threads below read at once.
+    repositories::test::TestConnectionProvider provider(connection::FbRoute::Server);
     const repositories::TrialBalanceRepository trial_balance(provider);
     const repositories::PartnerBalanceRepository partners(provider);
     const repositories::FacturiVanzareRepository sales(provider);
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     const repositories::FluxTrezorerieRepository treasury(provider);
     const repositories::TaxRegimeRepository regime(provider);
     const repositories::MonthlyPnlRepository monthly(provider);
-    const reports::SintezaRepositories repositories{trial_balance, partners, sales,    vat,
+    const reports::SintezaRepositories repositories{trial_balance, partners, sales,  vat,
                                                     variation,     treasury, regime, monthly};
 
     std::vector<Job> jobs;
@@ -120,7 +123,6 @@ int main(int argc, char** argv) {
         jobs.push_back({firm, 2025y / April / 1, 2025y / June / 30, data.code + "-trimestru"});
         jobs.push_back({firm, 2025y / January / 1, 2025y / December / 31, data.code + "-an"});
     }
-    const tallyvane::testing::TempFolder out("tallyvane-sinteza-bench");
 
     const auto run = [&](const Job& job, const fs::path& folder) {
         reports::ReportRequest request{.firm = job.firm, .from = job.from, .to = job.to, .report_key = "sinteza"};
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
-            for (std::size_t i = next++; i < jobs.size(); i = next++) together[i] = run(jobs[i], out.Path() / "together");
+            for (std::size_t i = next++; i < jobs.size(); i = next++)
+                together[i] = run(jobs[i], out.Path() / "together");
         });
     }
     for (std::thread& worker : workers) worker.join();
