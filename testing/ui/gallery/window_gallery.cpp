@@ -30,6 +30,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/host/app_host.h"
 #include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
 #include "app/theme/theme.h"
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
@@ -38,6 +39,7 @@
 #include "core/email/email_config_store.h"
 #include "core/email/email_trust_store.h"
 #include "core/email/i_societ_email_reader.h"
+#include "core/email/protected_email_folder.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/sagaweb/import/saga_web_importer.h"
@@ -55,6 +57,7 @@
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/saga/saga_web_import_window.h"
+#include "ui/settings/settings_window.h"
 #include "ui/setup/setup_window.h"
 
 namespace {
@@ -309,11 +312,58 @@ bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
     return ok;
 }
 
+//! The settings window on each of its four tabs, over settings in a scratch folder.
+bool DrawSettingsWindow(const QString& folder, const fs::path& scratch) {
+    fs::create_directories(scratch / "settings" / "saga");
+    const app::UserConfig config(app::UserConfig::Paths{std::nullopt, scratch / "settings" / "appsettings.json"});
+    ui::SettingsWindowInputs inputs;
+    inputs.saga_folder = "/srv/SAGA C.3.0";
+    inputs.installs = {{"/srv/SAGA C.3.0", models::SagaProduct::ContabilitateFinanciara},
+                       {"192.168.1.10:/srv/saga-server", models::SagaProduct::ContabilitateFinanciara}};
+    inputs.output_folder = "/home/contabil/Rapoarte/{firma}";
+    inputs.file_formats = std::vector<std::string>{"Pdf", "Xlsx"};
+    inputs.office = models::AccountingCompanyInfo{.name = "Cabinet Contabil Ionescu",
+                                                  .cif = "RO12345678",
+                                                  .address = "Str. Lungă 12, Brașov",
+                                                  .email = "birou@cabinet-ionescu.ro",
+                                                  .accent_color = "#1d4773",
+                                                  .ink_color = "#16263f",
+                                                  .highlight_color = "#c6974"};
+    const auto firm = [](std::string code, std::string name) {
+        return std::make_shared<const models::FirmInfo>(
+            models::FirmInfo{.code = std::move(code), .install_root = "/srv/SAGA C.3.0", .name = std::move(name)});
+    };
+    inputs.firms = {firm("0001", "Alfa Distribuție SRL"), firm("0002", "Beta Construct SA"),
+                    firm("0003", "Gama Tur SRL")};
+    inputs.firm_output_folders = {
+        {inputs.firms[1]->IdentityKey(), "Beta Construct SA", "/home/contabil/OneDrive/Beta"}};
+    ui::SettingsWindowViewModel::Seams seams;
+    seams.consent = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, scratch / "settings" / "analytics.json");
+    email::ProtectedEmailFolder::Options options;
+    options.path = scratch / "settings" / "email";
+    options.trust = std::make_shared<email::EmailTrustStore>(scratch / "settings" / "trust.json", nullptr, "VM|1");
+    ui::EmailSettingsContext context;
+    context.store = std::make_shared<email::EmailConfigStore>(
+        nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
+        [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+    seams.email = context;
+    ui::SettingsWindow window(config, std::move(inputs), std::move(seams), nullptr);
+    bool ok = true;
+    const char* names[] = {"settings-window-general", "settings-window-office", "settings-window-email",
+                           "settings-window-privacy"};
+    for (int i = 0; i < 4; ++i) {
+        window.Tabs()->setCurrentIndex(i);
+        ok &= SaveSettled(window, folder, names[i]);
+    }
+    return ok;
+}
+
 int DrawAll(const QString& folder) {
     QDir().mkpath(folder);
     bool ok = true;
     const fs::path scratch = fs::temp_directory_path() / ("tallyvane-gallery-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
+    ok &= DrawSettingsWindow(folder, scratch);
     {
         const app::UserConfig settings(
             app::UserConfig::Paths{fs::path("/var/lib/tallyvane/appsettings.json"), scratch / "appsettings.json"});
