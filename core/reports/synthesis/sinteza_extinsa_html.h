@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/reports/synthesis/receivables_aging.h"
+#include "core/reports/synthesis/sinteza_balance_sheet.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
 #include "core/reports/synthesis/sinteza_ratios.h"
 #include "core/reports/synthesis/sinteza_taxes.h"
@@ -213,6 +214,26 @@ public:
                                          std::string_view label, bool stock);
     static std::string PriorYearUnbookedRatiosSentence(int year);
     static std::string AppendixRuleSentence(int expense_accounts, int revenue_accounts);
+
+    // ---- the financial sheet: short balance sheet ---------------------------------------
+
+    //! The continuation head and the balance-sheet card.
+    static std::string FinancialSheet(const SintezaModel& model, const SintezaBalanceSheet::Result& sheet);
+    //! "Bilanț pe scurt": twenty rows (the optional ones only when they print), then the notes.
+    static std::string BalanceSheetCard(const SintezaModel& model, const SintezaBalanceSheet::Result& sheet);
+    static std::vector<std::string> BalanceSheetNotes(const SintezaBalanceSheet::Result& sheet, bool unplaced_row);
+    static std::string FormulaSourceSentence(const SintezaBalanceSheet::Formulas& formulas);
+    static std::string ResultSentence(bool full_prior_year, int prior_year);
+    static std::string UnbookedPriorYearSentence(int year);
+    static std::optional<std::string> Result121Sentence(const SintezaBalanceSheet::Column& column, bool two_columns,
+                                                        bool prior_year_unbooked);
+    static std::string UnplacedSentence(std::span<const std::string> accounts);
+    //! Names the rows whose formula could not be worked out, so none of their figures passes unnoticed.
+    static std::string FailedRowsSentence(std::span<const std::string> row_keys);
+    //! How the cash row differs from the cash and bank of sheet one, or none when they agree.
+    static std::optional<std::string> CashFootnote(const SintezaBalanceSheet::Result& sheet,
+                                                   const common::Decimal& sheet_cash, const common::Decimal& shown_cash);
+    static std::string CashRoundingSentence(const common::Decimal& difference);
 };
 
 }  // namespace tallyvane::reports
