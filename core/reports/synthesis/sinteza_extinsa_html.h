@@ -232,7 +232,8 @@ public:
     static std::string FailedRowsSentence(std::span<const std::string> row_keys);
     //! How the cash row differs from the cash and bank of sheet one, or none when they agree.
     static std::optional<std::string> CashFootnote(const SintezaBalanceSheet::Result& sheet,
-                                                   const common::Decimal& sheet_cash, const common::Decimal& shown_cash);
+                                                   const common::Decimal& sheet_cash,
+                                                   const common::Decimal& shown_cash);
     static std::string CashRoundingSentence(const common::Decimal& difference);
 };
 

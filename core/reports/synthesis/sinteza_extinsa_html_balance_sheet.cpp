@@ -91,7 +91,8 @@ std::string SintezaExtinsaHtml::BalanceSheetCard(const SintezaModel& model, cons
         optional_row("", "Sume neîncadrate în formulele bilanțului", [](const Column& c) { return c.neincadrate; });
     section("Capitaluri proprii");
     row("t", "Capitaluri proprii (activ net)", [](const Column& c) { return c.capitaluri_proprii; });
-    row("sub", "din care: capitalul social, rezervele și alte elemente", [](const Column& c) { return c.OtherEquity(); });
+    row("sub", "din care: capitalul social, rezervele și alte elemente",
+        [](const Column& c) { return c.OtherEquity(); });
     row("sub", "din care: rezultatul reportat (cont 117)", [](const Column& c) { return c.rezultat_reportat; });
     row("sub", "din care: rezultatul exercițiului", [](const Column& c) { return c.rezultat_exercitiu; });
     out += "</tbody></table>\r\n<div class=\"note\">";
@@ -131,7 +132,8 @@ std::vector<std::string> SintezaExtinsaHtml::BalanceSheetNotes(const SintezaBala
 
     if (unplaced_row) {
         std::set<std::string> accounts;
-        for (const Column& column : columns) accounts.insert(column.neincadrate_conturi.begin(), column.neincadrate_conturi.end());
+        for (const Column& column : columns)
+            accounts.insert(column.neincadrate_conturi.begin(), column.neincadrate_conturi.end());
         const std::vector<std::string> sorted(accounts.begin(), accounts.end());
         notes.push_back(sorted.empty() ? "Formulele bilanțului firmei nu cuprind întreaga diferență dintre active, "
                                          "datorii și capitalurile proprii; diferența este arătată separat."
@@ -178,22 +180,22 @@ std::optional<std::string> SintezaExtinsaHtml::Result121Sentence(const Column& c
     const Decimal prior_on_121 = R(column.prior_year_on121.value_or(Decimal()));
     const Decimal rest = difference - prior_on_121;
     const int year = static_cast<int>(column.at.year());
-    const std::string subject = two_columns
-                                    ? "La " + RoCulture::ShortDate(column.at) + ", primul rând de sub capitalurile proprii"
-                                    : std::string("Primul rând de sub capitalurile proprii");
+    const std::string subject =
+        two_columns ? "La " + RoCulture::ShortDate(column.at) + ", primul rând de sub capitalurile proprii"
+                    : std::string("Primul rând de sub capitalurile proprii");
     const Decimal other = column.OtherEquity();
-    const std::string tail =
-        difference.IsNegative() && other.IsNegative() && other - difference >= Decimal()
-            ? " Această sumă face rândul negativ; capitalul social și rezervele nu sunt negative."
-            : "";
+    const std::string tail = difference.IsNegative() && other.IsNegative() && other - difference >= Decimal()
+                                 ? " Această sumă face rândul negativ; capitalul social și rezervele nu sunt negative."
+                                 : "";
     if (rest.IsZero())
         return fmt::format(
             "{} cuprinde și rezultatul anului {} ({} de {}), rămas în contul 121: preluarea lui în rezultatul reportat "
             "(117), care se face la începutul anului {}, nu este încă înregistrată.{}",
             subject, year - 1, prior_on_121.IsNegative() ? "pierderea" : "profitul",
             SintezaHtml::MoneyLei(prior_on_121.Abs()), year, tail);
-    const std::string pending =
-        prior_on_121.IsZero() ? std::string() : fmt::format("rezultatul anului {} încă nepreluat în contul 117", year - 1);
+    const std::string pending = prior_on_121.IsZero()
+                                    ? std::string()
+                                    : fmt::format("rezultatul anului {} încă nepreluat în contul 117", year - 1);
     if (prior_year_unbooked)
         return fmt::format(
             "{} cuprinde și {} din contul 121: rezultatul anului {} preluat prin nota de preluare a soldurilor (cont "

@@ -60,12 +60,12 @@ TEST(SintezaExtinsaHtmlBalanceSheetTest, FifteenRowsWithoutTheOptionalOnes) {
     sheet.current.provizioane = D("-0.4");
     const std::string card = H::BalanceSheetCard(Model(), sheet);
     EXPECT_EQ(RowLabels(card),
-              (std::vector<std::string>{"Active", "Active imobilizate", "Stocuri", "Creanțe", "Casa și conturi la bănci",
-                                        "Total active", "Datorii", "Datorii pe termen scurt (până la un an)",
-                                        "Datorii pe termen lung (peste un an)", "Total datorii", "Capitaluri proprii",
-                                        "Capitaluri proprii (activ net)",
-                                        "din care: capitalul social, rezervele și alte elemente",
-                                        "din care: rezultatul reportat (cont 117)", "din care: rezultatul exercițiului"}));
+              (std::vector<std::string>{
+                  "Active", "Active imobilizate", "Stocuri", "Creanțe", "Casa și conturi la bănci", "Total active",
+                  "Datorii", "Datorii pe termen scurt (până la un an)", "Datorii pe termen lung (peste un an)",
+                  "Total datorii", "Capitaluri proprii", "Capitaluri proprii (activ net)",
+                  "din care: capitalul social, rezervele și alte elemente", "din care: rezultatul reportat (cont 117)",
+                  "din care: rezultatul exercițiului"}));
     EXPECT_THAT(card, HasSubstr("<h2>Bilanț pe scurt<span class=\"tot num\">capitaluri proprii: 60.000 lei</span></h2>"
                                 "\r\n<table><thead><tr><th>Lei</th><th>30.06.2025</th></tr></thead>"));
     EXPECT_THAT(card, HasSubstr("<tr class=\"t\"><td>Total active</td><td class=\"num\">95.000</td></tr>"));
@@ -107,10 +107,12 @@ TEST(SintezaExtinsaHtmlBalanceSheetTest, NotesInTheirOrder) {
     ASSERT_EQ(notes.size(), 8u);
     EXPECT_EQ(notes[1], "Formulele rândurilor sunt cele din bilanțul firmei calculat pentru 05.2024.");
     EXPECT_THAT(notes[3], HasSubstr("calculat ca în prima parte a raportului (de la 1 ianuarie). Capitalul social"));
-    EXPECT_EQ(notes[4], "Rezultatul exercițiului 2024 nu este arătat: pentru acel an evidența conține doar soldurile "
-                        "preluate, fără venituri și cheltuieli.");
-    EXPECT_EQ(notes[6], "Soldurile conturilor 1071, 4424, 461, 473, 5311.02, 8035 și alte 1 nu intră în nicio formulă "
-                        "a bilanțului; sunt arătate separat.");
+    EXPECT_EQ(notes[4],
+              "Rezultatul exercițiului 2024 nu este arătat: pentru acel an evidența conține doar soldurile "
+              "preluate, fără venituri și cheltuieli.");
+    EXPECT_EQ(notes[6],
+              "Soldurile conturilor 1071, 4424, 461, 473, 5311.02, 8035 și alte 1 nu intră în nicio formulă "
+              "a bilanțului; sunt arătate separat.");
     EXPECT_EQ(notes[7], "Formulele rândurilor 3, 3a, 12, x1 din bilanțul firmei nu au putut fi calculate.");
 
     sheet.prior_year_unbooked = false;
@@ -154,9 +156,8 @@ TEST(SintezaExtinsaHtmlBalanceSheetTest, WhatAccount121AddsToTheFirstEquityRow) 
 TEST(SintezaExtinsaHtmlBalanceSheetTest, CashFootnote) {
     SintezaBalanceSheet::Result sheet{.current = At(2025y / June / 30)};
     sheet.current.casa_banci = D("16250");
-    sheet.cash = {.perimeter = D("15000"),
-                  .parts = {{"542", D("1500.4")}, {"581", D("-250.2")}, {"5125", D("0.3")}},
-                  .ok = true};
+    sheet.cash = {
+        .perimeter = D("15000"), .parts = {{"542", D("1500.4")}, {"581", D("-250.2")}, {"5125", D("0.3")}}, .ok = true};
     EXPECT_EQ(*H::CashFootnote(sheet, D("15000"), D("15000")),
               "«Casa și conturi la bănci» cuprinde, pe lângă casa și banca din prima parte a raportului (15.000 lei), "
               "avansurile de trezorerie (542): 1.500 lei și viramentele interne (581): -250 lei. Suma cu minus este un "
