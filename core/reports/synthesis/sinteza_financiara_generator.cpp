@@ -31,6 +31,7 @@ const ReportDescriptor& SintezaFinanciaraGenerator::Descriptor() const {
         .applies_to = models::FirmKinds::ContabilitateFinanciara,
         .not_applicable_note = std::string(kSingleEntryNote),
         .reads_ledger_register = models::FirmKinds::ContabilitateFinanciara,
+        .aliases = {"sinteză financiară", "raport client", "dashboard"},
     };
     return descriptor;
 }

@@ -120,6 +120,18 @@ protected:
     fs::path staging_;
 };
 
+TEST_F(SintezaFinanciaraGeneratorTest, TheReportInTheList) {
+    const ReportDescriptor& descriptor = generator_.Descriptor();
+    EXPECT_EQ(descriptor.key, "sinteza");
+    EXPECT_EQ(descriptor.label, "Sinteză financiară (raport client)");
+    EXPECT_EQ(descriptor.applies_to, models::FirmKinds::ContabilitateFinanciara);
+    EXPECT_TRUE(descriptor.covers_period);
+    EXPECT_FALSE(descriptor.uses_account_filter);
+    EXPECT_FALSE(descriptor.is_document);
+    EXPECT_EQ(descriptor.description, std::nullopt);
+    EXPECT_THAT(descriptor.aliases, ::testing::ElementsAre("sinteză financiară", "raport client", "dashboard"));
+}
+
 TEST_F(SintezaFinanciaraGeneratorTest, ASingleEntryFirmGetsTheNoteAndNoFolder) {
     models::FirmInfo single = *Firm();
     single.product = models::SagaProduct::PartidaSimpla;
