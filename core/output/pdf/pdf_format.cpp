@@ -28,6 +28,7 @@ void PdfParagraphFormat::Apply(const PdfParagraphFormat& over) {
     Take(top_border_distance_cm, over.top_border_distance_cm);
     Take(page_break_before, over.page_break_before);
     Take(keep_with_next, over.keep_with_next);
+    Take(keep_with_previous, over.keep_with_previous);
     Take(keep_together, over.keep_together);
 }
 

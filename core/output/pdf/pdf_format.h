@@ -82,8 +82,9 @@ struct PdfParagraphFormat {
     std::optional<PdfBorder> top_border;           //!< a rule above the text
     std::optional<double> top_border_distance_cm;  //!< gap between that rule and the text
     std::optional<bool> page_break_before;
-    std::optional<bool> keep_with_next;  //!< never the last thing on a page
-    std::optional<bool> keep_together;   //!< its lines are never split between pages
+    std::optional<bool> keep_with_next;      //!< never the last thing on a page
+    std::optional<bool> keep_with_previous;  //!< never the first thing on a page: signatures, a legend
+    std::optional<bool> keep_together;       //!< its lines are never split between pages
 
     //! Takes every member that `over` sets.
     void Apply(const PdfParagraphFormat& over);

@@ -37,6 +37,7 @@ struct ParagraphStyle {
     double top_border_distance = 0;
     bool page_break_before = false;
     bool keep_with_next = false;
+    bool keep_with_previous = false;
     bool keep_together = false;
 
     //! Height above the text taken by the rule and its gap.
@@ -53,6 +54,7 @@ ParagraphStyle ToStyle(const PdfParagraphFormat& format) {
     style.top_border_distance = CmToPoints(format.top_border_distance_cm.value_or(0));
     style.page_break_before = format.page_break_before.value_or(false);
     style.keep_with_next = format.keep_with_next.value_or(false);
+    style.keep_with_previous = format.keep_with_previous.value_or(false);
     style.keep_together = format.keep_together.value_or(false);
     return style;
 }
@@ -85,6 +87,7 @@ struct Atom {
     enum class Kind : std::uint8_t { kLines, kRows };
     Kind kind = Kind::kLines;
     bool keep_with_next = false;
+    bool keep_with_previous = false;  //!< stays on the page of the atom before it
     bool break_before = false;
     bool table_start = false;  //!< the first rows of a table: no heading rows to repeat above them
     bool blank = false;        //!< a line that shows nothing: never worth a page of its own
@@ -535,6 +538,7 @@ struct PdfLayout::Impl {
             if (line == 0) {
                 atom.before = body.style.space_before + body.style.RuleHeight();
                 atom.break_before = body.style.page_break_before;
+                atom.keep_with_previous = body.style.keep_with_previous;
             }
             if (line + 1 == block.LineCount()) {
                 atom.after = body.style.space_after;
@@ -564,6 +568,7 @@ struct PdfLayout::Impl {
                 end = std::max(end, r + 1 + row.keep_with);
                 for (int c = 0; c < row.CellCount(); ++c) end = std::max(end, r + 1 + row.Cell(c).MergeDown());
             }
+            if (end > rows - table.keep_end_rows) end = rows;
             end = std::min(end, rows);
             // A row that starts a page ends the group before it.
             for (int r = first + 1; r < end; ++r) {
@@ -641,8 +646,12 @@ struct PdfLayout::Impl {
                 // A chain of atoms kept together moves to the next page whole,
                 // unless it would not fit even on an empty page.
                 std::size_t j = i;
-                while (j + 1 < atoms.size() && atoms[j].keep_with_next && !atoms[j + 1].break_before) ++j;
-                if (!body_over && j + 1 == atoms.size() && atoms[j].keep_with_next) break;
+                const auto joined = [&atoms](std::size_t k) {
+                    return (atoms[k].keep_with_next || atoms[k + 1].keep_with_previous) && !atoms[k + 1].break_before;
+                };
+                while (j + 1 < atoms.size() && joined(j)) ++j;
+                // The chain at the queue's end may still grow: the next atom may keep with it.
+                if (!body_over && j + 1 == atoms.size()) break;
                 if (atoms[i].break_before && has_content) new_page();
                 // Blank lines at the chain's end need no room: they are dropped at the page's bottom.
                 std::size_t shown = j;

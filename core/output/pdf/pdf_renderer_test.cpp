@@ -295,6 +295,50 @@ TEST(PdfRendererTest, TheEndOfAPageNeitherSplitsNorStrandsWhatBelongsTogether) {
     }
 }
 
+TEST(PdfRendererTest, ATotalTakesTheRowsAboveItAndALegendAndSignaturesKeepWithThem) {
+    // The table's end, a legend and signatures that only keep with what comes
+    // before them, pushed through every position near the bottom of page 1:
+    // the page that shows the total also shows the two rows above it, the
+    // legend and the signatures; no page shows them without rows.
+    ScratchFolder folder;
+    for (const bool made : {false, true}) {
+        for (int fillers = 40; fillers <= 66; ++fillers) {
+            SCOPED_TRACE(std::to_string(fillers) + " fillers" + (made ? ", rows made on demand" : ""));
+            PdfDocument document;
+            PdfSection& section = AddSection(document);
+            AddPageFooter(section);
+            for (int i = 0; i < fillers; ++i) section.AddParagraph("umplutură");
+            PdfTable& table = section.AddTable();
+            table.AddColumn(3);
+            table.AddColumn(8);
+            table.AddRow().heading_format = true;
+            table.Row(0).Cell(0).AddParagraph("Antet");
+            const auto fill = [](int index, PdfRow& row) {
+                row.Cell(0).AddParagraph("R" + std::to_string(index + 1) + ".");
+            };
+            if (made) {
+                table.MakeRows(6, fill);
+            } else {
+                for (int i = 0; i < 6; ++i) fill(i, table.AddRow());
+            }
+            table.AddRow().Cell(0).AddParagraph("TOTAL");
+            table.keep_end_rows = 3;
+            PdfParagraph& legend = section.AddParagraph("Legendă: sumele sunt în lei.");
+            legend.Format().keep_with_previous = true;
+            AddSignatures(section).Format().keep_with_previous = true;
+            const auto path = Save(document, folder, "sfarsit.pdf");
+            const int pages = std::stoi(PdfInfo(path, "Pages"));
+            for (int page = 1; page <= pages; ++page) {
+                const std::string text = PdfPageText(path, page);
+                const bool total = text.find("TOTAL") != std::string::npos;
+                for (const char* together : {"R5.", "R6.", "Legendă", "Conducătorul", "Întocmit"}) {
+                    EXPECT_EQ(total, text.find(together) != std::string::npos) << together << ", page " << page;
+                }
+            }
+        }
+    }
+}
+
 TEST(PdfRendererTest, WrapsLongTextInsideItsCellWithoutAddingHyphens) {
     ScratchFolder folder;
     PdfDocument document;

@@ -151,6 +151,9 @@ public:
     std::optional<PdfBorder> borders;
     //! The last row stays on the page of what follows the table (a legend, the signatures).
     bool keep_with_next = false;
+    //! The table's last rows that stay on one page, so its end (a total) never
+    //! opens a page without rows it closes.
+    int keep_end_rows = 0;
     double left_padding_cm = 0.12;
     double right_padding_cm = 0.12;
     double top_padding_cm = 0;

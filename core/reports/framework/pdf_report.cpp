@@ -92,6 +92,16 @@ void AddWarning(output::PdfSection& section, std::string_view text, double size_
     paragraph.AddFormattedText("‼ " + std::string(text), font);
 }
 
+//! The line with the blanks of `part` (a phone number and its caption) made
+//! no-break spaces, so the number never breaks across lines.
+std::string KeepWhole(std::string line, const std::string& part) {
+    const auto at = line.find(part);
+    if (part.empty() || at == std::string::npos) return line;
+    std::string glued;
+    for (const char c : part) glued += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+    return line.replace(at, part.size(), glued);
+}
+
 }  // namespace
 
 // ---- page and styles --------------------------------------------------------------------------------------------
@@ -155,7 +165,8 @@ void PdfReport::AddFooter(output::PdfSection& section, output::PdfOrientation or
     }
     AddFooterLine(office_cell, BuildIdLine(*office));
     AddFooterLine(office_cell, office->address);
-    AddFooterLine(office_cell, BuildContactLine(*office));
+    AddFooterLine(office_cell, KeepWhole(BuildContactLine(*office),
+                                         common::IsBlank(office->phone) ? "" : "Tel: " + common::Trim(office->phone)));
     AddPageNumberCell(row);
 }
 
@@ -220,7 +231,9 @@ void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title
     id_line.Format().alignment = output::PdfAlignment::kLeft;
     id_line.Format().space_after_cm = 0.1;
 
-    std::string contact = firm.LetterheadContactLine();
+    const bool has_phone = firm.phone && !common::IsBlank(*firm.phone);
+    std::string contact =
+        KeepWhole(firm.LetterheadContactLine(), has_phone ? "tel. " + common::Trim(*firm.phone) : std::string());
     if (!contact.empty()) {
         output::PdfParagraph& contact_line = letterhead.AddParagraph(std::move(contact));
         contact_line.Format().font = SecondaryFont(9);
@@ -454,6 +467,8 @@ void PdfReport::ApplyZebra(output::PdfRow& row, int position) {
 output::PdfRow& PdfReport::AddTotalRow(output::PdfTable& table) {
     output::PdfRow& row = table.AddRow();
     StyleTotalRow(row);
+    // A total that ends the table takes the rows above it along to a new page.
+    table.keep_end_rows = std::max(table.keep_end_rows, kRowsKeptWithTotal);
     return row;
 }
 
@@ -491,6 +506,12 @@ output::PdfAlignment PdfReport::AlignmentOf(const PrintedColumn& column) {
 
 std::string PdfReport::Money(const common::Decimal& amount) { return common::FormatNumber(amount, 2); }
 
+output::PdfParagraph& PdfReport::KeepWithTableEnd(output::PdfParagraph& paragraph) {
+    paragraph.Format().keep_together = true;
+    paragraph.Format().keep_with_previous = true;
+    return paragraph;
+}
+
 std::string PdfReport::WrapDocNumber(std::string_view text, int first_chunk, int every) {
     // Counted in characters, not bytes: document numbers may hold letters with diacritics.
     output::PdfCharacters characters(text);
@@ -508,8 +529,9 @@ std::string PdfReport::WrapDocNumber(std::string_view text, int first_chunk, int
 
 void PdfReport::AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories) {
     output::PdfParagraph& block = section.AddParagraph();
-    // The signatories stand together, on the page of what they sign when it keeps the block.
+    // The signatories stand together, on the page of the end of what they sign: never on a page of their own.
     block.Format().keep_together = true;
+    block.Format().keep_with_previous = true;
     block.Format().space_before_cm = 0.6;
     block.Format().font.size_pt = 9.5;
     output::PdfFont bold;

@@ -55,6 +55,9 @@ public:
     static constexpr double kBodyFontPt = 9;
     static constexpr double kGroupHeadingHeightCm = 0.55;
     static constexpr double kColumnHeadingHeightCm = 0.5;
+    //! A table's last rows that one page holds together when its last row is
+    //! a total: the total and the two rows above it.
+    static constexpr int kRowsKeptWithTotal = 3;
 
     // ---- page and styles ----------------------------------------------------
 
@@ -152,6 +155,7 @@ public:
     //! rows are made on demand shades each as it is made.
     static void ApplyZebra(output::PdfRow& row, int position);
     //! An empty total row: 0.55 cm, bold, darker grey, a stronger line on top.
+    //! The table's last kRowsKeptWithTotal rows then stay on one page.
     static output::PdfRow& AddTotalRow(output::PdfTable& table);
     //! A row made to look as a total row (a row made on demand gets it so).
     static void StyleTotalRow(output::PdfRow& row);
@@ -163,6 +167,9 @@ public:
                                        std::initializer_list<PdfTotalAmount> amounts);
     //! "N2" in "ro-RO": 1.234,50; -7,00; 0,00.
     static std::string Money(const common::Decimal& amount);
+    //! Marks a legend, a note or a warning under a table to stand whole on the
+    //! page of the table's end, never on a page of its own.
+    static output::PdfParagraph& KeepWithTableEnd(output::PdfParagraph& paragraph);
     //! Break opportunities (U+200B) in a long document number: after
     //! character `first_chunk`, then after every `every` further characters.
     static std::string WrapDocNumber(std::string_view text, int first_chunk, int every);
@@ -170,7 +177,8 @@ public:
     // ---- signatures ---------------------------------------------------------
 
     //! The signatories one below the other: caption, three spaces, the name in
-    //! bold or a dotted line, an empty line between them.
+    //! bold or a dotted line, an empty line between them. The block stays on
+    //! the page of what comes before it (a table's end, a legend).
     static void AddSignatureBlock(output::PdfSection& section, std::span<const PdfSignatory> signatories);
     static void AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories);
     //! "Întocmit" (the accountant the heading resolves from the first signature

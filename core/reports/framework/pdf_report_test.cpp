@@ -160,6 +160,35 @@ TEST(PdfReportTest, SampleJournalShowsEveryPartOfTheCommonLookOnTwoPages) {
     for (const std::string& font : PdfFonts(path)) EXPECT_THAT(font, HasSubstr("+Carlito")) << font;
 }
 
+TEST(PdfReportTest, APhoneNumberInTheFirmBandOrTheOfficeFooterNeverBreaks) {
+    // Addresses growing a letter at a time bring the number to every place near the line's end.
+    ScratchFolder folder;
+    const auto unbroken = [](std::string text) {
+        for (auto at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0")) text.replace(at, 2, " ");
+        return Squeezed(text);
+    };
+    for (int letters = 0; letters < 30; ++letters) {
+        SCOPED_TRACE(std::to_string(letters) + " more letters");
+        models::FirmInfo firm = SampleFirm();
+        firm.address = "Calea Victoriei, nr. 46, bl. H16, et. 6, ap. 73, Cluj-Napoca " + std::string(letters, 'x');
+        firm.county = "Cluj";
+        firm.phone = "0742 131 414";
+        models::AccountingCompanyInfo office = SampleOffice();
+        office.email = std::string(letters * 3, 'b') + "@ionescu.ro";
+        office.phone = "0232 555 666";
+        output::PdfDocument document;
+        const ReportRequest request = RequestWith(office, firm);
+        output::PdfSection& section =
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+        PdfReport::AddTitleBand(section, "Registru Jurnal", request);
+        const auto path = folder / "telefon.pdf";
+        output::PdfRenderer::Save(document, path);
+        const std::string text = unbroken(PdfText(path, false));
+        EXPECT_THAT(text, HasSubstr("tel. 0742 131 414"));
+        EXPECT_THAT(text, HasSubstr("Tel: 0232 555 666"));
+    }
+}
+
 TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     ScratchFolder folder;
     {

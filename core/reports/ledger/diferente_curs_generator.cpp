@@ -125,12 +125,15 @@ void RenderLedgerSection(output::PdfSection& section, std::span<const DiferenteC
                            kSettlementLabelSpan, std::string(DiferenteCursGenerator::kSettlementTotal) + ":");
 }
 
+//! The legend and the warning stand with the table's end.
 void AddLegend(output::PdfSection& section, const RevaluationRegister& reg) {
-    output::PdfParagraph& legend = Note(section, DiferenteCursGenerator::kLegendPdf, 8.5, PdfReport::kSecondaryText);
+    output::PdfParagraph& legend =
+        PdfReport::KeepWithTableEnd(Note(section, DiferenteCursGenerator::kLegendPdf, 8.5, PdfReport::kSecondaryText));
     legend.Format().font.italic = true;
     legend.Format().space_before_cm = 0.3;
     if (reg.UnvalidatedCount() >= 1) {
-        Note(section, DiferenteCursGenerator::UnvalidatedNote(reg.Rows()), 8.5, PdfReport::kWarningText)
+        PdfReport::KeepWithTableEnd(
+            Note(section, DiferenteCursGenerator::UnvalidatedNote(reg.Rows()), 8.5, PdfReport::kWarningText))
             .Format()
             .space_before_cm = 0.15;
     }
@@ -308,8 +311,8 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
                                month.total_label);
     }
     if (months.size() > 1) {
-        output::PdfParagraph& total =
-            section.AddParagraph("Total general: " + PdfReport::Money(reg.TotalDifference()) + " lei");
+        output::PdfParagraph& total = PdfReport::KeepWithTableEnd(
+            section.AddParagraph("Total general: " + PdfReport::Money(reg.TotalDifference()) + " lei"));
         total.Format().alignment = output::PdfAlignment::kRight;
         total.Format().font.bold = true;
         total.Format().space_before_cm = 0.25;

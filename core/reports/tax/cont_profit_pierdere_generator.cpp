@@ -337,7 +337,7 @@ void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const 
     AddScheduleBlock(section, sheet.schedule);
     AddRecapBlock(section, recap);
     AddMovementBlock(section, sheet, names);
-    output::PdfParagraph& note = section.AddParagraph(std::string(kClosingNote));
+    output::PdfParagraph& note = PdfReport::KeepWithTableEnd(section.AddParagraph(std::string(kClosingNote)));
     note.Format().space_before_cm = 0.35;
     note.Format().font.size_pt = 8;
     note.Format().font.color = PdfReport::kSecondaryText;
