@@ -11,7 +11,10 @@
 //    beside the PDF, an account code of the file that no page prints whole;
 //  - in a trial balance, a parent account ending a page while the first
 //    account under it starts the next; in the chart of accounts, a class
-//    heading ending a page, or the legend on a page without the table's end.
+//    heading ending a page, or the legend on a page without the table's end;
+//  - a page after the first that holds only the end of what the page before
+//    began: total rows, signatures, a legend, a note or a warning (text set
+//    at the page's margin, outside a table's cells), with no row of its own.
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +34,10 @@ namespace page_check {
 
 //! The footer never reaches higher than this above the page's bottom edge, points (3 cm).
 constexpr double kFooterZonePt = 85;
+//! The registers' left page margin, where a paragraph's text starts, points (1.2 cm).
+constexpr double kMarginX = 34.0157;
 //! Where the text of a table's first column starts: the page margin and the cell padding, points.
-constexpr double kCodeColumnX = 34.0157 + 3.4016;
+constexpr double kCodeColumnX = kMarginX + 3.4016;
 constexpr double kSameLinePt = 1.5;
 
 //! An account code as the registers print it: a digit, then digits, letters and dots.
@@ -113,6 +118,23 @@ inline std::vector<std::vector<Line>> BodyLines(const std::vector<PdfPageWords>&
 
 inline bool InCodeColumn(const PdfWordBox& word) { return std::abs(word.x_min - kCodeColumnX) < kSameLinePt; }
 
+//! The text cut to its first 60 bytes or so, at a character's start, with "…" when cut.
+inline std::string Shortened(std::string text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return text;
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "…";
+}
+
+//! A line that closes what rows began rather than being a row: a total row, or
+//! text set at the margin outside a table (signatures, a legend, a note), or a warning.
+inline bool ClosingLine(const Line& line) {
+    const std::string& first = line.words.front().text;
+    return first == "TOTAL" || first.rfind("Total", 0) == 0 || first == "‼" ||
+           std::abs(line.words.front().x_min - kMarginX) < kSameLinePt;
+}
+
 //! The "AccountCode" values of a report JSON file (no JSON reader needed for this one member).
 inline std::set<std::string> JsonAccountCodes(const std::filesystem::path& json) {
     std::set<std::string> codes;
@@ -145,7 +167,8 @@ inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& 
     const bool trial_balance = everything.find("Balanța de verificare") != std::string::npos;
     const bool chart = everything.find("Plan de conturi") != std::string::npos;
 
-    std::string previous_last_code;  // the last code of the page before, in a trial balance
+    std::string previous_last_code;       // the last code of the page before, in a trial balance
+    std::set<std::string> earlier_lines;  // what the pages before show: a heading repeated on this one is no row
     const std::vector<std::vector<Line>> bodies = BodyLines(pages);
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const std::string where = "page " + std::to_string(p + 1) + ": ";
@@ -178,8 +201,18 @@ inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& 
                 problems.push_back(where + "the class heading \"" + text + "\" ends the page");
             }
         }
+        const bool has_rows = std::any_of(lines.begin(), lines.end(), [&](const Line& line) {
+            return !ClosingLine(line) && earlier_lines.count(Joined(line)) == 0;
+        });
+        if (p > 0 && !has_rows) {
+            problems.push_back(where + "only the end of the page before (\"" + Shortened(Joined(lines.back())) +
+                               "\"), without a row of its own");
+        }
         std::string page_text;
-        for (const Line& line : lines) page_text += Joined(line) + "\n";
+        for (const Line& line : lines) {
+            page_text += Joined(line) + "\n";
+            earlier_lines.insert(Joined(line));
+        }
         if (chart && page_text.find("Tip: A = activ") != std::string::npos &&
             page_text.find("Total: ") == std::string::npos) {
             problems.push_back(where + "the legend stands without the table's end");

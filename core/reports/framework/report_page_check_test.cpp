@@ -114,7 +114,40 @@ TEST_F(ReportPageCheckTest, FindsAParentOrAClassHeadingEndingAPage) {
     accounts.section.AddParagraph("Tip: A = activ · P = pasiv · B = bifuncțional.");
     EXPECT_THAT(Problems(chart),
                 ElementsAre("page 1: the class heading \"Clasa 5 — Conturi de trezorerie (1)\" ends the page",
+                            HasSubstr("page 3: only the end of the page before"),
                             "page 3: the legend stands without the table's end"));
+}
+
+TEST_F(ReportPageCheckTest, FindsAPageHoldingOnlyATotalSignaturesALegendOrAWarning) {
+    // Each page after the first is what a register's end looks like when it
+    // breaks badly: under the repeated heading, only the total; only the
+    // signatures; only a legend; only a warning. The last page holds a row of
+    // its own before them, as a page should.
+    output::PdfDocument document;
+    const Drawn drawn = Register(document, "Registru Jurnal", 2.5);
+    AddLine(drawn.table, "401", "Furnizori");
+    output::PdfSection& section = drawn.section;
+    const auto continued_table = [&section] {
+        section.AddPageBreak();
+        output::PdfTable& table = PdfReport::AddTable(section, {2.5, 8.0, 3.0});
+        PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
+        return &table;
+    };
+    PdfReport::AddTotalRow(*continued_table(), 1, {{2, common::Decimal(1)}});
+    section.AddPageBreak();
+    PdfReport::AddSignatureBlock(section, {{"Întocmit", "Ion Popescu"}, {"Verificat", ""}});
+    section.AddPageBreak();
+    section.AddParagraph("Legendă: D = debitor, C = creditor.");
+    section.AddPageBreak();
+    section.AddParagraph("‼ Jurnalul nu a fost închis în Saga.").Format().alignment = output::PdfAlignment::kCenter;
+    output::PdfTable& last = *continued_table();
+    AddLine(last, "5311", "Casa în lei");
+    PdfReport::AddTotalRow(last, 1, {{2, common::Decimal(2)}});
+    PdfReport::AddSignatureBlock(section, {{"Întocmit", "Ion Popescu"}});
+    EXPECT_THAT(Problems(document), ElementsAre("page 2: only the end of the page before (\"TOTAL 1,00\"), without a "
+                                                "row of its own",
+                                                HasSubstr("page 3: only the end"), HasSubstr("page 4: only the end"),
+                                                HasSubstr("page 5: only the end")));
 }
 
 }  // namespace
