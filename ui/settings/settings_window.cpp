@@ -100,8 +100,9 @@ QCheckBox* BoundCheck(Vm* vm, const char* text, const char* property, std::funct
 
 //! Radio buttons for the members of one choice, in order.
 template <typename E>
-QWidget* Choice(SettingsWindowViewModel* vm, const char* property, const std::vector<std::pair<E, const char*>>& members,
-                std::function<E()> get, std::function<void(E)> set) {
+QWidget* Choice(SettingsWindowViewModel* vm, const char* property,
+                const std::vector<std::pair<E, const char*>>& members, std::function<E()> get,
+                std::function<void(E)> set) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -141,8 +142,7 @@ SettingsWindow::SettingsWindow(const app::UserConfig& settings, SettingsWindowIn
         if (folder.isEmpty()) return std::nullopt;
         return folder.toStdString();
     };
-    seams.pick_installation =
-        [this](const std::string& current) -> std::optional<discovery::SagaInstallCandidate> {
+    seams.pick_installation = [this](const std::string& current) -> std::optional<discovery::SagaInstallCandidate> {
         if (!scanner_) return std::nullopt;
         SagaInstallScanWindow scan(scanner_, current);
         if (!app::WindowExtensions::ShowDialog(scan)) return std::nullopt;
@@ -258,9 +258,10 @@ QWidget* SettingsWindow::BuildGeneralTab() {
         if (n == QLatin1String("TestResultText")) test_result->setText(Q(vm->TestResultText()));
     });
     column->addWidget(test_result);
-    column->addWidget(Hint("Rapoartele rulează pe firmele din toate instalările înregistrate. Prima instalare din listă "
-                           "este cea principală. Apăsați «Test conexiune» pentru a afla câte firme are instalarea "
-                           "selectată și ce tip este."));
+    column->addWidget(
+        Hint("Rapoartele rulează pe firmele din toate instalările înregistrate. Prima instalare din listă "
+             "este cea principală. Apăsați «Test conexiune» pentru a afla câte firme are instalarea "
+             "selectată și ce tip este."));
 
     column->addWidget(Heading("Lista de firme:"));
     column->addWidget(BoundCheck(
@@ -271,14 +272,16 @@ QWidget* SettingsWindow::BuildGeneralTab() {
     column->addWidget(Heading("Folder destinație:"));
     auto* output_row = new QHBoxLayout;
     output_row->addWidget(BoundEdit(
-        vm, "OutputFolder", [vm] { return vm->OutputFolder(); }, [vm](std::string v) { vm->SetOutputFolder(std::move(v)); }));
+        vm, "OutputFolder", [vm] { return vm->OutputFolder(); },
+        [vm](std::string v) { vm->SetOutputFolder(std::move(v)); }));
     auto* browse_output = Button("Browse...");
     app::ViewBinding::BindCommand(browse_output, vm->BrowseOutputCommand());
     output_row->addWidget(browse_output);
     column->addLayout(output_row);
-    column->addWidget(Hint("Puteți folosi {firma}, {cod} sau {cif} în cale — de exemplu /home/cabinet/Clienți/{firma}/"
-                           "Rapoarte — și fiecare firmă își primește folderul ei. Sub el se adaugă anul și perioada, ca "
-                           "și până acum."));
+    column->addWidget(
+        Hint("Puteți folosi {firma}, {cod} sau {cif} în cale — de exemplu /home/cabinet/Clienți/{firma}/"
+             "Rapoarte — și fiecare firmă își primește folderul ei. Sub el se adaugă anul și perioada, ca "
+             "și până acum."));
 
     // Per-firm folders.
     column->addWidget(Heading("Firme cu folder propriu:"));
@@ -297,7 +300,8 @@ QWidget* SettingsWindow::BuildGeneralTab() {
     fill_rows();
     QObject::connect(&outputs, &FirmOutputListViewModel::RowsChanged, firm_rows, fill_rows);
     QObject::connect(firm_rows, &QListWidget::currentRowChanged, firm_rows, [&outputs](int index) {
-        if (index >= 0 && index < static_cast<int>(outputs.Rows().size())) outputs.SetSelectedRow(outputs.Rows()[index]);
+        if (index >= 0 && index < static_cast<int>(outputs.Rows().size()))
+            outputs.SetSelectedRow(outputs.Rows()[index]);
     });
     column->addWidget(firm_rows);
     auto* firm_folder = new QLineEdit;
@@ -352,14 +356,14 @@ QWidget* SettingsWindow::BuildGeneralTab() {
     // Formats and the file name.
     column->addWidget(Heading("Formate fișiere de export:"));
     auto* formats = new QHBoxLayout;
-    formats->addWidget(BoundCheck(vm, "PDF", "PdfChecked", [vm] { return vm->PdfChecked(); },
-                                  [vm](bool on) { vm->SetPdfChecked(on); }));
-    formats->addWidget(BoundCheck(vm, "Excel", "XlsxChecked", [vm] { return vm->XlsxChecked(); },
-                                  [vm](bool on) { vm->SetXlsxChecked(on); }));
-    formats->addWidget(BoundCheck(vm, "CSV", "CsvChecked", [vm] { return vm->CsvChecked(); },
-                                  [vm](bool on) { vm->SetCsvChecked(on); }));
-    formats->addWidget(BoundCheck(vm, "JSON", "JsonChecked", [vm] { return vm->JsonChecked(); },
-                                  [vm](bool on) { vm->SetJsonChecked(on); }));
+    formats->addWidget(BoundCheck(
+        vm, "PDF", "PdfChecked", [vm] { return vm->PdfChecked(); }, [vm](bool on) { vm->SetPdfChecked(on); }));
+    formats->addWidget(BoundCheck(
+        vm, "Excel", "XlsxChecked", [vm] { return vm->XlsxChecked(); }, [vm](bool on) { vm->SetXlsxChecked(on); }));
+    formats->addWidget(BoundCheck(
+        vm, "CSV", "CsvChecked", [vm] { return vm->CsvChecked(); }, [vm](bool on) { vm->SetCsvChecked(on); }));
+    formats->addWidget(BoundCheck(
+        vm, "JSON", "JsonChecked", [vm] { return vm->JsonChecked(); }, [vm](bool on) { vm->SetJsonChecked(on); }));
     formats->addStretch(1);
     column->addLayout(formats);
 
@@ -528,14 +532,23 @@ QWidget* SettingsWindow::BuildOfficeTab() {
         grid->addWidget(BoundEdit(vm, property, std::move(get), std::move(set)), line, 1);
         ++line;
     };
-    field("Denumire:", "AcctName", [vm] { return vm->AcctName(); }, [vm](std::string v) { vm->SetAcctName(std::move(v)); });
-    field("CIF:", "AcctCif", [vm] { return vm->AcctCif(); }, [vm](std::string v) { vm->SetAcctCif(std::move(v)); });
-    field("Nr. Reg. Com.:", "AcctRegistryNumber", [vm] { return vm->AcctRegistryNumber(); },
-          [vm](std::string v) { vm->SetAcctRegistryNumber(std::move(v)); });
-    field("Adresă:", "AcctAddress", [vm] { return vm->AcctAddress(); },
-          [vm](std::string v) { vm->SetAcctAddress(std::move(v)); });
-    field("Telefon:", "AcctPhone", [vm] { return vm->AcctPhone(); }, [vm](std::string v) { vm->SetAcctPhone(std::move(v)); });
-    field("E-mail:", "AcctEmail", [vm] { return vm->AcctEmail(); }, [vm](std::string v) { vm->SetAcctEmail(std::move(v)); });
+    field(
+        "Denumire:", "AcctName", [vm] { return vm->AcctName(); },
+        [vm](std::string v) { vm->SetAcctName(std::move(v)); });
+    field(
+        "CIF:", "AcctCif", [vm] { return vm->AcctCif(); }, [vm](std::string v) { vm->SetAcctCif(std::move(v)); });
+    field(
+        "Nr. Reg. Com.:", "AcctRegistryNumber", [vm] { return vm->AcctRegistryNumber(); },
+        [vm](std::string v) { vm->SetAcctRegistryNumber(std::move(v)); });
+    field(
+        "Adresă:", "AcctAddress", [vm] { return vm->AcctAddress(); },
+        [vm](std::string v) { vm->SetAcctAddress(std::move(v)); });
+    field(
+        "Telefon:", "AcctPhone", [vm] { return vm->AcctPhone(); },
+        [vm](std::string v) { vm->SetAcctPhone(std::move(v)); });
+    field(
+        "E-mail:", "AcctEmail", [vm] { return vm->AcctEmail(); },
+        [vm](std::string v) { vm->SetAcctEmail(std::move(v)); });
     column->addLayout(grid);
 
     column->addWidget(Heading("Semnătura de pe rapoarte"));
@@ -626,14 +639,16 @@ QWidget* SettingsWindow::BuildOfficeTab() {
         const std::string property = std::string("Acct") + colour.which + "Color";
         auto* edit = new QLineEdit(Q(colour.get()));
         edit->setPlaceholderText("#rrggbb");
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [set = colour.set](const QString& t) { set(t.toStdString()); });
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [set = colour.set](const QString& t) { set(t.toStdString()); });
         auto* swatch = new QLabel;
         swatch->setFixedSize(38, 24);
         auto* warning = new QLabel(QString::fromUtf8("⚠  Format #rrggbb"));
         warning->setStyleSheet("color: #B8860B; font-size: 12px;");
         const auto refresh = [edit, swatch, warning, colour] {
             if (edit->text() != Q(colour.get())) edit->setText(Q(colour.get()));
-            swatch->setStyleSheet(Q("background: " + colour.swatch() + "; border: 1px solid #999; border-radius: 4px;"));
+            swatch->setStyleSheet(
+                Q("background: " + colour.swatch() + "; border: 1px solid #999; border-radius: 4px;"));
             warning->setVisible(colour.invalid());
         };
         refresh();
@@ -670,12 +685,14 @@ QWidget* SettingsWindow::BuildEmailTab() {
     column->addWidget(Heading("Serverul de e-mail (SMTP)"));
     auto* server = new QGridLayout;
     server->addWidget(new QLabel("Server:"), 0, 0);
-    auto* host = BoundEdit(email, "Host", [email] { return email->Host(); }, [email](std::string v) { email->SetHost(std::move(v)); });
+    auto* host = BoundEdit(
+        email, "Host", [email] { return email->Host(); }, [email](std::string v) { email->SetHost(std::move(v)); });
     host->setPlaceholderText("smtp.gmail.com");
     server->addWidget(host, 1, 0);
     server->addWidget(new QLabel("Port:"), 0, 1);
-    auto* port = BoundEdit(email, "PortText", [email] { return email->PortText(); },
-                           [email](std::string v) { email->SetPortText(std::move(v)); });
+    auto* port = BoundEdit(
+        email, "PortText", [email] { return email->PortText(); },
+        [email](std::string v) { email->SetPortText(std::move(v)); });
     port->setMaxLength(5);
     port->setPlaceholderText("587");
     server->addWidget(port, 1, 1);
@@ -686,22 +703,26 @@ QWidget* SettingsWindow::BuildEmailTab() {
     QObject::connect(security, &QComboBox::activated, security, [email](int index) { email->SetSecurityIndex(index); });
     server->addWidget(security, 1, 2);
     server->addWidget(new QLabel("Utilizator:"), 2, 0);
-    auto* user = BoundEdit(email, "UserName", [email] { return email->UserName(); },
-                           [email](std::string v) { email->SetUserName(std::move(v)); });
+    auto* user = BoundEdit(
+        email, "UserName", [email] { return email->UserName(); },
+        [email](std::string v) { email->SetUserName(std::move(v)); });
     user->setPlaceholderText("cabinet@exemplu.ro");
     server->addWidget(user, 3, 0);
     server->addWidget(new QLabel(QString::fromUtf8("Parolă:")), 2, 1, 1, 2);
-    auto* password = BoundEdit(email, "Password", [email] { return email->Password(); },
-                               [email](std::string v) { email->SetPassword(std::move(v)); });
+    auto* password = BoundEdit(
+        email, "Password", [email] { return email->Password(); },
+        [email](std::string v) { email->SetPassword(std::move(v)); });
     password->setEchoMode(QLineEdit::Password);
     server->addWidget(password, 3, 1, 1, 2);
     server->addWidget(new QLabel("Adresa de expediere:"), 4, 0);
-    server->addWidget(BoundEdit(email, "FromAddress", [email] { return email->FromAddress(); },
-                                [email](std::string v) { email->SetFromAddress(std::move(v)); }),
+    server->addWidget(BoundEdit(
+                          email, "FromAddress", [email] { return email->FromAddress(); },
+                          [email](std::string v) { email->SetFromAddress(std::move(v)); }),
                       5, 0);
     server->addWidget(new QLabel("Numele expeditorului:"), 4, 1, 1, 2);
-    auto* from_name = BoundEdit(email, "FromName", [email] { return email->FromName(); },
-                                [email](std::string v) { email->SetFromName(std::move(v)); });
+    auto* from_name = BoundEdit(
+        email, "FromName", [email] { return email->FromName(); },
+        [email](std::string v) { email->SetFromName(std::move(v)); });
     from_name->setPlaceholderText(QString::fromUtf8("gol = denumirea din Firmă contabilă"));
     server->addWidget(from_name, 5, 1, 1, 2);
     column->addLayout(server);
@@ -736,17 +757,17 @@ QWidget* SettingsWindow::BuildEmailTab() {
         [email] { return email->AttachXlsx(); }, [email](bool on) { email->SetAttachXlsx(on); }));
     column->addWidget(Heading("Mesajul"));
     column->addWidget(new QLabel("Subiect:"));
-    column->addWidget(BoundEdit(email, "Subject", [email] { return email->Subject(); },
-                                [email](std::string v) { email->SetSubject(std::move(v)); }));
+    column->addWidget(BoundEdit(
+        email, "Subject", [email] { return email->Subject(); },
+        [email](std::string v) { email->SetSubject(std::move(v)); }));
     column->addWidget(new QLabel("Text:"));
     auto* body = new QPlainTextEdit(Q(email->Body()));
     body->setFixedHeight(130);
-    QObject::connect(body, &QPlainTextEdit::textChanged, body, [body, email] {
-        email->SetBody(body->toPlainText().toStdString());
-    });
+    QObject::connect(body, &QPlainTextEdit::textChanged, body,
+                     [body, email] { email->SetBody(body->toPlainText().toStdString()); });
     column->addWidget(body);
-    auto* preview = new QLabel(Q("De la: " + email->PreviewFrom() + "\nSubiect: " + email->PreviewSubject() + "\n\n" +
-                                 email->PreviewBody()));
+    auto* preview = new QLabel(
+        Q("De la: " + email->PreviewFrom() + "\nSubiect: " + email->PreviewSubject() + "\n\n" + email->PreviewBody()));
     preview->setWordWrap(true);
     preview->setStyleSheet("background: #EEF3FA; border-radius: 6px; padding: 8px 10px; font-size: 12px;");
     QObject::connect(email, &EmailSettingsViewModel::PropertyChanged, preview, [preview, email] {

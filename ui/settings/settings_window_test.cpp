@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("tv-settings-window-" + std::string(test->name()) + "-" +
-                                            std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() /
+               ("tv-settings-window-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "saga");
         ::chmod(dir_.c_str(), 0755);
