@@ -580,6 +580,11 @@ QWidget* MainWindow::BuildToolbar() {
     connect(open_saga_web, &app::Command::CanExecuteChanged, saga_web_button, saga_web_enabled);
     Bind({"IsRunning"}, saga_web_enabled);
     layout->addWidget(saga_web_button);
+    layout->addSpacing(8);
+    QPushButton* settings_button = BarButton("Setări");
+    settings_button->setObjectName("SettingsButton");
+    app::ViewBinding::BindCommand(settings_button, vm.OpenSettingsCommand());
+    layout->addWidget(settings_button);
     return bar;
 }
 

@@ -21,11 +21,13 @@
 #include "core/data/exception_text.h"
 #include "core/data/free_tab_locator.h"
 #include "core/diagnostics/saga_install_probe.h"
+#include "core/discovery/saga_install_scanner.h"
 #include "core/email/curl_smtp_transport.h"
 #include "core/email/email_config_store.h"
 #include "core/email/societ_email_repository.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/output_options.h"
+#include "core/output/signing/pdf_signer.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/firm_repository.h"
@@ -41,6 +43,7 @@
 #include "ui/main/about_window.h"
 #include "ui/saga/saga_web_import_texts.h"
 #include "ui/saga/saga_web_import_window.h"
+#include "ui/settings/settings_window.h"
 
 namespace tallyvane::ui {
 
@@ -105,11 +108,51 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         AboutWindow about;
         app::WindowExtensions::ShowDialog(about);
     };
+    result.open_settings = [config = services.TryGet<app::UserConfig>(),
+                            scanner = services.TryGet<discovery::ISagaInstallScanner>(),
+                            signer = services.TryGet<output::IPdfSigner>(),
+                            analytics = services.TryGet<app::IAnalyticsService>(), reporting, message_boxes](
+                               bool email_tab, const std::string& output_folder,
+                               const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
+        if (!config) return nullptr;
+        SettingsWindowInputs inputs;
+        inputs.installs = config->ReadInstalls();
+        inputs.saved_installs = config->ReadSavedInstalls();
+        inputs.saga_folder = inputs.installs.empty() ? std::string() : inputs.installs.front().path;
+        inputs.output_folder = output_folder;
+        inputs.file_formats = config->ReadFileFormats();
+        inputs.sign_pdfs = config->ReadSignatureBool("SignPdfs");
+        inputs.visible_stamp = config->ReadSignatureBool("VisibleStamp");
+        inputs.office = config->ReadAccountingCompany();
+        inputs.file_name_template = config->ReadFileNameTemplate();
+        inputs.report_options = config->ReadReportOptions();
+        inputs.hide_blocked_firms = config->ReadHideBlockedFirms();
+        inputs.firm_output_folders = config->ReadFirmOutputFolders();
+        inputs.firms = firms;
+        SettingsWindowViewModel::Seams seams;
+        seams.messages = message_boxes;
+        if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
+        EmailSettingsContext email;
+        email.store = std::make_shared<email::EmailConfigStore>();
+        email.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
+        email.reports = reporting->Registry().Generators();
+        email.analytics = analytics;
+        email.confirm = [message_boxes](const std::string& question) {
+            return message_boxes != nullptr && message_boxes->ShowConfirm("Setări › E-mail", question);
+        };
+        seams.email = std::move(email);
+        SettingsWindow window(*config, std::move(inputs), std::move(seams), scanner);
+        if (email_tab) window.SelectEmailTab();
+        app::WindowExtensions::ShowDialog(window);
+        const auto& saved = window.ViewModel().Saved();
+        return saved ? std::make_shared<const SavedSettings>(*saved) : nullptr;
+    };
     result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
-                            analytics = services.TryGet<app::IAnalyticsService>(),
-                            message_boxes](const std::vector<reports::ReportResult>& results, const std::string& root,
-                                           std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended,
-                                           const std::optional<email::ExpectedRun>& expected) {
+                            analytics = services.TryGet<app::IAnalyticsService>(), message_boxes,
+                            open_email_settings = result.open_email_settings](
+                               const std::vector<reports::ReportResult>& results, const std::string& root,
+                               std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended,
+                               const std::optional<email::ExpectedRun>& expected) {
         EmailSendContext context;
         context.store = std::make_shared<email::EmailConfigStore>();
         context.transport = std::make_shared<email::CurlSmtpTransport>();
@@ -130,6 +173,13 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         context.expected = expected;
         EmailSendViewModel view_model(std::move(context));
         EmailSendWindow window(view_model);
+        // "Deschide Setări › E-mail": the settings on their e-mail tab, then the send window reloads.
+        QObject::connect(&view_model, &EmailSendViewModel::OpenSettingsRequested, &window,
+                         [&view_model, open_email_settings] {
+                             if (!*open_email_settings) return;
+                             (*open_email_settings)();
+                             view_model.Reload();
+                         });
         // Once the window shows: the trust question, then Saga's addresses, which fill in as they come.
         QTimer::singleShot(0, &window, [&view_model] {
             view_model.EnsureTrust();

@@ -37,6 +37,8 @@ class ReportRegistry;
 
 namespace tallyvane::ui {
 
+struct SavedSettings;
+
 //! What the main window's state needs from the rest of the program. The host fills it from its
 //! services; tests script the firm listing and the run.
 struct MainWindowServices {
@@ -89,6 +91,15 @@ struct MainWindowServices {
     //! Shows the Saga Web import window and returns when it has closed: whether the imported copies
     //! changed meanwhile. None: there is no Saga Web store, and nothing opens.
     std::function<bool()> open_saga_web;
+    //! Shows the settings window (on its e-mail tab when asked) over the current output folder and the
+    //! firms listed, and returns when it has closed: what it wrote, none when nothing was written.
+    using OpenSettings = std::function<std::shared_ptr<const ui::SavedSettings>(
+        bool email_tab, const std::string& output_folder, const std::vector<models::FirmInfoPtr>& firms)>;
+    //! None opens nothing.
+    OpenSettings open_settings;
+    //! Filled by the main window's state once it exists: opens Settings › E-mail and applies what was
+    //! saved. The send window calls it for its "Deschide Setări › E-mail".
+    std::shared_ptr<std::function<void()>> open_email_settings = std::make_shared<std::function<void()>>();
     //! The Saga Web banner's text for the backups in the watched downloads folder not imported yet;
     //! none when there are none. Worker thread. None: there is no Saga Web store.
     std::function<std::optional<std::string>()> saga_web_banner;

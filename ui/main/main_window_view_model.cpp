@@ -46,6 +46,7 @@
 #include "ui/main/report_search.h"
 #include "ui/main/run_period.h"
 #include "ui/main/run_progress_text.h"
+#include "ui/settings/settings_window_view_model.h"
 
 namespace tallyvane::ui {
 
@@ -182,6 +183,8 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
         new app::Command([this] { CreateDiagnostic(); }, [this] { return CanCreateDiagnostic(); }, false, this);
     dismiss_telemetry_notice_command_ = new app::Command([this] { DismissTelemetryNotice(); }, {}, false, this);
     open_saga_web_command_ = app::Command::Guarded([this] { OpenSagaWeb(); }, this);
+    open_settings_command_ = app::Command::Guarded([this] { OpenSettings(); }, this);
+    if (services_.open_email_settings) *services_.open_email_settings = [this] { OpenSettings(true); };
     dismiss_saga_web_banner_command_ =
         new app::Command([this] { Set(saga_web_banner_visible_, false, "IsSagaWebBannerVisible"); }, {}, false, this);
     telemetry_notice_visible_ = ShouldShowTelemetryNotice();
@@ -202,6 +205,7 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
 
 MainWindowViewModel::~MainWindowViewModel() {
     // Nothing posted may reach this object once it goes, and no worker may outlive it.
+    if (services_.open_email_settings) *services_.open_email_settings = nullptr;
     if (run_state_) run_state_->stop.request_stop();
     post_box_->Close();
     firm_loader_.request_stop();
@@ -1130,6 +1134,28 @@ void MainWindowViewModel::OpenSagaWeb() {
     Set(saga_web_banner_visible_, false, "IsSagaWebBannerVisible");
     if (!services_.open_saga_web) return;
     if (services_.open_saga_web()) ReloadFirms();
+}
+
+void MainWindowViewModel::OpenSettings(bool email_tab) {
+    if (!services_.open_settings) return;
+    std::vector<models::FirmInfoPtr> firms;
+    for (const FirmRowViewModel* row : all_firm_rows_) firms.push_back(row->Firm());
+    const auto saved = services_.open_settings(email_tab, output_folder_, firms);
+    if (!saved) return;
+    // The settings file holds these now: the next run uses them without a restart.
+    file_name_template_ = saved->file_name_template;
+    report_options_ = saved->report_options;
+    firm_output_folders_ = output::FirmOutputFolders::ToMap(saved->firm_output_folders);
+    if (!saved->output_folder.empty()) SetOutputFolder(saved->output_folder);
+    if (saved->installs_changed && services_.message_boxes != nullptr) {
+        services_.message_boxes->Show(
+            "Setări", "Instalările Saga au fost modificate. Reporniți aplicația pentru ca modificările să aibă efect.",
+            app::MessageKind::kNeutral);
+    }
+    if (saved->hide_blocked_firms != hide_blocked_firms_) {
+        hide_blocked_firms_ = saved->hide_blocked_firms;
+        ReloadFirms();
+    }
 }
 
 bool MainWindowViewModel::FlagIsSet(const std::string& flag) const {

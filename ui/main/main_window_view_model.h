@@ -240,6 +240,10 @@ public:
     //! Opens the Saga Web import window (not while a run goes); the firms are listed again when the
     //! imported copies changed.
     app::Command* OpenSagaWebCommand() const { return open_saga_web_command_; }
+    //! "Setări": the settings window; what it saved applies at once.
+    app::Command* OpenSettingsCommand() const { return open_settings_command_; }
+    //! Opens the settings window, on its e-mail tab when asked, and applies what it saved.
+    void OpenSettings(bool email_tab = false);
     app::Command* DismissSagaWebBannerCommand() const { return dismiss_saga_web_banner_command_; }
 
     //! The diagnostic bundle's options for `destination`: this window's last run and output folder,
@@ -451,6 +455,7 @@ private:
     app::Command* create_diagnostic_command_;
     app::Command* dismiss_telemetry_notice_command_;
     app::Command* open_saga_web_command_;
+    app::Command* open_settings_command_;
     app::Command* dismiss_saga_web_banner_command_;
 };
 

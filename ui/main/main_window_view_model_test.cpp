@@ -13,6 +13,7 @@
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/report_item_view_model.h"
+#include "ui/settings/settings_window_view_model.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -102,6 +103,8 @@ protected:
         services.today = [] { return 2025y / March / 15; };
         services.processor_count = 6;
         services.send_by_email = send_by_email_;
+        services.open_settings = open_settings_;
+        services.open_email_settings = open_email_settings_;
         auto vm = std::make_unique<MainWindowViewModel>(std::move(services));
         QObject::connect(vm.get(), &MainWindowViewModel::PropertyChanged, [this, raw = vm.get()](const QString& name) {
             if (name == "StatusText") statuses_.push_back(raw->StatusText());
@@ -155,7 +158,43 @@ protected:
     testing::ScriptedMessageBoxes boxes_;
     std::vector<std::string> statuses_;
     MainWindowServices::SendByEmail send_by_email_;
+    MainWindowServices::OpenSettings open_settings_;
+    std::shared_ptr<std::function<void()>> open_email_settings_ = std::make_shared<std::function<void()>>();
 };
+
+TEST_F(MainWindowViewModelTest, SettingsSavedInTheSettingsWindowApplyWithoutARestart) {
+    std::vector<bool> opened_on_email;
+    std::vector<std::size_t> firms_handed;
+    auto saved = std::make_shared<SavedSettings>();
+    saved->output_folder = "/srv/noi";
+    saved->hide_blocked_firms = false;
+    saved->installs_changed = true;
+    open_settings_ = [&](bool email_tab, const std::string& output_folder,
+                         const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
+        opened_on_email.push_back(email_tab);
+        firms_handed.push_back(firms.size());
+        EXPECT_EQ(output_folder, opened_on_email.size() == 1 ? "/srv/rapoarte" : "/srv/noi");
+        return opened_on_email.size() == 1 ? saved : nullptr;
+    };
+    auto vm = Loaded();
+    const std::size_t shown = vm->AllFirmRows().size();
+    vm->OpenSettingsCommand()->Execute();
+    EXPECT_EQ(vm->OutputFolder(), "/srv/noi");
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_EQ(boxes_.shown.back().text,
+              "Instalările Saga au fost modificate. Reporniți aplicația pentru ca modificările să aibă efect.");
+    // The blocked firm comes back once the list reloads.
+    EXPECT_TRUE(PumpUntil([&] { return vm->AllFirmRows().size() == shown + 1; }));
+
+    // The send window's "Deschide Setări › E-mail" opens the e-mail tab; nothing saved changes nothing.
+    ASSERT_TRUE(*open_email_settings_);
+    (*open_email_settings_)();
+    EXPECT_EQ(opened_on_email, (std::vector<bool>{false, true}));
+    EXPECT_EQ(firms_handed.front(), shown);
+    EXPECT_EQ(vm->OutputFolder(), "/srv/noi");
+    vm.reset();
+    EXPECT_FALSE(*open_email_settings_);
+}
 
 TEST_F(MainWindowViewModelTest, LoadsTheListsWithTheDefaultSelection) {
     auto vm = Loaded();
