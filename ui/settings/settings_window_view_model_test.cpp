@@ -17,6 +17,8 @@
 #include "testing/files/temp_folder_test.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/saga/saga_install_list_view_model.h"
+#include "ui/saga/saga_install_row_view_model.h"
 #include "ui/settings/file_name_template_editor_view_model.h"
 #include "ui/settings/firm_output_list_view_model.h"
 #include "ui/settings/firm_output_row_view_model.h"
@@ -59,6 +61,7 @@ protected:
 
     std::unique_ptr<SettingsWindowViewModel> Open(SettingsWindowInputs inputs) {
         SettingsWindowViewModel::Seams seams;
+        seams.test_connection = test_connection_;
         seams.messages = &messages_;
         seams.close = [this](bool result) { closed_.push_back(result); };
         seams.consent = consent_;
@@ -95,7 +98,33 @@ protected:
     testing::ScriptedMessageBoxes messages_;
     testing::ManualUiDispatcher dispatcher_;
     std::vector<bool> closed_;
+    std::function<connection::SagaFolderTestResult(const std::string&, std::stop_token)> test_connection_;
 };
+
+TEST_F(SettingsWindowViewModelTest, TheConnectionTestFillsTheRowTestedAndOnlyTriesUsablePaths) {
+    std::vector<std::string> tested;
+    test_connection_ = [&](const std::string& path, std::stop_token) {
+        tested.push_back(path);
+        return connection::SagaFolderTestResult{.ok = true, .firm_count = 3};
+    };
+    auto vm = Open();
+    ASSERT_TRUE(vm->CanTestConnection());
+    EXPECT_EQ(vm->TestResultText(), "");
+    vm->TestConnectionCommand()->Execute();
+    EXPECT_EQ(vm->TestResultText(), "Se testează...");
+    ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->IsTesting(); }));
+    EXPECT_EQ(tested, std::vector<std::string>{(dir_ / "saga").string()});
+    EXPECT_EQ(vm->TestResultText(), "Conexiune reușită — 3 firme găsite.");
+    EXPECT_EQ(vm->TestResultBrush(), "SuccessFgBrush");
+    EXPECT_EQ(vm->Installs().SelectedRow()->FirmCountText(), "3 firme");
+
+    vm->Installs().SelectedRow()->SetPath("   ");
+    vm->TestConnection();
+    ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->IsTesting(); }));
+    EXPECT_EQ(tested.size(), 1u);
+    EXPECT_EQ(vm->TestResultBrush(), "DangerFgBrush");
+    EXPECT_TRUE(vm->TestResultText().starts_with("Alegeți un folder Saga existent (care conține config.fdb)"));
+}
 
 TEST_F(SettingsWindowViewModelTest, NoFormatTickedIsRefusedBeforeTheSharedFolderQuestionAndWritesNothing) {
     auto inputs = Inputs();
