@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,20 @@ public:
         bool operator==(const PeriodWords&) const = default;
     };
     static const PeriodWords ClientTermWords;
+    //! Every text of a late-partners card that differs between clients and suppliers.
+    struct PartnerWords {
+        std::string_view LateTitle;
+        std::string_view Partner;
+        std::string_view One;
+        std::string_view Many;
+        std::string_view OneMore;
+        std::string_view LateSentence;
+        std::string_view BalanceSentence;
+
+        bool operator==(const PartnerWords&) const = default;
+    };
+    static const PartnerWords ClientLateWords;
+    static const PartnerWords SupplierLateWords;
     static const PeriodWords SupplierTermWords;
 
     static constexpr std::array<std::string_view, 12> MonthNames = {
@@ -164,6 +179,27 @@ public:
     static std::string PriorInterimLine(const common::Decimal& amount, int year);
     static std::string PriorInterimPendingSentence(int year);
     static std::string ExcludedSentence(const common::Decimal& amount);
+
+    // ---- overdue invoices ---------------------------------------------------------------
+
+    //! The clients' aging card, or empty without the open invoices.
+    static std::string AgingBlock(const SintezaModel& model);
+    //! Overdue invoices in six brackets of days past due; `ledger_balance` compares the total with the
+    //! partner account, `take_over_ids` are the invoices that are take-over balances (empty for none).
+    static std::string AgingCard(std::span<const repositories::OpenItemRow> invoices, std::chrono::year_month_day as_of,
+                                 std::string_view title, std::string_view empty_text, std::string_view introduction,
+                                 std::string_view default_note, const std::optional<common::Decimal>& ledger_balance,
+                                 bool clients, const std::set<std::int32_t>& take_over_ids);
+    static std::string TakenOverInvoicesSentence(std::span<const repositories::OpenItemRow> invoices,
+                                                 const std::set<std::int32_t>& take_over_ids);
+    static std::string UnallocatedSentence(std::chrono::year_month_day as_of, const common::Decimal& difference,
+                                           const common::Decimal& balance, bool clients);
+    //! "45%", "-3%", "–" when the total is not above 0.
+    static std::string Share(const common::Decimal& part, const common::Decimal& total);
+    static std::string LateClientsBlock(const SintezaModel& model);
+    //! The ten most overdue partners and the rest, or empty when nothing prints.
+    static std::string LatePartnersCard(std::span<const repositories::OpenItemRow> invoices,
+                                        std::chrono::year_month_day as_of, const PartnerWords& words);
 
     // ---- collection and payment terms -------------------------------------------------
 
