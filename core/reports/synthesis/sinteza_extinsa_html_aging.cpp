@@ -36,10 +36,12 @@ const SintezaExtinsaHtml::PartnerWords SintezaExtinsaHtml::ClientLateWords = {
     .One = "client",
     .Many = "clienți",
     .OneMore = "Încă un client",
-    .LateSentence = "Clienții sunt ordonați după suma scadentă și neîncasată la această dată. Suma unui client cuprinde "
-                    "toate facturile lui din tabelul de vechime de mai sus.",
-    .BalanceSentence = "La clienții la care apare «sold în cont», facturile scadente depășesc soldul din contabilitate: "
-                       "diferența sunt încasări sau alte sume care nu au fost legate de o factură anume.",
+    .LateSentence =
+        "Clienții sunt ordonați după suma scadentă și neîncasată la această dată. Suma unui client cuprinde "
+        "toate facturile lui din tabelul de vechime de mai sus.",
+    .BalanceSentence =
+        "La clienții la care apare «sold în cont», facturile scadente depășesc soldul din contabilitate: "
+        "diferența sunt încasări sau alte sume care nu au fost legate de o factură anume.",
 };
 
 const SintezaExtinsaHtml::PartnerWords SintezaExtinsaHtml::SupplierLateWords = {
@@ -48,10 +50,12 @@ const SintezaExtinsaHtml::PartnerWords SintezaExtinsaHtml::SupplierLateWords = {
     .One = "furnizor",
     .Many = "furnizori",
     .OneMore = "Încă un furnizor",
-    .LateSentence = "Furnizorii sunt ordonați după suma scadentă și neachitată la această dată. Suma unui furnizor "
-                    "cuprinde toate facturile lui din tabelul de vechime de mai sus.",
-    .BalanceSentence = "La furnizorii la care apare «sold în cont», facturile scadente depășesc soldul din "
-                       "contabilitate: diferența sunt plăți sau alte sume care nu au fost legate de o factură anume.",
+    .LateSentence =
+        "Furnizorii sunt ordonați după suma scadentă și neachitată la această dată. Suma unui furnizor "
+        "cuprinde toate facturile lui din tabelul de vechime de mai sus.",
+    .BalanceSentence =
+        "La furnizorii la care apare «sold în cont», facturile scadente depășesc soldul din "
+        "contabilitate: diferența sunt plăți sau alte sume care nu au fost legate de o factură anume.",
 };
 
 std::string SintezaExtinsaHtml::Share(const Decimal& part, const Decimal& total) {
@@ -113,12 +117,15 @@ std::string SintezaExtinsaHtml::AgingCard(std::span<const OpenItemRow> invoices,
     const Decimal total = aging.Total();
     std::string out = fmt::format("<div class=\"card ag\">\r\n<h2>{} {}<span class=\"tot num\">{}</span></h2>\r\n",
                                   title, RoCulture::ShortDate(as_of), SintezaHtml::MoneyLei(total));
-    if (aging.Count() == 0 || N0(total) == "0") return out + "<div class=\"none\">" + std::string(empty_text) + "</div>\r\n</div>\r\n";
+    if (aging.Count() == 0 || N0(total) == "0")
+        return out + "<div class=\"none\">" + std::string(empty_text) + "</div>\r\n</div>\r\n";
 
     out += "<table><tr><th>Zile de la scadență</th>";
-    for (const ReceivablesAging::Bracket& bracket : aging.brackets) out += "<th>" + SintezaHtml::Escape(bracket.label) + "</th>";
+    for (const ReceivablesAging::Bracket& bracket : aging.brackets)
+        out += "<th>" + SintezaHtml::Escape(bracket.label) + "</th>";
     out += "<th>Total</th></tr>\r\n<tr><td>Lei</td>";
-    for (const ReceivablesAging::Bracket& bracket : aging.brackets) out += "<td class=\"num\">" + N0(bracket.amount) + "</td>";
+    for (const ReceivablesAging::Bracket& bracket : aging.brackets)
+        out += "<td class=\"num\">" + N0(bracket.amount) + "</td>";
     out += "<td class=\"num t\">" + N0(total) + "</td></tr>\r\n<tr><td>Facturi</td>";
     for (const ReceivablesAging::Bracket& bracket : aging.brackets)
         out += "<td class=\"num\">" + common::FormatNumber(bracket.count, 0) + "</td>";
@@ -132,7 +139,8 @@ std::string SintezaExtinsaHtml::AgingCard(std::span<const OpenItemRow> invoices,
         const Decimal difference = R(total) - R(*ledger_balance);
         if (difference.Sign() > 0) closing = UnallocatedSentence(as_of, difference, *ledger_balance, clients);
     }
-    const std::string taken_over = take_over_ids.empty() ? std::string() : TakenOverInvoicesSentence(invoices, take_over_ids);
+    const std::string taken_over =
+        take_over_ids.empty() ? std::string() : TakenOverInvoicesSentence(invoices, take_over_ids);
     out += "<div class=\"note\"><p>" + std::string(introduction) + "</p>";
     if (!taken_over.empty()) out += "<p>" + taken_over + "</p>";
     out += "<p>" + closing + "</p></div>\r\n</div>\r\n";

@@ -37,23 +37,27 @@ std::string Card(const std::vector<OpenItemRow>& invoices, std::optional<Decimal
 }
 
 TEST(SintezaExtinsaHtmlAgingTest, BracketsByDaysPastDue) {
-    const std::vector<OpenItemRow> invoices = {Invoice(1, 0, "100"),  Invoice(2, 30, "100"), Invoice(3, 31, "200"),
+    const std::vector<OpenItemRow> invoices = {Invoice(1, 0, "100"),   Invoice(2, 30, "100"),  Invoice(3, 31, "200"),
                                                Invoice(4, 180, "300"), Invoice(5, 181, "300"), Invoice(6, 45, "0.30")};
     const std::string card = Card(invoices);
-    EXPECT_THAT(card, HasSubstr("<h2>Facturi scadente neîncasate la 30.06.2025<span class=\"tot num\">1.000 lei</span>"));
-    EXPECT_THAT(card, HasSubstr("<tr><td>Lei</td><td class=\"num\">200</td><td class=\"num\">200</td><td class=\"num\">0"
-                                "</td><td class=\"num\">0</td><td class=\"num\">300</td><td class=\"num\">300</td><td "
-                                "class=\"num t\">1.000</td></tr>"));
+    EXPECT_THAT(card,
+                HasSubstr("<h2>Facturi scadente neîncasate la 30.06.2025<span class=\"tot num\">1.000 lei</span>"));
+    EXPECT_THAT(card,
+                HasSubstr("<tr><td>Lei</td><td class=\"num\">200</td><td class=\"num\">200</td><td class=\"num\">0"
+                          "</td><td class=\"num\">0</td><td class=\"num\">300</td><td class=\"num\">300</td><td "
+                          "class=\"num t\">1.000</td></tr>"));
     // The 0,30-lei invoice adds to its bracket's amount but not to its count.
-    EXPECT_THAT(card, HasSubstr("<tr><td>Facturi</td><td class=\"num\">2</td><td class=\"num\">1</td><td class=\"num\">0"
-                                "</td><td class=\"num\">0</td><td class=\"num\">1</td><td class=\"num\">1</td><td "
-                                "class=\"num t\">5</td></tr>"));
+    EXPECT_THAT(card,
+                HasSubstr("<tr><td>Facturi</td><td class=\"num\">2</td><td class=\"num\">1</td><td class=\"num\">0"
+                          "</td><td class=\"num\">0</td><td class=\"num\">1</td><td class=\"num\">1</td><td "
+                          "class=\"num t\">5</td></tr>"));
     EXPECT_THAT(card, HasSubstr("<tr><td>% din total</td><td class=\"num\">20%</td><td class=\"num\">20%</td><td "
                                 "class=\"num\">0%</td>"));
     EXPECT_THAT(card, HasSubstr("<th>&gt;180 zile</th>"));
     EXPECT_THAT(card, HasSubstr("<p>Nota implicită.</p>"));
-    EXPECT_EQ(Card({}), "<div class=\"card ag\">\r\n<h2>Facturi scadente neîncasate la 30.06.2025<span class=\"tot "
-                        "num\">0 lei</span></h2>\r\n<div class=\"none\">Nimic.</div>\r\n</div>\r\n");
+    EXPECT_EQ(Card({}),
+              "<div class=\"card ag\">\r\n<h2>Facturi scadente neîncasate la 30.06.2025<span class=\"tot "
+              "num\">0 lei</span></h2>\r\n<div class=\"none\">Nimic.</div>\r\n</div>\r\n");
     EXPECT_EQ(H::Share(D("-30"), D("1000")), "-3%");
     EXPECT_EQ(H::Share(D("1"), D("0")), "–");
 }
