@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include <thread>
 
 #include "testing/files/pdf_test_reader.h"
+#include "testing/files/small_file_system.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -93,6 +95,15 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
     return files;
 }
 
+//! Every regular file under the folder, by its path relative to the folder.
+std::map<std::string, fs::path> FilesByName(const fs::path& folder) {
+    std::map<std::string, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = entry.path();
+    }
+    return files;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -124,11 +135,15 @@ protected:
     //! Runs the harness with the arguments; its outputs are kept apart in the scratch folder.
     //! `environment` ("NAME=value") is set for the harness alone.
     Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+        return RunProgram(TALLYVANE_BULK_RUN, arguments, environment);
+    }
+    Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {}) {
         const fs::path out = scratch_.Path() / "stdout";
         const fs::path err = scratch_.Path() / "stderr";
         std::string command = environment.empty() ? std::string() : std::string("env ");
         for (const std::string& variable : environment) command += Quoted(variable) + " ";
-        command += Quoted(TALLYVANE_BULK_RUN);
+        command += Quoted(program);
         for (const std::string& argument : arguments) command += " " + Quoted(argument);
         command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
         const int status = std::system(command.c_str());
@@ -366,6 +381,77 @@ TEST_F(BulkRunHarnessTest, ASingleEntryFirmGetsNoSynthesis) {
               std::string::npos)
         << outcome.out;
     EXPECT_NE(ReadFile(out / "_manifest.jsonl").find("\"SkipReason\":\"partida_simpla\""), std::string::npos);
+}
+
+//! The output folder on a disk that fills up part way through the run: the
+//! run says so, and every report file it leaves equals the same file of an
+//! undisturbed run; nothing half written stays, and the manifest names only
+//! files that are there whole. Without the rights to mount a small disk, a
+//! limit on the size of one file stands in for it.
+TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
+    const std::vector<std::string> reports = {"--reports", "balVerS,rj,fisa,jc", "--formats", "pdf,xlsx,csv,json",
+                                              "--granularity", "month"};
+    const auto arguments_into = [&](const fs::path& out) {
+        auto arguments = Arguments(reports);
+        arguments[std::find(arguments.begin(), arguments.end(), "--out") - arguments.begin() + 1] = out.string();
+        return arguments;
+    };
+    const fs::path whole = scratch_.Path() / "intreg";
+    const Outcome undisturbed = Run(arguments_into(whole));
+    ASSERT_EQ(undisturbed.exit_code, 0) << undisturbed.err;
+    const auto whole_files = FilesByName(whole);
+    std::uintmax_t report_bytes = 0;
+    for (const auto& [name, path] : whole_files) {
+        if (path.parent_path() != whole) report_bytes += fs::file_size(path);
+    }
+    ASSERT_GT(report_bytes, 64u * 1024);
+
+    const testing::SmallFileSystem small(scratch_.Path() / "mic", report_bytes / 2);
+    Outcome outcome;
+    if (small.Mounted()) {
+        outcome = Run(arguments_into(small.Path()));
+        EXPECT_EQ(outcome.exit_code, 1) << outcome.out << outcome.err;
+        // A report the full disk stopped says so in the user's words.
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.find(" fail ") != std::string::npos) {
+                EXPECT_NE(line.find("Discul este plin: fișierul „"), std::string::npos) << line;
+            }
+        }
+        EXPECT_NE((outcome.out + outcome.err).find("No space left on device"), std::string::npos) << outcome.err;
+    } else {
+        // A file larger than the limit fails with "File too large" (the
+        // signal that would end the program is ignored, as a shell may have it).
+        std::uintmax_t largest = 0;
+        for (const auto& [name, path] : whole_files) largest = std::max(largest, fs::file_size(path));
+        auto arguments = arguments_into(small.Path());
+        arguments.insert(arguments.begin(), {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(largest / 2) +
+                                                   " \"$@\"",
+                                             "sh", TALLYVANE_BULK_RUN});
+        outcome = RunProgram("/bin/sh", arguments);
+    }
+    const auto left = FilesByName(small.Path());
+    ASSERT_FALSE(left.empty()) << outcome.err;
+    int report_files = 0;
+    for (const auto& [name, path] : left) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "a temporary file was left";
+        if (path.parent_path() == small.Path()) continue;  // the run's own files
+        ++report_files;
+        ASSERT_TRUE(whole_files.contains(name));
+        EXPECT_TRUE(ReadFile(path) == ReadFile(whole_files.at(name))) << "differs from the undisturbed run";
+    }
+    EXPECT_GT(report_files, 0);
+    EXPECT_LT(report_files, static_cast<int>(whole_files.size()) - 2) << "the disk never filled up";
+    // The manifest holds whole lines naming files that are there.
+    if (fs::exists(small.Path() / "_manifest.jsonl")) {
+        for (const std::string& line : Lines(ReadFile(small.Path() / "_manifest.jsonl"))) {
+            const auto entry = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(entry.is_discarded()) << line;
+            for (const auto& file : entry.value("Files", nlohmann::json::array())) {
+                EXPECT_TRUE(fs::exists(file.get<std::string>())) << line;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -43,12 +43,18 @@ void AppendedFile::Append(const std::filesystem::path& path, std::string_view te
         std::this_thread::sleep_for(10ms);
     }
     common::ThrowIfStopRequested(stop);
+    // Under the lock the end of the file is this append's to take back: a
+    // write the full disk cut short is undone, so no reader ever meets half a line.
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) ThrowFileError("cannot append to ", what, path, errno);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ThrowFileError("cannot append to ", what, path, errno);
+            const int error = errno;
+            if (done > 0) (void)::ftruncate(fd, end);
+            ThrowFileError("cannot append to ", what, path, error);
         }
         done += static_cast<std::size_t>(n);
     }

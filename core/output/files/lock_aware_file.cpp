@@ -1,33 +1,21 @@
 #include "core/output/files/lock_aware_file.h"
 
+#include "core/output/files/replaceable_file.h"
 #include "platform/file_lock_probe.h"
 
 namespace tallyvane::output {
 
-namespace {
-
-//! Writes the file while claiming it; a file held elsewhere is a LockedFileException.
-void WriteClaimed(const std::filesystem::path& path, const LockAwareFile::WriteProcedure& write) {
-    const auto hold = platform::FileLockProbe::TryHold(path);
-    if (!hold) throw LockedFileException(LockAwareFile::LockedMessage(path));
-    write(path);
-}
-
-}  // namespace
-
 std::filesystem::path LockAwareFile::Write(const std::filesystem::path& path, const WriteProcedure& write) {
-    try {
-        WriteClaimed(path, write);
-        return path;
-    } catch (const LockedFileException&) {
+    const std::filesystem::path temporary = ReplaceableFile::WriteTemporary(path, write);
+    // The name is chosen once the content is complete, so a viewer that opens
+    // the old file while the new one is made still sends it to " (2)".
+    for (const auto& name : {path, SuffixedPath(path)}) {
+        if (platform::FileLockProbe::IsHeld(name)) continue;
+        ReplaceableFile::Commit(temporary, name);
+        return name;
     }
-    const auto suffixed = SuffixedPath(path);
-    try {
-        WriteClaimed(suffixed, write);
-        return suffixed;
-    } catch (const LockedFileException&) {
-        std::throw_with_nested(LockedFileException(LockedMessage(path)));
-    }
+    ReplaceableFile::TryDelete(temporary);
+    throw LockedFileException(LockedMessage(path));
 }
 
 std::filesystem::path LockAwareFile::SuffixedPath(const std::filesystem::path& path) {

@@ -23,11 +23,13 @@ public:
     //! Writes the whole file at the path it is given.
     using WriteProcedure = std::function<void(const std::filesystem::path&)>;
 
-    //! Runs the procedure on the path, or on SuffixedPath when the path is
-    //! held by another program; returns the path written. The file is claimed
-    //! for the time of the write, so two writers never write it at once.
-    //! Throws LockedFileException with LockedMessage(path) when both are held;
-    //! every other failure propagates unchanged.
+    //! Writes the file through a ReplaceableFile temporary and, once it is
+    //! complete, gives it the path's name, or SuffixedPath's when the path is
+    //! held by another program; returns the path written. Two writers of one
+    //! file each write their own temporary, so neither sees the other's half.
+    //! Throws LockedFileException with LockedMessage(path) when both are held
+    //! (nothing is left behind); every other failure propagates as
+    //! ReplaceableFile::WriteTemporary gives it.
     static std::filesystem::path Write(const std::filesystem::path& path, const WriteProcedure& write);
 
     //! "Jurnal.pdf" -> "Jurnal (2).pdf", in the same folder.

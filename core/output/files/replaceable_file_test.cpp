@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/output/files/appended_file.h"
+#include "core/output/files/lock_aware_file.h"
 #include "platform/file_lock_probe.h"
+#include "testing/files/small_file_system.h"
 #include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::output {
@@ -93,6 +96,76 @@ TEST_F(ReplaceableFileTest, AFolderThatRefusesTheTemporaryFileKeepsTheOldOne) {
     EXPECT_FALSE(refused.written.has_value());
     EXPECT_TRUE(refused.target_exists);
     EXPECT_EQ(ReadAll(closed / "_Note-contabile.csv"), "old");
+}
+
+//! A disk that fills up while a file is written: whatever the writer made of
+//! the failure (an error that names the cause, or a library's own words), the
+//! user reads that the disk is full, the previous file stays and nothing half
+//! written is left; the lock-aware report writer takes the same path.
+TEST_F(ReplaceableFileTest, AFullDiskLeavesThePreviousFileAndSaysTheDiskIsFull) {
+    const testing::SmallFileSystem small(dir_ / "mic", 256 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "mounting a small file system needs the rights of root";
+    const auto target = small.Path() / "Jurnal.json";
+    Writes("{\"ieri\":1}")(target);
+    small.FillLeaving("umplutura", 16 * 1024);
+    const std::string big(128 * 1024, 'r');
+    const std::pair<const char*, ReplaceableFile::WriteProcedure> writers[] = {
+        {"error with its cause",
+         [&](const std::filesystem::path& p) {
+             std::FILE* file = std::fopen(p.c_str(), "wb");
+             const bool whole = std::fwrite(big.data(), 1, big.size(), file) == big.size();
+             const int error = errno;
+             std::fclose(file);
+             if (!whole) throw std::filesystem::filesystem_error("cannot write", p, std::error_code(error, std::generic_category()));
+         }},
+        {"the library's own words",
+         [&](const std::filesystem::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             out << big;
+             out.close();
+             if (!out) throw std::runtime_error("zip archive error");
+         }},
+    };
+    const auto expect_full = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "the write succeeded on a full disk";
+        } catch (const DiskFullException& e) {
+            EXPECT_EQ(std::string(e.what()), ReplaceableFile::DiskFullMessage(target));
+            EXPECT_EQ(std::string(e.what()).rfind("Discul este plin: fișierul „Jurnal.json”", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(ReadAll(target), "{\"ieri\":1}");
+        EXPECT_EQ(testing::FolderNames(small.Path()), (std::vector<std::string>{"Jurnal.json", "umplutura"}));
+    };
+    for (const auto& [name, writer] : writers) {
+        SCOPED_TRACE(name);
+        expect_full([&] { ReplaceableFile::WriteWhole(target, writer); });
+        expect_full([&] { LockAwareFile::Write(target, writer); });
+        const auto outcome = ReplaceableFile::Write(target, writer);
+        EXPECT_FALSE(outcome.written.has_value());
+        EXPECT_EQ(outcome.error, ReplaceableFile::DiskFullMessage(target));
+    }
+    // A log that only grows keeps its whole lines when an append is cut short.
+    const auto log = small.Path() / "_manifest.jsonl";
+    std::filesystem::remove(target);
+    AppendedFile::Append(log, "{\"a\":1}\r\n", "the run manifest", std::chrono::milliseconds(100), {});
+    EXPECT_THROW(AppendedFile::Append(log, big, "the run manifest", std::chrono::milliseconds(100), {}),
+                 std::filesystem::filesystem_error);
+    EXPECT_EQ(ReadAll(log), "{\"a\":1}\r\n");
+}
+
+//! The content is on the disk before it takes the target's name, and a
+//! folder that went away while the file was made fails without a trace.
+TEST_F(ReplaceableFileTest, ALostFolderFailsTheWriteAndLeavesNothing) {
+    const auto folder = dir_ / "pierdut";
+    std::filesystem::create_directories(folder);
+    EXPECT_THROW(ReplaceableFile::WriteWhole(folder / "Balanta.csv",
+                                             [&](const std::filesystem::path& p) {
+                                                 Writes("a;b\r\n")(p);
+                                                 std::filesystem::remove_all(folder);
+                                             }),
+                 std::filesystem::filesystem_error);
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 }  // namespace

@@ -100,28 +100,21 @@ void PdfRenderer::WriteFile(const std::filesystem::path& path, const std::string
 }
 
 void PdfRenderer::Save(const PdfDocument& document, const std::filesystem::path& path, std::stop_token stop) {
-    // The pages go to a file beside the target as they are drawn, and the
-    // file takes the target's name once complete.
-    const std::filesystem::path partial = path.string() + ".part";
     try {
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::filesystem::filesystem_error(
-                    "cannot create the PDF file", partial,
-                    std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-            }
-            RenderInto(document, WriteToFile, &out, stop);
-            out.close();
-            if (!out) {
-                throw std::filesystem::filesystem_error("cannot write the PDF file", partial,
-                                                        std::make_error_code(std::errc::io_error));
-            }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw std::filesystem::filesystem_error("cannot create the PDF file", path,
+                                                    std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
         }
-        std::filesystem::rename(partial, path);
+        RenderInto(document, WriteToFile, &out, stop);
+        out.close();
+        if (!out) {
+            throw std::filesystem::filesystem_error("cannot write the PDF file", path,
+                                                    std::make_error_code(std::errc::io_error));
+        }
     } catch (...) {
         std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
+        std::filesystem::remove(path, ignored);
         throw;
     }
 }

@@ -26,10 +26,11 @@ public:
     //! the bytes are complete.
     static void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-    //! Renders into a file beside `path` page by page, without holding the
-    //! file's bytes, and gives it the name `path` once complete (replacing a
-    //! file there). A failed or canceled render removes its partial file and
-    //! leaves `path` as it was. Fails as Render and WriteFile do.
+    //! Renders into the file at `path` page by page, without holding the
+    //! file's bytes. A failed or canceled render removes the partial file.
+    //! The report file writer hands it a new temporary file and renames that
+    //! once complete, so it is the one place where a previous file is kept.
+    //! Fails as Render and WriteFile do.
     static void Save(const PdfDocument& document, const std::filesystem::path& path, std::stop_token stop = {});
 };
 

@@ -421,24 +421,22 @@ TEST(PdfRendererTest, ACanceledRenderWritesNoFile) {
     EXPECT_THROW(PdfRenderer::Save(document, path, stop.get_token()), common::OperationCanceled);
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    // Stopped while its pages go to the file: the previous file stays as it
-    // was and nothing of the new one is left beside it.
-    { std::ofstream(path) << "raportul de ieri"; }
+    // Stopped while its pages go to the file: nothing of it is left (the
+    // report file writer keeps the previous file, as the file is its temporary).
     std::stop_source later;
     PdfDocument long_register;
     PdfTable& table = AddSection(long_register).AddTable();
     table.AddColumn(5);
     table.MakeRows(5000, [&](int index, PdfRow& row) {
-        // Once some of the new file's pages are written beside the old one.
+        // Once some of the new file's pages are written.
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path() != path && entry.file_size() > 0) later.request_stop();
+            if (entry.file_size() > 0) later.request_stop();
         }
         row.Cell(0).AddParagraph("rândul " + std::to_string(index));
     });
     EXPECT_THROW(PdfRenderer::Save(long_register, path, later.get_token()), common::OperationCanceled);
     EXPECT_TRUE(later.stop_requested()) << "the file was never written page by page";
-    EXPECT_TRUE(testing::ReadBytes(path) == "raportul de ieri");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0);
 }
 
 //! A register whose body rows are all different: texts that wrap, rows kept

@@ -51,9 +51,11 @@ public:
                                      std::stop_token) override {
         if (fail) throw std::runtime_error("fonturile lipsesc");
         std::ofstream(path, std::ios::binary) << "%PDF-1.7";
+        if (fail_after_writing) throw std::runtime_error("pagina 2 nu s-a putut desena");
         return warning;
     }
     bool fail = false;
+    bool fail_after_writing = false;
     std::optional<std::string> warning;
 };
 
@@ -316,6 +318,46 @@ TEST_F(ReportFileWriterTest, ALaterFormatFailingListsTheFilesAlreadyOnDisk) {
             }
         },
         std::runtime_error);
+}
+
+//! A format that fails or is canceled half way leaves the previous run's file
+//! as it was and nothing of its own beside it: no report file is ever left
+//! half written for the user to send on.
+TEST_F(ReportFileWriterTest, AFormatStoppedHalfWayKeepsThePreviousFileAndLeavesNoTemporary) {
+    auto pdf = std::make_shared<PdfBytesWriter>();
+    pdf->fail_after_writing = true;
+    const auto content = ReportPdfContent::FromDrawing([](output::PdfDocument&) {});
+    const auto base = (dir_ / "Jurnal").string();
+    for (const char* extension : {".csv", ".json", ".pdf"}) std::ofstream(base + extension) << "ieri";
+    std::stop_source stop;
+    const std::vector<SaleRow> many(5000, rows_[0]);
+    const ReportColumns<SaleRow>& columns = SaleRow::Columns();
+    ReportFileWriter::RowsView view = ReportFileWriter::ViewOf(std::span(many));
+    view.values = [&](std::size_t i) {
+        if (i == 4000) stop.request_stop();
+        return columns.FileValues(many[i]);
+    };
+    struct Case {
+        const char* format;
+        std::function<void()> write;
+    };
+    const ReportProducers<SaleRow> failing_json{.json = [](std::ostream& out, std::stop_token) {
+        out << "{\"rows\":[";
+        throw std::runtime_error("rândul 7 nu se poate citi");
+    }};
+    const Case cases[] = {
+        {"Csv", [&] { ReportFileWriter(std::vector<std::string>{"Csv"}).WriteAllRows(base, view, {}, {}, nullptr, stop.get_token()); }},
+        {"Json", [&] { ReportFileWriter(std::vector<std::string>{"Json"}).WriteAll(base, std::span(rows_), failing_json, {}); }},
+        {"Pdf",
+         [&] { ReportFileWriter(std::vector<std::string>{"Pdf"}, pdf).WriteAll(base, std::span(rows_), {.pdf = &content}, {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_ANY_THROW(c.write());
+        EXPECT_EQ(testing::FolderNames(dir_), (std::vector<std::string>{"Jurnal.csv", "Jurnal.json", "Jurnal.pdf"}));
+        for (const char* extension : {".csv", ".json", ".pdf"}) EXPECT_EQ(ReadAll(base + extension), "ieri");
+    }
+    EXPECT_TRUE(stop.stop_requested()) << "the CSV was never stopped half way";
 }
 
 }  // namespace
