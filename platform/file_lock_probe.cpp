@@ -63,9 +63,15 @@ FileLockProbe::Hold::~Hold() {
 bool FileLockProbe::IsHeld(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
-    const int error = LockBoth(fd);
+    // Only asked, never taken exclusively: two programs that look at the same
+    // file at once (two runs into one folder) must not see each other as its holder.
+    struct flock lock = WholeFileWriteLock();
+    bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (!held && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        held = IsContention(errno);
+    }
     ::close(fd);
-    return IsContention(error);
+    return held;
 }
 
 std::optional<FileLockProbe::Hold> FileLockProbe::TryHold(const std::filesystem::path& path) {

@@ -32,6 +32,7 @@ public:
 
     //! True when another holder has the file locked; false when the file does
     //! not exist or cannot be opened for writing (access denied is no lock).
+    //! Asking takes no exclusive lock, so two that ask at once never see each other.
     static bool IsHeld(const std::filesystem::path& path);
 
     //! Takes both locks on the file, creating it (empty) when it is missing.
