@@ -1,9 +1,66 @@
 #include "core/reports/framework/report_result.h"
 
+#include <algorithm>
+#include <array>
+
+#include "core/common/text.h"
 #include "core/connection/connection_failure_classifier.h"
+#include "core/connection/exception_chain.h"
+#include "core/connection/fb_exception.h"
 #include "core/connection/saga_server_unreachable_exception.h"
 
 namespace tallyvane::reports {
+
+namespace {
+
+//! The engine's codes for a database file it cannot read as one: not a
+//! database (isc_bad_db_format), corrupt (isc_db_corrupt), an internal
+//! consistency check on its pages (isc_bug_check, isc_badpage,
+//! isc_bad_checksum, isc_page_type_err), or shorter than its pages say
+//! (isc_io_read_err); or a page that looks encrypted where no crypt plugin
+//! is (isc_decrypt_error): Saga never encrypts its databases, so such a
+//! page is garbage.
+constexpr std::array<std::intptr_t, 8> kDamagedDatabaseCodes = {335544323, 335544335, 335544333, 335544405,
+                                                                 335544649, 335544650, 335544736, 335545043};
+//! isc_io_error: an input-output error on the file, which says which step failed.
+constexpr std::intptr_t kIoError = 335544344;
+//! The steps of isc_io_error that are about the file's place or rights, not
+//! its content (create, open, close, write, delete, access): a file missing
+//! or denied is said elsewhere. Any other step is a read of a file opened
+//! fine, which fails on a file cut short ("File size is less than expected").
+constexpr std::array<std::intptr_t, 6> kIoStepsNotAboutContent = {335544733, 335544734, 335544735,
+                                                                  335544737, 335544738, 335544739};
+
+bool SaysDamaged(const connection::FbException& engine) {
+    const auto has = [&](std::intptr_t code) { return engine.HasErrorCode(code); };
+    if (std::any_of(kDamagedDatabaseCodes.begin(), kDamagedDatabaseCodes.end(), has)) return true;
+    return has(kIoError) && std::none_of(kIoStepsNotAboutContent.begin(), kIoStepsNotAboutContent.end(), has);
+}
+
+//! The engine's message as one line: its lines joined by a space.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return std::string(common::TrimEnd(line));
+}
+
+}  // namespace
+
+std::optional<std::string> ReportResult::DamagedDatabaseMessage(const models::FirmInfo* firm,
+                                                                const std::exception& exception) {
+    const auto* engine = connection::FindInChain<connection::FbException>(exception);
+    if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
+    const std::string whose =
+        firm != nullptr && !common::IsBlank(firm->name) ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
+                                                        : "firmei";
+    return "Baza de date a " + whose + " este deteriorată sau incompletă: " + OneLine(engine->what());
+}
 
 ReportResult ReportResult::Fail(ReportRequest request, std::chrono::nanoseconds elapsed,
                                 const std::exception& exception) {
@@ -18,6 +75,8 @@ ReportResult ReportResult::Fail(ReportRequest request, std::vector<std::string> 
                         .elapsed = elapsed,
                         .error = exception.what(),
                         .status = ReportStatus::Failed};
+    // The engine's own text on a damaged file spans lines and names no firm.
+    if (auto damaged = DamagedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(damaged);
     result.reason = connection::ConnectionFailureClassifier::Classify(exception);
     // Only the exception itself names the server: an unreachable server nested
     // inside another failure gives the reason but is not this job's server.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection/fb_exception.h"
 #include "core/connection/saga_server_unreachable_exception.h"
 #include "core/reports/framework/skip_reasons.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
@@ -125,6 +126,66 @@ TEST(ReportResultTest, PartWayFailureKeepsFilesAndRows) {
 
     const auto other = ReportResult::Fail(Request(Firm()), milliseconds{5}, std::runtime_error("boom"));
     EXPECT_EQ(other.reason, models::FailureReason::Other);
+}
+
+//! The engine's word that a firm's database file is damaged or cut short
+//! becomes one sentence naming the firm, the engine's text after it on the
+//! same line; a file that is missing, or any other failure, keeps its message.
+TEST(ReportResultTest, ADamagedFirmDatabaseFailsWithOneSentenceNamingTheFirm) {
+    const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0002", .name = "Alfa SRL  "});
+    const std::string truncated =
+        "I/O error during \"read\" operation for file \"/saga/0002/CONT_BAZA.FDB\"\n-File size is less than expected";
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::intptr_t> codes;
+        bool nested;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"cut short", truncated, {335544344, 335544382}, false,
+         "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: I/O error during \"read\" operation for "
+         "file \"/saga/0002/CONT_BAZA.FDB\" -File size is less than expected"},
+        {"a page that cannot be read", "I/O error during \"read\" operation\n-Error while trying to read from file",
+         {335544344, 335544736}, false,
+         "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: I/O error during \"read\" operation "
+         "-Error while trying to read from file"},
+        {"consistency check under a report's failure",
+         "internal Firebird consistency check (wrong record length (183), file: vio.cpp line: 1675)\r\n",
+         {335544333},
+         true,
+         "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: internal Firebird consistency check "
+         "(wrong record length (183), file: vio.cpp line: 1675)"},
+        {"not a database", "file /saga/0002/CONT_BAZA.FDB is not a valid database", {335544323}, false,
+         "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: file /saga/0002/CONT_BAZA.FDB is not a "
+         "valid database"},
+        {"garbled pages", "Missing crypt plugin, but page appears encrypted\n-IProvider::attachDatabase failed",
+         {335545043, 335545081}, false,
+         "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: Missing crypt plugin, but page appears "
+         "encrypted -IProvider::attachDatabase failed"},
+        {"missing file", "I/O error during \"open\" operation for file \"x\"\n-Error while trying to open file",
+         {335544344, 335544734}, false, std::nullopt},
+        {"a query's error", "Dynamic SQL Error", {335544569}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const connection::FbException engine(c.message, "", c.codes);
+        ReportResult result;
+        if (c.nested) {
+            try {
+                try {
+                    throw engine;
+                } catch (...) {
+                    std::throw_with_nested(std::runtime_error("Balanța nu a putut fi citită."));
+                }
+            } catch (const std::exception& wrapper) {
+                result = ReportResult::Fail(Request(firm), milliseconds{1}, wrapper);
+            }
+        } else {
+            result = ReportResult::Fail(Request(firm), milliseconds{1}, engine);
+        }
+        EXPECT_EQ(result.error, c.expected.value_or(c.nested ? "Balanța nu a putut fi citită." : c.message));
+    }
 }
 
 TEST(ReportResultTest, EqualityComparesSidePayloadsByValue) {
