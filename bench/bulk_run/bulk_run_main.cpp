@@ -257,8 +257,13 @@ int Run(const BulkRunArguments& arguments) {
         });
     } catch (const common::OperationCanceled&) {
         summary();
-        std::cerr << "bulk_run: the run was cancelled; the manifest and the status matrix of what was done are in "
-                  << options.RunRoot() << '\n';
+        if (artifact_problems > 0) {
+            std::cerr << "bulk_run: the run was cancelled, and a run-level file of what was done could not be "
+                         "written (above)\n";
+        } else {
+            std::cerr << "bulk_run: the run was cancelled; the manifest and the status matrix of what was done are in "
+                      << options.RunRoot() << '\n';
+        }
         return kInterrupted;
     } catch (const std::exception& error) {
         if (!started_reports) {

@@ -9,6 +9,7 @@ enum class RunArtifactKind {
     NoteCountDashboard = 2,
     ActivityDashboard = 3,
     EmailSendLog = 4,
+    Manifest = 5,  //!< the run manifest, when lines of the run could not be written to it
 };
 
 }  // namespace tallyvane::run

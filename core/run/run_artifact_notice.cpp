@@ -22,6 +22,7 @@ std::string_view KindName(RunArtifactKind kind) {
         case RunArtifactKind::NoteCountDashboard: return "NoteCountDashboard";
         case RunArtifactKind::ActivityDashboard: return "ActivityDashboard";
         case RunArtifactKind::EmailSendLog: return "EmailSendLog";
+        case RunArtifactKind::Manifest: return "Manifest";
     }
     return "Unknown";
 }
@@ -54,6 +55,9 @@ std::string RunArtifactNotice::Describe() const {
     const std::string file = FileName();
     if (!written_path) {
         std::string text = "Fișierul " + file + " nu a putut fi scris: " + error.value_or("");
+        if (kind == RunArtifactKind::Manifest) {
+            text += " Rularea nu este consemnată complet: rezultatele ei lipsesc din " + file + " și din tabelul de stare.";
+        }
         if (stale_file_remains) {
             text += " Atenție: " + file + " din folder este de la o rulare anterioară, nu de la aceasta.";
         }

@@ -55,6 +55,17 @@ std::string ErrorText(const std::exception_ptr& error) {
     }
 }
 
+//! The failure's own message, as the user is shown it.
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "eroare necunoscută";
+    }
+}
+
 //! The readable name of an exception's type, as the settings line names a describer's failure.
 std::string TypeName(const std::exception& error) {
     int status = 0;
@@ -205,6 +216,9 @@ std::exception_ptr RunStream::State::EndOfRun() noexcept {
         flush_failure = std::current_exception();
         logger.error("Failed to write the run manifest {Path}: lines of this run are missing from it {Error}",
                      fmt::arg("Path", manifest->Path().string()), fmt::arg("Error", ErrorText(flush_failure)));
+        // Told apart from the run's own error: a cancelled run has no other way to say it.
+        Announce(RunArtifactNotice::Failed(RunArtifactKind::Manifest, manifest->Path().string(),
+                                           FileExists(manifest->Path()), MessageOf(flush_failure)));
     }
     const std::filesystem::path run_root(options.RunRoot());
     if (!closing_rows.empty()) {
