@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <atomic>
 #include <chrono>
@@ -104,6 +107,52 @@ std::map<std::string, fs::path> FilesByName(const fs::path& folder) {
     return files;
 }
 
+//! The text with the value of every `key` (up to `end`) left out.
+std::string WithoutValues(std::string text, std::string_view key, std::string_view end) {
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+        const auto stop = text.find(end, at + key.size());
+        if (stop == std::string::npos) break;
+        text.erase(at + key.size(), stop - at - key.size());
+    }
+    return text;
+}
+
+//! A report file's content, apart from the moment it was made: a PDF's bytes
+//! without its dates, a workbook's parts (unzipped, in order) without the
+//! dates of its properties. A workbook that cannot be read gives its bytes.
+std::string ContentOf(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    if (path.extension() == ".pdf") {
+        return WithoutValues(WithoutValues(bytes, "/CreationDate (", ")"), "/ModDate (", ")");
+    }
+    if (path.extension() != ".xlsx") return bytes;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) return "not a workbook: " + bytes;
+    std::map<std::string, std::string> parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const char* name = zip_get_name(archive, i, 0);
+        zip_file_t* part = zip_fopen_index(archive, i, 0);
+        if (name == nullptr || part == nullptr) {
+            zip_close(archive);
+            return "not a workbook: " + bytes;
+        }
+        std::string& text = parts[name];
+        char buffer[8192];
+        for (zip_int64_t n = 0; (n = zip_fread(part, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        zip_fclose(part);
+    }
+    zip_close(archive);
+    std::string content;
+    for (auto& [name, text] : parts) {
+        if (name == "docProps/core.xml") {
+            text = WithoutValues(WithoutValues(text, "<dcterms:created", "</"), "<dcterms:modified", "</");
+        }
+        content += name + "\n" + text + "\n";
+    }
+    return content;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -134,13 +183,14 @@ protected:
 
     //! Runs the harness with the arguments; its outputs are kept apart in the scratch folder.
     //! `environment` ("NAME=value") is set for the harness alone.
-    Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+    Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const {
         return RunProgram(TALLYVANE_BULK_RUN, arguments, environment);
     }
+    //! `tag` keeps the outputs of runs at the same time apart.
     Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment = {}) {
-        const fs::path out = scratch_.Path() / "stdout";
-        const fs::path err = scratch_.Path() / "stderr";
+                       const std::vector<std::string>& environment = {}, const std::string& tag = "") const {
+        const fs::path out = scratch_.Path() / ("stdout" + tag);
+        const fs::path err = scratch_.Path() / ("stderr" + tag);
         std::string command = environment.empty() ? std::string() : std::string("env ");
         for (const std::string& variable : environment) command += Quoted(variable) + " ";
         command += Quoted(program);
@@ -438,7 +488,7 @@ TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
         if (path.parent_path() == small.Path()) continue;  // the run's own files
         ++report_files;
         ASSERT_TRUE(whole_files.contains(name));
-        EXPECT_TRUE(ReadFile(path) == ReadFile(whole_files.at(name))) << "differs from the undisturbed run";
+        EXPECT_TRUE(ContentOf(path) == ContentOf(whole_files.at(name))) << "differs from the undisturbed run";
     }
     EXPECT_GT(report_files, 0);
     EXPECT_LT(report_files, static_cast<int>(whole_files.size()) - 2) << "the disk never filled up";
@@ -452,6 +502,105 @@ TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
             }
         }
     }
+}
+
+//! Three runs at once over one installation and one server, into one folder
+//! (a harness run beside the window's and an e-mail run's): none waits on
+//! another for good or fails because of it, nothing goes to a " (2)" name,
+//! and every report file equals the same file of a run alone.
+TEST_F(BulkRunHarnessTest, ThreeRunsAtOnceWriteWhatOneRunWrites) {
+    const auto arguments_into = [&](const fs::path& out) {
+        auto arguments = Arguments({"--reports", "balVerS,rj,fisa,jc", "--formats", "pdf,xlsx,csv,json",
+                                    "--granularity", "month"});
+        arguments[std::find(arguments.begin(), arguments.end(), "--out") - arguments.begin() + 1] = out.string();
+        return arguments;
+    };
+    // The results without their timings: firm, period, report, status, rows, files.
+    const auto results_of = [](const Outcome& outcome) {
+        std::multiset<std::string> results;
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.rfind("results: ", 0) == 0) continue;
+            results.insert(line.substr(0, line.find(" files") + 6));
+        }
+        return results;
+    };
+    const fs::path alone_folder = scratch_.Path() / "singur";
+    const Outcome alone = Run(arguments_into(alone_folder));
+    ASSERT_EQ(alone.exit_code, 0) << alone.err;
+
+    const fs::path together = scratch_.Path() / "impreuna";
+    std::vector<std::future<Outcome>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            return RunProgram(TALLYVANE_BULK_RUN, arguments_into(together), {}, std::to_string(i));
+        }));
+    }
+    for (auto& run : runs) {
+        ASSERT_EQ(run.wait_for(std::chrono::minutes(5)), std::future_status::ready) << "a run never ended";
+        const Outcome outcome = run.get();
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_EQ(results_of(outcome), results_of(alone));
+    }
+    const auto alone_files = FilesByName(alone_folder);
+    const auto together_files = FilesByName(together);
+    for (const auto& [name, path] : alone_files) {
+        SCOPED_TRACE(name);
+        if (path.parent_path() == alone_folder) continue;  // the run's own files
+        ASSERT_TRUE(together_files.contains(name));
+        EXPECT_TRUE(ContentOf(path) == ContentOf(together_files.at(name))) << "differs from the run alone";
+    }
+    for (const auto& [name, path] : together_files) {
+        EXPECT_TRUE(alone_files.contains(name)) << name << " was not written by the run alone";
+    }
+    // The three runs' lines are all in the one manifest.
+    EXPECT_EQ(Lines(ReadFile(together / "_manifest.jsonl")).size(),
+              3 * Lines(ReadFile(alone_folder / "_manifest.jsonl")).size());
+}
+
+//! A firm whose database was cut short and one whose pages are garbled: their
+//! reports fail with one sentence that names the firm and says its database
+//! is damaged or incomplete, the engine's words after it on the same line; the
+//! other firm's reports go on, and a second run is not slowed by the first.
+TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence) {
+    const testing::SagaFixture books({.seed = 11, .firms = 3, .months = 1, .year = 2024});
+    const auto& firms = books.Installation().data.firms;
+    ASSERT_EQ(firms.size(), 3u);
+    const fs::path truncated = books.Installation().FirmDatabase(firms[1]);
+    fs::resize_file(truncated, fs::file_size(truncated) / 2);
+    const fs::path garbled = books.Installation().FirmDatabase(firms[2]);
+    {
+        std::fstream file(garbled, std::ios::binary | std::ios::in | std::ios::out);
+        const std::string noise(64 * 1024, '\xA5');
+        file.seekp(16 * 1024);  // past the header page: the pages of the tables
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
+    arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
+        books.Installation().root.string();
+    std::chrono::steady_clock::duration took[2];
+    for (auto& time : took) {
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome outcome = Run(arguments);
+        time = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+        int ok = 0, damaged = 0;
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.rfind("results: ", 0) == 0) continue;
+            if (line.rfind(firms[0].code + " ", 0) == 0) {
+                ok += line.find(" ok ") != std::string::npos;
+                continue;
+            }
+            ASSERT_NE(line.find(" fail "), std::string::npos) << line;
+            const auto& firm = line.rfind(firms[1].code + " ", 0) == 0 ? firms[1] : firms[2];
+            const std::string sentence =
+                "Baza de date a firmei „" + firm.name + "” este deteriorată sau incompletă: ";
+            EXPECT_NE(line.find(sentence), std::string::npos) << line;
+            ++damaged;
+        }
+        EXPECT_EQ(ok, 2) << outcome.out;
+        EXPECT_EQ(damaged, 4) << outcome.out;
+    }
+    EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
 }
 
 }  // namespace
