@@ -1,19 +1,12 @@
-// libFuzzer target for the dBASE table reader: any bytes must end in rows, an
-// empty list or the out-of-range error, never a crash or a hang. Not part of
-// the build; run it with clang from the repository root:
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     core/data/fuzz/vfp_table_fuzzer.cpp core/data/vfp_table.cpp core/data/case_insensitive_path.cpp \
-//     core/data/exception_text.cpp core/common/text.cpp core/common/text_case.cpp \
-//     -licuuc -lfmt -o /tmp/vfp_table_fuzzer
-//   /tmp/vfp_table_fuzzer -max_total_time=300 -max_len=4096
-//
-// Inputs it finds troublesome become cases of VfpTableTest.CorruptTablesNeverCrashOrHang.
+// The dBASE table reader (Saga's FreeTab catalogues): any bytes end in rows,
+// an empty list or the out-of-range error, never a crash or a hang.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/data/vfp_table.h"
 
