@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fs::path archive = Scratch() / "download.zip";
     const fs::path backup = Scratch() / "backup.fbk";
-    std::ofstream(archive, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                     static_cast<std::streamsize>(size));
+    std::ofstream(archive, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const auto listing = SagaWebArchive::TryListBackup(archive);
     try {
         SagaWebArchive::ReadHeader(archive);

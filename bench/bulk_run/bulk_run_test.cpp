@@ -439,8 +439,8 @@ TEST_F(BulkRunHarnessTest, ASingleEntryFirmGetsNoSynthesis) {
 //! files that are there whole. Without the rights to mount a small disk, a
 //! limit on the size of one file stands in for it.
 TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
-    const std::vector<std::string> reports = {"--reports", "balVerS,rj,fisa,jc", "--formats", "pdf,xlsx,csv,json",
-                                              "--granularity", "month"};
+    const std::vector<std::string> reports = {"--reports",         "balVerS,rj,fisa,jc", "--formats",
+                                              "pdf,xlsx,csv,json", "--granularity",      "month"};
     const auto arguments_into = [&](const fs::path& out) {
         auto arguments = Arguments(reports);
         arguments[std::find(arguments.begin(), arguments.end(), "--out") - arguments.begin() + 1] = out.string();
@@ -474,9 +474,9 @@ TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
         std::uintmax_t largest = 0;
         for (const auto& [name, path] : whole_files) largest = std::max(largest, fs::file_size(path));
         auto arguments = arguments_into(small.Path());
-        arguments.insert(arguments.begin(), {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(largest / 2) +
-                                                   " \"$@\"",
-                                             "sh", TALLYVANE_BULK_RUN});
+        arguments.insert(arguments.begin(),
+                         {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(largest / 2) + " \"$@\"", "sh",
+                          TALLYVANE_BULK_RUN});
         outcome = RunProgram("/bin/sh", arguments);
     }
     const auto left = FilesByName(small.Path());
@@ -510,8 +510,8 @@ TEST_F(BulkRunHarnessTest, AFullDiskLeavesOnlyWholeFiles) {
 //! and every report file equals the same file of a run alone.
 TEST_F(BulkRunHarnessTest, ThreeRunsAtOnceWriteWhatOneRunWrites) {
     const auto arguments_into = [&](const fs::path& out) {
-        auto arguments = Arguments({"--reports", "balVerS,rj,fisa,jc", "--formats", "pdf,xlsx,csv,json",
-                                    "--granularity", "month"});
+        auto arguments =
+            Arguments({"--reports", "balVerS,rj,fisa,jc", "--formats", "pdf,xlsx,csv,json", "--granularity", "month"});
         arguments[std::find(arguments.begin(), arguments.end(), "--out") - arguments.begin() + 1] = out.string();
         return arguments;
     };
@@ -592,8 +592,7 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
             }
             ASSERT_NE(line.find(" fail "), std::string::npos) << line;
             const auto& firm = line.rfind(firms[1].code + " ", 0) == 0 ? firms[1] : firms[2];
-            const std::string sentence =
-                "Baza de date a firmei „" + firm.name + "” este deteriorată sau incompletă: ";
+            const std::string sentence = "Baza de date a firmei „" + firm.name + "” este deteriorată sau incompletă: ";
             EXPECT_NE(line.find(sentence), std::string::npos) << line;
             ++damaged;
         }

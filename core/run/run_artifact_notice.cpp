@@ -56,7 +56,8 @@ std::string RunArtifactNotice::Describe() const {
     if (!written_path) {
         std::string text = "Fișierul " + file + " nu a putut fi scris: " + error.value_or("");
         if (kind == RunArtifactKind::Manifest) {
-            text += " Rularea nu este consemnată complet: rezultatele ei lipsesc din " + file + " și din tabelul de stare.";
+            text +=
+                " Rularea nu este consemnată complet: rezultatele ei lipsesc din " + file + " și din tabelul de stare.";
         }
         if (stale_file_remains) {
             text += " Atenție: " + file + " din folder este de la o rulare anterioară, nu de la aceasta.";

@@ -410,8 +410,8 @@ TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     // Without its manifest there is nothing to draw the matrix from, and nothing claims it was written.
     for (const auto& notice : notices) EXPECT_TRUE(notice.IsProblem()) << notice.Describe();
     // The manifest's own failure is announced as well, for a window or a harness to show.
-    const auto manifest = std::find_if(notices.begin(), notices.end(),
-                                       [](const auto& n) { return n.kind == RunArtifactKind::Manifest; });
+    const auto manifest =
+        std::find_if(notices.begin(), notices.end(), [](const auto& n) { return n.kind == RunArtifactKind::Manifest; });
     ASSERT_NE(manifest, notices.end());
     EXPECT_EQ(manifest->FileName(), "_manifest.jsonl");
     EXPECT_NE(manifest->Describe().find("Rularea nu este consemnată complet"), std::string::npos)

@@ -44,8 +44,9 @@ bool ExistsQuietly(const std::filesystem::path& path) {
 }
 
 bool IsNoSpace(const std::error_code& code) {
-    return code == std::errc::no_space_on_device || (code.value() == EDQUOT && (code.category() == std::generic_category() ||
-                                                                                 code.category() == std::system_category()));
+    return code == std::errc::no_space_on_device ||
+           (code.value() == EDQUOT &&
+            (code.category() == std::generic_category() || code.category() == std::system_category()));
 }
 
 //! Whether the failure, or one nested inside it, says the disk has no space.

@@ -116,7 +116,9 @@ TEST_F(ReplaceableFileTest, AFullDiskLeavesThePreviousFileAndSaysTheDiskIsFull) 
              const bool whole = std::fwrite(big.data(), 1, big.size(), file) == big.size();
              const int error = errno;
              std::fclose(file);
-             if (!whole) throw std::filesystem::filesystem_error("cannot write", p, std::error_code(error, std::generic_category()));
+             if (!whole)
+                 throw std::filesystem::filesystem_error("cannot write", p,
+                                                         std::error_code(error, std::generic_category()));
          }},
         {"the library's own words",
          [&](const std::filesystem::path& p) {

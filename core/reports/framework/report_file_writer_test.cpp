@@ -346,10 +346,20 @@ TEST_F(ReportFileWriterTest, AFormatStoppedHalfWayKeepsThePreviousFileAndLeavesN
         throw std::runtime_error("rândul 7 nu se poate citi");
     }};
     const Case cases[] = {
-        {"Csv", [&] { ReportFileWriter(std::vector<std::string>{"Csv"}).WriteAllRows(base, view, {}, {}, nullptr, stop.get_token()); }},
-        {"Json", [&] { ReportFileWriter(std::vector<std::string>{"Json"}).WriteAll(base, std::span(rows_), failing_json, {}); }},
+        {"Csv",
+         [&] {
+             ReportFileWriter(std::vector<std::string>{"Csv"})
+                 .WriteAllRows(base, view, {}, {}, nullptr, stop.get_token());
+         }},
+        {"Json",
+         [&] {
+             ReportFileWriter(std::vector<std::string>{"Json"}).WriteAll(base, std::span(rows_), failing_json, {});
+         }},
         {"Pdf",
-         [&] { ReportFileWriter(std::vector<std::string>{"Pdf"}, pdf).WriteAll(base, std::span(rows_), {.pdf = &content}, {}); }},
+         [&] {
+             ReportFileWriter(std::vector<std::string>{"Pdf"}, pdf)
+                 .WriteAll(base, std::span(rows_), {.pdf = &content}, {});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);

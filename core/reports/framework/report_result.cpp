@@ -21,7 +21,7 @@ namespace {
 //! is (isc_decrypt_error): Saga never encrypts its databases, so such a
 //! page is garbage.
 constexpr std::array<std::intptr_t, 8> kDamagedDatabaseCodes = {335544323, 335544335, 335544333, 335544405,
-                                                                 335544649, 335544650, 335544736, 335545043};
+                                                                335544649, 335544650, 335544736, 335545043};
 //! isc_io_error: an input-output error on the file, which says which step failed.
 constexpr std::intptr_t kIoError = 335544344;
 //! The steps of isc_io_error that are about the file's place or rights, not
@@ -56,9 +56,9 @@ std::optional<std::string> ReportResult::DamagedDatabaseMessage(const models::Fi
                                                                 const std::exception& exception) {
     const auto* engine = connection::FindInChain<connection::FbException>(exception);
     if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
-    const std::string whose =
-        firm != nullptr && !common::IsBlank(firm->name) ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
-                                                        : "firmei";
+    const std::string whose = firm != nullptr && !common::IsBlank(firm->name)
+                                  ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
+                                  : "firmei";
     return "Baza de date a " + whose + " este deteriorată sau incompletă: " + OneLine(engine->what());
 }
 

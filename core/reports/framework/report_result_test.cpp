@@ -143,11 +143,16 @@ TEST(ReportResultTest, ADamagedFirmDatabaseFailsWithOneSentenceNamingTheFirm) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"cut short", truncated, {335544344, 335544382}, false,
+        {"cut short",
+         truncated,
+         {335544344, 335544382},
+         false,
          "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: I/O error during \"read\" operation for "
          "file \"/saga/0002/CONT_BAZA.FDB\" -File size is less than expected"},
-        {"a page that cannot be read", "I/O error during \"read\" operation\n-Error while trying to read from file",
-         {335544344, 335544736}, false,
+        {"a page that cannot be read",
+         "I/O error during \"read\" operation\n-Error while trying to read from file",
+         {335544344, 335544736},
+         false,
          "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: I/O error during \"read\" operation "
          "-Error while trying to read from file"},
         {"consistency check under a report's failure",
@@ -156,15 +161,23 @@ TEST(ReportResultTest, ADamagedFirmDatabaseFailsWithOneSentenceNamingTheFirm) {
          true,
          "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: internal Firebird consistency check "
          "(wrong record length (183), file: vio.cpp line: 1675)"},
-        {"not a database", "file /saga/0002/CONT_BAZA.FDB is not a valid database", {335544323}, false,
+        {"not a database",
+         "file /saga/0002/CONT_BAZA.FDB is not a valid database",
+         {335544323},
+         false,
          "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: file /saga/0002/CONT_BAZA.FDB is not a "
          "valid database"},
-        {"garbled pages", "Missing crypt plugin, but page appears encrypted\n-IProvider::attachDatabase failed",
-         {335545043, 335545081}, false,
+        {"garbled pages",
+         "Missing crypt plugin, but page appears encrypted\n-IProvider::attachDatabase failed",
+         {335545043, 335545081},
+         false,
          "Baza de date a firmei „Alfa SRL” este deteriorată sau incompletă: Missing crypt plugin, but page appears "
          "encrypted -IProvider::attachDatabase failed"},
-        {"missing file", "I/O error during \"open\" operation for file \"x\"\n-Error while trying to open file",
-         {335544344, 335544734}, false, std::nullopt},
+        {"missing file",
+         "I/O error during \"open\" operation for file \"x\"\n-Error while trying to open file",
+         {335544344, 335544734},
+         false,
+         std::nullopt},
         {"a query's error", "Dynamic SQL Error", {335544569}, false, std::nullopt},
     };
     for (const Case& c : cases) {
