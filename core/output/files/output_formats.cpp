@@ -29,10 +29,10 @@ std::string OutputFormats::DisplayName(std::string_view id) {
 std::optional<std::string> OutputFormats::Summary(const std::optional<std::vector<std::string>>& formats) {
     if (!formats) return std::nullopt;
     std::vector<std::string> names;
-    for (const auto& [known, display] : kFormats) {
+    for (const auto& format : kFormats) {
         if (std::any_of(formats->begin(), formats->end(),
-                        [&](const std::string& f) { return common::EqualsOrdinalIgnoreCase(f, known); })) {
-            names.emplace_back(display);
+                        [&](const std::string& f) { return common::EqualsOrdinalIgnoreCase(f, format.first); })) {
+            names.emplace_back(format.second);
         }
     }
     for (const std::string& entry : *formats) {

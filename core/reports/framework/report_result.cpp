@@ -50,10 +50,10 @@ std::string OneLine(std::string_view text) {
     return std::string(common::TrimEnd(line));
 }
 
-}  // namespace
-
-std::optional<std::string> ReportResult::DamagedDatabaseMessage(const models::FirmInfo* firm,
-                                                                const std::exception& exception) {
+//! "Baza de date a firmei „<name>” este deteriorată sau incompletă: " and
+//! the engine's text on the same line, when the failure is the engine's word
+//! that the firm's database file is damaged or cut short.
+std::optional<std::string> DamagedDatabaseMessage(const models::FirmInfo* firm, const std::exception& exception) {
     const auto* engine = connection::FindInChain<connection::FbException>(exception);
     if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
     const std::string whose = firm != nullptr && !common::IsBlank(firm->name)
@@ -61,6 +61,8 @@ std::optional<std::string> ReportResult::DamagedDatabaseMessage(const models::Fi
                                   : "firmei";
     return "Baza de date a " + whose + " este deteriorată sau incompletă: " + OneLine(engine->what());
 }
+
+}  // namespace
 
 ReportResult ReportResult::Fail(ReportRequest request, std::chrono::nanoseconds elapsed,
                                 const std::exception& exception) {

@@ -63,13 +63,6 @@ struct ReportResult {
     //! generator that failed part-way.
     static ReportResult Fail(ReportRequest request, std::vector<std::string> files, std::int32_t row_count,
                              std::chrono::nanoseconds elapsed, const std::exception& exception);
-
-    //! "Baza de date a firmei „<name>” este deteriorată sau incompletă: " and
-    //! the engine's text on the same line, when the failure is the engine's
-    //! word that the firm's database file is damaged or cut short; Fail uses
-    //! it as the result's message.
-    static std::optional<std::string> DamagedDatabaseMessage(const models::FirmInfo* firm,
-                                                             const std::exception& exception);
     //! A job that produced nothing because the report does not apply.
     static ReportResult Skipped(ReportRequest request, SkipReason reason, std::optional<std::string> note);
 
