@@ -130,16 +130,23 @@ TEST(PdfReportWriterTest, SignsWhenEnabledAndKeepsTheUnsignedFileWithAWarningWhe
     EXPECT_EQ(signer->calls, calls);
 }
 
+//! Through the file writer, as every report writes its PDF: a canceled
+//! render leaves the earlier file as it was and nothing of its own beside it.
 TEST(PdfReportWriterTest, ACanceledRenderLeavesAnEarlierFileUntouched) {
     ScratchFolder folder;
-    auto path = folder / "Jurnal.pdf";
-    PdfReportWriter writer;
-    writer.Write(path, TextLayout("prima rulare"), {});
-    std::string before = ReadBytes(path);
+    const ReportFileWriter files(std::vector<std::string>{"Pdf"}, std::make_shared<PdfReportWriter>());
+    const std::vector<NoteRow> rows{{"x"}};
+    const std::string base = (folder / "Jurnal").string();
+    const ReportPdfContent first = TextLayout("prima rulare");
+    files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &first}, {});
+    const std::string before = ReadBytes(base + ".pdf");
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(writer.Write(path, TextLayout("a doua rulare"), stop.get_token()), common::OperationCanceled);
-    EXPECT_EQ(ReadBytes(path), before);
+    const ReportPdfContent second = TextLayout("a doua rulare");
+    EXPECT_THROW(files.WriteAll(base, std::span(rows), ReportProducers<NoteRow>{.pdf = &second}, stop.get_token()),
+                 common::OperationCanceled);
+    EXPECT_EQ(ReadBytes(base + ".pdf"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(PdfReportWriterTest, APdfHeldByAViewerIsWrittenUnderTheSuffixedName) {

@@ -12,6 +12,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/random_id.h"
 #include "core/common/text.h"
+#include "core/output/files/replaceable_file.h"
 #include "platform/child_process.h"
 #include "platform/headless_browser.h"
 #include "platform/private_temp_folder.h"
@@ -146,22 +147,13 @@ bool BrowserPdf::WaitForCompleteFile(const fs::path& path, std::chrono::millisec
 void BrowserPdf::MoveInto(const fs::path& staged, const fs::path& destination) {
     const fs::path target = fs::absolute(destination);
     if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    std::error_code error;
-    fs::rename(staged, target, error);
-    if (!error) return;
-    if (error != std::errc::cross_device_link) throw fs::filesystem_error("cannot move the PDF", staged, target, error);
-    // Another file system (a temporary folder on its own disk): copy beside the destination, then
-    // rename, so that the destination is never seen half written.
-    const fs::path beside = target.parent_path() / ("." + target.filename().string() + "." + NewGuid() + ".tmp");
-    try {
-        fs::copy_file(staged, beside);
-        fs::rename(beside, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(beside, ignored);
-        throw;
-    }
-    fs::remove(staged, error);
+    // The staging folder may be on another disk: the PDF is copied beside the
+    // destination the way every report file is written, so the destination
+    // is never seen half written and a full disk is named as such.
+    output::ReplaceableFile::WriteWhole(
+        target, [&](const fs::path& beside) { fs::copy_file(staged, beside, fs::copy_options::overwrite_existing); });
+    std::error_code ignored;
+    fs::remove(staged, ignored);
 }
 
 void BrowserPdf::TryDeleteStaged(const fs::path& path) noexcept {

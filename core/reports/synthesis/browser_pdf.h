@@ -53,8 +53,9 @@ public:
     //! The file's length; -1 when it is missing or cannot be read.
     static std::int64_t TryGetLength(const std::filesystem::path& path);
     //! Moves the file to `destination` (its folder made when missing), replacing
-    //! a file there; across file systems by a copy beside the destination that
-    //! is then renamed over it. Throws std::filesystem::filesystem_error.
+    //! a file there, through a copy beside the destination that is renamed over
+    //! it once complete and flushed. Throws std::filesystem::filesystem_error,
+    //! or output::DiskFullException when the destination's disk is full.
     static void MoveInto(const std::filesystem::path& staged, const std::filesystem::path& destination);
     static void TryDeleteStaged(const std::filesystem::path& path) noexcept;
     static void TryDeleteProfileDir(const std::filesystem::path& path) noexcept;

@@ -564,8 +564,9 @@ SintezaBalanceSheet::Column SintezaBalanceSheet::Evaluate(const Formulas& formul
     pass(exact, false);
 
     std::vector<std::string> unplaced;
-    for (const auto& [code, amount] : balances) {
-        if (amount.IsZero() || code.empty() || code[0] < '1' || code[0] > '5') continue;
+    for (const Balance& balance : balances) {
+        const std::string& code = balance.first;
+        if (balance.second.IsZero() || code.empty() || code[0] < '1' || code[0] > '5') continue;
         if (code.starts_with("10") || code.starts_with("11") || code.starts_with("12") || code.starts_with("14")) {
             continue;
         }
