@@ -40,7 +40,6 @@ void CheckHeaderBlock(const std::string& data) {
     const auto end = data.find("\r\n\r\n");
     if (end == std::string::npos) std::abort();
     const std::string_view headers(data.data(), end + 2);
-    CheckHeaderText(headers, true);
     int to = 0, bcc = 0;
     std::size_t start = 0;
     while (start < headers.size()) {
@@ -48,6 +47,7 @@ void CheckHeaderBlock(const std::string& data) {
         const std::string_view line = headers.substr(start, line_end - start);
         if (line.size() > 998) std::abort();
         if (line.empty()) std::abort();
+        CheckHeaderText(line, false);
         if (line.front() != ' ' && line.front() != '\t') {
             const auto colon = line.find(':');
             if (colon == std::string_view::npos || colon == 0) std::abort();
