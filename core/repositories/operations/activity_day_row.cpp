@@ -13,8 +13,10 @@ ActivityDayRow ActivityDayRow::From(const ActivityUserDay& day, const ActivityUs
         .data = day.date,
         .utilizator = label.label,
         .cod = label.code,
-        .prima_scriere = common::RoCulture::Format(day.FirstWrite(), "HH:mm:ss"),
-        .ultima_scriere = common::RoCulture::Format(day.LastWrite(), "HH:mm:ss"),
+        .prima_scriere =
+            common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(day.FirstWrite()), "HH:mm:ss"),
+        .ultima_scriere =
+            common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(day.LastWrite()), "HH:mm:ss"),
         .sesiuni = static_cast<std::int32_t>(day.sessions.size()),
         .ore = ActivityFormat::HoursMinutes(counted),
         .ore_zecimal = ActivityFormat::DecimalHours(counted),

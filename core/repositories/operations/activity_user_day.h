@@ -19,15 +19,15 @@ struct ActivityUserDay {
     ActivityOperationCounts counts;
 
     //! Start of the first session; throws std::out_of_range for a day without sessions.
-    std::chrono::local_seconds FirstWrite() const { return sessions.at(0).start; }
+    ActivitySession::Moment FirstWrite() const { return sessions.at(0).start; }
     //! End of the last session; throws std::out_of_range for a day without sessions.
-    std::chrono::local_seconds LastWrite() const {
+    ActivitySession::Moment LastWrite() const {
         if (sessions.empty()) throw std::out_of_range("ActivityUserDay has no sessions");
         return sessions.back().end;
     }
     //! Sum of the sessions' durations.
-    std::chrono::seconds Worked() const noexcept {
-        std::chrono::seconds sum{0};
+    std::chrono::microseconds Worked() const noexcept {
+        std::chrono::microseconds sum{0};
         for (const auto& session : sessions) sum += session.Duration();
         return sum;
     }
