@@ -8,6 +8,7 @@
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/routing_connection_provider.h"
 #include "core/reports/closing/closing_check_generator.h"
+#include "core/reports/closing/firm_activity_generator.h"
 #include "core/reports/closing/note_count_generator.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/pdf_report_writer.h"
@@ -66,6 +67,7 @@
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/ledger/trial_balance_repository.h"
 #include "core/repositories/ledger/variatie_stocuri_repository.h"
+#include "core/repositories/operations/activity_repository.h"
 #include "core/repositories/operations/aprovizionari_repository.h"
 #include "core/repositories/operations/bon_consum_repository.h"
 #include "core/repositories/operations/closing_check_repository.h"
@@ -164,6 +166,7 @@ void SagaReportingServices::AddRepositories() {
     timesheets_ = std::make_unique<repositories::PontajRepository>(*routing_);
     leaves_ = std::make_unique<repositories::ConcediiRepository>(*routing_);
     closing_checks_ = std::make_unique<repositories::ClosingCheckRepository>(*routing_);
+    activity_ = std::make_unique<repositories::ActivityRepository>(*routing_);
     d112_ = std::make_unique<repositories::OpD112Repository>(*routing_);
     vat_registrations_ = std::make_unique<repositories::VatRegistrationRepository>(*routing_);
     treasury_flows_ = std::make_unique<repositories::FluxTrezorerieRepository>(*routing_);
@@ -222,6 +225,7 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
         std::make_shared<reports::FluturasiGenerator>(*payroll_, *withholdings_, *vouchers_, *file_writer_));
     generators.push_back(std::make_shared<reports::PontajGenerator>(*timesheets_, *leaves_, *file_writer_));
     generators.push_back(std::make_shared<reports::NoteCountGenerator>(*journal_, *file_writer_));
+    generators.push_back(std::make_shared<reports::FirmActivityGenerator>(*activity_, *journal_, *file_writer_));
     generators.push_back(std::make_shared<reports::ClosingCheckGenerator>(
         *trial_balances_, *chart_of_accounts_, *cash_bank_registers_, *closing_checks_, *file_writer_));
     generators.push_back(std::make_shared<reports::SintezaFinanciaraGenerator>(

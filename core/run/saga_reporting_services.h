@@ -16,6 +16,7 @@ class IPdfSigner;
 namespace tallyvane::repositories {
 class CashBankRegisterRepository;
 class ChartOfAccountsRepository;
+class ActivityRepository;
 class ClosingCheckRepository;
 class DeferredAccountsRepository;
 class DiferenteCursRepository;
@@ -179,6 +180,7 @@ private:
     std::unique_ptr<repositories::PontajRepository> timesheets_;
     std::unique_ptr<repositories::ConcediiRepository> leaves_;
     std::unique_ptr<repositories::ClosingCheckRepository> closing_checks_;
+    std::unique_ptr<repositories::ActivityRepository> activity_;
     std::unique_ptr<repositories::OpD112Repository> d112_;
     std::unique_ptr<repositories::VatRegistrationRepository> vat_registrations_;
     std::unique_ptr<repositories::FluxTrezorerieRepository> treasury_flows_;

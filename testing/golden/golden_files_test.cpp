@@ -260,6 +260,12 @@ std::vector<Case> Cases() {
              .to = year{2024} / 3 / 31,
              .granularity = common::PeriodGranularity::Quarter,
              .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "difcurs"; }},
+        // The operator activity of a quarter: its months with their total.
+        Case{.name = "2024-T1",
+             .from = year{2024} / 1 / 1,
+             .to = year{2024} / 3 / 31,
+             .granularity = common::PeriodGranularity::Quarter,
+             .applies = [](const reports::IReportGenerator& generator) { return generator.Key() == "activitate"; }},
     };
 }
 

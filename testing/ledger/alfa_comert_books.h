@@ -39,6 +39,13 @@ struct Posting {
 //!
 //! The chart holds names for the three-digit parents, "%", and one blocked account; the
 //! partner records name client 00001 (4111.00001) and suppliers 00001 and 00002.
+//!
+//! The modification log: operator 1 (Popescu Ana) works one 40-minute session on
+//! 20 February; on 5 March from 08:59:59.9 to 09:50 (a pause of exactly 30
+//! minutes keeps the session), again at 10:21 and 14:00 (sessions of one
+//! write); on 15 March two writes of one instant; on 31 March at 23:55 and on
+//! 1 April at 00:10 (two days). Operator 7, whom the installation does not
+//! list, works 25 minutes on 5 March. An X write is one Saga does not count.
 inline ::tallyvane::testing::SagaInstallationData HandMadeBooks() {
     using ::tallyvane::testing::SagaAccount;
     using ::tallyvane::testing::SagaFirm;
@@ -126,6 +133,32 @@ inline ::tallyvane::testing::SagaInstallationData HandMadeBooks() {
         line.journal = "Diverse";
         firm.ledger.push_back(std::move(line));
     }
+    const auto write = [&firm](std::string user, year_month_day day, hours h, minutes m, microseconds s,
+                               std::string operation) {
+        ::tallyvane::testing::SagaActivityWrite row;
+        row.id = static_cast<int>(firm.activity.size()) + 1;
+        row.user = std::move(user);
+        row.table = "INTRARI";
+        row.operation = std::move(operation);
+        row.at = local_time<microseconds>{local_days{day}} + h + m + s;
+        firm.activity.push_back(std::move(row));
+    };
+    const year_month_day feb20 = year{2024} / 2 / 20, mar5 = year{2024} / 3 / 5, mar15 = year{2024} / 3 / 15;
+    write("1", feb20, hours{9}, minutes{0}, seconds{0}, "A");
+    write("1", feb20, hours{9}, minutes{12}, seconds{30}, "M");
+    write("1", feb20, hours{9}, minutes{40}, seconds{0}, "a");
+    write("1", mar5, hours{8}, minutes{59}, milliseconds{59900}, "A");
+    write("1", mar5, hours{9}, minutes{20}, seconds{0}, "M");
+    write("1", mar5, hours{9}, minutes{50}, seconds{0}, "V");
+    write("1", mar5, hours{10}, minutes{21}, seconds{0}, "D");
+    write("1", mar5, hours{14}, minutes{0}, seconds{0}, "P");
+    write("7", mar5, hours{11}, minutes{0}, seconds{0}, "S");
+    write("7", mar5, hours{11}, minutes{25}, seconds{0}, "I");
+    write("1", mar15, hours{10}, minutes{0}, seconds{0}, "A");
+    write("1", mar15, hours{10}, minutes{0}, seconds{0}, "A");
+    write("1", mar15, hours{11}, minutes{0}, seconds{0}, "X");
+    write("1", year{2024} / 3 / 31, hours{23}, minutes{55}, seconds{0}, "M");
+    write("1", year{2024} / 4 / 1, hours{0}, minutes{10}, seconds{0}, "M");
     data.firms.push_back(std::move(firm));
     return data;
 }

@@ -157,6 +157,9 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
         lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name_.c_str());
         if (ws == nullptr) throw std::runtime_error("cannot add the worksheet " + sheet.name_);
         if (streams) {
+            // Saved a row at a time, the library takes no range over rows
+            // already written: the filter is declared before the rows.
+            WriteAutoFilter(ws, sheet);
             WriteInRowOrder(ws, sheet, formats);
             WriteColumnWidths(ws, sheet);
         } else {
@@ -165,6 +168,7 @@ void XlsxWorkbook::Save(const std::filesystem::path& path) const {
             // cells written below then replace with their own values and looks.
             WriteMerges(ws, sheet, formats);
             WriteCells(ws, sheet, formats);
+            WriteAutoFilter(ws, sheet);
         }
         WritePageSetup(ws, sheet);
     }
@@ -266,13 +270,15 @@ void XlsxWorkbook::WriteInRowOrder(lxw_worksheet* ws, XlsxSheet& sheet, FormatCa
     sheet.FinishFits();
 }
 
+void XlsxWorkbook::WriteAutoFilter(lxw_worksheet* ws, const XlsxSheet& sheet) {
+    if (!sheet.auto_filter_) return;
+    const XlsxRange& f = *sheet.auto_filter_;
+    Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1), f.last_row - 1,
+                               static_cast<lxw_col_t>(f.last_column - 1)),
+          "filter");
+}
+
 void XlsxWorkbook::WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet) {
-    if (sheet.auto_filter_) {
-        const XlsxRange& f = *sheet.auto_filter_;
-        Check(worksheet_autofilter(ws, f.first_row - 1, static_cast<lxw_col_t>(f.first_column - 1), f.last_row - 1,
-                                   static_cast<lxw_col_t>(f.last_column - 1)),
-              "filter");
-    }
     if (sheet.frozen_rows_ > 0 || sheet.frozen_columns_ > 0) {
         worksheet_freeze_panes(ws, sheet.frozen_rows_, static_cast<lxw_col_t>(sheet.frozen_columns_));
     }

@@ -57,6 +57,7 @@ private:
     static void WriteMerges(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats);
     static void WriteCells(lxw_worksheet* ws, const XlsxSheet& sheet, FormatCache& formats);
     //! The filter, frozen panes, printed header rows, orientation and paper.
+    static void WriteAutoFilter(lxw_worksheet* ws, const XlsxSheet& sheet);
     static void WritePageSetup(lxw_worksheet* ws, const XlsxSheet& sheet);
     //! For the constant-memory mode: every row in order, each row's merges
     //! just before its cells, the streamed rows made as they come.

@@ -1,0 +1,319 @@
+// The activity report's pages and workbook: the firm's months, its operators
+// by month, the notes and every operator's days.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/common/number_format.h"
+#include "core/common/ro_culture.h"
+#include "core/models/activity_session_gap.h"
+#include "core/output/pdf/pdf_document.h"
+#include "core/output/pdf/pdf_section.h"
+#include "core/output/pdf/pdf_table.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/closing/activity_day_columns.h"
+#include "core/reports/closing/activity_texts.h"
+#include "core/reports/closing/activity_xlsx.h"
+#include "core/reports/closing/firm_activity_generator.h"
+#include "core/reports/closing/firm_activity_model.h"
+#include "core/reports/closing/note_count_generator.h"
+#include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/repositories/operations/activity_format.h"
+
+namespace tallyvane::reports {
+
+using repositories::ActivityFormat;
+using repositories::ActivityOperationCounts;
+using repositories::ActivityUserDay;
+
+namespace {
+
+constexpr std::string_view kTotalLabel = "TOTAL perioadă";
+constexpr output::PdfColor kGrey = PdfReport::kSecondaryText;
+constexpr output::PdfColor kRed = PdfReport::kWarningText;
+constexpr int kMonthColumns = 6;
+constexpr int kOperatorColumns = 14;
+constexpr std::string_view kMonthHeadings[kMonthColumns] = {
+    "Luna", "Ore-om (lucrate în lună)", "Ore-om (zecimal)", "Note (documente din lună)",
+    "Rânduri (documente din lună)", "Utilizatori distincți"};
+//! The PDF's short count headings, in the order of ActivityDayColumns::kCountHeadings.
+constexpr std::string_view kShortCounts[] = {"Operații", "Adăug.", "Modif.", "Șterg.",
+                                             "Valid./ deval.", "Decl.", "Alte"};
+
+//! "1.234", or "–" when there is no count.
+std::string Count(std::optional<std::int64_t> count) {
+    return count ? common::FormatNumber(*count, 0) : std::string(ActivityXlsx::kDash);
+}
+
+std::string MonthName(std::int32_t year, std::int32_t month) { return NoteCountGenerator::MonthName(year, month); }
+
+//! The request as the title band shows it: a single-entry firm reads no
+//! ledger register, so a warning about its register does not concern it.
+ReportRequest HeadingRequest(const FirmActivityModel& model) {
+    ReportRequest request = model.request;
+    if (model.partida_simpla) {
+        request.staleness_warning.reset();
+        request.staleness_kind.reset();
+    }
+    return request;
+}
+
+//! Every footnote but the gap sentence, which has a place of its own.
+std::vector<std::string> NotesBelow(const FirmActivityModel& model) {
+    const std::string gap = ActivityTexts::Gap(model.gap_minutes);
+    std::vector<std::string> notes;
+    for (const std::string& note : model.footnotes) {
+        if (note != gap) notes.push_back(note);
+    }
+    return notes;
+}
+
+void Heading(output::PdfSection& section, std::string_view text) {
+    output::PdfParagraph& heading = section.AddParagraph(std::string(text));
+    heading.SetStyle("Heading2");
+    heading.Format().space_before_cm = 0.4;
+    heading.Format().keep_with_next = true;
+}
+
+void SmallNote(output::PdfSection& section, std::string_view text, double size_pt) {
+    output::PdfParagraph& note = section.AddParagraph();
+    note.AddFormattedText(std::string(text), output::PdfFont{.size_pt = size_pt});
+}
+
+void SmallHeader(output::PdfTable& table, std::initializer_list<std::string_view> titles) {
+    output::PdfRow& header = PdfReport::AddHeaderRow(table, titles);
+    header.Format().font.size_pt = 7;
+}
+
+void SetCounts(output::PdfRow& row, int first, const ActivityOperationCounts& counts) {
+    const std::int32_t values[] = {counts.Total(), counts.adaugari,   counts.modificari, counts.stergeri,
+                                   counts.validari, counts.declaratii, counts.altele};
+    for (int i = 0; i < 7; ++i) {
+        PdfReport::SetCell(row, first + i, common::FormatNumber(std::int64_t{values[i]}, 0),
+                           output::PdfAlignment::kRight);
+    }
+}
+
+std::string ClockText(repositories::ActivitySession::Moment moment) {
+    return common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(moment), "HH:mm");
+}
+
+}  // namespace
+
+void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmActivityModel& model) {
+    using output::PdfAlignment;
+    const ReportRequest request = HeadingRequest(model);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+    PdfReport::AddTitleBand(section, kLabel, request);
+
+    output::PdfParagraph& gap = section.AddParagraph();
+    const bool changed = model.gap_minutes != models::ActivitySessionGap::kDefaultMinutes;
+    gap.AddFormattedText(ActivityTexts::Gap(model.gap_minutes),
+                         output::PdfFont{.size_pt = 8, .bold = changed, .color = changed ? kRed : kGrey});
+    gap.Format().space_after_cm = 0.2;
+
+    Heading(section, "Pe luni — firmă");
+    output::PdfTable& months = PdfReport::AddTable(section, {3.6, 3.8, 3.8, 3.8, 3.6});
+    PdfReport::AddHeaderRow(months, {kMonthHeadings[0], kMonthHeadings[1], kMonthHeadings[3], kMonthHeadings[4],
+                                     kMonthHeadings[5]});
+    const auto month_line = [](output::PdfRow& row, std::string label, std::chrono::minutes hours,
+                               std::optional<std::int64_t> notes, std::optional<std::int64_t> lines,
+                               std::int64_t users) {
+        PdfReport::SetCell(row, 0, std::move(label), PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, ActivityFormat::HoursMinutes(hours), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 2, Count(notes), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 3, Count(lines), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 4, common::FormatNumber(users, 0), PdfAlignment::kRight);
+    };
+    for (const ActivityMonthLine& month : model.months) {
+        month_line(months.AddRow(), MonthName(month.year, month.month), month.person_hours, month.notes, month.lines,
+                   month.active_users);
+    }
+    if (model.months.size() > 1) {
+        month_line(PdfReport::AddTotalRow(months), std::string(kTotalLabel), model.TotalPersonHours(),
+                   model.TotalNotes(), model.TotalLines(), static_cast<std::int64_t>(model.users.size()));
+    }
+
+    Heading(section, "Pe luni — utilizatori");
+    if (model.user_months.empty()) {
+        SmallNote(section, ActivityTexts::kNoWrites, 9);
+    } else {
+        output::PdfTable& users =
+            PdfReport::AddTable(section, {2.2, 4.4, 1.1, 1.3, 1.4, 1.5, 1.2, 1.2, 1.1, 1.2, 1.0, 1.0});
+        SmallHeader(users, {"Luna", "Utilizator", "Zile", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
+                            kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
+        for (const ActivityUserMonthLine& line : model.user_months) {
+            output::PdfRow& row = users.AddRow();
+            row.Format().font.size_pt = 8;
+            PdfReport::SetCell(row, 0, MonthName(line.year, line.month), PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 1, line.user.label, PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 2, common::FormatNumber(std::int64_t{line.active_days}, 0), PdfAlignment::kRight);
+            PdfReport::SetCell(row, 3, common::FormatNumber(std::int64_t{line.sessions}, 0), PdfAlignment::kRight);
+            PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(line.worked), PdfAlignment::kRight);
+            SetCounts(row, 5, line.counts);
+        }
+    }
+
+    const std::vector<std::string> notes = NotesBelow(model);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        output::PdfParagraph& note = section.AddParagraph();
+        note.AddFormattedText(notes[i], output::PdfFont{.size_pt = 8, .color = kGrey});
+        note.Format().space_after_cm = 0.1;
+        if (i == 0) note.Format().space_before_cm = 0.3;
+    }
+
+    Heading(section, "Detaliu pe zile");
+    if (model.days.empty()) {
+        SmallNote(section, ActivityTexts::kNoWrites, 9);
+        return;
+    }
+    for (const repositories::ActivityUserLabel& label : model.users) {
+        const auto first = std::find_if(model.days.begin(), model.days.end(),
+                                        [&](const ActivityUserDay& day) { return day.user_code == label.code; });
+        if (first == model.days.end()) continue;
+        const auto last = std::find_if(first, model.days.end(),
+                                       [&](const ActivityUserDay& day) { return day.user_code != label.code; });
+        output::PdfParagraph& name = section.AddParagraph();
+        name.AddFormattedText(label.label, output::PdfFont{.bold = true});
+        name.Format().space_before_cm = 0.25;
+        name.Format().space_after_cm = 0.1;
+        name.Format().keep_with_next = true;
+
+        output::PdfTable& days = PdfReport::AddTable(section, {2.0, 1.6, 1.6, 1.4, 1.5, 1.6, 1.4, 1.4, 1.4, 1.5, 1.3, 1.9});
+        SmallHeader(days, {"Data", "Prima scriere", "Ultima scriere", "Sesiuni", "Ore (h:mm)", kShortCounts[0],
+                           kShortCounts[1], kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5],
+                           kShortCounts[6]});
+        std::int64_t sessions = 0;
+        std::chrono::minutes worked{0};
+        ActivityOperationCounts counts;
+        for (auto day = first; day != last; ++day) {
+            output::PdfRow& row = days.AddRow();
+            row.Format().font.size_pt = 8;
+            PdfReport::SetCell(row, 0, common::RoCulture::Format(day->date, "dd.MM.yyyy"), PdfAlignment::kLeft);
+            PdfReport::SetCell(row, 1, ClockText(day->FirstWrite()), PdfAlignment::kCenter);
+            PdfReport::SetCell(row, 2, ClockText(day->LastWrite()), PdfAlignment::kCenter);
+            PdfReport::SetCell(row, 3, common::FormatNumber(static_cast<std::int64_t>(day->sessions.size()), 0),
+                               PdfAlignment::kRight);
+            PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(day->Counted()), PdfAlignment::kRight);
+            SetCounts(row, 5, day->counts);
+            sessions += static_cast<std::int64_t>(day->sessions.size());
+            worked += day->Counted();
+            counts = counts + day->counts;
+        }
+        output::PdfRow& total = PdfReport::AddTotalRow(days);
+        total.Format().font.size_pt = 8;
+        PdfReport::SetCell(total, 0, "Total", PdfAlignment::kLeft);
+        PdfReport::SetCell(total, 3, common::FormatNumber(sessions, 0), PdfAlignment::kRight);
+        PdfReport::SetCell(total, 4, ActivityFormat::HoursMinutes(worked), PdfAlignment::kRight);
+        SetCounts(total, 5, counts);
+    }
+}
+
+void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
+    output::XlsxSheet& sheet = workbook.AddSheet("Pe luni");
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int band = XlsxReport::AddFirmHeaderBand(sheet, HeadingRequest(model), kLabel, kOperatorColumns);
+    int row = ActivityXlsx::WriteGapRow(sheet, band, kOperatorColumns, model.gap_minutes);
+
+    const output::XlsxStyle wrapped{.wrap_text = true};
+    for (int c = 0; c < kMonthColumns; ++c) sheet.SetText(row, c + 1, kMonthHeadings[c]);
+    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(row, 0, kMonthColumns - 1));
+    sheet.Style({row, 1, row, kMonthColumns}, wrapped);
+    const auto month_line = [&sheet](int at, std::string_view label, std::chrono::minutes hours,
+                                     std::optional<std::int64_t> notes, std::optional<std::int64_t> lines,
+                                     std::int64_t users) {
+        sheet.SetText(at, 1, label);
+        ActivityXlsx::Duration(sheet, at, 2, hours);
+        sheet.SetNumber(at, 3, ActivityXlsx::DecimalHours(hours));
+        ActivityXlsx::SetCountCell(sheet, at, 4, notes);
+        ActivityXlsx::SetCountCell(sheet, at, 5, lines);
+        sheet.SetNumber(at, 6, static_cast<double>(users));
+    };
+    for (const ActivityMonthLine& month : model.months) {
+        month_line(++row, MonthName(month.year, month.month), month.person_hours, month.notes, month.lines,
+                   month.active_users);
+    }
+    if (model.months.size() > 1) {
+        month_line(++row, kTotalLabel, model.TotalPersonHours(), model.TotalNotes(), model.TotalLines(),
+                   static_cast<std::int64_t>(model.users.size()));
+        XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kMonthColumns - 1));
+    }
+
+    row += 2;
+    const std::string_view operator_headings[] = {"Luna", "Utilizator", "Cod", "Zile active", "Sesiuni",
+                                                  "Ore (h:mm)", "Ore (zecimal)"};
+    int column = 0;
+    for (const std::string_view heading : operator_headings) sheet.SetText(row, ++column, heading);
+    for (const std::string_view heading : ActivityDayColumns::kCountHeadings) sheet.SetText(row, ++column, heading);
+    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(row, 0, kOperatorColumns - 1));
+    sheet.Style({row, 1, row, kOperatorColumns}, wrapped);
+    if (model.user_months.empty()) {
+        ++row;
+        sheet.Merge({row, 1, row, kOperatorColumns});
+        sheet.SetText(row, 1, ActivityTexts::kNoWrites);
+    }
+    for (const ActivityUserMonthLine& line : model.user_months) {
+        ++row;
+        sheet.SetText(row, 1, MonthName(line.year, line.month));
+        sheet.SetText(row, 2, line.user.label);
+        sheet.SetText(row, 3, line.user.code);
+        sheet.SetNumber(row, 4, line.active_days);
+        sheet.SetNumber(row, 5, line.sessions);
+        ActivityXlsx::Duration(sheet, row, 6, line.worked);
+        sheet.SetNumber(row, 7, ActivityXlsx::DecimalHours(line.worked));
+        ActivityXlsx::WriteCounts(sheet, row, 8, line.counts);
+    }
+
+    ActivityXlsx::WriteNotes(sheet, row + 2, kOperatorColumns, NotesBelow(model));
+    const double widths[] = {18, 36, 8, 14, 14, 12, 11, 11, 11, 11, 13, 11, 9};
+    XlsxReport::SetColumnWidths(sheet, widths);
+}
+
+void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
+    const auto columns = ActivityDayColumns::Columns().Printed();
+    const int width = static_cast<int>(columns.size());
+    output::XlsxSheet& sheet = workbook.AddSheet("Pe zile");
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetPaperA4();
+    const int band = XlsxReport::AddFirmHeaderBand(sheet, HeadingRequest(model), kLabel, width);
+    const int header = ActivityXlsx::WriteGapRow(sheet, band, width, model.gap_minutes);
+    for (int c = 0; c < width; ++c) sheet.SetText(header, c + 1, columns[c].heading);
+    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(header, 0, columns.size() - 1));
+    sheet.Style({header, 1, header, width}, output::XlsxStyle{.wrap_text = true});
+
+    // The days are made as the workbook is saved, then an empty row and the notes.
+    const int data = model.rows.empty() ? 1 : static_cast<int>(model.rows.size());
+    const std::vector<std::string> notes = NotesBelow(model);
+    const std::size_t first_time = ActivityDayColumns::Columns().PrintedIndex("PrimaScriere");
+    const std::size_t duration = ActivityDayColumns::Columns().PrintedIndex("Ore");
+    // The filler runs when the workbook is saved, after this function: it keeps its own copies.
+    const int rows = data + 1 + static_cast<int>(notes.size());
+    sheet.StreamRows(header + 1, rows, [&sheet, &model, columns, width, data, notes, first_time, duration](int index,
+                                                                                                    int row) {
+        if (index >= data) {
+            if (index > data) ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - data - 1)]);
+            return;
+        }
+        if (model.rows.empty()) {
+            sheet.Merge({row, 1, row, width});
+            sheet.SetText(row, 1, ActivityTexts::kNoWrites);
+            return;
+        }
+        const repositories::ActivityDayRow& line = model.rows[static_cast<std::size_t>(index)];
+        const ActivityUserDay& day = model.days[static_cast<std::size_t>(index)];
+        XlsxReport::SetCells(sheet, row, columns, ActivityDayColumns::Columns().PrintedValues(line));
+        ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 1, day.FirstWrite());
+        ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 2, day.LastWrite());
+        ActivityXlsx::Duration(sheet, row, static_cast<int>(duration) + 1, day.Counted());
+    });
+    if (!model.rows.empty()) sheet.SetAutoFilter({header, 1, header + data, width});
+    std::vector<double> widths;
+    for (const PrintedColumn& column : columns) widths.push_back(column.width.xlsx);
+    XlsxReport::SetColumnWidths(sheet, widths);
+    XlsxReport::FreezeHeader(sheet, header);
+}
+
+}  // namespace tallyvane::reports
