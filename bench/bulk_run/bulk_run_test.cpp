@@ -29,6 +29,7 @@
 
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/small_file_system.h"
+#include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
 
@@ -599,6 +600,36 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
         EXPECT_EQ(damaged, 4) << outcome.out;
     }
     EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
+}
+
+//! The operator activity of every firm that keeps Saga's modification log:
+//! each firm's workbook of months and days, and the run root's workbook of
+//! all firms with its six sheets and its CSV twin.
+TEST_F(BulkRunHarnessTest, TheActivityOfEveryFirmAndTheWorkbookOfAllFirms) {
+    const Outcome outcome = Run(Arguments({"--reports", "activitate", "--formats", "xlsx,json"}));
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    int firms = 0;
+    std::vector<fs::path> dashboards;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch_.Path() / "rapoarte")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "_Activitate-utilizatori.xlsx" || name == "_Activitate-utilizatori.csv") {
+            dashboards.push_back(entry.path());
+        } else if (name.find("ActivitateUtilizatori") != std::string::npos && name.ends_with(".xlsx")) {
+            ++firms;
+            const testing::XlsxPackage book(entry.path());
+            EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Pe luni", "Pe zile"})) << name;
+        }
+    }
+    int with_log = 0;
+    for (const auto& firm : saga_->Installation().data.firms) with_log += firm.tables.activity_log ? 1 : 0;
+    EXPECT_EQ(firms, 2 * with_log) << "two months of every firm that keeps the log";
+    ASSERT_EQ(dashboards.size(), 2u);
+    const fs::path workbook = dashboards[0].extension() == ".xlsx" ? dashboards[0] : dashboards[1];
+    const testing::XlsxPackage book(workbook);
+    EXPECT_EQ(book.SheetNames(),
+              (std::vector<std::string>{"Total pe firmă", "Total pe utilizator", "Pe utilizator × lună",
+                                        "Pe firmă × lună", "Utilizator × firmă × lună", "Pe zile"}));
+    EXPECT_EQ(outcome.err.find("bulk_run: "), std::string::npos) << "no problem announced: " << outcome.err;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
 #include "core/reports/closing/closing_check_dashboard.h"
+#include "core/reports/closing/firm_activity_dashboard.h"
 #include "core/reports/closing/note_count_dashboard.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_registry.h"
@@ -107,6 +108,7 @@ struct RunStream::State {
     // The cross-firm dashboards' rows, gathered as the results are handed on.
     std::vector<reports::ClosingCheckDashboardRow> closing_rows;
     std::vector<reports::NoteCountDashboardRow> note_rows;
+    std::vector<reports::FirmActivityDashboardRow> activity_rows;
 
     void Start();
     std::optional<reports::ReportResult> NextResult();
@@ -125,8 +127,10 @@ struct RunStream::State {
     //! accountant when it names one, else the Saga operator, else none.
     std::optional<std::string> ResolveAccountantSignatory() const;
     std::string DescribeRunOptionsSafely() const;
-    //! Keeps what the result carries for the dashboards.
-    void Track(const reports::ReportResult& result);
+    //! Keeps what the result carries for the dashboards. The operators' days
+    //! move out of the result into the activity dashboard's row, so a run
+    //! holds them once however long its results are kept.
+    void Track(reports::ReportResult& result);
     //! Writes one dashboard when it has rows; a failure is logged and announced, never raised.
     void WriteDashboardSafe(std::string_view what, RunArtifactKind kind, std::string_view file_name,
                             const std::function<std::array<reports::DashboardFile, 2>()>& write) const noexcept;
@@ -231,6 +235,11 @@ std::exception_ptr RunStream::State::EndOfRun() noexcept {
                            reports::NoteCountDashboard::kWorkbookName,
                            [&] { return reports::NoteCountDashboard::Write(run_root, note_rows); });
     }
+    if (!activity_rows.empty()) {
+        WriteDashboardSafe("the activity workbook", RunArtifactKind::ActivityDashboard,
+                           reports::FirmActivityDashboard::kWorkbookName,
+                           [&] { return reports::FirmActivityDashboard::Write(run_root, activity_rows); });
+    }
     WriteStatusMatrixSafe();
     return flush_failure;
 }
@@ -315,7 +324,7 @@ std::string RunStream::State::DescribeRunOptionsSafely() const {
     }
 }
 
-void RunStream::State::Track(const reports::ReportResult& result) {
+void RunStream::State::Track(reports::ReportResult& result) {
     if (!result.request.firm) return;
     const models::FirmInfo& firm = *result.request.firm;
     if (result.closing_summary) {
@@ -329,6 +338,14 @@ void RunStream::State::Track(const reports::ReportResult& result) {
         for (const auto& month : result.note_counts->months) {
             note_rows.push_back({.firm_name = firm.name, .cif = firm.cif, .month = month});
         }
+    }
+    if (result.activity) {
+        activity_rows.push_back({.install_root = firm.install_root,
+                                 .firm_key = firm.IdentityKey(),
+                                 .firm_name = firm.name,
+                                 .cif = firm.cif,
+                                 .activity = std::move(*result.activity)});
+        result.activity.reset();
     }
 }
 

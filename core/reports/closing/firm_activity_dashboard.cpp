@@ -1,0 +1,501 @@
+#include "core/reports/closing/firm_activity_dashboard.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "core/common/printed_order.h"
+#include "core/common/ro_culture.h"
+#include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/models/firm_info.h"
+#include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/closing/activity_aggregates.h"
+#include "core/reports/closing/activity_day_columns.h"
+#include "core/reports/closing/activity_sessionizer.h"
+#include "core/reports/closing/activity_texts.h"
+#include "core/reports/closing/activity_user_labels.h"
+#include "core/reports/closing/activity_xlsx.h"
+#include "core/reports/closing/dashboard_sheet.h"
+#include "core/reports/closing/firm_activity_model.h"
+#include "core/reports/closing/note_count_generator.h"
+#include "core/reports/framework/report_metadata.h"
+#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/synthesis/sinteza_identity.h"
+#include "core/repositories/operations/activity_format.h"
+
+namespace tallyvane::reports {
+
+using repositories::ActivityUserDay;
+using repositories::ActivityUserLabel;
+
+namespace {
+
+using Dashboard = FirmActivityDashboard;
+
+constexpr double kTitleHeight = 22;
+constexpr double kTitleFontSize = 13;
+constexpr output::XlsxColor kWhite = 0xFFFFFF;
+constexpr int kHeaderRow = 5;
+
+std::int32_t YearOf(std::chrono::year_month_day date) { return int{date.year()}; }
+std::int32_t MonthOf(std::chrono::year_month_day date) { return static_cast<std::int32_t>(unsigned{date.month()}); }
+
+//! A firm's identity across the run's rows: its installation and its key.
+std::pair<std::string, std::string> FirmIdentity(const FirmActivityDashboardRow& row) {
+    return {models::FirmInfo::NormalizeRoot(row.install_root), row.firm_key};
+}
+
+std::string PrintableCif(const std::string& cif) {
+    return SintezaIdentity::PrintableCif(std::string_view(cif)).value_or(std::string());
+}
+
+//! One sheet's rows: how many, and how to write the one at an index into a sheet row.
+struct SheetRows {
+    std::string_view name;
+    std::string_view title;
+    std::span<const std::string_view> headings;
+    std::vector<double> widths;
+    std::size_t count = 0;
+    std::function<void(output::XlsxSheet&, int row, std::size_t index)> write;
+};
+
+//! The layout every sheet shares: title, period and gap above the headings
+//! on row 5, the rows made as the workbook is saved, then the notes. The
+//! rows and the notes must last until the workbook is saved.
+void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboard::Model& model,
+           std::span<const std::string> notes) {
+    output::XlsxSheet& sheet = workbook.AddSheet(rows.name);
+    XlsxReport::ApplyDefaultStyles(sheet);
+    sheet.SetLandscape();
+    sheet.SetPaperA4();
+    const int width = static_cast<int>(rows.headings.size());
+    sheet.Merge({1, 1, 1, width});
+    sheet.SetText(1, 1, rows.title);
+    sheet.Style({1, 1, 1, width}, output::XlsxStyle{.font_size = kTitleFontSize,
+                                                    .bold = true,
+                                                    .font_color = kWhite,
+                                                    .fill_color = XlsxReport::kTitleFill,
+                                                    .horizontal = output::XlsxHorizontalAlignment::Center});
+    sheet.SetRowHeight(1, kTitleHeight);
+    sheet.Merge({2, 1, 2, width});
+    sheet.SetText(2, 1, model.period);
+    sheet.Style({2, 1, 2, width}, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
+    ActivityXlsx::WriteGapRow(sheet, 3, width, model.gap);
+    for (int c = 0; c < width; ++c) sheet.SetText(kHeaderRow, c + 1, rows.headings[c]);
+    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(kHeaderRow, 0, rows.headings.size() - 1));
+    sheet.Style({kHeaderRow, 1, kHeaderRow, width}, output::XlsxStyle{.wrap_text = true});
+
+    // The rows, one empty row, the notes: made one at a time while the workbook is saved.
+    const int count = static_cast<int>(rows.count);
+    // The filler runs when the workbook is saved: `rows` and `notes` outlive it there.
+    sheet.StreamRows(kHeaderRow + 1, count + 1 + static_cast<int>(notes.size()), [&sheet, &rows, notes, width,
+                                                                                  count](int index, int row) {
+        if (index < count) {
+            rows.write(sheet, row, static_cast<std::size_t>(index));
+        } else if (index > count) {
+            ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - count - 1)]);
+        }
+    });
+    if (count > 0) sheet.SetAutoFilter({kHeaderRow, 1, kHeaderRow + count, width});
+    XlsxReport::SetColumnWidths(sheet, rows.widths);
+    XlsxReport::FreezeHeader(sheet, kHeaderRow);
+}
+
+std::string MonthName(std::int32_t year, std::int32_t month) { return NoteCountGenerator::MonthName(year, month); }
+
+//! Decimal hours with no more places than they need: 1, 1.5, 0.33.
+common::Decimal ShortestHours(std::chrono::minutes worked) {
+    const common::Decimal hours = repositories::ActivityFormat::DecimalHours(worked);
+    for (int places = 0; places < 2; ++places) {
+        if (const common::Decimal shorter = hours.Round(places); shorter == hours) return shorter;
+    }
+    return hours;
+}
+
+}  // namespace
+
+std::array<DashboardFile, 2> FirmActivityDashboard::Write(const std::filesystem::path& run_root,
+                                                          std::span<const FirmActivityDashboardRow> rows) {
+    std::filesystem::create_directories(run_root);
+    const Model model = Build(rows);
+    return DashboardSheet::WriteBoth(
+        run_root / kWorkbookName, run_root / kCsvName, [&](const auto& path) { WriteXlsx(path, model); },
+        [&](const auto& path) { WriteCsv(path, model); });
+}
+
+std::string FirmActivityDashboard::PersonKey(const DayLine& line) {
+    const std::string root = models::FirmInfo::NormalizeRoot(line.firm->install_root);
+    if (line.user->KeyedByInstall()) return "K|" + root + "|" + line.user->code;
+    return "U|" + root + "|" + line.firm->firm_key + "|" + line.user->code;
+}
+
+FirmActivityDashboard::Model FirmActivityDashboard::Build(std::span<const FirmActivityDashboardRow> rows) {
+    std::vector<const FirmActivityDashboardRow*> ordered;
+    ordered.reserve(rows.size());
+    for (const FirmActivityDashboardRow& row : rows) ordered.push_back(&row);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        if (const int names = common::PrintedOrder::NamesIgnoringCase.Compare(a->firm_name, b->firm_name); names != 0) {
+            return names < 0;
+        }
+        if (const int keys = a->firm_key.compare(b->firm_key); keys != 0) return keys < 0;
+        return a->activity.from < b->activity.from;
+    });
+
+    Model model;
+    for (const FirmActivityDashboardRow* row : ordered) {
+        const repositories::FirmActivitySummary& activity = row->activity;
+        std::map<std::string_view, const ActivityUserLabel*> labels;
+        for (const ActivityUserLabel& label : activity.users) labels.emplace(label.code, &label);
+        const auto label_of = [&](const std::string& code) -> const ActivityUserLabel* {
+            if (const auto found = labels.find(code); found != labels.end()) return found->second;
+            const ActivityUserLabel& made = model.extra_labels.emplace_back(
+                ActivityUserLabel{.code = code, .label = ActivityUserLabels::Unknown(code)});
+            labels.emplace(made.code, &made);
+            return &made;
+        };
+        for (const ActivityUserDay& day : activity.days) {
+            model.days.push_back(DayLine{.firm = row, .day = &day, .user = label_of(day.user_code)});
+        }
+        const std::size_t first_line = model.user_firms.size();
+        for (const ActivityAggregates::UserMonth& line : ActivityAggregates::ByUserMonth(activity.days)) {
+            model.user_firms.push_back(UserFirmMonth{.firm = row,
+                                                     .year = line.year,
+                                                     .month = line.month,
+                                                     .user = label_of(line.user_code),
+                                                     .active_days = line.active_days,
+                                                     .sessions = line.sessions,
+                                                     .worked = line.worked,
+                                                     .counts = line.counts});
+        }
+        const std::span<const UserFirmMonth> lines = std::span(model.user_firms).subspan(first_line);
+        for (const std::chrono::year_month month : FirmActivityModel::MonthsWithin(activity.from, activity.to)) {
+            FirmMonth firm_month{
+                .firm = row, .year = int{month.year()}, .month = static_cast<std::int32_t>(unsigned{month.month()})};
+            for (const UserFirmMonth& line : lines) {
+                if (line.year != firm_month.year || line.month != firm_month.month) continue;
+                firm_month.person_hours += line.worked;
+                ++firm_month.active_users;
+                firm_month.operations += line.counts.Total();
+            }
+            if (!activity.is_partida_simpla) {
+                const auto& counts = activity.note_counts;
+                const repositories::NoteCountMonth* count = nullptr;
+                if (counts) {
+                    const auto found = std::find_if(counts->begin(), counts->end(), [&](const auto& m) {
+                        return m.year == firm_month.year && m.month == firm_month.month;
+                    });
+                    if (found != counts->end()) count = &*found;
+                }
+                firm_month.notes = count ? count->notes : 0;
+                firm_month.lines = count ? count->lines : 0;
+            }
+            model.firms.push_back(firm_month);
+        }
+    }
+    model.firm_totals = FirmTotals(model.firms, model.user_firms);
+    model.users = UnionByPerson(model.days, true);
+    model.user_totals = UnionByPerson(model.days, false);
+
+    if (!ordered.empty()) {
+        auto earliest = ordered.front()->activity.from;
+        auto latest = ordered.front()->activity.to;
+        for (const auto* row : ordered) {
+            earliest = std::min(earliest, row->activity.from);
+            latest = std::max(latest, row->activity.to);
+        }
+        const std::size_t firms = model.firm_totals.size();
+        model.period = "Perioada: " + common::RoCulture::Format(earliest, "dd.MM.yyyy") + " – " +
+                       common::RoCulture::Format(latest, "dd.MM.yyyy") + " · " + std::to_string(firms) + " " +
+                       (firms == 1 ? "firmă" : "firme") + " în această rulare";
+        model.gap = ordered.front()->activity.gap_minutes;
+    }
+    model.notes = {ActivityTexts::Gap(model.gap), std::string(ActivityTexts::kDuration),
+                   std::string(ActivityTexts::kWritesOnly), std::string(ActivityTexts::kMonthFigures),
+                   std::string(kUnionNote)};
+    if (std::any_of(ordered.begin(), ordered.end(), [](const auto* row) { return row->activity.is_partida_simpla; })) {
+        model.notes.emplace_back(ActivityTexts::kSingleEntry);
+    }
+    if (std::any_of(model.days.begin(), model.days.end(), [](const DayLine& l) { return !l.user->KeyedByInstall(); })) {
+        model.notes.emplace_back(ActivityTexts::kUnknownCode);
+    }
+    if (std::any_of(model.days.begin(), model.days.end(), [](const DayLine& l) { return l.user->name_unread; })) {
+        model.notes.emplace_back(ActivityTexts::kUnreadNames);
+    }
+    return model;
+}
+
+std::vector<FirmActivityDashboard::FirmTotal> FirmActivityDashboard::FirmTotals(
+    std::span<const FirmMonth> firm_months, std::span<const UserFirmMonth> user_firm_months) {
+    using Identity = std::pair<std::string, std::string>;
+    std::map<Identity, std::set<std::string_view>> operators;
+    for (const UserFirmMonth& line : user_firm_months) operators[FirmIdentity(*line.firm)].insert(line.user->code);
+
+    std::vector<FirmTotal> totals;
+    std::map<Identity, std::size_t> index;
+    for (const FirmMonth& month : firm_months) {
+        const Identity identity = FirmIdentity(*month.firm);
+        auto [at, added] = index.emplace(identity, totals.size());
+        if (added) {
+            const FirmActivityDashboardRow& row = *month.firm;
+            const auto found = operators.find(identity);
+            totals.push_back(FirmTotal{
+                .install_root = row.install_root,
+                .firm_key = row.firm_key,
+                .firm_name = row.firm_name,
+                .cif = row.cif,
+                .distinct_users = found == operators.end() ? 0 : static_cast<std::int32_t>(found->second.size())});
+        }
+        FirmTotal& total = totals[at->second];
+        total.partida_simpla = total.partida_simpla || month.firm->activity.is_partida_simpla;
+        total.person_hours += month.person_hours;
+        total.notes = total.notes.value_or(0) + month.notes.value_or(0);
+        total.lines = total.lines.value_or(0) + month.lines.value_or(0);
+        total.operations += month.operations;
+    }
+    for (FirmTotal& total : totals) {
+        if (!total.partida_simpla) continue;
+        total.notes.reset();
+        total.lines.reset();
+    }
+    return totals;
+}
+
+std::chrono::minutes FirmActivityDashboard::UnionDay(std::span<const DayLine* const> day_lines) {
+    std::vector<ActivitySessionizer::Interval> intervals;
+    std::chrono::minutes counted{0};
+    for (const DayLine* line : day_lines) {
+        for (const auto& session : line->day->sessions) intervals.emplace_back(session.start, session.end);
+        counted += line->day->Counted();
+    }
+    const auto united = repositories::ActivityFormat::RoundToMinutes(ActivitySessionizer::UnionDuration(intervals));
+    return std::min(united, counted);
+}
+
+std::vector<FirmActivityDashboard::UserMonth> FirmActivityDashboard::UnionByPerson(std::span<const DayLine> day_lines,
+                                                                                   bool by_month) {
+    using Key = std::tuple<std::string, std::int32_t, std::int32_t>;
+    std::map<Key, std::vector<const DayLine*>> groups;
+    for (const DayLine& line : day_lines) {
+        groups[Key{PersonKey(line), by_month ? YearOf(line.day->date) : 0, by_month ? MonthOf(line.day->date) : 0}]
+            .push_back(&line);
+    }
+    std::vector<UserMonth> people;
+    people.reserve(groups.size());
+    for (auto& [key, lines] : groups) {
+        const DayLine& first = *lines.front();
+        UserMonth person{.label = first.user->KeyedByInstall()
+                                      ? first.user->label
+                                      : first.user->label + " — " + common::Trim(first.firm->firm_name),
+                         .code = first.user->code,
+                         .install_root = first.firm->install_root,
+                         .year = std::get<1>(key),
+                         .month = std::get<2>(key)};
+        std::set<std::pair<std::string, std::string>> firms;
+        for (const DayLine* line : lines) {
+            firms.insert(FirmIdentity(*line->firm));
+            person.sum_over_firms += line->day->Counted();
+            person.operations += line->day->counts.Total();
+        }
+        // The day's lines of every firm together, date by date.
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const DayLine* a, const DayLine* b) { return a->day->date < b->day->date; });
+        for (std::size_t i = 0; i < lines.size();) {
+            std::size_t j = i + 1;
+            while (j < lines.size() && lines[j]->day->date == lines[i]->day->date) ++j;
+            person.worked += UnionDay(std::span<const DayLine* const>(lines).subspan(i, j - i));
+            ++person.active_days;
+            i = j;
+        }
+        person.firms = static_cast<std::int32_t>(firms.size());
+        people.push_back(std::move(person));
+    }
+    std::stable_sort(people.begin(), people.end(), [](const UserMonth& a, const UserMonth& b) {
+        if (const int labels = common::PrintedOrder::NamesIgnoringCase.Compare(a.label, b.label); labels != 0) {
+            return labels < 0;
+        }
+        if (const int roots = common::CompareOrdinalIgnoreCase(a.install_root, b.install_root); roots != 0) {
+            return roots < 0;
+        }
+        return std::tie(a.year, a.month) < std::tie(b.year, b.month);
+    });
+    return people;
+}
+
+void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const Model& model) {
+    output::XlsxWorkbook workbook;
+    ReportMetadata::Stamp(workbook);
+    // The sheets' rows are made while the workbook is saved, so their writers stay until then.
+    std::deque<SheetRows> sheets;
+    const std::string gap = ActivityTexts::Gap(model.gap);
+    std::vector<std::string> notes;
+    for (const std::string& note : model.notes) {
+        if (note != gap) notes.push_back(note);
+    }
+    const auto add_sheet = [&](SheetRows rows) {
+        Sheet(workbook, sheets.emplace_back(std::move(rows)), model, notes);
+    };
+    const auto hours = [](output::XlsxSheet& sheet, int row, int column, std::chrono::minutes duration) {
+        ActivityXlsx::Duration(sheet, row, column, duration);
+        sheet.SetNumber(row, column + 1, ActivityXlsx::DecimalHours(duration));
+    };
+
+    static constexpr std::string_view kFirmTotals[] = {"Firmă",           "CIF",
+                                                       "Ore-om (h:mm)",   "Ore-om (zecimal)",
+                                                       "Note (documente)", "Rânduri (documente)",
+                                                       "Operații",        "Utilizatori distincți"};
+    add_sheet({.name = "Total pe firmă",
+           .title = "Activitate — total pe firmă (pentru preț)",
+           .headings = kFirmTotals,
+           .widths = {36, 14, 12, 12, 14, 14, 11, 12},
+           .count = model.firm_totals.size(),
+           .write =
+               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+                   const FirmTotal& firm = model.firm_totals[i];
+                   sheet.SetText(row, 1, firm.firm_name);
+                   sheet.SetText(row, 2, PrintableCif(firm.cif));
+                   hours(sheet, row, 3, firm.person_hours);
+                   ActivityXlsx::SetCountCell(sheet, row, 5, firm.notes);
+                   ActivityXlsx::SetCountCell(sheet, row, 6, firm.lines);
+                   sheet.SetNumber(row, 7, static_cast<double>(firm.operations));
+                   sheet.SetNumber(row, 8, firm.distinct_users);
+               }});
+
+    const auto person = [&](output::XlsxSheet& sheet, int row, const UserMonth& line, bool with_month) {
+        sheet.SetText(row, 1, line.label);
+        sheet.SetText(row, 2, line.code);
+        sheet.SetText(row, 3, line.install_root);
+        const int next = with_month ? 5 : 4;
+        if (with_month) sheet.SetText(row, 4, MonthName(line.year, line.month));
+        sheet.SetNumber(row, next, line.firms);
+        sheet.SetNumber(row, next + 1, line.active_days);
+        hours(sheet, row, next + 2, line.worked);
+        ActivityXlsx::Duration(sheet, row, next + 4, line.sum_over_firms);
+        sheet.SetNumber(row, next + 5, static_cast<double>(line.operations));
+    };
+    static constexpr std::string_view kUserTotals[] = {
+        "Utilizator",    "Cod",      "Instalare Saga", "Firme", "Zile active", "Ore (h:mm)", "Ore (zecimal)",
+        "Suma orelor pe firme (h:mm)", "Operații"};
+    add_sheet({.name = "Total pe utilizator",
+           .title = "Activitate — total pe utilizator (firmele din această rulare)",
+           .headings = kUserTotals,
+           .widths = {40, 8, 30, 8, 10, 11, 11, 14, 11},
+           .count = model.user_totals.size(),
+           .write = [&](output::XlsxSheet& sheet, int row,
+                        std::size_t i) { person(sheet, row, model.user_totals[i], false); }});
+    static constexpr std::string_view kUsers[] = {
+        "Utilizator", "Cod",        "Instalare Saga", "Luna", "Firme", "Zile active", "Ore (h:mm)", "Ore (zecimal)",
+        "Suma orelor pe firme (h:mm)", "Operații"};
+    add_sheet({.name = "Pe utilizator × lună",
+           .title = "Activitate — pe utilizator și lună (firmele din această rulare)",
+           .headings = kUsers,
+           .widths = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11},
+           .count = model.users.size(),
+           .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
+
+    static constexpr std::string_view kFirms[] = {"Firmă",
+                                                  "CIF",
+                                                  "Luna",
+                                                  "Ore-om (lucrate în lună)",
+                                                  "Ore-om (zecimal)",
+                                                  "Note (documente din lună)",
+                                                  "Rânduri (documente din lună)",
+                                                  "Utilizatori distincți",
+                                                  "Operații"};
+    add_sheet({.name = "Pe firmă × lună",
+           .title = "Activitate — pe firmă și lună",
+           .headings = kFirms,
+           .widths = {36, 14, 18, 14, 12, 14, 14, 11, 11},
+           .count = model.firms.size(),
+           .write =
+               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+                   const FirmMonth& month = model.firms[i];
+                   sheet.SetText(row, 1, month.firm->firm_name);
+                   sheet.SetText(row, 2, PrintableCif(month.firm->cif));
+                   sheet.SetText(row, 3, MonthName(month.year, month.month));
+                   hours(sheet, row, 4, month.person_hours);
+                   ActivityXlsx::SetCountCell(sheet, row, 6, month.notes);
+                   ActivityXlsx::SetCountCell(sheet, row, 7, month.lines);
+                   sheet.SetNumber(row, 8, month.active_users);
+                   sheet.SetNumber(row, 9, static_cast<double>(month.operations));
+               }});
+
+    static constexpr std::string_view kUserFirms[] = {
+        "Firmă",     "CIF",       "Luna",      "Utilizator", "Cod",       "Zile active", "Sesiuni",   "Ore (h:mm)",
+        "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],    ActivityDayColumns::kCountHeadings[3],   ActivityDayColumns::kCountHeadings[4],     ActivityDayColumns::kCountHeadings[5],   ActivityDayColumns::kCountHeadings[6]};
+    add_sheet({.name = "Utilizator × firmă × lună",
+           .title = "Activitate — pe utilizator, firmă și lună",
+           .headings = kUserFirms,
+           .widths = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
+           .count = model.user_firms.size(),
+           .write =
+               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+                   const UserFirmMonth& line = model.user_firms[i];
+                   sheet.SetText(row, 1, line.firm->firm_name);
+                   sheet.SetText(row, 2, PrintableCif(line.firm->cif));
+                   sheet.SetText(row, 3, MonthName(line.year, line.month));
+                   sheet.SetText(row, 4, line.user->label);
+                   sheet.SetText(row, 5, line.user->code);
+                   sheet.SetNumber(row, 6, line.active_days);
+                   sheet.SetNumber(row, 7, line.sessions);
+                   hours(sheet, row, 8, line.worked);
+                   ActivityXlsx::WriteCounts(sheet, row, 10, line.counts);
+               }});
+
+    static constexpr std::string_view kDays[] = {
+        "Firmă",     "CIF",      "Data",      "Utilizator", "Cod",      "Prima scriere", "Ultima scriere",
+        "Sesiuni",   "Ore (h:mm)", "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],       ActivityDayColumns::kCountHeadings[3],
+        ActivityDayColumns::kCountHeadings[4],   ActivityDayColumns::kCountHeadings[5],  ActivityDayColumns::kCountHeadings[6]};
+    add_sheet({.name = "Pe zile",
+           .title = "Activitate — pe zile",
+           .headings = kDays,
+           .widths = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
+           .count = model.days.size(),
+           .write =
+               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+                   const DayLine& line = model.days[i];
+                   const ActivityUserDay& day = *line.day;
+                   sheet.SetText(row, 1, line.firm->firm_name);
+                   sheet.SetText(row, 2, PrintableCif(line.firm->cif));
+                   sheet.SetDate(row, 3, day.date);
+                   sheet.Style(output::XlsxRange::Cell(row, 3), output::XlsxStyle{.number_format = "dd.mm.yyyy"});
+                   sheet.SetText(row, 4, line.user->label);
+                   sheet.SetText(row, 5, line.user->code);
+                   ActivityXlsx::Clock(sheet, row, 6, day.FirstWrite());
+                   ActivityXlsx::Clock(sheet, row, 7, day.LastWrite());
+                   sheet.SetNumber(row, 8, static_cast<double>(day.sessions.size()));
+                   hours(sheet, row, 9, day.Counted());
+                   ActivityXlsx::WriteCounts(sheet, row, 11, day.counts);
+               }});
+    workbook.Save(path);
+}
+
+void FirmActivityDashboard::WriteCsv(const std::filesystem::path& path, const Model& model) {
+    static constexpr std::string_view kHeadings[] = {
+        "Firmă",     "CIF",       "Luna",      "Utilizator", "Cod",       "Zile active", "Sesiuni",   "Ore (h:mm)",
+        "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],    ActivityDayColumns::kCountHeadings[3],   ActivityDayColumns::kCountHeadings[4],     ActivityDayColumns::kCountHeadings[5],   ActivityDayColumns::kCountHeadings[6]};
+    DashboardSheet::WriteCsv(path, kHeadings, model.user_firms.size(), [&](std::size_t i) {
+        const UserFirmMonth& line = model.user_firms[i];
+        const auto& c = line.counts;
+        return std::vector<ReportValue>{line.firm->firm_name,
+                                        PrintableCif(line.firm->cif),
+                                        MonthName(line.year, line.month),
+                                        line.user->label,
+                                        line.user->code,
+                                        line.active_days,
+                                        line.sessions,
+                                        repositories::ActivityFormat::HoursMinutes(line.worked),
+                                        ShortestHours(line.worked),
+                                        c.Total(),
+                                        c.adaugari,
+                                        c.modificari,
+                                        c.stergeri,
+                                        c.validari,
+                                        c.declaratii,
+                                        c.altele};
+    });
+}
+
+}  // namespace tallyvane::reports
