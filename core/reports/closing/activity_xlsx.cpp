@@ -26,7 +26,8 @@ void ActivityXlsx::Duration(output::XlsxSheet& sheet, int row, int column, std::
 }
 
 void ActivityXlsx::Clock(output::XlsxSheet& sheet, int row, int column, repositories::ActivitySession::Moment moment) {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(moment - std::chrono::floor<std::chrono::days>(moment));
+    const auto seconds =
+        std::chrono::floor<std::chrono::seconds>(moment - std::chrono::floor<std::chrono::days>(moment));
     sheet.SetNumber(row, column, static_cast<double>(seconds.count()) / kSecondsPerDay);
     sheet.Style(output::XlsxRange::Cell(row, column),
                 output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center,
@@ -45,7 +46,7 @@ void ActivityXlsx::SetCountCell(output::XlsxSheet& sheet, int row, int column, s
 
 void ActivityXlsx::WriteCounts(output::XlsxSheet& sheet, int row, int first_column,
                                const repositories::ActivityOperationCounts& counts) {
-    const std::int32_t values[] = {counts.Total(), counts.adaugari,   counts.modificari, counts.stergeri,
+    const std::int32_t values[] = {counts.Total(),  counts.adaugari,   counts.modificari, counts.stergeri,
                                    counts.validari, counts.declaratii, counts.altele};
     for (int i = 0; i < 7; ++i) sheet.SetNumber(row, first_column + i, values[i]);
 }

@@ -35,14 +35,7 @@ void DashboardSheet::WriteXlsx(const std::filesystem::path& path, const Layout& 
     sheet.SetPaperA4();
     const int columns = static_cast<int>(layout.headers.size());
 
-    sheet.Merge({1, 1, 1, columns});
-    sheet.SetText(1, 1, layout.title);
-    sheet.Style({1, 1, 1, columns}, output::XlsxStyle{.font_size = kTitleFontSize,
-                                                      .bold = true,
-                                                      .font_color = kWhite,
-                                                      .fill_color = XlsxReport::kTitleFill,
-                                                      .horizontal = output::XlsxHorizontalAlignment::Center});
-    sheet.SetRowHeight(1, kTitleHeight);
+    WriteTitle(sheet, columns, layout.title);
     for (int c = 0; c < columns; ++c) sheet.SetText(2, c + 1, layout.headers[c]);
     XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(2, 0, layout.headers.size() - 1));
 
@@ -63,6 +56,17 @@ void DashboardSheet::WriteXlsx(const std::filesystem::path& path, const Layout& 
     if (count > 0) sheet.SetAutoFilter({2, 1, last_row, columns});
     XlsxReport::FreezeHeader(sheet, 2);
     workbook.Save(path);
+}
+
+void DashboardSheet::WriteTitle(output::XlsxSheet& sheet, int columns, std::string_view title) {
+    sheet.Merge({1, 1, 1, columns});
+    sheet.SetText(1, 1, title);
+    sheet.Style({1, 1, 1, columns}, output::XlsxStyle{.font_size = kTitleFontSize,
+                                                      .bold = true,
+                                                      .font_color = kWhite,
+                                                      .fill_color = XlsxReport::kTitleFill,
+                                                      .horizontal = output::XlsxHorizontalAlignment::Center});
+    sheet.SetRowHeight(1, kTitleHeight);
 }
 
 void DashboardSheet::WriteCsv(const std::filesystem::path& path, std::span<const std::string_view> headers,

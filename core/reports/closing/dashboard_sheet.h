@@ -48,6 +48,9 @@ public:
     //! auto-filter when there are rows, the panes frozen under the headers.
     static void WriteXlsx(const std::filesystem::path& path, const Layout& layout, std::size_t count,
                           const Cells& cells);
+    //! Row 1 over columns 1..columns, merged: the title on the report blue in
+    //! bold white 13 pt, centred, 22 points high.
+    static void WriteTitle(output::XlsxSheet& sheet, int columns, std::string_view title);
     //! UTF-8 with a byte-order mark, ';' between fields, CR LF after every
     //! line: the headers, then a line per row, written as every report's CSV.
     static void WriteCsv(const std::filesystem::path& path, std::span<const std::string_view> headers,

@@ -35,9 +35,6 @@ namespace {
 
 using Dashboard = FirmActivityDashboard;
 
-constexpr double kTitleHeight = 22;
-constexpr double kTitleFontSize = 13;
-constexpr output::XlsxColor kWhite = 0xFFFFFF;
 constexpr int kHeaderRow = 5;
 
 std::int32_t YearOf(std::chrono::year_month_day date) { return int{date.year()}; }
@@ -72,14 +69,7 @@ void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboar
     sheet.SetLandscape();
     sheet.SetPaperA4();
     const int width = static_cast<int>(rows.headings.size());
-    sheet.Merge({1, 1, 1, width});
-    sheet.SetText(1, 1, rows.title);
-    sheet.Style({1, 1, 1, width}, output::XlsxStyle{.font_size = kTitleFontSize,
-                                                    .bold = true,
-                                                    .font_color = kWhite,
-                                                    .fill_color = XlsxReport::kTitleFill,
-                                                    .horizontal = output::XlsxHorizontalAlignment::Center});
-    sheet.SetRowHeight(1, kTitleHeight);
+    DashboardSheet::WriteTitle(sheet, width, rows.title);
     sheet.Merge({2, 1, 2, width});
     sheet.SetText(2, 1, model.period);
     sheet.Style({2, 1, 2, width}, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
@@ -91,14 +81,15 @@ void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboar
     // The rows, one empty row, the notes: made one at a time while the workbook is saved.
     const int count = static_cast<int>(rows.count);
     // The filler runs when the workbook is saved: `rows` and `notes` outlive it there.
-    sheet.StreamRows(kHeaderRow + 1, count + 1 + static_cast<int>(notes.size()), [&sheet, &rows, notes, width,
-                                                                                  count](int index, int row) {
-        if (index < count) {
-            rows.write(sheet, row, static_cast<std::size_t>(index));
-        } else if (index > count) {
-            ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - count - 1)]);
-        }
-    });
+    sheet.StreamRows(kHeaderRow + 1, count + 1 + static_cast<int>(notes.size()),
+                     [&sheet, &rows, notes, width, count](int index, int row) {
+                         if (index < count) {
+                             rows.write(sheet, row, static_cast<std::size_t>(index));
+                         } else if (index > count) {
+                             ActivityXlsx::WriteNote(sheet, row, width,
+                                                     notes[static_cast<std::size_t>(index - count - 1)]);
+                         }
+                     });
     if (count > 0) sheet.SetAutoFilter({kHeaderRow, 1, kHeaderRow + count, width});
     XlsxReport::SetColumnWidths(sheet, rows.widths);
     XlsxReport::FreezeHeader(sheet, kHeaderRow);
@@ -334,25 +325,26 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
     for (const std::string& note : model.notes) {
         if (note != gap) notes.push_back(note);
     }
-    const auto add_sheet = [&](SheetRows rows) {
-        Sheet(workbook, sheets.emplace_back(std::move(rows)), model, notes);
-    };
+    const auto add_sheet = [&](SheetRows rows) { Sheet(workbook, sheets.emplace_back(std::move(rows)), model, notes); };
     const auto hours = [](output::XlsxSheet& sheet, int row, int column, std::chrono::minutes duration) {
         ActivityXlsx::Duration(sheet, row, column, duration);
         sheet.SetNumber(row, column + 1, ActivityXlsx::DecimalHours(duration));
     };
 
-    static constexpr std::string_view kFirmTotals[] = {"Firmă",           "CIF",
-                                                       "Ore-om (h:mm)",   "Ore-om (zecimal)",
-                                                       "Note (documente)", "Rânduri (documente)",
-                                                       "Operații",        "Utilizatori distincți"};
+    static constexpr std::string_view kFirmTotals[] = {"Firmă",
+                                                       "CIF",
+                                                       "Ore-om (h:mm)",
+                                                       "Ore-om (zecimal)",
+                                                       "Note (documente)",
+                                                       "Rânduri (documente)",
+                                                       "Operații",
+                                                       "Utilizatori distincți"};
     add_sheet({.name = "Total pe firmă",
-           .title = "Activitate — total pe firmă (pentru preț)",
-           .headings = kFirmTotals,
-           .widths = {36, 14, 12, 12, 14, 14, 11, 12},
-           .count = model.firm_totals.size(),
-           .write =
-               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .title = "Activitate — total pe firmă (pentru preț)",
+               .headings = kFirmTotals,
+               .widths = {36, 14, 12, 12, 14, 14, 11, 12},
+               .count = model.firm_totals.size(),
+               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
                    const FirmTotal& firm = model.firm_totals[i];
                    sheet.SetText(row, 1, firm.firm_name);
                    sheet.SetText(row, 2, PrintableCif(firm.cif));
@@ -376,24 +368,28 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
         sheet.SetNumber(row, next + 5, static_cast<double>(line.operations));
     };
     static constexpr std::string_view kUserTotals[] = {
-        "Utilizator",    "Cod",      "Instalare Saga", "Firme", "Zile active", "Ore (h:mm)", "Ore (zecimal)",
-        "Suma orelor pe firme (h:mm)", "Operații"};
+        "Utilizator",  "Cod",        "Instalare Saga", "Firme",
+        "Zile active", "Ore (h:mm)", "Ore (zecimal)",  "Suma orelor pe firme (h:mm)",
+        "Operații"};
     add_sheet({.name = "Total pe utilizator",
-           .title = "Activitate — total pe utilizator (firmele din această rulare)",
-           .headings = kUserTotals,
-           .widths = {40, 8, 30, 8, 10, 11, 11, 14, 11},
-           .count = model.user_totals.size(),
-           .write = [&](output::XlsxSheet& sheet, int row,
-                        std::size_t i) { person(sheet, row, model.user_totals[i], false); }});
-    static constexpr std::string_view kUsers[] = {
-        "Utilizator", "Cod",        "Instalare Saga", "Luna", "Firme", "Zile active", "Ore (h:mm)", "Ore (zecimal)",
-        "Suma orelor pe firme (h:mm)", "Operații"};
-    add_sheet({.name = "Pe utilizator × lună",
-           .title = "Activitate — pe utilizator și lună (firmele din această rulare)",
-           .headings = kUsers,
-           .widths = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11},
-           .count = model.users.size(),
-           .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
+               .title = "Activitate — total pe utilizator (firmele din această rulare)",
+               .headings = kUserTotals,
+               .widths = {40, 8, 30, 8, 10, 11, 11, 14, 11},
+               .count = model.user_totals.size(),
+               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+                   person(sheet, row, model.user_totals[i], false);
+               }});
+    static constexpr std::string_view kUsers[] = {"Utilizator", "Cod",           "Instalare Saga",
+                                                  "Luna",       "Firme",         "Zile active",
+                                                  "Ore (h:mm)", "Ore (zecimal)", "Suma orelor pe firme (h:mm)",
+                                                  "Operații"};
+    add_sheet(
+        {.name = "Pe utilizator × lună",
+         .title = "Activitate — pe utilizator și lună (firmele din această rulare)",
+         .headings = kUsers,
+         .widths = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11},
+         .count = model.users.size(),
+         .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
 
     static constexpr std::string_view kFirms[] = {"Firmă",
                                                   "CIF",
@@ -405,12 +401,11 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                                                   "Utilizatori distincți",
                                                   "Operații"};
     add_sheet({.name = "Pe firmă × lună",
-           .title = "Activitate — pe firmă și lună",
-           .headings = kFirms,
-           .widths = {36, 14, 18, 14, 12, 14, 14, 11, 11},
-           .count = model.firms.size(),
-           .write =
-               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .title = "Activitate — pe firmă și lună",
+               .headings = kFirms,
+               .widths = {36, 14, 18, 14, 12, 14, 14, 11, 11},
+               .count = model.firms.size(),
+               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
                    const FirmMonth& month = model.firms[i];
                    sheet.SetText(row, 1, month.firm->firm_name);
                    sheet.SetText(row, 2, PrintableCif(month.firm->cif));
@@ -422,16 +417,28 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                    sheet.SetNumber(row, 9, static_cast<double>(month.operations));
                }});
 
-    static constexpr std::string_view kUserFirms[] = {
-        "Firmă",     "CIF",       "Luna",      "Utilizator", "Cod",       "Zile active", "Sesiuni",   "Ore (h:mm)",
-        "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],    ActivityDayColumns::kCountHeadings[3],   ActivityDayColumns::kCountHeadings[4],     ActivityDayColumns::kCountHeadings[5],   ActivityDayColumns::kCountHeadings[6]};
+    static constexpr std::string_view kUserFirms[] = {"Firmă",
+                                                      "CIF",
+                                                      "Luna",
+                                                      "Utilizator",
+                                                      "Cod",
+                                                      "Zile active",
+                                                      "Sesiuni",
+                                                      "Ore (h:mm)",
+                                                      "Ore (zecimal)",
+                                                      ActivityDayColumns::kCountHeadings[0],
+                                                      ActivityDayColumns::kCountHeadings[1],
+                                                      ActivityDayColumns::kCountHeadings[2],
+                                                      ActivityDayColumns::kCountHeadings[3],
+                                                      ActivityDayColumns::kCountHeadings[4],
+                                                      ActivityDayColumns::kCountHeadings[5],
+                                                      ActivityDayColumns::kCountHeadings[6]};
     add_sheet({.name = "Utilizator × firmă × lună",
-           .title = "Activitate — pe utilizator, firmă și lună",
-           .headings = kUserFirms,
-           .widths = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
-           .count = model.user_firms.size(),
-           .write =
-               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .title = "Activitate — pe utilizator, firmă și lună",
+               .headings = kUserFirms,
+               .widths = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
+               .count = model.user_firms.size(),
+               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
                    const UserFirmMonth& line = model.user_firms[i];
                    sheet.SetText(row, 1, line.firm->firm_name);
                    sheet.SetText(row, 2, PrintableCif(line.firm->cif));
@@ -444,17 +451,29 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                    ActivityXlsx::WriteCounts(sheet, row, 10, line.counts);
                }});
 
-    static constexpr std::string_view kDays[] = {
-        "Firmă",     "CIF",      "Data",      "Utilizator", "Cod",      "Prima scriere", "Ultima scriere",
-        "Sesiuni",   "Ore (h:mm)", "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],       ActivityDayColumns::kCountHeadings[3],
-        ActivityDayColumns::kCountHeadings[4],   ActivityDayColumns::kCountHeadings[5],  ActivityDayColumns::kCountHeadings[6]};
+    static constexpr std::string_view kDays[] = {"Firmă",
+                                                 "CIF",
+                                                 "Data",
+                                                 "Utilizator",
+                                                 "Cod",
+                                                 "Prima scriere",
+                                                 "Ultima scriere",
+                                                 "Sesiuni",
+                                                 "Ore (h:mm)",
+                                                 "Ore (zecimal)",
+                                                 ActivityDayColumns::kCountHeadings[0],
+                                                 ActivityDayColumns::kCountHeadings[1],
+                                                 ActivityDayColumns::kCountHeadings[2],
+                                                 ActivityDayColumns::kCountHeadings[3],
+                                                 ActivityDayColumns::kCountHeadings[4],
+                                                 ActivityDayColumns::kCountHeadings[5],
+                                                 ActivityDayColumns::kCountHeadings[6]};
     add_sheet({.name = "Pe zile",
-           .title = "Activitate — pe zile",
-           .headings = kDays,
-           .widths = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
-           .count = model.days.size(),
-           .write =
-               [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .title = "Activitate — pe zile",
+               .headings = kDays,
+               .widths = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
+               .count = model.days.size(),
+               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
                    const DayLine& line = model.days[i];
                    const ActivityUserDay& day = *line.day;
                    sheet.SetText(row, 1, line.firm->firm_name);
@@ -473,9 +492,22 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
 }
 
 void FirmActivityDashboard::WriteCsv(const std::filesystem::path& path, const Model& model) {
-    static constexpr std::string_view kHeadings[] = {
-        "Firmă",     "CIF",       "Luna",      "Utilizator", "Cod",       "Zile active", "Sesiuni",   "Ore (h:mm)",
-        "Ore (zecimal)", ActivityDayColumns::kCountHeadings[0], ActivityDayColumns::kCountHeadings[1], ActivityDayColumns::kCountHeadings[2],    ActivityDayColumns::kCountHeadings[3],   ActivityDayColumns::kCountHeadings[4],     ActivityDayColumns::kCountHeadings[5],   ActivityDayColumns::kCountHeadings[6]};
+    static constexpr std::string_view kHeadings[] = {"Firmă",
+                                                     "CIF",
+                                                     "Luna",
+                                                     "Utilizator",
+                                                     "Cod",
+                                                     "Zile active",
+                                                     "Sesiuni",
+                                                     "Ore (h:mm)",
+                                                     "Ore (zecimal)",
+                                                     ActivityDayColumns::kCountHeadings[0],
+                                                     ActivityDayColumns::kCountHeadings[1],
+                                                     ActivityDayColumns::kCountHeadings[2],
+                                                     ActivityDayColumns::kCountHeadings[3],
+                                                     ActivityDayColumns::kCountHeadings[4],
+                                                     ActivityDayColumns::kCountHeadings[5],
+                                                     ActivityDayColumns::kCountHeadings[6]};
     DashboardSheet::WriteCsv(path, kHeadings, model.user_firms.size(), [&](std::size_t i) {
         const UserFirmMonth& line = model.user_firms[i];
         const auto& c = line.counts;

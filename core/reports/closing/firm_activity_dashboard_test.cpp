@@ -14,8 +14,8 @@
 namespace tallyvane::reports {
 
 void PrintTo(const FirmActivityDashboard::UserMonth& m, std::ostream* out) {
-    *out << "{" << m.label << ", " << m.code << ", " << m.install_root << ", " << m.year << "-" << m.month
-         << ", firms " << m.firms << ", days " << m.active_days << ", " << m.worked.count() << " min, sum "
+    *out << "{" << m.label << ", " << m.code << ", " << m.install_root << ", " << m.year << "-" << m.month << ", firms "
+         << m.firms << ", days " << m.active_days << ", " << m.worked.count() << " min, sum "
          << m.sum_over_firms.count() << " min, " << m.operations << " operations}";
 }
 
@@ -34,9 +34,10 @@ ActivityOperation Write(std::string user, int h, int m, int s = 0, year_month_da
 
 //! One firm's row as its activity report hands it on: the codes labelled
 //! against `operators` (null: the installation's list was unreadable).
-FirmActivityDashboardRow Row(std::string root, std::string code, std::string name, std::vector<ActivityOperation> writes,
-                             const repositories::ActivityOperatorMap* operators, year_month_day from = 2024y / 3 / 1,
-                             year_month_day to = 2024y / 3 / 31, bool partida_simpla = false) {
+FirmActivityDashboardRow Row(std::string root, std::string code, std::string name,
+                             std::vector<ActivityOperation> writes, const repositories::ActivityOperatorMap* operators,
+                             year_month_day from = 2024y / 3 / 1, year_month_day to = 2024y / 3 / 31,
+                             bool partida_simpla = false) {
     FirmActivityDashboardRow row{.install_root = root,
                                  .firm_key = root + "|" + code,
                                  .firm_name = std::move(name),
@@ -103,8 +104,8 @@ TEST(FirmActivityDashboardModel, FirmTotalsPeriodAndNotes) {
     const std::vector<FirmActivityDashboardRow> rows = {
         Row("/saga", "0002", "Beta", {Write("5", 10, 0, 0, 2024y / 5 / 6), Write("5", 10, 30, 0, 2024y / 5 / 6)},
             &kOperators, 2024y / 4 / 1, 2024y / 6 / 30),
-        Row("/saga", "0002", "Beta", {Write("5", 9, 0), Write("5", 9, 25), Write("5", 9, 45)}, &kOperators, 2024y / 1 / 1,
-            2024y / 3 / 31),
+        Row("/saga", "0002", "Beta", {Write("5", 9, 0), Write("5", 9, 25), Write("5", 9, 45)}, &kOperators,
+            2024y / 1 / 1, 2024y / 3 / 31),
         Row("/saga", "0003", "alfa PFA", {Write("9", 9, 0)}, &kOperators, 2024y / 3 / 1, 2024y / 3 / 31, true),
     };
     const Dashboard::Model model = Dashboard::Build(rows);
@@ -141,9 +142,9 @@ TEST_F(FirmActivityDashboardTest, WritesSixSheetsAndTheCsvTwin) {
               "\"Pop \"\"Ion\"\"; PFA\";;martie 2024;Pop Ion (cod 5);5;1;1;1:00;1;3;3;0;0;0;0;0\r\n");
 
     const testing::XlsxPackage book(root / "_Activitate-utilizatori.xlsx");
-    EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Total pe firmă", "Total pe utilizator",
-                                                           "Pe utilizator × lună", "Pe firmă × lună",
-                                                           "Utilizator × firmă × lună", "Pe zile"}));
+    EXPECT_EQ(book.SheetNames(),
+              (std::vector<std::string>{"Total pe firmă", "Total pe utilizator", "Pe utilizator × lună",
+                                        "Pe firmă × lună", "Utilizator × firmă × lună", "Pe zile"}));
     for (const std::string& sheet : book.SheetNames()) {
         SCOPED_TRACE(sheet);
         EXPECT_EQ(book.Text(sheet, "A2"), "Perioada: 01.03.2024 – 31.03.2024 · 1 firmă în această rulare");

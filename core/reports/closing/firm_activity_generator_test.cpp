@@ -1,9 +1,9 @@
 #include "core/reports/closing/firm_activity_generator.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -130,15 +130,16 @@ TEST_F(FirmActivityGeneratorTest, UnreadableOperatorsAreWarnedOnceAndEveryFormat
     EXPECT_EQ(json["Luni"][0]["NoteDocumente"], 5);
 
     const std::string csv = testing::ReadAll(test::ReportFileOf(first, ".csv"));
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF"
-                                "Data;Utilizator;Cod;PrimaScriere;UltimaScriere;Sesiuni;Ore;OreZecimal;Operatii;"
-                                "Adaugari;Modificari;Stergeri;ValidariDevalidari;Declaratii;Altele\r\n"))
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "Data;Utilizator;Cod;PrimaScriere;UltimaScriere;Sesiuni;Ore;OreZecimal;Operatii;"
+                        "Adaugari;Modificari;Stergeri;ValidariDevalidari;Declaratii;Altele\r\n"))
         << csv;
 
     const std::string pdf = testing::PdfText(test::ReportFileOf(first, ".pdf"), false);
-    for (const std::string_view text : {"Activitate pe firmă și utilizator", "‼ Setare modificată: Timp = suma",
-                                        "Pe luni — firmă", "Detaliu pe zile", "Utilizator 1 (numele nu a putut fi",
-                                        "08:59", "Total"}) {
+    for (const std::string_view text :
+         {"Activitate pe firmă și utilizator", "‼ Setare modificată: Timp = suma", "Pe luni — firmă", "Detaliu pe zile",
+          "Utilizator 1 (numele nu a putut fi", "08:59", "Total"}) {
         EXPECT_NE(pdf.find(text), std::string::npos) << text;
     }
 

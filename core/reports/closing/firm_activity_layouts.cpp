@@ -34,12 +34,15 @@ constexpr output::PdfColor kGrey = PdfReport::kSecondaryText;
 constexpr output::PdfColor kRed = PdfReport::kWarningText;
 constexpr int kMonthColumns = 6;
 constexpr int kOperatorColumns = 14;
-constexpr std::string_view kMonthHeadings[kMonthColumns] = {
-    "Luna", "Ore-om (lucrate în lună)", "Ore-om (zecimal)", "Note (documente din lună)",
-    "Rânduri (documente din lună)", "Utilizatori distincți"};
+constexpr std::string_view kMonthHeadings[kMonthColumns] = {"Luna",
+                                                            "Ore-om (lucrate în lună)",
+                                                            "Ore-om (zecimal)",
+                                                            "Note (documente din lună)",
+                                                            "Rânduri (documente din lună)",
+                                                            "Utilizatori distincți"};
 //! The PDF's short count headings, in the order of ActivityDayColumns::kCountHeadings.
-constexpr std::string_view kShortCounts[] = {"Operații", "Adăug.", "Modif.", "Șterg.",
-                                             "Valid./ deval.", "Decl.", "Alte"};
+constexpr std::string_view kShortCounts[] = {"Operații",       "Adăug.", "Modif.", "Șterg.",
+                                             "Valid./ deval.", "Decl.",  "Alte"};
 
 //! "1.234", or "–" when there is no count.
 std::string Count(std::optional<std::int64_t> count) {
@@ -87,7 +90,7 @@ void SmallHeader(output::PdfTable& table, std::initializer_list<std::string_view
 }
 
 void SetCounts(output::PdfRow& row, int first, const ActivityOperationCounts& counts) {
-    const std::int32_t values[] = {counts.Total(), counts.adaugari,   counts.modificari, counts.stergeri,
+    const std::int32_t values[] = {counts.Total(),  counts.adaugari,   counts.modificari, counts.stergeri,
                                    counts.validari, counts.declaratii, counts.altele};
     for (int i = 0; i < 7; ++i) {
         PdfReport::SetCell(row, first + i, common::FormatNumber(std::int64_t{values[i]}, 0),
@@ -116,8 +119,8 @@ void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmAc
 
     Heading(section, "Pe luni — firmă");
     output::PdfTable& months = PdfReport::AddTable(section, {3.6, 3.8, 3.8, 3.8, 3.6});
-    PdfReport::AddHeaderRow(months, {kMonthHeadings[0], kMonthHeadings[1], kMonthHeadings[3], kMonthHeadings[4],
-                                     kMonthHeadings[5]});
+    PdfReport::AddHeaderRow(
+        months, {kMonthHeadings[0], kMonthHeadings[1], kMonthHeadings[3], kMonthHeadings[4], kMonthHeadings[5]});
     const auto month_line = [](output::PdfRow& row, std::string label, std::chrono::minutes hours,
                                std::optional<std::int64_t> notes, std::optional<std::int64_t> lines,
                                std::int64_t users) {
@@ -181,10 +184,11 @@ void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmAc
         name.Format().space_after_cm = 0.1;
         name.Format().keep_with_next = true;
 
-        output::PdfTable& days = PdfReport::AddTable(section, {2.0, 1.6, 1.6, 1.4, 1.5, 1.6, 1.4, 1.4, 1.4, 1.5, 1.3, 1.9});
-        SmallHeader(days, {"Data", "Prima scriere", "Ultima scriere", "Sesiuni", "Ore (h:mm)", kShortCounts[0],
-                           kShortCounts[1], kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5],
-                           kShortCounts[6]});
+        output::PdfTable& days =
+            PdfReport::AddTable(section, {2.0, 1.6, 1.6, 1.4, 1.5, 1.6, 1.4, 1.4, 1.4, 1.5, 1.3, 1.9});
+        SmallHeader(
+            days, {"Data", "Prima scriere", "Ultima scriere", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
+                   kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
         std::int64_t sessions = 0;
         std::chrono::minutes worked{0};
         ActivityOperationCounts counts;
@@ -243,8 +247,8 @@ void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, con
     }
 
     row += 2;
-    const std::string_view operator_headings[] = {"Luna", "Utilizator", "Cod", "Zile active", "Sesiuni",
-                                                  "Ore (h:mm)", "Ore (zecimal)"};
+    const std::string_view operator_headings[] = {"Luna",    "Utilizator", "Cod",          "Zile active",
+                                                  "Sesiuni", "Ore (h:mm)", "Ore (zecimal)"};
     int column = 0;
     for (const std::string_view heading : operator_headings) sheet.SetText(row, ++column, heading);
     for (const std::string_view heading : ActivityDayColumns::kCountHeadings) sheet.SetText(row, ++column, heading);
@@ -291,24 +295,25 @@ void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const
     const std::size_t duration = ActivityDayColumns::Columns().PrintedIndex("Ore");
     // The filler runs when the workbook is saved, after this function: it keeps its own copies.
     const int rows = data + 1 + static_cast<int>(notes.size());
-    sheet.StreamRows(header + 1, rows, [&sheet, &model, columns, width, data, notes, first_time, duration](int index,
-                                                                                                    int row) {
-        if (index >= data) {
-            if (index > data) ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - data - 1)]);
-            return;
-        }
-        if (model.rows.empty()) {
-            sheet.Merge({row, 1, row, width});
-            sheet.SetText(row, 1, ActivityTexts::kNoWrites);
-            return;
-        }
-        const repositories::ActivityDayRow& line = model.rows[static_cast<std::size_t>(index)];
-        const ActivityUserDay& day = model.days[static_cast<std::size_t>(index)];
-        XlsxReport::SetCells(sheet, row, columns, ActivityDayColumns::Columns().PrintedValues(line));
-        ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 1, day.FirstWrite());
-        ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 2, day.LastWrite());
-        ActivityXlsx::Duration(sheet, row, static_cast<int>(duration) + 1, day.Counted());
-    });
+    sheet.StreamRows(
+        header + 1, rows, [&sheet, &model, columns, width, data, notes, first_time, duration](int index, int row) {
+            if (index >= data) {
+                if (index > data)
+                    ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - data - 1)]);
+                return;
+            }
+            if (model.rows.empty()) {
+                sheet.Merge({row, 1, row, width});
+                sheet.SetText(row, 1, ActivityTexts::kNoWrites);
+                return;
+            }
+            const repositories::ActivityDayRow& line = model.rows[static_cast<std::size_t>(index)];
+            const ActivityUserDay& day = model.days[static_cast<std::size_t>(index)];
+            XlsxReport::SetCells(sheet, row, columns, ActivityDayColumns::Columns().PrintedValues(line));
+            ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 1, day.FirstWrite());
+            ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 2, day.LastWrite());
+            ActivityXlsx::Duration(sheet, row, static_cast<int>(duration) + 1, day.Counted());
+        });
     if (!model.rows.empty()) sheet.SetAutoFilter({header, 1, header + data, width});
     std::vector<double> widths;
     for (const PrintedColumn& column : columns) widths.push_back(column.width.xlsx);
