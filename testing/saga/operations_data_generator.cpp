@@ -106,8 +106,8 @@ SagaDocument OrphanDocument(const SagaFirm& firm, int id, std::string partner_co
 void MakeOrphanPartners(SagaFirm& firm, FixtureRandom& random) {
     if (!firm.posted_through) return;
     if (firm.id % 2 == 0) {
-        SagaDocument purchase = OrphanDocument(firm, static_cast<int>(firm.purchases.size()) + 1,
-                                               "F" + std::to_string(firm.id * 100 + 7), random);
+        SagaDocument purchase =
+            OrphanDocument(firm, firm.NextDocumentId(), "F" + std::to_string(firm.id * 100 + 7), random);
         purchase.number = std::to_string(random.Between(1000, 99999));
         purchase.partner_name = "Furnizor neînregistrat " + std::to_string(random.Between(1, 99)) + " SRL";
         purchase.account = "401";
@@ -115,8 +115,8 @@ void MakeOrphanPartners(SagaFirm& firm, FixtureRandom& random) {
         firm.purchases.push_back(std::move(purchase));
     }
     if (firm.id % 3 == 0) {
-        SagaDocument sale = OrphanDocument(firm, static_cast<int>(firm.sales.size()) + 1,
-                                           "C" + std::to_string(firm.id * 100 + 9), random);
+        SagaDocument sale =
+            OrphanDocument(firm, firm.NextDocumentId(), "C" + std::to_string(firm.id * 100 + 9), random);
         sale.number = "NV" + std::to_string(random.Between(100, 999));
         sale.account = "4111";
         sale.lines.push_back({"Servicii", "704", sale.base, 19, sale.vat, std::nullopt, 0});

@@ -181,6 +181,7 @@ constexpr ChartEntry kChart[] = {
     {"462", "Creditori diverși", "P"},
     {"471", "Cheltuieli înregistrate în avans", "A"},
     {"472", "Venituri înregistrate în avans", "P"},
+    {"473", "Decontări din operații în curs de clarificare", "B"},
     {"5121", "Conturi la bănci în lei", "A"},
     {"5124", "Conturi la bănci în valută", "A"},
     {"5311", "Casa în lei", "A"},
@@ -253,20 +254,23 @@ enum class TaxKind {
     MovedToProfitTax,  //!< a micro-enterprise until 30 June of the books' year, then profit tax (D700)
 };
 
-//! An invoice not yet settled in full. Currency purchases are kept in euro
-//! cents, with the lei they were booked at.
+//! An invoice not yet settled in full, and its date: no payment settles it
+//! before. Currency purchases are kept in euro cents, with the lei they were
+//! booked at.
 struct OpenInvoice {
     enum Kind { Lei, Associated, Currency };
     Kind kind = Lei;
     int id = 0;
+    year_month_day date;
     Bani remaining = 0;
     Bani booked = 0;
 };
 
-//! An export invoice not yet collected: its client, euro cents and booked lei.
+//! An export invoice not yet collected: its client, date, euro cents and booked lei.
 struct OpenExport {
     std::size_t client = 0;
     int id = 0;
+    year_month_day date;
     Bani value = 0;
     Bani booked = 0;
 };
@@ -382,9 +386,17 @@ private:
         if (single_entry) firm.taxpayer_kind.clear();  // Saga PS masters have no TIP_P
     }
 
+    //! The names typed under Saga's reports: the reports print the roles
+    //! ("Întocmit", "Verificat" …) themselves, so the lines hold names alone,
+    //! the one who draws the report up first (the office's accountant), the
+    //! one who checks it second (the firm's administrator). Rows kept from
+    //! before carry the accountant the firm had then.
     void MakeSignatures(SagaFirm& firm) {
         if (!random_.Chance(60)) return;
         const std::string admin = *firm.company.admin_family_name + " " + *firm.company.admin_given_name;
+        const std::string former =
+            std::string(kFamilyNames[static_cast<std::size_t>(firm.id) % std::size(kFamilyNames)]) + " " +
+            std::string(kGivenNames[static_cast<std::size_t>(firm.id) % std::size(kGivenNames)]);
         int id = 0;
         for (std::string_view report : kReportCodes) {
             if (!random_.Chance(50)) continue;
@@ -392,16 +404,16 @@ private:
                 SagaSignatureRow old;
                 old.id = ++id;
                 old.report = std::string(report);
-                old.line1 = "Director";
+                old.line1 = former;
                 old.is_last = false;
                 firm.signatures.push_back(std::move(old));
             }
             SagaSignatureRow row;
             row.id = ++id;
             row.report = (random_.Chance(10) ? " " : "") + std::string(report);
-            row.line1 = "Administrator " + admin;
-            if (random_.Chance(70)) row.line2 = "Întocmit " + accountant_;
-            if (random_.Chance(25)) row.line3 = random_.Chance(50) ? std::string("Verificat") : std::string("   ");
+            row.line1 = accountant_;
+            if (random_.Chance(70)) row.line2 = admin;
+            if (random_.Chance(25)) row.line3 = random_.Chance(50) ? former : std::string("   ");
             firm.signatures.push_back(std::move(row));
         }
     }
@@ -452,7 +464,6 @@ private:
         }
         firm.company.caen_code = std::string(Pick(tax_random_, kCaenCodes));
         const auto roll = tax_random_.Between(0, 99);
-        close_profit_quarters_ = tax_random_.Chance(50);
         if (firm.tables.vat_events && !firm.blocked && (firm.id == 3 || roll >= 92)) {
             tax_kind_ = TaxKind::MovedToProfitTax;
             profit_tax_since_ = std::chrono::year{options_.year} / 7 / 1;
@@ -570,6 +581,8 @@ private:
         tables.associated_purchases = random_.Chance(50);
         tables.revaluations = tables.export_sales && random_.Chance(70);
         tables.formulas = random_.Chance(40);
+        // Saga writes its profit-tax closings (INCH_CV) for double-entry firms only.
+        tables.fiscal_closing_lines = options_.product != FixtureProduct::PartidaSimpla;
 
         const int suppliers = static_cast<int>(random_.Between(3, 6));
         for (int i = 1; i <= suppliers; ++i) firm.suppliers.push_back(MakePartner(Code(i, 5), "401"));
@@ -646,7 +659,8 @@ private:
 
     //! The chart: the firm's standard accounts, the analytics its partners
     //! use and every other account its books name. A single-entry firm's
-    //! chart holds its cash and bank accounts only.
+    //! chart holds its cash and bank accounts only, typed as Saga PS types
+    //! them: "C" a cash account, "B" a bank account.
     void MakeChart(SagaFirm& firm) {
         const bool single_entry = options_.product == FixtureProduct::PartidaSimpla;
         const bool old_chart = random_.Chance(20);  // BLOCAT null, as charts of older versions have it
@@ -654,6 +668,7 @@ private:
         auto add = [&](std::string code, std::optional<std::string> name, std::optional<std::string> type) {
             if (!listed.insert(code).second) return;
             SagaAccount account;
+            if (single_entry) type = code.starts_with("53") ? "C" : "B";
             account.code = std::move(code);
             account.name = std::move(name);
             account.type = std::move(type);
@@ -738,25 +753,24 @@ private:
         // only note is this one.
         for (std::size_t i = 0; i < firm.clients.size() && i < 2; ++i) {
             const Bani base = random_.Between(500, 8000) * 100;
-            SagaDocument invoice =
-                MakeDocument(static_cast<int>(firm.sales.size()) + 1, series_ + "P" + Code(static_cast<int>(i) + 1, 3),
-                             date, 30, firm.clients[i], base, firm.clients[i].account, true);
+            SagaDocument invoice = MakeDocument(firm.NextDocumentId(), series_ + "P" + Code(static_cast<int>(i) + 1, 3),
+                                                date, 30, firm.clients[i], base, firm.clients[i].account, true);
             invoice.validated = true;
             AddSingleLine(invoice, "Sold preluat", "707");
             asset(invoice.account, invoice.total, invoice.number, invoice.partner_code);
-            open_sales_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
+            open_sales_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.date, invoice.total});
             firm.sales.push_back(std::move(invoice));
         }
         for (std::size_t i = 0; i < firm.suppliers.size() && i < 2; ++i) {
             if (firm.suppliers[i].kind == "E") continue;
             const Bani base = random_.Between(300, 6000) * 100;
-            SagaDocument invoice = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, Digits(random_, 5), date,
-                                                30, firm.suppliers[i], base, firm.suppliers[i].account, true);
+            SagaDocument invoice = MakeDocument(firm.NextDocumentId(), Digits(random_, 5), date, 30, firm.suppliers[i],
+                                                base, firm.suppliers[i].account, true);
             invoice.validated = true;
             AddSingleLine(invoice, "Sold preluat", "371");
             invoice.partner_name = firm.suppliers[i].name;
             liability(invoice.account, invoice.total, invoice.number, invoice.partner_code);
-            open_purchases_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.total});
+            open_purchases_[i].push_back({OpenInvoice::Lei, invoice.id, invoice.date, invoice.total});
             firm.purchases.push_back(std::move(invoice));
         }
         const Bani capital = firm.company.capital.value_or(0) > 0 ? *firm.company.capital : Bani{20000};
@@ -779,6 +793,7 @@ private:
     void MakeMonth(SagaFirm& firm, year_month month, bool posted) {
         month_start_ = firm.ledger.size();
         if ((static_cast<unsigned>(month.month()) - 1) % 3 == 0) quarter_start_ = month_start_;
+        if (month.month() == std::chrono::January) year_start_ = month_start_;
         // Documents are made in date order, so that sales invoices are
         // numbered as they were issued.
         std::vector<std::pair<int, int>> documents;  // day, kind
@@ -809,6 +824,7 @@ private:
         if (!posted) return;
         const int notes = Jitter(options_.notes_per_month);
         for (int i = 0; i < notes; ++i) MakeTreasuryNote(firm, month);
+        MakeClosingFaults(firm, month);
         if (random_.Chance(30)) MakeOffBalanceSheet(firm, month);
         MakePayroll(firm, month);
         MakeDepreciation(firm, month);
@@ -904,8 +920,8 @@ private:
         const SagaPartner& supplier = firm.suppliers[index];
         std::string number = Digits(random_, static_cast<int>(random_.Between(4, 7)));
         const Bani base = random_.Between(kind.min_lei * 100, kind.max_lei * 100);
-        SagaDocument document = MakeDocument(static_cast<int>(firm.purchases.size()) + 1, std::move(number), date, 30,
-                                             supplier, base, supplier.account, posted);
+        SagaDocument document =
+            MakeDocument(firm.NextDocumentId(), std::move(number), date, 30, supplier, base, supplier.account, posted);
         document.partner_name = supplier.name;
         const PurchaseVat vat = DescribePurchase(document, kind);
         if (posted && document.validated) {
@@ -932,7 +948,7 @@ private:
                         "Intrari", supplier.code);
                 vat_collected_ += document.vat;
             }
-            open_purchases_[index].push_back({OpenInvoice::Lei, document.id, owed});
+            open_purchases_[index].push_back({OpenInvoice::Lei, document.id, document.date, owed});
             vat_deductible_ += vat.deductible;
         }
         firm.purchases.push_back(std::move(document));
@@ -942,11 +958,12 @@ private:
         const std::size_t index =
             static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
-        const int id = static_cast<int>(firm.sales.size()) + 1;
+        // Sales are numbered in their own series, one after the other.
+        const int number = static_cast<int>(firm.sales.size()) + 1;
         const int due_days = random_.Chance(50) ? 15 : 30;
         const Bani base = random_.Between(200 * 100, 40000 * 100);
-        SagaDocument document =
-            MakeDocument(id, series_ + Code(id, 4), date, due_days, client, base, client.account, posted);
+        SagaDocument document = MakeDocument(firm.NextDocumentId(), series_ + Code(number, 4), date, due_days, client,
+                                             base, client.account, posted);
         // Now and then a supply exempt without the right of deduction, from the VAT stream.
         if (vat_random_.Chance(6)) {
             document.vat = 0;
@@ -964,7 +981,7 @@ private:
             if (document.vat > 0)
                 AddLine(firm, note, document.number, date, text, client.account, "4427", document.vat, "Iesiri",
                         client.code);
-            open_sales_[index].push_back({OpenInvoice::Lei, document.id, document.total});
+            open_sales_[index].push_back({OpenInvoice::Lei, document.id, document.date, document.total});
             vat_collected_ += document.vat;
         }
         firm.sales.push_back(std::move(document));
@@ -977,8 +994,8 @@ private:
             static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
         SagaCurrencyDocument document;
-        document.id = static_cast<int>(firm.export_sales.size()) + 1;
-        document.number = "EXP" + Code(document.id, 4);
+        document.id = firm.NextDocumentId();
+        document.number = "EXP" + Code(static_cast<int>(firm.export_sales.size()) + 1, 4);
         document.date = date;
         document.due = year_month_day{sys_days{date} + days{30}};
         document.partner_code = client.code;
@@ -996,7 +1013,7 @@ private:
             const Bani lei = ToLei(document.value, document.rate);
             AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100),
                             client.account, "707", lei, "Export", client.code, document.value, document.rate);
-            open_exports_.push_back({index, document.id, document.value, lei});
+            open_exports_.push_back({index, document.id, document.date, document.value, lei});
         }
         firm.export_sales.push_back(std::move(document));
     }
@@ -1011,7 +1028,7 @@ private:
         if (foreign == firm.suppliers.end()) return MakePurchase(firm, date, posted);
         const std::size_t index = static_cast<std::size_t>(foreign - firm.suppliers.begin());
         SagaCurrencyDocument document;
-        document.id = static_cast<int>(firm.currency_purchases.size()) + 1;
+        document.id = firm.NextDocumentId();
         document.number = "DE" + Digits(random_, 6);
         document.date = date;
         document.due = random_.Chance(80) ? std::optional(year_month_day{sys_days{date} + days{30}}) : std::nullopt;
@@ -1046,7 +1063,7 @@ private:
                                 "Intrari", foreign->code, service, document.rate);
             AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari",
                     foreign->code);
-            open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.value, lei});
+            open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.date, document.value, lei});
         }
         firm.currency_purchases.push_back(std::move(document));
     }
@@ -1056,7 +1073,7 @@ private:
         const std::size_t index = PickSupplier(firm);
         const SagaPartner& supplier = firm.suppliers[index];
         SagaCurrencyDocument document;
-        document.id = static_cast<int>(firm.associated_purchases.size()) + 1;
+        document.id = firm.NextDocumentId();
         document.number = "A" + Digits(random_, 5);
         document.date = date;
         document.due = year_month_day{sys_days{date} + days{30}};
@@ -1085,7 +1102,7 @@ private:
                     supplier.code);
             AddLine(firm, note, document.number, date, text, "4426", supplier.account, document.vat, "Intrari",
                     supplier.code);
-            open_purchases_[index].push_back({OpenInvoice::Associated, document.id, document.total});
+            open_purchases_[index].push_back({OpenInvoice::Associated, document.id, document.date, document.total});
             vat_deductible_ += document.vat;
         }
         firm.associated_purchases.push_back(std::move(document));
@@ -1127,14 +1144,14 @@ private:
     }
 
     //! Pays part or all of what a supplier's oldest open invoices in lei
-    //! still carry, by bank order or now and then by promissory note;
-    //! false when nothing is open with the supplier drawn.
+    //! dated by the payment still carry, by bank order or now and then by
+    //! promissory note; false when nothing is open with the supplier drawn.
     bool PaySupplier(SagaFirm& firm, const std::string& number, year_month_day date) {
         const std::size_t index = PickSupplier(firm);
         const SagaPartner& supplier = firm.suppliers[index];
         Bani owed = 0;
         for (const OpenInvoice& invoice : open_purchases_[index])
-            owed += invoice.kind == OpenInvoice::Currency ? 0 : invoice.remaining;
+            owed += invoice.kind == OpenInvoice::Currency || invoice.date > date ? 0 : invoice.remaining;
         if (owed < 100) return false;
         const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
         const int note = NextNote();
@@ -1160,7 +1177,7 @@ private:
             static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm.clients.size()) - 1));
         const SagaPartner& client = firm.clients[index];
         Bani owed = 0;
-        for (const OpenInvoice& invoice : open_sales_[index]) owed += invoice.remaining;
+        for (const OpenInvoice& invoice : open_sales_[index]) owed += invoice.date > date ? 0 : invoice.remaining;
         if (owed < 100) return false;
         const Bani amount = random_.Chance(60) ? owed : random_.Between(1, owed / 100) * 100;
         const int note = NextNote();
@@ -1171,13 +1188,15 @@ private:
     }
 
     //! Collects the oldest open export invoice or pays the oldest open euro
-    //! purchase through the euro account, at the day's rate, booking the
-    //! difference to the invoice's rate on 665 or 765.
+    //! purchase, either dated by the day, through the euro account, at the
+    //! day's rate, booking the difference to the invoice's rate on 665 or 765.
     bool SettleInCurrency(SagaFirm& firm, const std::string& number, year_month_day date) {
         const Rate4 rate = RateOn(date);
-        if (!open_exports_.empty() && (random_.Chance(50) || !HasOpenCurrencyPurchase())) {
-            const OpenExport invoice = open_exports_.front();
-            open_exports_.erase(open_exports_.begin());
+        const auto due = std::find_if(open_exports_.begin(), open_exports_.end(),
+                                      [date](const OpenExport& invoice) { return invoice.date <= date; });
+        if (due != open_exports_.end() && (random_.Chance(50) || !HasOpenCurrencyPurchase(date))) {
+            const OpenExport invoice = *due;
+            open_exports_.erase(due);
             const SagaPartner& client = firm.clients[invoice.client];
             const Bani lei = ToLei(invoice.value, rate);
             const int note = NextNote();
@@ -1197,7 +1216,8 @@ private:
         }
         for (std::size_t index = 0; index < open_purchases_.size(); ++index) {
             for (OpenInvoice& invoice : open_purchases_[index]) {
-                if (invoice.kind != OpenInvoice::Currency || invoice.remaining == 0 || invoice.remaining > euro_)
+                if (invoice.kind != OpenInvoice::Currency || invoice.remaining == 0 || invoice.remaining > euro_ ||
+                    invoice.date > date)
                     continue;
                 const SagaPartner& supplier = firm.suppliers[index];
                 const Bani lei = ToLei(invoice.remaining, rate);
@@ -1221,27 +1241,59 @@ private:
         return false;
     }
 
-    bool HasOpenCurrencyPurchase() const {
+    bool HasOpenCurrencyPurchase(year_month_day date) const {
         for (const auto& invoices : open_purchases_) {
             for (const OpenInvoice& invoice : invoices) {
-                if (invoice.kind == OpenInvoice::Currency && invoice.remaining > 0 && invoice.remaining <= euro_)
+                if (invoice.kind == OpenInvoice::Currency && invoice.remaining > 0 && invoice.remaining <= euro_ &&
+                    invoice.date <= date)
                     return true;
             }
         }
         return false;
     }
 
-    //! Spreads a payment over the oldest open invoices in lei, one
-    //! settlement row per invoice it reaches.
+    //! Spreads a payment over the oldest open invoices in lei dated by the
+    //! payment, one settlement row per invoice it reaches.
     void Allocate(std::vector<SagaSettlement>& settlements, std::vector<OpenInvoice>& invoices, int note,
                   year_month_day date, Bani amount, bool currency) {
         for (OpenInvoice& invoice : invoices) {
             if (amount == 0) break;
-            if ((invoice.kind == OpenInvoice::Currency) != currency || invoice.remaining == 0) continue;
+            if ((invoice.kind == OpenInvoice::Currency) != currency || invoice.remaining == 0 || invoice.date > date)
+                continue;
             const Bani part = std::min(amount, invoice.remaining);
             invoice.remaining -= part;
             amount -= part;
             settlements.push_back({static_cast<int>(settlements.size()) + 1, note, invoice.id, date, part});
+        }
+    }
+
+    //! What the check before closing finds in a few firms, chosen by their
+    //! number so the other books keep their draws: in the last worked month
+    //! a cash payment on the 20th that takes the till below zero, the till
+    //! refilled from the bank the next day (one day with negative cash); in
+    //! December of the books' year a bank receipt nobody has identified yet,
+    //! left on 473 at the year's end. Unvalidated documents and partners
+    //! missing from the lists come with the operations data.
+    void MakeClosingFaults(SagaFirm& firm, year_month month) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;  // the check is for double-entry books
+        if (firm.id % 6 == 4 && month == *firm.posted_through) {
+            const year_month_day day = Day(month, 20);
+            Bani cash = 0;
+            for (const SagaLedgerLine& line : firm.ledger) {
+                if (line.date > day) continue;
+                if (line.ResolvedDebit() == "5311") cash += line.amount;
+                if (line.ResolvedCredit() == "5311") cash -= line.amount;
+            }
+            const Bani shortfall = Bani{15000} + firm.id * 1000;
+            const Bani paid = std::max<Bani>(cash, 0) + shortfall;
+            AddLine(firm, NextNote(), "DP" + Code(firm.id, 3), day, "Servicii plătite în numerar", "628", "5311", paid,
+                    "Casa", "");
+            AddLine(firm, NextNote(), "DP" + Code(firm.id + 1, 3), Day(month, 21), "Alimentare casă", "5311", "5121",
+                    paid, "Casa", "");
+        }
+        if (firm.id % 6 == 5 && month == std::chrono::year{options_.year} / std::chrono::December) {
+            AddLine(firm, NextNote(), "EXTRAS", Day(month, 15), "Încasare neidentificată, în curs de clarificare",
+                    "5121", "473", Bani{123456} + firm.id * 10000, "Banca", "");
         }
     }
 
@@ -1336,12 +1388,15 @@ private:
     }
 
     //! Saga's month-end revaluation of the euro account, saved in DC under
-    //! the note that posts the difference.
+    //! the note that posts the difference. Now and then Saga cannot validate
+    //! the currency balance: it then saves the row with no difference (the
+    //! balance kept as it was) and posts nothing.
     void MakeRevaluation(SagaFirm& firm, year_month month) {
         if (!firm.tables.revaluations || euro_ == 0) return;
         const year_month_day date = EndOf(month);
         const Rate4 rate = RateOn(date);
-        const Bani recalculated = ToLei(euro_, rate);
+        const bool validated = random_.Chance(90);
+        const Bani recalculated = validated ? ToLei(euro_, rate) : euro_lei_;
         const Bani difference = recalculated - euro_lei_;
         const int note = NextNote();
         if (difference > 0)
@@ -1360,7 +1415,7 @@ private:
         saved.rate = rate;
         saved.recalculated = recalculated;
         saved.difference = euro_lei_ - recalculated;  // positive: a loss
-        saved.ok = random_.Chance(90) ? 1 : 0;
+        saved.ok = validated ? 1 : 0;
         firm.revaluations.push_back(std::move(saved));
         euro_lei_ = recalculated;
     }
@@ -1384,9 +1439,10 @@ private:
     //! it from 2024, less the bonus that Saga's closing of a fourth quarter
     //! now and then grants; a profit-tax payer's 16% of the quarter's profit
     //! (691 = 4411). Saga's closing of the quarter (INCHIDERI) records the
-    //! micro rate, or no rate under profit tax for the firms that close those
-    //! quarters too; the last quarter of the books is often not closed yet,
-    //! and a firm that moved to profit tax leaves its later quarters to the D700.
+    //! micro rate, or no rate under profit tax, when its account lines
+    //! (INCH_CV) are written too; the last quarter of the books is often not
+    //! closed yet, and a firm that moved to profit tax leaves its later
+    //! quarters to the D700.
     void MakeQuarterTax(SagaFirm& firm, year_month month, year_month posted_through) {
         if (options_.product == FixtureProduct::PartidaSimpla) return;  // Saga PS keeps no such closings
         const year_month_day date = EndOf(month);
@@ -1431,15 +1487,42 @@ private:
             }
             return;
         }
-        if (closed && close_profit_quarters_ && tax_kind_ == TaxKind::ProfitTax) {
+        if (profit > 0) {
+            AddLine(firm, NextNote(), "IMP", date, "Impozit pe profit", "691", "4411", Percent(profit, 16), "Diverse",
+                    "");
+        }
+        if (closed && tax_kind_ == TaxKind::ProfitTax) {
             firm.tax_closings.push_back({.pk = static_cast<int>(firm.tax_closings.size()) + 1,
                                          .year = year,
                                          .month = closed_month,
                                          .micro_rate = 0});
+            MakeFiscalClosing(firm, year, closed_month);
         }
-        if (profit > 0) {
-            AddLine(firm, NextNote(), "IMP", date, "Impozit pe profit", "691", "4411", Percent(profit, 16), "Diverse",
-                    "");
+    }
+
+    //! The account lines Saga's profit-tax closing writes (INCH_CV): every
+    //! expense and revenue account with what it took from 1 January to the
+    //! closing, before the month's accounts are closed into 121; the profit
+    //! tax itself is not deductible, everything else is taxed whole.
+    void MakeFiscalClosing(SagaFirm& firm, int year, int month) {
+        if (!firm.tables.fiscal_closing_lines) return;
+        std::map<std::string, Bani> amounts;
+        for (std::size_t i = year_start_; i < firm.ledger.size(); ++i) {
+            const SagaLedgerLine& line = firm.ledger[i];
+            const std::string& debit = line.ResolvedDebit();
+            const std::string& credit = line.ResolvedCredit();
+            if (debit.starts_with("121") || credit.starts_with("121")) continue;
+            if (debit.starts_with("6")) amounts[debit] += line.amount;
+            if (credit.starts_with("6")) amounts[credit] -= line.amount;
+            if (credit.starts_with("7")) amounts[credit] += line.amount;
+            if (debit.starts_with("7")) amounts[debit] -= line.amount;
+        }
+        for (const auto& [account, amount] : amounts) {
+            const ChartEntry* entry = FindChartEntry(account.substr(0, account.find('.')));
+            const Bani non_deductible = account.starts_with("691") ? amount : 0;
+            firm.fiscal_closing_lines.push_back({year, month, account,
+                                                 entry ? std::optional<std::string>(entry->name) : std::nullopt, amount,
+                                                 non_deductible, amount - non_deductible});
         }
     }
 
@@ -1539,8 +1622,8 @@ private:
     std::uint64_t stock_seed_;  //!< the stock books' own stream (MakeStockBooks)
     TaxKind tax_kind_ = TaxKind::Micro;
     std::optional<year_month_day> profit_tax_since_;  //!< a firm that moved to profit tax: from then on
-    bool close_profit_quarters_ = false;              //!< a profit-tax payer closes its quarters in Saga
     std::size_t quarter_start_ = 0;                   //!< the first ledger line of the quarter being made
+    std::size_t year_start_ = 0;                      //!< the first ledger line of the year being made
     std::optional<year_month_day> cash_vat_since_;    //!< the firm applies VAT on receipt from then on
     std::string accountant_;
     std::set<std::string>& used_names_;
@@ -1581,6 +1664,7 @@ SagaInstallationData SagaDataGenerator::Generate() const {
     SagaInstallationData data;
     data.product = options_.product;
     data.blocat_column = options_.blocat_column;
+    data.caen_catalogue = StandardCaenCatalogue();
     FixtureRandom random(options_.seed);
 
     const std::string accountant_family(Pick(random, kFamilyNames));

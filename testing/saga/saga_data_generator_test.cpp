@@ -98,6 +98,15 @@ TEST(SagaDataGenerator, SingleEntryFirmsAreSoleTradersAndAssociations) {
         SCOPED_TRACE(firm.name);
         EXPECT_TRUE(firm.taxpayer_kind.empty()) << "Saga PS masters have no TIP_P";
         EXPECT_FALSE(firm.blocked) << "no BLOCAT column, nothing blocked";
+        EXPECT_FALSE(firm.tables.fiscal_closing_lines) << "Saga writes INCH_CV for double-entry firms only";
+        for (const SagaSignatureRow& row : firm.signatures) {
+            // The reports print the roles; Saga's lines hold the names.
+            for (const auto& line : {row.line1, row.line2, row.line3}) {
+                if (!line) continue;
+                for (const char* role : {"Întocmit", "Verificat", "Administrator", "Director"})
+                    EXPECT_FALSE(line->starts_with(role)) << *line;
+            }
+        }
         if (firm.company.is_association) {
             ++associations;
             EXPECT_TRUE(firm.name.starts_with("Asociația"));
@@ -225,7 +234,12 @@ TEST(SagaDataGenerator, ChartNamesTheAccountsOfTheBooks) {
             std::set<std::string> chart;
             for (const SagaAccount& account : firm.chart) {
                 EXPECT_TRUE(chart.insert(account.code).second) << "one row per code: " << account.code;
-                EXPECT_TRUE(account.type == "A" || account.type == "P" || account.type == "B") << account.code;
+                if (product == FixtureProduct::PartidaSimpla) {
+                    // Saga PS types its cash accounts "C" and its bank accounts "B".
+                    EXPECT_EQ(account.type, account.code.starts_with("53") ? "C" : "B") << account.code;
+                } else {
+                    EXPECT_TRUE(account.type == "A" || account.type == "P" || account.type == "B") << account.code;
+                }
             }
             EXPECT_TRUE(std::is_sorted(firm.chart.begin(), firm.chart.end(),
                                        [](const SagaAccount& a, const SagaAccount& b) { return a.code < b.code; }));
@@ -252,40 +266,55 @@ TEST(SagaDataGenerator, ChartNamesTheAccountsOfTheBooks) {
 }
 
 //! Settlement rows name the note that paid and an invoice of the partner
-//! that note paid, and never pay an invoice beyond its total.
+//! that note paid, dated on or before the payment, and never pay an invoice
+//! beyond its total. A settlement names its invoice by id alone, so every
+//! invoice of a firm, whatever its table, has an id of its own.
 TEST(SagaDataGenerator, SettlementsPayInvoicesOfTheirPartner) {
     const SagaInstallationData data = SagaDataGenerator(Options(19)).Generate();
     int settled = 0, instruments = 0;
     for (const SagaFirm& firm : data.firms) {
         SCOPED_TRACE(firm.name);
+        struct Invoice {
+            bool client = false;
+            std::string partner;
+            year_month_day date;
+            Bani total = 0;
+        };
+        std::map<int, Invoice> invoices;
+        const auto add = [&](int id, Invoice invoice) {
+            EXPECT_TRUE(invoices.emplace(id, std::move(invoice)).second) << "two invoices of id " << id;
+        };
+        for (const SagaDocument& sale : firm.sales) add(sale.id, {true, sale.partner_code, sale.date, sale.total});
+        for (const SagaDocument& purchase : firm.purchases)
+            add(purchase.id, {false, purchase.partner_code, purchase.date, purchase.total});
+        for (const SagaCurrencyDocument& sale : firm.export_sales)
+            add(sale.id, {true, sale.partner_code, sale.date, sale.value});
+        for (const SagaCurrencyDocument& purchase : firm.currency_purchases)
+            add(purchase.id, {false, purchase.partner_code, purchase.date, purchase.value});
+        for (const SagaCurrencyDocument& purchase : firm.associated_purchases)
+            add(purchase.id, {false, purchase.partner_code, purchase.date, purchase.total});
         // The partner a note paid, and whether it was a client (a
         // collection credits the client's 4111 account).
         std::map<int, std::pair<bool, std::string>> note_partner;
         for (const SagaLedgerLine& line : firm.ledger) {
             if (line.partner_code.empty()) continue;
-            note_partner[line.note] = {line.credit_account.starts_with("4111"), line.partner_code};
+            auto& [client, partner] = note_partner[line.note];
+            client = client || line.credit_account.starts_with("4111");
+            partner = line.partner_code;
         }
-        std::map<std::tuple<bool, std::string, int>, Bani> paid;  // client, partner, invoice
-        for (const SagaSettlement& settlement : firm.settlements) {
-            ASSERT_TRUE(note_partner.contains(settlement.note)) << settlement.note;
-            const auto& [client, code] = note_partner[settlement.note];
-            paid[{client, code, settlement.invoice}] += settlement.amount;
-            ++settled;
-        }
-        // Invoice ids are per table: a supplier's invoice and its associated
-        // purchase may share one, and are paid from one balance.
-        auto check = [&](bool client, const std::string& code, int id, Bani total) {
-            const auto it = paid.find({client, code, id});
-            if (it != paid.end()) EXPECT_LE(it->second, total) << code << " " << id;
-        };
-        for (const SagaDocument& sale : firm.sales) check(true, sale.partner_code, sale.id, sale.total);
-        for (const SagaDocument& purchase : firm.purchases) {
-            Bani total = purchase.total;
-            for (const SagaCurrencyDocument& other : firm.associated_purchases) {
-                if (other.id == purchase.id && other.partner_code == purchase.partner_code) total += other.total;
+        std::map<int, Bani> paid;
+        for (const auto* settlements : {&firm.settlements, &firm.currency_settlements}) {
+            for (const SagaSettlement& settlement : *settlements) {
+                ASSERT_TRUE(note_partner.contains(settlement.note)) << settlement.note;
+                ASSERT_TRUE(invoices.contains(settlement.invoice)) << settlement.invoice;
+                const Invoice& invoice = invoices[settlement.invoice];
+                EXPECT_EQ(note_partner[settlement.note], std::pair(invoice.client, invoice.partner));
+                EXPECT_LE(invoice.date, settlement.date) << "invoice " << settlement.invoice;
+                paid[settlement.invoice] += settlement.amount;
+                ++settled;
             }
-            check(false, purchase.partner_code, purchase.id, total);
         }
+        for (const auto& [id, amount] : paid) EXPECT_LE(amount, invoices[id].total) << id;
         for (const SagaInstrument& instrument : firm.instruments) {
             EXPECT_TRUE(note_partner.contains(instrument.instrument));
             EXPECT_TRUE(note_partner.contains(instrument.note));
@@ -317,6 +346,8 @@ TEST(SagaDataGenerator, OptionalTablesAreMissingFromSomeFirms) {
             const bool posted = std::any_of(firm.ledger.begin(), firm.ledger.end(),
                                             [&](const SagaLedgerLine& line) { return line.note == revaluation.note; });
             EXPECT_EQ(posted, revaluation.difference != 0) << revaluation.note;
+            // A balance Saga could not validate is saved with no difference.
+            if (revaluation.ok == 0) EXPECT_EQ(revaluation.difference, 0) << revaluation.note;
         }
     }
     for (const auto& [name, counts] : seen) {
@@ -411,7 +442,7 @@ TEST(SagaDataGenerator, CountsOfASpan) {
 //! neither box nor closings.
 TEST(SagaDataGenerator, FirmsPayTheMicroTaxOrTheProfitTax) {
     const SagaInstallationData data = SagaDataGenerator(Options(29)).Generate();
-    int micro = 0, profit = 0, moved = 0;
+    int micro = 0, profit = 0, moved = 0, closings = 0;
     for (const SagaFirm& firm : data.firms) {
         SCOPED_TRACE(firm.name);
         ASSERT_TRUE(firm.company.micro.has_value());
@@ -442,13 +473,28 @@ TEST(SagaDataGenerator, FirmsPayTheMicroTaxOrTheProfitTax) {
             EXPECT_FALSE(booked("691", books_start));
         } else {
             ++profit;
-            for (const SagaTaxClosing& closing : firm.tax_closings) EXPECT_EQ(closing.micro_rate, 0);
+            // Every closing of a profit-tax payer has its account lines, so the fiscal register prints it.
+            std::set<std::pair<int, int>> closed, with_lines;
+            for (const SagaTaxClosing& closing : firm.tax_closings) {
+                EXPECT_EQ(closing.micro_rate, 0);
+                closed.insert({closing.year, closing.month});
+            }
+            for (const SagaFiscalClosingLine& line : firm.fiscal_closing_lines) {
+                with_lines.insert({line.year, line.month});
+                ASSERT_TRUE(line.account && line.amount);
+                EXPECT_TRUE(line.account->starts_with("6") || line.account->starts_with("7")) << *line.account;
+                EXPECT_EQ(line.taxable + line.non_deductible, *line.amount);
+                EXPECT_EQ(line.non_deductible, line.account->starts_with("691") ? *line.amount : 0);
+            }
+            EXPECT_EQ(closed, with_lines);
+            closings += static_cast<int>(closed.size());
             EXPECT_FALSE(booked("698", books_start));
         }
     }
     EXPECT_GT(micro, 0);
     EXPECT_GT(profit, 0);
     EXPECT_GT(moved, 0);
+    EXPECT_GT(closings, 0);
 
     for (const SagaFirm& firm : SagaDataGenerator(Options(29, FixtureProduct::PartidaSimpla)).Generate().firms) {
         EXPECT_FALSE(firm.company.micro.has_value());
@@ -504,6 +550,32 @@ TEST(SagaDataGenerator, FirmsKeepAnActivityLogAndSomeUnlistedPartners) {
         EXPECT_GT(unlisted_suppliers, 0);
         EXPECT_GT(unlisted_clients, 0);
     }
+}
+
+//! A few firms carry what the check before closing must find: a day whose
+//! cash ends below zero, and 473 left open at the year's end.
+TEST(SagaDataGenerator, AFewFirmsCarryWhatTheClosingCheckFinds) {
+    const SagaInstallationData data = SagaDataGenerator(Options(31)).Generate();
+    int negative_cash = 0, open_suspense = 0;
+    for (const SagaFirm& firm : data.firms) {
+        std::map<year_month_day, Bani> cash;
+        Bani suspense = 0;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (line.ResolvedDebit() == "5311") cash[line.date] += line.amount;
+            if (line.ResolvedCredit() == "5311") cash[line.date] -= line.amount;
+            if (line.ResolvedDebit().starts_with("473")) suspense += line.amount;
+            if (line.ResolvedCredit().starts_with("473")) suspense -= line.amount;
+        }
+        Bani balance = 0;
+        int below = 0;
+        for (const auto& [day, movement] : cash) below += (balance += movement) < 0 ? 1 : 0;
+        negative_cash += below > 0 ? 1 : 0;
+        open_suspense += suspense != 0 ? 1 : 0;
+    }
+    EXPECT_GE(negative_cash, 2);
+    EXPECT_LT(negative_cash, static_cast<int>(data.firms.size()) / 2) << "a few firms, not most";
+    EXPECT_GE(open_suspense, 2);
+    EXPECT_LE(open_suspense, 6);
 }
 
 }  // namespace

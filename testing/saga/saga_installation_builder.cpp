@@ -601,6 +601,12 @@ SagaInstallation SagaInstallationBuilder::Build(const std::filesystem::path& roo
         for (const SagaBankRow& bank : installation.data.bic_catalogue) bic.AddRow({bank.bic, bank.name});
         bic.WriteTo(installation.free_tab / "bic.dbf");
     }
+    if (!installation.data.caen_catalogue.empty()) {
+        DbaseWriter caen({{"COD", 6}, {"DESCRIERE", 150}});
+        for (const SagaCaenRow& activity : installation.data.caen_catalogue)
+            caen.AddRow({activity.code, activity.description});
+        caen.WriteTo(installation.free_tab / "caen.dbf");
+    }
     WriteMaster(installation.master, installation.data);
     WriteFirms(installation.root, installation.data.firms, installation.data.product, books);
     ShareWithFirebirdServer(installation.root);

@@ -25,6 +25,17 @@ std::optional<std::chrono::year_month_day> SagaFirm::LastPostedDate() const {
         ->date;
 }
 
+int SagaFirm::NextDocumentId() const {
+    int last = 0;
+    for (const auto* documents : {&purchases, &sales}) {
+        for (const SagaDocument& document : *documents) last = std::max(last, document.id);
+    }
+    for (const auto* documents : {&export_sales, &currency_purchases, &associated_purchases}) {
+        for (const SagaCurrencyDocument& document : *documents) last = std::max(last, document.id);
+    }
+    return last + 1;
+}
+
 std::string SagaInstallationData::Accountant() const {
     for (const SagaPerson& person : people) {
         if (!person.family_name.empty()) return person.family_name + " " + person.given_name;
@@ -44,6 +55,19 @@ std::vector<SagaBankRow> StandardBicCatalogue() {
         {"TREZ621", "Trezoreria Operativă Timișoara"},
         {"TREZ406", "Trezoreria Operativă Iași"},
         {"TREZ231", "Trezoreria Operativă Constanța"},
+    };
+}
+
+std::vector<SagaCaenRow> StandardCaenCatalogue() {
+    return {
+        {"4321", "Lucrări de instalații electrice"},
+        {"4690", "Comerț cu ridicata nespecializat"},
+        {"4719", "Comerț cu amănuntul în magazine nespecializate, cu vânzare predominantă de produse nealimentare"},
+        {"4941", "Transporturi rutiere de mărfuri"},
+        {"5610", "Restaurante"},
+        {"6201", "Activități de realizare a soft-ului la comandă (software orientat client)"},
+        {"7022", "Activități de consultanță pentru afaceri și management"},
+        {"7112", "Activități de inginerie și consultanță tehnică legate de acestea"},
     };
 }
 

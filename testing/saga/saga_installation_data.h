@@ -405,6 +405,10 @@ struct SagaFirm {
     int DocumentsIn(std::chrono::year_month_day from, std::chrono::year_month_day to, bool validated) const;
     //! The latest ledger date, if any line exists.
     std::optional<std::chrono::year_month_day> LastPostedDate() const;
+    //! The id the next invoice takes, whatever its table: one past the
+    //! greatest of every invoice table. Saga's settlements (NOTE_FACTURI)
+    //! name an invoice by its id alone, so purchases and sales never share one.
+    int NextDocumentId() const;
 
     bool operator==(const SagaFirm&) const = default;
 };
@@ -420,6 +424,17 @@ struct SagaBankRow {
 //! Saga's bank list as it comes with Saga: a few banks and State Treasury branches.
 std::vector<SagaBankRow> StandardBicCatalogue();
 
+//! One activity of Saga's CAEN catalogue (FreeTab/caen.dbf).
+struct SagaCaenRow {
+    std::string code;         //!< COD: "6201"
+    std::string description;  //!< DESCRIERE
+
+    bool operator==(const SagaCaenRow&) const = default;
+};
+
+//! Saga's CAEN catalogue, the activities the generated firms carry on among them.
+std::vector<SagaCaenRow> StandardCaenCatalogue();
+
 //! The whole generated content of one installation.
 struct SagaInstallationData {
     FixtureProduct product = FixtureProduct::ContabilitateFinanciara;
@@ -428,6 +443,8 @@ struct SagaInstallationData {
     std::vector<SagaFirm> firms;     //!< by FIRME.COD; codes "0001", "0002", ...
     //! FreeTab/bic.dbf, which Saga installs with itself; empty: no such file.
     std::vector<SagaBankRow> bic_catalogue = StandardBicCatalogue();
+    //! FreeTab/caen.dbf, which Saga installs with itself; empty: no such file.
+    std::vector<SagaCaenRow> caen_catalogue;
 
     //! The accountant: the first person with a family name, that name, one
     //! space and the given name.
