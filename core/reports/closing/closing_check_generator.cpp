@@ -19,6 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/synthesis/sinteza_identity.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
@@ -113,7 +114,7 @@ ReportResult ClosingCheckGenerator::Generate(const ReportRequest& request, const
         const std::vector<Finding> findings = ClosingCheckEngine::Sort(all);
         const CloseReadiness readiness = repositories::ClosingCheck::Readiness(findings);
 
-        const ClosingCheckJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+        const ClosingCheckJsonPayload payload{.firm = SintezaIdentity::PrintableFirm(*request.firm),
                                               .period = {request.from, request.to},
                                               .readiness = readiness,
                                               .findings = findings};

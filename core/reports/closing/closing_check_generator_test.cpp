@@ -235,6 +235,19 @@ TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
               1);
 }
 
+//! A personal numeric code standing as a firm's tax id is not written in the JSON file.
+TEST_F(ClosingCheckGeneratorTest, APersonalCodeAsTaxIdIsLeftOutOfTheJson) {
+    ReportRequest request = Request(0, year{2024} / 3 / 1, year{2024} / 3 / 31);
+    auto firm = std::make_shared<models::FirmInfo>(*request.firm);
+    firm->cif = "1850203123457";
+    request.firm = firm;
+    const ReportResult result = Run(request, "cnp");
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    const auto json = nlohmann::json::parse(std::ifstream(FileOf(result, ".json")));
+    EXPECT_EQ(json["firm"]["Cif"], "");
+    EXPECT_EQ(json["firm"]["Code"], firm->code);
+}
+
 TEST_F(ClosingCheckGeneratorTest, ASingleEntryFirmIsSkippedWithoutAFolder) {
     ReportRequest request = Request(0, year{2024} / 1 / 1, year{2024} / 12 / 31);
     auto firm = std::make_shared<models::FirmInfo>(*request.firm);

@@ -147,5 +147,17 @@ TEST_F(FirmActivityGeneratorTest, UnreadableOperatorsAreWarnedOnceAndEveryFormat
     EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Pe luni", "Pe zile"}));
 }
 
+//! A personal numeric code standing as a firm's tax id is not written in the JSON file.
+TEST_F(FirmActivityGeneratorTest, APersonalCodeAsTaxIdIsLeftOutOfTheJson) {
+    ReportRequest request = Request(0);
+    auto firm = std::make_shared<models::FirmInfo>(*request.firm);
+    firm->cif = "1850203123457";
+    request.firm = firm;
+    const ReportResult result = generator_.Generate(request, (folder_ / "cnp").string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    const auto json = nlohmann::ordered_json::parse(std::ifstream(test::ReportFileOf(result, ".json")));
+    EXPECT_EQ(json["Firm"]["Cif"], "");
+}
+
 }  // namespace
 }  // namespace tallyvane::reports

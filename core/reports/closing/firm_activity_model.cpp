@@ -14,6 +14,7 @@
 #include "core/reports/closing/activity_user_labels.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_json.h"
+#include "core/reports/synthesis/sinteza_identity.h"
 #include "core/repositories/operations/activity_format.h"
 
 namespace tallyvane::reports {
@@ -156,7 +157,7 @@ void FirmActivityModel::WriteJson(common::JsonWriter& writer) const {
     };
     writer.BeginObject();
     writer.Name("Firm");
-    ReportJson::WriteFirm(writer, models::FirmDescriptor::From(*request.firm));
+    ReportJson::WriteFirm(writer, SintezaIdentity::PrintableFirm(*request.firm));
     writer.Name("Period");
     ReportJson::WritePeriod(writer, models::PeriodFromTo{request.from, request.to});
     writer.Name("SesiuneMinute");

@@ -20,6 +20,7 @@
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/xlsx_report.h"
+#include "core/reports/synthesis/sinteza_identity.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/operations/note_count_month.h"
 #include "core/repositories/operations/note_count_summary.h"
@@ -139,7 +140,7 @@ ReportResult NoteCountGenerator::Generate(const ReportRequest& request, const st
         for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
 
         const NoteCountJsonPayload payload{
-            .firm = models::FirmDescriptor::From(*request.firm), .period = {request.from, request.to}, .rows = rows};
+            .firm = SintezaIdentity::PrintableFirm(*request.firm), .period = {request.from, request.to}, .rows = rows};
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
         ReportProducers<NoteCountRow> producers;

@@ -112,5 +112,24 @@ TEST_F(NoteCountGeneratorTest, AnEmptyPeriodWritesTheTotalAlone) {
     EXPECT_NE(pdf.find("TOTAL perioadă"), std::string::npos);
 }
 
+//! A sole trader's personal numeric code standing as the tax id stays out of
+//! the JSON file, which the office shares; an ordinary tax id is kept as it is.
+TEST_F(NoteCountGeneratorTest, APersonalCodeAsTaxIdIsLeftOutOfTheJson) {
+    struct Case {
+        const char* cif;
+        const char* written;
+    };
+    for (const Case& c : {Case{"1850203123457", ""}, Case{"RO 1850203123457", ""}, Case{"RO18463475", "RO18463475"}}) {
+        auto firm = std::make_shared<models::FirmInfo>(*Firm(0));
+        firm->cif = c.cif;
+        const ReportRequest request{
+            .firm = firm, .from = year{2024} / 1 / 1, .to = year{2024} / 1 / 31, .report_key = "notecont"};
+        const ReportResult result = generator_.Generate(request, (folder_ / c.cif).string(), {});
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        const auto json = nlohmann::json::parse(std::ifstream(FileOf(result, ".json")));
+        EXPECT_EQ(json["Firm"]["Cif"], c.written) << c.cif;
+    }
+}
+
 }  // namespace
 }  // namespace tallyvane::reports

@@ -13,4 +13,10 @@ std::optional<std::string> SintezaIdentity::PrintableCif(const std::optional<std
     return common::Trim(*code);
 }
 
+models::FirmDescriptor SintezaIdentity::PrintableFirm(const models::FirmInfo& firm) {
+    models::FirmDescriptor descriptor = models::FirmDescriptor::From(firm);
+    if (!common::IsBlank(descriptor.cif) && !PrintableCif(std::string_view(descriptor.cif))) descriptor.cif.clear();
+    return descriptor;
+}
+
 }  // namespace tallyvane::reports
