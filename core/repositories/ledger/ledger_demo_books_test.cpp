@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -88,10 +89,14 @@ Sheets ExpectSheetsBalance(const FiseDeContResult& sheets) {
 //! each gives every account the turnover and closing balance the trial
 //! balance gives it. A compound article ("%" on one side) counts once in
 //! each of them.
-TEST(LedgerDemoBooks, EveryRegisterBalancesInBothColumnModes) {
+//! Books of two other seeds hold other mixes of the same kinds of articles.
+class LedgerDemoBooks : public ::testing::TestWithParam<std::pair<std::uint64_t, int>> {};
+
+TEST_P(LedgerDemoBooks, EveryRegisterBalancesInBothColumnModes) {
     constexpr int kYear = 2025;
+    const auto [seed, firms] = GetParam();
     const testing::SagaFixture saga(
-        testing::SagaFixtureOptions{.seed = 1001, .firms = 24, .months = 12, .year = kYear});
+        testing::SagaFixtureOptions{.seed = seed, .firms = firms, .months = 12, .year = kYear});
     test::TestConnectionProvider provider;
     const TrialBalanceRepository trial_balances(provider);
     const RegistruJurnalRepository journals(provider);
@@ -155,9 +160,15 @@ TEST(LedgerDemoBooks, EveryRegisterBalancesInBothColumnModes) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 24 * 5);
+    EXPECT_EQ(checked, firms * 5);
     EXPECT_GT(compound_lines, 0) << "the books hold compound articles";
 }
+
+INSTANTIATE_TEST_SUITE_P(DemoAndOtherSeeds, LedgerDemoBooks,
+                         ::testing::Values(std::pair<std::uint64_t, int>{1001, 24},
+                                           std::pair<std::uint64_t, int>{2001, 8},
+                                           std::pair<std::uint64_t, int>{3001, 8}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.first); });
 
 }  // namespace
 }  // namespace tallyvane::repositories
