@@ -12,6 +12,7 @@
 #include "core/reports/synthesis/receivables_aging.h"
 #include "core/reports/synthesis/sinteza_balance_sheet.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
+#include "core/reports/synthesis/sinteza_performance.h"
 #include "core/reports/synthesis/sinteza_ratios.h"
 #include "core/reports/synthesis/sinteza_taxes.h"
 
@@ -271,6 +272,20 @@ public:
                                                    const common::Decimal& sheet_cash,
                                                    const common::Decimal& shown_cash);
     static std::string CashRoundingSentence(const common::Decimal& difference);
+
+    // ---- the appendix and the suppliers page -------------------------------------------
+
+    //! The appendix page: the expense and revenue accounts of the twelve months, with the rules they follow.
+    static std::string AppendixSheet(const SintezaModel& model, const SintezaPerformance::Result& performance);
+    //! One appendix table: a row per listed account, the others and the total, a column per month;
+    //! `title` is fixed markup. A table without accounts gives the card with a no-movement note.
+    static std::string AccountTableCard(std::string_view title, std::string_view total_label,
+                                        std::string_view others_noun, const SintezaPerformance::AccountTable& table,
+                                        std::span<const std::string> month_labels);
+    //! The suppliers page: overdue supplier invoices, the payment term and the suppliers most overdue.
+    static std::string SuppliersSheet(const SintezaModel& model, std::span<const repositories::OpenItemRow> payables);
+    //! The suppliers' payment-term card, or empty without the analysis.
+    static std::string DpoBlock(const SintezaModel& model);
 };
 
 }  // namespace tallyvane::reports
