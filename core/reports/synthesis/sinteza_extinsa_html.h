@@ -12,15 +12,20 @@
 #include "core/reports/synthesis/receivables_aging.h"
 #include "core/reports/synthesis/sinteza_balance_sheet.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
+#include "core/reports/synthesis/sinteza_performance.h"
 #include "core/reports/synthesis/sinteza_ratios.h"
 #include "core/reports/synthesis/sinteza_taxes.h"
 
 namespace tallyvane::common {
 class Decimal;
 }
+namespace tallyvane::models {
+struct AccountingCompanyInfo;
+}
 
 namespace tallyvane::reports {
 
+struct NetAssetFigures;
 struct SintezaModel;
 
 //! The HTML of the extended financial synthesis: the office-branded pages
@@ -271,6 +276,39 @@ public:
                                                    const common::Decimal& sheet_cash,
                                                    const common::Decimal& shown_cash);
     static std::string CashRoundingSentence(const common::Decimal& difference);
+
+    // ---- the appendix and the suppliers page -------------------------------------------
+
+    //! The appendix page: the expense and revenue accounts of the twelve months, with the rules they follow.
+    static std::string AppendixSheet(const SintezaModel& model, const SintezaPerformance::Result& performance);
+    //! One appendix table: a row per listed account, the others and the total, a column per month;
+    //! `title` is fixed markup. A table without accounts gives the card with a no-movement note.
+    static std::string AccountTableCard(std::string_view title, std::string_view total_label,
+                                        std::string_view others_noun, const SintezaPerformance::AccountTable& table,
+                                        std::span<const std::string> month_labels);
+    //! The suppliers page: overdue supplier invoices, the payment term and the suppliers most overdue.
+    static std::string SuppliersSheet(const SintezaModel& model, std::span<const repositories::OpenItemRow> payables);
+    //! The suppliers' payment-term card, or empty without the analysis.
+    static std::string DpoBlock(const SintezaModel& model);
+
+    // ---- watch line, equity card and the office on the footer -----------------------------
+
+    //! "De urmărit: …" at the end of the summary of sheet one (a `div.ln`), or empty when nothing calls for action.
+    static std::string WatchLine(const SintezaModel& model);
+    //! Overdue taxes are shown: before the gap when bank statements are missing, at the period end otherwise.
+    static bool TaxClause(const SintezaModel& model);
+    //! The overdue amount as the owed card prints it, row by row in whole lei.
+    static common::Decimal PrintedPastDue(const SintezaTaxes::Result& taxes);
+    //! Sheet one carries both the long take-over line and the settlement line, so its charts are drawn short.
+    static bool ShortCharts(const SintezaModel& model);
+    //! "Capitaluri proprii (activ net)" against the share capital, or empty without the period's trial balance.
+    static std::string EquityBlock(const SintezaModel& model);
+    //! One net-asset figure, red when negative.
+    static std::string Fig(std::string_view caption, const NetAssetFigures& figures, std::string_view sub_line);
+    static std::string SettingsCapitalSentence(const common::Decimal& capital);
+    //! The office's e-mail or phone and the generation date, for the footer of every page; the date alone
+    //! without an office contact.
+    static std::string CabinetAttribution(const SintezaModel& model, const models::AccountingCompanyInfo* office);
 };
 
 }  // namespace tallyvane::reports
