@@ -632,5 +632,26 @@ TEST_F(BulkRunHarnessTest, TheActivityOfEveryFirmAndTheWorkbookOfAllFirms) {
     EXPECT_EQ(outcome.err.find("bulk_run: "), std::string::npos) << "no problem announced: " << outcome.err;
 }
 
+//! A run-level file that cannot be written (here a folder stands where it
+//! goes) is named on standard error and the run ends with 1, though every
+//! report succeeded: nothing claims a complete run.
+TEST_F(BulkRunHarnessTest, ARunLevelFileThatCannotBeWrittenEndsTheRunWithOne) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"_manifest.jsonl", "bulk_run: Fișierul _manifest.jsonl nu a putut fi scris"},
+                          Case{"_Stare-generare.xlsx", "bulk_run: Fișierul _Stare-generare.xlsx nu a putut fi"}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path out = scratch_.Path() / c.file;
+        fs::create_directories(out / c.file);
+        const Outcome outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to",
+                                     "2024-01", "--reports", "plancont", "--out", out.string()});
+        EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+        EXPECT_NE(outcome.out.find("results: 3 succeeded, 0 failed"), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+}
+
 }  // namespace
 }  // namespace tallyvane::bench
