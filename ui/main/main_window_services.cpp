@@ -17,6 +17,7 @@
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/read_mode.h"
 #include "core/connection/routing_connection_provider.h"
+#include "core/connection/saga_folder_connection_tester.h"
 #include "core/connection/saga_options.h"
 #include "core/data/exception_text.h"
 #include "core/data/free_tab_locator.h"
@@ -108,7 +109,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         AboutWindow about;
         app::WindowExtensions::ShowDialog(about);
     };
-    result.open_settings = [config = services.TryGet<app::UserConfig>(),
+    result.open_settings = [config = services.TryGet<app::UserConfig>(), saga,
                             scanner = services.TryGet<discovery::ISagaInstallScanner>(),
                             signer = services.TryGet<output::IPdfSigner>(),
                             analytics = services.TryGet<app::IAnalyticsService>(), reporting, message_boxes](
@@ -131,6 +132,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         inputs.firms = firms;
         SettingsWindowViewModel::Seams seams;
         seams.messages = message_boxes;
+        seams.test_connection = SagaFolderTest(*saga);
         if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
         EmailSettingsContext email;
         email.store = std::make_shared<email::EmailConfigStore>();
@@ -254,6 +256,20 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         return lines;
     };
     return result;
+}
+
+std::function<connection::SagaFolderTestResult(const std::string&, std::stop_token)> MainWindowServices::SagaFolderTest(
+    connection::SagaOptions current) {
+    auto tester = std::make_shared<const connection::SagaFolderConnectionTester>(
+        std::move(current),
+        [](connection::IConnectionProvider& provider, const connection::SagaOptions& options, std::stop_token stop) {
+            // Without a snapshot source: imported Saga Web firms are no part of the folder under test.
+            repositories::FirmRepository firms(provider, options,
+                                               common::GetLogger("Tallyvane.Reports.FirmRepository"));
+            return static_cast<int>(firms.ListFirms(stop).size());
+        },
+        common::GetLogger("Tallyvane.Connection.FirebirdConnectionProvider"));
+    return [tester](const std::string& path, std::stop_token stop) { return tester->Test(path, stop); };
 }
 
 }  // namespace tallyvane::ui

@@ -13,6 +13,8 @@
 
 #include "core/common/log.h"
 #include "core/connection/connection_metrics_snapshot.h"
+#include "core/connection/saga_folder_test_result.h"
+#include "core/connection/saga_options.h"
 #include "core/email/expected_run.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_listing.h"
@@ -133,6 +135,12 @@ struct MainWindowServices {
     //! desktop's handler, the once-only flags, the usage telemetry and its consent, what the
     //! diagnostic bundle reads, the About window and the Saga Web window with its banner.
     static MainWindowServices FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes);
+
+    //! The settings window's "Test conexiune" over the current Saga options: a throw-away provider opens the
+    //! folder or server form under test and the firm catalogue counts its firms. Blocks; a stop request
+    //! ends it with common::OperationCanceled.
+    static std::function<connection::SagaFolderTestResult(const std::string& path, std::stop_token stop)>
+    SagaFolderTest(connection::SagaOptions current);
 };
 
 }  // namespace tallyvane::ui

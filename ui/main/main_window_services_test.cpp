@@ -10,6 +10,7 @@
 #include "app/logging/secret_redactor.h"
 #include "core/data/free_tab_locator.h"
 #include "core/reports/framework/report_registry.h"
+#include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::ui {
@@ -92,6 +93,23 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     // The Saga Web store's listing goes into the bundle; a store without copies adds no file.
     ASSERT_TRUE(services.saga_web_snapshots);
     EXPECT_EQ(services.saga_web_snapshots(), std::nullopt);
+}
+
+TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestCountsTheFirmsOfTheFolderTested) {
+    // The options the program runs with name another folder: the test opens the one it is given.
+    auto current = connection::TestServerOptions("/somewhere/else");
+    if (!current) GTEST_SKIP() << "no Firebird server in the environment";
+    const auto test = MainWindowServices::SagaFolderTest(*current);
+    const std::string root = connection::SharedSagaInstallation().root.string();
+    for (const std::string& folder : {root, "127.0.0.1:" + root}) {
+        const connection::SagaFolderTestResult result = test(folder, {});
+        EXPECT_TRUE(result.ok) << folder << ": " << result.error.value_or("");
+        EXPECT_EQ(result.firm_count, 3) << folder;
+        EXPECT_EQ(result.product, models::SagaProduct::ContabilitateFinanciara) << folder;
+    }
+    const connection::SagaFolderTestResult missing = test("127.0.0.1:/nowhere/saga", {});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.value_or("").empty());
 }
 
 }  // namespace

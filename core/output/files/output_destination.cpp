@@ -146,17 +146,18 @@ std::optional<std::string> OutputDestination::Validate(const std::optional<std::
         for (std::size_t i = 0; i < unknown.size(); ++i) list += (i ? ", {" : "{") + unknown[i] + "}";
         return "Câmp necunoscut în cale: " + list + ". Disponibile: {firma}, {cod}, {cif}.";
     }
-    if (!(IsSeparator(text[0]) || HasDrive(text))) {
-        return "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau "
-               "\\\\server\\rapoarte).";
+    // A full path here is an absolute one: a drive letter or a "\\server" share names no folder on
+    // this system, and would only make a folder of that name under the working directory.
+    if (text[0] != '/') {
+        return "Folderul de destinație trebuie să fie o cale completă (de exemplu /home/cabinet/Rapoarte sau "
+               "/mnt/server/rapoarte).";
     }
     if (tokens.empty()) return std::nullopt;
-    // A token right under the root (a drive, or "/" here) would scatter firm
-    // folders over the top of the disk.
+    // A token right under the root would scatter firm folders over the top of the disk.
     const std::string root = TrimTrailingSeparators(RunRoot(text));
-    if (common::IsBlank(root) || root.back() == ':') {
+    if (common::IsBlank(root)) {
         return "Câmpurile ca {firma} nu pot fi chiar primul folder din cale — puneți-le sub un folder al "
-               "dumneavoastră, de exemplu C:\\Rapoarte\\{firma}.";
+               "dumneavoastră, de exemplu /home/cabinet/Rapoarte/{firma}.";
     }
     return std::nullopt;
 }

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,20 +66,32 @@ TEST(OutputDestinationTest, RunRootIdentifiesFirmAndValidate) {
     EXPECT_FALSE(OutputDestination::IdentifiesFirm(std::string("/r/{an}")));
     EXPECT_FALSE(OutputDestination::IdentifiesFirm(std::nullopt));
 
-    EXPECT_EQ(
-        OutputDestination::Validate(std::string(R"(Rapoarte\{firma})")),
-        "Folderul de destinație trebuie să fie o cale completă (de exemplu C:\\Rapoarte sau \\\\server\\rapoarte).");
+    // A full path is an absolute path of this system: drive letters and "\\server" shares are not.
+    const std::string not_full =
+        "Folderul de destinație trebuie să fie o cale completă (de exemplu /home/cabinet/Rapoarte sau "
+        "/mnt/server/rapoarte).";
     const std::string first_folder =
         "Câmpurile ca {firma} nu pot fi chiar primul folder din cale — puneți-le sub un folder al dumneavoastră, de "
-        "exemplu C:\\Rapoarte\\{firma}.";
-    EXPECT_EQ(OutputDestination::Validate(std::string(R"(C:\{firma})")), first_folder);
-    EXPECT_EQ(OutputDestination::Validate(std::string("/{firma}")), first_folder);
-    EXPECT_EQ(OutputDestination::Validate(std::string(R"(C:\Rapoarte\{firma})")), std::nullopt);
-    EXPECT_EQ(OutputDestination::Validate(std::string(R"(C:\Rapoarte)")), std::nullopt);
-    EXPECT_EQ(OutputDestination::Validate(std::string("C:\\a|b")),
-              "Calea conține caractere care nu sunt permise într-un nume de folder.");
-    EXPECT_EQ(OutputDestination::Validate(std::string(R"(C:\R\{an}\{x}\{AN})")),
-              "Câmp necunoscut în cale: {an}, {x}. Disponibile: {firma}, {cod}, {cif}.");
+        "exemplu /home/cabinet/Rapoarte/{firma}.";
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {R"(Rapoarte\{firma})", not_full},
+        {"Rapoarte/{firma}", not_full},
+        {R"(C:\Rapoarte)", not_full},
+        {R"(C:\Rapoarte\{firma})", not_full},
+        {"C:/Rapoarte", not_full},
+        {R"(\\server\rapoarte)", not_full},
+        {R"(\Rapoarte)", not_full},
+        {"/{firma}", first_folder},
+        {"  /{cod}/lunar ", first_folder},
+        {"/home/cabinet/Rapoarte/{firma}", std::nullopt},
+        {"/home/cabinet/Rapoarte", std::nullopt},
+        {"/", std::nullopt},
+        {"   ", std::nullopt},
+        {"/home/a|b", "Calea conține caractere care nu sunt permise într-un nume de folder."},
+        {"/R/{an}/{x}/{AN}", "Câmp necunoscut în cale: {an}, {x}. Disponibile: {firma}, {cod}, {cif}."},
+    };
+    for (const auto& [folder, refusal] : cases) EXPECT_EQ(OutputDestination::Validate(folder), refusal) << folder;
+    EXPECT_EQ(OutputDestination::Validate(std::nullopt), std::nullopt);
 }
 
 TEST(OutputDestinationTest, LiesInsideResolvesLinksAndClimbs) {

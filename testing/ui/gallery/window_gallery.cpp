@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +36,14 @@
 #include "app/theme/theme.h"
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
+#include "core/connection/saga_folder_test_result.h"
 #include "core/connection/saga_options.h"
 #include "core/email/curl_smtp_transport.h"
 #include "core/email/email_config_store.h"
+#include "core/email/email_settings.h"
 #include "core/email/email_trust_store.h"
 #include "core/email/i_societ_email_reader.h"
+#include "core/email/offset_date_time.h"
 #include "core/email/protected_email_folder.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
@@ -47,13 +52,17 @@
 #include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/email/email_recipient_row_view_model.h"
 #include "ui/email/email_send_view_model.h"
 #include "ui/email/email_send_window.h"
+#include "ui/email/email_settings_view_model.h"
 #include "ui/main/about_window.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/report_item_view_model.h"
+#include "ui/saga/saga_install_list_view_model.h"
+#include "ui/saga/saga_install_row_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/saga/saga_web_import_window.h"
@@ -214,17 +223,33 @@ public:
     }
 };
 
+//! An e-mail store over a protected folder and trust pins under `folder`.
+std::shared_ptr<email::EmailConfigStore> SampleEmailStore(const fs::path& folder, const fs::path& trust) {
+    email::ProtectedEmailFolder::Options options;
+    options.path = folder;
+    options.trust = std::make_shared<email::EmailTrustStore>(trust, nullptr, "VM|1");
+    return std::make_shared<email::EmailConfigStore>(nullptr,
+                                                     std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
+                                                     [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+}
+
+//! The office's mail server, configured.
+email::EmailSettings SampleEmailServer() {
+    email::EmailSettings settings;
+    settings.host = "mail.cabinet-ionescu.ro";
+    settings.port = 465;
+    settings.security = email::SmtpSecurity::SslOnConnect;
+    settings.user_name = "birou@cabinet-ionescu.ro";
+    settings.from_address = "birou@cabinet-ionescu.ro";
+    return settings;
+}
+
 //! The send window after a run of four firms, and before anything is configured.
 bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
     fs::create_directories(scratch / "run");
     ::chmod(scratch.c_str(), 0755);
     const auto store = [&scratch] {
-        email::ProtectedEmailFolder::Options options;
-        options.path = scratch / "machine" / "email";
-        options.trust = std::make_shared<email::EmailTrustStore>(scratch / "email-trust.json", nullptr, "VM|1");
-        return std::make_shared<email::EmailConfigStore>(
-            nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
-            [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+        return SampleEmailStore(scratch / "machine" / "email", scratch / "email-trust.json");
     };
     const auto firm = [&scratch](std::string code, std::string name, std::string cif) {
         return std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = std::move(code),
@@ -278,12 +303,7 @@ bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
         ui::EmailSendWindow window(view_model);
         ok &= SaveSettled(window, folder, "send-window-not-configured");
     }
-    email::EmailSettings settings;
-    settings.host = "mail.cabinet-ionescu.ro";
-    settings.port = 465;
-    settings.security = email::SmtpSecurity::SslOnConnect;
-    settings.user_name = "birou@cabinet-ionescu.ro";
-    settings.from_address = "birou@cabinet-ionescu.ro";
+    email::EmailSettings settings = SampleEmailServer();
     settings.test_mode = false;
     settings.included_reports = {"balanta", "jc", "facturi", "statsal"};
     settings.first_real_send_at = email::OffsetDateTime::Now();
@@ -329,32 +349,71 @@ bool DrawSettingsWindow(const QString& folder, const fs::path& scratch) {
                                                   .accent_color = "#1d4773",
                                                   .ink_color = "#16263f",
                                                   .highlight_color = "#c6974"};
-    const auto firm = [](std::string code, std::string name) {
-        return std::make_shared<const models::FirmInfo>(
-            models::FirmInfo{.code = std::move(code), .install_root = "/srv/SAGA C.3.0", .name = std::move(name)});
+    const auto firm = [](std::string code, std::string name, std::string cif) {
+        return std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = std::move(code),
+                                                                         .install_root = "/srv/SAGA C.3.0",
+                                                                         .name = std::move(name),
+                                                                         .cif = std::move(cif)});
     };
-    inputs.firms = {firm("0001", "Alfa Distribuție SRL"), firm("0002", "Beta Construct SA"),
-                    firm("0003", "Gama Tur SRL")};
+    inputs.firms = {firm("0001", "Alfa Distribuție SRL", "RO14523687"), firm("0002", "Beta Construct SA", "RO30125478"),
+                    firm("0003", "Gama Tur SRL", "RO9871235")};
     inputs.firm_output_folders = {
         {inputs.firms[1]->IdentityKey(), "Beta Construct SA", "/home/contabil/OneDrive/Beta"}};
     ui::SettingsWindowViewModel::Seams seams;
     seams.consent = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, scratch / "settings" / "analytics.json");
-    email::ProtectedEmailFolder::Options options;
-    options.path = scratch / "settings" / "email";
-    options.trust = std::make_shared<email::EmailTrustStore>(scratch / "settings" / "trust.json", nullptr, "VM|1");
+    seams.test_connection = [](const std::string&, std::stop_token) {
+        return connection::SagaFolderTestResult{.ok = true, .firm_count = 3};
+    };
+    const auto store = [&scratch] {
+        return SampleEmailStore(scratch / "settings" / "email", scratch / "settings" / "trust.json");
+    };
+    {
+        // Configured, with one confirmed firm and one whose tax id changed since.
+        email::EmailSettings settings = SampleEmailServer();
+        settings.included_reports = {"balanta", "jc", "statsal"};
+        settings = settings.WithRecipient({inputs.firms[0]->IdentityKey(), inputs.firms[0]->name, "RO14523687",
+                                           "contabilitate@alfadistributie.ro", email::OffsetDateTime::Now()});
+        settings = settings.WithRecipient({inputs.firms[2]->IdentityKey(), inputs.firms[2]->name, "RO555",
+                                           "office@gamatur.ro; director@gamatur.ro", email::OffsetDateTime::Now()});
+        auto writer = store();
+        writer->Load();
+        if (writer->Save(settings)) return false;
+    }
+    const auto report = [](std::string key, std::string label) {
+        return std::make_shared<SampleReport>(std::move(key), std::move(label));
+    };
     ui::EmailSettingsContext context;
-    context.store = std::make_shared<email::EmailConfigStore>(
-        nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(options)),
-        [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+    context.store = store();
+    context.reports = {report("balanta", "Balanță de verificare"),  report("jc", "Jurnal de cumpărări"),
+                       report("facturi", "Jurnal de vânzări"),      report("statsal", "Stat de salarii"),
+                       report("fluturasi", "Fluturași de salariu"), report("pontaj", "Foaie colectivă de prezență")};
     seams.email = context;
     ui::SettingsWindow window(config, std::move(inputs), std::move(seams), nullptr);
     bool ok = true;
     const char* names[] = {"settings-window-general", "settings-window-office", "settings-window-email",
                            "settings-window-privacy"};
+    window.show();
+    // The server form can be tested here; its line shows under the tab.
+    window.ViewModel().Installs().SetSelectedRow(window.ViewModel().Installs().Rows()[1]);
+    window.ViewModel().TestConnectionCommand()->Execute();
+    // The firm whose tax id changed, with its "Reconfirmă".
+    window.ViewModel().Email().SetSelectedRecipient(window.ViewModel().Email().Recipients()[1]);
     for (int i = 0; i < 4; ++i) {
         window.Tabs()->setCurrentIndex(i);
-        ok &= SaveSettled(window, folder, names[i]);
+        Settle(300);
+        ok &= Save(window, folder, names[i]);
+        // The rest of a long tab, a window at a time, as it reads when scrolled down.
+        auto* page = qobject_cast<QScrollArea*>(window.Tabs()->widget(i));
+        if (page == nullptr) continue;
+        QScrollBar* bar = page->verticalScrollBar();
+        for (int part = 2; bar->value() < bar->maximum(); ++part) {
+            bar->setValue(bar->value() + bar->pageStep());
+            Settle(100);
+            const std::string name = std::string(names[i]) + "-" + std::to_string(part);
+            ok &= Save(window, folder, name.c_str());
+        }
     }
+    window.close();
     return ok;
 }
 

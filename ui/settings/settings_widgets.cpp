@@ -1,0 +1,160 @@
+#include "ui/settings/settings_widgets.h"
+
+#include <QBrush>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/dialogs/elided_label.h"
+#include "app/dialogs/view_binding.h"
+#include "app/theme/theme_brushes.h"
+
+namespace tallyvane::ui {
+
+QString SettingsWidgets::Colour(std::string_view key, QColor fallback) {
+    return app::ThemeBrushes::Lookup(key, QBrush(fallback)).color().name();
+}
+
+QLabel* SettingsWidgets::Text(const QString& text, int pixels, int weight, const QString& colour, bool wrap,
+                              bool italic) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    QFont font = label->font();
+    if (pixels > 0) font.setPixelSize(pixels);
+    if (weight > 0) font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(italic);
+    label->setFont(font);
+    if (!colour.isEmpty()) label->setStyleSheet(QString("color: %1;").arg(colour));
+    return label;
+}
+
+QLabel* SettingsWidgets::Elided(const QString& text, int pixels, const QString& colour) {
+    auto* label = new app::ElidedLabel(text);
+    label->setToolTip(text);
+    if (pixels > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixels);
+        label->setFont(font);
+    }
+    if (!colour.isEmpty()) label->setStyleSheet(QString("color: %1;").arg(colour));
+    return label;
+}
+
+QPushButton* SettingsWidgets::Button(const QString& text, int min_width, int height) {
+    auto* button = new QPushButton(text);
+    button->setAutoDefault(false);
+    if (min_width > 0) button->setMinimumWidth(min_width);
+    if (height > 0) button->setFixedHeight(height);
+    return button;
+}
+
+QLineEdit* SettingsWidgets::TextBox(const QString& placeholder, int height) {
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText(placeholder);
+    edit->setFixedHeight(height);
+    return edit;
+}
+
+QVBoxLayout* SettingsWidgets::Column(int spacing) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+QVBoxLayout* SettingsWidgets::Section(const QString& label, std::initializer_list<QWidget*> widgets) {
+    QVBoxLayout* section = Column(6);
+    if (!label.isEmpty()) section->addWidget(Text(label));
+    for (QWidget* widget : widgets) section->addWidget(widget);
+    return section;
+}
+
+QWidget* SettingsWidgets::Holder(QLayout* layout) {
+    auto* holder = new QWidget;
+    layout->setContentsMargins(0, 0, 0, 0);
+    holder->setLayout(layout);
+    return holder;
+}
+
+QHBoxLayout* SettingsWidgets::Row(int gap, std::initializer_list<Cell> cells) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(gap);
+    bool stretched = false;
+    for (const Cell& cell : cells) {
+        if (cell.width > 0) cell.widget->setFixedWidth(cell.width);
+        stretched = stretched || cell.width < 0;
+        row->addWidget(cell.widget, cell.width < 0 ? 1 : 0);
+    }
+    if (!stretched) row->addStretch(1);
+    return row;
+}
+
+QFrame* SettingsWidgets::Block(QVBoxLayout*& content, int spacing, const QString& heading, const QString& hint) {
+    auto* block = new QFrame;
+    block->setObjectName("Block");
+    block->setStyleSheet(QString("QFrame#Block { border: none; border-top: 1px solid %1; }").arg(Border()));
+    content = Column(spacing);
+    content->setContentsMargins(0, 14, 0, 0);
+    block->setLayout(content);
+    if (!heading.isEmpty()) content->addWidget(Heading(heading));
+    if (!hint.isEmpty()) content->addWidget(Hint(hint));
+    return block;
+}
+
+QFrame* SettingsWidgets::SoftBox(QVBoxLayout*& content, int spacing, QMargins padding) {
+    auto* box = new QFrame;
+    box->setObjectName("SoftBox");
+    box->setStyleSheet(QString("QFrame#SoftBox { background: %1; border-radius: 6px; }")
+                           .arg(Colour("AccentSoftBrush", QColor(0xE3, 0xEE, 0xF7))));
+    content = Column(spacing);
+    content->setContentsMargins(padding);
+    box->setLayout(content);
+    return box;
+}
+
+QListWidget* SettingsWidgets::ListBox(int height, const QString& border) {
+    auto* list = new QListWidget;
+    list->setFixedHeight(height);
+    // The selected row in the soft accent, so its texts keep their own colours.
+    list->setStyleSheet(QString("QListWidget { border: 1px solid %1; border-radius: 4px; background: transparent; }"
+                                "QListWidget::item { border: none; }"
+                                "QListWidget::item:selected { background: %2; }"
+                                "QListWidget::item:hover:!selected { background: %3; }")
+                            .arg(border, Colour("AccentSoftBrush", QColor(0xE3, 0xEE, 0xF7)),
+                                 Colour("NeutralBgSubtleBrush", QColor(0xFA, 0xFA, 0xFA))));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
+void SettingsWidgets::BindCommand(QAbstractButton* button, app::Command* command) {
+    app::ViewBinding::BindCommand(button, command);
+}
+
+std::function<void()> SettingsWidgets::BindFirms(QComboBox* box,
+                                                 std::function<std::vector<models::FirmInfoPtr>()> firms,
+                                                 std::function<models::FirmInfoPtr()> chosen,
+                                                 std::function<void(models::FirmInfoPtr)> choose) {
+    box->setPlaceholderText(QString::fromUtf8("Alegeți firma…"));
+    auto shown = std::make_shared<std::vector<models::FirmInfoPtr>>();
+    auto fill = [box, firms, chosen, shown] {
+        const QSignalBlocker quiet(box);
+        *shown = firms();
+        box->clear();
+        int current = -1;
+        for (const auto& firm : *shown) {
+            box->addItem(Q(firm->name));
+            if (firm == chosen()) current = box->count() - 1;
+        }
+        box->setCurrentIndex(current);
+    };
+    QObject::connect(box, &QComboBox::activated, box, [shown, choose](int index) {
+        if (index >= 0 && index < static_cast<int>(shown->size())) choose((*shown)[static_cast<std::size_t>(index)]);
+    });
+    fill();
+    return fill;
+}
+
+}  // namespace tallyvane::ui
