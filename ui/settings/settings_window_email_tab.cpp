@@ -164,10 +164,10 @@ QWidget* SettingsWindow::BuildEmailTab() {
     column->addWidget(W::BindLabel(W::Text({}, 12, 0, W::Medium(), true), vm, {"PasswordStatus"},
                                    [vm] { return vm->PasswordStatus(); }));
     column->addWidget(W::Hint(QString::fromUtf8(
-        "Parola este criptată pe acest calculator; orice cont Windows de pe el poate trimite și, tehnic, o poate "
+        "Parola este criptată pe acest calculator; orice cont de utilizator de pe el poate trimite și, tehnic, o poate "
         "citi. Pe un server cu mai mulți utilizatori, folosiți un cont de e-mail dedicat trimiterii. Parola nu ne "
         "este transmisă niciodată. Serverul, expeditorul și destinatarii pot fi schimbați doar de contul care a "
-        "configurat trimiterea sau de un administrator. Un alt cont Windows folosește aceste setări doar după ce "
+        "configurat trimiterea sau de un administrator. Un alt cont de utilizator folosește aceste setări doar după ce "
         "confirmă, o dată, contul care le-a configurat.")));
     column->addLayout(
         W::Row(12, {{Labelled("Adresa de expediere:",

@@ -218,7 +218,8 @@ QWidget* SettingsWindow::BuildPrivacyTab() {
         {"Trimiterea pe e-mail:",
          " dacă o folosiți (Setări › E-mail), rapoartele pleacă din contul de e-mail al cabinetului, prin serverul "
          "configurat de dumneavoastră, direct la destinatarii aleși de dumneavoastră — nu trec prin serverele noastre. "
-         "Parola contului de e-mail este criptată pe acest calculator și nu ne este transmisă; orice cont Windows de "
+         "Parola contului de e-mail este criptată pe acest calculator și nu ne este transmisă; orice cont de "
+         "utilizator de "
          "pe el poate trimite și, tehnic, o poate citi. Pe un server cu mai mulți utilizatori, folosiți un cont de "
          "e-mail dedicat trimiterii."},
         {"Ce trimitem:",
