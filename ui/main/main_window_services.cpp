@@ -152,7 +152,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
                             open_email_settings = result.open_email_settings](
                                const std::vector<reports::ReportResult>& results, const std::string& root,
                                std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended,
-                               const std::optional<email::ExpectedRun>& expected) {
+                               const std::optional<run::ExpectedRun>& expected) {
         EmailSendContext context;
         context.store = std::make_shared<email::EmailConfigStore>();
         context.transport = std::make_shared<email::CurlSmtpTransport>();

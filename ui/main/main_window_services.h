@@ -13,9 +13,9 @@
 
 #include "core/common/log.h"
 #include "core/connection/connection_metrics_snapshot.h"
-#include "core/email/expected_run.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_listing.h"
+#include "core/run/expected_run.h"
 #include "core/run/run_options.h"
 
 namespace tallyvane::app {
@@ -85,7 +85,7 @@ struct MainWindowServices {
     //! returns its result line when it sent anything.
     using SendByEmail = std::function<std::optional<std::string>(
         const std::vector<reports::ReportResult>&, const std::string&,
-        std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>, const std::optional<email::ExpectedRun>&)>;
+        std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>, const std::optional<run::ExpectedRun>&)>;
     //! None opens nothing.
     SendByEmail send_by_email;
     //! Shows the Saga Web import window and returns when it has closed: whether the imported copies

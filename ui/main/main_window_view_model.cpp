@@ -34,8 +34,8 @@
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_formats.h"
 #include "core/reports/framework/report_registry.h"
-#include "core/run/bulk_runner.h"
 #include "core/run/eta_formatter.h"
+#include "core/run/expected_run.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "platform/known_folders.h"
 #include "platform/shell_launcher.h"
@@ -1337,20 +1337,11 @@ void MainWindowViewModel::SendByEmail() {
     if (result) SetStatusText(*result);
 }
 
-std::optional<email::ExpectedRun> MainWindowViewModel::BuildExpectedRun(
+std::optional<run::ExpectedRun> MainWindowViewModel::BuildExpectedRun(
     const run::RunOptions& options, const std::vector<models::FirmInfoPtr>& firms) const {
     if (!services_.registry) return std::nullopt;
     try {
-        email::ExpectedRun expected{.firms = firms, .cells = {}};
-        const auto [whole_period, month_only] =
-            run::BulkRunner::PartitionByPeriodCapability(options, *services_.registry);
-        for (const run::DateRange& period : options.Periods()) {
-            for (const run::ReportSpan& span :
-                 run::BulkRunner::SpansWithin(period, options, whole_period, month_only)) {
-                for (const std::string& key : span.keys) expected.cells.push_back({key, span.from, span.to});
-            }
-        }
-        return expected;
+        return run::ExpectedRun::Of(options, *services_.registry, firms);
     } catch (const std::exception& error) {
         // Without it the send window still names what failed; it only cannot name what a stop left out.
         logger_->warn("The run's expected reports could not be listed for the send window ({}).", error.what());

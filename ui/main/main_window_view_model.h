@@ -340,8 +340,8 @@ private:
     void OpenAbout();
     void SendByEmail();
     //! Every firm of the run with every report and span it was asked for; none without a registry.
-    std::optional<email::ExpectedRun> BuildExpectedRun(const run::RunOptions& options,
-                                                       const std::vector<models::FirmInfoPtr>& firms) const;
+    std::optional<run::ExpectedRun> BuildExpectedRun(const run::RunOptions& options,
+                                                     const std::vector<models::FirmInfoPtr>& firms) const;
     void OpenOutputFolder();
     void OpenDownloadPage();
     void ScanSagaWebDownloads();
@@ -406,7 +406,7 @@ private:
     std::vector<reports::OutputFolderCollision> folder_collisions_;
     std::string last_run_root_;
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> last_run_ended_utc_;
-    std::optional<email::ExpectedRun> last_expected_;  //!< what the last run was asked to make
+    std::optional<run::ExpectedRun> last_expected_;  //!< what the last run was asked to make
     std::string last_outcome_;
     bool has_completed_run_ = false;
     bool closed_ = false;

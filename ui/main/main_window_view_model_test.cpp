@@ -446,9 +446,9 @@ TEST_F(MainWindowViewModelTest, ProgressPostsAreThrottledAndTheFinalCountsExact)
 TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndShowsItsResult) {
     std::vector<std::string> opened;
     std::optional<std::string> answer;
-    std::optional<email::ExpectedRun> expected;
+    std::optional<run::ExpectedRun> expected;
     send_by_email_ = [&](const std::vector<ReportResult>& results, const std::string& root,
-                         std::optional<sys_time<nanoseconds>> ended, const std::optional<email::ExpectedRun>& run) {
+                         std::optional<sys_time<nanoseconds>> ended, const std::optional<run::ExpectedRun>& run) {
         opened.push_back(std::to_string(results.size()) + " " + root + (ended ? " ended" : ""));
         expected = run;
         return answer;
