@@ -24,6 +24,7 @@
 #include "core/output/files/output_options.h"
 #include "core/output/signing/pdf_signing_service.h"
 #include "core/output/signing/signature_options.h"
+#include "core/run/last_run_store.h"
 #include "core/run/saga_reporting_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
@@ -130,6 +131,8 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
             .describe_run_options = diagnostics::RunOptionsLog::Describe,
         });
     });
+    // The last run the user started, for what comes after it (the send window).
+    services.AddSingleton<run::LastRunStore>([](ServiceProvider&) { return std::make_shared<run::LastRunStore>(); });
     services.AddSingleton<discovery::ISagaInstallScanner>([](ServiceProvider& provider) {
         const auto saga = provider.Get<connection::SagaOptions>();
         std::vector<std::string> configured;

@@ -36,8 +36,10 @@
 #include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/test_application.h"
 #include "testing/ui/ui_script.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
+#include "ui/main/run_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
 #include "ui/saga/saga_install_scan_window.h"
 #include "ui/setup/setup_window.h"
@@ -379,8 +381,8 @@ TEST(TerminationWatchTest, ASignalCancelsTheRunClosesEveryWindowAndEndsWithTheSi
         while (!done() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     };
-    ASSERT_TRUE(wait_for([&] { return window.ViewModel().AllFirmRows().size() == 1; }));
-    window.ViewModel().RunCommand()->Execute();
+    ASSERT_TRUE(wait_for([&] { return window.ViewModel().FirmList().AllFirmRows().size() == 1; }));
+    window.ViewModel().Run().RunCommand()->Execute();
     ASSERT_TRUE(wait_for([&] {
         std::lock_guard lock(mutex);
         return running;

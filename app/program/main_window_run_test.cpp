@@ -24,10 +24,15 @@
 #include "testing/saga/saga_fixture.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/main/banners_view_model.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window_services.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/report_item_view_model.h"
+#include "ui/main/report_list_view_model.h"
+#include "ui/main/run_period_view_model.h"
+#include "ui/main/run_view_model.h"
 
 #ifndef TALLYVANE_BULK_RUN
 #error "TALLYVANE_BULK_RUN names the harness program"
@@ -103,9 +108,9 @@ protected:
         auto vm = std::make_unique<ui::MainWindowViewModel>(std::move(services));
         vm->OnLoaded();
         const bool listed = dispatcher_.RunPostedUntil(
-            [&vm] { return !vm->AllFirmRows().empty() || vm->FirmLoadFailed(); }, seconds(60));
-        if (!listed || vm->FirmLoadFailed()) {
-            ADD_FAILURE() << "the firms were not listed: " << vm->StatusText();
+            [&vm] { return !vm->FirmList().AllFirmRows().empty() || vm->FirmList().FirmLoadFailed(); }, seconds(60));
+        if (!listed || vm->FirmList().FirmLoadFailed()) {
+            ADD_FAILURE() << "the firms were not listed: " << vm->Run().StatusText();
             return nullptr;
         }
         return vm;
@@ -133,19 +138,19 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
         ASSERT_NE(window, nullptr);
         ui::MainWindowViewModel& vm = *window;
         // The reports ticked when the window opens, and the chart of accounts.
-        for (ui::ReportItemViewModel* row : vm.AllReportRows()) {
+        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows()) {
             if (row->Key() == "plancont") row->SetIsSelected(true);
             if (row->IsSelected()) report_keys += (report_keys.empty() ? "" : ",") + row->Key();
         }
         ASSERT_TRUE(report_keys.find("balVerS") != std::string::npos) << report_keys;
-        vm.SetSelectedStartPeriod(year{2024} / January / 1);
-        vm.SetSelectedEndPeriod(year{2024} / February / 1);
-        vm.SetOutputFolder((dir_ / "fereastra").string());
-        vm.RunCommand()->Execute();
-        ASSERT_TRUE(vm.IsRunning());
-        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
-        EXPECT_EQ(vm.LastOutcome(), "completed") << vm.StatusText();
-        EXPECT_GT(vm.OkCount(), 0);
+        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+        vm.Period().SetSelectedEndPeriod(year{2024} / February / 1);
+        vm.Run().SetOutputFolder((dir_ / "fereastra").string());
+        vm.Run().RunCommand()->Execute();
+        ASSERT_TRUE(vm.Run().IsRunning());
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+        EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
+        EXPECT_GT(vm.Run().OkCount(), 0);
         EXPECT_TRUE(vm.OnClosed());
     }
 
@@ -210,13 +215,14 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
         ui::MainWindowViewModel& vm = *window;
         if (start == 1) {
             // The run stores its reports and concurrency in the settings as it starts.
-            for (ui::ReportItemViewModel* row : vm.AllReportRows()) row->SetIsSelected(row->Key() == "plancont");
-            vm.SetSelectedStartPeriod(year{2024} / January / 1);
-            vm.SetSelectedEndPeriod(year{2024} / January / 1);
-            vm.SetOutputFolder((dir_ / "out").string());
-            vm.RunCommand()->Execute();
-            ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.IsRunning(); }, seconds(300)));
-            EXPECT_EQ(vm.LastOutcome(), "completed") << vm.StatusText();
+            for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
+                row->SetIsSelected(row->Key() == "plancont");
+            vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+            vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
+            vm.Run().SetOutputFolder((dir_ / "out").string());
+            vm.Run().RunCommand()->Execute();
+            ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+            EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
         }
         EXPECT_TRUE(vm.OnClosed());
     }
@@ -250,8 +256,9 @@ TEST_F(MainWindowRunTest, AMachineWideFileThatDoesNotParseIsLeftOutWithAWarningA
         const auto window = LoadWindow(build);
         ASSERT_NE(window, nullptr);
         ui::MainWindowViewModel& vm = *window;
-        EXPECT_TRUE(vm.IsSettingsWarningVisible());
-        EXPECT_NE(vm.SettingsWarningText().find(shared.string()), std::string::npos) << vm.SettingsWarningText();
+        EXPECT_TRUE(vm.Banners().IsSettingsWarningVisible());
+        EXPECT_NE(vm.Banners().SettingsWarningText().find(shared.string()), std::string::npos)
+            << vm.Banners().SettingsWarningText();
         const auto config = build.services->Get<UserConfig>();
         EXPECT_THROW(config->WriteSettings(SettingsUpdate{.saga_folder = saga.Installation().root.string()}),
                      SettingsFileRefusedException);

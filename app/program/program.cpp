@@ -21,6 +21,7 @@
 #include "core/common/log.h"
 #include "core/connection/client_signals.h"
 #include "platform/termination_signals.h"
+#include "ui/main/banners_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
 
@@ -97,10 +98,10 @@ int Program::Main(int argc, char** argv) {
                 (void)started.outcome.build.services.release();
                 EndWithoutTeardown(code);
             }
-            if (!main->ViewModel().AwaitProbe(ui::MainWindowViewModel::kProbeWait)) {
+            if (!main->ViewModel().Banners().AwaitProbe(ui::BannersViewModel::kProbeWait)) {
                 common::GetLogger("Tallyvane.App.Program")
                     ->warn("The Saga status probe did not end within {} s; the program ends without it.",
-                           ui::MainWindowViewModel::kProbeWait.count());
+                           ui::BannersViewModel::kProbeWait.count());
                 EndWithoutTeardown(code);
             }
         }

@@ -65,7 +65,7 @@ public:
           fingerprint_(fingerprint),
           run_ended_(run_ended) {}
 
-    FirmMailPlan Plan(const FirmResults& group, const ExpectedRun* expected) {
+    FirmMailPlan Plan(const FirmResults& group, const run::ExpectedRun* expected) {
         FirmMailPlan plan{.firm = group.firm};
         taken_.clear();
         changed_.clear();
@@ -132,13 +132,14 @@ private:
     }
 
     //! A line for every chosen report of the expected run that the firm has no result for.
-    void AddNotProcessed(const FirmResults& group, const ExpectedRun& expected, std::vector<std::string>& missing) {
+    void AddNotProcessed(const FirmResults& group, const run::ExpectedRun& expected,
+                         std::vector<std::string>& missing) {
         std::set<std::tuple<std::string, year_month_day, year_month_day>> done;
         for (const reports::ReportResult* result : group.results) {
             done.emplace(common::ToLowerInvariant(result->request.report_key), result->request.from,
                          result->request.to);
         }
-        for (const ExpectedCell& cell : expected.cells) {
+        for (const run::ExpectedCell& cell : expected.cells) {
             if (!chosen_.contains(cell.report_key)) continue;
             if (done.contains({common::ToLowerInvariant(cell.report_key), cell.from, cell.to})) continue;
             missing.push_back(label_(cell.report_key) + std::string(ClientMailPlan::kNotProcessedNote));
@@ -146,7 +147,7 @@ private:
     }
 
     //! The span of the firm's results; of the expected cells for a firm without any.
-    static void SetPeriod(FirmMailPlan& plan, const FirmResults& group, const ExpectedRun* expected) {
+    static void SetPeriod(FirmMailPlan& plan, const FirmResults& group, const run::ExpectedRun* expected) {
         bool any = false;
         const auto widen = [&](year_month_day from, year_month_day to) {
             plan.from = any ? std::min(plan.from, from) : from;
@@ -156,7 +157,7 @@ private:
         if (!group.results.empty()) {
             for (const reports::ReportResult* result : group.results) widen(result->request.from, result->request.to);
         } else if (expected != nullptr) {
-            for (const ExpectedCell& cell : expected->cells) widen(cell.from, cell.to);
+            for (const run::ExpectedCell& cell : expected->cells) widen(cell.from, cell.to);
         }
     }
 
@@ -176,7 +177,7 @@ private:
 std::vector<FirmMailPlanPtr> ClientMailPlan::Build(
     std::span<const reports::ReportResult> results, const std::vector<std::string>& included_reports,
     const std::vector<std::string>& attachment_formats, const ReportLabel& report_label,
-    const FingerprintReader& fingerprint_reader, const ExpectedRun* expected,
+    const FingerprintReader& fingerprint_reader, const run::ExpectedRun* expected,
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc) {
     const KeySet chosen(included_reports.begin(), included_reports.end());
     KeySet extensions;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/email/expected_run.h"
 #include "core/email/file_fingerprint.h"
 #include "core/email/firm_mail_plan.h"
 #include "core/email/outgoing_message.h"
+#include "core/run/expected_run.h"
 
 namespace tallyvane::reports {
 struct ReportResult;
@@ -53,7 +53,7 @@ public:
     static std::vector<FirmMailPlanPtr> Build(
         std::span<const reports::ReportResult> results, const std::vector<std::string>& included_reports,
         const std::vector<std::string>& attachment_formats, const ReportLabel& report_label,
-        const FingerprintReader& fingerprint_reader = nullptr, const ExpectedRun* expected = nullptr,
+        const FingerprintReader& fingerprint_reader = nullptr, const run::ExpectedRun* expected = nullptr,
         std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc = std::nullopt);
 
     //! The path made absolute and normal; none for a path that cannot be one (empty, or with a NUL).

@@ -74,7 +74,7 @@ protected:
     static std::vector<FirmMailPlanPtr> Build(const std::vector<ReportResult>& results,
                                               std::vector<std::string> chosen = {"jc", "facturi", "balanta", "statsal"},
                                               std::vector<std::string> formats = {"pdf"},
-                                              const ExpectedRun* expected = nullptr,
+                                              const run::ExpectedRun* expected = nullptr,
                                               std::optional<sys_time<nanoseconds>> run_end = std::nullopt) {
         return ClientMailPlan::Build(results, chosen, formats, Label, nullptr, expected, run_end);
     }
@@ -163,11 +163,11 @@ TEST_F(ClientMailPlanTest, AnExpectedRunNamesWhatTheRunNeverReached) {
     const auto alfa = Firm("0001", "Alfa SRL");
     const auto beta = Firm("0002", "Beta SRL");
     const std::string jc = File("alfa/jc.pdf");
-    const ExpectedRun expected{{alfa, beta},
-                               {{"jc", kMarch1, kMarch31},
-                                {"jc", kApril1, kApril30},
-                                {"facturi", kMarch1, kMarch31},
-                                {"rj", kMarch1, kMarch31}}};
+    const run::ExpectedRun expected{{alfa, beta},
+                                    {{"jc", kMarch1, kMarch31},
+                                     {"jc", kApril1, kApril30},
+                                     {"facturi", kMarch1, kMarch31},
+                                     {"rj", kMarch1, kMarch31}}};
     const auto plans = Build({Result(alfa, "JC", {jc})}, {"jc", "facturi"}, {"pdf"}, &expected);
     ASSERT_EQ(plans.size(), 2u);
     const std::string not_processed(ClientMailPlan::kNotProcessedNote);
@@ -183,7 +183,7 @@ TEST_F(ClientMailPlanTest, AnExpectedRunNamesWhatTheRunNeverReached) {
     EXPECT_EQ(plans[1]->missing,
               (std::vector<std::string>{"Jurnal de cumpărări" + not_processed, "Jurnal de vânzări" + not_processed}));
 
-    const ExpectedRun no_cells{{beta}, {}};
+    const run::ExpectedRun no_cells{{beta}, {}};
     const auto lone = Build({}, {"jc"}, {"pdf"}, &no_cells);
     ASSERT_EQ(lone.size(), 1u);
     EXPECT_EQ(lone[0]->from, FirmMailPlan::kNoDate);

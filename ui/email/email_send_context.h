@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/common/log.h"
-#include "core/email/expected_run.h"
 #include "core/models/accounting_company_info.h"
 #include "core/reports/framework/report_result.h"
+#include "core/run/expected_run.h"
 
 namespace tallyvane::app {
 class IAnalyticsService;
@@ -40,8 +40,8 @@ struct EmailSendContext {
     std::shared_ptr<app::IAnalyticsService> analytics;  //!< none sends no usage event
     //! Asks the user a yes/no question ("Trimite pe e-mail"); none answers no.
     std::function<bool(const std::string& question)> confirm;
-    common::Logger logger;                       //!< none: nothing is logged
-    std::optional<email::ExpectedRun> expected;  //!< what the run was asked to make, when known
+    common::Logger logger;                     //!< none: nothing is logged
+    std::optional<run::ExpectedRun> expected;  //!< what the run was asked to make, when known
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc;
 };
 

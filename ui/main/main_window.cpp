@@ -33,10 +33,15 @@
 #include "app/theme/theme.h"
 #include "app/theme/theme_brushes.h"
 #include "app/viewmodel/command.h"
+#include "ui/main/banners_view_model.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/period_picker.h"
 #include "ui/main/report_item_view_model.h"
+#include "ui/main/report_list_view_model.h"
+#include "ui/main/run_period_view_model.h"
+#include "ui/main/run_view_model.h"
 
 namespace tallyvane::ui {
 
@@ -327,8 +332,12 @@ MainWindow::MainWindow(const std::function<MainWindowServices(app::IMessageBoxes
     MainWindowServices services = make_services(message_boxes_.get());
     if (services.message_boxes == nullptr) services.message_boxes = message_boxes_.get();
     view_model_ = new MainWindowViewModel(std::move(services), this);
-    connect(view_model_, &MainWindowViewModel::PropertyChanged, this,
-            [this](const QString& name) { OnPropertyChanged(name); });
+    for (app::ObservableObject* part : std::initializer_list<app::ObservableObject*>{
+             view_model_, &view_model_->FirmList(), &view_model_->ReportList(), &view_model_->Period(),
+             &view_model_->Run(), &view_model_->Banners()}) {
+        connect(part, &app::ObservableObject::PropertyChanged, this,
+                [this, part](const QString& name) { OnPropertyChanged(*part, name); });
+    }
 
     setWindowTitle(Q(app::AppVersion::WindowTitle()));
     setWindowIcon(app::Theme::AppIcon());
@@ -372,13 +381,14 @@ MainWindow::~MainWindow() {
     if (!closed_) services_releasable_ = view_model_->OnClosed();
 }
 
-void MainWindow::Bind(std::initializer_list<const char*> names, std::function<void()> apply) {
-    for (const char* name : names) bindings_[QString::fromLatin1(name)].push_back(apply);
+void MainWindow::Bind(const app::ObservableObject& source, std::initializer_list<const char*> names,
+                      std::function<void()> apply) {
+    for (const char* name : names) bindings_[{&source, QString::fromLatin1(name)}].push_back(apply);
     apply();
 }
 
-void MainWindow::OnPropertyChanged(const QString& name) {
-    const auto found = bindings_.find(name);
+void MainWindow::OnPropertyChanged(const app::ObservableObject& source, const QString& name) {
+    const auto found = bindings_.find({&source, name});
     if (found == bindings_.end()) return;
     for (const auto& apply : found->second) apply();
 }
@@ -413,6 +423,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 QWidget* MainWindow::BuildBanners() {
     MainWindowViewModel& vm = *view_model_;
+    BannersViewModel& banners = vm.Banners();
     auto* holder = new QWidget();
     auto* stack = new QVBoxLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -424,7 +435,7 @@ QWidget* MainWindow::BuildBanners() {
         QString("background: %1; border-radius: 2px;").arg(Brush("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)).name()));
     auto* settings_layout = new QHBoxLayout(settings);
     settings_layout->setContentsMargins(12, 6, 12, 6);
-    QLabel* settings_text = Text(Q(vm.SettingsWarningText()), Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
+    QLabel* settings_text = Text(Q(banners.SettingsWarningText()), Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
     settings_text->setObjectName("SettingsWarningText");
     settings_text->setWordWrap(true);
     settings_layout->addWidget(settings_text, 1, Qt::AlignVCenter);
@@ -432,7 +443,7 @@ QWidget* MainWindow::BuildBanners() {
     auto* settings_margin_layout = new QVBoxLayout(settings_margin);
     settings_margin_layout->setContentsMargins(0, 0, 0, 6);
     settings_margin_layout->addWidget(settings);
-    settings_margin->setVisible(vm.IsSettingsWarningVisible());
+    settings_margin->setVisible(banners.IsSettingsWarningVisible());
     stack->addWidget(settings_margin);
 
     // The update banner: one link across the width.
@@ -445,12 +456,14 @@ QWidget* MainWindow::BuildBanners() {
     update_link->setObjectName("UpdateBannerLink");
     update_layout->addWidget(update_link, 1);
     app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
-    Bind({"UpdateBannerText"}, [update_link, &vm] { update_link->setText(Q(vm.UpdateBannerText())); });
+    Bind(banners, {"UpdateBannerText"},
+         [update_link, &banners] { update_link->setText(Q(banners.UpdateBannerText())); });
     auto* update_margin = new QWidget();
     auto* update_margin_layout = new QVBoxLayout(update_margin);
     update_margin_layout->setContentsMargins(0, 0, 0, 6);
     update_margin_layout->addWidget(update);
-    Bind({"IsUpdateBannerVisible"}, [update_margin, &vm] { update_margin->setVisible(vm.IsUpdateBannerVisible()); });
+    Bind(banners, {"IsUpdateBannerVisible"},
+         [update_margin, &banners] { update_margin->setVisible(banners.IsUpdateBannerVisible()); });
     stack->addWidget(update_margin);
 
     // The telemetry notice, until the user has read it once.
@@ -469,13 +482,13 @@ QWidget* MainWindow::BuildBanners() {
     QPushButton* notice_dismiss = Link("Am înțeles", true);
     notice_dismiss->setObjectName("TelemetryNoticeDismiss");
     notice_layout->addWidget(notice_dismiss, 0, Qt::AlignVCenter);
-    app::ViewBinding::BindCommand(notice_dismiss, vm.DismissTelemetryNoticeCommand());
+    app::ViewBinding::BindCommand(notice_dismiss, banners.DismissTelemetryNoticeCommand());
     auto* notice_margin = new QWidget();
     auto* notice_margin_layout = new QVBoxLayout(notice_margin);
     notice_margin_layout->setContentsMargins(0, 0, 0, 6);
     notice_margin_layout->addWidget(notice);
-    Bind({"IsTelemetryNoticeVisible"},
-         [notice_margin, &vm] { notice_margin->setVisible(vm.IsTelemetryNoticeVisible()); });
+    Bind(banners, {"IsTelemetryNoticeVisible"},
+         [notice_margin, &banners] { notice_margin->setVisible(banners.IsTelemetryNoticeVisible()); });
     stack->addWidget(notice_margin);
 
     // The first-run guidance.
@@ -500,13 +513,13 @@ QWidget* MainWindow::BuildBanners() {
     guidance_layout->addSpacing(12);
     QPushButton* understood = Link("Am înțeles", true);
     guidance_layout->addWidget(understood, 0, Qt::AlignTop);
-    app::ViewBinding::BindCommand(understood, vm.DismissFirstRunGuidanceCommand());
+    app::ViewBinding::BindCommand(understood, banners.DismissFirstRunGuidanceCommand());
     auto* guidance_margin = new QWidget();
     auto* guidance_margin_layout = new QVBoxLayout(guidance_margin);
     guidance_margin_layout->setContentsMargins(0, 0, 0, 6);
     guidance_margin_layout->addWidget(guidance);
-    Bind({"IsFirstRunGuidanceVisible"},
-         [guidance_margin, &vm] { guidance_margin->setVisible(vm.IsFirstRunGuidanceVisible()); });
+    Bind(banners, {"IsFirstRunGuidanceVisible"},
+         [guidance_margin, &banners] { guidance_margin->setVisible(banners.IsFirstRunGuidanceVisible()); });
     stack->addWidget(guidance_margin);
 
     // The Saga Web downloads not imported yet.
@@ -520,7 +533,8 @@ QWidget* MainWindow::BuildBanners() {
     saga_web_text->setObjectName("SagaWebBannerText");
     saga_web_text->setWordWrap(true);
     saga_web_text->setContentsMargins(0, 0, 12, 0);
-    Bind({"SagaWebBannerText"}, [saga_web_text, &vm] { saga_web_text->setText(Q(vm.SagaWebBannerText())); });
+    Bind(banners, {"SagaWebBannerText"},
+         [saga_web_text, &banners] { saga_web_text->setText(Q(banners.SagaWebBannerText())); });
     saga_web_layout->addWidget(saga_web_text, 1, Qt::AlignVCenter);
     QPushButton* saga_web_import = Link("Importă…", true);
     saga_web_import->setObjectName("SagaWebBannerImport");
@@ -529,29 +543,31 @@ QWidget* MainWindow::BuildBanners() {
     saga_web_layout->addSpacing(12);
     QPushButton* saga_web_later = Link("Mai târziu");
     saga_web_later->setObjectName("SagaWebBannerLater");
-    app::ViewBinding::BindCommand(saga_web_later, vm.DismissSagaWebBannerCommand());
+    app::ViewBinding::BindCommand(saga_web_later, banners.DismissSagaWebBannerCommand());
     saga_web_layout->addWidget(saga_web_later, 0, Qt::AlignVCenter);
     auto* saga_web_margin = new QWidget();
     auto* saga_web_margin_layout = new QVBoxLayout(saga_web_margin);
     saga_web_margin_layout->setContentsMargins(0, 0, 0, 6);
     saga_web_margin_layout->addWidget(saga_web);
-    Bind({"IsSagaWebBannerVisible"},
-         [saga_web_margin, &vm] { saga_web_margin->setVisible(vm.IsSagaWebBannerVisible()); });
+    Bind(banners, {"IsSagaWebBannerVisible"},
+         [saga_web_margin, &banners] { saga_web_margin->setVisible(banners.IsSagaWebBannerVisible()); });
     stack->addWidget(saga_web_margin);
     return holder;
 }
 
 QWidget* MainWindow::BuildToolbar() {
     MainWindowViewModel& vm = *view_model_;
+    BannersViewModel& banners = vm.Banners();
+    RunViewModel& run = vm.Run();
     auto* bar = new QWidget();
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QLabel* status = Text(QString(), QColor(), 0, 13);
     status->setObjectName("SagaStatus");
-    Bind({"SagaStatusText", "SagaStatusBrush"}, [status, &vm] {
-        status->setText(Q(vm.SagaStatusText()));
-        SetColour(status, Brush(vm.SagaStatusBrushKey(), QColor(Q(vm.SagaStatusFallbackColour()))));
+    Bind(banners, {"SagaStatusText", "SagaStatusBrush"}, [status, &banners] {
+        status->setText(Q(banners.SagaStatusText()));
+        SetColour(status, Brush(banners.SagaStatusBrushKey(), QColor(Q(banners.SagaStatusFallbackColour()))));
     });
     layout->addWidget(status, 1, Qt::AlignVCenter);
     QPushButton* diagnostic = BarButton("Diagnostic");
@@ -574,11 +590,11 @@ QWidget* MainWindow::BuildToolbar() {
     // Enabled while no run goes (the command itself refuses a run in progress with a message).
     app::Command* open_saga_web = vm.OpenSagaWebCommand();
     connect(saga_web_button, &QPushButton::clicked, open_saga_web, [open_saga_web] { open_saga_web->Execute(); });
-    const auto saga_web_enabled = [saga_web_button, open_saga_web, &vm] {
-        saga_web_button->setEnabled(vm.IsIdle() && open_saga_web->CanExecute());
+    const auto saga_web_enabled = [saga_web_button, open_saga_web, &run] {
+        saga_web_button->setEnabled(run.IsIdle() && open_saga_web->CanExecute());
     };
     connect(open_saga_web, &app::Command::CanExecuteChanged, saga_web_button, saga_web_enabled);
-    Bind({"IsRunning"}, saga_web_enabled);
+    Bind(run, {"IsRunning"}, saga_web_enabled);
     layout->addWidget(saga_web_button);
     layout->addSpacing(8);
     QPushButton* settings_button = BarButton("Setări");
@@ -591,7 +607,7 @@ QWidget* MainWindow::BuildToolbar() {
 // ---- The firm panel ------------------------------------------------------------------------------
 
 MainWindow::Panel MainWindow::BuildPanel(const PanelSpec& spec) {
-    MainWindowViewModel& vm = *view_model_;
+    FirmListViewModel& firms = view_model_->FirmList();
     Panel panel{};
     panel.outer = new QWidget();
     auto* outer_layout = new QVBoxLayout(panel.outer);
@@ -611,7 +627,7 @@ MainWindow::Panel MainWindow::BuildPanel(const PanelSpec& spec) {
     all->setObjectName("All" + spec.name + "Box");
     all->setToolTip(spec.all_tooltip);
     connect(all, &QAbstractButton::clicked, this, [toggle = spec.toggle_all] { toggle->Execute(); });
-    Bind({spec.all_property}, [all, state = spec.all_state] { all->SetState(state()); });
+    Bind(*spec.source, {spec.all_property}, [all, state = spec.all_state] { all->SetState(state()); });
     panel.header->addWidget(all);
     QLabel* name = Text(spec.heading, Subtle(), QFont::DemiBold);
     name->setContentsMargins(6, 0, 0, 0);
@@ -631,32 +647,35 @@ MainWindow::Panel MainWindow::BuildPanel(const PanelSpec& spec) {
     kinds->setMinimumWidth(82);
     kinds->setFixedHeight(32);
     kinds->setToolTip(spec.kind_tooltip);
-    for (const auto& option : MainWindowViewModel::KindFilterOptions()) kinds->addItem(Q(option.label));
+    for (const auto& option : KindFilter::Options()) kinds->addItem(Q(option.label));
     connect(kinds, &QComboBox::activated, this,
-            [set = spec.set_kind](int index) { set(MainWindowViewModel::KindFilterOptions().at(index)); });
+            [set = spec.set_kind](int index) { set(KindFilter::Options().at(index)); });
     search->addSpacing(6);
     search->addWidget(kinds);
-    Bind({"IsKindFilterVisible"}, [kinds, &vm] { kinds->setVisible(vm.IsKindFilterVisible()); });
+    // Both filters show once the firms listed are of more than one kind.
+    Bind(firms, {"IsKindFilterVisible"}, [kinds, &firms] { kinds->setVisible(firms.IsKindFilterVisible()); });
     panel.stack->addLayout(search);
     return panel;
 }
 
 QWidget* MainWindow::BuildFirmPanel() {
     MainWindowViewModel& vm = *view_model_;
+    FirmListViewModel& firms = vm.FirmList();
     const Panel panel = BuildPanel({
         .name = "Firm",
         .left_margin = 0,
         .right_margin = 6,
         .heading = "Nume",
         .all_tooltip = "Selectează / deselectează toate firmele",
+        .source = &firms,
         .all_property = "AllFirmsSelected",
-        .all_state = [&vm] { return vm.AllFirmsSelected(); },
-        .toggle_all = vm.ToggleAllFirmsCommand(),
+        .all_state = [&firms] { return firms.AllFirmsSelected(); },
+        .toggle_all = firms.ToggleAllFirmsCommand(),
         .search_placeholder = "Caută firmă (nume sau CUI)…",
-        .set_search = [&vm](const std::string& text) { vm.SetFirmFilterText(text); },
+        .set_search = [&firms](const std::string& text) { firms.SetFirmFilterText(text); },
         .kind_tooltip = "Arată doar firmele de un anumit tip. Filtrarea ascunde rânduri, nu le deselectează — o "
                         "firmă bifată rulează chiar dacă nu e vizibilă.",
-        .set_kind = [&vm](const KindFilterOption& option) { vm.SetFirmKindFilter(option); },
+        .set_kind = [&firms](const KindFilterOption& option) { firms.SetFirmKindFilter(option); },
     });
     panel.header->addSpacing(BadgeColumnWidth());
     QLabel* cif = Text("CUI", Subtle(), QFont::DemiBold);
@@ -694,15 +713,15 @@ QWidget* MainWindow::BuildFirmPanel() {
     auto* failure_margin_layout = new QVBoxLayout(failure_margin);
     failure_margin_layout->setContentsMargins(6, 6, 6, 0);
     failure_margin_layout->addWidget(failure);
-    Bind({"FirmLoadFailed"}, [failure_margin, &vm] { failure_margin->setVisible(vm.FirmLoadFailed()); });
+    Bind(firms, {"FirmLoadFailed"}, [failure_margin, &firms] { failure_margin->setVisible(firms.FirmLoadFailed()); });
     panel.stack->addWidget(failure_margin);
 
     QScrollArea* rows = RowArea(firm_rows_layout_);
     HeaderFollowsScrollBar(panel.header, rows);
     panel.stack->addWidget(rows, 1);
-    Bind({"Firms"}, [this, &vm] {
-        SyncRows<FirmRowViewModel>(vm.AllFirmRows(), vm.Firms(), firm_row_order_, firm_row_widgets_, firm_rows_layout_,
-                                   [this](FirmRowViewModel* row) { return MakeFirmRow(row); });
+    Bind(firms, {"Firms"}, [this, &firms] {
+        SyncRows<FirmRowViewModel>(firms.AllFirmRows(), firms.Firms(), firm_row_order_, firm_row_widgets_,
+                                   firm_rows_layout_, [this](FirmRowViewModel* row) { return MakeFirmRow(row); });
     });
     return panel.outer;
 }
@@ -741,29 +760,30 @@ QWidget* MainWindow::MakeFirmRow(FirmRowViewModel* row) {
 // ---- The report panel ----------------------------------------------------------------------------
 
 QWidget* MainWindow::BuildReportPanel() {
-    MainWindowViewModel& vm = *view_model_;
+    ReportListViewModel& reports = view_model_->ReportList();
     const Panel panel = BuildPanel({
         .name = "Report",
         .left_margin = 6,
         .right_margin = 0,
         .heading = "Raport",
         .all_tooltip = "Selectează / deselectează toate rapoartele",
+        .source = &reports,
         .all_property = "AllReportsSelected",
-        .all_state = [&vm] { return vm.AllReportsSelected(); },
-        .toggle_all = vm.ToggleAllReportsCommand(),
+        .all_state = [&reports] { return reports.AllReportsSelected(); },
+        .toggle_all = reports.ToggleAllReportsCommand(),
         .search_placeholder = "Caută raport (nume sau sinonim)…",
-        .set_search = [&vm](const std::string& text) { vm.SetReportFilterText(text); },
+        .set_search = [&reports](const std::string& text) { reports.SetReportFilterText(text); },
         .kind_tooltip = "Arată doar rapoartele care se aplică unui anumit tip de firmă. Filtrarea ascunde rânduri, "
                         "nu le deselectează — un raport bifat rulează chiar dacă nu e vizibil.",
-        .set_kind = [&vm](const KindFilterOption& option) { vm.SetReportKindFilter(option); },
+        .set_kind = [&reports](const KindFilterOption& option) { reports.SetReportKindFilter(option); },
     });
     QBoxLayout* grid = panel.stack;
     QScrollArea* rows = RowArea(report_rows_layout_);
     HeaderFollowsScrollBar(panel.header, rows);
     grid->addWidget(rows, 1);
-    Bind({"Reports"}, [this, &vm] {
-        SyncRows<ReportItemViewModel>(vm.AllReportRows(), vm.Reports(), report_row_order_, report_row_widgets_,
-                                      report_rows_layout_,
+    Bind(reports, {"Reports"}, [this, &reports] {
+        SyncRows<ReportItemViewModel>(reports.AllReportRows(), reports.Reports(), report_row_order_,
+                                      report_row_widgets_, report_rows_layout_,
                                       [this](ReportItemViewModel* row) { return MakeReportRow(row); });
     });
 
@@ -771,15 +791,15 @@ QWidget* MainWindow::BuildReportPanel() {
     auto* footer_layout = new QHBoxLayout(footer);
     footer_layout->setContentsMargins(6, 4, 6, 4);
     QLabel* counts = Text(QString(), Subtle(), 0, 11);
-    Bind({"ReportCountsText"}, [counts, &vm] { counts->setText(Q(vm.ReportCountsText())); });
+    Bind(reports, {"ReportCountsText"}, [counts, &reports] { counts->setText(Q(reports.ReportCountsText())); });
     footer_layout->addWidget(counts);
     QLabel* formats = Text(QString(), Subtle(), 0, 11);
     formats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     formats->setToolTip(
         "Formatele în care se scrie fiecare raport (Output → FileFormats în fișierul de setări appsettings.json).");
-    Bind({"OutputFormatsText", "HasOutputFormatsText"}, [formats, &vm] {
-        formats->setText(Q(vm.OutputFormatsText().value_or("")));
-        formats->setVisible(vm.HasOutputFormatsText());
+    Bind(reports, {"OutputFormatsText", "HasOutputFormatsText"}, [formats, &reports] {
+        formats->setText(Q(reports.OutputFormatsText().value_or("")));
+        formats->setVisible(reports.HasOutputFormatsText());
     });
     footer_layout->addSpacing(8);
     footer_layout->addWidget(formats, 1);
@@ -835,6 +855,9 @@ QWidget* MainWindow::MakeReportRow(ReportItemViewModel* row) {
 
 QWidget* MainWindow::BuildPeriodBox() {
     MainWindowViewModel& vm = *view_model_;
+    RunPeriodViewModel& period = vm.Period();
+    RunViewModel& run = vm.Run();
+    ReportListViewModel& reports = vm.ReportList();
     auto* outer = new QWidget();
     auto* outer_layout = new QVBoxLayout(outer);
     outer_layout->setContentsMargins(0, 8, 0, 0);
@@ -850,33 +873,35 @@ QWidget* MainWindow::BuildPeriodBox() {
     granularity_box_->setToolTip(
         "Perioada pe care o selectați: o lună, un trimestru sau un semestru. Ea dă și folderul de export "
         "(…\\2026\\T1\\). Cât acoperă un fișier se alege separat, din «Fișiere».");
-    const auto& granularities = MainWindowViewModel::GranularityChoices();
+    const auto& granularities = RunPeriodViewModel::GranularityChoices();
     for (const auto& choice : granularities) granularity_box_->addItem(Q(choice.label));
-    connect(granularity_box_, &QComboBox::activated, this,
-            [&vm](int index) { vm.SetSelectedGranularity(MainWindowViewModel::GranularityChoices().at(index)); });
-    Bind({"SelectedGranularity"}, [this, &vm] {
-        const auto& choices = MainWindowViewModel::GranularityChoices();
-        const auto found = std::find(choices.begin(), choices.end(), vm.SelectedGranularity());
+    connect(granularity_box_, &QComboBox::activated, this, [&period](int index) {
+        period.SetSelectedGranularity(RunPeriodViewModel::GranularityChoices().at(index));
+    });
+    Bind(period, {"SelectedGranularity"}, [this, &period] {
+        const auto& choices = RunPeriodViewModel::GranularityChoices();
+        const auto found = std::find(choices.begin(), choices.end(), period.SelectedGranularity());
         granularity_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
     });
     grid->addWidget(granularity_box_, 0, 0, Qt::AlignVCenter);
     grid->setColumnMinimumWidth(0, 140);
 
-    const auto make_picker = [this, &vm](bool end) {
+    const auto make_picker = [this, &period](bool end) {
         auto* picker = new PeriodPicker();
         // Wide enough for the longest label, "Trimestrul III 2026".
         picker->setFixedWidth(176);
-        picker->SetMinYear(MainWindowViewModel::kYearMinimum);
-        picker->SetMaxYear(MainWindowViewModel::kYearMaximum);
-        Bind({"Granularity"}, [picker, &vm] { picker->SetGranularity(vm.Granularity()); });
-        Bind({end ? "SelectedEndPeriod" : "SelectedStartPeriod"},
-             [picker, end, &vm] { picker->SetSelectedDate(end ? vm.SelectedEndPeriod() : vm.SelectedStartPeriod()); });
-        connect(picker, &PeriodPicker::SelectedDateChanged, this, [picker, end, &vm] {
+        picker->SetMinYear(RunPeriodViewModel::kYearMinimum);
+        picker->SetMaxYear(RunPeriodViewModel::kYearMaximum);
+        Bind(period, {"Granularity"}, [picker, &period] { picker->SetGranularity(period.Granularity()); });
+        Bind(period, {end ? "SelectedEndPeriod" : "SelectedStartPeriod"}, [picker, end, &period] {
+            picker->SetSelectedDate(end ? period.SelectedEndPeriod() : period.SelectedStartPeriod());
+        });
+        connect(picker, &PeriodPicker::SelectedDateChanged, this, [picker, end, &period] {
             if (!picker->SelectedDate()) return;
             if (end) {
-                vm.SetSelectedEndPeriod(*picker->SelectedDate());
+                period.SetSelectedEndPeriod(*picker->SelectedDate());
             } else {
-                vm.SetSelectedStartPeriod(*picker->SelectedDate());
+                period.SetSelectedStartPeriod(*picker->SelectedDate());
             }
         });
         return picker;
@@ -891,12 +916,13 @@ QWidget* MainWindow::BuildPeriodBox() {
         "Cât acoperă UN fișier. «Un fișier / perioadă» — un singur fișier pentru tot trimestrul/semestrul. "
         "«Fișiere lunare» — câte un fișier pe lună, salvate în același folder de perioadă (util dacă vreți doar "
         "să selectați mai rapid, ex. S1 în loc de șase luni).");
-    for (const auto& choice : MainWindowViewModel::FileGroupingChoices()) file_grouping_box_->addItem(Q(choice.label));
-    connect(file_grouping_box_, &QComboBox::activated, this,
-            [&vm](int index) { vm.SetSelectedFileGrouping(MainWindowViewModel::FileGroupingChoices().at(index)); });
-    Bind({"SelectedFileGrouping"}, [this, &vm] {
-        const auto& choices = MainWindowViewModel::FileGroupingChoices();
-        const auto found = std::find(choices.begin(), choices.end(), vm.SelectedFileGrouping());
+    for (const auto& choice : RunPeriodViewModel::FileGroupingChoices()) file_grouping_box_->addItem(Q(choice.label));
+    connect(file_grouping_box_, &QComboBox::activated, this, [&period](int index) {
+        period.SetSelectedFileGrouping(RunPeriodViewModel::FileGroupingChoices().at(index));
+    });
+    Bind(period, {"SelectedFileGrouping"}, [this, &period] {
+        const auto& choices = RunPeriodViewModel::FileGroupingChoices();
+        const auto found = std::find(choices.begin(), choices.end(), period.SelectedFileGrouping());
         file_grouping_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
     });
     auto* grouping_holder = new QWidget();
@@ -918,18 +944,18 @@ QWidget* MainWindow::BuildPeriodBox() {
     end_layout->setContentsMargins(0, 0, 20, 0);
     end_layout->addWidget(end_picker_);
     grid->addWidget(end_holder, 0, 3, Qt::AlignVCenter);
-    Bind({"IsPeriodRangeVisible", "IsFileGroupingVisible"}, [this, grouping_holder, end_holder, &vm] {
-        period_dash_->setVisible(vm.IsPeriodRangeVisible());
-        end_holder->setVisible(vm.IsPeriodRangeVisible());
-        end_picker_->setVisible(vm.IsPeriodRangeVisible());
-        grouping_holder->setVisible(vm.IsFileGroupingVisible());
-        file_grouping_box_->setVisible(vm.IsFileGroupingVisible());
+    Bind(period, {"IsPeriodRangeVisible", "IsFileGroupingVisible"}, [this, grouping_holder, end_holder, &period] {
+        period_dash_->setVisible(period.IsPeriodRangeVisible());
+        end_holder->setVisible(period.IsPeriodRangeVisible());
+        end_picker_->setVisible(period.IsPeriodRangeVisible());
+        grouping_holder->setVisible(period.IsFileGroupingVisible());
+        file_grouping_box_->setVisible(period.IsFileGroupingVisible());
     });
 
     auto* output = new MiddleElidedLink(360);
     output->setObjectName("OutputLink");
     app::ViewBinding::BindCommand(output, vm.OpenOutputFolderCommand());
-    Bind({"OutputLinkText"}, [output, &vm] { output->SetFullText(Q(vm.OutputLinkText())); });
+    Bind(run, {"OutputLinkText"}, [output, &run] { output->SetFullText(Q(run.OutputLinkText())); });
     grid->addWidget(output, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(5, 1);
 
@@ -942,8 +968,9 @@ QWidget* MainWindow::BuildPeriodBox() {
         "este bifat. Atenție: o balanță filtrată nu se închide (debit ≠ credit), iar raportul menționează asta pe "
         "pagină.");
     connect(accounts, &QLineEdit::textChanged, this,
-            [&vm](const QString& text) { vm.SetFisaAccounts(text.toStdString()); });
-    Bind({"IsAccountFilterEnabled"}, [accounts, &vm] { accounts->setEnabled(vm.IsAccountFilterEnabled()); });
+            [&reports](const QString& text) { reports.SetFisaAccounts(text.toStdString()); });
+    Bind(reports, {"IsAccountFilterEnabled"},
+         [accounts, &reports] { accounts->setEnabled(reports.IsAccountFilterEnabled()); });
     auto* accounts_holder = new QWidget();
     auto* accounts_layout = new QHBoxLayout(accounts_holder);
     accounts_layout->setContentsMargins(0, 8, 0, 0);
@@ -954,7 +981,7 @@ QWidget* MainWindow::BuildPeriodBox() {
 }
 
 QWidget* MainWindow::BuildRunBar() {
-    MainWindowViewModel& vm = *view_model_;
+    RunViewModel& run = view_model_->Run();
     auto* bar = new QWidget();
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 10, 0, 10);
@@ -963,9 +990,9 @@ QWidget* MainWindow::BuildRunBar() {
     progress->setFixedHeight(38);
     progress->setTextVisible(false);
     progress->setMinimum(0);
-    Bind({"ProgressMaximum", "ProgressValue"}, [progress, &vm] {
-        progress->setMaximum(static_cast<int>(vm.ProgressMaximum()));
-        progress->setValue(static_cast<int>(vm.ProgressValue()));
+    Bind(run, {"ProgressMaximum", "ProgressValue"}, [progress, &run] {
+        progress->setMaximum(static_cast<int>(run.ProgressMaximum()));
+        progress->setValue(static_cast<int>(run.ProgressValue()));
     });
     layout->addWidget(progress, 1);
     layout->addSpacing(16);
@@ -976,33 +1003,35 @@ QWidget* MainWindow::BuildRunBar() {
     layout->addSpacing(8);
     concurrency_box_ = new QSpinBox();
     concurrency_box_->setFixedSize(110, 38);
-    concurrency_box_->setRange(MainWindowViewModel::kFirmConcurrencyMin, MainWindowViewModel::kFirmConcurrencyMax);
+    concurrency_box_->setRange(RunViewModel::kFirmConcurrencyMin, RunViewModel::kFirmConcurrencyMax);
     concurrency_box_->setSingleStep(1);
     concurrency_box_->setAlignment(Qt::AlignCenter);
     concurrency_box_->setToolTip("Câte firme se procesează simultan. Mai puține = laptop mai receptiv.");
-    connect(concurrency_box_, &QSpinBox::valueChanged, this, [&vm](int value) { vm.SetFirmConcurrency(value); });
-    Bind({"FirmConcurrency"}, [this, &vm] { concurrency_box_->setValue(vm.FirmConcurrency()); });
+    connect(concurrency_box_, &QSpinBox::valueChanged, this, [&run](int value) { run.SetFirmConcurrency(value); });
+    Bind(run, {"FirmConcurrency"}, [this, &run] { concurrency_box_->setValue(run.FirmConcurrency()); });
     layout->addWidget(concurrency_box_);
     layout->addSpacing(16);
     run_button_ = BarButton("Rulează", {"bar", "primary"});
     run_button_->setMinimumWidth(130);
-    app::ViewBinding::BindCommand(run_button_, vm.RunCommand());
+    app::ViewBinding::BindCommand(run_button_, run.RunCommand());
     layout->addWidget(run_button_);
     layout->addSpacing(8);
     cancel_button_ = BarButton("◼ Anulează", {"bar", "stop"});
     cancel_button_->setMinimumWidth(130);
-    app::ViewBinding::BindCommand(cancel_button_, vm.CancelCommand());
+    app::ViewBinding::BindCommand(cancel_button_, run.CancelCommand());
     layout->addWidget(cancel_button_);
-    Bind({"IsRunning", "IsIdle"}, [this, &vm] {
-        run_button_->setEnabled(vm.IsIdle());
-        cancel_button_->setVisible(vm.IsRunning());
-        concurrency_box_->setEnabled(vm.IsIdle());
+    Bind(run, {"IsRunning", "IsIdle"}, [this, &run] {
+        run_button_->setEnabled(run.IsIdle());
+        cancel_button_->setVisible(run.IsRunning());
+        concurrency_box_->setEnabled(run.IsIdle());
     });
     return bar;
 }
 
 QWidget* MainWindow::BuildStatusLine() {
     MainWindowViewModel& vm = *view_model_;
+    RunViewModel& run = vm.Run();
+    FirmListViewModel& firms = vm.FirmList();
     auto* line = new QWidget();
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -1012,9 +1041,9 @@ QWidget* MainWindow::BuildStatusLine() {
     status->setTextFormat(Qt::PlainText);
     SetColour(status, Subtle());
     status->setObjectName("StatusText");
-    Bind({"StatusText"}, [status, &vm] {
-        status->setText(Q(vm.StatusText()));
-        status->setToolTip(Q(vm.StatusText()));
+    Bind(run, {"StatusText"}, [status, &run] {
+        status->setText(Q(run.StatusText()));
+        status->setToolTip(Q(run.StatusText()));
     });
     layout->addWidget(status);
     QPushButton* details = Link("Detalii");
@@ -1022,8 +1051,8 @@ QWidget* MainWindow::BuildStatusLine() {
     link_font.setPixelSize(13);
     details->setFont(link_font);
     details->setToolTip("Ce s-a întâmplat la ultima rulare: erori, avertismente și precizări");
-    app::ViewBinding::BindCommand(details, vm.ShowRunDetailsCommand());
-    Bind({"HasRunIssues"}, [details, &vm] { details->setVisible(vm.HasRunIssues()); });
+    app::ViewBinding::BindCommand(details, run.ShowRunDetailsCommand());
+    Bind(run, {"HasRunIssues"}, [details, &run] { details->setVisible(run.HasRunIssues()); });
     layout->addWidget(details);
     QPushButton* send = Link("Trimite pe e-mail…");
     send->setObjectName("SendByEmailLink");
@@ -1032,17 +1061,17 @@ QWidget* MainWindow::BuildStatusLine() {
         "Trimite clienților, din contul de e-mail al cabinetului, rapoartele generate la această rulare (Setări › "
         "E-mail)");
     app::ViewBinding::BindCommand(send, vm.SendByEmailCommand());
-    Bind({"CanSendByEmail"}, [send, &vm] { send->setVisible(vm.CanSendByEmail()); });
+    Bind(run, {"CanSendByEmail"}, [send, &run] { send->setVisible(run.CanSendByEmail()); });
     layout->addWidget(send);
     layout->addStretch(1);
 
     QLabel* eta = Text(QString(), Subtle());
     eta->setContentsMargins(16, 0, 16, 0);
-    Bind({"EtaText"}, [eta, &vm] { eta->setText(Q(vm.EtaText())); });
+    Bind(run, {"EtaText"}, [eta, &run] { eta->setText(Q(run.EtaText())); });
     layout->addWidget(eta);
 
     QLabel* counts = Text(QString(), Subtle());
-    Bind({"CountsText"}, [counts, &vm] { counts->setText(Q(vm.CountsText())); });
+    Bind(firms, {"CountsText"}, [counts, &firms] { counts->setText(Q(firms.CountsText())); });
     layout->addWidget(counts);
     auto* counter = new QWidget();
     auto* counter_layout = new QHBoxLayout(counter);
@@ -1068,19 +1097,19 @@ QWidget* MainWindow::BuildStatusLine() {
          std::initializer_list<QWidget*>{ok_icon, ok, error_icon, errors, warning_icon, warnings, fraction}) {
         counter_layout->addWidget(part);
     }
-    Bind({"OkCount", "ErrorCount", "WarningCount", "HasErrors", "HasWarnings", "ProgressFractionText"}, [=, &vm] {
-        ok->setText(QString::number(vm.OkCount()));
-        errors->setText(QString::number(vm.ErrorCount()));
-        warnings->setText(QString::number(vm.WarningCount()));
-        error_icon->setVisible(vm.HasErrors());
-        errors->setVisible(vm.HasErrors());
-        warning_icon->setVisible(vm.HasWarnings());
-        warnings->setVisible(vm.HasWarnings());
-        fraction->setText(Q(vm.ProgressFractionText()));
+    Bind(run, {"OkCount", "ErrorCount", "WarningCount", "HasErrors", "HasWarnings", "ProgressFractionText"}, [=, &run] {
+        ok->setText(QString::number(run.OkCount()));
+        errors->setText(QString::number(run.ErrorCount()));
+        warnings->setText(QString::number(run.WarningCount()));
+        error_icon->setVisible(run.HasErrors());
+        errors->setVisible(run.HasErrors());
+        warning_icon->setVisible(run.HasWarnings());
+        warnings->setVisible(run.HasWarnings());
+        fraction->setText(Q(run.ProgressFractionText()));
     });
-    Bind({"IsRunCounterVisible"}, [counts, counter, &vm] {
-        counts->setVisible(!vm.IsRunCounterVisible());
-        counter->setVisible(vm.IsRunCounterVisible());
+    Bind(run, {"IsRunCounterVisible"}, [counts, counter, &run] {
+        counts->setVisible(!run.IsRunCounterVisible());
+        counter->setVisible(run.IsRunCounterVisible());
     });
     layout->addWidget(counter);
     return line;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/main/kind_filter.h"
@@ -26,6 +27,7 @@ namespace tallyvane::app {
 struct AppHostBuild;
 class Command;
 class IMessageBoxes;
+class ObservableObject;
 class QtMessageBoxes;
 }  // namespace tallyvane::app
 
@@ -38,8 +40,9 @@ class ReportItemViewModel;
 
 //! The program's working window: the firm and report lists, the period and options, the run with
 //! its progress and outcome, the banners and the Saga status. It builds its widgets and binds each
-//! changing value and action to MainWindowViewModel, which holds every state and rule; it forwards
-//! its opening, activation and closing to it.
+//! changing value and action to the part of MainWindowViewModel that holds it (the firm list, the
+//! report list, the period, the run, the banners) or to the view model itself for the doors to the
+//! other windows; it forwards its opening, activation and closing to it.
 class MainWindow final : public QMainWindow {
 public:
     //! Runs on the services and settings of `build`, which outlive the window.
@@ -71,9 +74,10 @@ protected:
 private:
     MainWindow(const std::function<MainWindowServices(app::IMessageBoxes*)>& make_services, QWidget* parent);
 
-    //! Runs `apply` now and whenever the view model says one of `names` changed.
-    void Bind(std::initializer_list<const char*> names, std::function<void()> apply);
-    void OnPropertyChanged(const QString& name);
+    //! Runs `apply` now and whenever `source` says one of `names` changed.
+    void Bind(const app::ObservableObject& source, std::initializer_list<const char*> names,
+              std::function<void()> apply);
+    void OnPropertyChanged(const app::ObservableObject& source, const QString& name);
 
     QWidget* BuildBanners();
     QWidget* BuildToolbar();
@@ -83,6 +87,7 @@ private:
         int left_margin, right_margin;
         QString heading;
         QString all_tooltip;
+        const app::ObservableObject* source;  //!< the list view model the header's box binds to
         const char* all_property;
         std::function<std::optional<bool>()> all_state;
         app::Command* toggle_all;
@@ -109,7 +114,7 @@ private:
 
     std::unique_ptr<app::QtMessageBoxes> message_boxes_;
     MainWindowViewModel* view_model_;
-    std::map<QString, std::vector<std::function<void()>>> bindings_;
+    std::map<std::pair<const app::ObservableObject*, QString>, std::vector<std::function<void()>>> bindings_;
     bool loaded_ = false;
     bool closed_ = false;
     bool services_releasable_ = true;

@@ -14,6 +14,7 @@
 #include "app/telemetry/analytics_consent_store.h"
 #include "app/telemetry/i_analytics_service.h"
 #include "app/viewmodel/command.h"
+#include "core/diagnostics/diagnostic_bundle_options.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "platform/shell_launcher.h"
@@ -21,9 +22,13 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
-#include "ui/main/client_server_offer.h"
+#include "ui/main/banners_view_model.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
+#include "ui/main/main_window_parts_test.h"
+#include "ui/main/main_window_services.h"
 #include "ui/main/main_window_view_model.h"
+#include "ui/main/run_view_model.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -40,46 +45,6 @@ public:
 private:
     reports::ReportDescriptor descriptor_{
         .key = "balVerS", .label = "Balanță de verificare", .ticked_by_default = true};
-};
-
-//! A probe that answers only when the test lets it.
-struct GatedProbe {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool open = false;
-    std::optional<bool> answer;
-    std::atomic<int> calls{0};
-
-    std::optional<bool> operator()() {
-        ++calls;
-        std::unique_lock lock(mutex);
-        cv.wait(lock, [this] { return open; });
-        return answer;
-    }
-    void Release(std::optional<bool> value) {
-        std::lock_guard lock(mutex);
-        answer = value;
-        open = true;
-        cv.notify_all();
-    }
-};
-
-//! Keeps every usage event instead of sending it.
-class RecordingAnalytics final : public app::IAnalyticsService {
-public:
-    void Capture(std::string_view event, const app::AnalyticsProps& properties,
-                 const std::optional<app::AnalyticsProps>&) noexcept override {
-        events.emplace_back(std::string(event), properties);
-    }
-    void Flush(std::stop_token) noexcept override {}
-    bool SendsEvents() const noexcept override { return true; }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& [name, properties] : events) names.push_back(name);
-        return names;
-    }
-    std::vector<std::pair<std::string, app::AnalyticsProps>> events;
 };
 
 //! Remembers what it was asked to open.
@@ -152,12 +117,7 @@ protected:
 
     bool PumpUntil(const std::function<bool()>& done) { return dispatcher_.RunPostedUntil(done); }
 
-    testing::ManualUiDispatcher::Timer* TimerOf(seconds interval) {
-        for (auto* timer : dispatcher_.Timers()) {
-            if (timer->interval == interval) return timer;
-        }
-        return nullptr;
-    }
+    testing::ManualUiDispatcher::Timer* TimerOf(seconds interval) { return DispatcherTimer(dispatcher_, interval); }
 
     void WriteConfigCs(const std::string& text) { std::ofstream(saga_folder_ / "configcs.txt") << text; }
 
@@ -180,66 +140,11 @@ protected:
     testing::ScriptedMessageBoxes boxes_;
 };
 
-TEST_F(MainWindowBannersTest, TheIndicatorShowsEachAnswerAndUnknownWithoutAConnectionLayer) {
-    auto vm = Make();
-    EXPECT_EQ(vm->SagaStatusText(), "● Se verifică starea Saga...");
-    vm->ProbeSagaStatus();  // no probe service
-    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
-    EXPECT_EQ(vm->SagaStatusBrushKey(), "NeutralSubtleFgBrush");
-
-    struct Case {
-        std::optional<bool> answer;
-        std::string text, brush;
-    };
-    const Case cases[] = {
-        {false, "● Saga este închis — export rapid disponibil", "SuccessFgBrush"},
-        {true, "● Saga este deschis — închideți-l pentru export mai rapid", "WarningFgBrush"},
-        {std::nullopt, "● Starea Saga: necunoscută", "NeutralSubtleFgBrush"},
-    };
-    for (const Case& c : cases) {
-        probe_ = [answer = c.answer] { return answer; };
-        auto probed = Make();
-        probed->ProbeSagaStatus();
-        ASSERT_TRUE(PumpUntil([&] { return probed->SagaStatusText() != "● Se verifică starea Saga..."; }));
-        EXPECT_EQ(probed->SagaStatusText(), c.text);
-        EXPECT_EQ(probed->SagaStatusBrushKey(), c.brush);
-        EXPECT_EQ(probed->LastSagaProbe(), c.answer);
-    }
-}
-
-TEST_F(MainWindowBannersTest, AHungProbeShowsUnknownAfterTheWaitAndBlocksNewProbesUntilItEnds) {
-    auto gate = std::make_shared<GatedProbe>();
-    probe_ = [gate] { return (*gate)(); };
-    auto vm = Make();
-    vm->ProbeSagaStatus();
-    ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
-    EXPECT_TRUE(vm->IsSagaProbeInFlight());
-    auto* wait = TimerOf(MainWindowViewModel::kProbeWait);
-    ASSERT_NE(wait, nullptr);
-    ASSERT_TRUE(wait->active);
-    wait->tick();  // four seconds without an answer
-    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
-    EXPECT_FALSE(wait->active);
-
-    vm->ProbeSagaStatus();  // the hung probe still runs: no second one
-    vm->OnWindowActivated();
-    std::this_thread::sleep_for(milliseconds(20));
-    EXPECT_EQ(gate->calls, 1);
-
-    // Its late answer changes nothing; once it has ended the next probe starts and is heard.
-    gate->Release(false);
-    ASSERT_TRUE(PumpUntil([&] { return !vm->IsSagaProbeInFlight() && dispatcher_.PendingCount() == 0; }));
-    EXPECT_EQ(vm->SagaStatusText(), "● Starea Saga: necunoscută");
-    vm->ProbeSagaStatus();
-    ASSERT_TRUE(PumpUntil([&] { return vm->LastSagaProbe() == false; }));
-    EXPECT_EQ(gate->calls, 2);
-}
-
 TEST_F(MainWindowBannersTest, ClosingTheWindowNeverWaitsForAHungProbe) {
     auto gate = std::make_shared<GatedProbe>();
     probe_ = [gate] { return (*gate)(); };
     auto vm = Make();
-    vm->ProbeSagaStatus();
+    vm->Banners().ProbeSagaStatus();
     ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
     const auto started = steady_clock::now();
     EXPECT_TRUE(vm->OnClosed());
@@ -260,18 +165,18 @@ TEST_F(MainWindowBannersTest, AwaitingTheProbeIsBoundedAndEndsOnlyOnceItHasLetGo
     services.reset();
     auto vm = Make();
     probe_ = nullptr;
-    EXPECT_TRUE(vm->AwaitProbe(milliseconds(0)));  // none started
-    vm->ProbeSagaStatus();
+    EXPECT_TRUE(vm->Banners().AwaitProbe(milliseconds(0)));  // none started
+    vm->Banners().ProbeSagaStatus();
     ASSERT_TRUE(PumpUntil([&] { return gate->calls == 1; }));
     EXPECT_TRUE(vm->OnClosed());  // the window's own share goes
-    EXPECT_FALSE(vm->AwaitProbe(milliseconds(50)));
+    EXPECT_FALSE(vm->Banners().AwaitProbe(milliseconds(50)));
     EXPECT_FALSE(kept.expired());
 
     // The probe thread holds the last share: it is gone by the time the wait ends.
     gate->Release(false);
-    EXPECT_TRUE(vm->AwaitProbe(seconds(10)));
+    EXPECT_TRUE(vm->Banners().AwaitProbe(seconds(10)));
     EXPECT_TRUE(kept.expired());
-    EXPECT_TRUE(vm->AwaitProbe(milliseconds(0)));
+    EXPECT_TRUE(vm->Banners().AwaitProbe(milliseconds(0)));
 }
 
 TEST_F(MainWindowBannersTest, TheStatusIsProbedOnceTheFirmsAreListedAtStartAndOnRetry) {
@@ -288,14 +193,15 @@ TEST_F(MainWindowBannersTest, TheStatusIsProbedOnceTheFirmsAreListedAtStartAndOn
     std::this_thread::sleep_for(milliseconds(20));
     dispatcher_.RunPosted();
     EXPECT_EQ(probes, 0);
-    EXPECT_EQ(vm->SagaStatusText(), "● Se verifică starea Saga...");
+    EXPECT_EQ(vm->Banners().SagaStatusText(), "● Se verifică starea Saga...");
     listing_gate_->Release(std::nullopt);
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->LastSagaProbe() == false; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty() && vm->Banners().LastSagaProbe() == false; }));
     EXPECT_EQ(probes, 1);
 
     // "Reîncearcă" lists again, then asks again.
     vm->RetryLoadFirmsCommand()->Execute();
-    ASSERT_TRUE(PumpUntil([&] { return probes == 2 && !vm->AllFirmRows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return probes == 2 && !vm->FirmList().AllFirmRows().empty(); }));
     EXPECT_TRUE(vm->OnClosed());
 }
 
@@ -303,22 +209,23 @@ TEST_F(MainWindowBannersTest, TheProbeTimerRunsWhileTheWindowIsActiveAndIdle) {
     probe_ = [] { return std::optional<bool>(false); };
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->LastSagaProbe() == false; }));
-    EXPECT_TRUE(vm->IsProbeTimerActive());
-    EXPECT_EQ(TimerOf(MainWindowViewModel::kProbeInterval)->interval, seconds(5));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty() && vm->Banners().LastSagaProbe() == false; }));
+    EXPECT_TRUE(vm->Banners().IsProbeTimerActive());
+    EXPECT_EQ(TimerOf(BannersViewModel::kProbeInterval)->interval, seconds(5));
     vm->OnWindowDeactivated();
-    EXPECT_FALSE(vm->IsProbeTimerActive());
+    EXPECT_FALSE(vm->Banners().IsProbeTimerActive());
     vm->OnWindowActivated();
-    EXPECT_TRUE(vm->IsProbeTimerActive());
+    EXPECT_TRUE(vm->Banners().IsProbeTimerActive());
 
     // A run stops it and its end starts it again.
-    vm->RunCommand()->Execute();
-    EXPECT_TRUE(vm->IsRunning());
-    EXPECT_FALSE(vm->IsProbeTimerActive());
-    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
-    EXPECT_TRUE(vm->IsProbeTimerActive());
+    vm->Run().RunCommand()->Execute();
+    EXPECT_TRUE(vm->Run().IsRunning());
+    EXPECT_FALSE(vm->Banners().IsProbeTimerActive());
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
+    EXPECT_TRUE(vm->Banners().IsProbeTimerActive());
     EXPECT_TRUE(vm->OnClosed());
-    EXPECT_FALSE(vm->IsProbeTimerActive());
+    EXPECT_FALSE(vm->Banners().IsProbeTimerActive());
 }
 
 TEST_F(MainWindowBannersTest, TheSagaWebBannerAndButtonOpenTheImportWindowAndAChangeListsTheFirmsAgain) {
@@ -331,34 +238,35 @@ TEST_F(MainWindowBannersTest, TheSagaWebBannerAndButtonOpenTheImportWindowAndACh
         return changed;
     };
     auto vm = Make();
-    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+    EXPECT_FALSE(vm->Banners().IsSagaWebBannerVisible());
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty() && vm->IsSagaWebBannerVisible(); }));
-    EXPECT_EQ(vm->SagaWebBannerText(), banner);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty() && vm->Banners().IsSagaWebBannerVisible(); }));
+    EXPECT_EQ(vm->Banners().SagaWebBannerText(), banner);
     EXPECT_EQ(*listings_, 1);
 
     // Nothing imported: the banner goes, the firms stay as listed.
     vm->OpenSagaWebCommand()->Execute();
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+    EXPECT_FALSE(vm->Banners().IsSagaWebBannerVisible());
     dispatcher_.RunPosted();
     EXPECT_EQ(*listings_, 1);
     // A copy imported: the firms are listed again.
     changed = true;
     vm->OpenSagaWebCommand()->Execute();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty(); }));
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(*listings_, 2);
 
     // Not while a run goes.
-    vm->RunCommand()->Execute();
-    ASSERT_TRUE(vm->IsRunning());
+    vm->Run().RunCommand()->Execute();
+    ASSERT_TRUE(vm->Run().IsRunning());
     vm->OpenSagaWebCommand()->Execute();
     EXPECT_EQ(opened, 2);
     ASSERT_FALSE(boxes_.shown.empty());
     EXPECT_EQ(boxes_.shown.back().title, "Saga Web");
     EXPECT_EQ(boxes_.shown.back().text, "Copiile Saga Web se pot importa după ce se termină rularea.");
-    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
     EXPECT_TRUE(vm->OnClosed());
 }
 
@@ -368,53 +276,53 @@ TEST_F(MainWindowBannersTest, TheSagaWebBannerWaitsForLaterAndAFailedScanShowsNo
     };
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return vm->IsSagaWebBannerVisible(); }));
-    vm->DismissSagaWebBannerCommand()->Execute();
-    EXPECT_FALSE(vm->IsSagaWebBannerVisible());
+    ASSERT_TRUE(PumpUntil([&] { return vm->Banners().IsSagaWebBannerVisible(); }));
+    vm->Banners().DismissSagaWebBannerCommand()->Execute();
+    EXPECT_FALSE(vm->Banners().IsSagaWebBannerVisible());
 
     saga_web_banner_ = []() -> std::optional<std::string> { throw std::runtime_error("Descărcări nu se poate citi"); };
     auto failed = Make();
     failed->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !failed->AllFirmRows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !failed->FirmList().AllFirmRows().empty(); }));
     EXPECT_TRUE(failed->OnClosed());
-    EXPECT_FALSE(failed->IsSagaWebBannerVisible());
+    EXPECT_FALSE(failed->Banners().IsSagaWebBannerVisible());
 }
 
 TEST_F(MainWindowBannersTest, TheFirstRunGuidanceShowsUntilDismissedOrUntilARunProducedSomething) {
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
-    EXPECT_TRUE(vm->IsFirstRunGuidanceVisible());
-    vm->DismissFirstRunGuidanceCommand()->Execute();
-    EXPECT_FALSE(vm->IsFirstRunGuidanceVisible());
-    EXPECT_TRUE(vm->FirstRunGuidanceDismissed());
+    ASSERT_TRUE(PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty(); }));
+    EXPECT_TRUE(vm->Banners().IsFirstRunGuidanceVisible());
+    vm->Banners().DismissFirstRunGuidanceCommand()->Execute();
+    EXPECT_FALSE(vm->Banners().IsFirstRunGuidanceVisible());
+    EXPECT_TRUE(vm->Banners().FirstRunGuidanceDismissed());
 
     // Dismissing keeps nothing: the next window shows it again. A failed run does not end it ...
     run_status_ = reports::ReportStatus::Failed;
     auto again = Make();
     again->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !again->AllFirmRows().empty(); }));
-    EXPECT_TRUE(again->IsFirstRunGuidanceVisible());
-    again->RunCommand()->Execute();
-    ASSERT_TRUE(PumpUntil([&] { return !again->IsRunning(); }));
-    EXPECT_TRUE(again->IsFirstRunGuidanceVisible());
+    ASSERT_TRUE(PumpUntil([&] { return !again->FirmList().AllFirmRows().empty(); }));
+    EXPECT_TRUE(again->Banners().IsFirstRunGuidanceVisible());
+    again->Run().RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !again->Run().IsRunning(); }));
+    EXPECT_TRUE(again->Banners().IsFirstRunGuidanceVisible());
     // ... a run that produced a report does, for good.
     run_status_ = reports::ReportStatus::Succeeded;
-    again->RunCommand()->Execute();
-    ASSERT_TRUE(PumpUntil([&] { return !again->IsRunning(); }));
-    EXPECT_FALSE(again->IsFirstRunGuidanceVisible());
+    again->Run().RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !again->Run().IsRunning(); }));
+    EXPECT_FALSE(again->Banners().IsFirstRunGuidanceVisible());
     EXPECT_TRUE(flags_->IsSet("first_report"));
     auto later = Make();
     later->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !later->AllFirmRows().empty(); }));
-    EXPECT_FALSE(later->IsFirstRunGuidanceVisible());
+    ASSERT_TRUE(PumpUntil([&] { return !later->FirmList().AllFirmRows().empty(); }));
+    EXPECT_FALSE(later->Banners().IsFirstRunGuidanceVisible());
 
     // A failed firm load shows no guidance.
     flags_->Save({});
     auto failed = Make(true);
     failed->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return failed->FirmLoadFailed(); }));
-    EXPECT_FALSE(failed->IsFirstRunGuidanceVisible());
+    ASSERT_TRUE(PumpUntil([&] { return failed->FirmList().FirmLoadFailed(); }));
+    EXPECT_FALSE(failed->Banners().IsFirstRunGuidanceVisible());
 }
 
 TEST_F(MainWindowBannersTest, TheUpdateBannerShowsANewerReleaseAndOpensTheDownloadPage) {
@@ -426,8 +334,8 @@ TEST_F(MainWindowBannersTest, TheUpdateBannerShowsANewerReleaseAndOpensTheDownlo
     shell_ = std::make_shared<platform::ShellLauncher>(opener.string());
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return vm->IsUpdateBannerVisible(); }));
-    EXPECT_EQ(vm->UpdateBannerText(), "⬆  Versiune nouă disponibilă: 2.0.0");
+    ASSERT_TRUE(PumpUntil([&] { return vm->Banners().IsUpdateBannerVisible(); }));
+    EXPECT_EQ(vm->Banners().UpdateBannerText(), "⬆  Versiune nouă disponibilă: 2.0.0");
     // The handler gets each target as one argument: the page, then the run's root folder.
     vm->OpenDownloadPageCommand()->Execute();
     ASSERT_TRUE(PumpUntil([&] { return testing::ReadAll(log) == "https://tallyvane.ro/|"; })) << testing::ReadAll(log);
@@ -443,7 +351,7 @@ TEST_F(MainWindowBannersTest, OpeningFailuresAndABlankOutputFolderAreShown) {
     auto vm = Make();
     vm->OpenDownloadPageCommand()->Execute();
     vm->OpenOutputFolderCommand()->Execute();
-    vm->SetOutputFolder("  ");
+    vm->Run().SetOutputFolder("  ");
     vm->OpenOutputFolderCommand()->Execute();
     ASSERT_EQ(boxes_.shown.size(), 3u);
     EXPECT_TRUE(
@@ -453,64 +361,13 @@ TEST_F(MainWindowBannersTest, OpeningFailuresAndABlankOutputFolderAreShown) {
     for (const auto& shown : boxes_.shown) EXPECT_EQ(shown.kind, app::MessageKind::kWarning);
 }
 
-TEST(ClientServerOfferTest, OnlyAWellFormedEndpointIsAcceptable) {
-    const std::pair<std::string, bool> cases[] = {
-        {"192.168.1.10:C:\\SAGA C.3.0", true},
-        {"server-01.birou.local:D:\\Saga\\SAGA C.3.0", true},
-        {"SERVER:C:\\Program Files\\Sagă", true},
-        {"C:\\SAGA C.3.0", false},                      // a local folder
-        {"bad_host!:C:\\SAGA", false},                  // no host name
-        {"-server:C:\\SAGA", false},                    // a label starting with a hyphen
-        {"server:C:\\SAGA\x07", false},                 // a control character
-        {"server:C:\\SAGA\xC2\x85", false},             // a C1 control
-        {"server:C:\\SAGA\xE2\x80\xAEtxt.exe", false},  // a right-to-left override
-        {"server:C:\\SAGA\xFF", false},                 // not UTF-8
-        {"server:C:\\" + std::string(300, 'a'), false},
-        {std::string(254, 'a') + ":C:\\SAGA", false},
-    };
-    for (const auto& [endpoint, acceptable] : cases) {
-        EXPECT_EQ(ClientServerOffer::IsAcceptableEndpoint(endpoint), acceptable) << endpoint;
-    }
-    EXPECT_EQ(ClientServerOffer::ServerOf("192.168.1.10:C:\\SAGA"), "192.168.1.10");
-}
-
-TEST_F(MainWindowBannersTest, TheMismatchOfferAsksOncePerEndpointAndNeverAgainAfterTheThirdChoice) {
-    WriteConfigCs("\xEF\xBB\xBF  SERVER:C:\\SAGA C.3.0\r\nignored\r\n");
-    EXPECT_EQ(ClientServerOffer::ReadEndpoint(saga_folder_.string()), "SERVER:C:\\SAGA C.3.0");
-    auto vm = Make();
-    boxes_.three_answers = {app::ThreeChoice::Second};
-    EXPECT_FALSE(vm->TryOfferClientServerSwitch("config_mismatch"));
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0].what, "three");
-    EXPECT_EQ(boxes_.shown[0].title, "Instalare Saga client-server detectată");
-    EXPECT_EQ(boxes_.shown[0].labels,
-              (std::vector<std::string>{"Comută la server", "Nu acum", "Nu întreba pentru acest server"}));
-    EXPECT_NE(boxes_.shown[0].text.find("cu baza de date pe serverul SERVER.\n\n"), std::string::npos);
-    EXPECT_FALSE(vm->TryOfferClientServerSwitch("config_mismatch"));  // offered already
-    EXPECT_EQ(boxes_.shown.size(), 1u);
-
-    auto next = Make();
-    boxes_.three_answers = {app::ThreeChoice::Third};
-    EXPECT_FALSE(next->TryOfferClientServerSwitch("config_mismatch"));
-    EXPECT_TRUE(flags_->IsSet("conn_autoswitch_dismissed:SERVER:C:\\SAGA C.3.0"));
-    auto after_restart = Make();
-    EXPECT_FALSE(after_restart->TryOfferClientServerSwitch("config_mismatch"));
-    EXPECT_EQ(boxes_.shown.size(), 2u);
-    // A failed firm load still offers it, as a yes/no question; "Nu" changes nothing.
-    boxes_.confirm_answers = {false};
-    EXPECT_FALSE(after_restart->TryOfferClientServerSwitch("firm_load_failed"));
-    ASSERT_EQ(boxes_.shown.size(), 3u);
-    EXPECT_EQ(boxes_.shown[2].what, "confirm");
-    EXPECT_FALSE(fs::exists(dir_ / "appsettings.json"));
-}
-
 TEST_F(MainWindowBannersTest, AnAcceptedSwitchIsStoredAndAsksForARestart) {
     WriteConfigCs("192.168.1.10:C:\\SAGA C.3.0\n");
     auto vm = Make(true);
     boxes_.confirm_answers = {true};
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
-    EXPECT_EQ(vm->StatusText(), "Reporniți aplicația pentru a folosi serverul.");
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmList().FirmLoadFailed(); }));
+    EXPECT_EQ(vm->Run().StatusText(), "Reporniți aplicația pentru a folosi serverul.");
     ASSERT_EQ(boxes_.shown.size(), 2u);  // the question and the restart note; no failure details
     EXPECT_EQ(boxes_.shown[1].text,
               "Aplicația a fost configurată să folosească serverul 192.168.1.10.\n\nReporniți aplicația pentru ca "
@@ -523,7 +380,7 @@ TEST_F(MainWindowBannersTest, AnEndpointThatIsNotAcceptableIsNeitherShownNorStor
     WriteConfigCs("evil host;rm -rf:C:\\SAGA\n");
     auto vm = Make(true);
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmList().FirmLoadFailed(); }));
     ASSERT_EQ(boxes_.shown.size(), 2u);  // the failure's details and the offer of a diagnostic
     EXPECT_EQ(boxes_.shown[0].what, "details");
     EXPECT_EQ(boxes_.shown[1].title, "Diagnostic");
@@ -559,7 +416,7 @@ TEST_F(MainWindowBannersTest, TheDiagnosticButtonWritesTheBundleToTheDesktopAndS
     EXPECT_EQ(zip.parent_path(), dir_ / "Desktop");
     EXPECT_TRUE(zip.filename().string().starts_with("Tallyvane-diagnostic-")) << zip;
     EXPECT_EQ(zip.extension(), ".zip");
-    EXPECT_EQ(vm->StatusText(), "Diagnostic salvat: " + zip.string());
+    EXPECT_EQ(vm->Run().StatusText(), "Diagnostic salvat: " + zip.string());
     EXPECT_EQ(shell->opened, std::vector<std::string>{(dir_ / "Desktop").string()});
     EXPECT_EQ(probed, std::vector<std::string>{saga_folder_.string()});
     EXPECT_TRUE(boxes_.shown.empty());
@@ -587,7 +444,7 @@ TEST_F(MainWindowBannersTest, AFailedFirmLoadOffersTheDiagnosticAndAFailedBundle
     auto vm = Make(true);
     boxes_.confirm_answers = {true};
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return vm->FirmLoadFailed(); }));
+    ASSERT_TRUE(PumpUntil([&] { return vm->FirmList().FirmLoadFailed(); }));
     ASSERT_EQ(boxes_.shown.size(), 2u);
     EXPECT_EQ(boxes_.shown[1].what, "confirm");
     EXPECT_EQ(boxes_.shown[1].text,
@@ -618,16 +475,16 @@ TEST_F(MainWindowBannersTest, TheDiagnosticWaitsForTheRunAndThenReportsItsCells)
     run_status_ = reports::ReportStatus::Failed;
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
-    vm->AllFirmRows()[0]->SetIsSelected(true);
-    vm->RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty(); }));
+    vm->FirmList().AllFirmRows()[0]->SetIsSelected(true);
+    vm->Run().RunCommand()->Execute();
     EXPECT_FALSE(vm->CreateDiagnosticCommand()->CanExecute());
-    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
     ASSERT_TRUE(vm->CreateDiagnosticCommand()->CanExecute());
     const auto options = vm->BuildDiagnosticOptions(dir_ / "d.zip");
     ASSERT_TRUE(options.results);
     EXPECT_EQ(options.results->size(), 1u);
-    EXPECT_EQ(options.output_root, fs::path(vm->LastRunRoot()));
+    EXPECT_EQ(options.output_root, fs::path(vm->Run().LastRunRoot()));
     EXPECT_EQ(options.log_file_count, 7);
     EXPECT_EQ(options.log_byte_budget, 26214400);
     EXPECT_FALSE(options.redact);
@@ -639,32 +496,17 @@ TEST_F(MainWindowBannersTest, TheDiagnosticWaitsForTheRunAndThenReportsItsCells)
         << failures;
 }
 
-TEST_F(MainWindowBannersTest, TheTelemetryNoticeShowsOnceWhenEventsAreSentAndRemembersItWasRead) {
-    consent_ = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, dir_ / "analytics.json");
-    // No telemetry service, or the null one: no notice.
-    EXPECT_FALSE(Make()->IsTelemetryNoticeVisible());
-    analytics_ = std::make_shared<RecordingAnalytics>();
-    consent_->Write(false, false);
-    auto vm = Make();
-    EXPECT_TRUE(vm->IsTelemetryNoticeVisible());
-    vm->DismissTelemetryNoticeCommand()->Execute();
-    EXPECT_FALSE(vm->IsTelemetryNoticeVisible());
-    // The user's choice stays as it was; only the notice is remembered.
-    EXPECT_EQ(consent_->Read(), (app::AnalyticsConsentStore::Consent{.enabled = false, .notice_shown = true}));
-    EXPECT_FALSE(Make()->IsTelemetryNoticeVisible());
-}
-
 TEST_F(MainWindowBannersTest, TheWindowSendsItsUsageEvents) {
     analytics_ = std::make_shared<RecordingAnalytics>();
     auto shell = std::make_shared<RecordingShell>();
     shell_ = shell;
     auto vm = Make();
     vm->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->AllFirmRows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty(); }));
     EXPECT_EQ(analytics_->Names(), (std::vector<std::string>{"setup_completed", "first_run_guidance_shown"}));
-    vm->AllFirmRows()[0]->SetIsSelected(true);
-    vm->RunCommand()->Execute();
-    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    vm->FirmList().AllFirmRows()[0]->SetIsSelected(true);
+    vm->Run().RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
     ASSERT_EQ(analytics_->events.size(), 4u);
     EXPECT_EQ(analytics_->events[2].first, "report_run");
     const app::AnalyticsProps& run = analytics_->events[2].second;
@@ -686,14 +528,14 @@ TEST_F(MainWindowBannersTest, TheWindowSendsItsUsageEvents) {
     boxes_.confirm_answers = {true};
     auto failed = Make(true);
     failed->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return failed->FirmLoadFailed(); }));
+    ASSERT_TRUE(PumpUntil([&] { return failed->FirmList().FirmLoadFailed(); }));
     EXPECT_EQ(analytics_->Names(), (std::vector<std::string>{"conn_autoswitch_offered", "conn_autoswitch_accepted"}));
     EXPECT_TRUE(flags_->IsSet("conn_autoswitch_pending"));
     analytics_->events.clear();
     auto restarted = Make();
     EXPECT_FALSE(flags_->IsSet("conn_autoswitch_pending"));
     restarted->OnLoaded();
-    ASSERT_TRUE(PumpUntil([&] { return !restarted->AllFirmRows().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !restarted->FirmList().AllFirmRows().empty(); }));
     ASSERT_FALSE(analytics_->events.empty());
     EXPECT_EQ(analytics_->events[0].first, "conn_autoswitch_result");
     EXPECT_EQ(analytics_->events[0].second.Find("outcome")->Text(), "loaded");

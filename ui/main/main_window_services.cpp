@@ -149,12 +149,11 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         const auto& saved = window.ViewModel().Saved();
         return saved ? std::make_shared<const SavedSettings>(*saved) : nullptr;
     };
+    if (const auto last_run = services.TryGet<run::LastRunStore>()) result.last_run = last_run;
     result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
                             analytics = services.TryGet<app::IAnalyticsService>(), message_boxes,
-                            open_email_settings = result.open_email_settings](
-                               const std::vector<reports::ReportResult>& results, const std::string& root,
-                               std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> ended,
-                               const std::optional<email::ExpectedRun>& expected) {
+                            open_email_settings = result.open_email_settings, last_run = result.last_run] {
+        const std::shared_ptr<const run::LastRun> last = last_run->Last();
         EmailSendContext context;
         context.store = std::make_shared<email::EmailConfigStore>();
         context.transport = std::make_shared<email::CurlSmtpTransport>();
@@ -162,8 +161,8 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
             new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
             [reporting](const email::ISocietEmailReader* reader) { delete reader; });
-        context.results = results;
-        context.output_root = root;
+        context.results = last->results;
+        context.output_root = last->run_root;
         context.reports = reporting->Registry().Generators();
         if (config) context.accounting = config->ReadAccountingCompany();
         context.analytics = analytics;
@@ -171,8 +170,8 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
             return message_boxes != nullptr && message_boxes->ShowConfirm("Trimite pe e-mail", question);
         };
         context.logger = common::GetLogger("Tallyvane.Email");
-        context.run_ended_utc = ended;
-        context.expected = expected;
+        context.run_ended_utc = last->completed_utc;
+        context.expected = last->expected_run;
         EmailSendViewModel view_model(std::move(context));
         EmailSendWindow window(view_model);
         // "Deschide Setări › E-mail": the settings on their e-mail tab, then the send window reloads.

@@ -15,9 +15,9 @@
 #include "core/connection/connection_metrics_snapshot.h"
 #include "core/connection/saga_folder_test_result.h"
 #include "core/connection/saga_options.h"
-#include "core/email/expected_run.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_listing.h"
+#include "core/run/last_run_store.h"
 #include "core/run/run_options.h"
 
 namespace tallyvane::app {
@@ -83,11 +83,11 @@ struct MainWindowServices {
     std::vector<std::string> settings_warnings;
     //! Shows the About window and returns when it has closed; none shows nothing.
     std::function<void()> open_about;
-    //! Shows the send window over a run's results, run root, end and what it was asked to make, and
-    //! returns its result line when it sent anything.
-    using SendByEmail = std::function<std::optional<std::string>(
-        const std::vector<reports::ReportResult>&, const std::string&,
-        std::optional<std::chrono::sys_time<std::chrono::nanoseconds>>, const std::optional<email::ExpectedRun>&)>;
+    //! The last run, kept from its start until the next one starts: the window's run writes it, and what
+    //! comes after a run (the send window) reads it.
+    std::shared_ptr<run::LastRunStore> last_run = std::make_shared<run::LastRunStore>();
+    //! Shows the send window over the last run's files, and returns its result line when it sent anything.
+    using SendByEmail = std::function<std::optional<std::string>()>;
     //! None opens nothing.
     SendByEmail send_by_email;
     //! Shows the Saga Web import window and returns when it has closed: whether the imported copies

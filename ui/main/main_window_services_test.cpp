@@ -72,6 +72,8 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     EXPECT_EQ(services.enabled_formats(), (std::vector<std::string>{"Pdf", "Json"}));
     EXPECT_TRUE(services.user_config);
     EXPECT_TRUE(services.list_firms && services.run && services.make_run_priority);
+    // The window's run keeps the last run where what comes after a run reads it.
+    EXPECT_EQ(services.last_run, build.services->Get<run::LastRunStore>());
 
     // The bundle's settings lines: every one read, none left as "(unknown: ...)", the install roots last.
     ASSERT_TRUE(services.describe_settings);

@@ -19,9 +19,12 @@
 #include "core/reports/framework/report_registry.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/window_test.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/period_picker.h"
+#include "ui/main/run_period_view_model.h"
+#include "ui/main/run_view_model.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -94,7 +97,7 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     auto window = Make();
     window->show();
     MainWindowViewModel& vm = window->ViewModel();
-    ASSERT_TRUE(WaitFor([&] { return vm.AllFirmRows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return vm.FirmList().AllFirmRows().size() == 2; }));
     EXPECT_EQ(window->windowTitle().left(11), "Tallyvane v");
     EXPECT_EQ(window->minimumSize(), QSize(820, 600));
     EXPECT_EQ(window->size(), QSize(924, 720));
@@ -107,7 +110,7 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_TRUE(saga_web->isEnabled());
 
     QTest::mouseClick(window->RunButton(), Qt::LeftButton);
-    ASSERT_TRUE(vm.IsRunning());
+    ASSERT_TRUE(vm.Run().IsRunning());
     EXPECT_FALSE(window->RunButton()->isEnabled());
     EXPECT_TRUE(Shown(window->CancelButton()));
     EXPECT_EQ(window->CancelButton()->text(), "◼ Anulează");
@@ -115,7 +118,7 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_FALSE(saga_web->isEnabled());
 
     Release();
-    ASSERT_TRUE(WaitFor([&] { return !vm.IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !vm.Run().IsRunning(); }));
     EXPECT_TRUE(window->RunButton()->isEnabled());
     EXPECT_FALSE(Shown(window->CancelButton()));
     EXPECT_TRUE(window->ConcurrencyBox()->isEnabled());
@@ -124,10 +127,10 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     // The cancel button stops a run.
     released_ = false;
     QTest::mouseClick(window->RunButton(), Qt::LeftButton);
-    ASSERT_TRUE(vm.IsRunning());
+    ASSERT_TRUE(vm.Run().IsRunning());
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !vm.IsRunning(); }));
-    EXPECT_EQ(vm.LastOutcome(), "cancelled");
+    ASSERT_TRUE(WaitFor([&] { return !vm.Run().IsRunning(); }));
+    EXPECT_EQ(vm.Run().LastOutcome(), "cancelled");
     window->close();
     EXPECT_TRUE(window->ServicesReleasable());
 }
@@ -182,7 +185,7 @@ TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFile
         emit window->GranularityBox()->activated(c.index);
         testing::ProcessEvents();
         const std::string label = window->GranularityBox()->currentText().toStdString();
-        EXPECT_EQ(vm.Granularity(), c.granularity) << label;
+        EXPECT_EQ(vm.Period().Granularity(), c.granularity) << label;
         EXPECT_TRUE(Shown(window->StartPicker())) << label;
         EXPECT_EQ(Shown(window->PeriodDash()), c.range) << label;
         EXPECT_EQ(Shown(window->EndPicker()), c.range) << label;
@@ -198,11 +201,11 @@ TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFile
     // A pick in the picker reaches the view model, and the view model's period reaches the picker.
     QTest::mouseClick(window->StartPicker()->Field(), Qt::LeftButton);
     QTest::mouseClick(window->StartPicker()->Cells()[3], Qt::LeftButton);
-    EXPECT_EQ(vm.SelectedMonthIndex(), 9);
-    vm.SetSelectedGranularity(MainWindowViewModel::GranularityChoices().front());
+    EXPECT_EQ(vm.Period().SelectedMonthIndex(), 9);
+    vm.Period().SetSelectedGranularity(RunPeriodViewModel::GranularityChoices().front());
     EXPECT_TRUE(Shown(window->EndPicker()));
     EXPECT_EQ(window->GranularityBox()->currentIndex(), 0);
-    vm.SetSelectedEndPeriod(std::chrono::year{2024} / 2 / 1);
+    vm.Period().SetSelectedEndPeriod(std::chrono::year{2024} / 2 / 1);
     EXPECT_EQ(window->EndPicker()->FaceText()->text(), "Februarie 2024");
     window->close();
 }
@@ -212,7 +215,7 @@ TEST_F(MainWindowTest, TheTaxIdHeaderStaysOverTheTaxIdsWithAndWithoutAScrollBar)
         auto window = Make(firms);
         window->show();
         MainWindowViewModel& vm = window->ViewModel();
-        ASSERT_TRUE(WaitFor([&] { return static_cast<int>(vm.AllFirmRows().size()) == firms; }));
+        ASSERT_TRUE(WaitFor([&] { return static_cast<int>(vm.FirmList().AllFirmRows().size()) == firms; }));
         testing::ProcessEvents();
         const auto left_edge = [&window](const QString& text) {
             for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -230,17 +233,17 @@ TEST_F(MainWindowTest, ClickingARowTogglesItsFirm) {
     auto window = Make();
     window->show();
     MainWindowViewModel& vm = window->ViewModel();
-    ASSERT_TRUE(WaitFor([&] { return vm.AllFirmRows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return vm.FirmList().AllFirmRows().size() == 2; }));
     testing::ProcessEvents();
     QPushButton* row = nullptr;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->toolTip() == "BETA SRL") row = button;
     }
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(vm.AllFirmRows()[1]->IsSelected());
+    ASSERT_TRUE(vm.FirmList().AllFirmRows()[1]->IsSelected());
     QTest::mouseClick(row, Qt::LeftButton);
-    EXPECT_FALSE(vm.AllFirmRows()[1]->IsSelected());
-    EXPECT_EQ(vm.CountsText(), "Firme: 1/2");
+    EXPECT_FALSE(vm.FirmList().AllFirmRows()[1]->IsSelected());
+    EXPECT_EQ(vm.FirmList().CountsText(), "Firme: 1/2");
     window->close();
 }
 
@@ -269,7 +272,7 @@ TEST_F(MainWindowTest, TheBlockedBadgeReadsWholeAndALongOutputFolderIsCutInTheMi
                                      std::string("Trimestrul al patrulea/") + end;
     MainWindow window(std::move(services));
     window.show();
-    ASSERT_TRUE(WaitFor([&] { return window.ViewModel().AllFirmRows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return window.ViewModel().FirmList().AllFirmRows().size() == 2; }));
     testing::ProcessEvents();
 
     QLabel* blocked = nullptr;
@@ -288,7 +291,7 @@ TEST_F(MainWindowTest, TheBlockedBadgeReadsWholeAndALongOutputFolderIsCutInTheMi
     // The path's end stays, down to its last letter.
     EXPECT_TRUE(shown.endsWith(QString::fromUtf8("sediul în București"))) << shown.toStdString();
     EXPECT_LE(link->fontMetrics().horizontalAdvance(shown), link->width());
-    EXPECT_EQ(link->toolTip().toStdString(), "Locație rapoarte: " + window.ViewModel().OutputFolder());
+    EXPECT_EQ(link->toolTip().toStdString(), "Locație rapoarte: " + window.ViewModel().Run().OutputFolder());
     window.close();
     std::filesystem::remove(settings);
 }

@@ -57,10 +57,14 @@
 #include "ui/email/email_send_window.h"
 #include "ui/email/email_settings_view_model.h"
 #include "ui/main/about_window.h"
+#include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/report_item_view_model.h"
+#include "ui/main/report_list_view_model.h"
+#include "ui/main/run_period_view_model.h"
+#include "ui/main/run_view_model.h"
 #include "ui/saga/saga_install_list_view_model.h"
 #include "ui/saga/saga_install_row_view_model.h"
 #include "ui/saga/saga_install_scan_view_model.h"
@@ -509,13 +513,13 @@ int DrawAll(const QString& folder) {
             on_result(result);
         };
         services.default_output_folder = (scratch / "rapoarte").string();
-        services.send_by_email = [](const auto&, const auto&, auto, const auto&) { return std::nullopt; };
+        services.send_by_email = []() -> std::optional<std::string> { return std::nullopt; };
         ui::MainWindow main(std::move(services));
         main.show();
         Settle(300);
-        for (auto* row : main.ViewModel().AllFirmRows()) row->SetIsSelected(true);
-        for (auto* row : main.ViewModel().AllReportRows()) row->SetIsSelected(true);
-        main.ViewModel().RunCommand()->Execute();
+        for (auto* row : main.ViewModel().FirmList().AllFirmRows()) row->SetIsSelected(true);
+        for (auto* row : main.ViewModel().ReportList().AllReportRows()) row->SetIsSelected(true);
+        main.ViewModel().Run().RunCommand()->Execute();
         Settle(600);
         ok &= SaveSettled(main, folder, "main-window-after-run-send-by-email");
     }
@@ -558,21 +562,24 @@ int DrawMainWindow(const QString& folder, const fs::path& settings) {
         ui::MainWindow window(build);
         ui::MainWindowViewModel& vm = window.ViewModel();
         window.show();
-        if (!SettleUntil([&vm] { return !vm.AllFirmRows().empty() || vm.FirmLoadFailed(); }, 60000)) {
+        ui::FirmListViewModel& firms = vm.FirmList();
+        ui::RunViewModel& run = vm.Run();
+        if (!SettleUntil([&firms] { return !firms.AllFirmRows().empty() || firms.FirmLoadFailed(); }, 60000)) {
             std::cerr << "window_gallery: the firms did not load\n";
         }
         Settle(800);
         ok &= Save(window, folder, "main-window-idle");
-        for (std::size_t i = 0; i < vm.AllFirmRows().size() && i < 4; ++i) vm.AllFirmRows()[i]->SetIsSelected(true);
-        vm.SetSelectedGranularity(ui::MainWindowViewModel::GranularityChoices().at(1));
+        for (std::size_t i = 0; i < firms.AllFirmRows().size() && i < 4; ++i)
+            firms.AllFirmRows()[i]->SetIsSelected(true);
+        vm.Period().SetSelectedGranularity(ui::RunPeriodViewModel::GranularityChoices().at(1));
         // The last quarter of last year, which the demo's books cover (scripts/demo makes them for last year).
         const std::chrono::year_month_day today{
             std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
-        vm.SetSelectedStartPeriod((today.year() - std::chrono::years(1)) / std::chrono::October / 1);
-        vm.RunCommand()->Execute();
-        SettleUntil([&vm] { return vm.OkCount() + vm.ErrorCount() >= 3 || !vm.IsRunning(); }, 60000);
+        vm.Period().SetSelectedStartPeriod((today.year() - std::chrono::years(1)) / std::chrono::October / 1);
+        run.RunCommand()->Execute();
+        SettleUntil([&run] { return run.OkCount() + run.ErrorCount() >= 3 || !run.IsRunning(); }, 60000);
         ok &= Save(window, folder, "main-window-running");
-        SettleUntil([&vm] { return !vm.IsRunning(); }, 600000);
+        SettleUntil([&run] { return !run.IsRunning(); }, 600000);
         Settle(300);
         ok &= Save(window, folder, "main-window-after-run");
         window.close();

@@ -6,7 +6,13 @@
 
 #include "core/models/firm_info.h"
 
-namespace tallyvane::email {
+namespace tallyvane::reports {
+class ReportRegistry;
+}
+
+namespace tallyvane::run {
+
+struct RunOptions;
 
 //! One report a run was asked to make for one period.
 struct ExpectedCell {
@@ -23,6 +29,12 @@ struct ExpectedCell {
 struct ExpectedRun {
     std::vector<models::FirmInfoPtr> firms;
     std::vector<ExpectedCell> cells;
+
+    //! Every report and span the run of `options` makes for each of `firms`, in the run's order: each
+    //! period's whole-period reports, then its months' month-only reports. Throws when the registry
+    //! does not know one of the run's keys.
+    static ExpectedRun Of(const RunOptions& options, const reports::ReportRegistry& registry,
+                          std::vector<models::FirmInfoPtr> firms);
 };
 
-}  // namespace tallyvane::email
+}  // namespace tallyvane::run

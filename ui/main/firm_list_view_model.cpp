@@ -1,0 +1,225 @@
+#include "ui/main/firm_list_view_model.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "app/settings/user_config.h"
+#include "app/viewmodel/command.h"
+#include "app/viewmodel/message_boxes.h"
+#include "app/viewmodel/ui_post_box.h"
+#include "core/common/printed_order.h"
+#include "core/common/text.h"
+#include "core/common/text_case.h"
+#include "core/data/exception_text.h"
+#include "core/repositories/firms/firm_listing.h"
+#include "core/sagaweb/snapshot_freshness.h"
+#include "ui/main/firm_roster.h"
+#include "ui/main/firm_row_view_model.h"
+#include "ui/main/main_window_services.h"
+#include "ui/main/tick_state.h"
+
+namespace tallyvane::ui {
+
+using namespace std::chrono;
+
+FirmListViewModel::FirmListViewModel(std::shared_ptr<MainWindowServices> services, QObject* parent)
+    : MainWindowPart(std::move(services), parent), firm_kind_filter_(KindFilter::Options().front()) {
+    // Without a settings store the blocked firms stay hidden, as by default.
+    if (services_->user_config) hide_blocked_firms_ = services_->user_config->ReadHideBlockedFirms();
+    toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
+}
+
+FirmListViewModel::~FirmListViewModel() {
+    // Nothing posted may reach this object once it goes, and the listing may not outlive it.
+    post_box_->Close();
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+}
+
+void FirmListViewModel::Close() {
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+    post_box_->Close();
+    services_->list_firms = nullptr;
+}
+
+void FirmListViewModel::Reload() {
+    if (logger_) logger_->info("Firm load starting.");
+    const auto started = steady_clock::now();
+    for (FirmRowViewModel* row : all_firm_rows_) {
+        row->disconnect(this);
+        row->deleteLater();
+    }
+    all_firm_rows_.clear();
+    firms_.clear();
+    Notify("Firms");
+    emit StatusReported("Se încarcă firmele...");
+
+    // A reload that overtakes an earlier one makes the earlier one's answer moot.
+    const int generation = ++firm_load_generation_;
+    firm_loader_.request_stop();
+    if (firm_loader_.joinable()) firm_loader_.join();
+    firm_loader_ =
+        std::jthread([this, generation, started, list = services_->list_firms, box = post_box_](std::stop_token stop) {
+            repositories::FirmListing listing;
+            std::exception_ptr thrown;
+            try {
+                if (!list) throw std::logic_error("No firm source.");
+                listing = list(stop);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            box->Post([this, generation, listing = std::move(listing), thrown, started]() mutable {
+                ApplyListing(generation, std::move(listing), thrown, started);
+            });
+        });
+}
+
+void FirmListViewModel::ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
+                                     steady_clock::time_point started) {
+    if (generation != firm_load_generation_) return;
+    if (thrown) return OnFirmLoadFailed(thrown, started, 0);
+    std::vector<models::FirmInfoPtr> firms = listing.firms;
+    std::ranges::stable_sort(
+        firms, [](const auto& a, const auto& b) { return common::PrintedOrder::NamesIgnoringCase(a->name, b->name); });
+    const auto shown = FirmRoster::Build(firms, hide_blocked_firms_);
+    for (const auto& firm : shown) {
+        auto* row = new FirmRowViewModel(firm, FirmRowName(*firm), this);
+        connect(row, &FirmRowViewModel::IsSelectedChanged, this, [this] { OnFirmRowChanged(); });
+        all_firm_rows_.push_back(row);
+    }
+    Notify("IsKindFilterVisible");
+    ApplyFirmFilter();
+    emit SelectionChanged();
+
+    if (listing.install_failure) {
+        return OnFirmLoadFailed(listing.install_failure, started, static_cast<int>(firms.size()));
+    }
+    Set(firm_load_failed_, false, "FirmLoadFailed");
+    const int blocked = static_cast<int>(std::ranges::count_if(firms, [](const auto& f) { return f->is_blocked; }));
+    if (logger_) {
+        logger_->info("Firm load completed: {} firms ({} hidden as blocked) in {} ms.", shown.size(),
+                      firms.size() - shown.size(), duration_cast<milliseconds>(steady_clock::now() - started).count());
+    }
+    emit StatusReported(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
+    Notify("AllFirmsSelected");
+    UpdateCountsText();
+    emit Listed(static_cast<int>(firms.size()));
+}
+
+void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {
+    Set(firm_load_failed_, true, "FirmLoadFailed");
+    if (listed > 0) {
+        emit StatusReported(
+            fmt::format("Firmele din Saga nu au putut fi încărcate; sunt listate doar copiile Saga Web ({}).", listed));
+        Notify("AllFirmsSelected");
+        UpdateCountsText();
+    } else {
+        emit StatusReported("Firmele nu au putut fi încărcate.");
+    }
+    const std::string message = data::MessageOf(error);
+    if (logger_) {
+        logger_->error("Firm load failed after {} ms for Saga folder '{}'. {}",
+                       duration_cast<milliseconds>(steady_clock::now() - started).count(),
+                       services_->saga_folder.empty() ? "(unset)" : services_->saga_folder, message);
+    }
+    emit ListingFailed(message);
+}
+
+bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {
+    app::IMessageBoxes* boxes = services_->message_boxes;
+    if (boxes == nullptr) return false;
+    const std::string& folder = services_->saga_folder;
+    boxes->ShowDetails(
+        "Tallyvane", "Firmele nu au putut fi încărcate.",
+        "Folderul Saga configurat: " + (folder.empty() ? "(nesetat)" : folder) + "\n" + "Eroare: " + error + "\n\n" +
+            "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
+            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați „SagaFolder” în fișierul de "
+            "setări appsettings.json, apoi reporniți programul.\n  • La instalări client-server: serverul Firebird "
+            "nu rulează sau portul/parola sunt greșite.\n\nPentru "
+            "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
+            "setările de conexiune (fără rapoarte, fără parolă).");
+    return boxes->ShowConfirm("Diagnostic",
+                              "Doriți să generați acum un pachet de diagnostic (.zip) pentru "
+                              "suport?\n\nVa fi salvat pe Desktop. Nu conține rapoarte sau parole.");
+}
+
+std::string FirmListViewModel::FirmRowName(const models::FirmInfo& firm) {
+    std::string name = common::Trim(firm.name);
+    if (const auto suffix = sagaweb::SnapshotFreshness::DisplaySuffix(firm)) name += " " + *suffix;
+    return name;
+}
+
+void FirmListViewModel::SetHideBlockedFirms(bool hide) {
+    if (hide == hide_blocked_firms_) return;
+    hide_blocked_firms_ = hide;
+    Reload();
+}
+
+// ---- Filters, toggles and counts -------------------------------------------------------------
+
+void FirmListViewModel::SetFirmFilterText(const std::string& text) {
+    if (text == firm_filter_text_) return;
+    firm_filter_text_ = text;
+    ApplyFirmFilter();
+    Notify("FirmFilterText");
+}
+
+void FirmListViewModel::SetFirmKindFilter(const KindFilterOption& option) {
+    if (option == firm_kind_filter_) return;
+    firm_kind_filter_ = option;
+    ApplyFirmFilter();
+    Notify("FirmKindFilter");
+}
+
+void FirmListViewModel::ApplyFirmFilter() {
+    firms_.clear();
+    const std::string search = common::Trim(firm_filter_text_);
+    const std::string folded = common::ToUpperInvariant(search);
+    auto holds = [&folded](const std::string& text) {
+        return common::ToUpperInvariant(text).find(folded) != std::string::npos;
+    };
+    for (FirmRowViewModel* row : all_firm_rows_) {
+        if (!KindFilter::MatchesFirm(&firm_kind_filter_, row->Firm()->product)) continue;
+        if (!search.empty() && !holds(row->DisplayName()) && !holds(row->Cif())) continue;
+        firms_.push_back(row);
+    }
+    Notify("Firms");
+    Notify("AllFirmsSelected");
+}
+
+void FirmListViewModel::UpdateCountsText() {
+    if (counts_held_) return;
+    Set(counts_text_, fmt::format("Firme: {}/{}", SelectedFirmRows().size(), all_firm_rows_.size()), "CountsText");
+}
+
+void FirmListViewModel::ToggleAllFirms() {
+    if (firms_.empty()) return;
+    const bool target = std::ranges::any_of(firms_, [](auto* row) { return !row->IsSelected(); });
+    for (FirmRowViewModel* row : std::vector(firms_)) row->SetIsSelected(target);
+}
+
+void FirmListViewModel::OnFirmRowChanged() {
+    Notify("AllFirmsSelected");
+    UpdateCountsText();
+    emit SelectionChanged();
+}
+
+std::vector<FirmRowViewModel*> FirmListViewModel::SelectedFirmRows() const {
+    std::vector<FirmRowViewModel*> rows;
+    std::ranges::copy_if(all_firm_rows_, std::back_inserter(rows), [](auto* row) { return row->IsSelected(); });
+    return rows;
+}
+
+std::optional<bool> FirmListViewModel::AllFirmsSelected() const { return TickState::Of(firms_); }
+
+bool FirmListViewModel::IsKindFilterVisible() const {
+    std::set<models::SagaProduct> products;
+    for (FirmRowViewModel* row : all_firm_rows_) products.insert(row->Firm()->product);
+    return products.size() > 1;
+}
+
+}  // namespace tallyvane::ui

@@ -1,0 +1,211 @@
+#include "ui/main/run_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/viewmodel/command.h"
+#include "core/common/operation_canceled.h"
+#include "core/reports/framework/report_registry.h"
+#include "core/run/last_run_store.h"
+#include "core/run/run_options.h"
+#include "testing/ui/manual_ui_dispatcher.h"
+#include "testing/ui/scripted_message_boxes.h"
+#include "ui/main/main_window_parts_test.h"
+#include "ui/main/main_window_services.h"
+
+namespace tallyvane::ui {
+namespace {
+
+using namespace std::chrono;
+using models::FailureReason;
+using reports::ReportResult;
+using Step = RunStep;
+
+//! The run alone, over what the lists would hand it: the three firms shown ticked, the four reports
+//! ticked by default, March 2025.
+class RunViewModelTest : public ::testing::Test {
+protected:
+    RunViewModelTest() {
+        registry_ = std::make_shared<reports::ReportRegistry>(ListedReports());
+        firms_ = ListedFirms();
+        choices_.report_keys = {"balVerS", "jc", "facturi", "rj"};
+        choices_.firms = {firms_[1], firms_[2], firms_[0]};
+        choices_.start_year = choices_.end_year = 2025;
+        choices_.start_month_index = choices_.end_month_index = 2;
+    }
+
+    std::unique_ptr<RunViewModel> Make() {
+        auto services = std::make_shared<MainWindowServices>();
+        services->registry = registry_;
+        services->run = ScriptedRun(script_, firms_, delivered_, run_options_);
+        services->message_boxes = &boxes_;
+        services->dispatcher = &dispatcher_;
+        services->saga_port = 3050;
+        services->default_output_folder = "/srv/rapoarte";
+        services->processor_count = 6;
+        auto vm =
+            std::make_unique<RunViewModel>(services, RunViewModel::Sources{.choices = [this] { return choices_; }});
+        QObject::connect(vm.get(), &RunViewModel::PropertyChanged, [this, raw = vm.get()](const QString& name) {
+            if (name == "StatusText") statuses_.push_back(raw->StatusText());
+        });
+        return vm;
+    }
+
+    //! Runs the posted jobs until `done` holds (at most five seconds).
+    bool PumpUntil(const std::function<bool()>& done) { return dispatcher_.RunPostedUntil(done); }
+
+    void RunToEnd(RunViewModel& vm) {
+        vm.RunCommand()->Execute();
+        EXPECT_TRUE(PumpUntil([&] { return !vm.IsRunning(); }));
+    }
+
+    static Step Ok(milliseconds delay = {}, std::optional<std::string> warning = std::nullopt) {
+        return RunStep::Ok(delay, std::move(warning));
+    }
+    static Step Fail(FailureReason reason, std::optional<std::string> server = std::nullopt) {
+        return RunStep::Fail(reason, std::move(server));
+    }
+
+    std::shared_ptr<reports::ReportRegistry> registry_;
+    std::vector<models::FirmInfoPtr> firms_;
+    RunChoices choices_;
+    std::vector<Step> script_;
+    std::atomic<int> delivered_{0};
+    run::RunOptions run_options_;
+    testing::ManualUiDispatcher dispatcher_;
+    testing::ScriptedMessageBoxes boxes_;
+    std::vector<std::string> statuses_;
+};
+
+TEST_F(RunViewModelTest, TwoUnreachableFirmsBeforeAnySuccessStopTheRun) {
+    auto vm = Make();
+    script_ = {Fail(FailureReason::ConnectionRefused), Fail(FailureReason::HostUnreachable, "HOST"), Ok(), Ok()};
+    RunToEnd(*vm);
+    EXPECT_EQ(delivered_, 2);
+    EXPECT_EQ(vm->LastOutcome(), "cancelled");
+    EXPECT_EQ(vm->StatusText(), "Serverul Saga HOST:3050 este inaccesibil.");
+    EXPECT_EQ(vm->ErrorCount(), 2);
+    EXPECT_TRUE(vm->HasRunIssues());
+    EXPECT_TRUE(vm->RunIssues().empty());  // the connectivity failures are told by the banner alone
+    EXPECT_TRUE(boxes_.shown.empty());     // a cancelled run does not open its details by itself
+
+    vm->ShowRunDetailsCommand()->Execute();
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].title, "Rezultatul rulării");
+    EXPECT_TRUE(boxes_.shown[0].text.starts_with("Nu s-a putut contacta serverul Saga (HOST:3050)."));
+    EXPECT_TRUE(boxes_.shown[0].text.ends_with(
+        "\nPentru suport, folosiți butonul „Diagnostic” și trimiteți fișierul .zip rezultat."));
+}
+
+TEST_F(RunViewModelTest, OneFirmFailingRepeatedlyOrASuccessFirstDoesNotStopTheRun) {
+    struct Case {
+        const char* name;
+        std::vector<Step> script;
+    };
+    const std::vector<Case> cases = {
+        {"a success first", {Ok(), Fail(FailureReason::ConnectionRefused), Fail(FailureReason::ConnectionRefused)}},
+        {"another failure first",
+         {Fail(FailureReason::AuthFailed), Fail(FailureReason::ConnectionRefused),
+          Fail(FailureReason::HostUnreachable)}},
+    };
+    for (const Case& c : cases) {
+        auto vm = Make();
+        script_ = c.script;
+        delivered_ = 0;
+        RunToEnd(*vm);
+        EXPECT_EQ(delivered_, 3) << c.name;
+        EXPECT_NE(vm->LastOutcome(), "cancelled") << c.name;
+    }
+    // Local resources exhausted: stops at once, even after successes.
+    auto vm = Make();
+    script_ = {Ok(), Fail(FailureReason::LocalPortsExhausted), Ok()};
+    delivered_ = 0;
+    RunToEnd(*vm);
+    EXPECT_EQ(delivered_, 2);
+    EXPECT_EQ(vm->StatusText(), "Resursele de rețea ale calculatorului s-au epuizat în timpul rulării.");
+}
+
+TEST_F(RunViewModelTest, ProgressPostsAreThrottledAndTheFinalCountsExact) {
+    auto vm = Make();
+    choices_.accounts = " 401, ,5121 ,";
+    script_ = {Ok(), Ok(milliseconds(50), "registrul nu este actualizat")};
+    RunToEnd(*vm);
+
+    int progress_lines = 0;
+    for (const auto& status : statuses_) progress_lines += status.starts_with("Procesat: ") ? 1 : 0;
+    EXPECT_EQ(progress_lines, 1);
+    EXPECT_EQ(vm->OkCount(), 2);
+    EXPECT_EQ(vm->WarningCount(), 1);
+    EXPECT_EQ(vm->ProgressValue(), 2);
+    // 3 firms x 4 reports of one month.
+    EXPECT_EQ(vm->ProgressMaximum(), 12);
+    EXPECT_EQ(vm->ProgressFractionText(), "2/12");
+    EXPECT_EQ(vm->StatusText(), "Finalizat — 1 avertisment.");
+    EXPECT_TRUE(vm->EtaText().starts_with("Durată: 00:0")) << vm->EtaText();
+    EXPECT_EQ(vm->LastOutcome(), "completed");
+    EXPECT_TRUE(vm->CanSendByEmail());
+    EXPECT_TRUE(vm->CanCreateDiagnostic());
+    EXPECT_TRUE(boxes_.shown.empty());  // a warning alone does not open the details
+
+    EXPECT_EQ(run_options_.from, 2025y / March / 1);
+    EXPECT_EQ(run_options_.to, 2025y / March / 31);
+    EXPECT_EQ(run_options_.accounts, (std::vector<std::string>{"401", "5121"}));
+    EXPECT_EQ(run_options_.report_keys, (std::vector<std::string>{"balVerS", "jc", "facturi", "rj"}));
+    EXPECT_EQ(run_options_.firm_filter->size(), 3u);
+    EXPECT_EQ(run_options_.output_root, "/srv/rapoarte");
+    EXPECT_EQ(run_options_.firm_concurrency, 3);
+}
+
+TEST_F(RunViewModelTest, AFailedReportOpensTheDetailsByItself) {
+    auto vm = Make();
+    script_ = {Ok(), Fail(FailureReason::QueryError)};
+    RunToEnd(*vm);
+    EXPECT_EQ(vm->LastOutcome(), "partial");
+    EXPECT_EQ(vm->StatusText(), "Finalizat cu 1 eroare.");
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].title, "Rezultatul rulării");
+    EXPECT_NE(boxes_.shown[0].text.find("Erori:\r\n  ✗ alfa srl — Jurnal de cumpărări: nu se poate conecta"),
+              std::string::npos)
+        << boxes_.shown[0].text;
+}
+
+TEST_F(RunViewModelTest, CancelStopsTheRunAndSaysHowFarItGot) {
+    auto vm = Make();
+    EXPECT_FALSE(vm->CancelCommand()->CanExecute());
+    vm->CancelCommand()->Execute();  // nothing runs: nothing happens
+    script_ = {Ok(), Ok(milliseconds(200)), Ok()};
+    vm->RunCommand()->Execute();
+    EXPECT_FALSE(vm->RunCommand()->CanExecute());
+    ASSERT_TRUE(PumpUntil([&] { return vm->OkCount() == 1; }));
+    vm->CancelCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    EXPECT_EQ(vm->LastOutcome(), "cancelled");
+    EXPECT_EQ(vm->StatusText(), "Anulat — 1 rapoarte procesate înainte de oprire.");
+    EXPECT_TRUE(vm->RunCommand()->CanExecute());
+}
+
+TEST_F(RunViewModelTest, TheLastRunGoesToTheStoreWithWhatItWasAskedToMake) {
+    auto vm = Make();
+    script_ = {Ok(), Fail(FailureReason::QueryError), Ok()};
+    RunToEnd(*vm);
+    const auto last = vm->LastRun();
+    EXPECT_EQ(last->results.size(), 3u);
+    EXPECT_EQ(last->run_root, vm->LastRunRoot());
+    EXPECT_TRUE(last->run_root.starts_with("/srv/rapoarte")) << last->run_root;
+    EXPECT_TRUE(last->completed_utc.has_value());
+    ASSERT_TRUE(last->expected_run.has_value());
+    EXPECT_EQ(last->expected_run->firms, choices_.firms);
+    EXPECT_EQ(last->expected_run->cells.size(), 4u);
+    // The next run forgets it from its start; what was read stays as it was.
+    script_ = {};
+    vm->RunCommand()->Execute();
+    EXPECT_TRUE(vm->LastRun()->results.empty());
+    EXPECT_FALSE(vm->CanSendByEmail());
+    ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
+    EXPECT_EQ(last->results.size(), 3u);
+    EXPECT_FALSE(vm->CanSendByEmail());  // a run that kept no file has nothing to send
+}
+
+}  // namespace
+}  // namespace tallyvane::ui
