@@ -133,6 +133,30 @@ public:
                                             std::optional<std::chrono::year_month_day> first_posting,
                                             bool take_over_months);
 
+    // ---- twelve-month performance and expense categories ------------------------------
+
+    //! "Venituri și cheltuieli · ultimele 12 luni": the bars of the twelve months, their table with
+    //! the totals, and the notes on what the figures hold.
+    static std::string TwelveMonthsCard(const SintezaPerformance::Result& performance);
+    //! Revenue and expense bars of each month around the zero line, last year's revenues of the
+    //! same months as dots on a dashed line that breaks where a month has none.
+    static std::string TwelveMonthsChart(std::span<const SintezaPerformance::Month> months);
+    //! The net turnover exceeds the total revenues, in some month with data or over the twelve.
+    static bool CaAboveRevenue(const SintezaPerformance::Result& performance);
+    //! The sum of the values when there are some and every one is present; else none.
+    static std::optional<common::Decimal> PriorYearTotal(std::span<const std::optional<common::Decimal>> values);
+    //! Why the turnover up to the take-over date is in no month of a table.
+    static std::string TakeOverMonthsSentence(std::chrono::year_month_day take_over);
+    //! The categories card in a `div.pc`.
+    static std::string CategoriesBlock(const SintezaPerformance::Result& performance,
+                                       const std::optional<std::string>& open_note);
+    //! Why the categories' variations are not shown for a period that is not closed, or none.
+    static std::optional<std::string> CategoriesOpenNote(const SintezaModel& model);
+    //! "Cheltuieli pe categorii": the year's expenses by account group, their shares and the
+    //! same months a year earlier; `open_note` (a built, safe text) blanks the variations.
+    static std::string CategoriesCard(const SintezaPerformance::Result& performance,
+                                      const std::optional<std::string>& open_note);
+
     // ---- VAT status, due dates and obligations -------------------------------------
 
     //! The firm's VAT status above the owed card (a `div.note`), or empty when it is unknown.
@@ -168,6 +192,55 @@ public:
     static std::string JoinRo(std::span<const std::string> texts);
     //! Adds the non-blank parts, trimmed, escaped and joined with " · ", as one line; nothing when all are blank.
     static void AddLine(std::vector<std::string>& lines, std::span<const std::string> parts);
+
+    // ---- taxes paid ------------------------------------------------------------------
+
+    //! "Obligații fiscale plătite": the year's payments to the budget by month against the same
+    //! months a year earlier, with what counts as paid and the 473 and 4482 warnings.
+    static std::string PaidCard(const SintezaTaxes::Result& taxes);
+    //! The monthly payment bars with last year's months as a dashed line of dots.
+    static std::string PaidChart(const SintezaTaxes::Result& taxes);
+    //! "ian 25": the month (from 0 for January) and the year's last two digits.
+    static std::string PaidMonthLabel(int year, int month_index);
+    static std::string NoPaid(std::string_view span);
+    static std::string NoPaidTakeOver(std::string_view span, std::chrono::year_month_day take_over);
+    static std::string PaidTakeOver(std::chrono::year_month_day take_over);
+    static std::string NoPrior(std::string_view span);
+    //! A clearing account with a credit balance: some of what it distributed may not have been paid.
+    static std::string ClearingCredit(std::string_view account, std::chrono::year_month_day date,
+                                      std::string_view credit, std::string_view paid, int year);
+
+    // ---- taxes sheet and owed obligations ----------------------------------------------
+
+    //! The most owed rows that leave room for the paid card on the same page.
+    static constexpr int OwedRowsOnOnePage = 9;
+    //! The continuation head, the VAT note, the owed card with its notes and the paid card.
+    static std::string TaxesSheet(const SintezaModel& model, const SintezaTaxes::Result& taxes);
+    //! The lines whose balance rounds to zero or more: the body rows of the owed table.
+    static int OwedRowCount(const SintezaTaxes::Result& taxes);
+    //! What the firm owes the budget by account, split by due date, with what was paid this
+    //! year; `notes` (built, safe HTML) open the notes under the table.
+    static std::string OwedCard(const SintezaTaxes::Result& taxes, std::string_view notes);
+    static std::string OwedHeading(std::chrono::year_month_day date, bool last_posting);
+    static std::string NoneOwed(std::chrono::year_month_day date);
+    //! A line with a balance whose kind has no legal due date.
+    static bool HasUndatedNote(const SintezaTaxes::Line& line);
+    //! The whole-lei text of a debit balance that prints; else none.
+    static std::optional<std::string> Debit(const common::Decimal& amount);
+    //! The whole-lei text of what 473 distributed in the last 12 months, when 473 shows a debit.
+    static std::optional<std::string> Cleared473(const SintezaTaxes::Result& taxes);
+    static std::string Cleared473Sentence(std::string_view amount, bool followed);
+    //! The debit balances kept outside the owed table, in one sentence; empty for none.
+    static std::string OutsideList(const std::optional<std::string>& vat_4424,
+                                   const std::optional<std::string>& debit_4482,
+                                   const std::optional<std::string>& debit_473, bool in_table);
+    //! OutsideList, then what 473 distributed when both are known.
+    static std::string Outside(const std::optional<std::string>& vat_4424, const std::optional<std::string>& debit_4482,
+                               const std::optional<std::string>& debit_473, bool in_table,
+                               const std::optional<std::string>& cleared, bool followed);
+    static std::string_view OverpaidName(SintezaTaxes::Kind kind);
+    static std::string Overpaid(SintezaTaxes::Kind kind, std::string_view code, std::string_view amount,
+                                const std::optional<std::string>& paid, std::string_view span);
 
     // ---- dividends ------------------------------------------------------------------
 
