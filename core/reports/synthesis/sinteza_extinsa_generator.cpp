@@ -37,8 +37,8 @@ SintezaRatios::Column ColumnOf(year_month_day from, year_month_day to, std::span
                                const repo::MonthlyPnl& months, bool year_unbooked) {
     std::optional<SintezaRatios::Balances> opening;
     if (sheet.prior) opening = BalancesOf(*sheet.prior, rows, true);
-    SintezaRatios::Column column = SintezaRatios::BuildColumn(from, to, BalancesOf(sheet.current, rows, false),
-                                                              opening, stock_row_reads_4091, months, year_unbooked);
+    SintezaRatios::Column column = SintezaRatios::BuildColumn(from, to, BalancesOf(sheet.current, rows, false), opening,
+                                                              stock_row_reads_4091, months, year_unbooked);
     column.in.avans542 = SintezaRatios::ClosingNet(rows, "542");
     column.in.div463 = SintezaRatios::ClosingNet(rows, "463");
     return column;
@@ -186,7 +186,8 @@ SintezaModel SintezaExtinsaGenerator::Extend(const SintezaModel& model, const Re
     // The comparison sets the period against the same months of the year
     // before, which a period of more than a year would overlap: the page
     // says so instead.
-    if (SintezaComparison::Covers(period_start, to)) extended.comparison = SintezaComparison::Compute(months, period_start, to);
+    if (SintezaComparison::Covers(period_start, to))
+        extended.comparison = SintezaComparison::Compute(months, period_start, to);
     extended.payables = SharedList<repo::OpenItemRow>(reads.Payables(to, stop));
     extended.balance_sheet = std::move(balance_sheet);
     SintezaDividends::Result dividends = SintezaDividends::Compute(legs, to, net_result_ytd);
@@ -211,13 +212,10 @@ SintezaModel SintezaExtinsaGenerator::Extend(const SintezaModel& model, const Re
     return extended;
 }
 
-SintezaRatios::Result SintezaExtinsaGenerator::Ratios(const ReportRequest& request,
-                                                      std::span<const repo::BalantaRow> rows,
-                                                      year_month_day period_from,
-                                                      const SintezaBalanceSheet::Result& sheet,
-                                                      const repo::BalanceSheetFormulaRepository::Data& formulas,
-                                                      const repo::MonthlyPnl& months, SintezaExtinsaReads& reads,
-                                                      std::stop_token stop) {
+SintezaRatios::Result SintezaExtinsaGenerator::Ratios(
+    const ReportRequest& request, std::span<const repo::BalantaRow> rows, year_month_day period_from,
+    const SintezaBalanceSheet::Result& sheet, const repo::BalanceSheetFormulaRepository::Data& formulas,
+    const repo::MonthlyPnl& months, SintezaExtinsaReads& reads, std::stop_token stop) {
     const year_month_day to = request.to;
     const int year = static_cast<int>(to.year());
     const year_month_day january = FirstOfYear(year);

@@ -31,20 +31,17 @@ public:
 
     //! The repositories must outlive the generator; `state_obligations` may be
     //! none (no taxes then). No logger: the program's own for this type.
-    SintezaExtinsaGenerator(const repositories::TrialBalanceRepository& trial_balance,
-                            const repositories::PartnerBalanceRepository& partner_balances,
-                            const repositories::FacturiVanzareRepository& sales,
-                            const repositories::VatRegistrationRepository& vat_registration,
-                            const repositories::VariatieStocuriRepository& stock_variation,
-                            const repositories::FluxTrezorerieRepository& treasury,
-                            const repositories::TaxRegimeRepository& tax_regime,
-                            const repositories::OpenItemsRepository& open_items,
-                            const repositories::MonthlyPnlRepository& monthly_pnl,
-                            const repositories::OpenPayablesRepository& open_payables,
-                            const repositories::BalanceSheetFormulaRepository& formulas,
-                            const repositories::DividendsRepository& dividends,
-                            const repositories::StateObligationsRepository* state_obligations,
-                            common::Logger logger = nullptr);
+    SintezaExtinsaGenerator(
+        const repositories::TrialBalanceRepository& trial_balance,
+        const repositories::PartnerBalanceRepository& partner_balances,
+        const repositories::FacturiVanzareRepository& sales,
+        const repositories::VatRegistrationRepository& vat_registration,
+        const repositories::VariatieStocuriRepository& stock_variation,
+        const repositories::FluxTrezorerieRepository& treasury, const repositories::TaxRegimeRepository& tax_regime,
+        const repositories::OpenItemsRepository& open_items, const repositories::MonthlyPnlRepository& monthly_pnl,
+        const repositories::OpenPayablesRepository& open_payables,
+        const repositories::BalanceSheetFormulaRepository& formulas, const repositories::DividendsRepository& dividends,
+        const repositories::StateObligationsRepository* state_obligations, common::Logger logger = nullptr);
 
     const ReportDescriptor& Descriptor() const override;
     ReportResult Generate(const ReportRequest& request, const std::string& output_folder,

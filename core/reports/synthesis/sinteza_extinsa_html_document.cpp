@@ -165,8 +165,8 @@ std::string SintezaExtinsaHtml::Render(const SintezaModel& model, const models::
     std::string out;
     out.reserve(256 * 1024);
     out += "<!DOCTYPE html>\r\n<html lang=\"ro\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
-    out += "<meta name=\"generator\" content=\"" + SintezaHtml::Escape("Tallyvane v" + ProductBrand::ResolveAppVersion()) +
-           "\">\r\n";
+    out += "<meta name=\"generator\" content=\"" +
+           SintezaHtml::Escape("Tallyvane v" + ProductBrand::ResolveAppVersion()) + "\">\r\n";
     out += "<title>" + std::string(kTitle) + "</title>\r\n";
     out += "<style>\r\n" + std::string(SintezaHtml::BaseStyleSheet()) + "</style>\r\n";
     out += "<style>\r\n" + std::string(ExtendedStyleSheet()) + "</style>\r\n";
@@ -193,7 +193,9 @@ std::string SintezaExtinsaHtml::Render(const SintezaModel& model, const models::
         sheet1 = SintezaHtml::Sheet1(sheet1_model, kTitle, watch_line, 64);
     page("page", sheet1);
 
-    page("page", SintezaHtml::Sheet2(model));
+    std::string sheet2 = SintezaHtml::Sheet2(model);
+    if (model.performance) sheet2 += "\r\n" + CategoriesBlock(*model.performance, CategoriesOpenNote(model));
+    page("page", sheet2);
     page("page s3", Sheet3(model));
     if (model.performance) page("page pf", PerformanceSheet(model, *model.performance));
     if (model.balance_sheet) page("page fn", FinancialSheet(model, *model.balance_sheet));
@@ -204,6 +206,16 @@ std::string SintezaExtinsaHtml::Render(const SintezaModel& model, const models::
     // The payment term stands on the suppliers' page too: the page shows with
     // it even when no supplier invoice is overdue.
     if (!model.payables.empty() || model.payment) page("page fu", SuppliersSheet(model, model.payables.Items()));
+    if (model.taxes) {
+        // Up to nine owed rows leave room for the paid card on the same page.
+        if (OwedRowCount(*model.taxes) <= OwedRowsOnOnePage) {
+            page("page tx", TaxesSheet(model, *model.taxes));
+        } else {
+            page("page tx", Blocks({SintezaHtml::ContinuationHead(model), VatLine(*model.taxes),
+                                    OwedCard(*model.taxes, NonPayer4423Note(*model.taxes) + TaxesOpenNotes(model))}));
+            page("page tx txp", Blocks({SintezaHtml::ContinuationHead(model), PaidCard(*model.taxes)}));
+        }
+    }
     if (model.performance) page("page ax", AppendixSheet(model, *model.performance));
 
     out += "</body>\r\n</html>\r\n";
@@ -217,7 +229,8 @@ std::string SintezaExtinsaHtml::Cover(const SintezaModel& model, const models::A
     if (office) {
         const std::optional<std::string> cif = SintezaIdentity::PrintableCif(office->cif);
         const std::string cui = cif && !common::IsBlank(*cif) ? "CUI " + common::Trim(*cif) : std::string();
-        const std::string phone = common::IsBlank(office->phone) ? std::string() : "tel. " + common::Trim(office->phone);
+        const std::string phone =
+            common::IsBlank(office->phone) ? std::string() : "tel. " + common::Trim(office->phone);
         AddLine(lines, std::vector<std::string>{cui, office->registry_number});
         AddLine(lines, std::vector<std::string>{office->address});
         AddLine(lines, std::vector<std::string>{phone, office->email});
@@ -251,13 +264,11 @@ std::string SintezaExtinsaHtml::PerformanceSheet(const SintezaModel& model,
                                                  const SintezaPerformance::Result& performance) {
     std::string comparison;
     if (model.comparison) {
-        comparison =
-            ComparisonCard(*model.comparison, ComparisonOpenNote(model, model.comparison->ytd.has_value()));
+        comparison = ComparisonCard(*model.comparison, ComparisonOpenNote(model, model.comparison->ytd.has_value()));
     } else {
         comparison = LongPeriodCard(model);
     }
-    (void)performance;
-    return Blocks({SintezaHtml::ContinuationHead(model), comparison});
+    return Blocks({SintezaHtml::ContinuationHead(model), comparison, TwelveMonthsCard(performance)});
 }
 
 std::string SintezaExtinsaHtml::LongPeriodCard(const SintezaModel& model) {

@@ -29,7 +29,7 @@ public:
                                              std::stop_token stop) = 0;
     //! The legs on the dividend and associates' accounts dated up to `to`.
     virtual std::vector<repositories::DividendsRepository::Leg> DividendLegs(std::chrono::year_month_day to,
-                                                                            std::stop_token stop) = 0;
+                                                                             std::stop_token stop) = 0;
     //! Saga's balance-sheet formulas and the chart of accounts with each account's function.
     virtual repositories::BalanceSheetFormulaRepository::Data Formulas(std::stop_token stop) = 0;
     //! The result standing on 121 at the day.

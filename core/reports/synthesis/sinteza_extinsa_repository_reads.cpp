@@ -25,7 +25,7 @@ repo::MonthlyPnl SintezaExtinsaRepositoryReads::Monthly(year_month_day from, yea
 }
 
 std::vector<repo::DividendsRepository::Leg> SintezaExtinsaRepositoryReads::DividendLegs(year_month_day to,
-                                                                                       std::stop_token stop) {
+                                                                                        std::stop_token stop) {
     return repositories_.dividends.GetLegs(firm_, to, stop, scope_);
 }
 
@@ -42,8 +42,7 @@ std::vector<repo::BalantaRow> SintezaExtinsaRepositoryReads::TrialBalance(year_m
     return repositories_.trial_balance.Get(firm_, from, to, {}, stop, &cache_, scope_);
 }
 
-common::Decimal SintezaExtinsaRepositoryReads::Purchases(year_month_day from, year_month_day to,
-                                                         std::stop_token stop) {
+common::Decimal SintezaExtinsaRepositoryReads::Purchases(year_month_day from, year_month_day to, std::stop_token stop) {
     return repositories_.open_payables.GetPurchases(firm_, from, to, stop, scope_);
 }
 

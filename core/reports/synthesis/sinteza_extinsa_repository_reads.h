@@ -47,7 +47,7 @@ public:
     repositories::MonthlyPnl Monthly(std::chrono::year_month_day from, std::chrono::year_month_day to,
                                      std::stop_token stop) override;
     std::vector<repositories::DividendsRepository::Leg> DividendLegs(std::chrono::year_month_day to,
-                                                                    std::stop_token stop) override;
+                                                                     std::stop_token stop) override;
     repositories::BalanceSheetFormulaRepository::Data Formulas(std::stop_token stop) override;
     repositories::ResultOn121 Result121(std::chrono::year_month_day date, std::stop_token stop) override;
     std::vector<repositories::BalantaRow> TrialBalance(std::chrono::year_month_day from, std::chrono::year_month_day to,
