@@ -131,17 +131,6 @@ constexpr std::string_view kExtendedStyleSheet =
 .tx .note{font-size:9px;line-height:1.4}
 )";
 
-//! The markup's line breaks are CR LF.
-std::string WithCrLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 40);
-    for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 //! The blocks that are not empty, one to a line.
 std::string Blocks(std::initializer_list<std::string> blocks) {
     std::string out;
@@ -156,7 +145,7 @@ std::string Blocks(std::initializer_list<std::string> blocks) {
 }  // namespace
 
 std::string_view SintezaExtinsaHtml::ExtendedStyleSheet() {
-    static const std::string sheet = WithCrLf(kExtendedStyleSheet);
+    static const std::string sheet = SintezaHtml::WithCrLf(kExtendedStyleSheet);
     return sheet;
 }
 

@@ -9,8 +9,6 @@
 
 #include <fstream>
 
-#include <stdlib.h>
-
 #include "core/common/decimal.h"
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_scope.h"
@@ -33,6 +31,7 @@
 #include "testing/files/temp_folder_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
+#include "testing/synthesis/browser_staging.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -68,20 +67,10 @@ protected:
 
     void SetUp() override {
         TempFolderTest::SetUp();
-        if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
-        // Short: the browser's socket path inside its profile must fit 107 bytes.
-        char staging[] = "/tmp/tv56-XXXXXX";
-        ASSERT_NE(::mkdtemp(staging), nullptr);
-        staging_ = staging;
-        ::setenv("TMPDIR", staging, 1);
+        staging_.emplace();
     }
     void TearDown() override {
-        if (previous_tmpdir_)
-            ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::error_code ignored;
-        if (!staging_.empty()) fs::remove_all(staging_, ignored);
+        staging_.reset();
         TempFolderTest::TearDown();
     }
 
@@ -99,7 +88,7 @@ protected:
 
     //! The private staging folder of the prints holds nothing after a call.
     void ExpectNothingStaged() const {
-        for (const auto& entry : fs::recursive_directory_iterator(staging_))
+        for (const auto& entry : fs::recursive_directory_iterator(staging_->Path()))
             if (!entry.is_directory()) ADD_FAILURE() << "left behind: " << entry.path();
     }
 
@@ -116,8 +105,8 @@ protected:
     connection::CapturedLog log_;
     SintezaFinanciaraGenerator generator_{trial_balance_, partners_, sales_,   vat_,         variation_,
                                           treasury_,      regime_,   monthly_, log_.Logger()};
-    std::optional<std::string> previous_tmpdir_;
-    fs::path staging_;
+    //! Made after the test's own folder, which stays outside it.
+    std::optional<testing::BrowserStaging> staging_;
 };
 
 TEST_F(SintezaFinanciaraGeneratorTest, TheReportInTheList) {
