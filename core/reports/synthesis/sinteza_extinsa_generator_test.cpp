@@ -39,6 +39,7 @@
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/synthesis/browser_staging.h"
+#include "testing/synthesis/single_entry_refusal.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -112,8 +113,7 @@ constexpr std::string_view kLogo =
 class SintezaExtinsaGeneratorTest : public testing::TempFolderTest {
 protected:
     static void SetUpTestSuite() {
-        saga_ = new testing::SagaFixture(
-            {.seed = 1001, .firms = 6, .months = 12, .year = 2025, .history_years = 2});
+        saga_ = new testing::SagaFixture({.seed = 1001, .firms = 6, .months = 12, .year = 2025, .history_years = 2});
     }
     static void TearDownTestSuite() {
         delete saga_;
@@ -147,7 +147,7 @@ protected:
         std::vector<std::string> calls;
     };
     Extended Extend(const ReportRequest& request, bool state_obligations = true) const {
-        const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,   vat_,
+        const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,  vat_,
                                                      variation_,     treasury_, regime_, monthly_};
         Extended extended;
         extended.built = SintezaDocument::BuildModel(model_repositories, request, {}, nullptr, 2026y / January / 15);
@@ -158,7 +158,12 @@ protected:
         return extended;
     }
     SintezaExtinsaRepositories Repositories(bool state_obligations = true) const {
-        return {trial_balance_, monthly_,  open_items_, open_payables_, formulas_, dividends_,
+        return {trial_balance_,
+                monthly_,
+                open_items_,
+                open_payables_,
+                formulas_,
+                dividends_,
                 state_obligations ? &obligations_ : nullptr};
     }
 
@@ -178,9 +183,9 @@ protected:
     const repo::DividendsRepository dividends_{provider_};
     const repo::StateObligationsRepository obligations_{provider_};
     connection::CapturedLog log_;
-    SintezaExtinsaGenerator generator_{trial_balance_, partners_,     sales_,    vat_,       variation_,
-                                       treasury_,      regime_,       open_items_, monthly_, open_payables_,
-                                       formulas_,      dividends_,    &obligations_, log_.Logger()};
+    SintezaExtinsaGenerator generator_{trial_balance_, partners_,  sales_,        vat_,         variation_,
+                                       treasury_,      regime_,    open_items_,   monthly_,     open_payables_,
+                                       formulas_,      dividends_, &obligations_, log_.Logger()};
     //! Made after the test's own folder, which stays outside it.
     std::optional<testing::BrowserStaging> staging_;
 };
@@ -302,9 +307,10 @@ TEST_F(SintezaExtinsaGeneratorTest, TheReadsComeInTheirOrder) {
 //! it; those of the monthly profit and loss, the invoices and the taxes stay.
 TEST_F(SintezaExtinsaGeneratorTest, WithoutThePeriodsTrialBalanceOnlyItsAnalysesAreMissing) {
     const ReportRequest request = Request(Firm(1), 2025y / April / 1, 2025y / June / 30);
-    const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,   vat_,
+    const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,  vat_,
                                                  variation_,     treasury_, regime_, monthly_};
-    const SintezaModel built = SintezaDocument::BuildModel(model_repositories, request, {}, nullptr, 2026y / January / 15);
+    const SintezaModel built =
+        SintezaDocument::BuildModel(model_repositories, request, {}, nullptr, 2026y / January / 15);
     SintezaExtinsaRepositoryReads reads(Repositories(), *request.firm, *request.balance_cache);
 
     SintezaModel without_rows = built;
@@ -324,23 +330,7 @@ TEST_F(SintezaExtinsaGeneratorTest, WithoutThePeriodsTrialBalanceOnlyItsAnalyses
 }
 
 TEST_F(SintezaExtinsaGeneratorTest, ASingleEntryFirmGetsTheNoteAndNoFolder) {
-    models::FirmInfo single = *Firm(0);
-    single.product = models::SagaProduct::PartidaSimpla;
-    const fs::path folder = dir_ / "out" / "2025-03";
-    const ReportResult result =
-        generator_.Generate(Request(std::make_shared<models::FirmInfo>(single), 2025y / March / 1, 2025y / March / 31),
-                            folder.string(), {});
-    EXPECT_EQ(result.status, ReportStatus::Skipped);
-    EXPECT_EQ(result.skip, SkipReason::PartidaSimpla);
-    EXPECT_EQ(result.skip_note, std::string(SintezaFinanciaraGenerator::kSingleEntryNote));
-    EXPECT_EQ(result.elapsed, nanoseconds{0});
-    EXPECT_TRUE(result.files.empty());
-    EXPECT_FALSE(fs::exists(dir_ / "out"));
-    EXPECT_EQ(log_.Count(spdlog::level::info, "sinteza-ext for " + single.name +
-                                                  " 2025-03: skipped, the firm keeps single-entry books (partidă "
-                                                  "simplă)"),
-              1)
-        << log_.All();
+    testing::ExpectSingleEntryRefusal(generator_, *Firm(0), dir_, log_);
 }
 
 //! The pages the browser prints are the document's: the cover first, with
@@ -384,17 +374,17 @@ TEST_F(SintezaExtinsaGeneratorTest, PrintsTheCoverWithTheLogoAndEveryPage) {
         // The logo is drawn on the cover, at its own size.
         const std::string images = testing::RunCommand("pdfimages -list " + testing::ShellQuoted(pdf));
         EXPECT_THAT(images, ::testing::ContainsRegex("\n +1 +0 +image +120 +40 ")) << images;
-        const bool compared = html.find("Comparație cu aceeași perioadă a anului trecut</h2>\r\n  <table") !=
-                              std::string::npos;
+        const bool compared =
+            html.find("Comparație cu aceeași perioadă a anului trecut</h2>\r\n  <table") != std::string::npos;
         EXPECT_EQ(compared, span.compared);
         EXPECT_EQ(html.find(", are 15 luni, iar comparația") != std::string::npos, !span.compared);
     }
 }
 
 TEST_F(SintezaExtinsaGeneratorTest, WithoutStateObligationsThereIsNoTaxesPage) {
-    SintezaExtinsaGenerator without{trial_balance_, partners_,  sales_,       vat_,     variation_,
-                                          treasury_,      regime_,    open_items_,  monthly_, open_payables_,
-                                          formulas_,      dividends_, nullptr,      log_.Logger()};
+    SintezaExtinsaGenerator without{trial_balance_, partners_,  sales_,      vat_,         variation_,
+                                    treasury_,      regime_,    open_items_, monthly_,     open_payables_,
+                                    formulas_,      dividends_, nullptr,     log_.Logger()};
     ReportRequest request = Request(Firm(1), 2025y / April / 1, 2025y / June / 30);
     SintezaOptions{.browser_path = (dir_ / "no-browser").string()}.WriteTo(request.options);
     const ReportResult result = without.Generate(request, dir_.string(), {});

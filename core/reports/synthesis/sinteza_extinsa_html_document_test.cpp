@@ -53,8 +53,8 @@ std::vector<Page> Pages(const std::string& html) {
         const std::size_t body_from = html.find(">\r\n", classes_to) + 3;
         std::size_t next = html.find(kOpen, body_from);
         const std::size_t body_to = next == std::string::npos ? html.find("</body>") : next;
-        pages.push_back({html.substr(classes_from, classes_to - classes_from),
-                         html.substr(body_from, body_to - body_from)});
+        pages.push_back(
+            {html.substr(classes_from, classes_to - classes_from), html.substr(body_from, body_to - body_from)});
         at = next;
     }
     return pages;
@@ -233,8 +233,8 @@ TEST(SintezaExtinsaHtmlDocumentTest, ThePagesFollowTheAnalysesTheModelHolds) {
     EXPECT_THAT(Pages(H::Render(performance, nullptr))[2].body, HasSubstr("<div class=\"pc\">"));
     EXPECT_THAT(Pages(H::Render(Minimal(), nullptr))[2].body, Not(HasSubstr("<div class=\"pc\">")));
     // The performance page without a comparison: the head and the twelve months only.
-    EXPECT_EQ(Pages(H::Render(performance, nullptr))[4].body.substr(0, Pages(H::Render(performance, nullptr))[4]
-                                                                           .body.find("\r\n<div class=\"foot\">")),
+    EXPECT_EQ(Pages(H::Render(performance, nullptr))[4].body.substr(
+                  0, Pages(H::Render(performance, nullptr))[4].body.find("\r\n<div class=\"foot\">")),
               SintezaHtml::ContinuationHead(performance) + "\r\n" + H::TwelveMonthsCard(*performance.performance));
     const std::vector<Page> everything = Pages(H::Render(all, nullptr));
     EXPECT_THAT(everything[4].body, StartsWith(SintezaHtml::ContinuationHead(all) + "\r\n<div class=\"card\">\r\n  "
@@ -293,8 +293,10 @@ TEST(SintezaExtinsaHtmlDocumentTest, TheCoverCarriesTheOfficeThatIsThere) {
          "Expert SRL</div><small>CUI RO123456 · J40/1/2020</small><small>Str. Lungă 1, București</small><small>tel. "
          "0722 000 000 · office@expert.ro</small></div></div>\r\n" +
              mid},
-        {"a phone without e-mail", &phone_only, "<div class=\"cab\"><div><small>tel. 0722 111 222</small></div></div>\r\n" + mid},
-        {"an e-mail without phone", &email_only, "<div class=\"cab\"><div><small>birou@cabinet.ro</small></div></div>\r\n" + mid},
+        {"a phone without e-mail", &phone_only,
+         "<div class=\"cab\"><div><small>tel. 0722 111 222</small></div></div>\r\n" + mid},
+        {"an e-mail without phone", &email_only,
+         "<div class=\"cab\"><div><small>birou@cabinet.ro</small></div></div>\r\n" + mid},
         {"a personal numeric code is no tax id to print", &personal_code,
          "<div class=\"cab\"><div><div class=\"nm\">PFA Ionescu</div><small>F40/2/2019</small></div></div>\r\n" + mid},
         {"the logo alone", &logo_only,
@@ -306,8 +308,9 @@ TEST(SintezaExtinsaHtmlDocumentTest, TheCoverCarriesTheOfficeThatIsThere) {
         EXPECT_THAT(Pages(H::Render(Minimal(), c.office))[0].body, StartsWith(c.opening)) << c.name;
     }
     EXPECT_EQ(H::Cover(Minimal(), nullptr),
-              mid + "\r\n  <div class=\"period\">trimestrul I 2025</div>\r\n  <div class=\"rule\"></div>\r\n  <div "
-                    "class=\"client\">Client Model SRL</div>\r\n</div>");
+              mid +
+                  "\r\n  <div class=\"period\">trimestrul I 2025</div>\r\n  <div class=\"rule\"></div>\r\n  <div "
+                  "class=\"client\">Client Model SRL</div>\r\n</div>");
 }
 
 TEST(SintezaExtinsaHtmlDocumentTest, TheSnapshotShowsOnTheCoverNotOnSheetOne) {

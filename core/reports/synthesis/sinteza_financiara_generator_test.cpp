@@ -32,6 +32,7 @@
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/synthesis/browser_staging.h"
+#include "testing/synthesis/single_entry_refusal.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -122,23 +123,7 @@ TEST_F(SintezaFinanciaraGeneratorTest, TheReportInTheList) {
 }
 
 TEST_F(SintezaFinanciaraGeneratorTest, ASingleEntryFirmGetsTheNoteAndNoFolder) {
-    models::FirmInfo single = *Firm();
-    single.product = models::SagaProduct::PartidaSimpla;
-    const fs::path folder = dir_ / "out" / "2025-03";
-    const ReportResult result =
-        generator_.Generate(Request(std::make_shared<models::FirmInfo>(single), 2025y / March / 1, 2025y / March / 31),
-                            folder.string(), {});
-    EXPECT_EQ(result.status, ReportStatus::Skipped);
-    EXPECT_EQ(result.skip, SkipReason::PartidaSimpla);
-    EXPECT_EQ(result.skip_note, std::string(SintezaFinanciaraGenerator::kSingleEntryNote));
-    EXPECT_EQ(result.elapsed, nanoseconds{0});
-    EXPECT_TRUE(result.files.empty());
-    EXPECT_FALSE(fs::exists(dir_ / "out"));
-    EXPECT_EQ(log_.Count(spdlog::level::info, "sinteza for " + single.name +
-                                                  " 2025-03: skipped, the firm keeps single-entry books (partidă "
-                                                  "simplă)"),
-              1)
-        << log_.All();
+    testing::ExpectSingleEntryRefusal(generator_, *Firm(), dir_, log_);
 }
 
 TEST_F(SintezaFinanciaraGeneratorTest, PrintsTwoSheetsWithTheTrialBalanceFigures) {
