@@ -414,6 +414,72 @@ TEST_F(BulkRunHarnessTest, AStoppedRunEndsItsBrowsers) {
     EXPECT_TRUE(FilesUnder(staging.path).empty());
 }
 
+//! The extended synthesis of every double-entry firm of a year of demo books,
+//! for a quarter and for the year: its HTML and the PDF the browser printed
+//! of it, one A4 sheet for each page of the HTML, the cover first with the
+//! office's logo from the settings.
+TEST_F(BulkRunHarnessTest, TheExtendedSynthesisOfAQuarterAndOfAYear) {
+    const testing::SagaFixture books({.seed = 1001, .firms = 3, .months = 12, .year = 2025});
+    const Staging staging;
+    ASSERT_FALSE(staging.path.empty());
+    // A navy square and a gold bar, 120 by 40 pixels.
+    const std::string logo =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAHgAAAAoCAIAAAC6iKlyAAAAbElEQVR42u3YQRUAEBREUUXkceQRRiO1CGD7"
+        "WXDfmQR3OWnqSgkBaNACDRr0Vi4tfKBBgwYNGjRo0KBBg46DHr0+OdCgQYMGDRo0aNCgQYMGDRr0n9BOJdCgQYMGDRo0aNCvQAs0aIEGDVoHW"
+        "uf+8FWsP12UAAAAAElFTkSuQmCC";
+    struct Period {
+        const char* granularity;
+        const char* from;
+        const char* period_folder;
+    };
+    for (const Period& period : {Period{"quarter", "2025-10", "T4"}, Period{"year", "2025-01", "AN"}}) {
+        SCOPED_TRACE(period.granularity);
+        const fs::path out = scratch_.Path() / ("ext-" + std::string(period.granularity));
+        const Outcome outcome =
+            Run({"--saga", books.Installation().root.string(), "--from", period.from, "--to", "2025-12",
+                 "--granularity", period.granularity, "--reports", "sinteza-ext", "--out", out.string()},
+                {"TMPDIR=" + staging.path, "TALLYVANE_AccountingCompany__Name=Expert Conta SRL",
+                 "TALLYVANE_AccountingCompany__LogoDataUri=" + logo});
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        int jobs = 0;
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.find(" sinteza-ext ") == std::string::npos) continue;
+            ++jobs;
+            EXPECT_NE(line.find(" ok "), std::string::npos) << line;
+            EXPECT_NE(line.find("2 files"), std::string::npos) << line;
+        }
+        EXPECT_EQ(jobs, 3) << outcome.out;
+        int pdfs = 0;
+        for (const fs::path& file : FilesUnder(out)) {
+            if (file.extension() != ".pdf") continue;
+            ++pdfs;
+            SCOPED_TRACE(file.string());
+            EXPECT_EQ(file.parent_path().filename(), period.period_folder);
+            const std::string html = ReadFile(fs::path(file).replace_extension(".html"));
+            const int pages = testing::CountOf(html, "<div class=\"page");
+            EXPECT_GE(pages, 4);
+            EXPECT_EQ(testing::PdfInfo(file, "Pages"), std::to_string(pages));
+            EXPECT_NE(testing::PdfInfo(file, "Page size").find("(A4)"), std::string::npos);
+            const std::string cover = testing::PdfPageText(file, 1);
+            EXPECT_NE(cover.find("Sinteza Financiară Extinsă"), std::string::npos) << cover;
+            EXPECT_NE(cover.find("Expert Conta SRL"), std::string::npos) << cover;
+            // pdfimages lists page, number, type, width and height first.
+            const std::string images = testing::RunCommand("pdfimages -list " + testing::ShellQuoted(file));
+            bool logo_on_cover = false;
+            for (const std::string& row : Lines(images)) {
+                std::istringstream fields(row);
+                std::string page, number, type, width, height;
+                fields >> page >> number >> type >> width >> height;
+                logo_on_cover |= page == "1" && type == "image" && width == "120" && height == "40";
+            }
+            EXPECT_TRUE(logo_on_cover) << images;
+        }
+        EXPECT_EQ(pdfs, 3);
+    }
+    EXPECT_TRUE(ProcessesNaming(staging.path).empty());
+    EXPECT_TRUE(FilesUnder(staging.path).empty());
+}
+
 //! A single-entry firm gets no synthesis: the job is skipped and no folder is made for it.
 TEST_F(BulkRunHarnessTest, ASingleEntryFirmGetsNoSynthesis) {
     const testing::SagaFixture books(

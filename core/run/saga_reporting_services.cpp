@@ -39,6 +39,7 @@
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/reports/stock/vanzari_generator.h"
+#include "core/reports/synthesis/sinteza_extinsa_generator.h"
 #include "core/reports/synthesis/sinteza_financiara_generator.h"
 #include "core/reports/tax/cont_profit_pierdere_generator.h"
 #include "core/reports/tax/facturi_vanzare_generator.h"
@@ -51,6 +52,7 @@
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/firms/signatures_repository.h"
+#include "core/repositories/ledger/balance_sheet_formula_repository.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
 #include "core/repositories/ledger/deferred_accounts_repository.h"
@@ -61,6 +63,8 @@
 #include "core/repositories/ledger/gestiune_repository.h"
 #include "core/repositories/ledger/inchideri_repository.h"
 #include "core/repositories/ledger/monthly_pnl_repository.h"
+#include "core/repositories/ledger/open_items_repository.h"
+#include "core/repositories/ledger/open_payables_repository.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 #include "core/repositories/ledger/pvr_repository.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
@@ -86,6 +90,7 @@
 #include "core/repositories/tax/micro_tax_repository.h"
 #include "core/repositories/tax/situatie_impozit_detaliata_repository.h"
 #include "core/repositories/tax/situatie_impozit_repository.h"
+#include "core/repositories/tax/state_obligations_repository.h"
 #include "core/repositories/tax/tax_regime_repository.h"
 #include "core/repositories/tax/vat_registration_repository.h"
 #include "core/run/bulk_runner.h"
@@ -140,6 +145,10 @@ void SagaReportingServices::AddRepositories() {
     dividends_ = std::make_unique<repositories::DividendsRepository>(*routing_);
     exchange_differences_ = std::make_unique<repositories::DiferenteCursRepository>(*routing_);
     monthly_pnl_ = std::make_unique<repositories::MonthlyPnlRepository>(*routing_);
+    open_items_ = std::make_unique<repositories::OpenItemsRepository>(*routing_);
+    open_payables_ = std::make_unique<repositories::OpenPayablesRepository>(*routing_);
+    balance_sheet_formulas_ = std::make_unique<repositories::BalanceSheetFormulaRepository>(*routing_);
+    state_obligations_ = std::make_unique<repositories::StateObligationsRepository>(*routing_);
     micro_tax_ = std::make_unique<repositories::MicroTaxRepository>(*routing_);
     sales_journal_ = std::make_unique<repositories::FacturiVanzareRepository>(*routing_);
     stock_variation_ = std::make_unique<repositories::VariatieStocuriRepository>(
@@ -231,6 +240,10 @@ std::vector<std::shared_ptr<reports::IReportGenerator>> SagaReportingServices::A
     generators.push_back(std::make_shared<reports::SintezaFinanciaraGenerator>(
         *trial_balances_, *partner_balances_, *sales_journal_, *vat_registrations_, *stock_variation_, *treasury_flows_,
         *tax_regimes_, *monthly_pnl_));
+    generators.push_back(std::make_shared<reports::SintezaExtinsaGenerator>(
+        *trial_balances_, *partner_balances_, *sales_journal_, *vat_registrations_, *stock_variation_, *treasury_flows_,
+        *tax_regimes_, *open_items_, *monthly_pnl_, *open_payables_, *balance_sheet_formulas_, *dividends_,
+        state_obligations_.get()));
     generators.push_back(std::make_shared<reports::OpD112Generator>(*d112_, *file_writer_));
     std::stable_sort(generators.begin(), generators.end(),
                      [](const auto& a, const auto& b) { return RegistrationIndex(*a) < RegistrationIndex(*b); });

@@ -595,7 +595,8 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                 EXPECT_FALSE(result.status == reports::ReportStatus::Failed) << result.error.value_or("");
                 // Only the payment orders carry the day they are made.
                 const auto stable = [&generator](std::string text) {
-                    if (generator->Key() == "sinteza") return WithoutDayAndVersion(std::move(text));
+                    if (generator->Key() == "sinteza" || generator->Key() == "sinteza-ext")
+                        return WithoutDayAndVersion(std::move(text));
                     return generator->Key() == "opD112" ? WithoutToday(std::move(text)) : text;
                 };
                 for (const auto& [file, name] : GoldenNames(result.files, stem)) {

@@ -206,8 +206,19 @@ constexpr ChartEntry kChart[] = {
     {"891", "Bilanț de deschidere", "B"},
 };
 
+//! Accounts only some firms' books name (dividends and their tax): a chart
+//! lists them when its books do.
+constexpr ChartEntry kFurtherAccounts[] = {
+    {"446", "Alte impozite, taxe și vărsăminte asimilate", "P"},
+    {"457", "Dividende de plată", "P"},
+    {"463", "Creanțe reprezentând dividende repartizate în cursul exercițiului financiar", "A"},
+};
+
 const ChartEntry* FindChartEntry(std::string_view code) {
     for (const ChartEntry& entry : kChart) {
+        if (entry.code == code) return &entry;
+    }
+    for (const ChartEntry& entry : kFurtherAccounts) {
         if (entry.code == code) return &entry;
     }
     return nullptr;
@@ -822,6 +833,7 @@ private:
             }
         }
         if (!posted) return;
+        bank_booked_ = !BankStatementsPending(firm, month);
         const int notes = Jitter(options_.notes_per_month);
         for (int i = 0; i < notes; ++i) MakeTreasuryNote(firm, month);
         MakeClosingFaults(firm, month);
@@ -832,6 +844,8 @@ private:
         MakeRevaluation(firm, month);
         MakeVatClosing(firm, month);
         if (static_cast<unsigned>(month.month()) % 3 == 0) MakeQuarterTax(firm, month, *firm.posted_through);
+        MakeDividends(firm, month);
+        MakeTaxPayments(firm, month);
         MakeMonthEndClosing(firm, month);
     }
 
@@ -1119,7 +1133,9 @@ private:
     void MakeTreasuryNote(SagaFirm& firm, year_month month) {
         const year_month_day date = Day(month, static_cast<int>(random_.Between(1, 28)));
         const std::string number = "OP" + Digits(random_, 3);
-        switch (random_.Between(0, 5)) {
+        const auto kind = random_.Between(0, 5);
+        if (!bank_booked_ && kind != 3) return;  // only the till's receipts are in
+        switch (kind) {
             case 0:
                 if (PaySupplier(firm, number, date)) return;
                 break;
@@ -1324,8 +1340,10 @@ private:
         AddLine(firm, note, number, date, "Contribuția la pensii", "421", "4315", pension, "Salarii", "");
         AddLine(firm, note, number, date, "Contribuția la sănătate", "421", "4316", health, "Salarii", "");
         AddLine(firm, note, number, date, "Impozit pe salarii", "421", "444", tax, "Salarii", "");
-        AddLine(firm, NextNote(), number, date, "Plată salarii", "421", "5121", gross - pension - health - tax, "Banca",
-                "");
+        if (bank_booked_) {
+            AddLine(firm, NextNote(), number, date, "Plată salarii", "421", "5121", gross - pension - health - tax,
+                    "Banca", "");
+        }
     }
 
     void MakeDepreciation(SagaFirm& firm, year_month month) {
@@ -1392,7 +1410,7 @@ private:
     //! the currency balance: it then saves the row with no difference (the
     //! balance kept as it was) and posts nothing.
     void MakeRevaluation(SagaFirm& firm, year_month month) {
-        if (!firm.tables.revaluations || euro_ == 0) return;
+        if (!firm.tables.revaluations || euro_ == 0 || !bank_booked_) return;
         const year_month_day date = EndOf(month);
         const Rate4 rate = RateOn(date);
         const bool validated = random_.Chance(90);
@@ -1526,6 +1544,125 @@ private:
         }
     }
 
+    //! One firm in six, chosen by its number, has the bank statements of its
+    //! last worked month still to book when the books have at least four
+    //! months: that month holds its invoices, payroll and VAT closing but no
+    //! entry on a bank account, as when the office works a month before the
+    //! bank's statements come in.
+    bool BankStatementsPending(const SagaFirm& firm, year_month month) const {
+        return options_.product != FixtureProduct::PartidaSimpla && options_.months >= 4 && firm.id % 6 == 3 &&
+               firm.posted_through && month == *firm.posted_through;
+    }
+
+    //! The balance of the accounts starting with `prefix` from the lines dated
+    //! up to `date`, on the credit side (credits less debits).
+    static Bani CreditBalance(const SagaFirm& firm, std::string_view prefix, year_month_day date) {
+        Bani balance = 0;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (line.date > date) continue;
+            if (line.ResolvedCredit().starts_with(prefix)) balance += line.amount;
+            if (line.ResolvedDebit().starts_with(prefix)) balance -= line.amount;
+        }
+        return balance;
+    }
+
+    //! The dividend tax withheld in a year, in percent.
+    static int DividendTaxPercent(int year) {
+        if (year <= 2022) return 5;
+        if (year <= 2024) return 8;
+        if (year == 2025) return 10;
+        return 16;
+    }
+
+    //! Dividends of a few firms, chosen by their number so that the others
+    //! keep their draws. One in four declares in May half of the profit
+    //! carried on 117 (117 = 457), withholds the dividend tax (457 = 446)
+    //! and pays the rest in June when the bank holds it. Another one in four
+    //! distributes interim dividends in September out of the year's result
+    //! so far (463 = 457), withholds the tax and pays them at once, and the
+    //! next May declares that much of the profit and regularises the interim
+    //! dividends against it (457 = 463).
+    void MakeDividends(SagaFirm& firm, year_month month) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        const unsigned m = static_cast<unsigned>(month.month());
+        const int year = static_cast<int>(month.year());
+        const auto withhold = [&](year_month_day date, Bani gross) {
+            const Bani tax = Percent(gross, DividendTaxPercent(year));
+            AddLine(firm, NextNote(), "DIV", date, "Impozit pe dividende reținut", "457", "446", tax, "Diverse", "");
+            return gross - tax;
+        };
+        const auto pay = [&](year_month_day date, Bani net) {
+            if (!bank_booked_ || net <= 0 || -CreditBalance(firm, "5121", date) < net) return;
+            AddLine(firm, NextNote(), "OP" + Code(m, 2), date, "Plată dividende asociați", "457", "5121", net, "Banca",
+                    "");
+        };
+        if (firm.id % 4 == 3) {
+            if (m == 5) {
+                const year_month_day date = Day(month, 20);
+                const Bani declared = std::max<Bani>(CreditBalance(firm, "117", date) / 2 / 10000 * 10000, 0);
+                if (declared >= 100000) {
+                    AddLine(firm, NextNote(), "AGA", date, "Dividende repartizate din profitul reportat", "117", "457",
+                            declared, "Diverse", "");
+                    dividends_due_ = withhold(date, declared);
+                }
+            }
+            if (m == 6) {
+                pay(Day(month, 10), dividends_due_);
+                dividends_due_ = 0;
+            }
+        }
+        if (firm.id % 4 == 0) {
+            if (m == 5 && interim_ > 0) {
+                const year_month_day date = Day(month, 20);
+                AddLine(firm, NextNote(), "AGA", date, "Dividende repartizate din profitul reportat", "117", "457",
+                        interim_, "Diverse", "");
+                AddLine(firm, NextNote(), "AGA", date, "Regularizare dividende interimare", "457", "463", interim_,
+                        "Diverse", "");
+                interim_ = 0;
+            }
+            if (m == 9 && result_ >= 500000) {
+                const year_month_day date = Day(month, 15);
+                const Bani interim = result_ * 3 / 10 / 10000 * 10000;
+                AddLine(firm, NextNote(), "DIV", date, "Dividende interimare", "463", "457", interim, "Diverse", "");
+                pay(date, withhold(date, interim));
+                interim_ += interim;
+            }
+        }
+    }
+
+    //! On the 25th of every worked month the firm pays from the bank what it
+    //! owed the budget at the end of the month before: VAT, the payroll taxes
+    //! and contributions, the income tax of the quarter and the dividend tax,
+    //! each while the bank holds it. One firm in four, chosen by its number,
+    //! leaves the VAT of its last three worked months unpaid, past its due date.
+    void MakeTaxPayments(SagaFirm& firm, year_month month) {
+        if (options_.product == FixtureProduct::PartidaSimpla || !bank_booked_) return;
+        struct Obligation {
+            std::string_view account, text;
+        };
+        static constexpr Obligation kObligations[] = {
+            {"4423", "Plată TVA"},
+            {"444", "Plată impozit pe salarii"},
+            {"4315", "Plată CAS"},
+            {"4316", "Plată CASS"},
+            {"4411", "Plată impozit pe profit"},
+            {"4418", "Plată impozit pe veniturile microîntreprinderilor"},
+            {"446", "Plată impozit pe dividende"},
+        };
+        const year_month_day owed_at{sys_days{Day(month, 1)} - days{1}};
+        const year_month_day date = Day(month, 25);
+        const bool behind_with_vat = firm.id % 4 == 2 && month + std::chrono::months{3} > *firm.posted_through;
+        Bani bank = -CreditBalance(firm, "5121", date);
+        for (const Obligation& obligation : kObligations) {
+            if (obligation.account == "4423" && behind_with_vat) continue;
+            const Bani owed = CreditBalance(firm, obligation.account, owed_at);
+            if (owed <= 0 || owed > bank) continue;
+            AddLine(firm, NextNote(), "OP" + std::string(obligation.account), date, std::string(obligation.text),
+                    std::string(obligation.account), "5121", owed, "Banca", "");
+            bank -= owed;
+        }
+    }
+
     //! Closes the month's expense and revenue accounts into 121.
     void MakeMonthEndClosing(SagaFirm& firm, year_month month) {
         std::map<std::string, Bani> expenses, revenues;
@@ -1550,17 +1687,87 @@ private:
         for (const HeldAsset& held : fixed_assets_) firm.fixed_assets.push_back(held.asset);
     }
 
-    //! A few formulas of the computed balance sheet, with the rows Saga
-    //! skips: line number 0 and a row without its balance-sheet row.
+    //! The formulas of the computed balance sheet, as Saga keeps them for a
+    //! firm that set it up: a set for each of the two year ends before the
+    //! books' year (the older one's key and row numbers padded with blanks,
+    //! as some databases hold them), each row of the short balance sheet with
+    //! its formula in Saga's own notation, and the rows Saga skips: line
+    //! number 0 and a row without its balance-sheet row. One firm in six,
+    //! chosen by its number, always has them.
     void MakeFormulas(SagaFirm& firm) {
+        if (firm.id % 6 == 2 && options_.product != FixtureProduct::PartidaSimpla) firm.tables.formulas = true;
         if (!firm.tables.formulas) return;
-        const std::string set = "12" + std::to_string(options_.year);
-        firm.formulas = {
-            {set, 1, "01", "SD2131-SC2813"},     {set, 2, "02", "SD371"},
-            {set, 3, "03", "SD4111+SD461"},      {set, 4, "04", "SD5121+SD5124+SD5311"},
-            {set, 5, "05", "SC401+SC404+SC462"}, {set, 0, "99", "nefolosit"},
-            {set, 6, std::nullopt, "SD8035"},    {" 122023", 1, " 01 ", "SD2131 - SC2813 "},
+        static constexpr std::pair<std::string_view, std::string_view> kRows[] = {
+            {"1", "(201, d) + (203, d) + (205, d) + (208, d) - (280, c) - (290, c)"},
+            {"2", "(211, d) + (212, d) + (213, d) + (214, d) + (231, d) - (281, c) - (291, c)"},
+            {"3", "(261, d) + (265, d) + (267, d) - (296, c)"},
+            {"4", "r1 + r2 + r3"},
+            {"5",
+             "(301, d) + (302, d) + (303, d) + (331, d) + (345, d) + (371, d) + (378, d) - (378, c) + (4091, d) - "
+             "(391, c) - (397, c)"},
+            {"6a",
+             "(411, d) + (418, d) + (4424, d) + (4428, d) + (445, d) + (446, d) + (461, d) + (473, d) - (491, c)"},
+            {"6b", "(463, d)"},
+            {"6", "r6a + r6b"},
+            {"7", "(501, d) + (505, d) + (508, d) - (591, c)"},
+            {"8", "(5112, d) + (512, d) - (512, c) + (531, d) + (532, d) + (542, d)"},
+            {"9", "r5 + r6 + r7 + r8"},
+            {"10", "r11 + r12"},
+            {"11", "(471, d)"},
+            {"12", ""},
+            {"13",
+             "(401, c) + (403, c) + (404, c) + (408, c) + (419, c) + (421, c) + (431, c) + (436, c) + (4423, c) + "
+             "(441, c) + (444, c) + (446, c) + (447, c) + (4481, c) + (455, c) + (457, c) + (462, c) + (473, c) + "
+             "(519, c)"},
+            {"14", "r9 + r11 - r13 - r20 - r23 - r26"},
+            {"15", "r4 + r12 + r14"},
+            {"16", "(162, c) + (167, c) + (168, c) - (169, c)"},
+            {"17", "(151, c)"},
+            {"18", "r19 + r22 + r25 + r28"},
+            {"19", "(475, c)"},
+            {"20", "(475, c)"},
+            {"21", ""},
+            {"22", "r23 + r24"},
+            {"23", "(472, c)"},
+            {"24", ""},
+            {"25", "r26 + r27"},
+            {"26", ""},
+            {"27", ""},
+            {"28", "(2075, c)"},
+            {"29", "r30 + r31 + r32 + r33 + r34"},
+            {"30", "(1012, c)"},
+            {"31", "(1011, c)"},
+            {"32", "(1015, c)"},
+            {"33", ""},
+            {"34", "(1031, c)"},
+            {"35", "(104, c)"},
+            {"36", "(105, c)"},
+            {"37", "(106, c)"},
+            {"38", "(109, c)"},
+            {"39", ""},
+            {"40", ""},
+            {"41", "max[ (117, c) , 0 ]"},
+            {"42", "max[ (117, d) , 0 ]"},
+            {"43", "max[ (121, c) , 0 ]"},
+            {"44", "max[ (121, d) , 0 ]"},
+            {"45", "(129, d)"},
+            {"46", "r29+r35+r36+r37-r38+r39-r40+r41-r42+r43-r44-r45"},
+            {"47", "(1016, c)"},
+            {"48", "(1017, c)"},
+            {"49", "r46 + r47 + r48"},
         };
+        firm.formulas.clear();
+        for (const int year : {options_.year - 2, options_.year - 1}) {
+            const bool padded = year == options_.year - 2;
+            const std::string set = (padded ? " 12" : "12") + std::to_string(year);
+            int line = 0;
+            for (const auto& [row, formula] : kRows) {
+                firm.formulas.push_back(
+                    {set, ++line, padded ? " " + std::string(row) + " " : std::string(row), std::string(formula)});
+            }
+            firm.formulas.push_back({set, 0, "99", "nefolosit"});
+            firm.formulas.push_back({set, ++line, std::nullopt, "(8035, d)"});
+        }
     }
 
     int NextNote() { return ++notes_; }
@@ -1643,6 +1850,9 @@ private:
     Deferral rent_;                //!< on 472
     Bani off_balance_ = 0;         //!< what 8035 holds
     Bani result_ = 0;              //!< the year's result closed into 121 so far, profit positive
+    Bani dividends_due_ = 0;       //!< dividends declared, net of their tax, not paid yet
+    Bani interim_ = 0;             //!< interim dividends (463) not yet regularised
+    bool bank_booked_ = true;      //!< the bank statements of the month being made are booked
     std::size_t month_start_ = 0;  //!< the first ledger line of the month being made
     int notes_ = 0;
 };

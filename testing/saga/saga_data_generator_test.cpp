@@ -578,5 +578,74 @@ TEST(SagaDataGenerator, AFewFirmsCarryWhatTheClosingCheckFinds) {
     EXPECT_LE(open_suspense, 6);
 }
 
+//! What the extended synthesis shows of the books is in some of them:
+//! taxes paid from the bank by the 25th of the next month (and one firm in
+//! four behind with its VAT), dividends declared from 117 and interim
+//! dividends on 463 regularised the next May, each with its tax on 446, a
+//! last worked month without bank statements, and the computed balance
+//! sheet's formulas.
+TEST(SagaDataGenerator, SomeBooksCarryTaxPaymentsDividendsABankGapAndFormulas) {
+    SagaFixtureOptions options = Options(37);
+    options.history_years = 2;
+    const SagaInstallationData data = SagaDataGenerator(options).Generate();
+    int paying = 0, behind = 0, declared = 0, interim = 0, regularised = 0, bank_gaps = 0, formula_sets = 0;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.code);
+        const auto lines = [&firm](std::string_view debit, std::string_view credit) {
+            std::vector<const SagaLedgerLine*> found;
+            for (const SagaLedgerLine& line : firm.ledger) {
+                if (line.ResolvedDebit().starts_with(debit) && line.ResolvedCredit().starts_with(credit))
+                    found.push_back(&line);
+            }
+            return found;
+        };
+        const auto payments = lines("4423", "5121");
+        for (const SagaLedgerLine* payment : lines("44", "5121")) EXPECT_EQ(payment->date.day(), std::chrono::day{25});
+        if (!payments.empty()) ++paying;
+        if (firm.id % 4 == 2 && firm.posted_through && !lines("4427", "4423").empty()) {
+            // The VAT of the last three worked months stays unpaid.
+            const year_month last_paid =
+                payments.empty() ? year_month{} : payments.back()->date.year() / payments.back()->date.month();
+            EXPECT_LE(last_paid, *firm.posted_through - std::chrono::months{2});
+            ++behind;
+        }
+        declared += lines("117", "457").empty() ? 0 : 1;
+        interim += lines("463", "457").empty() ? 0 : 1;
+        regularised += lines("457", "463").empty() ? 0 : 1;
+        // Every dividend withholds its tax.
+        EXPECT_EQ(lines("457", "446").size(),
+                  lines("117", "457").size() - lines("457", "463").size() + lines("463", "457").size());
+        if (firm.id % 6 == 3 && firm.posted_through) {
+            const year_month last = *firm.posted_through;
+            int bank = 0, other = 0;
+            for (const SagaLedgerLine& line : firm.ledger) {
+                if (line.date.year() / line.date.month() != last) continue;
+                (line.ResolvedDebit().starts_with("512") || line.ResolvedCredit().starts_with("512") ? bank : other)++;
+            }
+            EXPECT_EQ(bank, 0);
+            EXPECT_GT(other, 0);
+            ++bank_gaps;
+        }
+        if (firm.id % 6 == 2) EXPECT_TRUE(firm.tables.formulas);
+        if (!firm.formulas.empty()) {
+            ++formula_sets;
+            std::set<std::string> rows;
+            for (const SagaFormula& formula : firm.formulas) {
+                if (formula.set == "12" + std::to_string(options.year - 1) && formula.line > 0 && formula.section)
+                    rows.insert(*formula.section);
+            }
+            EXPECT_EQ(rows.size(), 51u);  // every row of the short balance sheet: 1 to 49, and 6a and 6b
+            EXPECT_TRUE(rows.contains("6a") && rows.contains("46") && rows.contains("49"));
+        }
+    }
+    EXPECT_GE(paying, static_cast<int>(data.firms.size()) / 2);
+    EXPECT_GE(behind, 1);
+    EXPECT_GE(declared, 2);
+    EXPECT_GE(interim, 1);
+    EXPECT_GE(regularised, 1);
+    EXPECT_GE(bank_gaps, 2);
+    EXPECT_GE(formula_sets, 4);
+}
+
 }  // namespace
 }  // namespace tallyvane::testing

@@ -301,14 +301,19 @@ std::optional<year_month_day> SintezaComparison::Partial(const Span& span, NoCom
     return First(month);
 }
 
+bool SintezaComparison::Covers(year_month_day from, year_month_day to) {
+    const int n = MonthIndex(to) - MonthIndex(from) + 1;
+    return n >= 1 && n <= kMaxMonths;
+}
+
 SintezaComparison::Result SintezaComparison::Compute(const repositories::MonthlyPnl& pnl, year_month_day from,
                                                      year_month_day to) {
     const year_month_day f = from.year() / from.month() / 1;
     const year_month_day t = to.year() / to.month() / 1;
     const int n = MonthIndex(t) - MonthIndex(f) + 1;
-    if (n < 1 || n > 12) {
+    if (!Covers(f, t)) {
         throw common::ArgumentOutOfRange(
-            "to", fmt::format("The comparison covers 1 to {} months; {}..{} is {}.", 12,
+            "to", fmt::format("The comparison covers 1 to {} months; {}..{} is {}.", kMaxMonths,
                               common::RoCulture::Format(f, "yyyy-MM"), common::RoCulture::Format(t, "yyyy-MM"), n));
     }
     const Reader reader(pnl);

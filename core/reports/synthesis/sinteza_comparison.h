@@ -131,8 +131,12 @@ public:
         std::set<MonthKey> ordinary_;
     };
 
-    //! The comparison of [from, to]; std::out_of_range on "to" for a span of
-    //! fewer than 1 or more than 12 months.
+    //! The longest period compared: a longer one would overlap the same months a year earlier.
+    static constexpr int kMaxMonths = 12;
+    //! The whole months from `from`'s to `to`'s are 1 to kMaxMonths: Compute takes the span.
+    static bool Covers(std::chrono::year_month_day from, std::chrono::year_month_day to);
+    //! The comparison of [from, to]; std::out_of_range on "to" for a span
+    //! Covers does not take.
     static Result Compute(const repositories::MonthlyPnl& pnl, std::chrono::year_month_day from,
                           std::chrono::year_month_day to);
     //! The earlier of the first posting's month start and 1 January of the take-over's year.

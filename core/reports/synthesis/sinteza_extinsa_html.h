@@ -364,6 +364,25 @@ public:
     //! The suppliers' payment-term card, or empty without the analysis.
     static std::string DpoBlock(const SintezaModel& model);
 
+    // ---- the document and its cover ---------------------------------------------------------
+
+    static constexpr std::string_view kTitle = "Sinteza Financiară Extinsă";
+
+    //! The whole document: the cover, sheets one to three and a page for each
+    //! analysis the model holds, every page closed by the same footer with the
+    //! office's contact. `office` may be none: the cover then has no office block.
+    static std::string Render(const SintezaModel& model, const models::AccountingCompanyInfo* office);
+    //! The cover page's content: the office's logo, name and identity lines, then the title, the period and the client.
+    static std::string Cover(const SintezaModel& model, const models::AccountingCompanyInfo* office);
+    //! Sheet three: equity, the clients' overdue invoices, the collection term and the late clients.
+    static std::string Sheet3(const SintezaModel& model);
+    //! The performance page: the comparison with the year before (or why there is none) and the twelve months.
+    static std::string PerformanceSheet(const SintezaModel& model, const SintezaPerformance::Result& performance);
+    //! Why a period of more than twelve months shows no comparison with the year before; empty for a shorter one.
+    static std::string LongPeriodCard(const SintezaModel& model);
+    //! The rules the extended pages add to the base style sheet; colours only through its custom properties.
+    static std::string_view ExtendedStyleSheet();
+
     // ---- watch line, equity card and the office on the footer -----------------------------
 
     //! "De urmărit: …" at the end of the summary of sheet one (a `div.ln`), or empty when nothing calls for action.

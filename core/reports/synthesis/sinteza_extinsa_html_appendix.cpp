@@ -33,12 +33,6 @@ constexpr std::string_view kReversalsSentence =
 
 //! The turnover of the months before the take-over day sits in one lump on the
 //! take-over note, so no month of the tables carries it.
-std::string TakeOverMonths(year_month_day take_over) {
-    return "Rulajele din 01.01–" + RoCulture::ShortDate(take_over) +
-           ", preluate cumulat prin nota de preluare (cont 891), nu sunt în tabel: nu pot fi împărțite pe luni și "
-           "apar doar în cifrele de la 1 ianuarie.";
-}
-
 Decimal Sum(std::span<const Decimal> amounts) {
     Decimal sum;
     for (const Decimal& amount : amounts) sum += amount;
@@ -102,7 +96,7 @@ std::string SintezaExtinsaHtml::AppendixSheet(const SintezaModel& model,
 
     const bool both_empty = performance.expenses.AccountCount() == 0 && performance.revenues.AccountCount() == 0;
     const std::string take_over = performance.appendix_take_over_unsplit && performance.take_over_unsplit
-                                      ? TakeOverMonths(*performance.take_over_unsplit)
+                                      ? TakeOverMonthsSentence(*performance.take_over_unsplit)
                                       : std::string();
     std::string note;
     if (both_empty) {

@@ -42,14 +42,6 @@ std::optional<ClosingCheckContext> NetAssetContext(const SintezaModel& model) {
     return context;
 }
 
-//! A debit balance on 473 and amounts moved from it to tax accounts in the
-//! last twelve months, both printing in whole lei: the owed card then shows
-//! the 473 balance beside the taxes.
-bool Clears473(const SintezaTaxes::Result& taxes) {
-    const auto prints_above_zero = [](const Decimal& amount) { return amount.Sign() > 0 && !PrintsAsZero(amount); };
-    return prints_above_zero(taxes.balance_473) && prints_above_zero(taxes.cleared_from_473_last_12);
-}
-
 }  // namespace
 
 Decimal SintezaExtinsaHtml::PrintedPastDue(const SintezaTaxes::Result& taxes) {
@@ -99,7 +91,7 @@ std::string SintezaExtinsaHtml::WatchLine(const SintezaModel& model) {
 
     if (TaxClause(model)) {
         items.emplace_back("obligațiile fiscale cu termenul depășit");
-        with_473 = model.taxes && Clears473(*model.taxes);
+        with_473 = model.taxes && Cleared473(*model.taxes).has_value();
         sections.emplace_back(kTaxesSection);
     }
 

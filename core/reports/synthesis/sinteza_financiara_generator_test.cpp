@@ -9,8 +9,6 @@
 
 #include <fstream>
 
-#include <stdlib.h>
-
 #include "core/common/decimal.h"
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_scope.h"
@@ -33,6 +31,8 @@
 #include "testing/files/temp_folder_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
+#include "testing/synthesis/browser_staging.h"
+#include "testing/synthesis/single_entry_refusal.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -68,20 +68,10 @@ protected:
 
     void SetUp() override {
         TempFolderTest::SetUp();
-        if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
-        // Short: the browser's socket path inside its profile must fit 107 bytes.
-        char staging[] = "/tmp/tv56-XXXXXX";
-        ASSERT_NE(::mkdtemp(staging), nullptr);
-        staging_ = staging;
-        ::setenv("TMPDIR", staging, 1);
+        staging_.emplace();
     }
     void TearDown() override {
-        if (previous_tmpdir_)
-            ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::error_code ignored;
-        if (!staging_.empty()) fs::remove_all(staging_, ignored);
+        staging_.reset();
         TempFolderTest::TearDown();
     }
 
@@ -99,7 +89,7 @@ protected:
 
     //! The private staging folder of the prints holds nothing after a call.
     void ExpectNothingStaged() const {
-        for (const auto& entry : fs::recursive_directory_iterator(staging_))
+        for (const auto& entry : fs::recursive_directory_iterator(staging_->Path()))
             if (!entry.is_directory()) ADD_FAILURE() << "left behind: " << entry.path();
     }
 
@@ -116,8 +106,8 @@ protected:
     connection::CapturedLog log_;
     SintezaFinanciaraGenerator generator_{trial_balance_, partners_, sales_,   vat_,         variation_,
                                           treasury_,      regime_,   monthly_, log_.Logger()};
-    std::optional<std::string> previous_tmpdir_;
-    fs::path staging_;
+    //! Made after the test's own folder, which stays outside it.
+    std::optional<testing::BrowserStaging> staging_;
 };
 
 TEST_F(SintezaFinanciaraGeneratorTest, TheReportInTheList) {
@@ -133,23 +123,7 @@ TEST_F(SintezaFinanciaraGeneratorTest, TheReportInTheList) {
 }
 
 TEST_F(SintezaFinanciaraGeneratorTest, ASingleEntryFirmGetsTheNoteAndNoFolder) {
-    models::FirmInfo single = *Firm();
-    single.product = models::SagaProduct::PartidaSimpla;
-    const fs::path folder = dir_ / "out" / "2025-03";
-    const ReportResult result =
-        generator_.Generate(Request(std::make_shared<models::FirmInfo>(single), 2025y / March / 1, 2025y / March / 31),
-                            folder.string(), {});
-    EXPECT_EQ(result.status, ReportStatus::Skipped);
-    EXPECT_EQ(result.skip, SkipReason::PartidaSimpla);
-    EXPECT_EQ(result.skip_note, std::string(SintezaFinanciaraGenerator::kSingleEntryNote));
-    EXPECT_EQ(result.elapsed, nanoseconds{0});
-    EXPECT_TRUE(result.files.empty());
-    EXPECT_FALSE(fs::exists(dir_ / "out"));
-    EXPECT_EQ(log_.Count(spdlog::level::info, "sinteza for " + single.name +
-                                                  " 2025-03: skipped, the firm keeps single-entry books (partidă "
-                                                  "simplă)"),
-              1)
-        << log_.All();
+    testing::ExpectSingleEntryRefusal(generator_, *Firm(), dir_, log_);
 }
 
 TEST_F(SintezaFinanciaraGeneratorTest, PrintsTwoSheetsWithTheTrialBalanceFigures) {

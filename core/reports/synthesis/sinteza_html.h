@@ -202,6 +202,8 @@ public:
 
     //! The whole two-sheet document.
     static std::string Render(const SintezaModel& model);
+    //! The text with each line feed made CR LF, the markup's line break.
+    static std::string WithCrLf(std::string_view text);
     //! The style sheet both synthesis documents start from; every colour that
     //! reaches the paper is a custom property of :root, so a theme repaints it.
     static std::string_view BaseStyleSheet();

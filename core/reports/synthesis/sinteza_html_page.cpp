@@ -110,17 +110,6 @@ svg{width:100%;height:auto;display:block}
 @media print{@page{size:A4 portrait;margin:0}body{background:#fff;padding:0}.toolbar{display:none}.page{box-shadow:none;margin:0}}
 )";
 
-//! The markup's line breaks are CR LF.
-std::string WithCrLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 40);
-    for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 std::string Swatch(std::string_view colour, std::string_view text) {
     return fmt::format("<span><i style=\"background:var(--{})\"></i>{}</span>", colour, text);
 }
@@ -132,6 +121,16 @@ std::string ChartCard(std::string_view title, const std::string& chart, std::str
 }
 
 }  // namespace
+
+std::string SintezaHtml::WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 40);
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 std::string_view SintezaHtml::BaseStyleSheet() {
     static const std::string sheet = WithCrLf(kBaseStyleSheet);
