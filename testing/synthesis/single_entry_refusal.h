@@ -35,9 +35,10 @@ inline void ExpectSingleEntryRefusal(reports::IReportGenerator& generator, model
     EXPECT_EQ(result.elapsed, nanoseconds{0});
     EXPECT_TRUE(result.files.empty());
     EXPECT_FALSE(std::filesystem::exists(root / "out"));
-    EXPECT_EQ(log.Count(spdlog::level::info, key + " for " + firm.name +
-                                                 " 2025-03: skipped, the firm keeps single-entry books (partidă simplă)"),
-              1)
+    EXPECT_EQ(
+        log.Count(spdlog::level::info,
+                  key + " for " + firm.name + " 2025-03: skipped, the firm keeps single-entry books (partidă simplă)"),
+        1)
         << log.All();
 }
 
