@@ -10,6 +10,11 @@ bool LastRun::KeptOutput() const {
     });
 }
 
+std::optional<std::string> LastRun::Preparer() const {
+    // Every request of a run carries the one name the run resolved.
+    return results.empty() ? std::nullopt : results.front().request.preparer;
+}
+
 void LastRunStore::Start(std::string run_root, std::optional<ExpectedRun> expected_run) {
     auto started = std::make_shared<const LastRun>(LastRun{
         .run_root = std::move(run_root), .expected_run = std::move(expected_run), .results = {}, .completed_utc = {}});

@@ -26,6 +26,9 @@ struct LastRun {
 
     //! At least one succeeded result wrote a file: there is something to send.
     bool KeptOutput() const;
+    //! The accountant the run's "Întocmit" lines named (the office's, else Saga's operator), as the run
+    //! resolved it once at its start; none when it named none or made no report.
+    std::optional<std::string> Preparer() const;
 };
 
 //! Keeps the last run from its start until the next one starts, for whoever reads it after the run

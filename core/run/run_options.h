@@ -26,6 +26,13 @@ namespace tallyvane::run {
 
 struct RunArtifactNotice;
 
+//! The two signing switches of a run's PDFs.
+struct PdfSigningChoice {
+    bool sign_pdfs = false;
+    bool visible_stamp = false;  //!< the signature drawn as a stamp on the page
+    bool operator==(const PdfSigningChoice&) const = default;
+};
+
 //! Everything one bulk run was asked to do, and the questions that shape it:
 //! which periods the range is cut into, which months lie in them, how many
 //! results one firm yields and where a firm's files go. Built by whoever
@@ -54,6 +61,11 @@ struct RunOptions {
     bool split_into_monthly_files = false;
     //! The report file-name template; absent or empty means the default one.
     std::optional<std::string> file_name_template;
+    //! The formats every report is written in ("Pdf", "Xlsx", "Csv", "Json"); absent: those the
+    //! program's file writer has.
+    std::optional<std::vector<std::string>> file_formats;
+    //! Whether the PDFs are signed, and with the stamp; absent: as the program's signer is set.
+    std::optional<PdfSigningChoice> pdf_signing;
     //! Told about every run-level file written or not written at the end of the run.
     std::function<void(const RunArtifactNotice&)> on_artifact;
     //! Per-firm output folder templates by the firm's identity key (letter case ignored).

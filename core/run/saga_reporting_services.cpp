@@ -7,6 +7,7 @@
 #include "core/common/text_case.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/routing_connection_provider.h"
+#include "core/output/signing/pdf_signer.h"
 #include "core/reports/closing/closing_check_generator.h"
 #include "core/reports/closing/firm_activity_generator.h"
 #include "core/reports/closing/note_count_generator.h"
@@ -125,6 +126,15 @@ SagaReportingServices::SagaReportingServices(SagaReportingSettings settings) : s
 }
 
 SagaReportingServices::~SagaReportingServices() = default;
+
+void SagaReportingServices::PrepareOutputFor(const RunOptions& options) {
+    std::lock_guard lock(output_mutex_);
+    if (options.file_formats && !options.file_formats->empty()) file_writer_->SetFormats(options.file_formats);
+    if (options.pdf_signing && settings_.pdf_signer && options.pdf_signing != signing_told_) {
+        settings_.pdf_signer->ApplySettings(options.pdf_signing->sign_pdfs, options.pdf_signing->visible_stamp);
+        signing_told_ = options.pdf_signing;
+    }
+}
 
 void SagaReportingServices::AddConnectionLayer() {
     firebird_ = std::make_unique<connection::FirebirdConnectionProvider>(

@@ -3,12 +3,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/connection/saga_options.h"
 #include "core/output/files/output_options.h"
+#include "core/run/run_options.h"
 
 namespace tallyvane::output {
 class IPdfSigner;
@@ -76,7 +79,6 @@ class ReportRegistry;
 namespace tallyvane::run {
 
 class BulkRunner;
-struct RunOptions;
 
 //! The settings and outside services the core is built from.
 struct SagaReportingSettings {
@@ -139,6 +141,14 @@ public:
     const reports::ReportRegistry& Registry() const { return *registry_; }
     const BulkRunner& Runner() const { return *runner_; }
 
+    //! Sets the shared file writer and PDF signer to write the run about to start as `options` asks:
+    //! its formats and its signing choice, each when it names one (none, or no formats, leaves them as
+    //! they are). The program starts its runs one at a time and calls this before each, so the choices
+    //! the user saves meanwhile reach the next run and never the one in progress. The signer is told only
+    //! when the choice differs from the last one it was told, since being told makes it look for its
+    //! certificate again.
+    void PrepareOutputFor(const RunOptions& options);
+
 private:
     void AddConnectionLayer();
     void AddRepositories();
@@ -195,6 +205,9 @@ private:
     std::unique_ptr<repositories::TaxRegimeRepository> tax_regimes_;
     std::unique_ptr<reports::ReportRegistry> registry_;
     std::unique_ptr<BulkRunner> runner_;
+
+    std::mutex output_mutex_;  //!< one run's preparation at a time
+    std::optional<PdfSigningChoice> signing_told_;
 };
 
 }  // namespace tallyvane::run

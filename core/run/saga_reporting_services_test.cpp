@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/common/text_case.h"
 #include "core/data/statement_recorder.h"
+#include "core/output/signing/pdf_signing_service.h"
+#include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
+#include "platform/pkcs12_folder_store.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/saga/temp_folder.h"
+#include "testing/signing/child_process.h"
+#include "testing/signing/test_pki.h"
 
 namespace tallyvane::run {
 namespace {
@@ -49,6 +55,81 @@ TEST(SagaReportingServicesTest, TheWiredRunnerReadsTheConfiguredInstallation) {
         EXPECT_EQ(std::string(error.what()),
                   "Unknown report keys: nu-exista. Known: " + services.Registry().KnownKeys());
     }
+}
+
+//! The endings of the files a run's succeeded reports wrote ("csv", "pdf"), each once; and whether
+//! every PDF among them carries a valid signature.
+struct Written {
+    std::set<std::string> endings;
+    bool pdfs_signed = true;
+};
+
+Written RunAndRead(SagaReportingServices& services, const RunOptions& run) {
+    services.PrepareOutputFor(run);
+    Written written;
+    services.Runner().Run(run, {}, [&](const reports::ReportResult& result) {
+        EXPECT_EQ(result.status, reports::ReportStatus::Succeeded) << result.error.value_or("");
+        for (const std::string& file : result.files) {
+            const std::string ending = std::filesystem::path(file).extension().string().substr(1);
+            written.endings.insert(ending);
+            if (ending != "pdf") continue;
+            std::string report;
+            testing::RunProgram({"pdfsig", file}, &report);
+            written.pdfs_signed = written.pdfs_signed && report.find("Signature is Valid.") != std::string::npos;
+        }
+        return true;
+    });
+    return written;
+}
+
+//! The settings window saved other formats and signing: the next run is written that way, and a run
+//! that names neither leaves the writer and the signer as the last one set them.
+TEST(SagaReportingServicesTest, ARunIsWrittenInTheFormatsAndWithTheSigningItAsksFor) {
+    const testing::SagaFixture saga({.seed = 82, .firms = 1, .months = 1});
+    auto options = connection::TestServerOptions(saga.Installation().root.string());
+    if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+    const testing::TempFolder out{"tallyvane-run-output"};
+    testing::TestPki pki(out.Path() / "pki");
+    std::filesystem::create_directories(out.Path() / "certificates");
+    pki.WritePkcs12(pki.Issue("contabil", {.common_name = "Ionela Taranu"}), out.Path() / "certificates" / "c.p12",
+                    std::nullopt);
+    // As the program starts: PDF only, unsigned.
+    auto signer = std::make_shared<output::PdfSigningService>(
+        output::SignatureOptions{},
+        std::make_shared<platform::Pkcs12FolderStore>(out.Path() / "certificates", nullptr));
+    SagaReportingServices services(
+        SagaReportingSettings{.saga = *options, .output = {.file_formats = {"Pdf"}}, .pdf_signer = signer});
+
+    RunOptions run{.from = std::chrono::year{2024} / 1 / 1,
+                   .to = std::chrono::year{2024} / 1 / 31,
+                   .report_keys = {"balVerS"},
+                   .output_root = (out.Path() / "pornire").string()};
+    Written written = RunAndRead(services, run);
+    EXPECT_EQ(written.endings, (std::set<std::string>{"pdf"}));
+    EXPECT_FALSE(written.pdfs_signed);
+
+    run.output_root = (out.Path() / "salvat").string();
+    run.file_formats = std::vector<std::string>{"Csv", "Pdf"};
+    run.pdf_signing = PdfSigningChoice{.sign_pdfs = true, .visible_stamp = false};
+    written = RunAndRead(services, run);
+    EXPECT_EQ(written.endings, (std::set<std::string>{"csv", "pdf"}));
+    EXPECT_TRUE(written.pdfs_signed);
+    EXPECT_EQ(services.FileWriter().EnabledFormats(), (std::vector<std::string>{"Pdf", "Csv"}));
+
+    // Neither named, or no format at all: as the run before left them.
+    run.output_root = (out.Path() / "apoi").string();
+    run.file_formats = std::vector<std::string>{};
+    run.pdf_signing.reset();
+    written = RunAndRead(services, run);
+    EXPECT_EQ(written.endings, (std::set<std::string>{"csv", "pdf"}));
+    EXPECT_TRUE(written.pdfs_signed);
+
+    run.output_root = (out.Path() / "nesemnat").string();
+    run.file_formats = std::vector<std::string>{"Csv"};
+    run.pdf_signing = PdfSigningChoice{};
+    written = RunAndRead(services, run);
+    EXPECT_EQ(written.endings, (std::set<std::string>{"csv"}));
+    EXPECT_FALSE(signer->IsEnabled());
 }
 
 //! The statement as the server parses it for words: upper case, with string

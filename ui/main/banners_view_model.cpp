@@ -47,6 +47,7 @@ BannersViewModel::BannersViewModel(std::shared_ptr<MainWindowServices> services,
     dismiss_first_run_guidance_command_ = new app::Command([this] { DismissFirstRunGuidance(); }, {}, false, this);
     dismiss_telemetry_notice_command_ = new app::Command([this] { DismissTelemetryNotice(); }, {}, false, this);
     dismiss_saga_web_banner_command_ = new app::Command([this] { HideSagaWebBanner(); }, {}, false, this);
+    dismiss_accountant_nudge_command_ = new app::Command([this] { DismissAccountantNudge(); }, {}, false, this);
     telemetry_notice_visible_ = ShouldShowTelemetryNotice();
     // A switch to the Saga server accepted before the restart: this start's first firm load tells
     // whether it worked.
@@ -152,6 +153,31 @@ void BannersViewModel::UpdateFirstRunGuidance(bool firms_listed) {
 void BannersViewModel::DismissFirstRunGuidance() {
     Set(first_run_guidance_dismissed_, true, "FirstRunGuidanceDismissed");
     Set(first_run_guidance_visible_, false, "IsFirstRunGuidanceVisible");
+}
+
+void BannersViewModel::UpdateAccountantNudge(bool has_completed_run, const std::optional<std::string>& run_preparer) {
+    std::optional<std::string> office_accountant;
+    if (services_->user_config) {
+        try {
+            office_accountant = services_->user_config->ReadAccountingCompany().accountant_name;
+        } catch (const std::exception& e) {
+            if (logger_) logger_->debug("The office's accountant could not be read for the nudge. {}", e.what());
+        }
+    }
+    const bool visible = app::AccountantSignatureNudge::ShouldShow(has_completed_run, run_preparer, office_accountant,
+                                                                   FlagIsSet("accountant_signature_nudge_dismissed"));
+    Set(accountant_nudge_visible_, visible, "IsAccountantNudgeVisible");
+    if (visible && services_->flags) {
+        Telemetry([&](app::IAnalyticsService& analytics) {
+            app::AccountantSignatureNudge::ReportShownOnce(analytics, *services_->flags);
+        });
+    }
+}
+
+void BannersViewModel::DismissAccountantNudge() {
+    Set(accountant_nudge_visible_, false, "IsAccountantNudgeVisible");
+    // For good: the user signs by hand or will give the name when ready.
+    if (services_->flags) services_->flags->TrySetOnce("accountant_signature_nudge_dismissed");
 }
 
 bool BannersViewModel::ShouldShowTelemetryNotice() const {

@@ -18,7 +18,8 @@ class IUiTimer;
 namespace tallyvane::ui {
 
 //! The one-line banners above the lists (the settings files' warnings, a newer release, the
-//! telemetry notice, the first-run guidance, the Saga Web backups not imported yet), the Saga status
+//! telemetry notice, the first-run guidance, the nudge to give the accountant's name, the Saga Web
+//! backups not imported yet), the Saga status
 //! indicator with its probe, and the offer to switch to the Saga server that the Saga folder names.
 class BannersViewModel final : public MainWindowPart {
     Q_OBJECT
@@ -49,6 +50,11 @@ public:
     bool IsSettingsWarningVisible() const { return !settings_warning_text_.empty(); }
     //! The user closed the guidance since the window opened.
     bool FirstRunGuidanceDismissed() const { return first_run_guidance_dismissed_; }
+    bool IsAccountantNudgeVisible() const { return accountant_nudge_visible_; }
+    //! Shows the nudge once a run has completed when neither the name that run resolved for its
+    //! "Întocmit" lines (`run_preparer`) nor the office in the settings file names an accountant, unless
+    //! the user asked never to see it again; its usage event goes once.
+    void UpdateAccountantNudge(bool has_completed_run, const std::optional<std::string>& run_preparer);
     //! The downloaded Saga Web backups not imported yet, found when the window opened.
     const std::string& SagaWebBannerText() const { return saga_web_banner_text_; }
     bool IsSagaWebBannerVisible() const { return saga_web_banner_visible_; }
@@ -100,6 +106,8 @@ public:
     app::Command* DismissFirstRunGuidanceCommand() const { return dismiss_first_run_guidance_command_; }
     app::Command* DismissTelemetryNoticeCommand() const { return dismiss_telemetry_notice_command_; }
     app::Command* DismissSagaWebBannerCommand() const { return dismiss_saga_web_banner_command_; }
+    //! "Nu mai afișa": hides the nudge for good.
+    app::Command* DismissAccountantNudgeCommand() const { return dismiss_accountant_nudge_command_; }
 
     //! How long the indicator waits for a probe's answer before it shows unknown.
     static constexpr std::chrono::seconds kProbeWait{4};
@@ -117,6 +125,7 @@ private:
     void CheckForUpdate();
     void ScanSagaWebDownloads();
     void DismissFirstRunGuidance();
+    void DismissAccountantNudge();
     bool ShouldShowTelemetryNotice() const;
     void DismissTelemetryNotice();
     void MarkAutoswitchPending();
@@ -128,6 +137,7 @@ private:
     bool first_run_guidance_visible_ = false;
     bool first_run_guidance_dismissed_ = false;
     bool telemetry_notice_visible_ = false;
+    bool accountant_nudge_visible_ = false;
     bool autoswitch_awaiting_result_ = false;
     std::jthread update_checker_;
     std::string saga_web_banner_text_;
@@ -151,6 +161,7 @@ private:
     app::Command* dismiss_first_run_guidance_command_;
     app::Command* dismiss_telemetry_notice_command_;
     app::Command* dismiss_saga_web_banner_command_;
+    app::Command* dismiss_accountant_nudge_command_;
 };
 
 }  // namespace tallyvane::ui

@@ -134,6 +134,53 @@ TEST_F(BannersViewModelTest, TheTelemetryNoticeShowsOnceWhenEventsAreSentAndReme
     EXPECT_FALSE(Make()->IsTelemetryNoticeVisible());
 }
 
+TEST_F(BannersViewModelTest, TheAccountantNudgeShowsAfterARunThatNamedNoAccountantUntilDismissedForGood) {
+    analytics_ = std::make_shared<RecordingAnalytics>();
+    const auto office_names = [this](const std::string& accountant) {
+        std::ofstream(dir_ / "appsettings.json")
+            << R"({"Saga": {"SagaFolder": "/srv/saga"}, "AccountingCompany": {"Name": "Cabinet Delta", )"
+            << R"("AccountantName": ")" << accountant << R"("}})";
+    };
+    struct Case {
+        const char* name;
+        bool completed_run;
+        std::optional<std::string> run_preparer;
+        std::string office_accountant;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no run has completed yet", false, std::nullopt, "", false},
+        {"neither the run nor the office names one", true, std::nullopt, "", true},
+        {"blank names are none", true, " ", "\t ", true},
+        {"the run's Saga operator signed", true, "Ion Popa", "", false},
+        {"the office names one since the run", true, std::nullopt, "Ana Pop", false},
+    };
+    for (const Case& c : cases) {
+        office_names(c.office_accountant);
+        auto vm = Make();
+        vm->UpdateAccountantNudge(c.completed_run, c.run_preparer);
+        EXPECT_EQ(vm->IsAccountantNudgeVisible(), c.visible) << c.name;
+    }
+    // Shown twice, told once.
+    EXPECT_EQ(analytics_->Names(), std::vector<std::string>{"accountant_signature_missing"});
+    EXPECT_TRUE(flags_->IsSet("accountant_signature_missing"));
+
+    // No settings file: no office name either.
+    fs::remove(dir_ / "appsettings.json");
+    auto vm = Make();
+    vm->UpdateAccountantNudge(true, std::nullopt);
+    ASSERT_TRUE(vm->IsAccountantNudgeVisible());
+    // "Nu mai afișa" hides it now and after every later run, in every later window.
+    vm->DismissAccountantNudgeCommand()->Execute();
+    EXPECT_FALSE(vm->IsAccountantNudgeVisible());
+    EXPECT_TRUE(flags_->IsSet("accountant_signature_nudge_dismissed"));
+    vm->UpdateAccountantNudge(true, std::nullopt);
+    EXPECT_FALSE(vm->IsAccountantNudgeVisible());
+    auto later = Make();
+    later->UpdateAccountantNudge(true, std::nullopt);
+    EXPECT_FALSE(later->IsAccountantNudgeVisible());
+}
+
 TEST(ClientServerOfferTest, OnlyAWellFormedEndpointIsAcceptable) {
     const std::pair<std::string, bool> cases[] = {
         {"192.168.1.10:C:\\SAGA C.3.0", true},

@@ -81,6 +81,20 @@ QPushButton* Link(const QString& text, bool bold = false) {
     return button;
 }
 
+//! Lays out a banner of three columns: its text, which wraps, then the link to what it offers and the
+//! link that leaves it be, 12 apart.
+void LinkRow(QWidget* banner, QLabel* text, QPushButton* action, QPushButton* later) {
+    auto* layout = new QHBoxLayout(banner);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(0);
+    text->setWordWrap(true);
+    text->setContentsMargins(0, 0, 12, 0);
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+    layout->addWidget(action, 0, Qt::AlignVCenter);
+    layout->addSpacing(12);
+    layout->addWidget(later, 0, Qt::AlignVCenter);
+}
+
 //! A link cut in the middle to the width the layout gives it (at most `max_width`), so that both
 //! ends of a long path stay readable; the tooltip holds the whole text.
 class MiddleElidedLink final : public QPushButton {
@@ -421,6 +435,15 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // ---- Banners and toolbar -------------------------------------------------------------------------
 
+void MainWindow::AddBanner(QBoxLayout* stack, QWidget* banner, const char* flag, std::function<bool()> visible) {
+    auto* margin = new QWidget();
+    auto* layout = new QVBoxLayout(margin);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(banner);
+    Bind(view_model_->Banners(), {flag}, [margin, visible = std::move(visible)] { margin->setVisible(visible()); });
+    stack->addWidget(margin);
+}
+
 QWidget* MainWindow::BuildBanners() {
     MainWindowViewModel& vm = *view_model_;
     BannersViewModel& banners = vm.Banners();
@@ -439,12 +462,7 @@ QWidget* MainWindow::BuildBanners() {
     settings_text->setObjectName("SettingsWarningText");
     settings_text->setWordWrap(true);
     settings_layout->addWidget(settings_text, 1, Qt::AlignVCenter);
-    auto* settings_margin = new QWidget();
-    auto* settings_margin_layout = new QVBoxLayout(settings_margin);
-    settings_margin_layout->setContentsMargins(0, 0, 0, 6);
-    settings_margin_layout->addWidget(settings);
-    settings_margin->setVisible(banners.IsSettingsWarningVisible());
-    stack->addWidget(settings_margin);
+    AddBanner(stack, settings, "IsSettingsWarningVisible", [&banners] { return banners.IsSettingsWarningVisible(); });
 
     // The update banner: one link across the width.
     auto* update = Box(
@@ -458,13 +476,7 @@ QWidget* MainWindow::BuildBanners() {
     app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
     Bind(banners, {"UpdateBannerText"},
          [update_link, &banners] { update_link->setText(Q(banners.UpdateBannerText())); });
-    auto* update_margin = new QWidget();
-    auto* update_margin_layout = new QVBoxLayout(update_margin);
-    update_margin_layout->setContentsMargins(0, 0, 0, 6);
-    update_margin_layout->addWidget(update);
-    Bind(banners, {"IsUpdateBannerVisible"},
-         [update_margin, &banners] { update_margin->setVisible(banners.IsUpdateBannerVisible()); });
-    stack->addWidget(update_margin);
+    AddBanner(stack, update, "IsUpdateBannerVisible", [&banners] { return banners.IsUpdateBannerVisible(); });
 
     // The telemetry notice, until the user has read it once.
     auto* notice = Box("TelemetryNotice",
@@ -483,13 +495,7 @@ QWidget* MainWindow::BuildBanners() {
     notice_dismiss->setObjectName("TelemetryNoticeDismiss");
     notice_layout->addWidget(notice_dismiss, 0, Qt::AlignVCenter);
     app::ViewBinding::BindCommand(notice_dismiss, banners.DismissTelemetryNoticeCommand());
-    auto* notice_margin = new QWidget();
-    auto* notice_margin_layout = new QVBoxLayout(notice_margin);
-    notice_margin_layout->setContentsMargins(0, 0, 0, 6);
-    notice_margin_layout->addWidget(notice);
-    Bind(banners, {"IsTelemetryNoticeVisible"},
-         [notice_margin, &banners] { notice_margin->setVisible(banners.IsTelemetryNoticeVisible()); });
-    stack->addWidget(notice_margin);
+    AddBanner(stack, notice, "IsTelemetryNoticeVisible", [&banners] { return banners.IsTelemetryNoticeVisible(); });
 
     // The first-run guidance.
     const QColor accent = Accent();
@@ -514,44 +520,45 @@ QWidget* MainWindow::BuildBanners() {
     QPushButton* understood = Link("Am înțeles", true);
     guidance_layout->addWidget(understood, 0, Qt::AlignTop);
     app::ViewBinding::BindCommand(understood, banners.DismissFirstRunGuidanceCommand());
-    auto* guidance_margin = new QWidget();
-    auto* guidance_margin_layout = new QVBoxLayout(guidance_margin);
-    guidance_margin_layout->setContentsMargins(0, 0, 0, 6);
-    guidance_margin_layout->addWidget(guidance);
-    Bind(banners, {"IsFirstRunGuidanceVisible"},
-         [guidance_margin, &banners] { guidance_margin->setVisible(banners.IsFirstRunGuidanceVisible()); });
-    stack->addWidget(guidance_margin);
+    AddBanner(stack, guidance, "IsFirstRunGuidanceVisible", [&banners] { return banners.IsFirstRunGuidanceVisible(); });
+
+    // The accountant's name, which the last run's "Întocmit" lines lacked.
+    auto* nudge = Box("AccountantNudge",
+                      QString("background: %1; border: 1px solid %2; border-radius: 2px;")
+                          .arg(Brush("NeutralBgSubtleBrush", QColor(0xF5, 0xF6, 0xF7)).name(), Border().name()));
+    QLabel* nudge_text =
+        Text(QString("Rapoartele generate au rândul „Întocmit” necompletat: nu este configurat numele contabilului, "
+                     "iar operatorul din Saga nu are unul.") +
+                 "\n" +
+                 "Îl puteți completa din Setări → Firma de contabilitate. Dacă preferați să semnați de mână, "
+                 "ignorați acest mesaj.",
+             Subtle());
+    nudge_text->setObjectName("AccountantNudgeText");
+    QPushButton* nudge_settings = Link("Deschide Setări", true);
+    nudge_settings->setObjectName("AccountantNudgeOpenSettings");
+    app::ViewBinding::BindCommand(nudge_settings, vm.OpenSettingsCommand());
+    QPushButton* nudge_dismiss = Link("Nu mai afișa");
+    nudge_dismiss->setObjectName("AccountantNudgeDismiss");
+    app::ViewBinding::BindCommand(nudge_dismiss, banners.DismissAccountantNudgeCommand());
+    LinkRow(nudge, nudge_text, nudge_settings, nudge_dismiss);
+    AddBanner(stack, nudge, "IsAccountantNudgeVisible", [&banners] { return banners.IsAccountantNudgeVisible(); });
 
     // The Saga Web downloads not imported yet.
     auto* saga_web =
         Box("SagaWebBanner", QString("background: %1; border: 1px solid %2; border-radius: 2px;")
                                  .arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name(), accent.name()));
-    auto* saga_web_layout = new QHBoxLayout(saga_web);
-    saga_web_layout->setContentsMargins(12, 8, 12, 8);
-    saga_web_layout->setSpacing(0);
     QLabel* saga_web_text = Text(QString());
     saga_web_text->setObjectName("SagaWebBannerText");
-    saga_web_text->setWordWrap(true);
-    saga_web_text->setContentsMargins(0, 0, 12, 0);
     Bind(banners, {"SagaWebBannerText"},
          [saga_web_text, &banners] { saga_web_text->setText(Q(banners.SagaWebBannerText())); });
-    saga_web_layout->addWidget(saga_web_text, 1, Qt::AlignVCenter);
     QPushButton* saga_web_import = Link("Importă…", true);
     saga_web_import->setObjectName("SagaWebBannerImport");
     app::ViewBinding::BindCommand(saga_web_import, vm.OpenSagaWebCommand());
-    saga_web_layout->addWidget(saga_web_import, 0, Qt::AlignVCenter);
-    saga_web_layout->addSpacing(12);
     QPushButton* saga_web_later = Link("Mai târziu");
     saga_web_later->setObjectName("SagaWebBannerLater");
     app::ViewBinding::BindCommand(saga_web_later, banners.DismissSagaWebBannerCommand());
-    saga_web_layout->addWidget(saga_web_later, 0, Qt::AlignVCenter);
-    auto* saga_web_margin = new QWidget();
-    auto* saga_web_margin_layout = new QVBoxLayout(saga_web_margin);
-    saga_web_margin_layout->setContentsMargins(0, 0, 0, 6);
-    saga_web_margin_layout->addWidget(saga_web);
-    Bind(banners, {"IsSagaWebBannerVisible"},
-         [saga_web_margin, &banners] { saga_web_margin->setVisible(banners.IsSagaWebBannerVisible()); });
-    stack->addWidget(saga_web_margin);
+    LinkRow(saga_web, saga_web_text, saga_web_import, saga_web_later);
+    AddBanner(stack, saga_web, "IsSagaWebBannerVisible", [&banners] { return banners.IsSagaWebBannerVisible(); });
     return holder;
 }
 
@@ -580,8 +587,14 @@ QWidget* MainWindow::BuildToolbar() {
     layout->addWidget(diagnostic);
     layout->addSpacing(8);
     QPushButton* about = BarButton("Despre");
+    about->setObjectName("AboutButton");
     app::ViewBinding::BindCommand(about, vm.OpenAboutCommand());
     layout->addWidget(about);
+    layout->addSpacing(8);
+    QPushButton* settings_button = BarButton("Setări");
+    settings_button->setObjectName("SettingsButton");
+    app::ViewBinding::BindCommand(settings_button, vm.OpenSettingsCommand());
+    layout->addWidget(settings_button);
     layout->addSpacing(8);
     QPushButton* saga_web_button = BarButton("Saga Web…");
     saga_web_button->setObjectName("SagaWebButton");
@@ -596,11 +609,6 @@ QWidget* MainWindow::BuildToolbar() {
     connect(open_saga_web, &app::Command::CanExecuteChanged, saga_web_button, saga_web_enabled);
     Bind(run, {"IsRunning"}, saga_web_enabled);
     layout->addWidget(saga_web_button);
-    layout->addSpacing(8);
-    QPushButton* settings_button = BarButton("Setări");
-    settings_button->setObjectName("SettingsButton");
-    app::ViewBinding::BindCommand(settings_button, vm.OpenSettingsCommand());
-    layout->addWidget(settings_button);
     return bar;
 }
 
@@ -689,8 +697,7 @@ QWidget* MainWindow::BuildFirmPanel() {
     failure_stack->setContentsMargins(10, 8, 10, 8);
     failure_stack->setSpacing(6);
     QLabel* failure_text = Text(
-        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din fișierul de setări "
-        "(appsettings.json) este corect.",
+        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este corect.",
         Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
     failure_text->setWordWrap(true);
     failure_stack->addWidget(failure_text);
@@ -795,8 +802,7 @@ QWidget* MainWindow::BuildReportPanel() {
     footer_layout->addWidget(counts);
     QLabel* formats = Text(QString(), Subtle(), 0, 11);
     formats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    formats->setToolTip(
-        "Formatele în care se scrie fiecare raport (Output → FileFormats în fișierul de setări appsettings.json).");
+    formats->setToolTip("Formatele în care se scrie fiecare raport. Se schimbă din Setări → General.");
     Bind(reports, {"OutputFormatsText", "HasOutputFormatsText"}, [formats, &reports] {
         formats->setText(Q(reports.OutputFormatsText().value_or("")));
         formats->setVisible(reports.HasOutputFormatsText());

@@ -79,6 +79,9 @@ private:
               std::function<void()> apply);
     void OnPropertyChanged(const app::ObservableObject& source, const QString& name);
 
+    //! Adds `banner` to the banners' `stack` with its bottom margin, shown while `visible` holds: when
+    //! the window opens and whenever the banners' property `flag` changes.
+    void AddBanner(QBoxLayout* stack, QWidget* banner, const char* flag, std::function<bool()> visible);
     QWidget* BuildBanners();
     QWidget* BuildToolbar();
     //! What sets one list panel apart from the other.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/settings/analytics_flags.h"
+#include "app/settings/settings_update.h"
 #include "app/settings/user_config.h"
 #include "app/telemetry/analytics_consent_store.h"
 #include "app/telemetry/i_analytics_service.h"
@@ -29,6 +30,7 @@
 #include "ui/main/main_window_services.h"
 #include "ui/main/main_window_view_model.h"
 #include "ui/main/run_view_model.h"
+#include "ui/settings/settings_window_view_model.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -110,8 +112,10 @@ protected:
         services.saga_install_roots = {saga_folder_.string()};
         services.probe_saga_install = probe_install_;
         services.describe_settings = describe_settings_;
+        services.enabled_formats = enabled_formats_;
         services.open_saga_web = open_saga_web_;
         services.saga_web_banner = saga_web_banner_;
+        services.open_settings = open_settings_;
         return std::make_unique<MainWindowViewModel>(std::move(services));
     }
 
@@ -133,8 +137,10 @@ protected:
     std::shared_ptr<app::AnalyticsConsentStore> consent_;
     std::function<std::string(const std::vector<std::string>&)> probe_install_;
     std::function<std::vector<std::pair<std::string, std::string>>()> describe_settings_;
+    std::function<std::vector<std::string>()> enabled_formats_;
     std::function<bool()> open_saga_web_;
     std::function<std::optional<std::string>()> saga_web_banner_;
+    MainWindowServices::OpenSettings open_settings_;
     std::shared_ptr<std::atomic<int>> listings_ = std::make_shared<std::atomic<int>>(0);
     testing::ManualUiDispatcher dispatcher_;
     testing::ScriptedMessageBoxes boxes_;
@@ -325,6 +331,56 @@ TEST_F(MainWindowBannersTest, TheFirstRunGuidanceShowsUntilDismissedOrUntilARunP
     EXPECT_FALSE(failed->Banners().IsFirstRunGuidanceVisible());
 }
 
+TEST_F(MainWindowBannersTest, TheAccountantNudgeOpensTheSettingsAndASaveNamingTheAccountantAnswersIt) {
+    analytics_ = std::make_shared<RecordingAnalytics>();
+    std::atomic<int> probes{0};
+    probe_ = [&probes] {
+        ++probes;
+        return std::optional<bool>(false);
+    };
+    std::vector<bool> opened_on_email;
+    std::shared_ptr<SavedSettings> saved;
+    // The settings window writes the file, then hands back what it wrote.
+    open_settings_ = [&](bool email_tab, const std::string&,
+                         const std::vector<models::FirmInfoPtr>&) -> std::shared_ptr<const SavedSettings> {
+        opened_on_email.push_back(email_tab);
+        if (!saved) return nullptr;
+        app::SettingsUpdate update;
+        update.saga_folder = saga_folder_.string();
+        update.accounting_company = saved->office;
+        config_->WriteSettings(update);
+        return saved;
+    };
+    auto vm = Make();
+    vm->OnLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->FirmList().AllFirmRows().empty() && probes == 1; }));
+    EXPECT_FALSE(vm->Banners().IsAccountantNudgeVisible());
+    vm->Run().RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
+    ASSERT_TRUE(vm->Banners().IsAccountantNudgeVisible());
+    EXPECT_EQ(analytics_->Names().back(), "accountant_signature_missing");
+
+    // "Deschide Setări" is the toolbar's "Setări". Closed without saving: neither the nudge nor the
+    // Saga status is looked at again.
+    vm->OpenSettingsCommand()->Execute();
+    EXPECT_EQ(opened_on_email, std::vector<bool>{false});
+    EXPECT_TRUE(vm->Banners().IsAccountantNudgeVisible());
+    dispatcher_.RunPosted();
+    EXPECT_EQ(probes, 1);
+
+    // Saved with the accountant's name: the nudge goes and the status is probed again.
+    saved = std::make_shared<SavedSettings>();
+    saved->office = {.name = "Cabinet Delta", .accountant_name = "Ana Pop"};
+    vm->OpenSettingsCommand()->Execute();
+    EXPECT_FALSE(vm->Banners().IsAccountantNudgeVisible());
+    ASSERT_TRUE(PumpUntil([&] { return probes == 2; }));
+    // Nor does it come back after the next run, which signs with that name.
+    vm->Run().RunCommand()->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
+    EXPECT_FALSE(vm->Banners().IsAccountantNudgeVisible());
+    EXPECT_TRUE(vm->OnClosed());
+}
+
 TEST_F(MainWindowBannersTest, TheUpdateBannerShowsANewerReleaseAndOpensTheDownloadPage) {
     check_ = [](std::stop_token) { return std::optional<std::string>("⬆  Versiune nouă disponibilă: 2.0.0"); };
     const fs::path log = dir_ / "opened.txt";
@@ -399,8 +455,9 @@ TEST_F(MainWindowBannersTest, TheDiagnosticButtonWritesTheBundleToTheDesktopAndS
     };
     describe_settings_ = [] {
         return std::vector<std::pair<std::string, std::string>>{
-            {"Output:FileFormats", "pdf,xlsx"}, {"Signature:SignPdfs", "(unknown: std::runtime_error)"}};
+            {"Signature:SignPdfs", "(unknown: std::runtime_error)"}};
     };
+    enabled_formats_ = [] { return std::vector<std::string>{"Pdf", "Xlsx"}; };
     auto shell = std::make_shared<RecordingShell>();
     shell_ = shell;
     auto vm = Make();
@@ -427,7 +484,7 @@ TEST_F(MainWindowBannersTest, TheDiagnosticButtonWritesTheBundleToTheDesktopAndS
     // The run options first, then the window's output folder, then the program's settings.
     EXPECT_NE(environment.find("OpFirstNumber               : implicit 1\r\n"), std::string::npos) << environment;
     EXPECT_NE(environment.find("OutputRootHasTokens         : False\r\nOutput:DefaultFolder set    : yes\r\n"
-                               "Output:FileFormats          : pdf,xlsx\r\n"
+                               "Output:FileFormats          : Pdf,Xlsx\r\n"
                                "Signature:SignPdfs          : (unknown: std::runtime_error)"),
               std::string::npos)
         << environment;
@@ -507,20 +564,22 @@ TEST_F(MainWindowBannersTest, TheWindowSendsItsUsageEvents) {
     vm->FirmList().AllFirmRows()[0]->SetIsSelected(true);
     vm->Run().RunCommand()->Execute();
     ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
-    ASSERT_EQ(analytics_->events.size(), 4u);
+    ASSERT_EQ(analytics_->events.size(), 5u);
     EXPECT_EQ(analytics_->events[2].first, "report_run");
     const app::AnalyticsProps& run = analytics_->events[2].second;
     EXPECT_EQ(run.Find("report_types")->Text(), "balVerS");
     EXPECT_EQ(run.Find("cells_ok")->Integer(), 1);
     EXPECT_EQ(run.Find("outcome")->Text(), "completed");
     EXPECT_EQ(analytics_->events[3].first, "first_report");
+    // Neither the run nor the settings named an accountant.
+    EXPECT_EQ(analytics_->events[4].first, "accountant_signature_missing");
     // The output folder opened twice after one run: one report_exported.
     vm->OpenOutputFolderCommand()->Execute();
     vm->OpenOutputFolderCommand()->Execute();
     EXPECT_EQ(shell->opened.size(), 2u);
-    ASSERT_EQ(analytics_->events.size(), 5u);
-    EXPECT_EQ(analytics_->events[4].first, "report_exported");
-    EXPECT_EQ(analytics_->events[4].second.Find("format")->Text(), "pdf");
+    ASSERT_EQ(analytics_->events.size(), 6u);
+    EXPECT_EQ(analytics_->events[5].first, "report_exported");
+    EXPECT_EQ(analytics_->events[5].second.Find("format")->Text(), "pdf");
 
     // A switch to the Saga server accepted after a failed load is reported at the next start.
     analytics_->events.clear();

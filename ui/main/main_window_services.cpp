@@ -75,14 +75,14 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     };
     // The registry lives as long as the reporting services that hold it.
     result.registry = std::shared_ptr<const reports::ReportRegistry>(reporting, &reporting->Registry());
-    result.run = [reporting, office = std::shared_ptr<const models::AccountingCompanyInfo>(
-                                 services.TryGet<models::AccountingCompanyInfo>())](
-                     const run::RunOptions& options, std::stop_token stop,
-                     const std::function<bool(const reports::ReportResult&)>& on_result) {
-        run::RunOptions with_office = options;
-        if (!with_office.office) with_office.office = office;
-        reporting->Runner().Run(std::move(with_office), stop, on_result);
+    // The window starts one run at a time: the formats and signing it asks for are set just before
+    // the run they are for.
+    result.run = [reporting](const run::RunOptions& options, std::stop_token stop,
+                             const std::function<bool(const reports::ReportResult&)>& on_result) {
+        reporting->PrepareOutputFor(options);
+        reporting->Runner().Run(options, stop, on_result);
     };
+    result.office = services.TryGet<models::AccountingCompanyInfo>();
     result.user_config = services.TryGet<app::UserConfig>();
     result.message_boxes = message_boxes;
     result.make_run_priority = [] { return std::make_shared<platform::CurrentThreadPriority>(); };
@@ -223,15 +223,8 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
     result.connection_metrics = [reporting]() -> std::optional<connection::ConnectionMetricsSnapshot> {
         return reporting->Connections().Snapshot();
     };
-    result.describe_settings = [reporting, config = result.user_config, roots = result.saga_install_roots] {
+    result.describe_settings = [config = result.user_config, roots = result.saga_install_roots] {
         std::vector<std::pair<std::string, std::string>> lines;
-        lines.emplace_back("Output:FileFormats", Try([&] {
-                               std::string joined;
-                               for (const std::string& format : reporting->FileWriter().EnabledFormats()) {
-                                   joined += (joined.empty() ? "" : ",") + format;
-                               }
-                               return joined;
-                           }));
         lines.emplace_back("Signature:SignPdfs",
                            Try([&] { return TrueFalse(config && config->ReadSignatureBool("SignPdfs")); }));
         lines.emplace_back("Signature:VisibleStamp",

@@ -36,6 +36,9 @@ class IShellLauncher;
 namespace tallyvane::reports {
 class ReportRegistry;
 }
+namespace tallyvane::models {
+struct AccountingCompanyInfo;
+}
 
 namespace tallyvane::ui {
 
@@ -51,7 +54,12 @@ struct MainWindowServices {
 
     std::function<repositories::FirmListing(std::stop_token)> list_firms;
     std::shared_ptr<const reports::ReportRegistry> registry;
+    //! Takes every option of the run, the formats, signing and office included: whatever the window
+    //! does meanwhile reaches the next run only.
     RunSource run;
+    //! The accounting office the runs name in their footers and whose accountant signs them, as the
+    //! program started; the settings window's save replaces it for the next run. None: no office.
+    std::shared_ptr<const models::AccountingCompanyInfo> office;
     //! The settings store; none keeps nothing between sessions (every saved value reads as its default).
     std::shared_ptr<app::UserConfig> user_config;
     app::IMessageBoxes* message_boxes = nullptr;
@@ -59,7 +67,8 @@ struct MainWindowServices {
     app::IUiDispatcher* dispatcher = nullptr;
     //! Lowered for the length of a run, on the run's own thread; none leaves the priority alone.
     std::function<std::shared_ptr<platform::IProcessPriority>()> make_run_priority;
-    //! The file writer's enabled format ids; none, or a failure, shows no formats line.
+    //! The file writer's enabled format ids as the program started (a save in the settings window
+    //! replaces them for the next run); none, or a failure, shows no formats line.
     std::function<std::vector<std::string>()> enabled_formats;
     std::int32_t saga_port = 3050;
     //! "Output:DefaultFolder"; blank falls back to Downloads, then the home folder.
@@ -125,8 +134,9 @@ struct MainWindowServices {
     std::function<std::optional<connection::ConnectionMetricsSnapshot>()> connection_metrics;
     //! The Saga Web store's listing; none, or none given, leaves it out.
     std::function<std::optional<std::string>()> saga_web_snapshots;
-    //! The settings that are not run options, as (name, value) pairs for the bundle's environment.txt;
-    //! a value that cannot be read says so in its own pair. None: only the run options are listed.
+    //! The settings the window does not hold (it holds the run options and the output formats), as
+    //! (name, value) pairs for the bundle's environment.txt; a value that cannot be read says so in its
+    //! own pair. None: only what the window holds is listed.
     std::function<std::vector<std::pair<std::string, std::string>>()> describe_settings;
 
     //! The program's: the firm catalogue, registry and bulk runner of the reporting services, the

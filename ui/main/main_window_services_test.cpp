@@ -51,7 +51,8 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     fs::create_directories(dir_ / "install");
     std::ofstream(dir_ / "install" / "appsettings.json")
         << R"({"Saga": {"SagaFolder": ")" << (dir_ / "saga").string()
-        << R"(", "Password": "p", "Port": 3077}, "Output": {"DefaultFolder": "/srv/rapoarte", "FileFormats": ["Pdf", "Json"]}})";
+        << R"(", "Password": "p", "Port": 3077}, "Output": {"DefaultFolder": "/srv/rapoarte", "FileFormats": ["Pdf", "Json"]},)"
+        << R"( "AccountingCompany": {"Name": "Cabinet Delta", "AccountantName": "Ana Pop"}})";
     data::FreeTabLocator locator{[] { return std::vector<std::string>{}; },
                                  [](std::string_view) { return false; },
                                  [] { return std::chrono::system_clock::now(); },
@@ -74,6 +75,9 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     EXPECT_TRUE(services.list_firms && services.run && services.make_run_priority);
     // The window's run keeps the last run where what comes after a run reads it.
     EXPECT_EQ(services.last_run, build.services->Get<run::LastRunStore>());
+    // The runs sign with the office the program started with until the window hands them another.
+    ASSERT_TRUE(services.office);
+    EXPECT_EQ(services.office->accountant_name, "Ana Pop");
 
     // The bundle's settings lines: every one read, none left as "(unknown: ...)", the install roots last.
     ASSERT_TRUE(services.describe_settings);
@@ -84,7 +88,8 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
         }
         return std::string("(missing)");
     };
-    EXPECT_EQ(value("Output:FileFormats"), "Pdf,Json");
+    // The formats are listed by the window, which knows those of the next run.
+    EXPECT_EQ(value("Output:FileFormats"), "(missing)");
     EXPECT_EQ(value("AccountingCompany present"), "no");
     EXPECT_TRUE(value("E-mail sending configured") == "yes" || value("E-mail sending configured") == "no")
         << value("E-mail sending configured");
@@ -95,6 +100,12 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     // The Saga Web store's listing goes into the bundle; a store without copies adds no file.
     ASSERT_TRUE(services.saga_web_snapshots);
     EXPECT_EQ(services.saga_web_snapshots(), std::nullopt);
+
+    // A run takes the formats it asks for before it starts, even one that then finds no Saga to read.
+    run::RunOptions asked{.report_keys = {"balVerS"}, .output_root = (dir_ / "rapoarte").string()};
+    asked.file_formats = std::vector<std::string>{"Csv", "Xlsx"};
+    EXPECT_ANY_THROW(services.run(asked, {}, [](const reports::ReportResult&) { return true; }));
+    EXPECT_EQ(services.enabled_formats(), (std::vector<std::string>{"Xlsx", "Csv"}));
 }
 
 TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestCountsTheFirmsOfTheFolderTested) {

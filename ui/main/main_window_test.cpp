@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "core/reports/framework/report_registry.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/window_test.h"
+#include "ui/main/banners_view_model.h"
 #include "ui/main/firm_list_view_model.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window_view_model.h"
@@ -70,6 +72,7 @@ protected:
         services.default_output_folder = "/tmp";
         services.saga_web_banner = saga_web_banner_;
         services.open_saga_web = open_saga_web_;
+        services.open_settings = open_settings_;
         return std::make_unique<MainWindow>(std::move(services));
     }
     void Release() {
@@ -91,6 +94,7 @@ protected:
     testing::ScriptedMessageBoxes boxes_;
     std::function<std::optional<std::string>()> saga_web_banner_;
     std::function<bool()> open_saga_web_;
+    MainWindowServices::OpenSettings open_settings_;
 };
 
 TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
@@ -163,6 +167,59 @@ TEST_F(MainWindowTest, TheSagaWebBannerOpensTheImportWindowOrWaitsForLater) {
     EXPECT_EQ(opened, 1);
     window->close();
     again->close();
+}
+
+TEST_F(MainWindowTest, TheAccountantNudgeShowsAfterARunOpensTheSettingsAndGoesForGood) {
+    std::vector<bool> opened_on_email;
+    open_settings_ = [&opened_on_email](bool email_tab, const std::string&, const std::vector<models::FirmInfoPtr>&) {
+        opened_on_email.push_back(email_tab);
+        return std::shared_ptr<const SavedSettings>();
+    };
+    Release();
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    ASSERT_TRUE(WaitFor([&] { return vm.FirmList().AllFirmRows().size() == 2; }));
+    auto* text = window->findChild<QLabel*>("AccountantNudgeText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(Shown(text));
+    EXPECT_EQ(text->text(),
+              "Rapoartele generate au rândul „Întocmit” necompletat: nu este configurat numele contabilului, iar "
+              "operatorul din Saga nu are unul.\nÎl puteți completa din Setări → Firma de contabilitate. Dacă "
+              "preferați să semnați de mână, ignorați acest mesaj.");
+
+    QTest::mouseClick(window->RunButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !vm.Run().IsRunning() && Shown(text); }));
+    auto* open = window->findChild<QPushButton*>("AccountantNudgeOpenSettings");
+    auto* dismiss = window->findChild<QPushButton*>("AccountantNudgeDismiss");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_EQ(open->text(), "Deschide Setări");
+    EXPECT_EQ(dismiss->text(), "Nu mai afișa");
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(opened_on_email, std::vector<bool>{false});
+    EXPECT_TRUE(Shown(text));
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(Shown(text));
+    EXPECT_FALSE(vm.Banners().IsAccountantNudgeVisible());
+    window->close();
+}
+
+TEST_F(MainWindowTest, TheToolbarReadsDiagnosticDespreSetariSagaWeb) {
+    auto window = Make();
+    window->show();
+    std::vector<std::pair<int, QString>> buttons;
+    for (const char* name : {"SagaWebButton", "AboutButton", "DiagnosticButton", "SettingsButton"}) {
+        auto* button = window->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.emplace_back(button->mapTo(window.get(), QPoint()).x(), button->text());
+    }
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons[0].second, "Diagnostic");
+    EXPECT_EQ(buttons[1].second, "Despre");
+    EXPECT_EQ(buttons[2].second, "Setări");
+    EXPECT_EQ(buttons[3].second, "Saga Web…");
+    window->close();
 }
 
 TEST_F(MainWindowTest, MonthlyShowsTwoPickersAndOtherGranularitiesOneWithTheFileGrouping) {

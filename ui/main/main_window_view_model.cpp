@@ -16,6 +16,7 @@
 #include "core/diagnostics/diagnostic_bundle_options.h"
 #include "core/diagnostics/diagnostic_sources.h"
 #include "core/diagnostics/run_options_log.h"
+#include "core/models/accounting_company_info.h"
 #include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
 #include "core/run/last_run_store.h"
@@ -64,9 +65,11 @@ MainWindowViewModel::MainWindowViewModel(MainWindowServices services, QObject* p
     connect(firm_list_, &FirmListViewModel::ListingFailed, this,
             [this](const std::string& error) { OnFirmLoadFailed(error); });
     connect(run_, &RunViewModel::PropertyChanged, this, [this](const QString& name) { OnRunChanged(name); });
-    // The guidance leads to the first run that produced something.
+    // The guidance leads to the first run that produced something; the nudge asks for the name the
+    // run's "Întocmit" lines lacked.
     connect(run_, &RunViewModel::Finished, this, [this] {
         banners_->UpdateFirstRunGuidance(!firm_list_->AllFirmRows().empty() && !firm_list_->FirmLoadFailed());
+        UpdateAccountantNudge();
     });
 
     retry_load_firms_command_ = app::Command::Guarded(
@@ -106,6 +109,8 @@ RunChoices MainWindowViewModel::Choices() const {
     choices.split_into_monthly_files = period_->SplitIntoMonthlyFiles();
     choices.accounts = report_list_->FisaAccounts();
     choices.report_options = report_list_->ReportOptions();
+    // None until the settings window saves some: the file writer keeps its own.
+    choices.file_formats = report_list_->SavedOutputFormats();
     return choices;
 }
 
@@ -203,17 +208,28 @@ void MainWindowViewModel::OpenSettings(bool email_tab) {
     for (const FirmRowViewModel* row : firm_list_->AllFirmRows()) firms.push_back(row->Firm());
     const auto saved = services_->open_settings(email_tab, run_->OutputFolder(), firms);
     if (!saved) return;
-    // The settings file holds these now: the next run uses them without a restart.
+    // The settings file holds these now: the next run uses them without a restart, and a run in
+    // progress keeps what it started with.
     run_->SetFileNameTemplate(saved->file_name_template);
     report_list_->SetReportOptions(saved->report_options);
     run_->SetFirmOutputFolders(output::FirmOutputFolders::ToMap(saved->firm_output_folders));
     if (!saved->output_folder.empty()) run_->SetOutputFolder(saved->output_folder);
+    report_list_->SetOutputFormats(saved->file_formats);
+    run_->SetPdfSigning({.sign_pdfs = saved->sign_pdfs, .visible_stamp = saved->visible_stamp});
+    run_->SetOffice(std::make_shared<const models::AccountingCompanyInfo>(saved->office));
     if (saved->installs_changed && services_->message_boxes != nullptr) {
         services_->message_boxes->Show(
             "Setări", "Instalările Saga au fost modificate. Reporniți aplicația pentru ca modificările să aibă efect.",
             app::MessageKind::kNeutral);
     }
     firm_list_->SetHideBlockedFirms(saved->hide_blocked_firms);
+    // A name given to the office answers the nudge; a changed Saga folder or server may answer the probe.
+    UpdateAccountantNudge();
+    banners_->ProbeSagaStatus();
+}
+
+void MainWindowViewModel::UpdateAccountantNudge() {
+    banners_->UpdateAccountantNudge(run_->HasCompletedRun(), run_->LastRun()->Preparer());
 }
 
 void MainWindowViewModel::OpenOutputFolder() {
@@ -291,6 +307,16 @@ std::vector<std::string> MainWindowViewModel::DescribeCurrentSettings() {
             lines.push_back(SettingLine(name, value));
         }
         lines.push_back(SettingLine("Output:DefaultFolder set", common::IsBlank(run_->OutputFolder()) ? "no" : "yes"));
+        // The formats the next run writes, which a save in the settings window may have changed.
+        std::string formats;
+        try {
+            for (const std::string& format : report_list_->OutputFormats().value_or(std::vector<std::string>{})) {
+                formats += (formats.empty() ? "" : ",") + format;
+            }
+        } catch (const std::exception& e) {
+            formats = "(unknown: " + data::TypeName(typeid(e)) + ")";
+        }
+        lines.push_back(SettingLine("Output:FileFormats", formats));
         if (services_->describe_settings) {
             for (const auto& [name, value] : services_->describe_settings()) lines.push_back(SettingLine(name, value));
         }

@@ -91,6 +91,8 @@ public:
     bool IsMakingDiagnostic() const { return making_diagnostic_; }
 
 private:
+    //! Shows the accountant-signature nudge when the last run named no accountant and the office names none.
+    void UpdateAccountantNudge();
     void OnFirmsListed(int listed);
     void OnFirmLoadFailed(const std::string& error);
     //! Probes the Saga status when the load that just ended was asked to be followed by a probe.

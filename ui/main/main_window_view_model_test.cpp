@@ -7,6 +7,7 @@
 
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
+#include "core/models/accounting_company_info.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/last_run_store.h"
 #include "core/run/run_options.h"
@@ -58,6 +59,7 @@ protected:
         services.open_settings = open_settings_;
         services.open_email_settings = open_email_settings_;
         services.last_run = last_run_;
+        services.office = office_;
         auto vm = std::make_unique<MainWindowViewModel>(std::move(services));
         QObject::connect(&vm->Run(), &RunViewModel::PropertyChanged, [this, raw = &vm->Run()](const QString& name) {
             if (name == "StatusText") statuses_.push_back(raw->StatusText());
@@ -104,6 +106,7 @@ protected:
     MainWindowServices::OpenSettings open_settings_;
     std::shared_ptr<std::function<void()>> open_email_settings_ = std::make_shared<std::function<void()>>();
     std::shared_ptr<run::LastRunStore> last_run_ = std::make_shared<run::LastRunStore>();
+    std::shared_ptr<const models::AccountingCompanyInfo> office_;
 };
 
 TEST_F(MainWindowViewModelTest, SettingsSavedInTheSettingsWindowApplyWithoutARestart) {
@@ -138,6 +141,68 @@ TEST_F(MainWindowViewModelTest, SettingsSavedInTheSettingsWindowApplyWithoutARes
     EXPECT_EQ(vm->Run().OutputFolder(), "/srv/noi");
     vm.reset();
     EXPECT_FALSE(*open_email_settings_);
+}
+
+TEST_F(MainWindowViewModelTest, ASaveReachesTheNextRunWithItsFormatsSigningAndOfficeAndNotTheRunInProgress) {
+    office_ = std::make_shared<const models::AccountingCompanyInfo>(
+        models::AccountingCompanyInfo{.name = "Cabinet Vechi", .accountant_name = "Ion Vechi"});
+    auto saved = std::make_shared<SavedSettings>();
+    saved->output_folder = "/srv/rapoarte";
+    saved->file_formats = {"Csv", "Json"};
+    saved->sign_pdfs = true;
+    saved->visible_stamp = true;
+    saved->office = {.name = "Cabinet Nou", .accountant_name = "Ana Pop"};
+    std::shared_ptr<const SavedSettings> answer;
+    open_settings_ = [&answer](bool, const std::string&, const std::vector<models::FirmInfoPtr>&) { return answer; };
+    const auto formats_line = [](MainWindowViewModel& vm) {
+        for (const std::string& line : vm.DescribeCurrentSettings()) {
+            if (line.starts_with("Output:FileFormats")) return line;
+        }
+        return std::string();
+    };
+    script_ = {Ok(milliseconds(50))};
+    auto vm = Loaded();
+
+    // As the program started: the file writer's formats, the signer as it is, the office it read.
+    RunToEnd(*vm);
+    EXPECT_FALSE(run_options_.file_formats);
+    EXPECT_FALSE(run_options_.pdf_signing);
+    EXPECT_EQ(run_options_.office, office_);
+    EXPECT_EQ(formats_line(*vm), "Output:FileFormats          : Xlsx,pdf");
+    // Closed without saving: nothing changes.
+    vm->OpenSettingsCommand()->Execute();
+    RunToEnd(*vm);
+    EXPECT_FALSE(run_options_.file_formats);
+    EXPECT_EQ(run_options_.office, office_);
+
+    // Saved while a run goes: the window shows the new formats at once, the run keeps what it started with.
+    vm->Run().RunCommand()->Execute();
+    ASSERT_TRUE(vm->Run().IsRunning());
+    answer = saved;
+    vm->OpenSettingsCommand()->Execute();
+    EXPECT_EQ(vm->ReportList().OutputFormatsText(), "Formate: CSV, JSON");
+    EXPECT_EQ(formats_line(*vm), "Output:FileFormats          : Csv,Json");
+    ASSERT_TRUE(PumpUntil([&] { return !vm->Run().IsRunning(); }));
+    EXPECT_FALSE(run_options_.file_formats);
+    EXPECT_EQ(run_options_.office, office_);
+    // The next run writes them, signs its PDFs with the stamp and names the saved office's accountant.
+    RunToEnd(*vm);
+    EXPECT_EQ(run_options_.file_formats, (std::vector<std::string>{"Csv", "Json"}));
+    EXPECT_EQ(run_options_.pdf_signing, (run::PdfSigningChoice{.sign_pdfs = true, .visible_stamp = true}));
+    ASSERT_TRUE(run_options_.office);
+    EXPECT_EQ(run_options_.office->name, "Cabinet Nou");
+    EXPECT_EQ(run_options_.office->accountant_name, "Ana Pop");
+
+    // A saved empty list of formats leaves them as they were.
+    auto no_formats = std::make_shared<SavedSettings>(*saved);
+    no_formats->file_formats.clear();
+    no_formats->sign_pdfs = false;
+    answer = no_formats;
+    vm->OpenSettingsCommand()->Execute();
+    RunToEnd(*vm);
+    EXPECT_EQ(run_options_.file_formats, (std::vector<std::string>{"Csv", "Json"}));
+    EXPECT_EQ(run_options_.pdf_signing, (run::PdfSigningChoice{.sign_pdfs = false, .visible_stamp = true}));
+    EXPECT_EQ(vm->ReportList().OutputFormatsText(), "Formate: CSV, JSON");
 }
 
 TEST_F(MainWindowViewModelTest, LoadsTheListsWithTheDefaultSelection) {

@@ -149,10 +149,22 @@ void ReportListViewModel::SetFisaAccounts(const std::string& accounts) {
     Set(fisa_accounts_, accounts, "FisaAccounts");
 }
 
-std::optional<std::string> ReportListViewModel::OutputFormatsText() const {
+std::optional<std::vector<std::string>> ReportListViewModel::OutputFormats() const {
+    if (saved_formats_) return saved_formats_;
     if (!services_->enabled_formats) return std::nullopt;
+    return services_->enabled_formats();
+}
+
+void ReportListViewModel::SetOutputFormats(const std::vector<std::string>& formats) {
+    if (formats.empty() || formats == saved_formats_) return;
+    saved_formats_ = formats;
+    Notify("OutputFormatsText");
+    Notify("HasOutputFormatsText");
+}
+
+std::optional<std::string> ReportListViewModel::OutputFormatsText() const {
     try {
-        const auto summary = output::OutputFormats::Summary(services_->enabled_formats());
+        const auto summary = output::OutputFormats::Summary(OutputFormats());
         if (!summary || summary->empty()) return std::nullopt;
         return "Formate: " + *summary;
     } catch (const std::exception&) {

@@ -55,6 +55,13 @@ public:
     //! The account filter as typed: account codes (prefixes) separated by commas; blank takes all.
     const std::string& FisaAccounts() const { return fisa_accounts_; }
     void SetFisaAccounts(const std::string& accounts);
+    //! The formats the next run writes each report in: those the settings window saved last, else the
+    //! file writer's (throwing what reading them throws); none without a file writer.
+    std::optional<std::vector<std::string>> OutputFormats() const;
+    //! The formats the settings window saved last; none before it saved any.
+    const std::optional<std::vector<std::string>>& SavedOutputFormats() const { return saved_formats_; }
+    //! The settings window saved these formats; an empty list changes nothing.
+    void SetOutputFormats(const std::vector<std::string>& formats);
     //! "Formate: PDF, Excel"; none when the formats cannot be read.
     std::optional<std::string> OutputFormatsText() const;
     bool HasOutputFormatsText() const { return OutputFormatsText().has_value(); }
@@ -72,6 +79,7 @@ private:
     void OnReportRowChanged();
 
     reports::ReportOptions report_options_;
+    std::optional<std::vector<std::string>> saved_formats_;  //!< none until the settings window saves
     std::vector<ReportItemViewModel*> all_report_rows_;
     std::vector<ReportItemViewModel*> reports_;
     std::string report_filter_text_;

@@ -99,7 +99,10 @@ struct RunViewModel::RunState {
 };
 
 RunViewModel::RunViewModel(std::shared_ptr<MainWindowServices> services, Sources sources, QObject* parent)
-    : MainWindowPart(std::move(services), parent), sources_(std::move(sources)), last_run_(services_->last_run) {
+    : MainWindowPart(std::move(services), parent),
+      sources_(std::move(sources)),
+      last_run_(services_->last_run),
+      office_(services_->office) {
     if (!last_run_) last_run_ = std::make_shared<run::LastRunStore>();
     // The saved run settings, read once; without a settings store every one keeps its default.
     if (const auto& config = services_->user_config) {
@@ -202,6 +205,9 @@ run::RunOptions RunViewModel::BuildRunOptions(const RunChoices& choices, year_mo
     options.split_into_monthly_files = choices.split_into_monthly_files;
     options.file_name_template = file_name_template_;
     options.firm_output_folders = firm_output_folders_;
+    options.file_formats = choices.file_formats;
+    options.pdf_signing = pdf_signing_;
+    options.office = office_;
     return options;
 }
 

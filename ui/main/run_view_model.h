@@ -14,16 +14,19 @@
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_options.h"
 #include "core/run/run_artifact_notice.h"
+#include "core/run/run_options.h"
 #include "ui/main/main_window_part.h"
 #include "ui/main/run_issue_formatter.h"
 
 namespace tallyvane::app {
 class Command;
 }
+namespace tallyvane::models {
+struct AccountingCompanyInfo;
+}
 namespace tallyvane::run {
 struct LastRun;
 class LastRunStore;
-struct RunOptions;
 }  // namespace tallyvane::run
 
 namespace tallyvane::ui {
@@ -38,6 +41,8 @@ struct RunChoices {
     bool split_into_monthly_files = false;
     std::string accounts;  //!< the account filter as typed: codes separated by commas
     reports::ReportOptions report_options;
+    //! The formats each report is written in; none: those the program's file writer has.
+    std::optional<std::vector<std::string>> file_formats;
 };
 
 //! The run: the settings of where and how fast it writes (the output folder, the file names, the firms'
@@ -68,6 +73,10 @@ public:
     //! The settings window saved these: the next run uses them.
     void SetFileNameTemplate(std::optional<std::string> file_name_template);
     void SetFirmOutputFolders(std::optional<output::FirmOutputFolderMap> folders);
+    void SetPdfSigning(run::PdfSigningChoice signing) { pdf_signing_ = signing; }
+    //! The office the runs name and sign with: the program's until the settings window saves one.
+    const std::shared_ptr<const models::AccountingCompanyInfo>& Office() const { return office_; }
+    void SetOffice(std::shared_ptr<const models::AccountingCompanyInfo> office) { office_ = std::move(office); }
     static constexpr int kFirmConcurrencyMin = 1;
     static constexpr int kFirmConcurrencyMax = 8;
 
@@ -159,6 +168,8 @@ private:
     // Saved run settings, read once and replaced when the settings window saves.
     std::optional<std::string> file_name_template_;
     std::optional<output::FirmOutputFolderMap> firm_output_folders_;
+    std::optional<run::PdfSigningChoice> pdf_signing_;  //!< none: as the program's signer is set
+    std::shared_ptr<const models::AccountingCompanyInfo> office_;
     std::string output_folder_;
     std::string output_link_text_ = "Locație rapoarte: …";
     int firm_concurrency_ = 1;

@@ -115,6 +115,18 @@ bool SaveSettled(QWidget& window, const QString& folder, const char* name, int m
     return saved;
 }
 
+//! The main window over `services` once every firm and report was ticked and run.
+bool SaveAfterRun(ui::MainWindowServices services, const QString& folder, const char* name) {
+    ui::MainWindow main(std::move(services));
+    main.show();
+    Settle(300);
+    for (auto* row : main.ViewModel().FirmList().AllFirmRows()) row->SetIsSelected(true);
+    for (auto* row : main.ViewModel().ReportList().AllReportRows()) row->SetIsSelected(true);
+    main.ViewModel().Run().RunCommand()->Execute();
+    Settle(600);
+    return SaveSettled(main, folder, name);
+}
+
 std::vector<discovery::SagaInstallCandidate> SampleCandidates() {
     using discovery::SagaCandidateKind;
     return {
@@ -507,21 +519,38 @@ int DrawAll(const QString& folder) {
                 std::make_shared<SampleReport>("rj", "Registru jurnal")});
         services.run = [alfa](const run::RunOptions& options, std::stop_token,
                               const std::function<bool(const reports::ReportResult&)>& on_result) {
-            reports::ReportResult result{
-                .request = {.firm = alfa, .from = options.from, .to = options.to, .report_key = "rj"},
-                .files = {"/srv/rapoarte/ALFA COMERT SRL_RegistruJurnal.pdf"}};
+            // Signed by Saga's operator: no nudge for the accountant's name.
+            reports::ReportResult result{.request = {.firm = alfa,
+                                                     .from = options.from,
+                                                     .to = options.to,
+                                                     .report_key = "rj",
+                                                     .preparer = "Ionela Taranu"},
+                                         .files = {"/srv/rapoarte/ALFA COMERT SRL_RegistruJurnal.pdf"}};
             on_result(result);
         };
         services.default_output_folder = (scratch / "rapoarte").string();
         services.send_by_email = []() -> std::optional<std::string> { return std::nullopt; };
-        ui::MainWindow main(std::move(services));
-        main.show();
-        Settle(300);
-        for (auto* row : main.ViewModel().FirmList().AllFirmRows()) row->SetIsSelected(true);
-        for (auto* row : main.ViewModel().ReportList().AllReportRows()) row->SetIsSelected(true);
-        main.ViewModel().Run().RunCommand()->Execute();
-        Settle(600);
-        ok &= SaveSettled(main, folder, "main-window-after-run-send-by-email");
+        ok &= SaveAfterRun(std::move(services), folder, "main-window-after-run-send-by-email");
+    }
+    {
+        // After a run whose "Întocmit" lines named nobody: the nudge to give the accountant's name.
+        testing::ScriptedMessageBoxes boxes;
+        ui::MainWindowServices services;
+        services.message_boxes = &boxes;
+        const auto beta = std::make_shared<models::FirmInfo>(models::FirmInfo{
+            .code = "0002", .install_root = "/srv/SAGA C.3.0", .name = "BETA SERV SRL", .cif = "RO30918264"});
+        services.list_firms = [beta](std::stop_token) { return repositories::FirmListing{.firms = {beta}}; };
+        services.registry =
+            std::make_shared<reports::ReportRegistry>(std::vector<std::shared_ptr<reports::IReportGenerator>>{
+                std::make_shared<SampleReport>("balVerS", "Balanță de verificare")});
+        services.run = [beta](const run::RunOptions& options, std::stop_token,
+                              const std::function<bool(const reports::ReportResult&)>& on_result) {
+            on_result(reports::ReportResult{
+                .request = {.firm = beta, .from = options.from, .to = options.to, .report_key = "balVerS"},
+                .files = {"/srv/rapoarte/BETA SERV SRL_Balanta.pdf"}});
+        };
+        services.default_output_folder = (scratch / "rapoarte").string();
+        ok &= SaveAfterRun(std::move(services), folder, "main-window-accountant-nudge");
     }
     {
         // The banner of a downloaded Saga Web backup not imported yet, over the toolbar.
