@@ -45,8 +45,8 @@ TEST(FirmRosterTest, BlockedFirmsAreHiddenOrShownUnticked) {
 
     EXPECT_TRUE(FirmRoster::Build({Firm("A", true), Firm("B", true)}, true).empty());
     EXPECT_EQ(FirmRoster::LoadStatusText(2, 2, true),
-              "Nicio firmă vizibilă — toate firmele sunt blocate în Saga. Ca să le vedeți, puneți „HideBlocked”: "
-              "false în secțiunea „Firms” a fișierului de setări appsettings.json.");
+              "Nicio firmă vizibilă — toate firmele sunt blocate în Saga. Debifați „Ascunde firmele blocate în Saga” "
+              "din Setări ca să le vedeți.");
     EXPECT_EQ(FirmRoster::LoadStatusText(0, 0, true), "S-au încărcat 0 firme.");
     EXPECT_EQ(FirmRoster::LoadStatusText(1, 0, false), "S-au încărcat 1 firme.");
 }

@@ -137,8 +137,8 @@ bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {
         "Tallyvane", "Firmele nu au putut fi încărcate.",
         "Folderul Saga configurat: " + (folder.empty() ? "(nesetat)" : folder) + "\n" + "Eroare: " + error + "\n\n" +
             "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
-            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați „SagaFolder” în fișierul de "
-            "setări appsettings.json, apoi reporniți programul.\n  • La instalări client-server: serverul Firebird "
+            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La instalări "
+            "client-server: serverul Firebird "
             "nu rulează sau portul/parola sunt greșite.\n\nPentru "
             "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
             "setările de conexiune (fără rapoarte, fără parolă).");

@@ -18,8 +18,8 @@ std::string FirmRoster::LoadStatusText(int all_firms, int blocked_firms, bool hi
     if (!hide_blocked)
         return fmt::format("S-au încărcat {} firme ({} blocate în Saga, nebifate).", all_firms, blocked_firms);
     if (blocked_firms >= all_firms) {
-        return "Nicio firmă vizibilă — toate firmele sunt blocate în Saga. Ca să le vedeți, puneți "
-               "„HideBlocked”: false în secțiunea „Firms” a fișierului de setări appsettings.json.";
+        return "Nicio firmă vizibilă — toate firmele sunt blocate în Saga. Debifați „Ascunde firmele blocate în Saga” "
+               "din Setări ca să le vedeți.";
     }
     return fmt::format("S-au încărcat {} firme ({} blocate în Saga, ascunse).", all_firms - blocked_firms,
                        blocked_firms);

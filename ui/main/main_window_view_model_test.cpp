@@ -336,16 +336,14 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
 
     std::vector<std::string> texts;
     for (const auto& shown : boxes_.shown) texts.push_back(shown.text);
-    EXPECT_EQ(
-        texts,
-        (std::vector<std::string>{
-            "Alegeți cel puțin un raport.",
-            "Alegeți cel puțin o firmă.",
-            "Folderul de destinație nu este setat (Output → DefaultFolder în fișierul de setări appsettings.json).",
-            "Perioada selectată acoperă 36 luni, peste limita de 24. Restrângeți intervalul.",
-            "Perioada de sfârșit este înaintea celei de început. Alegeți o perioadă de sfârșit egală "
-            "sau ulterioară celei de început.",
-        }));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Alegeți cel puțin un raport.",
+                         "Alegeți cel puțin o firmă.",
+                         "Folderul de destinație nu este setat (configurați din Setări).",
+                         "Perioada selectată acoperă 36 luni, peste limita de 24. Restrângeți intervalul.",
+                         "Perioada de sfârșit este înaintea celei de început. Alegeți o perioadă de sfârșit egală "
+                         "sau ulterioară celei de început.",
+                     }));
     EXPECT_EQ(delivered_, 0);
     EXPECT_FALSE(vm->Run().IsRunning());
     EXPECT_EQ(vm->Run().StatusText(), "S-au încărcat 3 firme (1 blocate în Saga, ascunse).");

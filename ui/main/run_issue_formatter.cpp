@@ -44,8 +44,8 @@ const models::FirmInfo* FirmOf(const ReportResult& result) { return result.reque
 
 constexpr std::string_view kServerStaleAddress =
     "Pentru aceste firme, adresa client-server memorată pare învechită (serverul și-a schimbat IP-ul de când au "
-    "fost configurate). Deschideți firmele afectate direct în Saga, sau treceți adresa actuală a serverului "
-    "(„host:cale”) la „SagaFolder” în fișierul de setări appsettings.json. Nu este o problemă a rapoartelor.";
+    "fost configurate). Deschideți firmele afectate direct în Saga, sau folosiți Setări → Autodetectare "
+    "server. Nu este o problemă a rapoartelor.";
 
 }  // namespace
 

@@ -239,9 +239,7 @@ void RunViewModel::Run() {
     };
     if (report_keys.empty()) return warn("Alegeți cel puțin un raport.");
     if (firms.empty()) return warn("Alegeți cel puțin o firmă.");
-    if (common::IsBlank(output_folder_))
-        return warn(
-            "Folderul de destinație nu este setat (Output → DefaultFolder în fișierul de setări appsettings.json).");
+    if (common::IsBlank(output_folder_)) return warn("Folderul de destinație nu este setat (configurați din Setări).");
 
     // The choices are kept before the period is checked, so a refused period still keeps them.
     if (services_->user_config) services_->user_config->UpdateRunPreferences(report_keys, firm_concurrency_);
