@@ -28,17 +28,6 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-    if (!error) return "eroare necunoscută";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "eroare necunoscută";
-    }
-}
-
 std::string CurrentExceptionText() {
     try {
         throw;

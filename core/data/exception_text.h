@@ -11,10 +11,6 @@ namespace tallyvane::data {
 //! Permission denied"). Call it inside a catch block only.
 std::string CurrentExceptionText();
 
-//! A failure's own message, as the user is shown it; "eroare necunoscută" for a failure that is not
-//! an exception, or for none.
-std::string MessageOf(const std::exception_ptr& error);
-
 //! A type's readable name, without the library's ABI namespace ("std::system_error").
 std::string TypeName(const std::type_info& type);
 

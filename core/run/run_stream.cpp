@@ -9,6 +9,7 @@
 #include <functional>
 #include <system_error>
 
+#include "core/common/exception_message.h"
 #include "core/common/log.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
@@ -53,17 +54,6 @@ std::string ErrorText(const std::exception_ptr& error) {
         return common::DescribeException(failure);
     } catch (...) {
         return "unknown error";
-    }
-}
-
-//! The failure's own message, as the user is shown it.
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return "eroare necunoscută";
     }
 }
 
@@ -222,7 +212,7 @@ std::exception_ptr RunStream::State::EndOfRun() noexcept {
                      fmt::arg("Path", manifest->Path().string()), fmt::arg("Error", ErrorText(flush_failure)));
         // Told apart from the run's own error: a cancelled run has no other way to say it.
         Announce(RunArtifactNotice::Failed(RunArtifactKind::Manifest, manifest->Path().string(),
-                                           FileExists(manifest->Path()), MessageOf(flush_failure)));
+                                           FileExists(manifest->Path()), common::ExceptionMessage(flush_failure)));
     }
     const std::filesystem::path run_root(options.RunRoot());
     if (!closing_rows.empty()) {

@@ -10,10 +10,10 @@
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/message_boxes.h"
 #include "app/viewmodel/ui_post_box.h"
+#include "core/common/exception_message.h"
 #include "core/common/printed_order.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "core/data/exception_text.h"
 #include "core/repositories/firms/firm_listing.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "ui/main/firm_roster.h"
@@ -120,7 +120,7 @@ void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock:
     } else {
         emit StatusReported("Firmele nu au putut fi încărcate.");
     }
-    const std::string message = data::MessageOf(error);
+    const std::string message = common::ExceptionMessage(error);
     if (logger_) {
         logger_->error("Firm load failed after {} ms for Saga folder '{}'. {}",
                        duration_cast<milliseconds>(steady_clock::now() - started).count(),

@@ -19,10 +19,10 @@
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/message_boxes.h"
 #include "app/viewmodel/ui_post_box.h"
+#include "core/common/exception_message.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
-#include "core/data/exception_text.h"
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/eta_formatter.h"
@@ -362,7 +362,7 @@ void RunViewModel::ConsumeRun(std::shared_ptr<RunState> state) {
         state->ending = RunState::Ending::Cancelled;
     } catch (...) {
         state->ending = RunState::Ending::Failed;
-        state->failure_message = data::MessageOf(std::current_exception());
+        state->failure_message = common::ExceptionMessage(std::current_exception());
     }
     priority.reset();
     post_box_->Post([this, state] { FinishRun(state); });

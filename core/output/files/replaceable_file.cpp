@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/exception_message.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/random_id.h"
 #include "platform/file_lock_probe.h"
@@ -26,16 +27,6 @@ constexpr std::uintmax_t kNearlyFull = 64 * 1024;
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
-
-std::string MessageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "eroare necunoscută";
-    }
 }
 
 bool ExistsQuietly(const std::filesystem::path& path) {
@@ -93,7 +84,8 @@ ReplaceableFile::Outcome ReplaceableFile::Write(const std::filesystem::path& tar
     try {
         temporary = WriteTemporary(target, write);
     } catch (...) {
-        return Outcome{.error = MessageOf(std::current_exception()), .target_exists = ExistsQuietly(target)};
+        return Outcome{.error = common::ExceptionMessage(std::current_exception()),
+                       .target_exists = ExistsQuietly(target)};
     }
     // On Linux an open file can always be renamed over; a target another
     // program holds is left alone the way Windows leaves a file open in Excel.
