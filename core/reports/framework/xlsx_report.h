@@ -100,11 +100,6 @@ public:
 private:
     //! The sheet column of a printed column index.
     static int ColumnOf(std::size_t index);
-    //! A band row: the text over columns 1..last_column, merged, with the look.
-    static void BandRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text,
-                        const output::XlsxStyle& look);
-    //! A red "‼ " warning row, wrapped, 28 points high.
-    static void WarningRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text);
 };
 
 }  // namespace tallyvane::reports
