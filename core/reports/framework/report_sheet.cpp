@@ -43,13 +43,13 @@ ReportSheet::Range ReportSheet::BandOf(int row, std::size_t columns) {
 
 // ---- bands over the first columns --------------------------------------------------------------------------
 
-void ReportSheet::AddBand(const Range& range, std::string_view text, const output::XlsxStyle& look) {
+void ReportSheet::AddBand(const Range& range, std::string_view text, const output::XlsxStyle& look) const {
     sheet_->SetText(range.first_row, ColumnOf(range.first), text);
     Merge(range);
     Style(range, look);
 }
 
-void ReportSheet::AddWarningRow(int row, std::size_t columns, std::string_view text) {
+void ReportSheet::AddWarningRow(int row, std::size_t columns, std::string_view text) const {
     AddBand(BandOf(row, columns), "‼ " + std::string(text),
             {.bold = true,
              .font_color = XlsxReport::kWarningText,
@@ -58,7 +58,7 @@ void ReportSheet::AddWarningRow(int row, std::size_t columns, std::string_view t
     SetRowHeight(row, kWarningHeight);
 }
 
-void ReportSheet::AddTitleRow(std::string_view title, std::size_t columns) {
+void ReportSheet::AddTitleRow(std::string_view title, std::size_t columns) const {
     AddBand(BandOf(1, columns), title,
             {.font_size = 13,
              .bold = true,
@@ -69,7 +69,7 @@ void ReportSheet::AddTitleRow(std::string_view title, std::size_t columns) {
 }
 
 int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
-                                   const std::optional<std::string>& extra_warning) {
+                                   const std::optional<std::string>& extra_warning) const {
     AddTitleRow(title, columns);
 
     const ReportHeading heading = ReportHeading::Of(request);
@@ -100,7 +100,7 @@ int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_vie
 }
 
 int ReportSheet::AddSnapshotProvenance(const models::FirmInfo& firm, std::chrono::year_month_day period_end, int row,
-                                       std::size_t columns) {
+                                       std::size_t columns) const {
     const auto provenance = sagaweb::SnapshotFreshness::ProvenanceLine(firm);
     if (!provenance) return row;
     AddBand(BandOf(row, columns), *provenance,
@@ -113,7 +113,7 @@ int ReportSheet::AddSnapshotProvenance(const models::FirmInfo& firm, std::chrono
 
 // ---- the printed table -------------------------------------------------------------------------------------
 
-int ReportSheet::AddHeading(int row, std::span<const PrintedColumn> columns) {
+int ReportSheet::AddHeading(int row, std::span<const PrintedColumn> columns) const {
     if (columns.empty()) return row;
     const bool grouped =
         std::any_of(columns.begin(), columns.end(), [](const PrintedColumn& c) { return !c.group.empty(); });
@@ -135,20 +135,20 @@ int ReportSheet::AddHeading(int row, std::span<const PrintedColumn> columns) {
     return last_row + 1;
 }
 
-void ReportSheet::AddHeaderRow(int row, std::span<const std::string_view> headings) {
+void ReportSheet::AddHeaderRow(int row, std::span<const std::string_view> headings) const {
     if (headings.empty()) return;
     for (std::size_t i = 0; i < headings.size(); ++i) SetText(row, i, headings[i]);
     StyleHeaderRow(Cells(row, 0, headings.size() - 1));
 }
 
-void ReportSheet::AddHeaderRow(int row, std::span<const std::string> headings) {
+void ReportSheet::AddHeaderRow(int row, std::span<const std::string> headings) const {
     if (headings.empty()) return;
     for (std::size_t i = 0; i < headings.size(); ++i) SetText(row, i, headings[i]);
     StyleHeaderRow(Cells(row, 0, headings.size() - 1));
 }
 
 void ReportSheet::SetCells(int row, std::span<const PrintedColumn> columns, std::span<const ReportValue> values,
-                           std::size_t first) {
+                           std::size_t first) const {
     for (std::size_t i = first; i < columns.size() && i < values.size(); ++i) {
         const PrintedColumn& column = columns[i];
         const ReportValue& value = values[i];
@@ -181,7 +181,7 @@ void ReportSheet::SetCells(int row, std::span<const PrintedColumn> columns, std:
 }
 
 void ReportSheet::AddTotalRow(int row, std::span<const PrintedColumn> columns, std::span<const ReportValue> values,
-                              std::size_t label_span, std::string_view label) {
+                              std::size_t label_span, std::string_view label) const {
     const std::size_t span = std::max<std::size_t>(label_span, 1);
     const Range cells = Cells(row, 0, span - 1);
     SetText(row, 0, label);
@@ -191,7 +191,7 @@ void ReportSheet::AddTotalRow(int row, std::span<const PrintedColumn> columns, s
     StyleTotalRow(Cells(row, 0, std::max(columns.size(), span) - 1));
 }
 
-void ReportSheet::SetColumnWidths(std::span<const PrintedColumn> columns, int first_row, int last_row) {
+void ReportSheet::SetColumnWidths(std::span<const PrintedColumn> columns, int first_row, int last_row) const {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const reports::ColumnWidth& width = columns[i].width;
         if (width.xlsx_fit_max > 0) {
@@ -202,19 +202,19 @@ void ReportSheet::SetColumnWidths(std::span<const PrintedColumn> columns, int fi
     }
 }
 
-void ReportSheet::SetColumnWidths(std::span<const double> widths) {
+void ReportSheet::SetColumnWidths(std::span<const double> widths) const {
     for (std::size_t i = 0; i < widths.size(); ++i) SetColumnWidth(i, widths[i]);
 }
 
 // ---- cells -------------------------------------------------------------------------------------------------
 
-void ReportSheet::SetText(int row, std::size_t column, std::string_view text) {
+void ReportSheet::SetText(int row, std::size_t column, std::string_view text) const {
     sheet_->SetText(row, ColumnOf(column), text);
 }
 
-void ReportSheet::SetText(const Range& range, std::string_view text) { sheet_->SetText(KitRange(range), text); }
+void ReportSheet::SetText(const Range& range, std::string_view text) const { sheet_->SetText(KitRange(range), text); }
 
-void ReportSheet::SetValue(int row, std::size_t index, const ReportValue& value) {
+void ReportSheet::SetValue(int row, std::size_t index, const ReportValue& value) const {
     using namespace std::chrono;
     const int column = ColumnOf(index);
     output::XlsxSheet& sheet = *sheet_;
@@ -250,33 +250,37 @@ void ReportSheet::SetValue(int row, std::size_t index, const ReportValue& value)
 
 // ---- looks -------------------------------------------------------------------------------------------------
 
-void ReportSheet::Style(const Range& range, const output::XlsxStyle& change) { sheet_->Style(KitRange(range), change); }
+void ReportSheet::Style(const Range& range, const output::XlsxStyle& change) const {
+    sheet_->Style(KitRange(range), change);
+}
 
-void ReportSheet::Merge(const Range& range) { sheet_->Merge(KitRange(range)); }
+void ReportSheet::Merge(const Range& range) const { sheet_->Merge(KitRange(range)); }
 
-void ReportSheet::StyleHeaderRow(const Range& range) { XlsxReport::StyleHeaderRow(*sheet_, KitRange(range)); }
+void ReportSheet::StyleHeaderRow(const Range& range) const { XlsxReport::StyleHeaderRow(*sheet_, KitRange(range)); }
 
-void ReportSheet::StyleTotalRow(const Range& range) { XlsxReport::StyleTotalRow(*sheet_, KitRange(range)); }
+void ReportSheet::StyleTotalRow(const Range& range) const { XlsxReport::StyleTotalRow(*sheet_, KitRange(range)); }
 
-void ReportSheet::FormatMoney(const Range& range) { XlsxReport::FormatMoneyRange(*sheet_, KitRange(range)); }
+void ReportSheet::FormatMoney(const Range& range) const { XlsxReport::FormatMoneyRange(*sheet_, KitRange(range)); }
 
-void ReportSheet::FormatDate(const Range& range) { XlsxReport::FormatDateRange(*sheet_, KitRange(range)); }
+void ReportSheet::FormatDate(const Range& range) const { XlsxReport::FormatDateRange(*sheet_, KitRange(range)); }
 
 // ---- rows, columns and the sheet ---------------------------------------------------------------------------
 
-void ReportSheet::SetRowHeight(int row, double points) { sheet_->SetRowHeight(row, points); }
+void ReportSheet::SetRowHeight(int row, double points) const { sheet_->SetRowHeight(row, points); }
 
-void ReportSheet::SetColumnWidth(std::size_t column, double width) { sheet_->SetColumnWidth(ColumnOf(column), width); }
+void ReportSheet::SetColumnWidth(std::size_t column, double width) const {
+    sheet_->SetColumnWidth(ColumnOf(column), width);
+}
 
 std::optional<double> ReportSheet::ColumnWidth(std::size_t column) const {
     return sheet_->ColumnWidth(ColumnOf(column));
 }
 
-void ReportSheet::SetAutoFilter(const Range& range) { sheet_->SetAutoFilter(KitRange(range)); }
+void ReportSheet::SetAutoFilter(const Range& range) const { sheet_->SetAutoFilter(KitRange(range)); }
 
-void ReportSheet::FreezeHeader(int header_row) { XlsxReport::FreezeHeader(*sheet_, header_row); }
+void ReportSheet::FreezeHeader(int header_row) const { XlsxReport::FreezeHeader(*sheet_, header_row); }
 
-void ReportSheet::StreamRows(int first_row, int count, output::XlsxSheet::RowFiller fill) {
+void ReportSheet::StreamRows(int first_row, int count, output::XlsxSheet::RowFiller fill) const {
     sheet_->StreamRows(first_row, count, std::move(fill));
 }
 

@@ -29,7 +29,9 @@ struct ReportRequest;
 //! Report code draws its sheets through it alone, so no layout turns a
 //! column index into a sheet column of its own.
 //!
-//! A handle: copies draw on the same sheet, which the workbook owns.
+//! A handle, like a reference: copies draw on the same sheet, which the
+//! workbook owns, and a const one draws too (a filler of streamed rows holds
+//! its copy).
 class ReportSheet {
 public:
     enum class Orientation { kPortrait, kLandscape };
@@ -62,22 +64,22 @@ public:
 
     //! Row 1 over the first `columns` columns, merged: the title on the report
     //! blue in bold white 13 pt, centred, 22 points high.
-    void AddTitleRow(std::string_view title, std::size_t columns);
+    void AddTitleRow(std::string_view title, std::size_t columns) const;
     //! The request's heading (ReportHeading): the title row, the firm line, period, the
     //! Saga Web provenance and the warnings, each a row merged over the first
     //! `columns` columns; returns the first free row below (4 for an ordinary
     //! firm without warnings).
     int AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
-                          const std::optional<std::string>& extra_warning = std::nullopt);
+                          const std::optional<std::string>& extra_warning = std::nullopt) const;
     //! For an imported Saga Web firm, the provenance line at `row` and, when the
     //! backup is early for the period, the red caution below it, over the
     //! first `columns` columns; returns the next free row.
     int AddSnapshotProvenance(const models::FirmInfo& firm, std::chrono::year_month_day period_end, int row,
-                              std::size_t columns);
+                              std::size_t columns) const;
     //! The text in the first cell of `range`, the range merged, in the look.
-    void AddBand(const Range& range, std::string_view text, const output::XlsxStyle& look = {});
+    void AddBand(const Range& range, std::string_view text, const output::XlsxStyle& look = {}) const;
     //! A red "‼ " warning over the first `columns` columns of `row`, wrapped, 28 points high.
-    void AddWarningRow(int row, std::size_t columns, std::string_view text);
+    void AddWarningRow(int row, std::size_t columns, std::string_view text) const;
 
     // ---- the printed table ---------------------------------------------------------------------------------
 
@@ -85,64 +87,64 @@ public:
     //! when columns are grouped, a group's heading merged over its columns'
     //! own headings in the row below and a heading without a group merged over
     //! both rows; in the header look. Returns the first row below the heading.
-    int AddHeading(int row, std::span<const PrintedColumn> columns);
+    int AddHeading(int row, std::span<const PrintedColumn> columns) const;
     //! One row of headings from column 0 on, in the header look, for a table
     //! whose columns no declaration gives (a dashboard's, a form's).
-    void AddHeaderRow(int row, std::span<const std::string_view> headings);
-    void AddHeaderRow(int row, std::span<const std::string> headings);
+    void AddHeaderRow(int row, std::span<const std::string_view> headings) const;
+    void AddHeaderRow(int row, std::span<const std::string> headings) const;
     //! Cells `first` to the last of `row` from the values, each as its column
     //! writes it: a text (blank for an empty value), a number in the
     //! money, count or rate format (blank when empty), a date, a flag's mark; a
     //! centred or right-aligned column's cells styled so.
     void SetCells(int row, std::span<const PrintedColumn> columns, std::span<const ReportValue> values,
-                  std::size_t first = 0);
+                  std::size_t first = 0) const;
     //! A total row: the label ("TOTAL") right-aligned, merged over the first
     //! `label_span` columns, the values from there on, the total look over
     //! every column.
     void AddTotalRow(int row, std::span<const PrintedColumn> columns, std::span<const ReportValue> values,
-                     std::size_t label_span, std::string_view label = "TOTAL");
+                     std::size_t label_span, std::string_view label = "TOTAL") const;
     //! The columns' widths: fixed, fitted to rows first_row..last_row between
     //! the two widths, or left at the default.
-    void SetColumnWidths(std::span<const PrintedColumn> columns, int first_row, int last_row);
+    void SetColumnWidths(std::span<const PrintedColumn> columns, int first_row, int last_row) const;
     //! Column i gets widths[i].
-    void SetColumnWidths(std::span<const double> widths);
+    void SetColumnWidths(std::span<const double> widths) const;
 
     // ---- cells ---------------------------------------------------------------------------------------------
 
-    void SetText(int row, std::size_t column, std::string_view text);
+    void SetText(int row, std::size_t column, std::string_view text) const;
     //! The same text in every cell of the range.
-    void SetText(const Range& range, std::string_view text);
+    void SetText(const Range& range, std::string_view text) const;
     //! Writes the value into the cell as its spreadsheet kind: text, number,
     //! boolean, date, date and time, time span; a list as its invariant text;
     //! nothing for an empty value.
-    void SetValue(int row, std::size_t column, const ReportValue& value);
+    void SetValue(int row, std::size_t column, const ReportValue& value) const;
 
     // ---- looks ---------------------------------------------------------------------------------------------
 
-    void Style(const Range& range, const output::XlsxStyle& change);
+    void Style(const Range& range, const output::XlsxStyle& change) const;
     //! Merges the range into one cell that shows its first cell's value.
-    void Merge(const Range& range);
+    void Merge(const Range& range) const;
     //! The header look: bold on grey, centred both ways, thin borders around and between the cells.
-    void StyleHeaderRow(const Range& range);
+    void StyleHeaderRow(const Range& range) const;
     //! The total look: bold on darker grey with thin lines above and below.
-    void StyleTotalRow(const Range& range);
+    void StyleTotalRow(const Range& range) const;
     //! Right-aligned in the money format.
-    void FormatMoney(const Range& range);
+    void FormatMoney(const Range& range) const;
     //! Centred in the date format.
-    void FormatDate(const Range& range);
+    void FormatDate(const Range& range) const;
 
     // ---- rows, columns and the sheet -----------------------------------------------------------------------
 
-    void SetRowHeight(int row, double points);
-    void SetColumnWidth(std::size_t column, double width);
+    void SetRowHeight(int row, double points) const;
+    void SetColumnWidth(std::size_t column, double width) const;
     //! The width set for the column; none while it has the default width.
     std::optional<double> ColumnWidth(std::size_t column) const;
-    void SetAutoFilter(const Range& range);
+    void SetAutoFilter(const Range& range) const;
     //! Rows 1..header_row stay in view while scrolling and repeat on every printed page.
-    void FreezeHeader(int header_row);
+    void FreezeHeader(int header_row) const;
     //! The `count` rows from `first_row` on are made by `fill` as the workbook
     //! is saved, one at a time (output::XlsxSheet::StreamRows).
-    void StreamRows(int first_row, int count, output::XlsxSheet::RowFiller fill);
+    void StreamRows(int first_row, int count, output::XlsxSheet::RowFiller fill) const;
 
 private:
     //! The sheet column of printed column `index`: the one place where a column index becomes the kit's.
