@@ -146,10 +146,10 @@ void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const 
                                          Totals(result.schedule));
     if (result.movements.empty()) return;
 
-    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
-    const int heading =
-        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kSheetTitle) + " — detaliu mișcări");
-    int row = heading;
+    const AccountSheetLayout::MovementsSheet movements =
+        AccountSheetLayout::AddMovementsSheet(workbook, request, std::string(kSheetTitle) + " — detaliu mișcări");
+    const ReportSheet& sheet = movements.sheet;
+    int row = movements.heading_row;
     const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
         if (subtotal) {
             AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, subtotal->code, subtotal->debit, subtotal->credit,
@@ -163,7 +163,7 @@ void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const 
         AccountSheetLayout::WriteMovementRow(sheet, ++row, movement);
     }
     flush(blocks.Finish());
-    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+    AccountSheetLayout::FinishMovementsSheet(movements, row);
 }
 
 }  // namespace tallyvane::reports

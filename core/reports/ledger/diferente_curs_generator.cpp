@@ -17,6 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/diferente_curs_columns.h"
 #include "core/reports/ledger/diferente_curs_json_payload.h"
@@ -149,41 +150,31 @@ void AddSignatures(output::PdfSection& section, const ReportRequest& request) {
 
 // ----- workbook ------------------------------------------------------------------------------------------------
 
-output::XlsxSheet& AddLandscapeSheet(output::XlsxWorkbook& workbook, std::string_view name) {
-    output::XlsxSheet& sheet = workbook.AddSheet(name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    return sheet;
-}
-
-//! A wrapped note merged over the sheet's columns.
-void NoteRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text, bool italic) {
-    const output::XlsxRange band = output::XlsxRange::Row(row, 1, last_column);
-    sheet.SetText(row, 1, text);
-    sheet.Merge(band);
-    sheet.Style(band, output::XlsxStyle{.italic = italic ? std::optional<bool>(true) : std::nullopt,
-                                        .vertical = output::XlsxVerticalAlignment::Top,
-                                        .wrap_text = true});
+//! A wrapped note merged over the sheet's first `columns` columns.
+void NoteRow(const ReportSheet& sheet, int row, int columns, std::string_view text, bool italic) {
+    sheet.AddBand(ReportSheet::Cells(row, 0, columns - 1), text,
+                  {.italic = italic ? std::optional<bool>(true) : std::nullopt,
+                   .vertical = output::XlsxVerticalAlignment::Top,
+                   .wrap_text = true});
     sheet.SetRowHeight(row, kNoteRowHeight);
 }
 
 void BuildLedgerSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
                       std::span<const DiferenteCursRow> rows) {
-    output::XlsxSheet& sheet = AddLandscapeSheet(workbook, DiferenteCursGenerator::kSettlementSheet);
-    int row =
-        XlsxReport::AddFirmHeaderBand(sheet, request, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
+    const ReportSheet sheet =
+        ReportSheet::Add(workbook, DiferenteCursGenerator::kSettlementSheet, ReportSheet::Orientation::kLandscape);
+    int row = sheet.AddFirmHeaderBand(request, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
     NoteRow(sheet, row, kSettlementColumns, DiferenteCursGenerator::kSettlementNote, true);
     row += 2;
 
     const ReportColumns<DiferenteCursRow>& columns = DiferenteCursColumns::Settlement();
     const auto printed = columns.Printed();
-    row = XlsxReport::AddHeading(sheet, row, printed);
+    row = sheet.AddHeading(row, printed);
     const int first_data = row;
-    for (const DiferenteCursRow& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(kSettlementColumns, SumOfDifferences(rows)),
-                            kSettlementLabelSpan, DiferenteCursGenerator::kSettlementTotal);
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, row);
+    for (const DiferenteCursRow& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddTotalRow(row, printed, TotalValues(kSettlementColumns, SumOfDifferences(rows)), kSettlementLabelSpan,
+                      DiferenteCursGenerator::kSettlementTotal);
+    sheet.SetColumnWidths(printed, first_data, row);
 }
 
 }  // namespace
@@ -324,16 +315,16 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
 
 void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                        const RevaluationRegister& reg) {
-    output::XlsxSheet& sheet = AddLandscapeSheet(workbook, kRevaluationSheet);
-    int row = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kRevaluationColumns);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kRevaluationSheet, ReportSheet::Orientation::kLandscape);
+    int row = sheet.AddFirmHeaderBand(request, kTitle, kRevaluationColumns);
     if (NothingToReport(reg)) {
-        sheet.SetText(row, 1, kNothingToReport);
+        sheet.SetText(row, 0, kNothingToReport);
         return;
     }
     if (reg.Availability() == RevaluationAvailability::LedgerOnly) {
         NoteRow(sheet, row, kRevaluationColumns, std::string(kLedgerOnly) + std::string(kSeeSettlementSheet), false);
     } else {
-        sheet.SetText(row, 1, kSourceXlsx);
+        sheet.SetText(row, 0, kSourceXlsx);
     }
     row += 2;
 
@@ -342,35 +333,35 @@ void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Rep
     const std::vector<MonthTable> months = MonthTables(reg);
     for (const MonthTable& month : months) {
         if (month.heading) {
-            sheet.SetText(row, 1, *month.heading);
-            sheet.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
+            sheet.SetText(row, 0, *month.heading);
+            sheet.Style(ReportSheet::Cell(row, 0), {.bold = true});
             ++row;
         }
-        row = XlsxReport::AddHeading(sheet, row, printed);
-        for (const DiferenteCursRow& line : month.rows)
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-        XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(kRevaluationColumns, month.total),
-                                kRevaluationLabelSpan, month.total_label);
+        row = sheet.AddHeading(row, printed);
+        for (const DiferenteCursRow& line : month.rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+        sheet.AddTotalRow(row, printed, TotalValues(kRevaluationColumns, month.total), kRevaluationLabelSpan,
+                          month.total_label);
         row += 2;
     }
     if (months.size() > 1) {
-        sheet.SetText(row, kRevaluationColumns - 1, "Total general");
-        ReportFileWriter::ToCellValue(sheet, row, kRevaluationColumns, reg.TotalDifference());
-        sheet.Style(output::XlsxRange::Cell(row, kRevaluationColumns - 1), output::XlsxStyle{.bold = true});
-        sheet.Style(output::XlsxRange::Cell(row, kRevaluationColumns),
-                    output::XlsxStyle{.bold = true,
-                                      .horizontal = output::XlsxHorizontalAlignment::Right,
-                                      .number_format = std::string(XlsxReport::kMoneyFormat)});
+        // The grand total stands under the months' totals: its label in the column before the difference.
+        const std::size_t difference = printed.size() - 1;
+        sheet.SetText(row, difference - 1, "Total general");
+        sheet.SetValue(row, difference, reg.TotalDifference());
+        sheet.Style(ReportSheet::Cell(row, difference - 1), {.bold = true});
+        sheet.Style(ReportSheet::Cell(row, difference), {.bold = true,
+                                                         .horizontal = output::XlsxHorizontalAlignment::Right,
+                                                         .number_format = std::string(XlsxReport::kMoneyFormat)});
         row += 2;
     }
     if (!months.empty()) {
-        sheet.SetText(row, 1, kLegendXlsx);
+        sheet.SetText(row, 0, kLegendXlsx);
         if (reg.UnvalidatedCount() > 0) {
-            sheet.SetText(row + 1, 1, UnvalidatedNote(reg.Rows()));
-            sheet.Style(output::XlsxRange::Cell(row + 1, 1), output::XlsxStyle{.font_color = XlsxReport::kWarningText});
+            sheet.SetText(row + 1, 0, UnvalidatedNote(reg.Rows()));
+            sheet.Style(ReportSheet::Cell(row + 1, 0), {.font_color = XlsxReport::kWarningText});
         }
     }
-    XlsxReport::SetColumnWidths(sheet, printed, 1, row);
+    sheet.SetColumnWidths(printed, 1, row);
 
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
     if (!notes.empty()) BuildLedgerSheet(workbook, request, notes);

@@ -130,11 +130,11 @@ void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Report
                                          Totals(result.schedule));
     if (result.schedule.empty()) return;
 
-    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
-    const int heading =
-        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kTitle) + " — detaliu mișcări");
+    const AccountSheetLayout::MovementsSheet movements =
+        AccountSheetLayout::AddMovementsSheet(workbook, request, std::string(kTitle) + " — detaliu mișcări");
+    const ReportSheet& sheet = movements.sheet;
     const auto ranges = MovementsByAccount(result.movements);
-    int row = heading;
+    int row = movements.heading_row;
     for (const DeferredAccountRow& account : result.schedule) {
         AccountSheetLayout::WriteOpeningRow(sheet, ++row, account.account_code, account.OpeningNet());
         if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
@@ -145,7 +145,7 @@ void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Report
         AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, account.account_code, account.period_debit,
                                                  account.period_credit, account.ClosingNet());
     }
-    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+    AccountSheetLayout::FinishMovementsSheet(movements, row);
 }
 
 }  // namespace tallyvane::reports

@@ -18,7 +18,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/partner_balance_columns.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 
@@ -166,20 +166,18 @@ void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::strin
 
 void PartnerBalanceGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title, PartnerSide side,
                                         const ReportRequest& request, std::span<const PartnerBalanceRow> rows) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
 
     const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
     const auto printed = columns.Printed();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(printed.size()));
-    const int first_data = XlsxReport::AddHeading(sheet, heading, printed);
+    const int heading = sheet.AddFirmHeaderBand(request, title, printed.size());
+    const int first_data = sheet.AddHeading(heading, printed);
     int row = first_data;
-    for (const PartnerBalanceRow& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+    for (const PartnerBalanceRow& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
     const int total_row = row;
-    XlsxReport::AddTotalRow(sheet, total_row, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
-    XlsxReport::FreezeHeader(sheet, first_data - 1);
+    sheet.AddTotalRow(total_row, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
+    sheet.SetColumnWidths(printed, first_data, total_row);
+    sheet.FreezeHeader(first_data - 1);
 }
 
 }  // namespace tallyvane::reports

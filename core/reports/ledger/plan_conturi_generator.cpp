@@ -13,7 +13,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_code_text.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
@@ -213,43 +213,34 @@ void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
 
 void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                      std::span<const PlanConturiRow> rows) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
     const ReportColumns<PlanConturiRow>& columns = PlanConturiRow::Columns();
     const auto printed = columns.Printed();
     const std::size_t last_column = printed.size() - 1;
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first_data = XlsxReport::AddHeading(sheet, heading, printed);
+    const int heading = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int first_data = sheet.AddHeading(heading, printed);
     int row = first_data;
     for (const ChartLine& line : GroupByClass(rows)) {
         if (!line.row) {
-            const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
-            sheet.SetText(row, band.first_column, line.heading);
-            sheet.Merge(band);
-            sheet.Style(band, output::XlsxStyle{.bold = true, .fill_color = kClassHeadingFill});
+            sheet.AddBand(ReportSheet::Cells(row, 0, last_column), line.heading,
+                          {.bold = true, .fill_color = kClassHeadingFill});
         } else {
-            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*line.row));
+            sheet.SetCells(row, printed, columns.PrintedValues(*line.row));
         }
         ++row;
     }
 
     const int total_row = row;
-    const output::XlsxRange total = XlsxReport::Cells(total_row, 0, last_column);
-    sheet.SetText(total_row, total.first_column, TotalLabel(rows.size()));
-    sheet.Merge(total);
-    sheet.Style(total, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
-    XlsxReport::StyleTotalRow(sheet, total);
+    const ReportSheet::Range total = ReportSheet::Cells(total_row, 0, last_column);
+    sheet.AddBand(total, TotalLabel(rows.size()), {.horizontal = output::XlsxHorizontalAlignment::Right});
+    sheet.StyleTotalRow(total);
 
-    const output::XlsxRange legend = XlsxReport::Cells(total_row + 1, 0, last_column);
-    sheet.SetText(total_row + 1, legend.first_column, kLegend);
-    sheet.Merge(legend);
-    sheet.Style(legend, output::XlsxStyle{.font_size = 8, .italic = true, .wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(total_row + 1, 0, last_column), kLegend,
+                  {.font_size = 8, .italic = true, .wrap_text = true});
     sheet.SetRowHeight(total_row + 1, kLegendRowHeight);
 
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.SetColumnWidths(printed, first_data, total_row);
+    sheet.FreezeHeader(heading);
 }
 
 }  // namespace tallyvane::reports

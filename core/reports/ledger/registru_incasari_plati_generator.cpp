@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 
 namespace tallyvane::reports {
@@ -224,14 +224,14 @@ void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, con
         total.Format().font.bold = true;
         total.shading = kMonthTotalShading;
         total.top_border = output::PdfBorder{0.5, kMonthTotalTopBorder};
-        total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+        total.Cell(0).SetMergeRight(kLabelColumns - 1);
         PdfReport::SetCell(total, 0, MonthTotalLabel(block.month), output::PdfAlignment::kRight);
         PdfReport::SetCells(total, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
                             kLabelColumns);
     }
 
     output::PdfRow& grand = PdfReport::AddTotalRow(table);
-    grand.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+    grand.Cell(0).SetMergeRight(kLabelColumns - 1);
     PdfReport::SetCell(grand, 0, std::string(kGrandTotal), output::PdfAlignment::kRight);
     PdfReport::SetCells(grand, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
                         kLabelColumns);
@@ -242,37 +242,26 @@ void RegistruIncasariPlatiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, c
     using output::XlsxHorizontalAlignment;
     const auto printed = Columns().Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kFileStem);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
+    const ReportSheet sheet = ReportSheet::Add(workbook, kFileStem);
 
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()),
-                                                     FormNoticeFor(*request.firm));
-    const int first_line = XlsxReport::AddHeading(sheet, header, printed);
-    const auto label_row = [&](int row, std::string_view text) {
-        const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabelColumns - 1);
-        sheet.SetText(row, label.first_column, text);
-        sheet.Merge(label);
-        return label;
-    };
+    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size(), FormNoticeFor(*request.firm));
+    const int first_line = sheet.AddHeading(header, printed);
+    const auto label = [](int row) { return ReportSheet::Cells(row, 0, kLabelColumns - 1); };
     int row = first_line;
     for (const MonthBlock& block : MonthBlocks(rows)) {
-        for (const Row& line : block.rows) XlsxReport::SetCells(sheet, row++, printed, LineValues(line));
-        const output::XlsxRange label = label_row(row, MonthTotalLabel(block.month));
-        sheet.Style(label, {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
-        XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
-                             kLabelColumns);
-        sheet.Style(XlsxReport::Cells(row++, kLabelColumns, last), {.bold = true});
+        for (const Row& line : block.rows) sheet.SetCells(row++, printed, LineValues(line));
+        sheet.AddBand(label(row), MonthTotalLabel(block.month),
+                      {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
+        sheet.SetCells(row, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns), kLabelColumns);
+        sheet.Style(ReportSheet::Cells(row++, kLabelColumns, last), {.bold = true});
     }
 
-    const output::XlsxRange label = label_row(row, kGrandTotal);
-    sheet.Style(label, {.horizontal = XlsxHorizontalAlignment::Right});
-    XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
-                         kLabelColumns);
-    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, last));
+    sheet.AddBand(label(row), kGrandTotal, {.horizontal = XlsxHorizontalAlignment::Right});
+    sheet.SetCells(row, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns), kLabelColumns);
+    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, last));
 
-    XlsxReport::SetColumnWidths(sheet, printed, first_line, row);
-    XlsxReport::FreezeHeader(sheet, first_line - 1);
+    sheet.SetColumnWidths(printed, first_line, row);
+    sheet.FreezeHeader(first_line - 1);
 }
 
 }  // namespace tallyvane::reports

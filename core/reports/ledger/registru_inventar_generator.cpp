@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
@@ -42,15 +42,6 @@ output::PdfParagraph& AddSecondary(output::PdfSection& section, std::string text
     paragraph.Format().font.size_pt = size_pt;
     paragraph.Format().font.color = PdfReport::kSecondaryText;
     return paragraph;
-}
-
-//! A text over the row's seven columns, merged.
-void BandText(output::XlsxSheet& sheet, int row, std::size_t last_column, std::string_view text,
-              const output::XlsxStyle& look) {
-    const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
-    sheet.SetText(row, band.first_column, text);
-    sheet.Merge(band);
-    sheet.Style(band, look);
 }
 
 }  // namespace
@@ -230,24 +221,24 @@ void RegistruInventarGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const 
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    BandText(sheet, band, last, SubtitleFor(request.to), {.horizontal = output::XlsxHorizontalAlignment::Center});
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int band = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    sheet.AddBand(ReportSheet::Cells(band, 0, last), SubtitleFor(request.to),
+                  {.horizontal = output::XlsxHorizontalAlignment::Center});
     if (rows.empty()) {
-        sheet.SetText(band + 2, 1, kEmptyRegister);
+        sheet.SetText(band + 2, 0, kEmptyRegister);
         return;
     }
     const int heading = band + 2;
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
-    sheet.Style(output::XlsxRange{heading, 1, first - 1, static_cast<int>(printed.size())}, {.wrap_text = true});
+    const int first = sheet.AddHeading(heading, printed);
+    sheet.Style(ReportSheet::Block(heading, 0, first - 1, last), {.wrap_text = true});
     int row = first;
-    for (const Row& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    BandText(sheet, row + 1, last, kValuationNote, {.wrap_text = true});
-    BandText(sheet, row + 2, last, ScopeNoteFor(static_cast<int>(request.from.year())), {.wrap_text = true});
-    XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    for (const Row& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddBand(ReportSheet::Cells(row + 1, 0, last), kValuationNote, {.wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(row + 2, 0, last), ScopeNoteFor(static_cast<int>(request.from.year())),
+                  {.wrap_text = true});
+    sheet.SetColumnWidths(printed, first, row - 1);
+    sheet.FreezeHeader(first - 1);
 }
 
 }  // namespace tallyvane::reports

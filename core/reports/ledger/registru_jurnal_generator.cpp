@@ -21,7 +21,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/ledger/registru_jurnal_lines.h"
 #include "core/repositories/firms/signatures_repository.h"
@@ -254,21 +254,18 @@ void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
                                         const RegistruJurnalLines& lines) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int heading = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int first = sheet.AddHeading(heading, printed);
     const auto count = static_cast<int>(lines.PrintedCount());
     const int total_row = first + count;
-    XlsxReport::SetColumnWidths(sheet, printed, first, total_row);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, total_row);
+    sheet.FreezeHeader(first - 1);
 
     const auto reader = std::make_shared<RegistruJurnalLines::Reader>(lines);
-    sheet.StreamRows(first, count + 1, [&sheet, &lines, reader, printed, count](int index, int row) {
+    sheet.StreamRows(first, count + 1, [sheet, &lines, reader, printed, count](int index, int row) {
         if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, printed, AmountValues(lines.Debit(), lines.Credit()),
-                                    static_cast<int>(kLabelColumns));
+            sheet.AddTotalRow(row, printed, AmountValues(lines.Debit(), lines.Credit()), kLabelColumns);
             return;
         }
         const RegistruJurnalLines::Printed item = lines.PrintedAt(static_cast<std::size_t>(index));
@@ -277,16 +274,14 @@ void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
             for (ReportValue& value : values) {
                 if (auto* text = std::get_if<std::string>(&value.value)) *text = common::TrimEnd(*text);
             }
-            XlsxReport::SetCells(sheet, row, printed, values);
+            sheet.SetCells(row, printed, values);
             return;
         }
         const RegistruJurnalLines::Day& day = lines.Days()[item.index];
-        const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabelColumns - 1);
-        sheet.SetText(row, label.first_column, DaySubtotalLabel(day.date));
-        sheet.Merge(label);
-        sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
-        XlsxReport::SetCells(sheet, row, printed, AmountValues(day.debit, day.credit), kLabelColumns);
-        sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+        sheet.AddBand(ReportSheet::Cells(row, 0, kLabelColumns - 1), DaySubtotalLabel(day.date),
+                      {.horizontal = output::XlsxHorizontalAlignment::Right});
+        sheet.SetCells(row, printed, AmountValues(day.debit, day.credit), kLabelColumns);
+        sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
     });
 }
 

@@ -15,7 +15,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/account_pair_turnover.h"
@@ -180,7 +180,7 @@ void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, co
     for (const Row& row : rows) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(row));
     // The total never stands alone at the top of a page.
     if (!rows.empty()) table.Row(table.RowCount() - 1).keep_with = 1;
-    PdfReport::AddTotalRow(table, printed, TotalValues(rows), static_cast<int>(kLabelColumns));
+    PdfReport::AddTotalRow(table, printed, TotalValues(rows), kLabelColumns);
     PdfReport::AddJournalSignatureBlock(section, signatures, request);
 }
 
@@ -188,16 +188,14 @@ void RegistruJurnalSinteticGenerator::BuildXlsx(output::XlsxWorkbook& workbook, 
                                                 std::span<const Row> rows) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int heading = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int first = sheet.AddHeading(heading, printed);
     int row = first;
-    for (const Row& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(rows), static_cast<int>(kLabelColumns));
-    XlsxReport::SetColumnWidths(sheet, printed, first, row);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    for (const Row& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddTotalRow(row, printed, TotalValues(rows), kLabelColumns);
+    sheet.SetColumnWidths(printed, first, row);
+    sheet.FreezeHeader(first - 1);
 }
 
 }  // namespace tallyvane::reports
