@@ -35,9 +35,9 @@ protected:
 TEST_F(ReportSheetTest, OrdinaryFirmBandFillsThreeRows) {
     output::XlsxWorkbook workbook;
     ReportSheet sheet = ReportSheet::Add(workbook, "J");
-    const int next = sheet.AddFirmHeaderBand(
-        RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}), "Jurnal de cumpărări",
-        6);
+    const int next =
+        sheet.AddFirmHeaderBand(RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
+                                "Jurnal de cumpărări", 6);
     EXPECT_EQ(next, 4);
     const auto package = Saved(workbook);
     EXPECT_EQ(package.Text("J", "A1"), "Jurnal de cumpărări");

@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_sheet_layout.h"
 #include "core/reports/tax/cont_profit_pierdere_columns.h"
 #include "core/reports/tax/cont_profit_pierdere_json_payload.h"
@@ -40,8 +40,6 @@ constexpr int kRecapLabelSpan = 2;
 //! its total label the columns before the amounts.
 constexpr int kOpeningLabelSpan = 7;
 constexpr int kTotalLabelSpan = 5;
-constexpr int kRecapColumns = 4;
-constexpr int kMovementColumns = 8;
 
 std::string OpeningLabel(std::string_view code) { return "Sold inițial cont " + common::Trim(code); }
 
@@ -146,44 +144,41 @@ void AddMovementBlock(output::PdfSection& section, const FiseDeContResult& sheet
 
 void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
                      std::span<const ContProfitPierdereRecapRow> recap) {
-    output::XlsxSheet& xs = workbook.AddSheet(ContProfitPierdereGenerator::kRecapSheet);
-    XlsxReport::ApplyDefaultStyles(xs);
-    xs.SetPaperA4();
-    const int first_free = XlsxReport::AddFirmHeaderBand(
-        xs, request, "Cont profit și pierdere — cartea mare a contului 121", kRecapColumns);
-    if (sheet.schedule.empty()) {
-        xs.SetText(first_free, 1, ContProfitPierdereGenerator::kNothing);
-        return;
-    }
-    const DeferredAccountRow& first = sheet.schedule.front();
-    xs.SetText(first_free, 1, "Sold inițial");
-    XlsxReport::SetValue(xs, first_free, 2, first.OpeningNet());
-    xs.SetText(first_free, 3, "Sold final");
-    XlsxReport::SetValue(xs, first_free, 4, first.ClosingNet());
-    XlsxReport::FormatMoneyRange(xs, output::XlsxRange::Cell(first_free, 2));
-    XlsxReport::FormatMoneyRange(xs, output::XlsxRange::Cell(first_free, 4));
-
     const auto& columns = ContProfitPierdereRecapRow::Columns();
     const auto printed = columns.Printed();
+    const ReportSheet xs = ReportSheet::Add(workbook, ContProfitPierdereGenerator::kRecapSheet);
+    const int first_free =
+        xs.AddFirmHeaderBand(request, "Cont profit și pierdere — cartea mare a contului 121", printed.size());
+    if (sheet.schedule.empty()) {
+        xs.SetText(first_free, 0, ContProfitPierdereGenerator::kNothing);
+        return;
+    }
+    // The account's balances above the sections: each caption with its amount beside it.
+    const DeferredAccountRow& first = sheet.schedule.front();
+    xs.SetText(first_free, 0, "Sold inițial");
+    xs.SetValue(first_free, 1, first.OpeningNet());
+    xs.SetText(first_free, 2, "Sold final");
+    xs.SetValue(first_free, 3, first.ClosingNet());
+    xs.FormatMoney(ReportSheet::Cell(first_free, 1));
+    xs.FormatMoney(ReportSheet::Cell(first_free, 3));
+
     int row = first_free + 2;
     for (const auto& part : ContProfitPierdereGenerator::RecapSections(recap)) {
-        xs.SetText(row, 1, part.title);
-        xs.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
-        row = XlsxReport::AddHeading(xs, row + 1, printed);
+        xs.SetText(row, 0, part.title);
+        xs.Style(ReportSheet::Cell(row, 0), {.bold = true});
+        row = xs.AddHeading(row + 1, printed);
         for (const ContProfitPierdereRecapRow& line : part.rows) {
-            XlsxReport::SetCells(xs, row++, printed, columns.PrintedValues(line));
+            xs.SetCells(row++, printed, columns.PrintedValues(line));
         }
-        XlsxReport::AddTotalRow(xs, row, printed, columns.PrintedValues(SumOf(part), kRecapLabelSpan), kRecapLabelSpan,
-                                part.total_label);
+        xs.AddTotalRow(row, printed, columns.PrintedValues(SumOf(part), kRecapLabelSpan), kRecapLabelSpan,
+                       part.total_label);
         row += 2;
     }
-    const output::XlsxRange note = output::XlsxRange::Row(row, 1, kRecapColumns);
-    xs.SetText(row, 1, ContProfitPierdereGenerator::kClosingNote);
-    xs.Merge(note);
-    xs.Style(note, output::XlsxStyle{.vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
+    xs.AddBand(ReportSheet::Cells(row, 0, printed.size() - 1), ContProfitPierdereGenerator::kClosingNote,
+               {.vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
     xs.SetRowHeight(row, 36);
-    XlsxReport::SetColumnWidths(xs, printed, first_free + 2, row);
-    XlsxReport::FreezeHeader(xs, first_free + 2);
+    xs.SetColumnWidths(printed, first_free + 2, row);
+    xs.FreezeHeader(first_free + 2);
 }
 
 void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
@@ -191,39 +186,34 @@ void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
     const auto& columns = ContProfitPierdereColumns::Movements();
     const auto printed = columns.Printed();
     const std::size_t first_amount = columns.PrintedIndex("Debit");
-    const int description = static_cast<int>(columns.PrintedIndex("Description")) + 1;
-    output::XlsxSheet& xs = workbook.AddSheet(ContProfitPierdereGenerator::kMovementSheet);
-    XlsxReport::ApplyDefaultStyles(xs);
-    xs.SetLandscape();
-    xs.SetPaperA4();
-    const int heading =
-        XlsxReport::AddFirmHeaderBand(xs, request, "Cont profit și pierdere — detaliu mișcări", kMovementColumns);
-    int row = XlsxReport::AddHeading(xs, heading, printed) - 1;
+    const std::size_t balance = columns.PrintedIndex("RunningBalance");
+    const std::size_t description = columns.PrintedIndex("Description");
+    const ReportSheet xs =
+        ReportSheet::Add(workbook, ContProfitPierdereGenerator::kMovementSheet, ReportSheet::Orientation::kLandscape);
+    const int heading = xs.AddFirmHeaderBand(request, "Cont profit și pierdere — detaliu mișcări", printed.size());
+    int row = xs.AddHeading(heading, printed) - 1;
     const auto groups = MovementsByAccount(sheet.movements);
     for (const DeferredAccountRow& account : sheet.schedule) {
         ++row;
         xs.SetText(row, description, OpeningLabel(account.account_code));
         DeferredMovementRow opening{.running_balance = account.OpeningNet()};
-        XlsxReport::SetCells(xs, row, printed, columns.PrintedValues(MovementLine{&opening, {}}, kMovementColumns - 1),
-                             kMovementColumns - 1);
+        xs.SetCells(row, printed, columns.PrintedValues(MovementLine{&opening, {}}, balance), balance);
         if (const auto group = groups.find(account.account_code); group != groups.end()) {
             for (const DeferredMovementRow* movement : group->second) {
-                XlsxReport::SetCells(
-                    xs, ++row, printed,
-                    columns.PrintedValues(MovementLine{
-                        movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)}));
+                xs.SetCells(++row, printed,
+                            columns.PrintedValues(MovementLine{
+                                movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)}));
             }
         }
         ++row;
         const DeferredMovementRow total{
             .debit = account.period_debit, .credit = account.period_credit, .running_balance = account.ClosingNet()};
-        XlsxReport::SetCells(xs, row, printed, columns.PrintedValues(MovementLine{&total, {}}, first_amount),
-                             first_amount);
+        xs.SetCells(row, printed, columns.PrintedValues(MovementLine{&total, {}}, first_amount), first_amount);
         xs.SetText(row, description, AccountSheetLayout::AccountTotalLabel(common::Trim(account.account_code)));
-        XlsxReport::StyleTotalRow(xs, XlsxReport::Cells(row, 0, printed.size() - 1));
+        xs.StyleTotalRow(ReportSheet::Cells(row, 0, printed.size() - 1));
     }
-    XlsxReport::SetColumnWidths(xs, printed, heading + 1, row);
-    XlsxReport::FreezeHeader(xs, heading);
+    xs.SetColumnWidths(printed, heading + 1, row);
+    xs.FreezeHeader(heading);
 }
 
 }  // namespace

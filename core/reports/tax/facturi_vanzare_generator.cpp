@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/facturi_vanzare_json_payload.h"
 #include "core/reports/tax/ledger_bridge_renderer.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -268,22 +268,19 @@ void FacturiVanzareGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
                                         const std::optional<JurnalLedgerBridge>& bridge) {
     const auto& columns = FacturiVanzareColumns::Invoices();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int first = sheet.AddHeading(header, printed);
     int at = first;
     FacturaVanzareRow total;
     for (const FacturaVanzareRow& row : rows) {
-        XlsxReport::SetCells(sheet, at++, printed, columns.PrintedValues(row));
+        sheet.SetCells(at++, printed, columns.PrintedValues(row));
         AddAmounts(total, row);
     }
-    XlsxReport::AddTotalRow(sheet, at, printed, columns.PrintedValues(total, FacturiVanzareColumns::kSheetLabelSpan),
-                            FacturiVanzareColumns::kSheetLabelSpan);
-    XlsxReport::SetColumnWidths(sheet, printed, first, at);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.AddTotalRow(at, printed, columns.PrintedValues(total, FacturiVanzareColumns::kSheetLabelSpan),
+                      FacturiVanzareColumns::kSheetLabelSpan);
+    sheet.SetColumnWidths(printed, first, at);
+    sheet.FreezeHeader(first - 1);
 
     const std::vector<VatLegendLine> legend = Legend(rows);
     if (IsWide(rows)) {

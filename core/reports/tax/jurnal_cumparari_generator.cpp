@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/jurnal_cumparari_columns.h"
 #include "core/reports/tax/jurnal_cumparari_json_payload.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -326,12 +326,9 @@ void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const R
                                          std::span<const JurnalCumparariRow> rows) {
     const auto& columns = JurnalCumparariColumns::Workbook();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    int at = XlsxReport::AddHeading(sheet, header, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    int at = sheet.AddHeading(header, printed);
     // Each total is the sum of what its column shows.
     std::vector<ReportValue> totals(printed.size());
     std::vector<Decimal> sums(printed.size());
@@ -340,14 +337,14 @@ void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const R
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (const auto* amount = std::get_if<Decimal>(&values[i].value)) sums[i] += *amount;
         }
-        XlsxReport::SetCells(sheet, at++, printed, values);
+        sheet.SetCells(at++, printed, values);
     }
     for (std::size_t i = kSheetLabelSpan; i < printed.size(); ++i) {
         if (printed[i].format == ColumnFormat::kMoney) totals[i] = sums[i];
     }
-    XlsxReport::AddTotalRow(sheet, at, printed, totals, kSheetLabelSpan);
-    XlsxReport::SetColumnWidths(sheet, printed, header + 1, at);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.AddTotalRow(at, printed, totals, kSheetLabelSpan);
+    sheet.SetColumnWidths(printed, header + 1, at);
+    sheet.FreezeHeader(header);
 
     VatLegendBuilder legend(VatLegendSchemes::Purchase());
     for (const JurnalCumparariRow& row : rows) legend.Add(ToLegendInvoice(row));

@@ -17,7 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/micro_tax_columns.h"
 #include "core/reports/tax/micro_tax_json_payload.h"
 
@@ -188,53 +188,44 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
                                   const MicroTaxResult& result) {
     const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
     const PrintedRevenueColumns printed(columns, result.estimate);
-    const int sheet_columns = static_cast<int>(printed.columns.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kSheetTitle, sheet_columns);
+    const std::size_t last = printed.columns.size() - 1;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int heading = sheet.AddFirmHeaderBand(request, kSheetTitle, printed.columns.size());
 
-    int row = XlsxReport::AddHeading(sheet, heading, printed.columns);
+    int row = sheet.AddHeading(heading, printed.columns);
     const int first_data = row;
     RevenueTotals totals;
     for (const MicroRevenueRow& line : result.rows) {
-        XlsxReport::SetCells(sheet, row++, printed.columns, columns.PrintedValues(line));
+        sheet.SetCells(row++, printed.columns, columns.PrintedValues(line));
         totals.Add(line);
     }
     const int total_row = row;
-    XlsxReport::AddTotalRow(sheet, total_row, printed.columns, TotalValues(columns, totals), kTotalLabelSpan);
+    sheet.AddTotalRow(total_row, printed.columns, TotalValues(columns, totals), kTotalLabelSpan);
 
+    // The estimate under the table: each label over the first columns, its amount in the next one.
     row = total_row + 2;
     for (const EstimateLine& line : EstimateBlock(result)) {
-        const output::XlsxRange label = output::XlsxRange::Row(row, 1, kEstimateLabelColumns);
-        sheet.SetText(row, 1, line.label);
-        sheet.Merge(label);
-        sheet.SetText(row, kEstimateLabelColumns + 1, line.amount ? PdfReport::Money(*line.amount) : "—");
-        sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1),
-                    output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
-        if (line.bold) {
-            sheet.Style(label, output::XlsxStyle{.bold = true});
-            sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1), output::XlsxStyle{.bold = true});
-        }
+        const output::XlsxStyle weight{.bold = line.bold ? std::optional<bool>(true) : std::nullopt};
+        sheet.AddBand(ReportSheet::Cells(row, 0, kEstimateLabelColumns - 1), line.label, weight);
+        sheet.SetText(row, kEstimateLabelColumns, line.amount ? PdfReport::Money(*line.amount) : "—");
+        sheet.Style(ReportSheet::Cell(row, kEstimateLabelColumns),
+                    {.horizontal = output::XlsxHorizontalAlignment::Right});
+        sheet.Style(ReportSheet::Cell(row, kEstimateLabelColumns), weight);
         ++row;
     }
 
     const int note_row = row + 1;
     const std::string note = DisclaimerFor(request);
-    const output::XlsxRange band = output::XlsxRange::Row(note_row, 1, sheet_columns);
-    sheet.SetText(note_row, 1, note);
-    sheet.Merge(band);
-    sheet.Style(
-        band,
-        output::XlsxStyle{
-            .font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
+    sheet.AddBand(
+        ReportSheet::Cells(note_row, 0, last), note,
+        {.font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
 
-    XlsxReport::SetColumnWidths(sheet, printed.columns, first_data, total_row);
+    sheet.SetColumnWidths(printed.columns, first_data, total_row);
     double width = 0;
-    for (int column = 1; column <= sheet_columns; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
+    for (std::size_t column = 0; column <= last; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
     const double lines = static_cast<double>(note.size()) / (width * kNoteCharsPerWidth) + 1;
     sheet.SetRowHeight(note_row, std::min(409.0, static_cast<double>(static_cast<int>(lines) + 1) * kNoteLinePoints));
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.FreezeHeader(heading);
 }
 
 }  // namespace tallyvane::reports

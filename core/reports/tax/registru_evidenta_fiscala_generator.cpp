@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/registru_evidenta_fiscala_columns.h"
 #include "core/reports/tax/registru_evidenta_fiscala_json_payload.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -244,37 +244,29 @@ void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook,
                                                  std::span<const UnmappedTaxBucket> unmapped) {
     const auto& columns = RegistruEvidentaFiscalaColumns::Lines();
     const auto printed = columns.Printed();
-    const int last_column = static_cast<int>(printed.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int first =
-        XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, last_column, FormNotice(request.from, request.to));
-    sheet.SetText(first, 1, "An:");
-    sheet.SetText(first, 2, header.period_label);
-    sheet.SetText(first + 1, 1, kCorrection);
-    sheet.SetText(first + 2, 1, kSourceCaption);
-    sheet.SetText(first + 2, 2, header.SourceOfIncome());
+    const std::size_t amount = columns.PrintedIndex("Amount");
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int first = sheet.AddFirmHeaderBand(request, kTitle, printed.size(), FormNotice(request.from, request.to));
+    // The form's head: each caption in the first column, its value beside it.
+    sheet.SetText(first, 0, "An:");
+    sheet.SetText(first, 1, header.period_label);
+    sheet.SetText(first + 1, 0, kCorrection);
+    sheet.SetText(first + 2, 0, kSourceCaption);
+    sheet.SetText(first + 2, 1, header.SourceOfIncome());
     const int heading = first + 3;
-    int row = XlsxReport::AddHeading(sheet, heading, printed);
+    int row = sheet.AddHeading(heading, printed);
     const int first_line = row;
     for (const RegistruEvidentaFiscalaRow& line : rows) {
-        XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+        sheet.SetCells(row++, printed, columns.PrintedValues(line));
         if (IsIncomeLine(line)) ++row;
     }
-    if (row > first_line) XlsxReport::FormatMoneyRange(sheet, {first_line, last_column, row - 1, last_column});
+    if (row > first_line) sheet.FormatMoney(ReportSheet::Block(first_line, amount, row - 1, amount));
     if (!unmapped.empty()) {
-        ++row;
-        sheet.SetText(row, 2, kUnmappedHeading);
-        sheet.Style(output::XlsxRange::Cell(row++, 2), {.bold = true});
-        for (const UnmappedTaxBucket& bucket : unmapped) {
-            sheet.SetText(row, 2, bucket.tip);
-            XlsxReport::SetValue(sheet, row, 3, bucket.amount);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 3));
-        }
+        row = SituatieImpozitGenerator::AddUnmappedRows(sheet, row + 1, columns.PrintedIndex("Label"), kUnmappedHeading,
+                                                        unmapped);
     }
-    XlsxReport::SetColumnWidths(sheet, printed, heading, row);
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.SetColumnWidths(printed, heading, row);
+    sheet.FreezeHeader(heading);
 }
 
 }  // namespace tallyvane::reports

@@ -17,7 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/registru_fiscal_columns.h"
 #include "core/reports/tax/registru_fiscal_json_payload.h"
 #include "core/reports/tax/result_class_sections.h"
@@ -39,7 +39,6 @@ constexpr std::array<double, 6> kSummaryWidthsCm = {2.8, 2.3, 4.3, 2.3, 4.7, 2.2
 constexpr double kSummaryFontPt = 8.5;
 //! The columns a section's total label covers: the account and its name.
 constexpr int kTotalLabelSpan = 2;
-constexpr int kColumns = 5;
 
 bool Available(const FiscalRegister& reg) { return reg.availability == FiscalRegisterAvailability::Available; }
 
@@ -227,49 +226,44 @@ void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const 
 
 void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                         const FiscalRegister& reg) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int first_free = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
-    if (!Available(reg)) {
-        sheet.SetText(first_free, 1, kNoClosing);
-        return;
-    }
-    sheet.SetText(first_free, 1, SourceLine(reg, "", ")"));
-
     const auto& columns = RegistruFiscalColumns::Lines();
     const auto printed = columns.Printed();
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int first_free = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    if (!Available(reg)) {
+        sheet.SetText(first_free, 0, kNoClosing);
+        return;
+    }
+    sheet.SetText(first_free, 0, SourceLine(reg, "", ")"));
+
     int row = first_free + 2;
     for (const FiscalSection& part : Sections(reg.Rows())) {
-        sheet.SetText(row, 1, part.title);
-        sheet.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
-        row = XlsxReport::AddHeading(sheet, row + 1, printed);
+        sheet.SetText(row, 0, part.title);
+        sheet.Style(ReportSheet::Cell(row, 0), {.bold = true});
+        row = sheet.AddHeading(row + 1, printed);
         for (const RegistruFiscalRow& line : part.rows) {
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+            sheet.SetCells(row++, printed, columns.PrintedValues(line));
         }
-        XlsxReport::AddTotalRow(sheet, row, printed, columns.PrintedValues(TotalOf(part), kTotalLabelSpan),
-                                kTotalLabelSpan, part.total_label);
+        sheet.AddTotalRow(row, printed, columns.PrintedValues(TotalOf(part), kTotalLabelSpan), kTotalLabelSpan,
+                          part.total_label);
         row += 2;
     }
+    // The summary under the register: up to three pairs of a label and its amount a line, as on the page.
     for (const FooterLine& line : FooterLines(ProfitTaxSummary::From(reg.Rows(), reg.footer))) {
         bool written = false;
-        for (int k = 0; k < 3; ++k) {
-            const FooterCell& cell = line[static_cast<std::size_t>(k)];
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const FooterCell& cell = line[k];
             if (!cell.label) continue;
-            sheet.SetText(row, 2 * k + 1, *cell.label);
-            XlsxReport::SetValue(sheet, row, 2 * k + 2, cell.amount);
-            sheet.Style(output::XlsxRange::Cell(row, 2 * k + 2),
-                        output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right,
-                                          .number_format = std::string(XlsxReport::kMoneyFormat)});
-            if (cell.bold) {
-                sheet.Style(output::XlsxRange::Row(row, 2 * k + 1, 2 * k + 2), output::XlsxStyle{.bold = true});
-            }
+            sheet.SetText(row, 2 * k, *cell.label);
+            sheet.SetValue(row, 2 * k + 1, cell.amount);
+            sheet.FormatMoney(ReportSheet::Cell(row, 2 * k + 1));
+            if (cell.bold) sheet.Style(ReportSheet::Cells(row, 2 * k, 2 * k + 1), {.bold = true});
             written = true;
         }
         if (written) ++row;
     }
-    XlsxReport::SetColumnWidths(sheet, printed, first_free + 2, row);
-    XlsxReport::FreezeHeader(sheet, first_free + 2);
+    sheet.SetColumnWidths(printed, first_free + 2, row);
+    sheet.FreezeHeader(first_free + 2);
 }
 
 }  // namespace tallyvane::reports

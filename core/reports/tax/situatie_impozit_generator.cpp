@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/situatie_impozit_columns.h"
 #include "core/reports/tax/situatie_impozit_json_payload.h"
 #include "core/repositories/tax/situatie_impozit_data.h"
@@ -281,37 +281,38 @@ void SituatieImpozitGenerator::AddUnmappedWarning(output::PdfSection& section, s
     warning.Format().font.color = PdfReport::kWarningText;
 }
 
+int SituatieImpozitGenerator::AddUnmappedRows(const ReportSheet& sheet, int row, std::size_t column,
+                                              std::string_view heading, std::span<const UnmappedTaxBucket> unmapped) {
+    sheet.SetText(row, column, heading);
+    sheet.Style(ReportSheet::Cell(row++, column), {.bold = true});
+    for (const UnmappedTaxBucket& bucket : unmapped) {
+        sheet.SetText(row, column, bucket.tip);
+        sheet.SetValue(row, column + 1, bucket.amount);
+        sheet.FormatMoney(ReportSheet::Cell(row++, column + 1));
+    }
+    return row;
+}
+
 void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                          const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
     const auto& columns = SituatieImpozitColumns::Lines();
     const auto printed = columns.Printed();
-    const int last_column = static_cast<int>(printed.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, last_column);
-    int row = XlsxReport::AddHeading(sheet, header, printed);
-    sheet.SetText(row, 1, kTaxRateCaption);
-    XlsxReport::SetValue(sheet, row++, 2, data.tax_rate_percent);
-    sheet.SetText(row, 1, kAmortisationCaption);
-    XlsxReport::SetValue(sheet, row++, 2, data.amortisation_deductible);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    int row = sheet.AddHeading(header, printed);
+    // The rate and the deductible amortisation stand above the lines: a caption and its value.
+    sheet.SetText(row, 0, kTaxRateCaption);
+    sheet.SetValue(row++, 1, data.tax_rate_percent);
+    sheet.SetText(row, 0, kAmortisationCaption);
+    sheet.SetValue(row++, 1, data.amortisation_deductible);
     for (const SituatieImpozitRow& line : rows) {
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
-        if (line.label == kTaxLabel) sheet.Style(output::XlsxRange::Row(row, 1, last_column), {.bold = true});
+        sheet.SetCells(row, printed, columns.PrintedValues(line));
+        if (line.label == kTaxLabel) sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
         ++row;
     }
-    if (!data.unmapped.empty()) {
-        ++row;
-        sheet.SetText(row, 1, kUnmappedHeading);
-        sheet.Style(output::XlsxRange::Cell(row++, 1), {.bold = true});
-        for (const UnmappedTaxBucket& bucket : data.unmapped) {
-            sheet.SetText(row, 1, bucket.tip);
-            XlsxReport::SetValue(sheet, row, 2, bucket.amount);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 2));
-        }
-    }
-    XlsxReport::SetColumnWidths(sheet, printed, header, row);
-    XlsxReport::FreezeHeader(sheet, header);
+    if (!data.unmapped.empty()) row = AddUnmappedRows(sheet, row + 1, 0, kUnmappedHeading, data.unmapped);
+    sheet.SetColumnWidths(printed, header, row);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

@@ -30,6 +30,8 @@ struct SituatieImpozitData;
 
 namespace tallyvane::reports {
 
+class ReportSheet;
+
 class ReportFileWriter;
 
 //! The income-tax statement ("Situație impozit") of a firm that keeps
@@ -93,6 +95,11 @@ public:
     //! The red paragraph that lists the unclassified categories after `lead`; nothing without them.
     static void AddUnmappedWarning(output::PdfSection& section, std::string_view lead,
                                    std::span<const repositories::UnmappedTaxBucket> unmapped);
+    //! The unclassified categories on a sheet from `row` on: the heading in
+    //! bold, then each category with its amount in the next column. Returns
+    //! the row below them.
+    static int AddUnmappedRows(const ReportSheet& sheet, int row, std::size_t column, std::string_view heading,
+                               std::span<const repositories::UnmappedTaxBucket> unmapped);
     //! One sheet: the header band, the headings, the percentage and the
     //! amortisation, the nine lines and the unclassified categories.
     static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
