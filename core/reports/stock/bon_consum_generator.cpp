@@ -24,7 +24,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/stock_form.h"
 #include "core/reports/stock/stock_json_payload.h"
 #include "core/repositories/firms/signatures_repository.h"
@@ -382,15 +382,14 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
     const auto& columns = Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, 10);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    // The band spans the columns before the value.
+    const int band = sheet.AddFirmHeaderBand(request, kTitle, columns.PrintedIndex("Value"));
     if (rows.empty()) {
-        sheet.SetText(band, 1, kEmptyPeriod);
+        sheet.SetText(band, 0, kEmptyPeriod);
         return;
     }
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const int first = sheet.AddHeading(band, printed);
     const std::size_t value_column = columns.PrintedIndex("Value");
     const std::size_t quantity_column = columns.PrintedIndex("Quantity");
     const std::size_t price_column = columns.PrintedIndex("UnitPrice");
@@ -417,21 +416,19 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
         items->push_back({Item::Kind::kPostingsTotal});
     }
     const auto count = static_cast<int>(items->size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
-    sheet.StreamRows(first, count, [=, &sheet, &columns](int index, int row) {
+    sheet.SetColumnWidths(printed, first, first + count - 1);
+    sheet.StreamRows(first, count, [=, &columns](int index, int row) {
         const Item& item = (*items)[static_cast<std::size_t>(index)];
         const auto total_row = [&](const std::string& label, const Decimal& sum) {
             std::vector<ReportValue> values(printed.size());
             values[value_column] = sum;
-            XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(value_column), label);
+            sheet.AddTotalRow(row, printed, values, value_column, label);
         };
         switch (item.kind) {
             case Item::Kind::kLine:
-                XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*item.line));
-                sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
-                            {.number_format = std::string(kQuantityFormat)});
-                sheet.Style(XlsxReport::Cells(row, price_column, price_column),
-                            {.number_format = std::string(kUnitPriceFormat)});
+                sheet.SetCells(row, printed, columns.PrintedValues(*item.line));
+                sheet.Style(ReportSheet::Cell(row, quantity_column), {.number_format = std::string(kQuantityFormat)});
+                sheet.Style(ReportSheet::Cell(row, price_column), {.number_format = std::string(kUnitPriceFormat)});
                 return;
             case Item::Kind::kVoucherTotal: {
                 const Voucher& voucher = (*vouchers)[item.voucher];
@@ -442,10 +439,9 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
                 return;
             }
             case Item::Kind::kNote: {
-                const output::XlsxRange note = XlsxReport::Cells(row, 0, last);
-                sheet.SetText(row, 1, std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation));
-                sheet.Merge(note);
-                sheet.Style(note, {.italic = true, .wrap_text = true});
+                sheet.AddBand(ReportSheet::Cells(row, 0, last),
+                              std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation),
+                              {.italic = true, .wrap_text = true});
                 sheet.SetRowHeight(row, 46);
                 return;
             }

@@ -26,7 +26,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/nir_form_assignment.h"
 #include "core/reports/stock/stock_form.h"
 #include "core/reports/stock/stock_json_payload.h"
@@ -420,16 +420,12 @@ void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional
     const bool combined = !warehouse.has_value();
     const auto& columns = WorkbookColumns(combined);
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    sheet.SetLandscape();
-    const int band =
-        XlsxReport::AddFirmHeaderBand(sheet, request, TitleOf(warehouse), static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
+    const int band = sheet.AddFirmHeaderBand(request, TitleOf(warehouse), printed.size());
+    const int first = sheet.AddHeading(band, printed);
     const auto count = static_cast<int>(rows.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, first + count);
+    sheet.FreezeHeader(first - 1);
     const std::size_t quantity = columns.PrintedIndex("Quantity");
     const std::size_t price = columns.PrintedIndex("UnitPrice");
     const std::size_t rate = columns.PrintedIndex("VatRate");
@@ -441,18 +437,18 @@ void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional
         base_sum += row.line_base;
         total_sum += row.line_total;
     }
-    sheet.StreamRows(first, count + 1, [=, &sheet, &columns](int index, int row) {
+    sheet.StreamRows(first, count + 1, [=, &columns](int index, int row) {
         if (index == count) {
             std::vector<ReportValue> values(printed.size());
             values[base] = base_sum;
             values[total] = total_sum;
-            XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(base));
+            sheet.AddTotalRow(row, printed, values, base);
             return;
         }
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
-        sheet.Style(XlsxReport::Cells(row, quantity, quantity), {.number_format = std::string(kQuantityFormat)});
-        sheet.Style(XlsxReport::Cells(row, price, price), {.number_format = std::string(kUnitPriceFormat)});
-        sheet.Style(XlsxReport::Cells(row, rate, rate), {.number_format = std::string(kRateFormat)});
+        sheet.SetCells(row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
+        sheet.Style(ReportSheet::Cell(row, quantity), {.number_format = std::string(kQuantityFormat)});
+        sheet.Style(ReportSheet::Cell(row, price), {.number_format = std::string(kUnitPriceFormat)});
+        sheet.Style(ReportSheet::Cell(row, rate), {.number_format = std::string(kRateFormat)});
     });
 }
 
