@@ -11,7 +11,7 @@
 #include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/payroll/cam_contribution.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 
@@ -56,11 +56,8 @@ std::vector<std::string> PayrollLayout::WorkbookContributionLines(const PayrollS
     return lines;
 }
 
-void PayrollLayout::AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text) {
-    const output::XlsxRange band = output::XlsxRange::Row(row, 1, 6);
-    sheet.SetText(row, 1, text);
-    sheet.Merge(band);
-    sheet.Style(band, {.bold = true});
+void PayrollLayout::AddWorkbookBandLine(const ReportSheet& sheet, int row, std::string_view text) {
+    sheet.AddBand(ReportSheet::Cells(row, 0, 5), text, {.bold = true});
 }
 
 void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
@@ -68,30 +65,26 @@ void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const Repor
                                      std::span<const PrintedColumn> printed, int count,
                                      std::function<ReportValueList(int index)> line, ReportValueList totals,
                                      std::size_t label_span, std::vector<std::string> contributions) {
-    output::XlsxSheet& sheet = workbook.AddSheet(sheet_name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header =
-        XlsxReport::AddFirmHeaderBand(sheet, request, MonthTitle(title, request), static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
-    XlsxReport::FreezeHeader(sheet, header);
+    const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(request, MonthTitle(title, request), printed.size());
+    const int first = sheet.AddHeading(header, printed);
+    sheet.FreezeHeader(header);
 
     const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
     sheet.StreamRows(first, streamed,
-                     [=, &sheet, line = std::move(line), totals = std::move(totals),
-                      contributions = std::move(contributions)](int index, int row) {
+                     [=, line = std::move(line), totals = std::move(totals), contributions = std::move(contributions)](
+                         int index, int row) {
                          if (index < count) {
-                             XlsxReport::SetCells(sheet, row, printed, line(index));
+                             sheet.SetCells(row, printed, line(index));
                          } else if (index == count) {
-                             XlsxReport::AddTotalRow(sheet, row, printed, totals, static_cast<int>(label_span));
+                             sheet.AddTotalRow(row, printed, totals, label_span);
                          } else if (index > count + 1) {
                              AddWorkbookBandLine(sheet, row,
                                                  contributions[static_cast<std::size_t>(index - count - 2)]);
                          }
                      });
     // Once the rows stream, so that the fitted columns are measured on them as they are made.
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
+    sheet.SetColumnWidths(printed, first, first + count);
 }
 
 void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportRequest& request,

@@ -15,10 +15,11 @@ struct ReportSignatures;
 }
 namespace tallyvane::output {
 class PdfSection;
-class XlsxSheet;
 class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::reports {
+
+class ReportSheet;
 
 struct PayrollSheetFigures;
 struct PrintedColumn;
@@ -47,7 +48,7 @@ public:
     //! line (three blanks between the differences).
     static std::vector<std::string> WorkbookContributionLines(const PayrollSheetFigures& figures);
     //! One line of the workbook band at `row`: bold, merged over the sheet's first six columns.
-    static void AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text);
+    static void AddWorkbookBandLine(const ReportSheet& sheet, int row, std::string_view text);
     //! The workbook sheet of a list of employees: landscape A4, the firm band
     //! under the month's title, the heading of `printed` frozen above the rows;
     //! then, made as the workbook is saved, the `count` employees (`line` gives

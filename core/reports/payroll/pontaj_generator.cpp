@@ -18,7 +18,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
 #include "core/reports/payroll/payroll_layout.h"
 #include "core/reports/payroll/pontaj_columns.h"
@@ -261,24 +261,19 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
                                         .format = ColumnFormat::kCount});
     }
     columns.insert(columns.end(), printed.begin() + static_cast<std::ptrdiff_t>(texts), printed.end());
-    // Sheet columns count from 1.
-    const auto day_column = [texts](std::int32_t d) { return static_cast<int>(texts) + 1 + d; };
+    const auto day_column = [texts](std::int32_t d) { return texts + static_cast<std::size_t>(d); };
 
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, PayrollLayout::MonthTitle(kTitle, request),
-                                                     static_cast<int>(columns.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, columns);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(request, PayrollLayout::MonthTitle(kTitle, request), columns.size());
+    const int first = sheet.AddHeading(header, columns);
     for (std::int32_t d = 0; d < days; ++d) {
         // The day numbers are numbers, and the weekends stand out over the heading's grey.
-        sheet.SetNumber(header, day_column(d), d + 1);
+        sheet.SetValue(header, day_column(d), d + 1);
         if (IsWeekend(month.year, month.month, d + 1)) {
-            sheet.Style(output::XlsxRange::Cell(header, day_column(d)), {.fill_color = kWeekendFill});
+            sheet.Style(ReportSheet::Cell(header, day_column(d)), {.fill_color = kWeekendFill});
         }
     }
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.FreezeHeader(header);
 
     const GridTotals sums(rows, days);
     std::vector<ReportValue> totals(columns.size());
@@ -289,9 +284,9 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
     totals[worked_hours + spec.PrintedIndex("WorkedDays") - texts] = sums.worked_days;
 
     const int count = static_cast<int>(rows.size());
-    sheet.StreamRows(first, count + 1, [=, &sheet, &spec](int index, int row) {
+    sheet.StreamRows(first, count + 1, [=, &spec](int index, int row) {
         if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, columns, totals, static_cast<int>(texts));
+            sheet.AddTotalRow(row, columns, totals, texts);
             return;
         }
         const PontajRow& employee = rows[static_cast<std::size_t>(index)];
@@ -299,10 +294,10 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
         std::vector<ReportValue> hours;
         for (std::int32_t d = 0; d < days; ++d) hours.emplace_back(HoursOn(employee, d));
         values.insert(values.begin() + static_cast<std::ptrdiff_t>(texts), hours.begin(), hours.end());
-        XlsxReport::SetCells(sheet, row, columns, values);
+        sheet.SetCells(row, columns, values);
     });
     // After the streaming is set up, so that the names are fitted to the rows as they are made.
-    XlsxReport::SetColumnWidths(sheet, columns, first, first + count);
+    sheet.SetColumnWidths(columns, first, first + count);
 }
 
 bool PontajGenerator::IsWeekend(std::int32_t year, std::int32_t month, std::int32_t day) {
