@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/operations/note_count_month.h"
 #include "core/repositories/operations/note_count_summary.h"
@@ -188,21 +188,20 @@ void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
 
 void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                    std::span<const NoteCountRow> rows) {
-    constexpr int kColumns = 4;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kLabel, kColumns);
-    const auto columns = Columns().Printed();
-    for (int c = 0; c < kColumns; ++c) sheet.SetText(header, c + 1, columns[c].heading);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(header, 0, kColumns - 1));
+    const auto& columns = Columns();
+    const auto printed = columns.Printed();
+    const std::size_t last = printed.size() - 1;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int header = sheet.AddFirmHeaderBand(request, kLabel, printed.size());
+    sheet.AddHeading(header, printed);
     int row = header;
+    // The values as they are, without the printed columns' number formats.
     const auto write_line = [&](std::string_view month, std::int32_t notes, std::int32_t lines,
                                 const common::Decimal& per_note) {
-        sheet.SetText(row, 1, month);
-        XlsxReport::SetValue(sheet, row, 2, notes);
-        XlsxReport::SetValue(sheet, row, 3, lines);
-        XlsxReport::SetValue(sheet, row, 4, per_note);
+        sheet.SetText(row, columns.PrintedIndex("Luna"), month);
+        sheet.SetValue(row, columns.PrintedIndex("Note"), notes);
+        sheet.SetValue(row, columns.PrintedIndex("Randuri"), lines);
+        sheet.SetValue(row, columns.PrintedIndex("RanduriPeNota"), per_note);
     };
     for (const NoteCountRow& line : rows) {
         ++row;
@@ -211,15 +210,12 @@ void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
     const Totals totals = TotalsOf(rows);
     ++row;
     write_line(kTotalLabel, totals.notes, totals.lines, PerNote(totals.notes, totals.lines));
-    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kColumns - 1));
+    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, last));
 
-    const int definition = row + 2;
-    sheet.Merge({definition, 1, definition, kColumns});
-    sheet.SetText(definition, 1, kDefinition);
-    sheet.Style({definition, 1, definition, kColumns}, output::XlsxStyle{.font_size = 9, .wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(row + 2, 0, last), kDefinition, {.font_size = 9, .wrap_text = true});
     const double widths[] = {22, 12, 12, 16};
-    XlsxReport::SetColumnWidths(sheet, widths);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.SetColumnWidths(widths);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports
