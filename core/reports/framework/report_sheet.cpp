@@ -195,7 +195,7 @@ void ReportSheet::SetColumnWidths(std::span<const PrintedColumn> columns, int fi
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const reports::ColumnWidth& width = columns[i].width;
         if (width.xlsx_fit_max > 0) {
-            sheet_->FitColumnWidth(ColumnOf(i), first_row, last_row, width.xlsx, width.xlsx_fit_max);
+            FitColumnWidth(i, first_row, last_row, width.xlsx, width.xlsx_fit_max);
         } else if (width.xlsx > 0) {
             SetColumnWidth(i, width.xlsx);
         }
@@ -270,6 +270,11 @@ void ReportSheet::SetRowHeight(int row, double points) const { sheet_->SetRowHei
 
 void ReportSheet::SetColumnWidth(std::size_t column, double width) const {
     sheet_->SetColumnWidth(ColumnOf(column), width);
+}
+
+void ReportSheet::FitColumnWidth(std::size_t column, int first_row, int last_row, double min_width,
+                                 double max_width) const {
+    sheet_->FitColumnWidth(ColumnOf(column), first_row, last_row, min_width, max_width);
 }
 
 std::optional<double> ReportSheet::ColumnWidth(std::size_t column) const {

@@ -137,6 +137,10 @@ public:
 
     void SetRowHeight(int row, double points) const;
     void SetColumnWidth(std::size_t column, double width) const;
+    //! Fits the column to the values of rows first_row..last_row, kept within
+    //! min_width..max_width (nothing when last_row < first_row), streamed rows
+    //! as they are made.
+    void FitColumnWidth(std::size_t column, int first_row, int last_row, double min_width, double max_width) const;
     //! The width set for the column; none while it has the default width.
     std::optional<double> ColumnWidth(std::size_t column) const;
     void SetAutoFilter(const Range& range) const;

@@ -107,6 +107,12 @@ TEST_F(ReportSheetTest, ColumnIndexesCountFromZeroEverywhere) {
     sheet.AddBand(ReportSheet::Cells(5, 1, 2), "Notă", {.italic = true});
     sheet.SetText(ReportSheet::Cells(6, 0, 1), "peste tot");
     sheet.StyleTotalRow(ReportSheet::Cells(6, 0, 2));
+    const PrintedColumn columns[] = {
+        {.id = "Data", .heading = "Data"},
+        {.id = "Suma", .heading = "Suma", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kMoney},
+        {.id = "Explicatie", .heading = "Explicație"}};
+    const ReportValue totals[] = {ReportValue(), Decimal::Parse("-12.50"), ReportValue()};
+    sheet.AddTotalRow(7, columns, totals, 1);
     sheet.SetAutoFilter(ReportSheet::Block(2, 0, 4, 2));
     sheet.FreezeHeader(2);
     const double widths[] = {12, 14};
@@ -139,6 +145,11 @@ TEST_F(ReportSheetTest, ColumnIndexesCountFromZeroEverywhere) {
     const auto total = package.CellStyle("J", "C6");
     EXPECT_TRUE(total.bold && total.border_top && total.border_bottom);
     EXPECT_EQ(total.fill, "FFBFBFBF");
+    EXPECT_EQ(package.Text("J", "A7"), "TOTAL");
+    EXPECT_EQ(package.CellStyle("J", "A7").horizontal, "right");
+    EXPECT_EQ(package.Text("J", "B7"), "-12.5");
+    EXPECT_EQ(package.CellStyle("J", "B7").number_format, "#,##0.00;-#,##0.00;-");
+    EXPECT_TRUE(package.CellStyle("J", "C7").bold);
     const std::string xml = package.SheetXml("J");
     EXPECT_NE(xml.find(R"(<mergeCell ref="A1:C1"/>)"), std::string::npos);
     EXPECT_NE(xml.find(R"(<mergeCell ref="B5:C5"/>)"), std::string::npos);

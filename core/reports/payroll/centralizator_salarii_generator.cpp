@@ -19,7 +19,6 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
 #include "core/reports/payroll/centralizator_columns.h"
 #include "core/reports/payroll/centralizator_json_payload.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
