@@ -103,6 +103,20 @@ public:
     //! every column.
     void AddTotalRow(int row, std::span<const PrintedColumn> columns, std::span<const ReportValue> values,
                      std::size_t label_span, std::string_view label = "TOTAL") const;
+    //! A titled table from `row` on: the title in bold, the heading of the
+    //! printed columns, a row per line and the total row (`total`'s values
+    //! from `label_span` on, under `total_label`). Returns the total's row.
+    template <class Row>
+    int AddTitledTable(int row, std::string_view title, const ReportColumns<Row>& columns, std::span<const Row> lines,
+                       const Row& total, std::size_t label_span, std::string_view total_label) const {
+        const auto printed = columns.Printed();
+        SetText(row, 0, title);
+        Style(Cell(row, 0), {.bold = true});
+        row = AddHeading(row + 1, printed);
+        for (const Row& line : lines) SetCells(row++, printed, columns.PrintedValues(line));
+        AddTotalRow(row, printed, columns.PrintedValues(total, label_span), label_span, total_label);
+        return row;
+    }
     //! The columns' widths: fixed, fitted to rows first_row..last_row between
     //! the two widths, or left at the default.
     void SetColumnWidths(std::span<const PrintedColumn> columns, int first_row, int last_row) const;

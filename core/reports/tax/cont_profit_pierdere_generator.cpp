@@ -164,15 +164,8 @@ void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportRequest& reques
 
     int row = first_free + 2;
     for (const auto& part : ContProfitPierdereGenerator::RecapSections(recap)) {
-        xs.SetText(row, 0, part.title);
-        xs.Style(ReportSheet::Cell(row, 0), {.bold = true});
-        row = xs.AddHeading(row + 1, printed);
-        for (const ContProfitPierdereRecapRow& line : part.rows) {
-            xs.SetCells(row++, printed, columns.PrintedValues(line));
-        }
-        xs.AddTotalRow(row, printed, columns.PrintedValues(SumOf(part), kRecapLabelSpan), kRecapLabelSpan,
-                       part.total_label);
-        row += 2;
+        const std::span<const ContProfitPierdereRecapRow> lines(part.rows);
+        row = xs.AddTitledTable(row, part.title, columns, lines, SumOf(part), kRecapLabelSpan, part.total_label) + 2;
     }
     xs.AddBand(ReportSheet::Cells(row, 0, printed.size() - 1), ContProfitPierdereGenerator::kClosingNote,
                {.vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});

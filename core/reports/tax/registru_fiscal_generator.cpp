@@ -238,15 +238,9 @@ void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
 
     int row = first_free + 2;
     for (const FiscalSection& part : Sections(reg.Rows())) {
-        sheet.SetText(row, 0, part.title);
-        sheet.Style(ReportSheet::Cell(row, 0), {.bold = true});
-        row = sheet.AddHeading(row + 1, printed);
-        for (const RegistruFiscalRow& line : part.rows) {
-            sheet.SetCells(row++, printed, columns.PrintedValues(line));
-        }
-        sheet.AddTotalRow(row, printed, columns.PrintedValues(TotalOf(part), kTotalLabelSpan), kTotalLabelSpan,
-                          part.total_label);
-        row += 2;
+        const std::span<const RegistruFiscalRow> lines(part.rows);
+        row =
+            sheet.AddTitledTable(row, part.title, columns, lines, TotalOf(part), kTotalLabelSpan, part.total_label) + 2;
     }
     // The summary under the register: up to three pairs of a label and its amount a line, as on the page.
     for (const FooterLine& line : FooterLines(ProfitTaxSummary::From(reg.Rows(), reg.footer))) {
