@@ -63,8 +63,10 @@ public:
 
     //! Styles "Normal" (Calibri 9), "Heading1" (bold 14, #1F1F1F) and
     //! "Heading2" (bold 11); a new A4 section in the orientation with 1.2 cm
-    //! margins (bottom 2.6 cm when the request names an accounting office,
+    //! margins (bottom 2.6 cm when the heading names an accounting office,
     //! else 1.8 cm) and its footer. Returns the section.
+    static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
+                                                  bool brand_footer, const ReportHeading& heading);
     static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
                                                   bool brand_footer, const ReportRequest& request);
     //! The section's footer: the page numbers, with the accounting office's
@@ -85,12 +87,12 @@ public:
 
     // ---- title band ---------------------------------------------------------
 
-    //! The request's heading: firm name, ids and contact line, the title,
+    //! The job's heading: firm name, ids and contact line, the title,
     //! "Perioada: dd.MM.yyyy – dd.MM.yyyy", the Saga Web snapshot provenance,
     //! the staleness warning and the report's own `extra_warning`.
-    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
-                             std::string_view extra_warning = {});
     static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading,
+                             std::string_view extra_warning = {});
+    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
                              std::string_view extra_warning = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
     //! and, when the backup is too early for the period, the caution.
@@ -183,6 +185,8 @@ public:
     static void AddSignatureBlock(output::PdfSection& section, std::initializer_list<PdfSignatory> signatories);
     //! "Întocmit" (the accountant the heading resolves from the first signature
     //! line) and "Verificat" (the second line).
+    static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
+                                         const ReportHeading& heading);
     static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
                                          const ReportRequest& request);
 

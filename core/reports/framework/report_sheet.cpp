@@ -68,11 +68,10 @@ void ReportSheet::AddTitleRow(std::string_view title, std::size_t columns) const
     SetRowHeight(1, kTitleHeight);
 }
 
-int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
+int ReportSheet::AddFirmHeaderBand(const ReportHeading& heading, std::string_view title, std::size_t columns,
                                    const std::optional<std::string>& extra_warning) const {
     AddTitleRow(title, columns);
 
-    const ReportHeading heading = ReportHeading::Of(request);
     const models::FirmInfo& firm = *heading.firm;
     std::string firm_line = firm.name + "  CIF " + firm.cif;
     if (firm.registry_number && !common::IsBlank(*firm.registry_number)) firm_line += "  " + *firm.registry_number;
@@ -97,6 +96,11 @@ int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_vie
     }
     if (extra_warning && !common::IsBlank(*extra_warning)) AddWarningRow(row++, columns, *extra_warning);
     return row;
+}
+
+int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
+                                   const std::optional<std::string>& extra_warning) const {
+    return AddFirmHeaderBand(ReportHeading::Of(request), title, columns, extra_warning);
 }
 
 int ReportSheet::AddSnapshotProvenance(const models::FirmInfo& firm, std::chrono::year_month_day period_end, int row,

@@ -20,6 +20,7 @@ struct FirmInfo;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
 struct ReportRequest;
 
 //! One sheet of a report's workbook in the shared look (XlsxReport), whose
@@ -65,10 +66,12 @@ public:
     //! Row 1 over the first `columns` columns, merged: the title on the report
     //! blue in bold white 13 pt, centred, 22 points high.
     void AddTitleRow(std::string_view title, std::size_t columns) const;
-    //! The request's heading (ReportHeading): the title row, the firm line, period, the
+    //! The job's heading: the title row, the firm line, period, the
     //! Saga Web provenance and the warnings, each a row merged over the first
     //! `columns` columns; returns the first free row below (4 for an ordinary
     //! firm without warnings).
+    int AddFirmHeaderBand(const ReportHeading& heading, std::string_view title, std::size_t columns,
+                          const std::optional<std::string>& extra_warning = std::nullopt) const;
     int AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
                           const std::optional<std::string>& extra_warning = std::nullopt) const;
     //! For an imported Saga Web firm, the provenance line at `row` and, when the

@@ -6,6 +6,7 @@
 
 #include "core/models/firm_info.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "testing/files/xlsx_test_reader.h"
@@ -25,6 +26,8 @@ protected:
                              .report_key = "jc"};
     }
 
+    static ReportHeading HeadingFor(models::FirmInfo firm) { return ReportHeading::Of(RequestFor(std::move(firm))); }
+
     testing::XlsxPackage Saved(output::XlsxWorkbook& workbook) {
         const auto path = dir_ / "kit.xlsx";
         workbook.Save(path);
@@ -36,7 +39,7 @@ TEST_F(ReportSheetTest, OrdinaryFirmBandFillsThreeRows) {
     output::XlsxWorkbook workbook;
     ReportSheet sheet = ReportSheet::Add(workbook, "J");
     const int next =
-        sheet.AddFirmHeaderBand(RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
+        sheet.AddFirmHeaderBand(HeadingFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
                                 "Jurnal de cumpărări", 6);
     EXPECT_EQ(next, 4);
     const auto package = Saved(workbook);
@@ -73,7 +76,7 @@ TEST_F(ReportSheetTest, ContactLineSnapshotCautionAndWarningsStackBelowTheBand) 
                                         .phone = "0722",
                                         .snapshot_taken_at = local_days(year{2024} / 4 / 24) + 23h});
     request.staleness_warning = "Registrul jurnal nu este actualizat";
-    const int next = sheet.AddFirmHeaderBand(request, "T", 4, std::string("Atenție la cursuri"));
+    const int next = sheet.AddFirmHeaderBand(ReportHeading::Of(request), "T", 4, std::string("Atenție la cursuri"));
     EXPECT_EQ(next, 8);
     const auto package = Saved(workbook);
     EXPECT_EQ(package.Text("J", "A2"), "BETA SRL  CIF RO9  J40/1/2020\nStr. Mare 1   tel. 0722");

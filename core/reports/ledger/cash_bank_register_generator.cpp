@@ -48,7 +48,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
     const ReportJob::Identity identity{
         .descriptor = register_kind.descriptor, .rows_noun = "rows", .names_period = true};
     return ReportJob::RunAccumulating(
-        request, folder, services.logger, identity, [&](const std::filesystem::path& created, ReportJobOutput& output) {
+        request, folder, services.logger, identity,
+        [&](const std::filesystem::path& created, const ReportHeading&, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::optional<models::ReportSignatures> signature_lines =
                 signatures ? signatures() : std::optional<models::ReportSignatures>();

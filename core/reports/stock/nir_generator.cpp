@@ -328,7 +328,8 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                                     std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "lines", .folder_first = false};
     return ReportJob::RunAccumulating(
-        request, output_folder, logger_, identity, [&](const std::filesystem::path& folder, ReportJobOutput& output) {
+        request, output_folder, logger_, identity,
+        [&](const std::filesystem::path& folder, const ReportHeading&, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::vector<NirGestiune> gestiuni = notes_.GetGestiuni(firm, stop, request.scope.get());
             common::ThrowIfStopRequested(stop);
