@@ -7,6 +7,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_sheet_columns.h"
@@ -151,13 +152,13 @@ void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string
                        PdfAlignment::kRight);
 }
 
-void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           std::string_view name, std::string_view title,
                                           std::span<const DeferredAccountRow> schedule, const Totals& totals) {
     const auto& columns = AccountSheetColumns::Schedule();
     const ReportSheet sheet = ReportSheet::Add(workbook, name);
-    const int heading = sheet.AddFirmHeaderBand(request, title, columns.Printed().size());
-    int row = sheet.AddHeading(heading, columns.Printed());
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, columns.Printed().size());
+    int row = sheet.AddHeading(heading_row, columns.Printed());
     const int first = row;
     for (const DeferredAccountRow& line : schedule) {
         sheet.SetCells(row++, columns.Printed(), columns.PrintedValues(line));
@@ -165,17 +166,17 @@ void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const 
     sheet.AddTotalRow(row, columns.Printed(), columns.PrintedValues(AsRow(totals), kXlsxScheduleLabelColumns),
                       kXlsxScheduleLabelColumns);
     sheet.SetColumnWidths(columns.Printed(), first, row);
-    sheet.FreezeHeader(heading);
+    sheet.FreezeHeader(heading_row);
 }
 
 AccountSheetLayout::MovementsSheet AccountSheetLayout::AddMovementsSheet(output::XlsxWorkbook& workbook,
-                                                                         const ReportRequest& request,
+                                                                         const ReportHeading& heading,
                                                                          std::string_view title) {
     const auto& columns = AccountSheetColumns::Movements();
     const ReportSheet sheet = ReportSheet::Add(workbook, kMovementsSheet, ReportSheet::Orientation::kLandscape);
-    const int heading = sheet.AddFirmHeaderBand(request, title, columns.Printed().size());
-    sheet.AddHeading(heading, columns.Printed());
-    return {.sheet = sheet, .heading_row = heading};
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, columns.Printed().size());
+    sheet.AddHeading(heading_row, columns.Printed());
+    return {.sheet = sheet, .heading_row = heading_row};
 }
 
 void AccountSheetLayout::WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,

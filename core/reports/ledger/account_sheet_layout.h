@@ -88,7 +88,7 @@ public:
 
     //! A portrait sheet of the schedule: header band, the nine columns, the
     //! TOTAL row over the first three, frozen headings.
-    static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::string_view name,
+    static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view name,
                                  std::string_view title, std::span<const repositories::DeferredAccountRow> schedule,
                                  const Totals& totals);
     //! The movements' sheet and the row of its headings, which the movements follow.
@@ -97,7 +97,7 @@ public:
         int heading_row = 0;
     };
     //! A landscape sheet with its header band and the eight headings.
-    static MovementsSheet AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static MovementsSheet AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                             std::string_view title);
     //! An account's opening row: the code, "Sold inițial" and the opening net.
     static void WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,

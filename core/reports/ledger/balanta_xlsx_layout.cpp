@@ -15,8 +15,8 @@
 
 namespace tallyvane::reports {
 
-void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
-                               std::span<const repositories::BalantaRow> display_rows,
+void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportHeading& heading,
+                               const ReportRequest& request, std::span<const repositories::BalantaRow> display_rows,
                                std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
     const repositories::BalantaLayout layout = LedgerOptions::From(request.options).balanta_layout;
     const BalantaTable table(display_rows, totals_rows, layout);
@@ -27,7 +27,7 @@ void BalantaXlsxLayout::Render(output::XlsxWorkbook& workbook, std::string_view 
 
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
 
-    int row = sheet.AddFirmHeaderBand(request, title, printed.size());
+    int row = sheet.AddFirmHeaderBand(heading, title, printed.size());
     if (!request.accounts.empty()) {
         sheet.AddBand(ReportSheet::Cells(row, 0, last_column),
                       repositories::AccountSelection::ScopeLabel(request.accounts), {.bold = true});

@@ -113,14 +113,14 @@ ReportColumns<Row> CashBankRegisterGenerator::Columns(std::string_view inflow_la
 void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::string_view title,
                                          const ChartAccount& account, const common::Decimal& opening_balance,
                                          std::string_view inflow_label, std::string_view outflow_label,
-                                         const ReportRequest& request, std::span<const CashBankRow> rows,
+                                         const ReportHeading& heading, std::span<const CashBankRow> rows,
                                          const std::optional<models::ReportSignatures>& signatures) {
     const bool foreign = IsForeignCurrencyRegister(account, rows);
     const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
     const auto printed = columns.Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(
-        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, TitleText(title, account), request);
+        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, TitleText(title, account), heading);
     if (account.is_blocked) {
         output::PdfParagraph& warning = section.AddParagraph(std::string(kBlockedWarning));
         warning.Format().font.bold = true;
@@ -170,8 +170,7 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 
     if (signatures) {
         PdfReport::AddSignatureBlock(
-            section, {PdfSignatory{std::string(kPreparedBy),
-                                   ReportHeading::Of(request).ResolveAccountant(signatures->line1).value_or("")},
+            section, {PdfSignatory{std::string(kPreparedBy), heading.ResolveAccountant(signatures->line1).value_or("")},
                       PdfSignatory{std::string(kFinancialDepartment), signatures->line2.value_or("")}});
     }
 }
@@ -179,7 +178,7 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title,
                                           const ChartAccount& account, const common::Decimal& opening_balance,
                                           std::string_view inflow_label, std::string_view outflow_label,
-                                          const ReportRequest& request, std::span<const CashBankRow> rows) {
+                                          const ReportHeading& heading, std::span<const CashBankRow> rows) {
     using output::XlsxHorizontalAlignment;
     using output::XlsxStyle;
     const bool foreign = IsForeignCurrencyRegister(account, rows);
@@ -189,7 +188,7 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
     const ReportSheet sheet = ReportSheet::Add(
         workbook, kSheetName, foreign ? ReportSheet::Orientation::kLandscape : ReportSheet::Orientation::kPortrait);
 
-    int row = sheet.AddFirmHeaderBand(request, TitleText(title, account), printed.size());
+    int row = sheet.AddFirmHeaderBand(heading, TitleText(title, account), printed.size());
     const auto band = [&](std::string_view text, const XlsxStyle& look) {
         sheet.AddBand(ReportSheet::Cells(row++, 0, last), text, look);
     };

@@ -140,12 +140,11 @@ void AddLegend(output::PdfSection& section, const RevaluationRegister& reg) {
     }
 }
 
-void AddSignatures(output::PdfSection& section, const ReportRequest& request) {
-    PdfReport::AddSignatureBlock(
-        section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
-                               request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
-                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
+void AddSignatures(output::PdfSection& section, const ReportHeading& heading) {
+    PdfReport::AddSignatureBlock(section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
+                                                        heading.firm->administrator_name.value_or("")},
+                                           PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
+                                                        heading.ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 // ----- workbook ------------------------------------------------------------------------------------------------
@@ -159,11 +158,11 @@ void NoteRow(const ReportSheet& sheet, int row, int columns, std::string_view te
     sheet.SetRowHeight(row, kNoteRowHeight);
 }
 
-void BuildLedgerSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void BuildLedgerSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                       std::span<const DiferenteCursRow> rows) {
     const ReportSheet sheet =
         ReportSheet::Add(workbook, DiferenteCursGenerator::kSettlementSheet, ReportSheet::Orientation::kLandscape);
-    int row = sheet.AddFirmHeaderBand(request, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
+    int row = sheet.AddFirmHeaderBand(heading, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
     NoteRow(sheet, row, kSettlementColumns, DiferenteCursGenerator::kSettlementNote, true);
     row += 2;
 
@@ -200,7 +199,7 @@ const ReportDescriptor& DiferenteCursGenerator::Descriptor() const {
 ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                               std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const RevaluationRegister reg = differences_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (reg.Availability() == RevaluationAvailability::NoRevaluationTable) {
@@ -214,8 +213,8 @@ ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, cons
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, reg); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, reg); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, reg); };
         const std::span<const DiferenteCursRow> rows(reg.Rows());
         const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(DiferenteCursColumns::Revaluation(), rows);
         const DiferenteCursJsonPayload payload = DiferenteCursJsonPayload::From(request, reg, files);
@@ -257,22 +256,22 @@ std::string DiferenteCursGenerator::Summary(const RevaluationRegister& reg) {
         reg.UnvalidatedCount(), reg.LedgerRows().size(), PdfReport::Money(reg.TotalLedgerDifference()));
 }
 
-void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                       const RevaluationRegister& reg) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
 
     if (NothingToReport(reg)) {
         section.AddParagraph(std::string(kNothingToReport));
-        AddSignatures(section, request);
+        AddSignatures(section, heading);
         return;
     }
     if (reg.Availability() == RevaluationAvailability::LedgerOnly) {
         section.AddParagraph(std::string(kLedgerOnly)).Format().space_after_cm = 0.35;
         RenderLedgerSection(section, notes, false);
-        AddSignatures(section, request);
+        AddSignatures(section, heading);
         return;
     }
 
@@ -286,12 +285,12 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
     const std::vector<MonthTable> months = MonthTables(reg);
     for (const MonthTable& month : months) {
         if (month.heading) {
-            output::PdfParagraph& heading = section.AddParagraph(*month.heading);
-            heading.Format().font.bold = true;
-            heading.Format().font.size_pt = 10;
-            heading.Format().space_before_cm = 0.3;
-            heading.Format().space_after_cm = 0.1;
-            heading.Format().keep_with_next = true;
+            output::PdfParagraph& month_heading = section.AddParagraph(*month.heading);
+            month_heading.Format().font.bold = true;
+            month_heading.Format().font.size_pt = 10;
+            month_heading.Format().space_before_cm = 0.3;
+            month_heading.Format().space_after_cm = 0.1;
+            month_heading.Format().keep_with_next = true;
         }
         output::PdfTable& table = PdfReport::AddTable(section, printed);
         const int first_data = table.RowCount();
@@ -310,13 +309,13 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
     }
     AddLegend(section, reg);
     if (!notes.empty()) RenderLedgerSection(section, notes, true);
-    AddSignatures(section, request);
+    AddSignatures(section, heading);
 }
 
-void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                        const RevaluationRegister& reg) {
     const ReportSheet sheet = ReportSheet::Add(workbook, kRevaluationSheet, ReportSheet::Orientation::kLandscape);
-    int row = sheet.AddFirmHeaderBand(request, kTitle, kRevaluationColumns);
+    int row = sheet.AddFirmHeaderBand(heading, kTitle, kRevaluationColumns);
     if (NothingToReport(reg)) {
         sheet.SetText(row, 0, kNothingToReport);
         return;
@@ -364,7 +363,7 @@ void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Rep
     sheet.SetColumnWidths(printed, 1, row);
 
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
-    if (!notes.empty()) BuildLedgerSheet(workbook, request, notes);
+    if (!notes.empty()) BuildLedgerSheet(workbook, heading, notes);
 }
 
 }  // namespace tallyvane::reports

@@ -514,8 +514,8 @@ void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportR
 void ImobilizariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
                                      std::span<const DeferredAccountRow> balances, std::span<const R> register_lines,
                                      std::span<const Recon> reconciliation, const RegisterValidity& validity) {
-    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet, kScheduleSheetTitle, balances,
-                                         FiseDeContGenerator::Totals(balances));
+    AccountSheetLayout::AddScheduleSheet(workbook, ReportHeading::Of(request), kScheduleSheet, kScheduleSheetTitle,
+                                         balances, FiseDeContGenerator::Totals(balances));
     BuildRegisterSheet(workbook, request, register_lines, validity);
     BuildReconSheet(workbook, request, reconciliation, validity);
 }
