@@ -142,13 +142,13 @@ void AddMovementBlock(output::PdfSection& section, const FiseDeContResult& sheet
     }
 }
 
-void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
+void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, const FiseDeContResult& sheet,
                      std::span<const ContProfitPierdereRecapRow> recap) {
     const auto& columns = ContProfitPierdereRecapRow::Columns();
     const auto printed = columns.Printed();
     const ReportSheet xs = ReportSheet::Add(workbook, ContProfitPierdereGenerator::kRecapSheet);
     const int first_free =
-        xs.AddFirmHeaderBand(request, "Cont profit și pierdere — cartea mare a contului 121", printed.size());
+        xs.AddFirmHeaderBand(heading, "Cont profit și pierdere — cartea mare a contului 121", printed.size());
     if (sheet.schedule.empty()) {
         xs.SetText(first_free, 0, ContProfitPierdereGenerator::kNothing);
         return;
@@ -174,7 +174,7 @@ void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportRequest& reques
     xs.FreezeHeader(first_free + 2);
 }
 
-void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
+void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, const FiseDeContResult& sheet,
                         const AccountNames& names) {
     const auto& columns = ContProfitPierdereColumns::Movements();
     const auto printed = columns.Printed();
@@ -183,8 +183,8 @@ void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
     const std::size_t description = columns.PrintedIndex("Description");
     const ReportSheet xs =
         ReportSheet::Add(workbook, ContProfitPierdereGenerator::kMovementSheet, ReportSheet::Orientation::kLandscape);
-    const int heading = xs.AddFirmHeaderBand(request, "Cont profit și pierdere — detaliu mișcări", printed.size());
-    int row = xs.AddHeading(heading, printed) - 1;
+    const int heading_row = xs.AddFirmHeaderBand(heading, "Cont profit și pierdere — detaliu mișcări", printed.size());
+    int row = xs.AddHeading(heading_row, printed) - 1;
     const auto groups = MovementsByAccount(sheet.movements);
     for (const DeferredAccountRow& account : sheet.schedule) {
         ++row;
@@ -205,8 +205,8 @@ void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
         xs.SetText(row, description, AccountSheetLayout::AccountTotalLabel(common::Trim(account.account_code)));
         xs.StyleTotalRow(ReportSheet::Cells(row, 0, printed.size() - 1));
     }
-    xs.SetColumnWidths(printed, heading + 1, row);
-    xs.FreezeHeader(heading);
+    xs.SetColumnWidths(printed, heading_row + 1, row);
+    xs.FreezeHeader(heading_row);
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ const ReportDescriptor& ContProfitPierdereGenerator::Descriptor() const {
 ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                    std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "correspondents"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<std::string> account{std::string(kAccount)};
         const FiseDeContResult sheet = sheets_.Get(*request.firm, request.from, request.to, account, stop,
                                                    request.scope.get(), repositories::MovementColumns::Resolved);
@@ -249,9 +249,9 @@ ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request,
                                                     .recap = recap,
                                                     .movements = sheet.movements};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, sheet, recap, names); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, sheet, recap, names); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, sheet, recap, names);
+            BuildXlsx(book, heading, sheet, recap, names);
         };
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(std::span(recap)),
                                                              ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -300,13 +300,13 @@ std::vector<ContProfitPierdereGenerator::RecapSection> ContProfitPierdereGenerat
                 RecapSection{"Alte conturi (repartizarea rezultatului)", "Total alte conturi", {}}});
 }
 
-void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                            const FiseDeContResult& sheet,
                                            std::span<const ContProfitPierdereRecapRow> recap,
                                            const AccountNames& names) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     output::PdfParagraph& subtitle = section.AddParagraph(std::string(kSubtitle));
     subtitle.Format().alignment = output::PdfAlignment::kCenter;
     subtitle.Format().space_after_cm = 0.3;
@@ -326,12 +326,12 @@ void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const 
     note.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void ContProfitPierdereGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ContProfitPierdereGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                             const FiseDeContResult& sheet,
                                             std::span<const ContProfitPierdereRecapRow> recap,
                                             const AccountNames& names) {
-    BuildRecapSheet(workbook, request, sheet, recap);
-    if (!sheet.schedule.empty()) BuildMovementSheet(workbook, request, sheet, names);
+    BuildRecapSheet(workbook, heading, sheet, recap);
+    if (!sheet.schedule.empty()) BuildMovementSheet(workbook, heading, sheet, names);
 }
 
 }  // namespace tallyvane::reports

@@ -163,7 +163,7 @@ const ReportDescriptor& JurnalCumparariGenerator::Descriptor() const {
 ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         auto domestic = invoices_.Get(firm, request.from, request.to, stop, request.scope.get());
         auto intra = invoices_.GetIntraCommunity(firm, request.from, request.to, stop, request.scope.get());
@@ -176,8 +176,8 @@ ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, co
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const JurnalCumparariRow> view(rows);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, view, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, view); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, view, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, view); };
         const JurnalCumparariJsonPayload payload = JurnalCumparariJsonPayload::From(request, view);
         return ReportJobOutput{.files = writer_.WriteAllRows(
                                    base.string(), ReportFileWriter::ViewOf(JurnalCumparariColumns::Invoices(), view),
@@ -286,12 +286,12 @@ std::vector<JurnalCumparariLine> JurnalCumparariGenerator::LinesOf(const JurnalC
     return lines;
 }
 
-void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                         std::span<const JurnalCumparariRow> rows,
                                         const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
 
     // The lines are kept for the renderer, which asks for the table's rows while it lays out and draws.
     auto lines = std::make_shared<std::vector<JurnalCumparariLine>>();
@@ -319,15 +319,15 @@ void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const Rep
 
     VatLegendRenderer::AppendToPdf(section, kLegendTitle, legend.WithUncoded());
     AppendNonDeductiblePdf(section, BuildNonDeductibleSummary(rows));
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 
-void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                          std::span<const JurnalCumparariRow> rows) {
     const auto& columns = JurnalCumparariColumns::Workbook();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet, ReportSheet::Orientation::kLandscape);
-    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
     int at = sheet.AddHeading(header, printed);
     // Each total is the sum of what its column shows.
     std::vector<ReportValue> totals(printed.size());
@@ -348,7 +348,7 @@ void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const R
 
     VatLegendBuilder legend(VatLegendSchemes::Purchase());
     for (const JurnalCumparariRow& row : rows) legend.Add(ToLegendInvoice(row));
-    VatLegendRenderer::WriteXlsxSheet(workbook, request, kLegendSheet, kLegendSheetTitle, legend.WithUncoded());
+    VatLegendRenderer::WriteXlsxSheet(workbook, heading, kLegendSheet, kLegendSheetTitle, legend.WithUncoded());
 }
 
 // ---- the non-deductible VAT ------------------------------------------------------------------------------------

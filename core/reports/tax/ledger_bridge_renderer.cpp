@@ -56,14 +56,14 @@ void LedgerBridgeRenderer::AppendToPdf(output::PdfSection& section, const Jurnal
     note.Format().space_before_cm = 0.15;
 }
 
-void LedgerBridgeRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void LedgerBridgeRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           const JurnalLedgerBridge& bridge) {
     if (bridge.IsEmpty()) return;
     // The sheet keeps the spreadsheet's default paper, unlike the journal's own sheets.
     output::XlsxSheet& page = workbook.AddSheet(kSheet);
     XlsxReport::ApplyDefaultStyles(page);
     const ReportSheet sheet(page);
-    const int header = sheet.AddFirmHeaderBand(request, kTitle, 2);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, 2);
     static constexpr std::string_view kHeadings[] = {"Element", "Bază impozitare"};
     sheet.AddHeaderRow(header, kHeadings);
 

@@ -115,7 +115,7 @@ const ReportDescriptor& MicroTaxGenerator::Descriptor() const {
 ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                          std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const MicroTaxResult result = micro_tax_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (auto declined = DeclineFor(result.regime, result.quarter_regimes)) {
@@ -125,8 +125,8 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); };
         const std::span<const MicroRevenueRow> rows(result.rows);
         const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(MicroTaxColumns::Revenue(), rows);
         const MicroTaxJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
@@ -142,11 +142,11 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
     });
 }
 
-void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                  const MicroTaxResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (result.rows.empty()) {
         section.AddParagraph(std::string(kNoRevenue));
         return;
@@ -178,21 +178,21 @@ void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequ
     estimate.format.space_before_cm = 0.5;
     for (const EstimateLine& line : EstimateBlock(result)) EstimateRow(estimate, line);
 
-    output::PdfParagraph& note = section.AddParagraph(DisclaimerFor(request));
+    output::PdfParagraph& note = section.AddParagraph(DisclaimerFor(heading));
     note.Format().space_before_cm = 0.4;
     note.Format().font.size_pt = 8;
     note.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                   const MicroTaxResult& result) {
     const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
     const PrintedRevenueColumns printed(columns, result.estimate);
     const std::size_t last = printed.columns.size() - 1;
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int heading = sheet.AddFirmHeaderBand(request, kSheetTitle, printed.columns.size());
+    const int heading_row = sheet.AddFirmHeaderBand(heading, kSheetTitle, printed.columns.size());
 
-    int row = sheet.AddHeading(heading, printed.columns);
+    int row = sheet.AddHeading(heading_row, printed.columns);
     const int first_data = row;
     RevenueTotals totals;
     for (const MicroRevenueRow& line : result.rows) {
@@ -215,7 +215,7 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
     }
 
     const int note_row = row + 1;
-    const std::string note = DisclaimerFor(request);
+    const std::string note = DisclaimerFor(heading);
     sheet.AddBand(
         ReportSheet::Cells(note_row, 0, last), note,
         {.font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
@@ -225,7 +225,7 @@ void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRe
     for (std::size_t column = 0; column <= last; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
     const double lines = static_cast<double>(note.size()) / (width * kNoteCharsPerWidth) + 1;
     sheet.SetRowHeight(note_row, std::min(409.0, static_cast<double>(static_cast<int>(lines) + 1) * kNoteLinePoints));
-    sheet.FreezeHeader(heading);
+    sheet.FreezeHeader(heading_row);
 }
 
 }  // namespace tallyvane::reports

@@ -78,7 +78,7 @@ const ReportDescriptor& RegistruEvidentaFiscalaGenerator::Descriptor() const {
 ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                         std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const RegistruEvidentaFiscalaHeader header = Header(request, data, locator_);
@@ -103,9 +103,9 @@ ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& req
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const UnmappedTaxBucket> unmapped(data.unmapped);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, header, rows, unmapped); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, header, rows, unmapped); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, header, rows, unmapped);
+            BuildXlsx(book, heading, header, rows, unmapped);
         };
         const std::span<const RegistruEvidentaFiscalaRow> lines(rows);
         const RegistruEvidentaFiscalaJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
@@ -189,13 +189,13 @@ std::optional<std::string> RegistruEvidentaFiscalaGenerator::FormNotice(std::chr
     return std::string(kInterimNotice);
 }
 
-void RegistruEvidentaFiscalaGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruEvidentaFiscalaGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                                 const RegistruEvidentaFiscalaHeader& header,
                                                 std::span<const RegistruEvidentaFiscalaRow> rows,
                                                 std::span<const UnmappedTaxBucket> unmapped) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request, FormNotice(request.from, request.to).value_or(""));
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading, FormNotice(heading.from, heading.to).value_or(""));
 
     output::PdfParagraph& year = Styled(section, 10, 0.05);
     year.AddFormattedText(std::string(kYearCaption), output::PdfFont{.bold = true});
@@ -238,7 +238,7 @@ void RegistruEvidentaFiscalaGenerator::AddHeaderRow(output::PdfTable& table) {
     }
 }
 
-void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                  const RegistruEvidentaFiscalaHeader& header,
                                                  std::span<const RegistruEvidentaFiscalaRow> rows,
                                                  std::span<const UnmappedTaxBucket> unmapped) {
@@ -246,15 +246,15 @@ void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook,
     const auto printed = columns.Printed();
     const std::size_t amount = columns.PrintedIndex("Amount");
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int first = sheet.AddFirmHeaderBand(request, kTitle, printed.size(), FormNotice(request.from, request.to));
+    const int first = sheet.AddFirmHeaderBand(heading, kTitle, printed.size(), FormNotice(heading.from, heading.to));
     // The form's head: each caption in the first column, its value beside it.
     sheet.SetText(first, 0, "An:");
     sheet.SetText(first, 1, header.period_label);
     sheet.SetText(first + 1, 0, kCorrection);
     sheet.SetText(first + 2, 0, kSourceCaption);
     sheet.SetText(first + 2, 1, header.SourceOfIncome());
-    const int heading = first + 3;
-    int row = sheet.AddHeading(heading, printed);
+    const int heading_row = first + 3;
+    int row = sheet.AddHeading(heading_row, printed);
     const int first_line = row;
     for (const RegistruEvidentaFiscalaRow& line : rows) {
         sheet.SetCells(row++, printed, columns.PrintedValues(line));
@@ -265,8 +265,8 @@ void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook,
         row = SituatieImpozitGenerator::AddUnmappedRows(sheet, row + 1, columns.PrintedIndex("Label"), kUnmappedHeading,
                                                         unmapped);
     }
-    sheet.SetColumnWidths(printed, heading, row);
-    sheet.FreezeHeader(heading);
+    sheet.SetColumnWidths(printed, heading_row, row);
+    sheet.FreezeHeader(heading_row);
 }
 
 }  // namespace tallyvane::reports

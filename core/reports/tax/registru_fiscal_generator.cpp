@@ -93,15 +93,15 @@ const ReportDescriptor& RegistruFiscalGenerator::Descriptor() const {
 ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const FiscalRegister reg = closings_.Get(*request.firm, request.to, stop, request.scope.get());
         if (auto decline = DeclineFor(reg.availability)) return ReportJobOutput{.declined = std::move(decline)};
 
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, reg); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, reg); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, reg); };
         const RegistruFiscalJsonPayload payload = RegistruFiscalJsonPayload::From(request, reg);
         const std::span<const RegistruFiscalRow> rows(reg.Rows());
         const std::string closing =
@@ -154,11 +154,11 @@ std::array<RegistruFiscalGenerator::FooterLine, 4> RegistruFiscalGenerator::Foot
     }};
 }
 
-void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        const FiscalRegister& reg) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (!Available(reg)) {
         section.AddParagraph(std::string(kNoClosing));
         return;
@@ -177,12 +177,12 @@ void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const auto& columns = RegistruFiscalColumns::Lines();
     const auto printed = columns.Printed();
     for (const FiscalSection& part : Sections(reg.Rows())) {
-        output::PdfParagraph& heading = section.AddParagraph(part.title);
-        heading.Format().font.bold = true;
-        heading.Format().font.size_pt = 10;
-        heading.Format().space_before_cm = 0.3;
-        heading.Format().space_after_cm = 0.1;
-        heading.Format().keep_with_next = true;
+        output::PdfParagraph& title = section.AddParagraph(part.title);
+        title.Format().font.bold = true;
+        title.Format().font.size_pt = 10;
+        title.Format().space_before_cm = 0.3;
+        title.Format().space_after_cm = 0.1;
+        title.Format().keep_with_next = true;
         output::PdfTable& table = PdfReport::AddTable(section, printed);
         const int first = table.RowCount();
         for (const RegistruFiscalRow& row : part.rows) {
@@ -196,9 +196,9 @@ void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     }
     AddFooterBlock(section, ProfitTaxSummary::From(reg.Rows(), reg.footer));
     PdfReport::AddSignatureBlock(
-        section, {PdfSignatory{std::string(kAdministratorSignatory), request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(kAccountantSignatory),
-                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
+        section,
+        {PdfSignatory{std::string(kAdministratorSignatory), heading.firm->administrator_name.value_or("")},
+         PdfSignatory{std::string(kAccountantSignatory), heading.ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const ProfitTaxSummary& summary) {
@@ -224,12 +224,12 @@ void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const 
     }
 }
 
-void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         const FiscalRegister& reg) {
     const auto& columns = RegistruFiscalColumns::Lines();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int first_free = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int first_free = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
     if (!Available(reg)) {
         sheet.SetText(first_free, 0, kNoClosing);
         return;

@@ -86,7 +86,7 @@ const ReportDescriptor& SituatieImpozitDetaliataGenerator::Descriptor() const {
 ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                          std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitDetaliataData data =
             details_.Get(firm, request.from, request.to, stop, request.scope.get());
@@ -103,8 +103,8 @@ ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& re
 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, data); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, data); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, data); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, data); };
         const std::span<const SituatieImpozitDetaliataRow> entries(rows);
         const SituatieImpozitDetaliataJsonPayload payload =
             SituatieImpozitDetaliataJsonPayload::From(request, data.summary, entries);
@@ -170,11 +170,11 @@ std::optional<std::string> SituatieImpozitDetaliataGenerator::MovedLine(const Si
     return first + " " + second;
 }
 
-void SituatieImpozitDetaliataGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void SituatieImpozitDetaliataGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                                  const SituatieImpozitDetaliataData& data) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     AddRateLine(section, data.summary.tax_rate_percent);
 
     const auto& columns = SituatieImpozitDetaliataColumns::Entries();
@@ -241,13 +241,13 @@ void SituatieImpozitDetaliataGenerator::AddClosingBlock(output::PdfSection& sect
     }
 }
 
-void SituatieImpozitDetaliataGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void SituatieImpozitDetaliataGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                   const SituatieImpozitDetaliataData& data) {
     const auto& columns = SituatieImpozitDetaliataColumns::Entries();
     const auto printed = columns.Printed();
     const std::size_t amount = columns.PrintedIndex("Amount");
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
     int row = sheet.AddHeading(header, printed);
     for (const SituatieImpozitDetaliataSection& part : data.sections) {
         const ReportSheet::Range band = ReportSheet::Cells(row, 0, printed.size() - 1);

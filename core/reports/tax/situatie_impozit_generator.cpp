@@ -91,7 +91,7 @@ const ReportDescriptor& SituatieImpozitGenerator::Descriptor() const {
 ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const std::vector<SituatieImpozitRow> rows = Lines(data);
@@ -106,8 +106,8 @@ ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, co
 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, data, rows); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, data, rows); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, data, rows); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, data, rows); };
         const SituatieImpozitJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
                                                  .period = {request.from, request.to},
                                                  .tax_rate_percent = data.tax_rate_percent,
@@ -190,11 +190,11 @@ std::string SituatieImpozitGenerator::UnmappedTips(std::span<const UnmappedTaxBu
     return tips;
 }
 
-void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                         const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    AddLetterhead(section, request, data);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    AddLetterhead(section, heading, data);
 
     const ReportColumns<SituatieImpozitRow>& columns = SituatieImpozitColumns::Lines();
     const auto printed = columns.Printed();
@@ -225,9 +225,9 @@ void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const Rep
     AddUnmappedWarning(section, kUnmappedWarning, data.unmapped);
 }
 
-void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const ReportRequest& request,
+void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const ReportHeading& heading,
                                              const SituatieImpozitData& data) {
-    const models::FirmInfo& firm = *request.firm;
+    const models::FirmInfo& firm = *heading.firm;
     output::PdfParagraph& name = section.AddParagraph(std::string(common::Trim(firm.name)));
     name.Format().font.bold = true;
     name.Format().font.size_pt = 11;
@@ -238,7 +238,7 @@ void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const 
     title.Format().space_before_cm = 0.4;
     title.Format().space_after_cm = 0.1;
 
-    output::PdfParagraph& span = section.AddParagraph(PeriodLabel(request.from, request.to));
+    output::PdfParagraph& span = section.AddParagraph(PeriodLabel(heading.from, heading.to));
     span.Format().font.bold = true;
     span.Format().font.size_pt = 10;
     span.Format().space_after_cm = 0.05;
@@ -250,9 +250,9 @@ void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const 
     rate.Format().font.size_pt = 9;
     rate.Format().font.color = PdfReport::kSecondaryText;
 
-    PdfReport::AddSnapshotProvenance(section, firm, request.to);
-    if (request.staleness_warning && !common::IsBlank(*request.staleness_warning)) {
-        output::PdfParagraph& warning = section.AddParagraph("‼ " + *request.staleness_warning);
+    PdfReport::AddSnapshotProvenance(section, firm, heading.to);
+    if (heading.staleness_warning && !common::IsBlank(*heading.staleness_warning)) {
+        output::PdfParagraph& warning = section.AddParagraph("‼ " + *heading.staleness_warning);
         warning.Format().space_after_cm = 0.35;
         warning.Format().font.bold = true;
         warning.Format().font.size_pt = 9;
@@ -293,12 +293,12 @@ int SituatieImpozitGenerator::AddUnmappedRows(const ReportSheet& sheet, int row,
     return row;
 }
 
-void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                          const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
     const auto& columns = SituatieImpozitColumns::Lines();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int header = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
     int row = sheet.AddHeading(header, printed);
     // The rate and the deductible amortisation stand above the lines: a caption and its value.
     sheet.SetText(row, 0, kTaxRateCaption);

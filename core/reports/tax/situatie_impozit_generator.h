@@ -30,6 +30,8 @@ struct SituatieImpozitData;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportSheet;
 
 class ReportFileWriter;
@@ -84,11 +86,11 @@ public:
     //! Portrait A4: the letterhead, the table of the nine lines without a
     //! heading (the deductibility captions under line 1) and the warning of
     //! the unclassified categories; no signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows);
     //! The firm's name, the title, the span, the income-tax percentage, the
     //! Saga Web provenance and the staleness warning.
-    static void AddLetterhead(output::PdfSection& section, const ReportRequest& request,
+    static void AddLetterhead(output::PdfSection& section, const ReportHeading& heading,
                               const repositories::SituatieImpozitData& data);
     //! The captions of the three deductibility columns, as a row of the table.
     static void AddCappedHeader(output::PdfTable& table);
@@ -102,7 +104,7 @@ public:
                                std::span<const repositories::UnmappedTaxBucket> unmapped);
     //! One sheet: the header band, the headings, the percentage and the
     //! amortisation, the nine lines and the unclassified categories.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows);
 
 private:

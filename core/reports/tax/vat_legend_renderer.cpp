@@ -81,11 +81,11 @@ void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<co
 }
 
 //! The sheet, its band and its heading; returns the first row of the lines.
-int SheetTable(output::XlsxWorkbook& workbook, const ReportRequest& request, std::string_view sheet_name,
+int SheetTable(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view sheet_name,
                std::string_view title, const ReportColumns<L>& columns, std::span<const VatLegendLine> lines) {
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
-    const int band_end = sheet.AddFirmHeaderBand(request, title, printed.size());
+    const int band_end = sheet.AddFirmHeaderBand(heading, title, printed.size());
     const int first = sheet.AddHeading(band_end, printed);
     int row = first;
     for (const VatLegendLine& line : lines) sheet.SetCells(row++, printed, columns.PrintedValues(line));
@@ -163,16 +163,16 @@ void VatLegendRenderer::AppendSimpleToPdf(output::PdfSection& section, std::stri
     Rows(table, SimpleColumns(), lines);
 }
 
-void VatLegendRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void VatLegendRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                        std::string_view sheet_name, std::string_view title,
                                        std::span<const VatLegendLine> lines) {
-    SheetTable(workbook, request, sheet_name, title, GroupedColumns(), lines);
+    SheetTable(workbook, heading, sheet_name, title, GroupedColumns(), lines);
 }
 
-void VatLegendRenderer::WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void VatLegendRenderer::WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                              std::string_view sheet_name, std::string_view title,
                                              std::span<const VatLegendLine> lines) {
-    SheetTable(workbook, request, sheet_name, title, SimpleColumns(), lines);
+    SheetTable(workbook, heading, sheet_name, title, SimpleColumns(), lines);
 }
 
 }  // namespace tallyvane::reports

@@ -13,6 +13,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -49,9 +50,11 @@ protected:
         const auto path = dir_ / "legend.xlsx";
         ReportFileWriter::WriteXlsxWithLayout(path, [&](output::XlsxWorkbook& workbook) {
             if (simple) {
-                VatLegendRenderer::WriteSimpleXlsxSheet(workbook, request_, "Recapitulare", "Titlu", lines);
+                VatLegendRenderer::WriteSimpleXlsxSheet(workbook, ReportHeading::Of(request_), "Recapitulare", "Titlu",
+                                                        lines);
             } else {
-                VatLegendRenderer::WriteXlsxSheet(workbook, request_, "Recapitulare", "Titlu", lines);
+                VatLegendRenderer::WriteXlsxSheet(workbook, ReportHeading::Of(request_), "Recapitulare", "Titlu",
+                                                  lines);
             }
         });
         return testing::XlsxPackage(path);
