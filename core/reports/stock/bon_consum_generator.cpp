@@ -142,12 +142,12 @@ std::shared_ptr<const StockFormTable> BonTable() {
 
 //! One voucher as rows of the vouchers' table: the firm, the voucher, its
 //! lines with their total and the signatures.
-StockFormTable::Rows BonRows(const ReportRequest& request, const BonConsumGenerator::Voucher& lines,
+StockFormTable::Rows BonRows(const ReportHeading& heading, const BonConsumGenerator::Voucher& lines,
                              const models::ReportSignatures& signatures) {
     using output::PdfAlignment;
     const R& first = *lines.front();
     StockFormTable::Rows rows;
-    StockForm::AddFirmIdentity(rows, *request.firm);
+    StockForm::AddFirmIdentity(rows, *heading.firm);
     rows.push_back(StockForm::TextLine("Bon de consum", {.size_pt = 12,
                                                          .bold = true,
                                                          .alignment = PdfAlignment::kCenter,
@@ -317,7 +317,7 @@ std::string BonConsumGenerator::RecipientOf(const R& line, const models::ReportS
 ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<R> rows =
             consumption_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::vector<Voucher> vouchers = Group(rows);
@@ -339,8 +339,8 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
                     .documents = static_cast<std::int32_t>(vouchers.size()), .ledger_notes = notes, .total = total},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const auto lines = static_cast<std::int32_t>(rows.size()) - notes;
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
@@ -351,21 +351,22 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
     });
 }
 
-void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const R> rows,
+void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading, std::span<const R> rows,
                                   const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    const auto title_band = [&] { PdfReport::AddTitleBand(section, kTitle, request); };
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    const auto title_band = [&] { PdfReport::AddTitleBand(section, kTitle, heading); };
     if (rows.empty()) {
         title_band();
         section.AddParagraph(std::string(kEmptyPeriod));
         return;
     }
-    // The vouchers are made as the pages are drawn: a year of them takes the memory of a few pages.
+    // The vouchers are made as the pages are drawn, after this function: a year of them takes the memory of a
+    // few pages, and the maker keeps its own copy of the heading.
     auto vouchers = std::make_shared<const std::vector<Voucher>>(Group(rows));
     if (!vouchers->empty()) {
-        StockFormTable::AddTo(section, BonTable(), vouchers->size(), [&request, vouchers, signatures](std::size_t i) {
-            return BonRows(request, (*vouchers)[i], signatures);
+        StockFormTable::AddTo(section, BonTable(), vouchers->size(), [heading, vouchers, signatures](std::size_t i) {
+            return BonRows(heading, (*vouchers)[i], signatures);
         });
     }
     std::vector<const R*> postings;
@@ -377,14 +378,14 @@ void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     RenderLedgerSection(section, postings, !vouchers->empty());
 }
 
-void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                    std::span<const R> rows) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
     // The band spans the columns before the value.
-    const int band = sheet.AddFirmHeaderBand(request, kTitle, columns.PrintedIndex("Value"));
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, columns.PrintedIndex("Value"));
     if (rows.empty()) {
         sheet.SetText(band, 0, kEmptyPeriod);
         return;

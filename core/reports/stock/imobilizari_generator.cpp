@@ -264,15 +264,15 @@ void BuildReconBlock(output::PdfSection& section, std::span<const Recon> reconci
         .space_before_cm = 0.1;
 }
 
-void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const R> lines,
+void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::span<const R> lines,
                         const ImobilizariGenerator::RegisterValidity& validity) {
     const auto& columns = ImobilizariGenerator::RegisterColumns();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kRegisterSheet, ReportSheet::Orientation::kLandscape);
-    const int caption = sheet.AddFirmHeaderBand(request, kRegisterHeading, printed.size());
+    const int caption = sheet.AddFirmHeaderBand(heading, kRegisterHeading, printed.size());
     sheet.AddBand(ReportSheet::Cells(caption, 0, printed.size() - 1), validity.AsOfCaption(), {.italic = true});
-    const int heading = caption + 2;
-    const int first = sheet.AddHeading(heading, printed);
+    const int heading_row = caption + 2;
+    const int first = sheet.AddHeading(heading_row, printed);
     const std::size_t date = columns.PrintedIndex("DataIntrare");
     const std::size_t label_span = columns.PrintedIndex("Valoare");
     Decimal valoare, amortizare, ramasa;
@@ -283,7 +283,7 @@ void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
     }
     const auto count = static_cast<int>(lines.size());
     sheet.SetColumnWidths(printed, first, first + count);
-    sheet.FreezeHeader(heading);
+    sheet.FreezeHeader(heading_row);
     sheet.StreamRows(first, count + 1, [=, &columns](int index, int row) {
         if (index == count) {
             std::vector<ReportValue> values(printed.size());
@@ -300,12 +300,12 @@ void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
     });
 }
 
-void BuildReconSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const Recon> lines,
+void BuildReconSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::span<const Recon> lines,
                      const ImobilizariGenerator::RegisterValidity& validity) {
     const auto& columns = ImobilizariGenerator::ReconColumns();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kReconSheet);
-    const int row = sheet.AddFirmHeaderBand(request, kReconHeading, printed.size());
+    const int row = sheet.AddFirmHeaderBand(heading, kReconHeading, printed.size());
     if (!validity.CanReconcile()) {
         sheet.AddBand(ReportSheet::Cells(row, 0, printed.size() - 1), validity.SuppressionNote(), {.wrap_text = true});
         sheet.SetRowHeight(row, 60);
@@ -456,7 +456,7 @@ std::optional<std::chrono::year_month_day> ImobilizariGenerator::ReadCloseDate(c
 ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "assets"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<DeferredAccountRow> balances =
             sheets_.GetSchedule(*request.firm, request.from, request.to, AccountPrefixes(), stop, request.scope.get(),
                                 repositories::MovementColumns::Posted, request.balance_cache.get());
@@ -469,10 +469,10 @@ ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const 
                                              .registru = lines,
                                              .reconciliere = reconciliation};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-            BuildPdf(document, request, balances, lines, reconciliation, validity);
+            BuildPdf(document, heading, balances, lines, reconciliation, validity);
         });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, balances, lines, reconciliation, validity);
+            BuildXlsx(book, heading, balances, lines, reconciliation, validity);
         };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const R> all(lines);
@@ -496,12 +496,12 @@ ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const 
     });
 }
 
-void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const DeferredAccountRow> balances, std::span<const R> register_lines,
                                     std::span<const Recon> reconciliation, const RegisterValidity& validity) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kPdfTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kPdfTitle, heading);
     if (balances.empty() && register_lines.empty()) {
         section.AddParagraph(std::string(kNothing));
         return;
@@ -511,13 +511,13 @@ void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportR
     BuildReconBlock(section, reconciliation, validity);
 }
 
-void ImobilizariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ImobilizariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const DeferredAccountRow> balances, std::span<const R> register_lines,
                                      std::span<const Recon> reconciliation, const RegisterValidity& validity) {
-    AccountSheetLayout::AddScheduleSheet(workbook, ReportHeading::Of(request), kScheduleSheet, kScheduleSheetTitle,
-                                         balances, FiseDeContGenerator::Totals(balances));
-    BuildRegisterSheet(workbook, request, register_lines, validity);
-    BuildReconSheet(workbook, request, reconciliation, validity);
+    AccountSheetLayout::AddScheduleSheet(workbook, heading, kScheduleSheet, kScheduleSheetTitle, balances,
+                                         FiseDeContGenerator::Totals(balances));
+    BuildRegisterSheet(workbook, heading, register_lines, validity);
+    BuildReconSheet(workbook, heading, reconciliation, validity);
 }
 
 }  // namespace tallyvane::reports

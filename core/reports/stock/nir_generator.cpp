@@ -329,7 +329,7 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "lines", .folder_first = false};
     return ReportJob::RunAccumulating(
         request, output_folder, logger_, identity,
-        [&](const std::filesystem::path& folder, const ReportHeading&, ReportJobOutput& output) {
+        [&](const std::filesystem::path& folder, const ReportHeading& heading, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::vector<NirGestiune> gestiuni = notes_.GetGestiuni(firm, stop, request.scope.get());
             common::ThrowIfStopRequested(stop);
@@ -378,10 +378,10 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                                                .period = {request.from, request.to},
                                                .rows = ReportFileWriter::ViewOf(Columns(), set)};
                 const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-                    BuildPdf(document, warehouse, request, forms, signatures, gestiuni);
+                    BuildPdf(document, warehouse, heading, forms, signatures, gestiuni);
                 });
                 const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-                    BuildXlsx(book, warehouse, request, set);
+                    BuildXlsx(book, warehouse, heading, set);
                 };
                 ReportFiles files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), set),
                                                          ReportJson::Writer(payload), workbook, &pdf, stop);
@@ -401,11 +401,11 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
 }
 
 void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<std::string>& warehouse,
-                            const ReportRequest& request, std::span<const Form> forms,
+                            const ReportHeading& heading, std::span<const Form> forms,
                             const models::ReportSignatures& signatures, std::span<const NirGestiune> gestiuni) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, TitleOf(warehouse), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, TitleOf(warehouse), heading);
     // The notes are made as the pages are drawn: a year of them takes the memory of a few pages.
     auto keepers = std::make_shared<const std::map<std::string, std::string, std::less<>>>(GestionariByLabel(gestiuni));
     StockFormTable::AddTo(section, NirTable(), forms.size(), [forms, keepers, signatures](std::size_t i) {
@@ -417,12 +417,12 @@ void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<s
 }
 
 void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional<std::string>& warehouse,
-                             const ReportRequest& request, std::span<const R> rows) {
+                             const ReportHeading& heading, std::span<const R> rows) {
     const bool combined = !warehouse.has_value();
     const auto& columns = WorkbookColumns(combined);
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
-    const int band = sheet.AddFirmHeaderBand(request, TitleOf(warehouse), printed.size());
+    const int band = sheet.AddFirmHeaderBand(heading, TitleOf(warehouse), printed.size());
     const int first = sheet.AddHeading(band, printed);
     const auto count = static_cast<int>(rows.size());
     sheet.SetColumnWidths(printed, first, first + count);

@@ -206,7 +206,7 @@ ReportResult RaportGestiuneGenerator::Generate(const ReportRequest& request, con
 ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& request, const std::string& output_folder,
                                                       std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "gestiuni"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const RaportGestiuneResult result =
             gestiune_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const RaportGestiuneJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
@@ -214,8 +214,8 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
                                                 .gestiuni = result.gestiuni,
                                                 .miscari = result.movements};
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const GestiuneRow> lines(result.gestiuni);
         return ReportJobOutput{.files = writer_.WriteAllRows(
@@ -229,7 +229,7 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
 ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& request, const std::string& output_folder,
                                                      std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "movements", .qualifier = " (zilnic)"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<repositories::GestiuneLedger> ledgers =
             zilnic_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         // Warehouses that neither moved nor hold a value give no ledger: the
@@ -244,10 +244,10 @@ ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& reques
                                                       .gestiuni = summaries,
                                                       .miscari = movements};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-            RaportGestiuneZilnic::BuildPdf(document, request, ledgers, has_warehouses);
+            RaportGestiuneZilnic::BuildPdf(document, heading, ledgers, has_warehouses);
         });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            RaportGestiuneZilnic::BuildXlsx(book, request, ledgers);
+            RaportGestiuneZilnic::BuildXlsx(book, heading, ledgers);
         };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const repositories::GestiuneLedgerRow> rows(movements);
@@ -299,11 +299,11 @@ std::vector<GestiuneLedgerSummary> RaportGestiuneGenerator::Summaries(
     return summaries;
 }
 
-void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        const RaportGestiuneResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (result.gestiuni.empty()) {
         section.AddParagraph(std::string(kNoLines));
         return;
@@ -321,13 +321,13 @@ void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const Repo
     AddDetail(section, result.gestiuni, result.movements);
 }
 
-void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         const RaportGestiuneResult& result) {
     {
         const auto& columns = RaportGestiuneColumns::Lines();
         const auto printed = columns.Printed();
         const ReportSheet sheet = ReportSheet::Add(workbook, kSummarySheet);
-        const int band = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+        const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
         const int first = sheet.AddHeading(band, printed);
         int row = first;
         for (const GestiuneRow& line : result.gestiuni) sheet.SetCells(row++, printed, columns.PrintedValues(line));
@@ -340,7 +340,7 @@ void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
     const auto& columns = RaportGestiuneColumns::Documents();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kDetailSheet, ReportSheet::Orientation::kLandscape);
-    const int band = sheet.AddFirmHeaderBand(request, std::string(kTitle) + " — detaliu documente", printed.size());
+    const int band = sheet.AddFirmHeaderBand(heading, std::string(kTitle) + " — detaliu documente", printed.size());
     const int first = sheet.AddHeading(band, printed);
     const auto count = static_cast<int>(result.movements.size());
     sheet.SetColumnWidths(printed, first, first + count - 1);

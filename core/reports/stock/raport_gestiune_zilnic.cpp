@@ -150,11 +150,11 @@ void Label(const ReportSheet& sheet, const ReportColumns<GestiuneLedgerRow>& col
 
 }  // namespace
 
-void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const GestiuneLedger> ledgers, bool has_warehouses) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (ledgers.empty()) {
         section.AddParagraph(std::string(has_warehouses ? kNoMovements : kNoWarehouses));
         return;
@@ -165,14 +165,14 @@ void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportR
     }
 }
 
-void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const GestiuneLedger> ledgers) {
     {
         const std::vector<GestiuneLedgerSummary> summaries = RaportGestiuneGenerator::Summaries(ledgers);
         const auto& columns = RaportGestiuneColumns::Summaries();
         const auto printed = columns.Printed();
         const ReportSheet sheet = ReportSheet::Add(workbook, kRecapSheet);
-        const int band = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+        const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
         const int first = sheet.AddHeading(band, printed);
         int row = first;
         for (const GestiuneLedgerSummary& summary : summaries) {
@@ -186,7 +186,7 @@ void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
     const auto& columns = RaportGestiuneColumns::LedgerRows();
     const auto printed = columns.Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kLedgerSheet);
-    const int band = sheet.AddFirmHeaderBand(request, kTitle, printed.size());
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
     const int first = sheet.AddHeading(band, printed);
     // Every ledger's days, one printed row each, then its grand total.
     struct Item {

@@ -25,6 +25,8 @@
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 //! The shared layout of the listings by article (supplies, sales): one table
 //! whose lines run warehouse by warehouse, each block under its caption and
 //! closed by its subtotal of the value without VAT, then a general total. The
@@ -180,7 +182,7 @@ public:
     //! landscape A4, the firm's band, the heading row, then the items made as
     //! the workbook is saved, the general total in the total look.
     template <class Row>
-    static void BuildSheet(output::XlsxWorkbook& workbook, std::string_view sheet_name, const ReportRequest& request,
+    static void BuildSheet(output::XlsxWorkbook& workbook, std::string_view sheet_name, const ReportHeading& heading,
                            std::string_view title, const ReportColumns<Row>& columns,
                            std::shared_ptr<const std::vector<Item<Row>>> items) {
         const auto printed = columns.Printed();
@@ -188,7 +190,7 @@ public:
         const std::size_t value_column = columns.PrintedIndex("Value");
         const std::size_t quantity_column = columns.PrintedIndex("Quantity");
         const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
-        const int header = sheet.AddFirmHeaderBand(request, title, printed.size());
+        const int header = sheet.AddFirmHeaderBand(heading, title, printed.size());
         const int first = sheet.AddHeading(header, printed);
         const auto count = static_cast<int>(items->size());
         sheet.SetColumnWidths(printed, first, first + count - 1);
