@@ -17,13 +17,13 @@
 
 namespace tallyvane::reports {
 
-models::PeriodYearMonth PayrollLayout::MonthOf(const ReportRequest& request) {
-    return {static_cast<std::int32_t>(request.from.year()),
-            static_cast<std::int32_t>(static_cast<unsigned>(request.from.month()))};
+models::PeriodYearMonth PayrollLayout::MonthOf(std::chrono::year_month_day first_day) {
+    return {static_cast<std::int32_t>(first_day.year()),
+            static_cast<std::int32_t>(static_cast<unsigned>(first_day.month()))};
 }
 
-std::string PayrollLayout::MonthTitle(std::string_view prefix, const ReportRequest& request) {
-    return std::string(prefix) + common::RoCulture::Format(request.from, "MMMM yyyy");
+std::string PayrollLayout::MonthTitle(std::string_view prefix, std::chrono::year_month_day first_day) {
+    return std::string(prefix) + common::RoCulture::Format(first_day, "MMMM yyyy");
 }
 
 std::vector<std::string> PayrollLayout::ContributionLines(const PayrollSheetFigures& figures, std::string_view gap) {
@@ -60,13 +60,13 @@ void PayrollLayout::AddWorkbookBandLine(const ReportSheet& sheet, int row, std::
     sheet.AddBand(ReportSheet::Cells(row, 0, 5), text, {.bold = true});
 }
 
-void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::string_view sheet_name, std::string_view title,
                                      std::span<const PrintedColumn> printed, int count,
                                      std::function<ReportValueList(int index)> line, ReportValueList totals,
                                      std::size_t label_span, std::vector<std::string> contributions) {
     const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
-    const int header = sheet.AddFirmHeaderBand(request, MonthTitle(title, request), printed.size());
+    const int header = sheet.AddFirmHeaderBand(heading, MonthTitle(title, heading.from), printed.size());
     const int first = sheet.AddHeading(header, printed);
     sheet.FreezeHeader(header);
 
@@ -87,14 +87,14 @@ void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const Repor
     sheet.SetColumnWidths(printed, first, first + count);
 }
 
-void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportRequest& request,
+void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportHeading& heading,
                                   const models::ReportSignatures& signatures) {
-    const ReportHeading heading = ReportHeading::Of(request);
-    const std::optional<std::string> head = signatures.line1 ? signatures.line1 : request.firm->administrator_name;
+    const ReportHeading heading_row = heading;
+    const std::optional<std::string> head = signatures.line1 ? signatures.line1 : heading.firm->administrator_name;
     PdfReport::AddSignatureBlock(section, {{"Conducătorul unității", head.value_or("")},
                                            {"Conducătorul compartimentului financiar contabil",
-                                            heading.ResolveAccountant(signatures.line2).value_or("")},
-                                           {"Întocmit", heading.ResolveAccountant(signatures.line3).value_or("")}});
+                                            heading_row.ResolveAccountant(signatures.line2).value_or("")},
+                                           {"Întocmit", heading_row.ResolveAccountant(signatures.line3).value_or("")}});
 }
 
 }  // namespace tallyvane::reports

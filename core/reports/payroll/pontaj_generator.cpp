@@ -108,8 +108,8 @@ const ReportDescriptor& PontajGenerator::Descriptor() const {
 ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                        std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<PontajRow> rows =
             timesheets_.Get(*request.firm, month.year, month.month, stop, request.scope.get());
         if (auto declined = EmptyPayrollDecline::For(request, rows.size(), kEmptyNote)) {
@@ -125,8 +125,8 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
                                         .days_in_month = DaysIn(month.year, month.month),
                                         .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, leaves); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, leaves); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), view, ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -134,13 +134,13 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
     });
 }
 
-void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                std::span<const PontajRow> rows, std::span<const ConcediuRow> leaves) {
-    const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    const models::PeriodYearMonth month = PayrollLayout::MonthOf(heading.from);
     const std::int32_t days = DaysIn(month.year, month.month);
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, request), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
     if (rows.empty()) {
         section.AddParagraph(std::string(kNothingPrinted));
         return;
@@ -164,18 +164,18 @@ void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportReques
         return c < PontajColumns::kGridLeading ? static_cast<int>(c) : static_cast<int>(c) + days;
     };
 
-    output::PdfRow& heading = table.AddRow();
-    heading.heading_format = true;
-    heading.shading = PdfReport::kHeaderShading;
-    heading.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-    heading.Format().font.color = PdfReport::kHeaderText;
+    output::PdfRow& heading_row = table.AddRow();
+    heading_row.heading_format = true;
+    heading_row.shading = PdfReport::kHeaderShading;
+    heading_row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+    heading_row.Format().font.color = PdfReport::kHeaderText;
     for (std::size_t c = 0; c < printed.size(); ++c) {
-        HeadCell(heading, grid_column(c), printed[c].heading,
+        HeadCell(heading_row, grid_column(c), printed[c].heading,
                  printed[c].id == "Name" ? PdfAlignment::kLeft : PdfAlignment::kCenter);
     }
     for (std::int32_t d = 0; d < days; ++d) {
-        HeadCell(heading, day_column(d), kDayNumbers[static_cast<std::size_t>(d)], PdfAlignment::kCenter);
-        if (IsWeekend(month.year, month.month, d + 1)) heading.Cell(day_column(d)).SetShading(kWeekendShading);
+        HeadCell(heading_row, day_column(d), kDayNumbers[static_cast<std::size_t>(d)], PdfAlignment::kCenter);
+        if (IsWeekend(month.year, month.month, d + 1)) heading_row.Cell(day_column(d)).SetShading(kWeekendShading);
     }
 
     // The grid's rows are made as the pages are drawn; only the leave days
@@ -244,9 +244,9 @@ void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportReques
     legend.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                 std::span<const PontajRow> rows) {
-    const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    const models::PeriodYearMonth month = PayrollLayout::MonthOf(heading.from);
     const std::int32_t days = DaysIn(month.year, month.month);
     const auto& spec = PontajColumns::Columns();
     const auto printed = spec.Printed();
@@ -264,7 +264,8 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
     const auto day_column = [texts](std::int32_t d) { return texts + static_cast<std::size_t>(d); };
 
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
-    const int header = sheet.AddFirmHeaderBand(request, PayrollLayout::MonthTitle(kTitle, request), columns.size());
+    const int header =
+        sheet.AddFirmHeaderBand(heading, PayrollLayout::MonthTitle(kTitle, heading.from), columns.size());
     const int first = sheet.AddHeading(header, columns);
     for (std::int32_t d = 0; d < days; ++d) {
         // The day numbers are numbers, and the weekends stand out over the heading's grey.
