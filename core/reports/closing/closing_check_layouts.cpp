@@ -125,11 +125,11 @@ std::string_view ClosingCheckGenerator::SeverityColor(Severity severity) noexcep
     return kRed;
 }
 
-void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                      CloseReadiness readiness, std::span<const CheckResult> checks) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
 
     output::PdfParagraph& banner = section.AddParagraph();
     banner.AddFormattedText(std::string(repositories::ClosingCheck::ReadinessBannerPlain(readiness)),
@@ -161,9 +161,9 @@ void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const Report
     const std::size_t message_column = FindingColumns::Columns().PrintedIndex("Message");
     for (const CheckResult& check : checks) {
         if (check.findings.empty()) continue;
-        output::PdfParagraph& heading = AddSpacedParagraph(section, {}, 0.25, 0.1);
-        heading.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
-        heading.Format().keep_with_next = true;
+        output::PdfParagraph& heading_row = AddSpacedParagraph(section, {}, 0.25, 0.1);
+        heading_row.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
+        heading_row.Format().keep_with_next = true;
         output::PdfTable& table = PdfReport::AddTable(section, columns);
         // An account or a group such as "(documente)" stays on one line: the
         // problem's column gives up the width it needs.
@@ -182,13 +182,13 @@ void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const Report
     }
 }
 
-void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                       CloseReadiness readiness, std::span<const CheckResult> checks) {
     const auto& findings = FindingColumns::Columns();
     const auto columns = findings.Printed();
     const std::size_t last_column = columns.size() - 1;
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int band = sheet.AddFirmHeaderBand(request, kTitle, columns.size());
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, columns.size());
 
     sheet.AddBand(ReportSheet::Cells(band, 0, last_column), repositories::ClosingCheck::ReadinessBanner(readiness),
                   {.bold = true, .horizontal = output::XlsxHorizontalAlignment::Center});

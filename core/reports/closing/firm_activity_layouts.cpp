@@ -18,6 +18,7 @@
 #include "core/reports/closing/firm_activity_model.h"
 #include "core/reports/closing/note_count_generator.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_sheet.h"
 #include "core/repositories/operations/activity_format.h"
 
@@ -51,15 +52,12 @@ std::string Count(std::optional<std::int64_t> count) {
 
 std::string MonthName(std::int32_t year, std::int32_t month) { return NoteCountGenerator::MonthName(year, month); }
 
-//! The request as the title band shows it: a single-entry firm reads no
+//! The job's heading as the title band shows it: a single-entry firm reads no
 //! ledger register, so a warning about its register does not concern it.
-ReportRequest HeadingRequest(const FirmActivityModel& model) {
-    ReportRequest request = model.request;
-    if (model.partida_simpla) {
-        request.staleness_warning.reset();
-        request.staleness_kind.reset();
-    }
-    return request;
+ReportHeading PageHeading(const ReportHeading& heading, const FirmActivityModel& model) {
+    ReportHeading page = heading;
+    if (model.partida_simpla) page.staleness_warning.reset();
+    return page;
 }
 
 //! Every footnote but the gap sentence, which has a place of its own.
@@ -104,12 +102,13 @@ std::string ClockText(repositories::ActivitySession::Moment moment) {
 
 }  // namespace
 
-void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmActivityModel& model) {
+void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
+                                     const FirmActivityModel& model) {
     using output::PdfAlignment;
-    const ReportRequest request = HeadingRequest(model);
+    const ReportHeading page = PageHeading(heading, model);
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kLabel, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, page);
+    PdfReport::AddTitleBand(section, kLabel, page);
 
     output::PdfParagraph& gap = section.AddParagraph();
     const bool changed = model.gap_minutes != models::ActivitySessionGap::kDefaultMinutes;
@@ -215,9 +214,10 @@ void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmAc
     }
 }
 
-void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
+void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                             const FirmActivityModel& model) {
     const ReportSheet sheet = ReportSheet::Add(workbook, "Pe luni");
-    const int band = sheet.AddFirmHeaderBand(HeadingRequest(model), kLabel, kOperatorColumns);
+    const int band = sheet.AddFirmHeaderBand(PageHeading(heading, model), kLabel, kOperatorColumns);
     int row = ActivityXlsx::WriteGapRow(sheet, band, kOperatorColumns, model.gap_minutes);
 
     const output::XlsxStyle wrapped{.wrap_text = true};
@@ -274,12 +274,13 @@ void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, con
     sheet.SetColumnWidths(widths);
 }
 
-void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
+void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                           const FirmActivityModel& model) {
     const auto& day_columns = ActivityDayColumns::Columns();
     const auto columns = day_columns.Printed();
     const std::size_t width = columns.size();
     const ReportSheet sheet = ReportSheet::Add(workbook, "Pe zile");
-    const int band = sheet.AddFirmHeaderBand(HeadingRequest(model), kLabel, width);
+    const int band = sheet.AddFirmHeaderBand(PageHeading(heading, model), kLabel, width);
     const int header = ActivityXlsx::WriteGapRow(sheet, band, width, model.gap_minutes);
     sheet.AddHeading(header, columns);
     sheet.Style(ReportSheet::Cells(header, 0, width - 1), {.wrap_text = true});

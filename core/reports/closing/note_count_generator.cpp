@@ -132,39 +132,41 @@ ReportResult NoteCountGenerator::Generate(const ReportRequest& request, const st
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "months"};
     repositories::NoteCountSummary summary;
-    ReportResult result = ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder) {
-        summary.months = journal_.GetNoteCounts(*request.firm, request.from, request.to, stop, request.scope.get());
-        std::vector<NoteCountRow> rows;
-        rows.reserve(summary.months.size());
-        for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
+    ReportResult result =
+        ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+            summary.months = journal_.GetNoteCounts(*request.firm, request.from, request.to, stop, request.scope.get());
+            std::vector<NoteCountRow> rows;
+            rows.reserve(summary.months.size());
+            for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
 
-        const NoteCountJsonPayload payload{
-            .firm = models::FirmDescriptor::From(*request.firm), .period = {request.from, request.to}, .rows = rows};
-        const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
-        ReportProducers<NoteCountRow> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const NoteCountRow> written) {
-            BuildXlsx(workbook, request, written);
-        };
-        producers.pdf = &pdf;
-        const auto base = folder / ReportFileName::Compose(request, kFileStem);
-        ReportJobOutput output{
-            .files = writer_.WriteAll(base.string(), Columns(), std::span<const NoteCountRow>(rows), producers, stop),
-            .row_count = static_cast<std::int32_t>(rows.size())};
-        output.figures =
-            fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(), summary.TotalLines());
-        return output;
-    });
+            const NoteCountJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                               .period = {request.from, request.to},
+                                               .rows = rows};
+            const ReportPdfContent pdf =
+                ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, rows); });
+            ReportProducers<NoteCountRow> producers;
+            producers.json = ReportJson::Writer(payload);
+            producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const NoteCountRow> written) {
+                BuildXlsx(workbook, heading, written);
+            };
+            producers.pdf = &pdf;
+            const auto base = folder / ReportFileName::Compose(request, kFileStem);
+            ReportJobOutput output{.files = writer_.WriteAll(base.string(), Columns(),
+                                                             std::span<const NoteCountRow>(rows), producers, stop),
+                                   .row_count = static_cast<std::int32_t>(rows.size())};
+            output.figures =
+                fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(), summary.TotalLines());
+            return output;
+        });
     if (result.Succeeded()) result.note_counts = std::move(summary);
     return result;
 }
 
-void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                   std::span<const NoteCountRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kLabel, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kLabel, heading);
     const auto columns = Columns().Printed();
     output::PdfTable& table = PdfReport::AddTable(section, columns);
     // The month on the left, the figures on the right.
@@ -186,13 +188,13 @@ void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     definition.Format().space_before_cm = 0.5;
 }
 
-void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                    std::span<const NoteCountRow> rows) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
     const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
-    const int header = sheet.AddFirmHeaderBand(request, kLabel, printed.size());
+    const int header = sheet.AddFirmHeaderBand(heading, kLabel, printed.size());
     sheet.AddHeading(header, printed);
     int row = header;
     // The values as they are, without the printed columns' number formats.
