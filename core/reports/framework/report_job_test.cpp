@@ -16,8 +16,8 @@ using namespace std::chrono;
 class ReportJobTest : public testing::TempFolderTest {
 protected:
     static ReportRequest Request(models::SagaProduct product = models::SagaProduct::ContabilitateFinanciara) {
-        ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(
-                                  models::FirmInfo{.code = "0001", .name = "Alfa SRL", .cif = "RO1", .product = product}),
+        ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{
+                                  .code = "0001", .name = "Alfa SRL", .cif = "RO1", .product = product}),
                               .from = year{2024} / 3 / 1,
                               .to = year{2024} / 3 / 31,
                               .report_key = "jc"};
@@ -28,9 +28,8 @@ protected:
         return request;
     }
 
-    const ReportDescriptor descriptor_{.key = "jc",
-                                       .label = "Jurnal cumpărări",
-                                       .applies_to = models::FirmKinds::ContabilitateFinanciara};
+    const ReportDescriptor descriptor_{
+        .key = "jc", .label = "Jurnal cumpărări", .applies_to = models::FirmKinds::ContabilitateFinanciara};
 };
 
 //! Every layout of a job draws the heading the frame hands to its body: the request's firm, span, warning, office
@@ -70,21 +69,21 @@ TEST_F(ReportJobTest, TheBodyGetsTheHeadingOfItsRequest) {
 
 //! A body that draws no heading of the kits takes the folder alone; a firm the descriptor excludes reaches no body.
 TEST_F(ReportJobTest, AFolderOnlyBodyAndADeclinedFirm) {
-    const ReportResult result = ReportJob::Run(
-        Request(), dir_ / "page", common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
-        [](const std::filesystem::path& folder) {
-            EXPECT_TRUE(std::filesystem::is_directory(folder));
-            return ReportJobOutput{.row_count = 1};
-        });
+    const ReportResult result =
+        ReportJob::Run(Request(), dir_ / "page", common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
+                       [](const std::filesystem::path& folder) {
+                           EXPECT_TRUE(std::filesystem::is_directory(folder));
+                           return ReportJobOutput{.row_count = 1};
+                       });
     EXPECT_EQ(result.status, ReportStatus::Succeeded);
 
     bool ran = false;
-    const ReportResult declined = ReportJob::Run(
-        Request(models::SagaProduct::PartidaSimpla), dir_ / "ps", common::NullLogger(),
-        {.descriptor = descriptor_, .rows_noun = "rows"}, [&](const std::filesystem::path&, const ReportHeading&) {
-            ran = true;
-            return ReportJobOutput{};
-        });
+    const ReportResult declined = ReportJob::Run(Request(models::SagaProduct::PartidaSimpla), dir_ / "ps",
+                                                 common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
+                                                 [&](const std::filesystem::path&, const ReportHeading&) {
+                                                     ran = true;
+                                                     return ReportJobOutput{};
+                                                 });
     EXPECT_FALSE(ran);
     EXPECT_EQ(declined.status, ReportStatus::Skipped);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "ps"));
