@@ -17,7 +17,6 @@
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_metadata.h"
-#include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
 namespace tallyvane::reports {
@@ -551,21 +550,6 @@ void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const mode
     PdfSignatory prepared{"Întocmit", heading.ResolveAccountant(signatures.line1).value_or("")};
     PdfSignatory checked{"Verificat", signatures.line2.value_or("")};
     AddSignatureBlock(section, {prepared, checked});
-}
-
-output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer, const ReportRequest& request) {
-    return ApplyDefaultStyles(document, orientation, brand_footer, ReportHeading::Of(request));
-}
-
-void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
-                             std::string_view extra_warning) {
-    AddTitleBand(section, title, ReportHeading::Of(request), extra_warning);
-}
-
-void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
-                                         const ReportRequest& request) {
-    AddJournalSignatureBlock(section, signatures, ReportHeading::Of(request));
 }
 
 }  // namespace tallyvane::reports

@@ -19,7 +19,6 @@ struct ReportSignatures;
 namespace tallyvane::reports {
 
 struct ReportHeading;
-struct ReportRequest;
 
 //! One signature line: its caption and the person's name; a blank name
 //! prints a dotted line to sign on.
@@ -67,8 +66,6 @@ public:
     //! else 1.8 cm) and its footer. Returns the section.
     static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
                                                   bool brand_footer, const ReportHeading& heading);
-    static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer, const ReportRequest& request);
     //! The section's footer: the page numbers, with the accounting office's
     //! name, ids, address and contact when the heading has one, or the
     //! "Generat cu Tallyvane v..." line when `brand_footer` asks for it.
@@ -91,8 +88,6 @@ public:
     //! "Perioada: dd.MM.yyyy – dd.MM.yyyy", the Saga Web snapshot provenance,
     //! the staleness warning and the report's own `extra_warning`.
     static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading,
-                             std::string_view extra_warning = {});
-    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
                              std::string_view extra_warning = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
     //! and, when the backup is too early for the period, the caution.
@@ -187,8 +182,6 @@ public:
     //! line) and "Verificat" (the second line).
     static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
                                          const ReportHeading& heading);
-    static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
-                                         const ReportRequest& request);
 
     //! How a column's cells are aligned.
     static output::PdfAlignment AlignmentOf(const PrintedColumn& column);

@@ -7,7 +7,6 @@
 #include "core/models/firm_info.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/report_heading.h"
-#include "core/reports/framework/report_request.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -96,11 +95,6 @@ int ReportSheet::AddFirmHeaderBand(const ReportHeading& heading, std::string_vie
     }
     if (extra_warning && !common::IsBlank(*extra_warning)) AddWarningRow(row++, columns, *extra_warning);
     return row;
-}
-
-int ReportSheet::AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
-                                   const std::optional<std::string>& extra_warning) const {
-    return AddFirmHeaderBand(ReportHeading::Of(request), title, columns, extra_warning);
 }
 
 int ReportSheet::AddSnapshotProvenance(const models::FirmInfo& firm, std::chrono::year_month_day period_end, int row,

@@ -21,7 +21,6 @@ struct FirmInfo;
 namespace tallyvane::reports {
 
 struct ReportHeading;
-struct ReportRequest;
 
 //! One sheet of a report's workbook in the shared look (XlsxReport), whose
 //! columns count as the report's column declaration counts them: printed
@@ -71,8 +70,6 @@ public:
     //! `columns` columns; returns the first free row below (4 for an ordinary
     //! firm without warnings).
     int AddFirmHeaderBand(const ReportHeading& heading, std::string_view title, std::size_t columns,
-                          const std::optional<std::string>& extra_warning = std::nullopt) const;
-    int AddFirmHeaderBand(const ReportRequest& request, std::string_view title, std::size_t columns,
                           const std::optional<std::string>& extra_warning = std::nullopt) const;
     //! For an imported Saga Web firm, the provenance line at `row` and, when the
     //! backup is early for the period, the red caution below it, over the

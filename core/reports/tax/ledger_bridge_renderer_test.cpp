@@ -49,7 +49,7 @@ std::string Squeezed(const std::string& text) {
 std::string PdfOf(const JurnalLedgerBridge& bridge, const ScratchFolder& folder) {
     output::PdfDocument document;
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
     section.AddParagraph("Înainte");
     LedgerBridgeRenderer::AppendToPdf(section, bridge);
     const auto path = folder / "punte.pdf";

@@ -34,7 +34,7 @@ protected:
     std::string Pdf(const std::vector<VatLegendLine>& lines, bool simple = false) {
         output::PdfDocument document;
         output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
         section.AddParagraph("Început");
         if (simple) {
             VatLegendRenderer::AppendSimpleToPdf(section, "Recapitulare TVA pe coduri de operațiuni", lines);
@@ -112,7 +112,7 @@ TEST_F(VatLegendRendererTest, GroupedHeaderRepeatsOnEveryPage) {
     for (int i = 0; i < 60; ++i) lines.push_back({"X" + std::to_string(i), "Operațiuni", D("1.00"), D("0.21")});
     output::PdfDocument document;
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
     VatLegendRenderer::AppendToPdf(section, "Recapitulare", lines);
     const auto path = dir_ / "long.pdf";
     output::PdfRenderer::Save(document, path);
