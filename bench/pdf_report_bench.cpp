@@ -22,6 +22,7 @@
 #include "core/models/firm_info.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "platform/allocator_tuning.h"
 
@@ -71,8 +72,9 @@ PdfDocument BuildRegister(int rows) {
     const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
                                 .from = 2024y / January / 1,
                                 .to = 2024y / December / 31};
-    PdfSection& section = PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, "Registru jurnal", request);
+    PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, PdfOrientation::kPortrait, false, ReportHeading::Of(request));
+    PdfReport::AddTitleBand(section, "Registru jurnal", ReportHeading::Of(request));
     PdfTable& table = PdfReport::AddTable(section, {1.5, 1.8, 2.6, 4.9, 1.6, 1.6, 2.3, 2.3});  // "Nr." holds 7 digits
     PdfReport::AddHeaderRow(table,
                             {"Nr.", "Data", "Document", "Explicație", "Debit", "Credit", "Sumă debit", "Sumă credit"});

@@ -76,8 +76,7 @@ void WriteWithKit(const std::filesystem::path& path, int rows) {
     XlsxReport::FormatMoneyRange(sheet, {kHeaderRow + 1, 5, last, 8});
     XlsxReport::FormatDateRange(sheet, {kHeaderRow + 1, 9, last, 10});
     XlsxReport::FreezeHeader(sheet, kHeaderRow);
-    const int columns[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    XlsxReport::AutoFitColumns(sheet, kHeaderRow, last, 8, 60, columns);
+    for (int c = 1; c <= kColumns; ++c) sheet.FitColumnWidth(c, kHeaderRow, last, 8, 60);
     workbook.Save(path);
 }
 

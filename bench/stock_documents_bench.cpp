@@ -23,6 +23,7 @@
 #include "core/models/report_signatures.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_renderer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {250, 1000, 4000};
     const auto firm = std::make_shared<const models::FirmInfo>(
         models::FirmInfo{.code = "0001", .name = "Firmă Ocupată SRL", .cif = "RO123456"});
-    const reports::ReportRequest request{.firm = firm, .from = year{2024} / 1 / 1, .to = year{2024} / 12 / 31};
+    const reports::ReportHeading heading = reports::ReportHeading::Of(
+        reports::ReportRequest{.firm = firm, .from = year{2024} / 1 / 1, .to = year{2024} / 12 / 31});
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tallyvane-stock-bench";
     std::filesystem::create_directories(folder);
     const models::ReportSignatures signatures{.line1 = "Ana Pop", .line2 = "Dan Ionescu"};
@@ -118,13 +120,13 @@ int main(int argc, char** argv) {
         const auto vouchers = Vouchers(forms);
         Measure("consumption vouchers", forms, folder / fmt::format("bonuri-{}.pdf", forms),
                 [&](output::PdfDocument& document) {
-                    reports::BonConsumGenerator::BuildPdf(document, request, vouchers, signatures);
+                    reports::BonConsumGenerator::BuildPdf(document, heading, vouchers, signatures);
                 });
         const auto receipts = Receipts(forms);
         const auto notes = reports::NirGenerator::InPrintOrder(receipts);
         Measure("goods-received notes", forms, folder / fmt::format("nir-{}.pdf", forms),
                 [&](output::PdfDocument& document) {
-                    reports::NirGenerator::BuildPdf(document, std::nullopt, request, notes, signatures, {});
+                    reports::NirGenerator::BuildPdf(document, std::nullopt, heading, notes, signatures, {});
                 });
     }
     std::filesystem::remove_all(folder);

@@ -58,7 +58,7 @@ void ClosingCheckDashboard::WriteXlsx(const std::filesystem::path& path,
                                   .title = "Verificare înainte de închidere — sinteză pe firme",
                                   .headers = kHeaders,
                                   .widths = {32, 12, 24, 16, 8, 14, 8, 50},
-                                  .wrapped_column = 8,
+                                  .wrapped_column = kHeaders.size() - 1,  // the main problem
                                   .landscape = true};
     DashboardSheet::WriteXlsx(path, layout, rows.size(), [&](std::size_t i) { return CellsOf(rows[i]); });
 }

@@ -101,47 +101,48 @@ ReportResult ClosingCheckGenerator::Generate(const ReportRequest& request, const
                                              std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "findings"};
     std::optional<repositories::ClosingCheckSummary> summary;
-    ReportResult result = ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder) {
-        const ClosingCheckContext context =
-            ReadContext(request, trial_balances_, chart_, cash_registers_, closing_, stop);
-        std::vector<CheckResult> checks;
-        checks.reserve(ClosingCheckEngine::kChecks + 1);
-        checks.push_back(FreshnessCheck(request));
-        for (CheckResult& check : ClosingCheckEngine::Run(context)) checks.push_back(std::move(check));
+    ReportResult result =
+        ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+            const ClosingCheckContext context =
+                ReadContext(request, trial_balances_, chart_, cash_registers_, closing_, stop);
+            std::vector<CheckResult> checks;
+            checks.reserve(ClosingCheckEngine::kChecks + 1);
+            checks.push_back(FreshnessCheck(request));
+            for (CheckResult& check : ClosingCheckEngine::Run(context)) checks.push_back(std::move(check));
 
-        std::vector<Finding> all;
-        for (const CheckResult& check : checks) all.insert(all.end(), check.findings.begin(), check.findings.end());
-        const std::vector<Finding> findings = ClosingCheckEngine::Sort(all);
-        const CloseReadiness readiness = repositories::ClosingCheck::Readiness(findings);
+            std::vector<Finding> all;
+            for (const CheckResult& check : checks) all.insert(all.end(), check.findings.begin(), check.findings.end());
+            const std::vector<Finding> findings = ClosingCheckEngine::Sort(all);
+            const CloseReadiness readiness = repositories::ClosingCheck::Readiness(findings);
 
-        const ClosingCheckJsonPayload payload{.firm = SintezaIdentity::PrintableFirm(*request.firm),
-                                              .period = {request.from, request.to},
-                                              .readiness = readiness,
-                                              .findings = findings};
-        const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, readiness, checks); });
-        ReportProducers<Finding> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const Finding>) {
-            BuildXlsx(workbook, request, readiness, checks);
-        };
-        producers.pdf = &pdf;
-        const auto base = folder / ReportFileName::Compose(request, kFileStem);
-        ReportJobOutput output{.files = writer_.WriteAll(base.string(), FindingColumns::Columns(),
-                                                         std::span<const Finding>(findings), producers, stop),
-                               .row_count = static_cast<std::int32_t>(findings.size())};
-        const auto count = [&](Severity severity) {
-            return static_cast<std::int32_t>(std::count_if(findings.begin(), findings.end(),
-                                                           [&](const Finding& f) { return f.severity == severity; }));
-        };
-        summary = repositories::ClosingCheckSummary{.readiness = readiness,
-                                                    .errors = count(Severity::Critical),
-                                                    .warnings = count(Severity::Warning),
-                                                    .infos = count(Severity::Info),
-                                                    .top_problem = TopProblem(findings)};
-        output.figures = fmt::format("{} ({} findings)", ReadinessName(readiness), findings.size());
-        return output;
-    });
+            const ClosingCheckJsonPayload payload{.firm = SintezaIdentity::PrintableFirm(*request.firm),
+                                                  .period = {request.from, request.to},
+                                                  .readiness = readiness,
+                                                  .findings = findings};
+            const ReportPdfContent pdf = ReportPdfContent::FromLayout(
+                [&](output::PdfDocument& document) { BuildPdf(document, heading, readiness, checks); });
+            ReportProducers<Finding> producers;
+            producers.json = ReportJson::Writer(payload);
+            producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const Finding>) {
+                BuildXlsx(workbook, heading, readiness, checks);
+            };
+            producers.pdf = &pdf;
+            const auto base = folder / ReportFileName::Compose(request, kFileStem);
+            ReportJobOutput output{.files = writer_.WriteAll(base.string(), FindingColumns::Columns(),
+                                                             std::span<const Finding>(findings), producers, stop),
+                                   .row_count = static_cast<std::int32_t>(findings.size())};
+            const auto count = [&](Severity severity) {
+                return static_cast<std::int32_t>(std::count_if(
+                    findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
+            };
+            summary = repositories::ClosingCheckSummary{.readiness = readiness,
+                                                        .errors = count(Severity::Critical),
+                                                        .warnings = count(Severity::Warning),
+                                                        .infos = count(Severity::Info),
+                                                        .top_problem = TopProblem(findings)};
+            output.figures = fmt::format("{} ({} findings)", ReadinessName(readiness), findings.size());
+            return output;
+        });
     if (result.Succeeded()) result.closing_summary = std::move(summary);
     return result;
 }

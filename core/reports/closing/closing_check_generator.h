@@ -27,6 +27,8 @@ class TrialBalanceRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The check before closing ("Verificare înainte de închidere") of a
@@ -86,10 +88,10 @@ public:
 
     //! Portrait A4: title band, the banner, the table of checks, then the
     //! details of every check with findings, or the line that all passed.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          repositories::CloseReadiness readiness, std::span<const repositories::CheckResult> checks);
     //! The sheet "Verificare": firm header, banner, checks, then every finding.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           repositories::CloseReadiness readiness, std::span<const repositories::CheckResult> checks);
 
 private:

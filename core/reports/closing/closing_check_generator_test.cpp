@@ -13,6 +13,7 @@
 #include "core/reports/closing/rules/closing_check_engine.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
@@ -213,7 +214,8 @@ TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
         checks.push_back(ClosingCheckEngine::Check("c" + std::to_string(i), "Verificarea " + std::to_string(i), {}));
     const auto pdf_path = folder_ / "curat.pdf";
     PdfReportWriter().Write(pdf_path, ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-                                ClosingCheckGenerator::BuildPdf(document, request, CloseReadiness::Ready, checks);
+                                ClosingCheckGenerator::BuildPdf(document, ReportHeading::Of(request),
+                                                                CloseReadiness::Ready, checks);
                             }),
                             {});
     const std::string pdf = testing::PdfText(pdf_path, false);
@@ -223,7 +225,7 @@ TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
 
     const auto xlsx_path = folder_ / "curat.xlsx";
     ReportFileWriter::WriteXlsxWithLayout(xlsx_path, [&](output::XlsxWorkbook& workbook) {
-        ClosingCheckGenerator::BuildXlsx(workbook, request, CloseReadiness::Ready, checks);
+        ClosingCheckGenerator::BuildXlsx(workbook, ReportHeading::Of(request), CloseReadiness::Ready, checks);
     });
     const testing::XlsxPackage book(xlsx_path);
     bool all_passed = false;

@@ -10,7 +10,7 @@
 #include "core/reports/closing/closing_check_generator.h"
 #include "core/reports/closing/finding_columns.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/repositories/operations/closing_check.h"
 
 namespace tallyvane::reports {
@@ -125,11 +125,11 @@ std::string_view ClosingCheckGenerator::SeverityColor(Severity severity) noexcep
     return kRed;
 }
 
-void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                      CloseReadiness readiness, std::span<const CheckResult> checks) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
 
     output::PdfParagraph& banner = section.AddParagraph();
     banner.AddFormattedText(std::string(repositories::ClosingCheck::ReadinessBannerPlain(readiness)),
@@ -161,9 +161,9 @@ void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const Report
     const std::size_t message_column = FindingColumns::Columns().PrintedIndex("Message");
     for (const CheckResult& check : checks) {
         if (check.findings.empty()) continue;
-        output::PdfParagraph& heading = AddSpacedParagraph(section, {}, 0.25, 0.1);
-        heading.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
-        heading.Format().keep_with_next = true;
+        output::PdfParagraph& heading_row = AddSpacedParagraph(section, {}, 0.25, 0.1);
+        heading_row.AddFormattedText(check.title, output::PdfFont{.color = PdfColorOf(StatusColor(check.Status()))});
+        heading_row.Format().keep_with_next = true;
         output::PdfTable& table = PdfReport::AddTable(section, columns);
         // An account or a group such as "(documente)" stays on one line: the
         // problem's column gives up the width it needs.
@@ -182,62 +182,56 @@ void ClosingCheckGenerator::BuildPdf(output::PdfDocument& document, const Report
     }
 }
 
-void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ClosingCheckGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                       CloseReadiness readiness, std::span<const CheckResult> checks) {
-    constexpr int kColumns = 6;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
+    const auto& findings = FindingColumns::Columns();
+    const auto columns = findings.Printed();
+    const std::size_t last_column = columns.size() - 1;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, columns.size());
 
-    sheet.Merge({band, 1, band, kColumns});
-    sheet.SetText(band, 1, repositories::ClosingCheck::ReadinessBanner(readiness));
-    sheet.Style({band, 1, band, kColumns},
-                output::XlsxStyle{.bold = true, .horizontal = output::XlsxHorizontalAlignment::Center});
+    sheet.AddBand(ReportSheet::Cells(band, 0, last_column), repositories::ClosingCheck::ReadinessBanner(readiness),
+                  {.bold = true, .horizontal = output::XlsxHorizontalAlignment::Center});
 
-    sheet.SetText(band + 2, 1, "Verificări efectuate");
-    sheet.Style({band + 2, 1, band + 2, 1}, output::XlsxStyle{.bold = true});
+    sheet.SetText(band + 2, 0, "Verificări efectuate");
+    sheet.Style(ReportSheet::Cell(band + 2, 0), {.bold = true});
     const int checks_header = band + 3;
-    sheet.SetText(checks_header, 1, "Stare");
-    sheet.SetText(checks_header, 2, "Verificare");
-    sheet.SetText(checks_header, 3, "Rezultat");
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(checks_header, 0, 2));
+    static constexpr std::string_view kCheckHeadings[] = {"Stare", "Verificare", "Rezultat"};
+    sheet.AddHeaderRow(checks_header, kCheckHeadings);
     int row = checks_header;
     for (const CheckResult& check : checks) {
         ++row;
         const CheckStatus status = check.Status();
-        sheet.SetText(row, 1, StatusWord(status));
-        sheet.Style({row, 1, row, 1}, output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(StatusColor(status))});
-        sheet.SetText(row, 2, check.title);
-        sheet.SetText(row, 3, ResultLabel(check));
+        sheet.SetText(row, 0, StatusWord(status));
+        sheet.Style(ReportSheet::Cell(row, 0), {.bold = true, .font_color = XlsxColorOf(StatusColor(status))});
+        sheet.SetText(row, 1, check.title);
+        sheet.SetText(row, 2, ResultLabel(check));
     }
     const int end = row + 1;
     int last = row;
 
     if (AnyFindings(checks)) {
-        sheet.SetText(end + 2, 1, "Detalii");
-        sheet.Style({end + 2, 1, end + 2, 1}, output::XlsxStyle{.bold = true});
-        const auto columns = FindingColumns::Columns().Printed();
-        const int first = XlsxReport::AddHeading(sheet, end + 3, columns);
+        sheet.SetText(end + 2, 0, "Detalii");
+        sheet.Style(ReportSheet::Cell(end + 2, 0), {.bold = true});
+        const int first = sheet.AddHeading(end + 3, columns);
         last = first - 1;
         for (const CheckResult& check : checks) {
-            for (const Finding& finding : check.findings) {
-                XlsxReport::SetCells(sheet, ++last, columns, FindingColumns::Columns().PrintedValues(finding));
-            }
+            for (const Finding& finding : check.findings)
+                sheet.SetCells(++last, columns, findings.PrintedValues(finding));
         }
-        XlsxReport::FormatDateRange(sheet, {first, 3, last, 3});
+        const std::size_t date = findings.PrintedIndex("Date");
+        sheet.FormatDate(ReportSheet::Block(first, date, last, date));
     } else {
-        sheet.Merge({end + 1, 1, end + 1, kColumns});
-        sheet.SetText(end + 1, 1, kAllPassed);
-        sheet.Style({end + 1, 1, end + 1, kColumns},
-                    output::XlsxStyle{.bold = true, .font_color = XlsxColorOf(kGreen)});
+        sheet.AddBand(ReportSheet::Cells(end + 1, 0, last_column), kAllPassed,
+                      {.bold = true, .font_color = XlsxColorOf(kGreen)});
     }
-    const double widths[] = {14, 12, 12, 12, 60, 40};
-    XlsxReport::SetColumnWidths(sheet, widths);
-    for (const int wrapped : {2, 5, 6}) {
-        sheet.Style({checks_header + 1, wrapped, last, wrapped}, output::XlsxStyle{.wrap_text = true});
+    sheet.SetColumnWidths(columns, checks_header + 1, last);
+    // The checks' titles above the findings share the accounts' column, and wrap with it.
+    for (const std::string_view id : {"Account", "Message", "FixLocation"}) {
+        const std::size_t wrapped = findings.PrintedIndex(id);
+        sheet.Style(ReportSheet::Block(checks_header + 1, wrapped, last, wrapped), {.wrap_text = true});
     }
-    XlsxReport::FreezeHeader(sheet, checks_header);
+    sheet.FreezeHeader(checks_header);
 }
 
 }  // namespace tallyvane::reports

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,9 @@
 #include "core/reports/closing/dashboard_file.h"
 #include "core/reports/framework/report_value.h"
 
-namespace tallyvane::output {
-class XlsxSheet;
-}
-
 namespace tallyvane::reports {
+
+class ReportSheet;
 
 //! What the cross-firm dashboards share: a titled sheet of one header row
 //! and a line per row, the CSV twin of the same cells, and writing both
@@ -30,11 +29,11 @@ public:
         std::string_view title;  //!< row 1, merged over every column
         std::span<const std::string_view> headers;
         std::vector<double> widths;
-        int wrapped_column = 0;  //!< a column (from 1) that wraps its text; 0: none
+        std::optional<std::size_t> wrapped_column;  //!< a column (from 0) that wraps its text
         bool landscape = false;
         //! Writes what follows the rows (a total, a definition) from `row`, the
         //! first free row; the auto-filter stays over the header and the rows.
-        std::function<void(output::XlsxSheet& sheet, int row)> after;
+        std::function<void(const ReportSheet& sheet, int row)> after;
     };
 
     //! The workbook, then the CSV, each through ReplaceableFile; a failure of
@@ -48,9 +47,6 @@ public:
     //! auto-filter when there are rows, the panes frozen under the headers.
     static void WriteXlsx(const std::filesystem::path& path, const Layout& layout, std::size_t count,
                           const Cells& cells);
-    //! Row 1 over columns 1..columns, merged: the title on the report blue in
-    //! bold white 13 pt, centred, 22 points high.
-    static void WriteTitle(output::XlsxSheet& sheet, int columns, std::string_view title);
     //! UTF-8 with a byte-order mark, ';' between fields, CR LF after every
     //! line: the headers, then a line per row, written as every report's CSV.
     static void WriteCsv(const std::filesystem::path& path, std::span<const std::string_view> headers,

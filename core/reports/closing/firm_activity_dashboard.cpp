@@ -22,7 +22,7 @@
 #include "core/reports/closing/firm_activity_model.h"
 #include "core/reports/closing/note_count_generator.h"
 #include "core/reports/framework/report_metadata.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/synthesis/sinteza_identity.h"
 #include "core/repositories/operations/activity_format.h"
 
@@ -56,7 +56,7 @@ struct SheetRows {
     std::span<const std::string_view> headings;
     std::vector<double> widths;
     std::size_t count = 0;
-    std::function<void(output::XlsxSheet&, int row, std::size_t index)> write;
+    std::function<void(const ReportSheet&, int row, std::size_t index)> write;
 };
 
 //! The layout every sheet shares: title, period and gap above the headings
@@ -64,25 +64,20 @@ struct SheetRows {
 //! rows and the notes must last until the workbook is saved.
 void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboard::Model& model,
            std::span<const std::string> notes) {
-    output::XlsxSheet& sheet = workbook.AddSheet(rows.name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int width = static_cast<int>(rows.headings.size());
-    DashboardSheet::WriteTitle(sheet, width, rows.title);
-    sheet.Merge({2, 1, 2, width});
-    sheet.SetText(2, 1, model.period);
-    sheet.Style({2, 1, 2, width}, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Center});
+    const ReportSheet sheet = ReportSheet::Add(workbook, rows.name, ReportSheet::Orientation::kLandscape);
+    const std::size_t width = rows.headings.size();
+    sheet.AddTitleRow(rows.title, width);
+    sheet.AddBand(ReportSheet::Cells(2, 0, width - 1), model.period,
+                  {.horizontal = output::XlsxHorizontalAlignment::Center});
     ActivityXlsx::WriteGapRow(sheet, 3, width, model.gap);
-    for (int c = 0; c < width; ++c) sheet.SetText(kHeaderRow, c + 1, rows.headings[c]);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(kHeaderRow, 0, rows.headings.size() - 1));
-    sheet.Style({kHeaderRow, 1, kHeaderRow, width}, output::XlsxStyle{.wrap_text = true});
+    sheet.AddHeaderRow(kHeaderRow, rows.headings);
+    sheet.Style(ReportSheet::Cells(kHeaderRow, 0, width - 1), {.wrap_text = true});
 
     // The rows, one empty row, the notes: made one at a time while the workbook is saved.
     const int count = static_cast<int>(rows.count);
     // The filler runs when the workbook is saved: `rows` and `notes` outlive it there.
     sheet.StreamRows(kHeaderRow + 1, count + 1 + static_cast<int>(notes.size()),
-                     [&sheet, &rows, notes, width, count](int index, int row) {
+                     [sheet, &rows, notes, width, count](int index, int row) {
                          if (index < count) {
                              rows.write(sheet, row, static_cast<std::size_t>(index));
                          } else if (index > count) {
@@ -90,9 +85,9 @@ void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboar
                                                      notes[static_cast<std::size_t>(index - count - 1)]);
                          }
                      });
-    if (count > 0) sheet.SetAutoFilter({kHeaderRow, 1, kHeaderRow + count, width});
-    XlsxReport::SetColumnWidths(sheet, rows.widths);
-    XlsxReport::FreezeHeader(sheet, kHeaderRow);
+    if (count > 0) sheet.SetAutoFilter(ReportSheet::Block(kHeaderRow, 0, kHeaderRow + count, width - 1));
+    sheet.SetColumnWidths(rows.widths);
+    sheet.FreezeHeader(kHeaderRow);
 }
 
 std::string MonthName(std::int32_t year, std::int32_t month) { return NoteCountGenerator::MonthName(year, month); }
@@ -326,9 +321,10 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
         if (note != gap) notes.push_back(note);
     }
     const auto add_sheet = [&](SheetRows rows) { Sheet(workbook, sheets.emplace_back(std::move(rows)), model, notes); };
-    const auto hours = [](output::XlsxSheet& sheet, int row, int column, std::chrono::minutes duration) {
+    // The hours twice, in the two columns "(h:mm)" and "(zecimal)" from `column` on.
+    const auto hours = [](const ReportSheet& sheet, int row, std::size_t column, std::chrono::minutes duration) {
         ActivityXlsx::Duration(sheet, row, column, duration);
-        sheet.SetNumber(row, column + 1, ActivityXlsx::DecimalHours(duration));
+        sheet.SetValue(row, column + 1, ActivityXlsx::DecimalHours(duration));
     };
 
     static constexpr std::string_view kFirmTotals[] = {"Firmă",
@@ -344,28 +340,28 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                .headings = kFirmTotals,
                .widths = {36, 14, 12, 12, 14, 14, 11, 12},
                .count = model.firm_totals.size(),
-               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
                    const FirmTotal& firm = model.firm_totals[i];
-                   sheet.SetText(row, 1, firm.firm_name);
-                   sheet.SetText(row, 2, PrintableCif(firm.cif));
-                   hours(sheet, row, 3, firm.person_hours);
-                   ActivityXlsx::SetCountCell(sheet, row, 5, firm.notes);
-                   ActivityXlsx::SetCountCell(sheet, row, 6, firm.lines);
-                   sheet.SetNumber(row, 7, static_cast<double>(firm.operations));
-                   sheet.SetNumber(row, 8, firm.distinct_users);
+                   sheet.SetText(row, 0, firm.firm_name);
+                   sheet.SetText(row, 1, PrintableCif(firm.cif));
+                   hours(sheet, row, 2, firm.person_hours);
+                   ActivityXlsx::SetCountCell(sheet, row, 4, firm.notes);
+                   ActivityXlsx::SetCountCell(sheet, row, 5, firm.lines);
+                   sheet.SetValue(row, 6, static_cast<double>(firm.operations));
+                   sheet.SetValue(row, 7, firm.distinct_users);
                }});
 
-    const auto person = [&](output::XlsxSheet& sheet, int row, const UserMonth& line, bool with_month) {
-        sheet.SetText(row, 1, line.label);
-        sheet.SetText(row, 2, line.code);
-        sheet.SetText(row, 3, line.install_root);
-        const int next = with_month ? 5 : 4;
-        if (with_month) sheet.SetText(row, 4, MonthName(line.year, line.month));
-        sheet.SetNumber(row, next, line.firms);
-        sheet.SetNumber(row, next + 1, line.active_days);
+    const auto person = [&](const ReportSheet& sheet, int row, const UserMonth& line, bool with_month) {
+        sheet.SetText(row, 0, line.label);
+        sheet.SetText(row, 1, line.code);
+        sheet.SetText(row, 2, line.install_root);
+        const std::size_t next = with_month ? 4 : 3;
+        if (with_month) sheet.SetText(row, 3, MonthName(line.year, line.month));
+        sheet.SetValue(row, next, line.firms);
+        sheet.SetValue(row, next + 1, line.active_days);
         hours(sheet, row, next + 2, line.worked);
         ActivityXlsx::Duration(sheet, row, next + 4, line.sum_over_firms);
-        sheet.SetNumber(row, next + 5, static_cast<double>(line.operations));
+        sheet.SetValue(row, next + 5, static_cast<double>(line.operations));
     };
     static constexpr std::string_view kUserTotals[] = {
         "Utilizator",  "Cod",        "Instalare Saga", "Firme",
@@ -376,7 +372,7 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                .headings = kUserTotals,
                .widths = {40, 8, 30, 8, 10, 11, 11, 14, 11},
                .count = model.user_totals.size(),
-               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
                    person(sheet, row, model.user_totals[i], false);
                }});
     static constexpr std::string_view kUsers[] = {"Utilizator", "Cod",           "Instalare Saga",
@@ -389,7 +385,7 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
          .headings = kUsers,
          .widths = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11},
          .count = model.users.size(),
-         .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
+         .write = [&](const ReportSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
 
     static constexpr std::string_view kFirms[] = {"Firmă",
                                                   "CIF",
@@ -405,16 +401,16 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                .headings = kFirms,
                .widths = {36, 14, 18, 14, 12, 14, 14, 11, 11},
                .count = model.firms.size(),
-               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
                    const FirmMonth& month = model.firms[i];
-                   sheet.SetText(row, 1, month.firm->firm_name);
-                   sheet.SetText(row, 2, PrintableCif(month.firm->cif));
-                   sheet.SetText(row, 3, MonthName(month.year, month.month));
-                   hours(sheet, row, 4, month.person_hours);
-                   ActivityXlsx::SetCountCell(sheet, row, 6, month.notes);
-                   ActivityXlsx::SetCountCell(sheet, row, 7, month.lines);
-                   sheet.SetNumber(row, 8, month.active_users);
-                   sheet.SetNumber(row, 9, static_cast<double>(month.operations));
+                   sheet.SetText(row, 0, month.firm->firm_name);
+                   sheet.SetText(row, 1, PrintableCif(month.firm->cif));
+                   sheet.SetText(row, 2, MonthName(month.year, month.month));
+                   hours(sheet, row, 3, month.person_hours);
+                   ActivityXlsx::SetCountCell(sheet, row, 5, month.notes);
+                   ActivityXlsx::SetCountCell(sheet, row, 6, month.lines);
+                   sheet.SetValue(row, 7, month.active_users);
+                   sheet.SetValue(row, 8, static_cast<double>(month.operations));
                }});
 
     static constexpr std::string_view kUserFirms[] = {"Firmă",
@@ -438,17 +434,17 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                .headings = kUserFirms,
                .widths = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
                .count = model.user_firms.size(),
-               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
                    const UserFirmMonth& line = model.user_firms[i];
-                   sheet.SetText(row, 1, line.firm->firm_name);
-                   sheet.SetText(row, 2, PrintableCif(line.firm->cif));
-                   sheet.SetText(row, 3, MonthName(line.year, line.month));
-                   sheet.SetText(row, 4, line.user->label);
-                   sheet.SetText(row, 5, line.user->code);
-                   sheet.SetNumber(row, 6, line.active_days);
-                   sheet.SetNumber(row, 7, line.sessions);
-                   hours(sheet, row, 8, line.worked);
-                   ActivityXlsx::WriteCounts(sheet, row, 10, line.counts);
+                   sheet.SetText(row, 0, line.firm->firm_name);
+                   sheet.SetText(row, 1, PrintableCif(line.firm->cif));
+                   sheet.SetText(row, 2, MonthName(line.year, line.month));
+                   sheet.SetText(row, 3, line.user->label);
+                   sheet.SetText(row, 4, line.user->code);
+                   sheet.SetValue(row, 5, line.active_days);
+                   sheet.SetValue(row, 6, line.sessions);
+                   hours(sheet, row, 7, line.worked);
+                   ActivityXlsx::WriteCounts(sheet, row, 9, line.counts);
                }});
 
     static constexpr std::string_view kDays[] = {"Firmă",
@@ -473,20 +469,20 @@ void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const M
                .headings = kDays,
                .widths = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
                .count = model.days.size(),
-               .write = [&](output::XlsxSheet& sheet, int row, std::size_t i) {
+               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
                    const DayLine& line = model.days[i];
                    const ActivityUserDay& day = *line.day;
-                   sheet.SetText(row, 1, line.firm->firm_name);
-                   sheet.SetText(row, 2, PrintableCif(line.firm->cif));
-                   sheet.SetDate(row, 3, day.date);
-                   sheet.Style(output::XlsxRange::Cell(row, 3), output::XlsxStyle{.number_format = "dd.mm.yyyy"});
-                   sheet.SetText(row, 4, line.user->label);
-                   sheet.SetText(row, 5, line.user->code);
-                   ActivityXlsx::Clock(sheet, row, 6, day.FirstWrite());
-                   ActivityXlsx::Clock(sheet, row, 7, day.LastWrite());
-                   sheet.SetNumber(row, 8, static_cast<double>(day.sessions.size()));
-                   hours(sheet, row, 9, day.Counted());
-                   ActivityXlsx::WriteCounts(sheet, row, 11, day.counts);
+                   sheet.SetText(row, 0, line.firm->firm_name);
+                   sheet.SetText(row, 1, PrintableCif(line.firm->cif));
+                   sheet.SetValue(row, 2, day.date);
+                   sheet.Style(ReportSheet::Cell(row, 2), {.number_format = "dd.mm.yyyy"});
+                   sheet.SetText(row, 3, line.user->label);
+                   sheet.SetText(row, 4, line.user->code);
+                   ActivityXlsx::Clock(sheet, row, 5, day.FirstWrite());
+                   ActivityXlsx::Clock(sheet, row, 6, day.LastWrite());
+                   sheet.SetValue(row, 7, static_cast<double>(day.sessions.size()));
+                   hours(sheet, row, 8, day.Counted());
+                   ActivityXlsx::WriteCounts(sheet, row, 10, day.counts);
                }});
     workbook.Save(path);
 }

@@ -72,50 +72,51 @@ ReportResult FirmActivityGenerator::Generate(const ReportRequest& request, const
     // A firm without the log gets no folder: the folder is made once the log is found.
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "user-days", .folder_first = false};
     std::optional<repositories::FirmActivitySummary> summary;
-    ReportResult result = ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder) {
-        ReportJobOutput output;
-        const models::FirmInfo& firm = *request.firm;
-        auto writes = activity_.GetOperations(firm, request.from, request.to, stop, request.scope.get());
-        if (!writes) {
-            output.declined = ProductDecline{.reason = SkipReason::NotApplicable,
-                                             .log_phrase = "the firm database has no MMOD table",
-                                             .note = std::string(kNoLog)};
-            return output;
-        }
-        std::filesystem::create_directories(folder);
-        const std::size_t write_count = writes->size();
-        const ResolvedOperators operators = ResolveOperators(
-            request,
-            [this](const std::string& root, std::stop_token token) { return activity_.GetOperators(root, token); },
-            logger_, stop);
-        const bool partida_simpla = firm.product == models::SagaProduct::PartidaSimpla;
-        std::optional<std::vector<repositories::NoteCountMonth>> note_counts;
-        if (!partida_simpla) {
-            note_counts = journal_.GetNoteCounts(firm, request.from, request.to, stop, request.scope.get());
-        }
-        FirmActivityModel model = FirmActivityModel::Build(request, std::move(*writes), operators.Operators(),
-                                                           std::move(note_counts), partida_simpla);
+    ReportResult result =
+        ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+            ReportJobOutput output;
+            const models::FirmInfo& firm = *request.firm;
+            auto writes = activity_.GetOperations(firm, request.from, request.to, stop, request.scope.get());
+            if (!writes) {
+                output.declined = ProductDecline{.reason = SkipReason::NotApplicable,
+                                                 .log_phrase = "the firm database has no MMOD table",
+                                                 .note = std::string(kNoLog)};
+                return output;
+            }
+            std::filesystem::create_directories(folder);
+            const std::size_t write_count = writes->size();
+            const ResolvedOperators operators = ResolveOperators(
+                request,
+                [this](const std::string& root, std::stop_token token) { return activity_.GetOperators(root, token); },
+                logger_, stop);
+            const bool partida_simpla = firm.product == models::SagaProduct::PartidaSimpla;
+            std::optional<std::vector<repositories::NoteCountMonth>> note_counts;
+            if (!partida_simpla) {
+                note_counts = journal_.GetNoteCounts(firm, request.from, request.to, stop, request.scope.get());
+            }
+            FirmActivityModel model = FirmActivityModel::Build(request, std::move(*writes), operators.Operators(),
+                                                               std::move(note_counts), partida_simpla);
 
-        const ModelPayload payload{model};
-        const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, model); });
-        ReportProducers<repositories::ActivityDayRow> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const repositories::ActivityDayRow>) {
-            BuildMonthsSheet(workbook, model);
-            BuildDaysSheet(workbook, model);
-        };
-        producers.pdf = &pdf;
-        const auto base = folder / ReportFileName::Compose(request, kFileStem);
-        output.files = writer_.WriteAll(base.string(), ActivityDayColumns::Columns(),
-                                        std::span<const repositories::ActivityDayRow>(model.rows), producers, stop);
-        if (operators.notice) output.files.warnings.push_back(*operators.notice);
-        output.row_count = static_cast<std::int32_t>(model.days.size());
-        output.figures = fmt::format("{} writes, {} users, {} user-days, gap {} min", write_count, model.users.size(),
-                                     model.days.size(), model.gap_minutes);
-        summary = model.TakeSummary();
-        return output;
-    });
+            const ModelPayload payload{model};
+            const ReportPdfContent pdf = ReportPdfContent::FromLayout(
+                [&](output::PdfDocument& document) { BuildPdf(document, heading, model); });
+            ReportProducers<repositories::ActivityDayRow> producers;
+            producers.json = ReportJson::Writer(payload);
+            producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const repositories::ActivityDayRow>) {
+                BuildMonthsSheet(workbook, heading, model);
+                BuildDaysSheet(workbook, heading, model);
+            };
+            producers.pdf = &pdf;
+            const auto base = folder / ReportFileName::Compose(request, kFileStem);
+            output.files = writer_.WriteAll(base.string(), ActivityDayColumns::Columns(),
+                                            std::span<const repositories::ActivityDayRow>(model.rows), producers, stop);
+            if (operators.notice) output.files.warnings.push_back(*operators.notice);
+            output.row_count = static_cast<std::int32_t>(model.days.size());
+            output.figures = fmt::format("{} writes, {} users, {} user-days, gap {} min", write_count,
+                                         model.users.size(), model.days.size(), model.gap_minutes);
+            summary = model.TakeSummary();
+            return output;
+        });
     if (result.Succeeded()) result.activity = std::move(summary);
     return result;
 }

@@ -21,6 +21,8 @@ class RegistruJurnalRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 struct FirmActivityModel;
 
@@ -65,11 +67,13 @@ public:
 
     //! Portrait A4: the title band, the gap, the months of the firm, the
     //! operators by month, the notes and each operator's days.
-    static void BuildPdf(output::PdfDocument& document, const FirmActivityModel& model);
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading, const FirmActivityModel& model);
     //! The sheet "Pe luni": the firm's months, then its operators by month.
-    static void BuildMonthsSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model);
+    static void BuildMonthsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                 const FirmActivityModel& model);
     //! The sheet "Pe zile": one row per operator and day.
-    static void BuildDaysSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model);
+    static void BuildDaysSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                               const FirmActivityModel& model);
 
 private:
     repositories::ActivityRepository& activity_;

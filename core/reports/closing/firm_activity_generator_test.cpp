@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/models/firm_info.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/closing/activity_texts.h"
 #include "core/reports/closing/closing_reports_test.h"
+#include "core/reports/closing/firm_activity_model.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/operations/activity_repository.h"
 #include "testing/files/pdf_test_reader.h"
@@ -157,6 +161,30 @@ TEST_F(FirmActivityGeneratorTest, APersonalCodeAsTaxIdIsLeftOutOfTheJson) {
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     const auto json = nlohmann::ordered_json::parse(std::ifstream(test::ReportFileOf(result, ".json")));
     EXPECT_EQ(json["Firm"]["Cif"], "");
+}
+
+//! A single-entry firm reads no ledger register: the job's register warning is left off its sheets, kept on a
+//! double-entry firm's.
+TEST(FirmActivityLayouts, TheRegisterWarningStaysOffASingleEntryFirmsSheets) {
+    const testing::ScratchFolder folder;
+    for (const bool partida_simpla : {false, true}) {
+        SCOPED_TRACE(partida_simpla);
+        ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(
+                                  models::FirmInfo{.code = "0001", .name = "Alfa SRL", .cif = "RO1"}),
+                              .from = year{2024} / 3 / 1,
+                              .to = year{2024} / 3 / 31};
+        request.staleness_warning = "Registrul jurnal nu este actualizat";
+        const FirmActivityModel model = FirmActivityModel::Build(request, {}, nullptr, std::nullopt, partida_simpla);
+        output::XlsxWorkbook workbook;
+        FirmActivityGenerator::BuildMonthsSheet(workbook, ReportHeading::Of(request), model);
+        FirmActivityGenerator::BuildDaysSheet(workbook, ReportHeading::Of(request), model);
+        const auto path = folder / (partida_simpla ? "ps.xlsx" : "cf.xlsx");
+        workbook.Save(path);
+        const ::tallyvane::testing::XlsxPackage package(path);
+        for (const std::string sheet : {"Pe luni", "Pe zile"}) {
+            EXPECT_EQ(package.Text(sheet, "A4") == "‼ Registrul jurnal nu este actualizat", !partida_simpla) << sheet;
+        }
+    }
 }
 
 }  // namespace

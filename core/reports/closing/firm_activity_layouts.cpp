@@ -18,7 +18,8 @@
 #include "core/reports/closing/firm_activity_model.h"
 #include "core/reports/closing/note_count_generator.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_heading.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/repositories/operations/activity_format.h"
 
 namespace tallyvane::reports {
@@ -51,15 +52,12 @@ std::string Count(std::optional<std::int64_t> count) {
 
 std::string MonthName(std::int32_t year, std::int32_t month) { return NoteCountGenerator::MonthName(year, month); }
 
-//! The request as the title band shows it: a single-entry firm reads no
+//! The job's heading as the title band shows it: a single-entry firm reads no
 //! ledger register, so a warning about its register does not concern it.
-ReportRequest HeadingRequest(const FirmActivityModel& model) {
-    ReportRequest request = model.request;
-    if (model.partida_simpla) {
-        request.staleness_warning.reset();
-        request.staleness_kind.reset();
-    }
-    return request;
+ReportHeading PageHeading(const ReportHeading& heading, const FirmActivityModel& model) {
+    ReportHeading page = heading;
+    if (model.partida_simpla) page.staleness_warning.reset();
+    return page;
 }
 
 //! Every footnote but the gap sentence, which has a place of its own.
@@ -104,12 +102,13 @@ std::string ClockText(repositories::ActivitySession::Moment moment) {
 
 }  // namespace
 
-void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmActivityModel& model) {
+void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
+                                     const FirmActivityModel& model) {
     using output::PdfAlignment;
-    const ReportRequest request = HeadingRequest(model);
+    const ReportHeading page = PageHeading(heading, model);
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kLabel, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, page);
+    PdfReport::AddTitleBand(section, kLabel, page);
 
     output::PdfParagraph& gap = section.AddParagraph();
     const bool changed = model.gap_minutes != models::ActivitySessionGap::kDefaultMinutes;
@@ -215,26 +214,25 @@ void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const FirmAc
     }
 }
 
-void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
-    output::XlsxSheet& sheet = workbook.AddSheet("Pe luni");
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, HeadingRequest(model), kLabel, kOperatorColumns);
+void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                             const FirmActivityModel& model) {
+    const ReportSheet sheet = ReportSheet::Add(workbook, "Pe luni");
+    const int band = sheet.AddFirmHeaderBand(PageHeading(heading, model), kLabel, kOperatorColumns);
     int row = ActivityXlsx::WriteGapRow(sheet, band, kOperatorColumns, model.gap_minutes);
 
     const output::XlsxStyle wrapped{.wrap_text = true};
-    for (int c = 0; c < kMonthColumns; ++c) sheet.SetText(row, c + 1, kMonthHeadings[c]);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(row, 0, kMonthColumns - 1));
-    sheet.Style({row, 1, row, kMonthColumns}, wrapped);
+    sheet.AddHeaderRow(row, kMonthHeadings);
+    sheet.Style(ReportSheet::Cells(row, 0, kMonthColumns - 1), wrapped);
+    // A month's line, in the order of kMonthHeadings.
     const auto month_line = [&sheet](int at, std::string_view label, std::chrono::minutes hours,
                                      std::optional<std::int64_t> notes, std::optional<std::int64_t> lines,
                                      std::int64_t users) {
-        sheet.SetText(at, 1, label);
-        ActivityXlsx::Duration(sheet, at, 2, hours);
-        sheet.SetNumber(at, 3, ActivityXlsx::DecimalHours(hours));
-        ActivityXlsx::SetCountCell(sheet, at, 4, notes);
-        ActivityXlsx::SetCountCell(sheet, at, 5, lines);
-        sheet.SetNumber(at, 6, static_cast<double>(users));
+        sheet.SetText(at, 0, label);
+        ActivityXlsx::Duration(sheet, at, 1, hours);
+        sheet.SetValue(at, 2, ActivityXlsx::DecimalHours(hours));
+        ActivityXlsx::SetCountCell(sheet, at, 3, notes);
+        ActivityXlsx::SetCountCell(sheet, at, 4, lines);
+        sheet.SetValue(at, 5, users);
     };
     for (const ActivityMonthLine& month : model.months) {
         month_line(++row, MonthName(month.year, month.month), month.person_hours, month.notes, month.lines,
@@ -243,82 +241,83 @@ void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, con
     if (model.months.size() > 1) {
         month_line(++row, kTotalLabel, model.TotalPersonHours(), model.TotalNotes(), model.TotalLines(),
                    static_cast<std::int64_t>(model.users.size()));
-        XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kMonthColumns - 1));
+        sheet.StyleTotalRow(ReportSheet::Cells(row, 0, kMonthColumns - 1));
     }
 
     row += 2;
-    const std::string_view operator_headings[] = {"Luna",    "Utilizator", "Cod",          "Zile active",
-                                                  "Sesiuni", "Ore (h:mm)", "Ore (zecimal)"};
-    int column = 0;
-    for (const std::string_view heading : operator_headings) sheet.SetText(row, ++column, heading);
-    for (const std::string_view heading : ActivityDayColumns::kCountHeadings) sheet.SetText(row, ++column, heading);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(row, 0, kOperatorColumns - 1));
-    sheet.Style({row, 1, row, kOperatorColumns}, wrapped);
+    std::vector<std::string_view> operator_headings = {"Luna",    "Utilizator", "Cod",          "Zile active",
+                                                       "Sesiuni", "Ore (h:mm)", "Ore (zecimal)"};
+    const std::size_t first_count = operator_headings.size();
+    operator_headings.insert(operator_headings.end(), ActivityDayColumns::kCountHeadings.begin(),
+                             ActivityDayColumns::kCountHeadings.end());
+    sheet.AddHeaderRow(row, operator_headings);
+    sheet.Style(ReportSheet::Cells(row, 0, kOperatorColumns - 1), wrapped);
     if (model.user_months.empty()) {
         ++row;
-        sheet.Merge({row, 1, row, kOperatorColumns});
-        sheet.SetText(row, 1, ActivityTexts::kNoWrites);
+        sheet.AddBand(ReportSheet::Cells(row, 0, kOperatorColumns - 1), ActivityTexts::kNoWrites);
     }
+    // An operator's month, in the order of operator_headings.
     for (const ActivityUserMonthLine& line : model.user_months) {
         ++row;
-        sheet.SetText(row, 1, MonthName(line.year, line.month));
-        sheet.SetText(row, 2, line.user.label);
-        sheet.SetText(row, 3, line.user.code);
-        sheet.SetNumber(row, 4, line.active_days);
-        sheet.SetNumber(row, 5, line.sessions);
-        ActivityXlsx::Duration(sheet, row, 6, line.worked);
-        sheet.SetNumber(row, 7, ActivityXlsx::DecimalHours(line.worked));
-        ActivityXlsx::WriteCounts(sheet, row, 8, line.counts);
+        sheet.SetText(row, 0, MonthName(line.year, line.month));
+        sheet.SetText(row, 1, line.user.label);
+        sheet.SetText(row, 2, line.user.code);
+        sheet.SetValue(row, 3, line.active_days);
+        sheet.SetValue(row, 4, line.sessions);
+        ActivityXlsx::Duration(sheet, row, 5, line.worked);
+        sheet.SetValue(row, 6, ActivityXlsx::DecimalHours(line.worked));
+        ActivityXlsx::WriteCounts(sheet, row, first_count, line.counts);
     }
 
     ActivityXlsx::WriteNotes(sheet, row + 2, kOperatorColumns, NotesBelow(model));
     const double widths[] = {18, 36, 8, 14, 14, 12, 11, 11, 11, 11, 13, 11, 9};
-    XlsxReport::SetColumnWidths(sheet, widths);
+    sheet.SetColumnWidths(widths);
 }
 
-void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const FirmActivityModel& model) {
-    const auto columns = ActivityDayColumns::Columns().Printed();
-    const int width = static_cast<int>(columns.size());
-    output::XlsxSheet& sheet = workbook.AddSheet("Pe zile");
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, HeadingRequest(model), kLabel, width);
+void FirmActivityGenerator::BuildDaysSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                           const FirmActivityModel& model) {
+    const auto& day_columns = ActivityDayColumns::Columns();
+    const auto columns = day_columns.Printed();
+    const std::size_t width = columns.size();
+    const ReportSheet sheet = ReportSheet::Add(workbook, "Pe zile");
+    const int band = sheet.AddFirmHeaderBand(PageHeading(heading, model), kLabel, width);
     const int header = ActivityXlsx::WriteGapRow(sheet, band, width, model.gap_minutes);
-    for (int c = 0; c < width; ++c) sheet.SetText(header, c + 1, columns[c].heading);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(header, 0, columns.size() - 1));
-    sheet.Style({header, 1, header, width}, output::XlsxStyle{.wrap_text = true});
+    sheet.AddHeading(header, columns);
+    sheet.Style(ReportSheet::Cells(header, 0, width - 1), {.wrap_text = true});
 
     // The days are made as the workbook is saved, then an empty row and the notes.
     const int data = model.rows.empty() ? 1 : static_cast<int>(model.rows.size());
     const std::vector<std::string> notes = NotesBelow(model);
-    const std::size_t first_time = ActivityDayColumns::Columns().PrintedIndex("PrimaScriere");
-    const std::size_t duration = ActivityDayColumns::Columns().PrintedIndex("Ore");
+    const std::size_t first_write = day_columns.PrintedIndex("PrimaScriere");
+    const std::size_t last_write = day_columns.PrintedIndex("UltimaScriere");
+    const std::size_t duration = day_columns.PrintedIndex("Ore");
     // The filler runs when the workbook is saved, after this function: it keeps its own copies.
     const int rows = data + 1 + static_cast<int>(notes.size());
-    sheet.StreamRows(
-        header + 1, rows, [&sheet, &model, columns, width, data, notes, first_time, duration](int index, int row) {
-            if (index >= data) {
-                if (index > data)
-                    ActivityXlsx::WriteNote(sheet, row, width, notes[static_cast<std::size_t>(index - data - 1)]);
-                return;
-            }
-            if (model.rows.empty()) {
-                sheet.Merge({row, 1, row, width});
-                sheet.SetText(row, 1, ActivityTexts::kNoWrites);
-                return;
-            }
-            const repositories::ActivityDayRow& line = model.rows[static_cast<std::size_t>(index)];
-            const ActivityUserDay& day = model.days[static_cast<std::size_t>(index)];
-            XlsxReport::SetCells(sheet, row, columns, ActivityDayColumns::Columns().PrintedValues(line));
-            ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 1, day.FirstWrite());
-            ActivityXlsx::Clock(sheet, row, static_cast<int>(first_time) + 2, day.LastWrite());
-            ActivityXlsx::Duration(sheet, row, static_cast<int>(duration) + 1, day.Counted());
-        });
-    if (!model.rows.empty()) sheet.SetAutoFilter({header, 1, header + data, width});
+    sheet.StreamRows(header + 1, rows,
+                     [sheet, &model, &day_columns, columns, width, data, notes, first_write, last_write, duration](
+                         int index, int row) {
+                         if (index >= data) {
+                             if (index > data)
+                                 ActivityXlsx::WriteNote(sheet, row, width,
+                                                         notes[static_cast<std::size_t>(index - data - 1)]);
+                             return;
+                         }
+                         if (model.rows.empty()) {
+                             sheet.AddBand(ReportSheet::Cells(row, 0, width - 1), ActivityTexts::kNoWrites);
+                             return;
+                         }
+                         const repositories::ActivityDayRow& line = model.rows[static_cast<std::size_t>(index)];
+                         const ActivityUserDay& day = model.days[static_cast<std::size_t>(index)];
+                         sheet.SetCells(row, columns, day_columns.PrintedValues(line));
+                         ActivityXlsx::Clock(sheet, row, first_write, day.FirstWrite());
+                         ActivityXlsx::Clock(sheet, row, last_write, day.LastWrite());
+                         ActivityXlsx::Duration(sheet, row, duration, day.Counted());
+                     });
+    if (!model.rows.empty()) sheet.SetAutoFilter(ReportSheet::Block(header, 0, header + data, width - 1));
     std::vector<double> widths;
     for (const PrintedColumn& column : columns) widths.push_back(column.width.xlsx);
-    XlsxReport::SetColumnWidths(sheet, widths);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.SetColumnWidths(widths);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

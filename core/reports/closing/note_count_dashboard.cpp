@@ -6,7 +6,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/closing/dashboard_sheet.h"
 #include "core/reports/closing/note_count_generator.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/synthesis/sinteza_identity.h"
 
 namespace tallyvane::reports {
@@ -61,33 +61,31 @@ std::vector<NoteCountDashboardRow> NoteCountDashboard::Ordered(std::span<const N
 }
 
 void NoteCountDashboard::WriteXlsx(const std::filesystem::path& path, std::span<const NoteCountDashboardRow> rows) {
-    const int columns = static_cast<int>(kHeaders.size());
     DashboardSheet::Layout layout{
         .sheet = "Note contabile",
         .title = "Număr note contabile — pe firmă și lună",
         .headers = kHeaders,
         .widths = {32, 12, 20, 10, 12, 16},
-        .after = [&](output::XlsxSheet& sheet, int row) {
+        .after = [&](const ReportSheet& sheet, int row) {
+            const std::size_t last = kHeaders.size() - 1;
             if (!rows.empty()) {
                 std::int64_t notes = 0, lines = 0;
                 for (const NoteCountDashboardRow& r : rows) {
                     notes += r.month.notes;
                     lines += r.month.lines;
                 }
-                sheet.SetText(row, 1, kTotalLabel);
-                XlsxReport::SetValue(sheet, row, 4, notes);
-                XlsxReport::SetValue(sheet, row, 5, lines);
-                XlsxReport::SetValue(sheet, row, 6,
-                                     PerNote(static_cast<std::int32_t>(notes), static_cast<std::int32_t>(lines)));
-                XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kHeaders.size() - 1));
+                // The totals under the notes, the lines and the lines per note: the last three columns.
+                sheet.SetText(row, 0, kTotalLabel);
+                sheet.SetValue(row, last - 2, notes);
+                sheet.SetValue(row, last - 1, lines);
+                sheet.SetValue(row, last, PerNote(static_cast<std::int32_t>(notes), static_cast<std::int32_t>(lines)));
+                sheet.StyleTotalRow(ReportSheet::Cells(row, 0, last));
                 ++row;
             }
             // Two rows below the last row written: the total, or the headers' row 2.
             const int definition = rows.empty() ? row + 2 : row + 1;
-            sheet.Merge({definition, 1, definition, columns});
-            sheet.SetText(definition, 1, NoteCountGenerator::kDefinition);
-            sheet.Style({definition, 1, definition, columns},
-                        output::XlsxStyle{.font_size = kDefinitionFontSize, .wrap_text = true});
+            sheet.AddBand(ReportSheet::Cells(definition, 0, last), NoteCountGenerator::kDefinition,
+                          {.font_size = kDefinitionFontSize, .wrap_text = true});
             sheet.SetRowHeight(definition, kDefinitionHeight);
         }};
     DashboardSheet::WriteXlsx(path, layout, rows.size(), [&](std::size_t i) { return CellsOf(rows[i]); });

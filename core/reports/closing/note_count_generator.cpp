@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/synthesis/sinteza_identity.h"
 #include "core/repositories/ledger/registru_jurnal_repository.h"
 #include "core/repositories/operations/note_count_month.h"
@@ -133,39 +133,41 @@ ReportResult NoteCountGenerator::Generate(const ReportRequest& request, const st
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "months"};
     repositories::NoteCountSummary summary;
-    ReportResult result = ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder) {
-        summary.months = journal_.GetNoteCounts(*request.firm, request.from, request.to, stop, request.scope.get());
-        std::vector<NoteCountRow> rows;
-        rows.reserve(summary.months.size());
-        for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
+    ReportResult result =
+        ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+            summary.months = journal_.GetNoteCounts(*request.firm, request.from, request.to, stop, request.scope.get());
+            std::vector<NoteCountRow> rows;
+            rows.reserve(summary.months.size());
+            for (const NoteCountMonth& month : summary.months) rows.push_back(NoteCountRow::From(month));
 
-        const NoteCountJsonPayload payload{
-            .firm = SintezaIdentity::PrintableFirm(*request.firm), .period = {request.from, request.to}, .rows = rows};
-        const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
-        ReportProducers<NoteCountRow> producers;
-        producers.json = ReportJson::Writer(payload);
-        producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const NoteCountRow> written) {
-            BuildXlsx(workbook, request, written);
-        };
-        producers.pdf = &pdf;
-        const auto base = folder / ReportFileName::Compose(request, kFileStem);
-        ReportJobOutput output{
-            .files = writer_.WriteAll(base.string(), Columns(), std::span<const NoteCountRow>(rows), producers, stop),
-            .row_count = static_cast<std::int32_t>(rows.size())};
-        output.figures =
-            fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(), summary.TotalLines());
-        return output;
-    });
+            const NoteCountJsonPayload payload{.firm = SintezaIdentity::PrintableFirm(*request.firm),
+                                               .period = {request.from, request.to},
+                                               .rows = rows};
+            const ReportPdfContent pdf =
+                ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, rows); });
+            ReportProducers<NoteCountRow> producers;
+            producers.json = ReportJson::Writer(payload);
+            producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const NoteCountRow> written) {
+                BuildXlsx(workbook, heading, written);
+            };
+            producers.pdf = &pdf;
+            const auto base = folder / ReportFileName::Compose(request, kFileStem);
+            ReportJobOutput output{.files = writer_.WriteAll(base.string(), Columns(),
+                                                             std::span<const NoteCountRow>(rows), producers, stop),
+                                   .row_count = static_cast<std::int32_t>(rows.size())};
+            output.figures =
+                fmt::format("{} months, {} notes, {} lines", rows.size(), summary.TotalNotes(), summary.TotalLines());
+            return output;
+        });
     if (result.Succeeded()) result.note_counts = std::move(summary);
     return result;
 }
 
-void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                   std::span<const NoteCountRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kLabel, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kLabel, heading);
     const auto columns = Columns().Printed();
     output::PdfTable& table = PdfReport::AddTable(section, columns);
     // The month on the left, the figures on the right.
@@ -187,23 +189,22 @@ void NoteCountGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     definition.Format().space_before_cm = 0.5;
 }
 
-void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                    std::span<const NoteCountRow> rows) {
-    constexpr int kColumns = 4;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kLabel, kColumns);
-    const auto columns = Columns().Printed();
-    for (int c = 0; c < kColumns; ++c) sheet.SetText(header, c + 1, columns[c].heading);
-    XlsxReport::StyleHeaderRow(sheet, XlsxReport::Cells(header, 0, kColumns - 1));
+    const auto& columns = Columns();
+    const auto printed = columns.Printed();
+    const std::size_t last = printed.size() - 1;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int header = sheet.AddFirmHeaderBand(heading, kLabel, printed.size());
+    sheet.AddHeading(header, printed);
     int row = header;
+    // The values as they are, without the printed columns' number formats.
     const auto write_line = [&](std::string_view month, std::int32_t notes, std::int32_t lines,
                                 const common::Decimal& per_note) {
-        sheet.SetText(row, 1, month);
-        XlsxReport::SetValue(sheet, row, 2, notes);
-        XlsxReport::SetValue(sheet, row, 3, lines);
-        XlsxReport::SetValue(sheet, row, 4, per_note);
+        sheet.SetText(row, columns.PrintedIndex("Luna"), month);
+        sheet.SetValue(row, columns.PrintedIndex("Note"), notes);
+        sheet.SetValue(row, columns.PrintedIndex("Randuri"), lines);
+        sheet.SetValue(row, columns.PrintedIndex("RanduriPeNota"), per_note);
     };
     for (const NoteCountRow& line : rows) {
         ++row;
@@ -212,15 +213,12 @@ void NoteCountGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
     const Totals totals = TotalsOf(rows);
     ++row;
     write_line(kTotalLabel, totals.notes, totals.lines, PerNote(totals.notes, totals.lines));
-    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, kColumns - 1));
+    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, last));
 
-    const int definition = row + 2;
-    sheet.Merge({definition, 1, definition, kColumns});
-    sheet.SetText(definition, 1, kDefinition);
-    sheet.Style({definition, 1, definition, kColumns}, output::XlsxStyle{.font_size = 9, .wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(row + 2, 0, last), kDefinition, {.font_size = 9, .wrap_text = true});
     const double widths[] = {22, 12, 12, 16};
-    XlsxReport::SetColumnWidths(sheet, widths);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.SetColumnWidths(widths);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

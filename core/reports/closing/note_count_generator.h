@@ -22,6 +22,8 @@ struct NoteCountMonth;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The accounting-note count ("Număr note contabile") of a double-entry firm:
@@ -58,10 +60,10 @@ public:
     static std::string MonthName(std::int32_t year, std::int32_t month);
 
     //! Portrait A4: title band, the months with their total, the definition.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::NoteCountRow> rows);
     //! The sheet "NoteContabile": firm header, the months, their total, the definition.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::NoteCountRow> rows);
 
 private:

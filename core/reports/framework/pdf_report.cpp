@@ -17,7 +17,6 @@
 #include "core/reports/framework/product_brand.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_metadata.h"
-#include "core/reports/framework/report_request.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
 namespace tallyvane::reports {
@@ -107,8 +106,7 @@ std::string KeepWhole(std::string line, const std::string& part) {
 // ---- page and styles --------------------------------------------------------------------------------------------
 
 output::PdfSection& PdfReport::ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer, const ReportRequest& request) {
-    const ReportHeading heading = ReportHeading::Of(request);
+                                                  bool brand_footer, const ReportHeading& heading) {
     output::PdfParagraphFormat& normal = document.Style("Normal");
     normal.font.family = "Calibri";
     normal.font.size_pt = kBodyFontPt;
@@ -203,11 +201,6 @@ std::string PdfReport::BuildContactLine(const models::AccountingCompanyInfo& off
 }
 
 // ---- title band -------------------------------------------------------------------------------------------------
-
-void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
-                             std::string_view extra_warning) {
-    AddTitleBand(section, title, ReportHeading::Of(request), extra_warning);
-}
 
 void PdfReport::AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading_value,
                              std::string_view extra_warning) {
@@ -553,8 +546,8 @@ void PdfReport::AddSignatureBlock(output::PdfSection& section, std::initializer_
 }
 
 void PdfReport::AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
-                                         const ReportRequest& request) {
-    PdfSignatory prepared{"Întocmit", ReportHeading::Of(request).ResolveAccountant(signatures.line1).value_or("")};
+                                         const ReportHeading& heading) {
+    PdfSignatory prepared{"Întocmit", heading.ResolveAccountant(signatures.line1).value_or("")};
     PdfSignatory checked{"Verificat", signatures.line2.value_or("")};
     AddSignatureBlock(section, {prepared, checked});
 }

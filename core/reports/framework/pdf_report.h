@@ -19,7 +19,6 @@ struct ReportSignatures;
 namespace tallyvane::reports {
 
 struct ReportHeading;
-struct ReportRequest;
 
 //! One signature line: its caption and the person's name; a blank name
 //! prints a dotted line to sign on.
@@ -63,10 +62,10 @@ public:
 
     //! Styles "Normal" (Calibri 9), "Heading1" (bold 14, #1F1F1F) and
     //! "Heading2" (bold 11); a new A4 section in the orientation with 1.2 cm
-    //! margins (bottom 2.6 cm when the request names an accounting office,
+    //! margins (bottom 2.6 cm when the heading names an accounting office,
     //! else 1.8 cm) and its footer. Returns the section.
     static output::PdfSection& ApplyDefaultStyles(output::PdfDocument& document, output::PdfOrientation orientation,
-                                                  bool brand_footer, const ReportRequest& request);
+                                                  bool brand_footer, const ReportHeading& heading);
     //! The section's footer: the page numbers, with the accounting office's
     //! name, ids, address and contact when the heading has one, or the
     //! "Generat cu Tallyvane v..." line when `brand_footer` asks for it.
@@ -85,11 +84,9 @@ public:
 
     // ---- title band ---------------------------------------------------------
 
-    //! The request's heading: firm name, ids and contact line, the title,
+    //! The job's heading: firm name, ids and contact line, the title,
     //! "Perioada: dd.MM.yyyy – dd.MM.yyyy", the Saga Web snapshot provenance,
     //! the staleness warning and the report's own `extra_warning`.
-    static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportRequest& request,
-                             std::string_view extra_warning = {});
     static void AddTitleBand(output::PdfSection& section, std::string_view title, const ReportHeading& heading,
                              std::string_view extra_warning = {});
     //! For a firm imported from a Saga Web backup: where its data comes from
@@ -184,7 +181,7 @@ public:
     //! "Întocmit" (the accountant the heading resolves from the first signature
     //! line) and "Verificat" (the second line).
     static void AddJournalSignatureBlock(output::PdfSection& section, const models::ReportSignatures& signatures,
-                                         const ReportRequest& request);
+                                         const ReportHeading& heading);
 
     //! How a column's cells are aligned.
     static output::PdfAlignment AlignmentOf(const PrintedColumn& column);

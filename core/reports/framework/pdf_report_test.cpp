@@ -1,4 +1,5 @@
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ output::PdfDocument SampleJournal(int rows) {
     output::PdfDocument document;
     const ReportRequest request = RequestWith(std::nullopt, SampleFirm(), "Jurnalul nu a fost închis în Saga.");
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, "Jurnal de cumpărări", request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading::Of(request));
+    PdfReport::AddTitleBand(section, "Jurnal de cumpărări", ReportHeading::Of(request));
     const auto column = [](std::string_view group, std::string_view heading, double pdf_cm) {
         return PrintedColumn{.heading = heading, .group = group, .width = {.pdf_cm = pdf_cm}};
     };
@@ -121,7 +122,7 @@ output::PdfDocument SampleJournal(int rows) {
     PdfReport::AddTotalRow(table, 4, {{5, total}, {6, total}, {7, total}, {8, total}});
     models::ReportSignatures signatures;
     signatures.line1 = "Ion Popescu";
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, ReportHeading::Of(request));
     return document;
 }
 
@@ -178,9 +179,9 @@ TEST(PdfReportTest, APhoneNumberInTheFirmBandOrTheOfficeFooterNeverBreaks) {
         office.phone = "0232 555 666";
         output::PdfDocument document;
         const ReportRequest request = RequestWith(office, firm);
-        output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-        PdfReport::AddTitleBand(section, "Registru Jurnal", request);
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
+                                                                    ReportHeading::Of(request));
+        PdfReport::AddTitleBand(section, "Registru Jurnal", ReportHeading::Of(request));
         const auto path = folder / "telefon.pdf";
         output::PdfRenderer::Save(document, path);
         const std::string text = unbroken(PdfText(path, false));
@@ -194,7 +195,7 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     {
         output::PdfDocument document;
         output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
-                                                                    RequestWith(std::nullopt));
+                                                                    ReportHeading::Of(RequestWith(std::nullopt)));
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 1.8);
         EXPECT_DOUBLE_EQ(section.page_setup.left_margin_cm, 1.2);
@@ -209,15 +210,15 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
         models::AccountingCompanyInfo blank;
         blank.accountant_name = "Maria";
         output::PdfDocument document;
-        EXPECT_DOUBLE_EQ(
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(blank))
-                .page_setup.bottom_margin_cm,
-            1.8);
+        EXPECT_DOUBLE_EQ(PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
+                                                       ReportHeading::Of(RequestWith(blank)))
+                             .page_setup.bottom_margin_cm,
+                         1.8);
     }
     {
         output::PdfDocument document;
         output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, true,
-                                                                    RequestWith(SampleOffice()));
+                                                                    ReportHeading::Of(RequestWith(SampleOffice())));
         section.AddParagraph("corp");
         EXPECT_DOUBLE_EQ(section.page_setup.bottom_margin_cm, 2.6);
         const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
@@ -235,8 +236,8 @@ TEST(PdfReportTest, FooterAndBottomMarginFollowTheAccountingOffice) {
     }
     {
         output::PdfDocument document;
-        output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true, RequestWith(std::nullopt));
+        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, true,
+                                                                    ReportHeading::Of(RequestWith(std::nullopt)));
         section.AddParagraph("corp");
         const output::PdfTable& footer = *std::get<std::unique_ptr<output::PdfTable>>(section.Footer().Blocks().at(0));
         EXPECT_DOUBLE_EQ(footer.Column(0).width_cm, 13.02);
@@ -278,8 +279,8 @@ TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution)
     output::PdfDocument document;
     const ReportRequest request = RequestWith(std::nullopt, firm);
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, "Balanță", request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, ReportHeading::Of(request));
+    PdfReport::AddTitleBand(section, "Balanță", ReportHeading::Of(request));
     ScratchFolder folder;
     auto path = folder / "web.pdf";
     output::PdfRenderer::Save(document, path);
@@ -292,8 +293,8 @@ TEST(PdfReportTest, TitleBandOfAnImportedSagaWebFirmCarriesProvenanceAndCaution)
 
 TEST(PdfReportTest, RowsCellsAndTotalsTakeTheKitsLook) {
     output::PdfDocument document;
-    output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(std::nullopt));
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
+                                                                ReportHeading::Of(RequestWith(std::nullopt)));
     output::PdfTable& table = PdfReport::AddTable(section, {2.0, 4.6, 2.0});
     ASSERT_TRUE(table.borders.has_value());
     EXPECT_EQ(*table.borders, (output::PdfBorder{0.25, output::PdfColor::FromHex("#C8C8C8")}));
@@ -365,17 +366,17 @@ TEST(PdfReportTest, SignatureBlocksPrintNamesOrADottedLine) {
     signatures.line2 = "Director";
     ReportRequest request = RequestWith(office);
     request.preparer = "Run Saga";
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, ReportHeading::Of(request));
     const output::PdfParagraph& journal = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(1));
     EXPECT_EQ(journal.PlainText(), "Întocmit   Elena Contabil\n\nVerificat   Director\n\n");
     // Without an office that overrides it, Saga's line wins, and without a line the run's preparer signs.
-    PdfReport::AddJournalSignatureBlock(section, signatures, RequestWith(std::nullopt));
+    PdfReport::AddJournalSignatureBlock(section, signatures, ReportHeading::Of(RequestWith(std::nullopt)));
     const output::PdfParagraph& saga = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(2));
     EXPECT_EQ(saga.PlainText(), "Întocmit   Operator Saga\n\nVerificat   Director\n\n");
     signatures.line1.reset();
     ReportRequest prepared = RequestWith(std::nullopt);
     prepared.preparer = "Run Saga";
-    PdfReport::AddJournalSignatureBlock(section, signatures, prepared);
+    PdfReport::AddJournalSignatureBlock(section, signatures, ReportHeading::Of(prepared));
     const output::PdfParagraph& run = *std::get<std::unique_ptr<output::PdfParagraph>>(section.Blocks().at(3));
     EXPECT_EQ(run.PlainText(), "Întocmit   Run Saga\n\nVerificat   Director\n\n");
 }
@@ -418,8 +419,8 @@ TEST(PdfReportTest, PrintedColumnsShowTheirHeadingsGroupsAndValuesAsTheirFormats
     for (const Case& c : cases) EXPECT_EQ(PdfReport::CellText(columns[c.column], c.value), c.text) << c.column;
 
     output::PdfDocument document;
-    output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, RequestWith(std::nullopt));
+    output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false,
+                                                                ReportHeading::Of(RequestWith(std::nullopt)));
     for (PrintedColumn& column : columns) column.width.pdf_cm = 2.5;
     output::PdfTable& table = PdfReport::AddTable(section, columns);
     const ReportValue values[] = {"401.A",

@@ -14,6 +14,7 @@
 #include "core/output/signing/pdf_signer.h"
 #include "core/output/signing/pdf_signing_service.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/framework/report_request.h"
@@ -178,8 +179,9 @@ ReportPdfContent RegisterLayout(const models::FirmInfo& firm, output::PdfOrienta
         const ReportRequest request{.firm = std::make_shared<const models::FirmInfo>(firm),
                                     .from = std::chrono::year{2024} / 1 / 1,
                                     .to = std::chrono::year{2024} / 3 / 31};
-        output::PdfSection& section = PdfReport::ApplyDefaultStyles(document, orientation, false, request);
-        PdfReport::AddTitleBand(section, "Balanța de verificare analitică", request);
+        output::PdfSection& section =
+            PdfReport::ApplyDefaultStyles(document, orientation, false, ReportHeading::Of(request));
+        PdfReport::AddTitleBand(section, "Balanța de verificare analitică", ReportHeading::Of(request));
         output::PdfTable& table = PdfReport::AddTable(section, {4.0, 8.0, 4.0});
         PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
         for (int i = 0; i < 60; ++i) {

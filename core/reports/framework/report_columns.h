@@ -4,8 +4,9 @@
 // declaration: the CSV file (and the JSON rows) take each column's identifier
 // as its name and its value as it is; the PDF and workbook tables take the
 // Romanian heading, the widths, the alignment and the number format, and print
-// the same values. Columns are counted from 0 everywhere in report code; the
-// workbook kit turns an index into its sheet column.
+// the same values. Columns are counted from 0 everywhere in report code: a
+// workbook's sheet is a ReportSheet, which alone turns an index into the
+// workbook kit's sheet column.
 //
 // The template every report follows: its row type declares its columns.
 //
@@ -31,8 +32,9 @@
 // Then ReportFileWriter::WriteAll writes the CSV from it. The PDF layout calls
 // PdfReport::AddTable(section, columns.Printed()) for the table and its heading
 // and, per row, PdfReport::SetCells(row, columns.Printed(), columns.PrintedValues(line)).
-// The workbook layout calls XlsxReport::AddHeading, XlsxReport::SetCells and,
-// at the end, XlsxReport::SetColumnWidths. A column only the files carry is
+// The workbook layout draws on a ReportSheet, whose columns are these printed
+// indexes: ReportSheet::AddHeading, ReportSheet::SetCells and, at the end,
+// ReportSheet::SetColumnWidths. A column only the files carry is
 // ColumnUse::kFiles; one only the printed table shows is ColumnUse::kPrint.
 // Special rows (class headings, subtotals, parent rows, totals) stay in the
 // generator: a label over the first columns, then the same values from a

@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_metadata.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 
 namespace tallyvane::reports {
 
@@ -247,25 +247,21 @@ std::string ReportFileWriter::CsvFieldText(const ReportValue& value) {
 
 // ----- workbooks ----------------------------------------------------------------------------------------------
 
-void ReportFileWriter::ToCellValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value) {
-    XlsxReport::SetValue(sheet, row, column, value);
-}
-
 void ReportFileWriter::WriteXlsx(const std::filesystem::path& path, const RowsView& rows) {
     output::XlsxWorkbook workbook;
     ReportMetadata::Stamp(workbook);
-    output::XlsxSheet& sheet = workbook.AddSheet("Report");
-    const int columns = static_cast<int>(rows.columns.size());
-    for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, rows.columns[c]);
-    if (columns > 0) sheet.Style({1, 1, 1, columns}, output::XlsxStyle{.bold = true});
+    const ReportSheet sheet(workbook.AddSheet("Report"));
+    const std::size_t columns = rows.columns.size();
+    for (std::size_t c = 0; c < columns; ++c) sheet.SetText(1, c, rows.columns[c]);
+    if (columns > 0) sheet.Style(ReportSheet::Cells(1, 0, columns - 1), {.bold = true});
     // The rows are made as the workbook is saved, so a sheet of any length
     // takes the memory of one row; the widths are fitted to them as they are made.
     const int count = static_cast<int>(rows.count);
-    sheet.StreamRows(2, count, [&sheet, &rows](int index, int row) {
+    sheet.StreamRows(2, count, [sheet, &rows](int index, int row) {
         const std::vector<ReportValue> values = rows.values(static_cast<std::size_t>(index));
-        for (std::size_t c = 0; c < values.size(); ++c) ToCellValue(sheet, row, static_cast<int>(c) + 1, values[c]);
+        for (std::size_t c = 0; c < values.size(); ++c) sheet.SetValue(row, c, values[c]);
     });
-    for (int c = 1; c <= columns; ++c) sheet.FitColumnWidth(c, 1, count + 1, 0, kMaxColumnWidth);
+    for (std::size_t c = 0; c < columns; ++c) sheet.FitColumnWidth(c, 1, count + 1, 0, kMaxColumnWidth);
     workbook.Save(path);
 }
 

@@ -18,9 +18,8 @@
 #include "core/reports/framework/report_value.h"
 
 namespace tallyvane::output {
-class XlsxSheet;
 class XlsxWorkbook;
-}  // namespace tallyvane::output
+}
 namespace tallyvane::reports {
 
 //! A report's PDF pages as its generator describes them (a flow layout or a
@@ -154,8 +153,6 @@ public:
     static std::string CsvFieldText(const ReportValue& value);
     //! Quotes a field that holds ';', '"', CR or LF or starts or ends with white space.
     static std::string EscapeCsvField(std::string_view field);
-    //! Writes the value into the cell as its spreadsheet kind (text, number, date, ...).
-    static void ToCellValue(output::XlsxSheet& sheet, int row, int column, const ReportValue& value);
 
 private:
     struct FormatSet {

@@ -18,9 +18,10 @@ struct ReportRequest;
 //! What the top and the bottom of a report's pages say about whose books
 //! these are and who made it: the firm and the reported span, the register's
 //! staleness warning, the accounting office of the footers and the accountant
-//! who prepared it. A plain value taken from the job's request, so two runs at
-//! once (one from the window, one for e-mail) never see each other's; the PDF
-//! and workbook kits draw the same one.
+//! who prepared it. A plain value the job frame (ReportJob) takes from the
+//! job's request once and hands to the report's layouts, so two runs at once
+//! (one from the window, one for e-mail) never see each other's; the PDF and
+//! workbook kits draw the same one.
 struct ReportHeading {
     models::FirmInfoPtr firm;
     std::chrono::year_month_day from{};

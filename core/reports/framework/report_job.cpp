@@ -31,16 +31,22 @@ std::string Joined(const std::vector<std::string>& texts) {
 }  // namespace
 
 ReportResult ReportJob::Run(const ReportRequest& request, const std::filesystem::path& folder,
-                            const common::Logger& logger, const Identity& identity,
-                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body) {
-    return RunAccumulating(
-        request, folder, logger, identity,
-        [&](const std::filesystem::path& created, ReportJobOutput& output) { output = body(created); });
+                            const common::Logger& logger, const Identity& identity, const Body& body) {
+    return RunAccumulating(request, folder, logger, identity,
+                           [&](const std::filesystem::path& created, const ReportHeading& heading,
+                               ReportJobOutput& output) { output = body(created, heading); });
 }
 
-ReportResult ReportJob::RunAccumulating(
-    const ReportRequest& request, const std::filesystem::path& folder, const common::Logger& logger,
-    const Identity& identity, const std::function<void(const std::filesystem::path&, ReportJobOutput&)>& body) {
+ReportResult ReportJob::Run(const ReportRequest& request, const std::filesystem::path& folder,
+                            const common::Logger& logger, const Identity& identity,
+                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body) {
+    return Run(request, folder, logger, identity,
+               [&](const std::filesystem::path& created, const ReportHeading&) { return body(created); });
+}
+
+ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std::filesystem::path& folder,
+                                        const common::Logger& logger, const Identity& identity,
+                                        const AccumulatingBody& body) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - started; };
     const std::string firm = request.firm ? request.firm->name : std::string();
@@ -53,7 +59,9 @@ ReportResult ReportJob::RunAccumulating(
         if (!output.declined) {
             if (identity.folder_first) std::filesystem::create_directories(folder);
             const ReportFileClaims::JobScope claims(request.file_claims, identity.descriptor);
-            body(folder, output);
+            // Built once: every layout of the job draws this one value.
+            const ReportHeading heading = ReportHeading::Of(request);
+            body(folder, heading, output);
         }
         const auto took = elapsed();
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();

@@ -11,6 +11,7 @@
 #include "core/reports/framework/product_decline.h"
 #include "core/reports/framework/report_descriptor.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_result.h"
 
 namespace tallyvane::reports {
@@ -40,11 +41,13 @@ struct ReportJobOutput {
 
 //! The frame every report runs in: it declines a firm the report's
 //! descriptor excludes (before any folder or read), times the job, creates
-//! the output folder, runs the report's own work, logs one line and turns
-//! the outcome into a ReportResult (a skipped one when the body declined the
-//! firm). A cancellation propagates unchanged; any other failure is logged
-//! with its exception and becomes a failed result that keeps the files
-//! already written.
+//! the output folder, builds the job's heading (ReportHeading: the firm, the
+//! span, the staleness warning, the office and the preparer, taken from the
+//! request once), runs the report's own work with them, logs one line and
+//! turns the outcome into a ReportResult (a skipped one when the body
+//! declined the firm). A cancellation propagates unchanged; any other failure
+//! is logged with its exception and becomes a failed result that keeps the
+//! files already written.
 class ReportJob {
 public:
     struct Identity {
@@ -60,17 +63,24 @@ public:
         bool folder_first = true;
     };
 
-    //! The body gets the output folder, already created.
-    static ReportResult Run(const ReportRequest& request, const std::filesystem::path& folder,
-                            const common::Logger& logger, const Identity& identity,
-                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body);
-
+    //! The body gets the output folder, already created, and the job's
+    //! heading, which every page and sheet of the job draws.
+    using Body = std::function<ReportJobOutput(const std::filesystem::path& folder, const ReportHeading& heading)>;
     //! For reports that write several sets of files: the body adds to
     //! `output` as it goes, so that a failure keeps every file already on disk
     //! (those of the failing set's earlier formats too) and the rows counted so far.
-    static ReportResult RunAccumulating(
-        const ReportRequest& request, const std::filesystem::path& folder, const common::Logger& logger,
-        const Identity& identity, const std::function<void(const std::filesystem::path&, ReportJobOutput&)>& body);
+    using AccumulatingBody =
+        std::function<void(const std::filesystem::path& folder, const ReportHeading& heading, ReportJobOutput& output)>;
+
+    static ReportResult Run(const ReportRequest& request, const std::filesystem::path& folder,
+                            const common::Logger& logger, const Identity& identity, const Body& body);
+    //! For a report whose pages draw no heading of the kits (a page of its own).
+    static ReportResult Run(const ReportRequest& request, const std::filesystem::path& folder,
+                            const common::Logger& logger, const Identity& identity,
+                            const std::function<ReportJobOutput(const std::filesystem::path&)>& body);
+    static ReportResult RunAccumulating(const ReportRequest& request, const std::filesystem::path& folder,
+                                        const common::Logger& logger, const Identity& identity,
+                                        const AccumulatingBody& body);
 };
 
 }  // namespace tallyvane::reports

@@ -14,6 +14,7 @@
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 
 namespace tallyvane::reports {
@@ -34,8 +35,8 @@ Drawn Register(output::PdfDocument& document, std::string_view title, double cod
                                 .from = std::chrono::year{2024} / 1 / 1,
                                 .to = std::chrono::year{2024} / 3 / 31};
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, title, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, ReportHeading::Of(request));
+    PdfReport::AddTitleBand(section, title, ReportHeading::Of(request));
     output::PdfTable& table = PdfReport::AddTable(section, {code_cm, 8.0, 3.0});
     PdfReport::AddHeaderRow(table, {"Cont", "Denumire", "Sold"});
     return {section, table};

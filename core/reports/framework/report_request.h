@@ -34,8 +34,8 @@ class ReportFileClaims;
 //! The run engine changes members on copies; a request is never changed once
 //! handed to a generator.
 //!
-//! The heading of its pages (ReportHeading) is taken from it: the firm, the
-//! span, the staleness warning, the office and the preparer.
+//! The heading of its pages (ReportHeading) is taken from it once, by the job
+//! frame: the firm, the span, the staleness warning, the office and the preparer.
 //!
 //! Equality: the firm, the caches, the scope and the office compare by identity (the same
 //! objects), everything else by value. Two FirmInfo objects of the same firm

@@ -1,31 +1,19 @@
 #include "core/reports/framework/xlsx_report.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "testing/files/temp_folder_test.h"
 
-#include "core/models/firm_info.h"
 #include "core/output/xlsx/xlsx_workbook.h"
-#include "core/reports/framework/report_request.h"
 #include "testing/files/xlsx_test_reader.h"
 
 namespace tallyvane::reports {
 namespace {
 
 using namespace std::chrono;
-using common::Decimal;
 
 class XlsxReportTest : public testing::TempFolderTest {
 protected:
-    static ReportRequest RequestFor(models::FirmInfo firm) {
-        return ReportRequest{.firm = std::make_shared<const models::FirmInfo>(std::move(firm)),
-                             .from = year{2024} / 3 / 1,
-                             .to = year{2024} / 3 / 31,
-                             .report_key = "jc"};
-    }
-
     testing::XlsxPackage Saved(output::XlsxWorkbook& workbook) {
         const auto path = dir_ / "kit.xlsx";
         workbook.Save(path);
@@ -33,67 +21,7 @@ protected:
     }
 };
 
-TEST_F(XlsxReportTest, OrdinaryFirmBandFillsThreeRows) {
-    output::XlsxWorkbook workbook;
-    output::XlsxSheet& sheet = workbook.AddSheet("J");
-    XlsxReport::ApplyDefaultStyles(sheet);
-    const int next = XlsxReport::AddFirmHeaderBand(
-        sheet, RequestFor({.code = "1", .name = "ALFA SRL", .cif = "RO123", .registry_number = "  "}),
-        "Jurnal de cumpărări", 6);
-    EXPECT_EQ(next, 4);
-    const auto package = Saved(workbook);
-    EXPECT_EQ(package.Text("J", "A1"), "Jurnal de cumpărări");
-    EXPECT_EQ(package.Text("J", "A2"), "ALFA SRL  CIF RO123");  // a blank registry number adds nothing
-    EXPECT_EQ(package.Text("J", "A3"), "Perioada: 01.03.2024 – 31.03.2024");
-    const auto title = package.CellStyle("J", "A1");
-    EXPECT_TRUE(title.bold);
-    EXPECT_EQ(title.fill, "FF0B5394");
-    EXPECT_EQ(title.font_color, "FFFFFFFF");
-    EXPECT_EQ(title.font_size, 13);
-    EXPECT_EQ(title.horizontal, "center");
-    EXPECT_EQ(title.font_name, "Calibri");
-    const auto firm_line = package.CellStyle("J", "A2");
-    EXPECT_TRUE(firm_line.bold);
-    EXPECT_EQ(firm_line.font_size, 10);
-    EXPECT_FALSE(firm_line.wrap);
-    EXPECT_EQ(package.CellStyle("J", "A3").font_size, 9);
-    const std::string xml = package.SheetXml("J");
-    EXPECT_NE(xml.find(R"(<mergeCell ref="A1:F1"/>)"), std::string::npos);
-    EXPECT_NE(xml.find(R"(<mergeCell ref="A3:F3"/>)"), std::string::npos);
-    EXPECT_NE(xml.find(R"(<row r="1" spans="1:6" ht="22")"), std::string::npos);
-    EXPECT_EQ(xml.find(R"(<row r="2" spans="1:6" ht=)"), std::string::npos);  // default height
-}
-
-TEST_F(XlsxReportTest, ContactLineSnapshotCautionAndWarningsStackBelowTheBand) {
-    output::XlsxWorkbook workbook;
-    output::XlsxSheet& sheet = workbook.AddSheet("J");
-    ReportRequest request = RequestFor({.code = "1",
-                                        .name = "BETA SRL",
-                                        .cif = "RO9",
-                                        .registry_number = "J40/1/2020",
-                                        .address = "Str. Mare 1",
-                                        .phone = "0722",
-                                        .snapshot_taken_at = local_days(year{2024} / 4 / 24) + 23h});
-    request.staleness_warning = "Registrul jurnal nu este actualizat";
-    const int next = XlsxReport::AddFirmHeaderBand(sheet, request, "T", 4, std::string("Atenție la cursuri"));
-    EXPECT_EQ(next, 8);
-    const auto package = Saved(workbook);
-    EXPECT_EQ(package.Text("J", "A2"), "BETA SRL  CIF RO9  J40/1/2020\nStr. Mare 1   tel. 0722");
-    EXPECT_TRUE(package.CellStyle("J", "A2").wrap);
-    EXPECT_EQ(package.Text("J", "A4"), "Sursa datelor: copie de siguranță Saga Web din 24.04.2024, 23:00");
-    EXPECT_TRUE(package.CellStyle("J", "A4").italic);
-    EXPECT_TRUE(package.Text("J", "A5").starts_with("‼ Copia este anterioară termenului din 25.04.2024"));
-    EXPECT_TRUE(package.Text("J", "A5").ends_with("."));
-    const auto caution = package.CellStyle("J", "A5");
-    EXPECT_TRUE(caution.bold && caution.wrap);
-    EXPECT_EQ(caution.font_color, "FFC0392B");
-    EXPECT_EQ(package.Text("J", "A6"), "‼ Registrul jurnal nu este actualizat");
-    EXPECT_EQ(package.Text("J", "A7"), "‼ Atenție la cursuri");
-    const std::string xml = package.SheetXml("J");
-    EXPECT_NE(xml.find(R"(<row r="2" spans="1:4" ht="30")"), std::string::npos);
-    EXPECT_NE(xml.find(R"(<row r="7" spans="1:4" ht="28")"), std::string::npos);
-}
-
+//! The look in the workbook kit's own cells, as the run's status matrix draws it.
 TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
     output::XlsxWorkbook workbook;
     output::XlsxSheet& sheet = workbook.AddSheet("J");
@@ -107,21 +35,9 @@ TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
     sheet.SetNumber(3, 2, -12.5);
     XlsxReport::FormatMoneyRange(sheet, {2, 2, 3, 2});
     XlsxReport::FormatDateRange(sheet, {2, 1, 3, 1});
-    const PrintedColumn columns[] = {
-        {.id = "Data", .heading = "Data"},
-        {.id = "Suma", .heading = "Suma", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kMoney},
-        {.id = "Explicatie", .heading = "Explicație"}};
-    const ReportValue totals[] = {ReportValue(), Decimal::Parse("-12.50"), ReportValue()};
-    XlsxReport::AddTotalRow(sheet, 4, columns, totals, 1);
+    sheet.SetText(4, 1, "TOTAL");
+    XlsxReport::StyleTotalRow(sheet, {4, 1, 4, 3});
     XlsxReport::FreezeHeader(sheet, 1);
-    const double widths[] = {12, 14};
-    XlsxReport::SetColumnWidths(sheet, widths);
-    XlsxReport::AutoFitColumn(sheet, 3, 5, 4, 10, 50);  // an empty span leaves the width alone
-    EXPECT_FALSE(sheet.ColumnWidth(3).has_value());
-    XlsxReport::AutoFitColumn(sheet, 3, 1, 4, 30, 50);
-    EXPECT_EQ(sheet.ColumnWidth(3), 30);
-    XlsxReport::AutoFitColumn(sheet, 3, 1, 4, 1, 3);
-    EXPECT_EQ(sheet.ColumnWidth(3), 3);
 
     const auto package = Saved(workbook);
     const auto header = package.CellStyle("J", "B1");
@@ -129,80 +45,28 @@ TEST_F(XlsxReportTest, HeaderTotalMoneyDateAndFrozenRows) {
     EXPECT_EQ(header.fill, "FFD9D9D9");
     EXPECT_EQ(header.horizontal, "center");
     EXPECT_EQ(header.vertical, "center");
+    EXPECT_EQ(header.font_name, "Calibri");
     const auto money = package.CellStyle("J", "B2");
     EXPECT_EQ(money.number_format, "#,##0.00;-#,##0.00;-");
     EXPECT_EQ(money.horizontal, "right");
     EXPECT_EQ(money.font_size, 9);
     EXPECT_EQ(package.CellStyle("J", "A2").number_format, "dd.MM.yyyy");
-    EXPECT_EQ(package.Text("J", "A4"), "TOTAL");
-    EXPECT_EQ(package.Text("J", "B4"), "-12.5");
+    EXPECT_EQ(package.CellStyle("J", "A2").horizontal, "center");
     const auto total = package.CellStyle("J", "C4");
     EXPECT_TRUE(total.bold && total.border_top && total.border_bottom);
     EXPECT_EQ(total.fill, "FFBFBFBF");
-    EXPECT_EQ(package.CellStyle("J", "A4").horizontal, "right");
     const std::string xml = package.SheetXml("J");
     EXPECT_NE(xml.find(R"(ySplit="1")"), std::string::npos);
     EXPECT_NE(package.WorkbookXml().find("J!$1:$1"), std::string::npos);
 }
 
-TEST_F(XlsxReportTest, PrintedColumnsHeadingCellsAndWidths) {
-    const PrintedColumn columns[] = {
-        {.id = "Code", .heading = "Cont", .width = {.xlsx = 12}},
-        {.id = "Name", .heading = "Denumire", .width = {.xlsx = 10, .xlsx_fit_max = 40}},
-        {.id = "Debit",
-         .heading = "Debit",
-         .group = "Rulaje",
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney},
-        {.id = "Credit",
-         .heading = "Credit",
-         .group = "Rulaje",
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney},
-        {.id = "Date", .heading = "Data", .alignment = ColumnAlignment::kCenter, .format = ColumnFormat::kDate},
-        {.id = "Count", .heading = "Note", .format = ColumnFormat::kCount},
-        {.id = "Blocked", .heading = "Stare", .format = ColumnFormat::kFlag, .mark = "Blocat"},
-        {.id = "Rate", .heading = "Curs", .alignment = ColumnAlignment::kRight, .format = ColumnFormat::kRate}};
-    output::XlsxWorkbook workbook;
-    output::XlsxSheet& sheet = workbook.AddSheet("J");
-    XlsxReport::ApplyDefaultStyles(sheet);
-    const int first_data = XlsxReport::AddHeading(sheet, 2, columns);
-    EXPECT_EQ(first_data, 4);
-    const ReportValue values[] = {
-        "401", ReportValue(), Decimal::Parse("12.50"), Decimal::Parse("0"), year{2024} / 3 / 5,
-        12,    true,          Decimal::Parse("4.9750")};
-    XlsxReport::SetCells(sheet, first_data, columns, values);
-    const ReportValue totals[] = {{}, {}, Decimal::Parse("12.50"), {}, {}, {}, false, {}};
-    XlsxReport::AddTotalRow(sheet, first_data + 1, columns, totals, 2, "Total martie 2024");
-    XlsxReport::SetColumnWidths(sheet, columns, first_data, first_data);
-    EXPECT_EQ(sheet.ColumnWidth(1), 12);
-    EXPECT_EQ(sheet.ColumnWidth(2), 10);  // an empty name fits the narrowest width
-    EXPECT_FALSE(sheet.ColumnWidth(3).has_value());
-    EXPECT_EQ(XlsxReport::Cells(7, 0, 1), (output::XlsxRange{7, 1, 7, 2}));
-
-    const auto package = Saved(workbook);
-    const std::string xml = package.SheetXml("J");
-    for (const char* merge : {"A2:A3", "B2:B3", "C2:D2", "E2:E3"}) {
-        EXPECT_NE(xml.find(std::string("<mergeCell ref=\"") + merge + "\""), std::string::npos) << merge;
-    }
-    EXPECT_EQ(package.Text("J", "C2"), "Rulaje");
-    EXPECT_EQ(package.Text("J", "C3"), "Debit");
-    EXPECT_EQ(package.Text("J", "D3"), "Credit");
-    EXPECT_TRUE(package.CellStyle("J", "D3").bold);
-    EXPECT_EQ(package.Text("J", "A4"), "401");
-    EXPECT_EQ(package.Text("J", "B4"), "");
-    EXPECT_EQ(package.Text("J", "C4"), "12.5");
-    EXPECT_EQ(package.CellStyle("J", "C4").number_format, "#,##0.00;-#,##0.00;-");
-    EXPECT_EQ(package.CellStyle("J", "C4").horizontal, "right");
-    EXPECT_EQ(package.CellStyle("J", "E4").number_format, "dd.MM.yyyy");
-    EXPECT_EQ(package.CellStyle("J", "E4").horizontal, "center");
-    EXPECT_EQ(package.CellStyle("J", "F4").number_format, "#,##0");
-    EXPECT_EQ(package.Text("J", "G4"), "Blocat");
-    EXPECT_EQ(package.Text("J", "H4"), "4.975");
-    EXPECT_EQ(package.CellStyle("J", "H4").number_format, XlsxReport::kRateFormat);
-    EXPECT_EQ(package.Text("J", "A5"), "Total martie 2024");
-    EXPECT_NE(xml.find("<mergeCell ref=\"A5:B5\""), std::string::npos);
-    EXPECT_EQ(package.Text("J", "C5"), "12.5");
+TEST(XlsxReportFormats, EachColumnFormatHasItsNumberFormat) {
+    EXPECT_EQ(XlsxReport::NumberFormatOf(ColumnFormat::kMoney), XlsxReport::kMoneyFormat);
+    EXPECT_EQ(XlsxReport::NumberFormatOf(ColumnFormat::kCount), XlsxReport::kCountFormat);
+    EXPECT_EQ(XlsxReport::NumberFormatOf(ColumnFormat::kRate), XlsxReport::kRateFormat);
+    EXPECT_EQ(XlsxReport::NumberFormatOf(ColumnFormat::kDate), XlsxReport::kDateFormat);
+    EXPECT_TRUE(XlsxReport::NumberFormatOf(ColumnFormat::kText).empty());
+    EXPECT_TRUE(XlsxReport::NumberFormatOf(ColumnFormat::kFlag).empty());
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_sheet_columns.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
@@ -151,70 +152,64 @@ void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string
                        PdfAlignment::kRight);
 }
 
-void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           std::string_view name, std::string_view title,
                                           std::span<const DeferredAccountRow> schedule, const Totals& totals) {
     const auto& columns = AccountSheetColumns::Schedule();
-    output::XlsxSheet& sheet = workbook.AddSheet(name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading =
-        XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(columns.Printed().size()));
-    int row = XlsxReport::AddHeading(sheet, heading, columns.Printed());
+    const ReportSheet sheet = ReportSheet::Add(workbook, name);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, columns.Printed().size());
+    int row = sheet.AddHeading(heading_row, columns.Printed());
     const int first = row;
     for (const DeferredAccountRow& line : schedule) {
-        XlsxReport::SetCells(sheet, row++, columns.Printed(), columns.PrintedValues(line));
+        sheet.SetCells(row++, columns.Printed(), columns.PrintedValues(line));
     }
-    XlsxReport::AddTotalRow(sheet, row, columns.Printed(),
-                            columns.PrintedValues(AsRow(totals), kXlsxScheduleLabelColumns), kXlsxScheduleLabelColumns);
-    XlsxReport::SetColumnWidths(sheet, columns.Printed(), first, row);
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.AddTotalRow(row, columns.Printed(), columns.PrintedValues(AsRow(totals), kXlsxScheduleLabelColumns),
+                      kXlsxScheduleLabelColumns);
+    sheet.SetColumnWidths(columns.Printed(), first, row);
+    sheet.FreezeHeader(heading_row);
 }
 
-int AccountSheetLayout::StartMovementsSheet(output::XlsxSheet& sheet, const ReportRequest& request,
-                                            std::string_view title) {
+AccountSheetLayout::MovementsSheet AccountSheetLayout::AddMovementsSheet(output::XlsxWorkbook& workbook,
+                                                                         const ReportHeading& heading,
+                                                                         std::string_view title) {
     const auto& columns = AccountSheetColumns::Movements();
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int heading =
-        XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(columns.Printed().size()));
-    XlsxReport::AddHeading(sheet, heading, columns.Printed());
-    return heading;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kMovementsSheet, ReportSheet::Orientation::kLandscape);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, columns.Printed().size());
+    sheet.AddHeading(heading_row, columns.Printed());
+    return {.sheet = sheet, .heading_row = heading_row};
 }
 
-void AccountSheetLayout::WriteOpeningRow(output::XlsxSheet& sheet, int row, std::string_view code,
+void AccountSheetLayout::WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,
                                          const Decimal& opening_net) {
     const auto& columns = AccountSheetColumns::Movements();
     const std::size_t balance = MovementColumn("RunningBalance", false);
-    sheet.SetText(row, static_cast<int>(MovementColumn("AccountCode", false)) + 1, code);
-    sheet.SetText(row, static_cast<int>(MovementColumn("Description", false)) + 1, kOpeningLabel);
-    XlsxReport::SetCells(sheet, row, columns.Printed(),
-                         columns.PrintedValues(DeferredMovementRow{.running_balance = opening_net}, balance), balance);
+    sheet.SetText(row, MovementColumn("AccountCode", false), code);
+    sheet.SetText(row, MovementColumn("Description", false), kOpeningLabel);
+    sheet.SetCells(row, columns.Printed(),
+                   columns.PrintedValues(DeferredMovementRow{.running_balance = opening_net}, balance), balance);
 }
 
-void AccountSheetLayout::WriteMovementRow(output::XlsxSheet& sheet, int row, const DeferredMovementRow& movement) {
+void AccountSheetLayout::WriteMovementRow(const ReportSheet& sheet, int row, const DeferredMovementRow& movement) {
     const auto& columns = AccountSheetColumns::Movements();
-    XlsxReport::SetCells(sheet, row, columns.Printed(), columns.PrintedValues(movement));
+    sheet.SetCells(row, columns.Printed(), columns.PrintedValues(movement));
 }
 
-void AccountSheetLayout::WriteAccountTotalRow(output::XlsxSheet& sheet, int row, std::string_view code,
+void AccountSheetLayout::WriteAccountTotalRow(const ReportSheet& sheet, int row, std::string_view code,
                                               const Decimal& debit, const Decimal& credit, const Decimal& balance) {
     const auto& columns = AccountSheetColumns::Movements();
     const std::size_t first_amount = MovementColumn("Debit", false);
-    XlsxReport::SetCells(
-        sheet, row, columns.Printed(),
-        columns.PrintedValues(DeferredMovementRow{.debit = debit, .credit = credit, .running_balance = balance},
-                              first_amount),
-        first_amount);
-    sheet.SetText(row, static_cast<int>(MovementColumn("Description", false)) + 1, AccountTotalLabel(code));
-    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, columns.Printed().size() - 1));
+    sheet.SetCells(row, columns.Printed(),
+                   columns.PrintedValues(
+                       DeferredMovementRow{.debit = debit, .credit = credit, .running_balance = balance}, first_amount),
+                   first_amount);
+    sheet.SetText(row, MovementColumn("Description", false), AccountTotalLabel(code));
+    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, columns.Printed().size() - 1));
 }
 
-void AccountSheetLayout::FinishMovementsSheet(output::XlsxSheet& sheet, int heading_row, int last_row) {
+void AccountSheetLayout::FinishMovementsSheet(const MovementsSheet& movements, int last_row) {
     const auto& columns = AccountSheetColumns::Movements();
-    XlsxReport::SetColumnWidths(sheet, columns.Printed(), heading_row + 1, last_row);
-    XlsxReport::FreezeHeader(sheet, heading_row);
+    movements.sheet.SetColumnWidths(columns.Printed(), movements.heading_row + 1, last_row);
+    movements.sheet.FreezeHeader(movements.heading_row);
 }
 
 }  // namespace tallyvane::reports

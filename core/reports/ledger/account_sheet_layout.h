@@ -10,13 +10,13 @@
 #include "core/common/decimal.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/report_value.h"
 
 namespace tallyvane::output {
 class PdfDocument;
 class PdfSection;
 class PdfTable;
-class XlsxSheet;
 class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::repositories {
@@ -88,21 +88,26 @@ public:
 
     //! A portrait sheet of the schedule: header band, the nine columns, the
     //! TOTAL row over the first three, frozen headings.
-    static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::string_view name,
+    static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view name,
                                  std::string_view title, std::span<const repositories::DeferredAccountRow> schedule,
                                  const Totals& totals);
-    //! A landscape sheet with its header band and the eight headings;
-    //! returns the heading row.
-    static int StartMovementsSheet(output::XlsxSheet& sheet, const ReportRequest& request, std::string_view title);
+    //! The movements' sheet and the row of its headings, which the movements follow.
+    struct MovementsSheet {
+        ReportSheet sheet;
+        int heading_row = 0;
+    };
+    //! A landscape sheet with its header band and the eight headings.
+    static MovementsSheet AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                            std::string_view title);
     //! An account's opening row: the code, "Sold inițial" and the opening net.
-    static void WriteOpeningRow(output::XlsxSheet& sheet, int row, std::string_view code,
+    static void WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,
                                 const common::Decimal& opening_net);
-    static void WriteMovementRow(output::XlsxSheet& sheet, int row, const repositories::DeferredMovementRow& movement);
-    static void WriteAccountTotalRow(output::XlsxSheet& sheet, int row, std::string_view code,
+    static void WriteMovementRow(const ReportSheet& sheet, int row, const repositories::DeferredMovementRow& movement);
+    static void WriteAccountTotalRow(const ReportSheet& sheet, int row, std::string_view code,
                                      const common::Decimal& debit, const common::Decimal& credit,
                                      const common::Decimal& balance);
     //! Money and date formats over the written rows, the widths, the headings frozen.
-    static void FinishMovementsSheet(output::XlsxSheet& sheet, int heading_row, int last_row);
+    static void FinishMovementsSheet(const MovementsSheet& movements, int last_row);
 };
 
 }  // namespace tallyvane::reports

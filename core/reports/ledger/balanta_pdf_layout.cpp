@@ -28,7 +28,7 @@ constexpr double kNameMinCm = 3.0;
 }  // namespace
 
 output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std::string_view title,
-                                             const ReportRequest& request,
+                                             const ReportHeading& heading, const ReportRequest& request,
                                              std::span<const repositories::BalantaRow> display_rows,
                                              const models::ReportSignatures& signatures,
                                              std::optional<std::span<const repositories::BalantaRow>> totals_rows) {
@@ -36,8 +36,8 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     const BalantaTable table_lines(display_rows, totals_rows, layout);
 
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, title, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, title, heading);
     if (!request.accounts.empty()) {
         output::PdfParagraph& label =
             section.AddParagraph(repositories::AccountSelection::ScopeLabel(request.accounts));
@@ -88,8 +88,8 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     table.Row(table.RowCount() - 1).keep_with = 1;
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(table_lines.GrandTotal(), kLabel), kLabel);
 
-    const std::string administrator = request.firm->administrator_name.value_or("");
-    const std::string accountant = ReportHeading::Of(request).ResolveAccountant(signatures.line1).value_or("");
+    const std::string administrator = heading.firm->administrator_name.value_or("");
+    const std::string accountant = heading.ResolveAccountant(signatures.line1).value_or("");
     PdfReport::AddSignatureBlock(section, {PdfSignatory{std::string(kManagerSignatory), administrator},
                                            PdfSignatory{std::string(kAccountantSignatory), accountant}});
     return section;

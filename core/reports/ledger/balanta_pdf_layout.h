@@ -17,6 +17,7 @@ struct BalantaRow;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
 struct ReportRequest;
 
 //! The trial balance as a landscape A4 PDF: title band, the selection label
@@ -28,11 +29,11 @@ public:
     static constexpr std::string_view kManagerSignatory = "Conducătorul unității";
     static constexpr std::string_view kAccountantSignatory = "Întocmit (financiar-contabil)";
 
-    //! Draws into a new section of `document` with the request's layout,
-    //! firm, period, warning and account filter; returns the section.
+    //! Draws into a new section of `document` the job's heading and the
+    //! request's layout and account filter; returns the section.
     //! `totals_rows` as for BalantaTable.
     static output::PdfSection& Render(output::PdfDocument& document, std::string_view title,
-                                      const ReportRequest& request,
+                                      const ReportHeading& heading, const ReportRequest& request,
                                       std::span<const repositories::BalantaRow> display_rows,
                                       const models::ReportSignatures& signatures,
                                       std::optional<std::span<const repositories::BalantaRow>> totals_rows);

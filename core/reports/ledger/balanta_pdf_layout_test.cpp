@@ -11,6 +11,7 @@
 #include "core/models/report_signatures.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "testing/ledger/balanta_test_rows.h"
 
@@ -86,8 +87,9 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.layout));
         output::PdfDocument document;
-        const output::PdfSection& section = BalantaPdfLayout::Render(
-            document, "Balanța de verificare analitică", Request(c.layout), rows_, signatures_, std::nullopt);
+        const output::PdfSection& section =
+            BalantaPdfLayout::Render(document, "Balanța de verificare analitică", ReportHeading::Of(Request(c.layout)),
+                                     Request(c.layout), rows_, signatures_, std::nullopt);
         EXPECT_EQ(section.page_setup.orientation, output::PdfOrientation::kLandscape);
         const output::PdfTable& table = TableOf(section);
         ASSERT_EQ(table.ColumnCount(), 2 + c.amount_columns);
@@ -118,9 +120,9 @@ TEST_F(BalantaPdfLayoutTest, ColumnWidthsAndHeadingsPerGroupCount) {
 
 TEST_F(BalantaPdfLayoutTest, LinesSubtotalsTotalAndSignatures) {
     output::PdfDocument document;
-    const output::PdfSection& section =
-        BalantaPdfLayout::Render(document, "Balanța de verificare analitică", Request(BalantaLayout::SumePrecedente),
-                                 rows_, signatures_, std::nullopt);
+    const output::PdfSection& section = BalantaPdfLayout::Render(
+        document, "Balanța de verificare analitică", ReportHeading::Of(Request(BalantaLayout::SumePrecedente)),
+        Request(BalantaLayout::SumePrecedente), rows_, signatures_, std::nullopt);
     const output::PdfTable& table = TableOf(section);
     // Two heading rows, four lines, two subtotals, the total.
     ASSERT_EQ(table.RowCount(), 9);
@@ -163,8 +165,8 @@ TEST_F(BalantaPdfLayoutTest, ALongCodeWidensItsColumnFromTheName) {
     for (const Case& c : {Case{BalantaLayout::SumePrecedente, true}, Case{BalantaLayout::SolduriInitiale, false}}) {
         SCOPED_TRACE(static_cast<int>(c.layout));
         output::PdfDocument document;
-        const output::PdfTable& table =
-            TableOf(BalantaPdfLayout::Render(document, "T", Request(c.layout), rows, signatures_, std::nullopt));
+        const output::PdfTable& table = TableOf(BalantaPdfLayout::Render(
+            document, "T", ReportHeading::Of(Request(c.layout)), Request(c.layout), rows, signatures_, std::nullopt));
         const double name = c.layout == BalantaLayout::SumePrecedente ? 5.6 : 4.6;
         if (c.widened) {
             EXPECT_GT(table.Column(0).width_cm, 1.7);
@@ -179,11 +181,13 @@ TEST_F(BalantaPdfLayoutTest, ALongCodeWidensItsColumnFromTheName) {
 
 TEST_F(BalantaPdfLayoutTest, TheSelectionLabelAndNoteOnlyForAFilteredRun) {
     output::PdfDocument unfiltered;
-    const auto plain = ParagraphsBeforeTable(BalantaPdfLayout::Render(
-        unfiltered, "T", Request(BalantaLayout::SumePrecedente), rows_, signatures_, std::nullopt));
+    const auto plain = ParagraphsBeforeTable(
+        BalantaPdfLayout::Render(unfiltered, "T", ReportHeading::Of(Request(BalantaLayout::SumePrecedente)),
+                                 Request(BalantaLayout::SumePrecedente), rows_, signatures_, std::nullopt));
     output::PdfDocument filtered;
     const auto labelled = ParagraphsBeforeTable(BalantaPdfLayout::Render(
-        filtered, "T", Request(BalantaLayout::SumePrecedente, {"5121", "401"}), rows_, signatures_, std::nullopt));
+        filtered, "T", ReportHeading::Of(Request(BalantaLayout::SumePrecedente, {"5121", "401"})),
+        Request(BalantaLayout::SumePrecedente, {"5121", "401"}), rows_, signatures_, std::nullopt));
     ASSERT_EQ(labelled.size(), plain.size() + 2);
     EXPECT_EQ(labelled[labelled.size() - 2], "Conturi: 5121, 401");
     EXPECT_EQ(labelled.back().rfind("Balanță parțială — conține doar conturile selectate", 0), 0u);

@@ -13,6 +13,7 @@ struct BalantaRow;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
 struct ReportRequest;
 
 //! The trial balance as the workbook sheet "Balanta": firm header band, the
@@ -24,9 +25,10 @@ class BalantaXlsxLayout {
 public:
     static constexpr std::string_view kSheetName = "Balanta";
 
-    //! Adds the sheet to `workbook`; `totals_rows` as for BalantaTable.
-    static void Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportRequest& request,
-                       std::span<const repositories::BalantaRow> display_rows,
+    //! Adds the sheet of the job's heading and the request's layout and
+    //! account filter to `workbook`; `totals_rows` as for BalantaTable.
+    static void Render(output::XlsxWorkbook& workbook, std::string_view title, const ReportHeading& heading,
+                       const ReportRequest& request, std::span<const repositories::BalantaRow> display_rows,
                        std::optional<std::span<const repositories::BalantaRow>> totals_rows);
 };
 

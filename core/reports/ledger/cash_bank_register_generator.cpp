@@ -48,7 +48,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
     const ReportJob::Identity identity{
         .descriptor = register_kind.descriptor, .rows_noun = "rows", .names_period = true};
     return ReportJob::RunAccumulating(
-        request, folder, services.logger, identity, [&](const std::filesystem::path& created, ReportJobOutput& output) {
+        request, folder, services.logger, identity,
+        [&](const std::filesystem::path& created, const ReportHeading& heading, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::optional<models::ReportSignatures> signature_lines =
                 signatures ? signatures() : std::optional<models::ReportSignatures>();
@@ -74,11 +75,11 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                     ReportFileName::PathInside(created, request, register_kind.stem, FileDetail(account));
                 const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
                     BuildPdf(document, register_kind.title, account, read.opening_balance, register_kind.inflow_label,
-                             register_kind.outflow_label, request, rows, signature_lines);
+                             register_kind.outflow_label, heading, rows, signature_lines);
                 });
                 const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
                     BuildXlsx(book, register_kind.title, account, read.opening_balance, register_kind.inflow_label,
-                              register_kind.outflow_label, request, rows);
+                              register_kind.outflow_label, heading, rows);
                 };
                 const ReportColumns<CashBankRow> columns = Columns(
                     register_kind.inflow_label, register_kind.outflow_label, IsForeignCurrencyRegister(account, rows));

@@ -33,6 +33,8 @@ class ChartOfAccountsRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The engine behind the cash and the bank register: for one firm and period
@@ -118,13 +120,13 @@ public:
     //! when given (the cash register's).
     static void BuildPdf(output::PdfDocument& document, std::string_view title,
                          const repositories::ChartAccount& account, const common::Decimal& opening_balance,
-                         std::string_view inflow_label, std::string_view outflow_label, const ReportRequest& request,
+                         std::string_view inflow_label, std::string_view outflow_label, const ReportHeading& heading,
                          std::span<const repositories::CashBankRow> rows,
                          const std::optional<models::ReportSignatures>& signatures);
     //! The same register as the sheet "Registru".
     static void BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title,
                           const repositories::ChartAccount& account, const common::Decimal& opening_balance,
-                          std::string_view inflow_label, std::string_view outflow_label, const ReportRequest& request,
+                          std::string_view inflow_label, std::string_view outflow_label, const ReportHeading& heading,
                           std::span<const repositories::CashBankRow> rows);
 };
 

@@ -11,6 +11,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_heading.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/cash_bank_day_lines.h"
 #include "core/reports/ledger/cash_bank_register_generator.h"
@@ -112,14 +113,14 @@ ReportColumns<Row> CashBankRegisterGenerator::Columns(std::string_view inflow_la
 void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::string_view title,
                                          const ChartAccount& account, const common::Decimal& opening_balance,
                                          std::string_view inflow_label, std::string_view outflow_label,
-                                         const ReportRequest& request, std::span<const CashBankRow> rows,
+                                         const ReportHeading& heading, std::span<const CashBankRow> rows,
                                          const std::optional<models::ReportSignatures>& signatures) {
     const bool foreign = IsForeignCurrencyRegister(account, rows);
     const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
     const auto printed = columns.Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(
-        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, TitleText(title, account), request);
+        document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, TitleText(title, account), heading);
     if (account.is_blocked) {
         output::PdfParagraph& warning = section.AddParagraph(std::string(kBlockedWarning));
         warning.Format().font.bold = true;
@@ -169,8 +170,7 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 
     if (signatures) {
         PdfReport::AddSignatureBlock(
-            section, {PdfSignatory{std::string(kPreparedBy),
-                                   ReportHeading::Of(request).ResolveAccountant(signatures->line1).value_or("")},
+            section, {PdfSignatory{std::string(kPreparedBy), heading.ResolveAccountant(signatures->line1).value_or("")},
                       PdfSignatory{std::string(kFinancialDepartment), signatures->line2.value_or("")}});
     }
 }
@@ -178,27 +178,19 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title,
                                           const ChartAccount& account, const common::Decimal& opening_balance,
                                           std::string_view inflow_label, std::string_view outflow_label,
-                                          const ReportRequest& request, std::span<const CashBankRow> rows) {
+                                          const ReportHeading& heading, std::span<const CashBankRow> rows) {
     using output::XlsxHorizontalAlignment;
-    using output::XlsxRange;
     using output::XlsxStyle;
     const bool foreign = IsForeignCurrencyRegister(account, rows);
     const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    if (foreign) sheet.SetLandscape();
-    sheet.SetPaperA4();
+    const ReportSheet sheet = ReportSheet::Add(
+        workbook, kSheetName, foreign ? ReportSheet::Orientation::kLandscape : ReportSheet::Orientation::kPortrait);
 
-    int row =
-        XlsxReport::AddFirmHeaderBand(sheet, request, TitleText(title, account), static_cast<int>(printed.size()));
+    int row = sheet.AddFirmHeaderBand(heading, TitleText(title, account), printed.size());
     const auto band = [&](std::string_view text, const XlsxStyle& look) {
-        const XlsxRange range = XlsxReport::Cells(row, 0, last);
-        sheet.SetText(row, range.first_column, text);
-        sheet.Merge(range);
-        sheet.Style(range, look);
-        ++row;
+        sheet.AddBand(ReportSheet::Cells(row++, 0, last), text, look);
     };
     if (account.is_blocked) {
         band(kBlockedWarning,
@@ -208,34 +200,31 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
          {.bold = true, .horizontal = XlsxHorizontalAlignment::Left});
 
     const int header = row;
-    const int first_line = XlsxReport::AddHeading(sheet, header, printed);
+    const int first_line = sheet.AddHeading(header, printed);
     row = first_line;
     const CashBankDayLines lines(rows, opening_balance);
     for (const CashBankDayLine& line : lines.Lines()) {
         if (line.kind == CashBankDayLine::Kind::kPosting) {
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(*line.row));
+            sheet.SetCells(row++, printed, columns.PrintedValues(*line.row));
             continue;
         }
         const bool opener = line.kind == CashBankDayLine::Kind::kOpener;
-        const XlsxRange label = XlsxReport::Cells(row, 0, opener ? last : kLabelColumns - 1);
-        sheet.SetText(row, label.first_column, line.Label());
-        sheet.Merge(label);
-        sheet.Style(label, {.bold = true,
-                            .horizontal = opener ? XlsxHorizontalAlignment::Left : XlsxHorizontalAlignment::Right});
+        sheet.AddBand(
+            ReportSheet::Cells(row, 0, opener ? last : kLabelColumns - 1), line.Label(),
+            {.bold = true, .horizontal = opener ? XlsxHorizontalAlignment::Left : XlsxHorizontalAlignment::Right});
         if (!opener) {
-            XlsxReport::SetCells(sheet, row, printed,
-                                 columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
-                                 kLabelColumns);
-            sheet.Style(XlsxReport::Cells(row, kLabelColumns, last), {.bold = true});
+            sheet.SetCells(row, printed,
+                           columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
+                           kLabelColumns);
+            sheet.Style(ReportSheet::Cells(row, kLabelColumns, last), {.bold = true});
         }
         ++row;
     }
     const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
-    XlsxReport::AddTotalRow(sheet, row, printed, columns.PrintedValues(total, kLabelColumns),
-                            static_cast<int>(kLabelColumns));
+    sheet.AddTotalRow(row, printed, columns.PrintedValues(total, kLabelColumns), kLabelColumns);
 
-    XlsxReport::SetColumnWidths(sheet, printed, first_line, row);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.SetColumnWidths(printed, first_line, row);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

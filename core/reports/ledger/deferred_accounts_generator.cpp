@@ -9,6 +9,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/ledger/deferred_accounts_json_payload.h"
@@ -82,7 +83,7 @@ const ReportDescriptor& DeferredAccountsGenerator::Descriptor() const {
 ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                  std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const DeferredAccountsJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                   .period = {request.from, request.to},
@@ -90,8 +91,8 @@ ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, c
                                                   .movements = result.movements};
         return AccountSheetLayout::WriteFiles(
             writer_, folder / ReportFileName::Compose(request, kFileStem), result.schedule, result.movements.size(),
-            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, request, result); },
-            [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); }, stop);
+            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, heading, result); },
+            [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); }, stop);
     });
 }
 
@@ -108,11 +109,11 @@ AccountSheetLayout::Totals DeferredAccountsGenerator::Totals(std::span<const Def
     return totals;
 }
 
-void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                          const DeferredResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kPdfTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kPdfTitle, heading);
     if (result.schedule.empty()) {
         section.AddParagraph(std::string(kEmptySchedule));
         return;
@@ -140,16 +141,16 @@ void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const Re
     flush(blocks.Finish());
 }
 
-void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           const DeferredResult& result) {
-    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet, kSheetTitle, result.schedule,
+    AccountSheetLayout::AddScheduleSheet(workbook, heading, kScheduleSheet, kSheetTitle, result.schedule,
                                          Totals(result.schedule));
     if (result.movements.empty()) return;
 
-    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
-    const int heading =
-        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kSheetTitle) + " — detaliu mișcări");
-    int row = heading;
+    const AccountSheetLayout::MovementsSheet movements =
+        AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kSheetTitle) + " — detaliu mișcări");
+    const ReportSheet& sheet = movements.sheet;
+    int row = movements.heading_row;
     const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
         if (subtotal) {
             AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, subtotal->code, subtotal->debit, subtotal->credit,
@@ -163,7 +164,7 @@ void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const 
         AccountSheetLayout::WriteMovementRow(sheet, ++row, movement);
     }
     flush(blocks.Finish());
-    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+    AccountSheetLayout::FinishMovementsSheet(movements, row);
 }
 
 }  // namespace tallyvane::reports

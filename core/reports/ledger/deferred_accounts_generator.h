@@ -20,6 +20,8 @@ class DeferredAccountsRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The statement of deferred accounts ("Situație 471 / 472 / 4758") of a
@@ -53,10 +55,10 @@ public:
     //! Portrait A4: title band, the schedule, then (when anything moved) the
     //! movements account by account with a subtotal each; for an empty
     //! schedule only the notice.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::DeferredResult& result);
     //! The sheet "Situatie" always, the sheet "Miscari" when anything moved.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::DeferredResult& result);
 
 private:

@@ -17,6 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/ledger/diferente_curs_columns.h"
 #include "core/reports/ledger/diferente_curs_json_payload.h"
@@ -139,51 +140,40 @@ void AddLegend(output::PdfSection& section, const RevaluationRegister& reg) {
     }
 }
 
-void AddSignatures(output::PdfSection& section, const ReportRequest& request) {
-    PdfReport::AddSignatureBlock(
-        section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
-                               request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
-                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
+void AddSignatures(output::PdfSection& section, const ReportHeading& heading) {
+    PdfReport::AddSignatureBlock(section, {PdfSignatory{std::string(DiferenteCursGenerator::kAdministratorSignatory),
+                                                        heading.firm->administrator_name.value_or("")},
+                                           PdfSignatory{std::string(DiferenteCursGenerator::kAccountantSignatory),
+                                                        heading.ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 // ----- workbook ------------------------------------------------------------------------------------------------
 
-output::XlsxSheet& AddLandscapeSheet(output::XlsxWorkbook& workbook, std::string_view name) {
-    output::XlsxSheet& sheet = workbook.AddSheet(name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    return sheet;
-}
-
-//! A wrapped note merged over the sheet's columns.
-void NoteRow(output::XlsxSheet& sheet, int row, int last_column, std::string_view text, bool italic) {
-    const output::XlsxRange band = output::XlsxRange::Row(row, 1, last_column);
-    sheet.SetText(row, 1, text);
-    sheet.Merge(band);
-    sheet.Style(band, output::XlsxStyle{.italic = italic ? std::optional<bool>(true) : std::nullopt,
-                                        .vertical = output::XlsxVerticalAlignment::Top,
-                                        .wrap_text = true});
+//! A wrapped note merged over the sheet's first `columns` columns.
+void NoteRow(const ReportSheet& sheet, int row, int columns, std::string_view text, bool italic) {
+    sheet.AddBand(ReportSheet::Cells(row, 0, columns - 1), text,
+                  {.italic = italic ? std::optional<bool>(true) : std::nullopt,
+                   .vertical = output::XlsxVerticalAlignment::Top,
+                   .wrap_text = true});
     sheet.SetRowHeight(row, kNoteRowHeight);
 }
 
-void BuildLedgerSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void BuildLedgerSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                       std::span<const DiferenteCursRow> rows) {
-    output::XlsxSheet& sheet = AddLandscapeSheet(workbook, DiferenteCursGenerator::kSettlementSheet);
-    int row =
-        XlsxReport::AddFirmHeaderBand(sheet, request, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
+    const ReportSheet sheet =
+        ReportSheet::Add(workbook, DiferenteCursGenerator::kSettlementSheet, ReportSheet::Orientation::kLandscape);
+    int row = sheet.AddFirmHeaderBand(heading, DiferenteCursGenerator::kSettlementTitle, kSettlementColumns);
     NoteRow(sheet, row, kSettlementColumns, DiferenteCursGenerator::kSettlementNote, true);
     row += 2;
 
     const ReportColumns<DiferenteCursRow>& columns = DiferenteCursColumns::Settlement();
     const auto printed = columns.Printed();
-    row = XlsxReport::AddHeading(sheet, row, printed);
+    row = sheet.AddHeading(row, printed);
     const int first_data = row;
-    for (const DiferenteCursRow& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(kSettlementColumns, SumOfDifferences(rows)),
-                            kSettlementLabelSpan, DiferenteCursGenerator::kSettlementTotal);
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, row);
+    for (const DiferenteCursRow& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddTotalRow(row, printed, TotalValues(kSettlementColumns, SumOfDifferences(rows)), kSettlementLabelSpan,
+                      DiferenteCursGenerator::kSettlementTotal);
+    sheet.SetColumnWidths(printed, first_data, row);
 }
 
 }  // namespace
@@ -209,7 +199,7 @@ const ReportDescriptor& DiferenteCursGenerator::Descriptor() const {
 ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                               std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const RevaluationRegister reg = differences_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (reg.Availability() == RevaluationAvailability::NoRevaluationTable) {
@@ -223,8 +213,8 @@ ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, cons
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, reg); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, reg); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, reg); };
         const std::span<const DiferenteCursRow> rows(reg.Rows());
         const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(DiferenteCursColumns::Revaluation(), rows);
         const DiferenteCursJsonPayload payload = DiferenteCursJsonPayload::From(request, reg, files);
@@ -266,22 +256,22 @@ std::string DiferenteCursGenerator::Summary(const RevaluationRegister& reg) {
         reg.UnvalidatedCount(), reg.LedgerRows().size(), PdfReport::Money(reg.TotalLedgerDifference()));
 }
 
-void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                       const RevaluationRegister& reg) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
 
     if (NothingToReport(reg)) {
         section.AddParagraph(std::string(kNothingToReport));
-        AddSignatures(section, request);
+        AddSignatures(section, heading);
         return;
     }
     if (reg.Availability() == RevaluationAvailability::LedgerOnly) {
         section.AddParagraph(std::string(kLedgerOnly)).Format().space_after_cm = 0.35;
         RenderLedgerSection(section, notes, false);
-        AddSignatures(section, request);
+        AddSignatures(section, heading);
         return;
     }
 
@@ -295,12 +285,12 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
     const std::vector<MonthTable> months = MonthTables(reg);
     for (const MonthTable& month : months) {
         if (month.heading) {
-            output::PdfParagraph& heading = section.AddParagraph(*month.heading);
-            heading.Format().font.bold = true;
-            heading.Format().font.size_pt = 10;
-            heading.Format().space_before_cm = 0.3;
-            heading.Format().space_after_cm = 0.1;
-            heading.Format().keep_with_next = true;
+            output::PdfParagraph& month_heading = section.AddParagraph(*month.heading);
+            month_heading.Format().font.bold = true;
+            month_heading.Format().font.size_pt = 10;
+            month_heading.Format().space_before_cm = 0.3;
+            month_heading.Format().space_after_cm = 0.1;
+            month_heading.Format().keep_with_next = true;
         }
         output::PdfTable& table = PdfReport::AddTable(section, printed);
         const int first_data = table.RowCount();
@@ -319,21 +309,21 @@ void DiferenteCursGenerator::BuildPdf(output::PdfDocument& document, const Repor
     }
     AddLegend(section, reg);
     if (!notes.empty()) RenderLedgerSection(section, notes, true);
-    AddSignatures(section, request);
+    AddSignatures(section, heading);
 }
 
-void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                        const RevaluationRegister& reg) {
-    output::XlsxSheet& sheet = AddLandscapeSheet(workbook, kRevaluationSheet);
-    int row = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kRevaluationColumns);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kRevaluationSheet, ReportSheet::Orientation::kLandscape);
+    int row = sheet.AddFirmHeaderBand(heading, kTitle, kRevaluationColumns);
     if (NothingToReport(reg)) {
-        sheet.SetText(row, 1, kNothingToReport);
+        sheet.SetText(row, 0, kNothingToReport);
         return;
     }
     if (reg.Availability() == RevaluationAvailability::LedgerOnly) {
         NoteRow(sheet, row, kRevaluationColumns, std::string(kLedgerOnly) + std::string(kSeeSettlementSheet), false);
     } else {
-        sheet.SetText(row, 1, kSourceXlsx);
+        sheet.SetText(row, 0, kSourceXlsx);
     }
     row += 2;
 
@@ -342,38 +332,38 @@ void DiferenteCursGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Rep
     const std::vector<MonthTable> months = MonthTables(reg);
     for (const MonthTable& month : months) {
         if (month.heading) {
-            sheet.SetText(row, 1, *month.heading);
-            sheet.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
+            sheet.SetText(row, 0, *month.heading);
+            sheet.Style(ReportSheet::Cell(row, 0), {.bold = true});
             ++row;
         }
-        row = XlsxReport::AddHeading(sheet, row, printed);
-        for (const DiferenteCursRow& line : month.rows)
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-        XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(kRevaluationColumns, month.total),
-                                kRevaluationLabelSpan, month.total_label);
+        row = sheet.AddHeading(row, printed);
+        for (const DiferenteCursRow& line : month.rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+        sheet.AddTotalRow(row, printed, TotalValues(kRevaluationColumns, month.total), kRevaluationLabelSpan,
+                          month.total_label);
         row += 2;
     }
     if (months.size() > 1) {
-        sheet.SetText(row, kRevaluationColumns - 1, "Total general");
-        ReportFileWriter::ToCellValue(sheet, row, kRevaluationColumns, reg.TotalDifference());
-        sheet.Style(output::XlsxRange::Cell(row, kRevaluationColumns - 1), output::XlsxStyle{.bold = true});
-        sheet.Style(output::XlsxRange::Cell(row, kRevaluationColumns),
-                    output::XlsxStyle{.bold = true,
-                                      .horizontal = output::XlsxHorizontalAlignment::Right,
-                                      .number_format = std::string(XlsxReport::kMoneyFormat)});
+        // The grand total stands under the months' totals: its label in the column before the difference.
+        const std::size_t difference = printed.size() - 1;
+        sheet.SetText(row, difference - 1, "Total general");
+        sheet.SetValue(row, difference, reg.TotalDifference());
+        sheet.Style(ReportSheet::Cell(row, difference - 1), {.bold = true});
+        sheet.Style(ReportSheet::Cell(row, difference), {.bold = true,
+                                                         .horizontal = output::XlsxHorizontalAlignment::Right,
+                                                         .number_format = std::string(XlsxReport::kMoneyFormat)});
         row += 2;
     }
     if (!months.empty()) {
-        sheet.SetText(row, 1, kLegendXlsx);
+        sheet.SetText(row, 0, kLegendXlsx);
         if (reg.UnvalidatedCount() > 0) {
-            sheet.SetText(row + 1, 1, UnvalidatedNote(reg.Rows()));
-            sheet.Style(output::XlsxRange::Cell(row + 1, 1), output::XlsxStyle{.font_color = XlsxReport::kWarningText});
+            sheet.SetText(row + 1, 0, UnvalidatedNote(reg.Rows()));
+            sheet.Style(ReportSheet::Cell(row + 1, 0), {.font_color = XlsxReport::kWarningText});
         }
     }
-    XlsxReport::SetColumnWidths(sheet, printed, 1, row);
+    sheet.SetColumnWidths(printed, 1, row);
 
     const std::vector<DiferenteCursRow> notes = reg.LedgerRows();
-    if (!notes.empty()) BuildLedgerSheet(workbook, request, notes);
+    if (!notes.empty()) BuildLedgerSheet(workbook, heading, notes);
 }
 
 }  // namespace tallyvane::reports

@@ -22,6 +22,8 @@ class RevaluationRegister;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The statement of exchange-rate differences ("Situație diferențe de curs
@@ -101,10 +103,10 @@ public:
 
     //! Landscape A4: the title band, then the revaluation (or the text saying
     //! why there is none), the legend, the settlement section and the signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::RevaluationRegister& reg);
     //! The sheet "DiferenteCurs" and, when there are settlement notes, the sheet "Decontare".
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::RevaluationRegister& reg);
 
 private:

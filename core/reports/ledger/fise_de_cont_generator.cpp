@@ -8,6 +8,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/ledger/fise_de_cont_json_payload.h"
@@ -56,7 +57,7 @@ const ReportDescriptor& FiseDeContGenerator::Descriptor() const {
 ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                            std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const FiseDeContResult result =
             sheets_.Get(*request.firm, request.from, request.to, request.accounts, stop, request.scope.get(),
                         repositories::MovementColumns::Posted, request.balance_cache.get());
@@ -67,8 +68,8 @@ ReportResult FiseDeContGenerator::Generate(const ReportRequest& request, const s
                                             .movements = result.movements};
         ReportJobOutput output = AccountSheetLayout::WriteFiles(
             writer_, folder / ReportFileName::Compose(request, kFileStem), result.schedule, result.movements.size(),
-            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, request, result); },
-            [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); }, stop);
+            ReportJson::Writer(payload), [&](output::PdfDocument& document) { BuildPdf(document, heading, result); },
+            [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); }, stop);
         output.rows_detail += " (" + ScopeLabel(result.accounts) + ")";
         return output;
     });
@@ -93,11 +94,11 @@ AccountSheetLayout::Totals FiseDeContGenerator::Totals(std::span<const DeferredA
     return totals;
 }
 
-void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                    const FiseDeContResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     output::PdfParagraph& scope = section.AddParagraph(ScopeLabel(result.accounts));
     scope.Format().font.size_pt = 9;
     scope.Format().font.color = PdfReport::kSecondaryText;
@@ -123,18 +124,18 @@ void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportRe
     }
 }
 
-void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                     const FiseDeContResult& result) {
-    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet,
+    AccountSheetLayout::AddScheduleSheet(workbook, heading, kScheduleSheet,
                                          std::string(kTitle) + " — " + ScopeLabel(result.accounts), result.schedule,
                                          Totals(result.schedule));
     if (result.schedule.empty()) return;
 
-    output::XlsxSheet& sheet = workbook.AddSheet(AccountSheetLayout::kMovementsSheet);
-    const int heading =
-        AccountSheetLayout::StartMovementsSheet(sheet, request, std::string(kTitle) + " — detaliu mișcări");
+    const AccountSheetLayout::MovementsSheet movements =
+        AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kTitle) + " — detaliu mișcări");
+    const ReportSheet& sheet = movements.sheet;
     const auto ranges = MovementsByAccount(result.movements);
-    int row = heading;
+    int row = movements.heading_row;
     for (const DeferredAccountRow& account : result.schedule) {
         AccountSheetLayout::WriteOpeningRow(sheet, ++row, account.account_code, account.OpeningNet());
         if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
@@ -145,7 +146,7 @@ void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Report
         AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, account.account_code, account.period_debit,
                                                  account.period_credit, account.ClosingNet());
     }
-    AccountSheetLayout::FinishMovementsSheet(sheet, heading, row);
+    AccountSheetLayout::FinishMovementsSheet(movements, row);
 }
 
 }  // namespace tallyvane::reports

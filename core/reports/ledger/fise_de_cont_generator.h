@@ -20,6 +20,8 @@ class FiseDeContRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The account sheets ("Fișă de cont") of the accounts the run selected, or
@@ -57,10 +59,10 @@ public:
 
     //! Portrait A4: title band, scope, the schedule, then every account's
     //! sheet; for an empty schedule only the notice.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::FiseDeContResult& result);
     //! The sheet "Fisa" always, the sheet "Miscari" when there is a schedule.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::FiseDeContResult& result);
 
 private:

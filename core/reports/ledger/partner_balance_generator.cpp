@@ -15,10 +15,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/partner_balance_columns.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
 
@@ -64,7 +65,7 @@ PartnerBalanceGenerator::PartnerBalanceGenerator(Texts texts, const repositories
 ReportResult PartnerBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const PartnerSide side = texts_.side;
         // A double-entry firm's accounts without a partner record are not
@@ -80,7 +81,7 @@ ReportResult PartnerBalanceGenerator::Generate(const ReportRequest& request, con
         const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
         const std::string_view title = texts_.label;
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, title, side, request, written); });
+            [&](output::PdfDocument& document) { BuildPdf(document, title, side, heading, written); });
         const ListJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
                                       .period = {request.from, request.to},
                                       .list_name = "rows",
@@ -88,7 +89,7 @@ ReportResult PartnerBalanceGenerator::Generate(const ReportRequest& request, con
         ReportProducers<PartnerBalanceRow> producers;
         producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const PartnerBalanceRow> lines) {
-            BuildXlsx(workbook, title, side, request, lines);
+            BuildXlsx(workbook, title, side, heading, lines);
         };
         producers.pdf = &pdf;
         return ReportJobOutput{.files = writer_.WriteAll(base.string(), columns, written, producers, stop),
@@ -148,10 +149,10 @@ std::string PartnerBalanceGenerator::DescribeShared(std::span<const SharedAnalyt
 }
 
 void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::string_view title, PartnerSide side,
-                                       const ReportRequest& request, std::span<const PartnerBalanceRow> rows) {
+                                       const ReportHeading& heading, std::span<const PartnerBalanceRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, title, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, title, heading);
     const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
     const auto printed = columns.Printed();
     output::PdfTable& table = PdfReport::AddTable(section, printed);
@@ -165,21 +166,19 @@ void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::strin
 }
 
 void PartnerBalanceGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title, PartnerSide side,
-                                        const ReportRequest& request, std::span<const PartnerBalanceRow> rows) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
+                                        const ReportHeading& heading, std::span<const PartnerBalanceRow> rows) {
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
 
     const ReportColumns<PartnerBalanceRow>& columns = PartnerBalanceColumns::For(side);
     const auto printed = columns.Printed();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(printed.size()));
-    const int first_data = XlsxReport::AddHeading(sheet, heading, printed);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, printed.size());
+    const int first_data = sheet.AddHeading(heading_row, printed);
     int row = first_data;
-    for (const PartnerBalanceRow& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+    for (const PartnerBalanceRow& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
     const int total_row = row;
-    XlsxReport::AddTotalRow(sheet, total_row, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
-    XlsxReport::FreezeHeader(sheet, first_data - 1);
+    sheet.AddTotalRow(total_row, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
+    sheet.SetColumnWidths(printed, first_data, total_row);
+    sheet.FreezeHeader(first_data - 1);
 }
 
 }  // namespace tallyvane::reports

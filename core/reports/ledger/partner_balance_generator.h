@@ -22,6 +22,8 @@ class PartnerBalanceRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! What the client and the supplier balance share: per partner, the unpaid
@@ -52,10 +54,10 @@ public:
     //! Portrait A4: title band, the eight columns with zebra rows and the total.
     //! The body rows are made while the document is drawn: `rows` must outlive the drawing.
     static void BuildPdf(output::PdfDocument& document, std::string_view title, repositories::PartnerSide side,
-                         const ReportRequest& request, std::span<const repositories::PartnerBalanceRow> rows);
+                         const ReportHeading& heading, std::span<const repositories::PartnerBalanceRow> rows);
     //! The sheet "Parteneri": header band, the eight columns, the total.
     static void BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title, repositories::PartnerSide side,
-                          const ReportRequest& request, std::span<const repositories::PartnerBalanceRow> rows);
+                          const ReportHeading& heading, std::span<const repositories::PartnerBalanceRow> rows);
 
     static constexpr std::string_view kSheetName = "Parteneri";
 

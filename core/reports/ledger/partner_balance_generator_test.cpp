@@ -15,6 +15,7 @@
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/ledger/balanta_clienti_generator.h"
 #include "core/reports/ledger/balanta_furnizori_generator.h"
 #include "core/repositories/ledger/partner_balance_repository.h"
@@ -239,7 +240,8 @@ TEST(PartnerBalancePdf, ManyPartnersRunOverPagesWithTheHeadingOnEachAndTheTotalA
     ::tallyvane::testing::ScratchFolder folder;
     const auto path = folder / "parteneri.pdf";
     output::PdfDocument document;
-    PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți", repositories::PartnerSide::Client, request, rows);
+    PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți", repositories::PartnerSide::Client,
+                                      ReportHeading::Of(request), rows);
     output::PdfRenderer::Save(document, path);
 
     const int pages = std::stoi(::tallyvane::testing::PdfInfo(path, "Pages"));

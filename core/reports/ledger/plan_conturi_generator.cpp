@@ -10,10 +10,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_code_text.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
@@ -95,13 +96,13 @@ const ReportDescriptor& PlanConturiGenerator::Descriptor() const {
 ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<repositories::ChartAccount> accounts =
             chart_.GetAll(*request.firm, stop, request.scope.get());
         const std::vector<PlanConturiRow> rows = BuildRows(accounts);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, rows); });
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, rows); });
         const auto written_rows = std::span<const PlanConturiRow>(rows);
         const ListJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                       .period = {request.from, request.to},
@@ -110,7 +111,7 @@ ReportResult PlanConturiGenerator::Generate(const ReportRequest& request, const 
         ReportProducers<PlanConturiRow> producers;
         producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const PlanConturiRow> written) {
-            BuildXlsx(workbook, request, written);
+            BuildXlsx(workbook, heading, written);
         };
         producers.pdf = &pdf;
         return ReportJobOutput{.files = writer_.WriteAll(base.string(), written_rows, producers, stop),
@@ -165,11 +166,11 @@ std::string PlanConturiGenerator::TotalLabel(std::size_t count) {
     return "Total: " + std::to_string(count) + " conturi";
 }
 
-void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const PlanConturiRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (rows.empty()) {
         section.AddParagraph(std::string(kEmptyChart));
         return;
@@ -211,45 +212,36 @@ void PlanConturiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
     legend.Format().space_before_cm = 0.3;
 }
 
-void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void PlanConturiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const PlanConturiRow> rows) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
     const ReportColumns<PlanConturiRow>& columns = PlanConturiRow::Columns();
     const auto printed = columns.Printed();
     const std::size_t last_column = printed.size() - 1;
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first_data = XlsxReport::AddHeading(sheet, heading, printed);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    const int first_data = sheet.AddHeading(heading_row, printed);
     int row = first_data;
     for (const ChartLine& line : GroupByClass(rows)) {
         if (!line.row) {
-            const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
-            sheet.SetText(row, band.first_column, line.heading);
-            sheet.Merge(band);
-            sheet.Style(band, output::XlsxStyle{.bold = true, .fill_color = kClassHeadingFill});
+            sheet.AddBand(ReportSheet::Cells(row, 0, last_column), line.heading,
+                          {.bold = true, .fill_color = kClassHeadingFill});
         } else {
-            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*line.row));
+            sheet.SetCells(row, printed, columns.PrintedValues(*line.row));
         }
         ++row;
     }
 
     const int total_row = row;
-    const output::XlsxRange total = XlsxReport::Cells(total_row, 0, last_column);
-    sheet.SetText(total_row, total.first_column, TotalLabel(rows.size()));
-    sheet.Merge(total);
-    sheet.Style(total, output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
-    XlsxReport::StyleTotalRow(sheet, total);
+    const ReportSheet::Range total = ReportSheet::Cells(total_row, 0, last_column);
+    sheet.AddBand(total, TotalLabel(rows.size()), {.horizontal = output::XlsxHorizontalAlignment::Right});
+    sheet.StyleTotalRow(total);
 
-    const output::XlsxRange legend = XlsxReport::Cells(total_row + 1, 0, last_column);
-    sheet.SetText(total_row + 1, legend.first_column, kLegend);
-    sheet.Merge(legend);
-    sheet.Style(legend, output::XlsxStyle{.font_size = 8, .italic = true, .wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(total_row + 1, 0, last_column), kLegend,
+                  {.font_size = 8, .italic = true, .wrap_text = true});
     sheet.SetRowHeight(total_row + 1, kLegendRowHeight);
 
-    XlsxReport::SetColumnWidths(sheet, printed, first_data, total_row);
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.SetColumnWidths(printed, first_data, total_row);
+    sheet.FreezeHeader(heading_row);
 }
 
 }  // namespace tallyvane::reports

@@ -21,6 +21,8 @@ class ChartOfAccountsRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The chart of accounts ("Plan de conturi") of a double-entry firm: every
@@ -69,11 +71,11 @@ public:
 
     //! Portrait A4 PDF: title band, the grouped table with zebra rows, the
     //! total and the legend; for an empty chart only the message.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const PlanConturiRow> rows);
     //! The sheet "Plan de conturi"; an empty chart still gets the headings,
     //! the total and the legend.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const PlanConturiRow> rows);
 
 private:

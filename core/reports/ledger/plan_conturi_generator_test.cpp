@@ -14,6 +14,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
@@ -86,11 +87,12 @@ protected:
         const ReportRequest request = Request();
         const ReportFileWriter writer(std::vector<std::string>{"Csv", "Xlsx", "Pdf"},
                                       std::make_shared<PdfReportWriter>());
-        const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { PlanConturiGenerator::BuildPdf(document, request, rows); });
+        const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
+            PlanConturiGenerator::BuildPdf(document, ReportHeading::Of(request), rows);
+        });
         ReportProducers<PlanConturiRow> producers;
         producers.workbook = [&](output::XlsxWorkbook& book, std::span<const PlanConturiRow> written) {
-            PlanConturiGenerator::BuildXlsx(book, request, written);
+            PlanConturiGenerator::BuildXlsx(book, ReportHeading::Of(request), written);
         };
         producers.pdf = &pdf;
         return writer.WriteAll((folder_ / name).string(), std::span<const PlanConturiRow>(rows), producers, {});

@@ -13,10 +13,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/repositories/ledger/registru_incasari_plati_repository.h"
 
 namespace tallyvane::reports {
@@ -158,21 +159,23 @@ ReportResult RegistruIncasariPlatiGenerator::Generate(const ReportRequest& reque
                                                       std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<RegistruIncasariPlatiRow> rows =
             registers_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (FormNoticeFor(firm)) {
             logger_->warn(
-                "{Report} for {Firm} {From}: the firm has Saga's asociații de locatari module enabled, so it is likely "
-                "a non-profit legal person — OMFP 170/2015 art. 2 lit. b) excludes those from 14-1-1/b. The register "
+                "{Report} for {Firm} {From}: the firm has Saga's asociații de locatari module enabled, so it is "
+                "likely "
+                "a non-profit legal person — OMFP 170/2015 art. 2 lit. b) excludes those from 14-1-1/b. The "
+                "register "
                 "is printed with a notice naming 14-1-1/A.",
                 fmt::arg("Report", kKey), fmt::arg("Firm", firm.name), fmt::arg("From", MonthOf(request)));
         }
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const RegistruIncasariPlatiRow> lines(rows);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, lines); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, lines); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, lines); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, lines); };
         const ReportFileWriter::RowsView csv = ReportFileWriter::ViewOf(Columns(), lines);
         const JsonPayload payload{.firm = models::FirmDescriptor::From(firm),
                                   .period = {request.from, request.to},
@@ -207,12 +210,12 @@ void RegistruIncasariPlatiGenerator::AddGroupedHeader(output::PdfTable& table) {
         table.Row(row).Format().font.size_pt = kHeadingFontPt;
 }
 
-void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                               std::span<const Row> rows) {
     const auto printed = Columns().Printed();
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request, FormNoticeFor(*request.firm).value_or(""));
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading, FormNoticeFor(*heading.firm).value_or(""));
     std::vector<double> widths;
     for (const PrintedColumn& column : printed) widths.push_back(column.width.pdf_cm);
     output::PdfTable& table = PdfReport::AddTable(section, widths);
@@ -224,55 +227,44 @@ void RegistruIncasariPlatiGenerator::BuildPdf(output::PdfDocument& document, con
         total.Format().font.bold = true;
         total.shading = kMonthTotalShading;
         total.top_border = output::PdfBorder{0.5, kMonthTotalTopBorder};
-        total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+        total.Cell(0).SetMergeRight(kLabelColumns - 1);
         PdfReport::SetCell(total, 0, MonthTotalLabel(block.month), output::PdfAlignment::kRight);
         PdfReport::SetCells(total, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
                             kLabelColumns);
     }
 
     output::PdfRow& grand = PdfReport::AddTotalRow(table);
-    grand.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
+    grand.Cell(0).SetMergeRight(kLabelColumns - 1);
     PdfReport::SetCell(grand, 0, std::string(kGrandTotal), output::PdfAlignment::kRight);
     PdfReport::SetCells(grand, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
                         kLabelColumns);
 }
 
-void RegistruIncasariPlatiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruIncasariPlatiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                std::span<const Row> rows) {
     using output::XlsxHorizontalAlignment;
     const auto printed = Columns().Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kFileStem);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
+    const ReportSheet sheet = ReportSheet::Add(workbook, kFileStem);
 
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()),
-                                                     FormNoticeFor(*request.firm));
-    const int first_line = XlsxReport::AddHeading(sheet, header, printed);
-    const auto label_row = [&](int row, std::string_view text) {
-        const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabelColumns - 1);
-        sheet.SetText(row, label.first_column, text);
-        sheet.Merge(label);
-        return label;
-    };
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size(), FormNoticeFor(*heading.firm));
+    const int first_line = sheet.AddHeading(header, printed);
+    const auto label = [](int row) { return ReportSheet::Cells(row, 0, kLabelColumns - 1); };
     int row = first_line;
     for (const MonthBlock& block : MonthBlocks(rows)) {
-        for (const Row& line : block.rows) XlsxReport::SetCells(sheet, row++, printed, LineValues(line));
-        const output::XlsxRange label = label_row(row, MonthTotalLabel(block.month));
-        sheet.Style(label, {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
-        XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns),
-                             kLabelColumns);
-        sheet.Style(XlsxReport::Cells(row++, kLabelColumns, last), {.bold = true});
+        for (const Row& line : block.rows) sheet.SetCells(row++, printed, LineValues(line));
+        sheet.AddBand(label(row), MonthTotalLabel(block.month),
+                      {.bold = true, .horizontal = XlsxHorizontalAlignment::Right});
+        sheet.SetCells(row, printed, Columns().PrintedValues(FiguresOf(block.totals), kLabelColumns), kLabelColumns);
+        sheet.Style(ReportSheet::Cells(row++, kLabelColumns, last), {.bold = true});
     }
 
-    const output::XlsxRange label = label_row(row, kGrandTotal);
-    sheet.Style(label, {.horizontal = XlsxHorizontalAlignment::Right});
-    XlsxReport::SetCells(sheet, row, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns),
-                         kLabelColumns);
-    XlsxReport::StyleTotalRow(sheet, XlsxReport::Cells(row, 0, last));
+    sheet.AddBand(label(row), kGrandTotal, {.horizontal = XlsxHorizontalAlignment::Right});
+    sheet.SetCells(row, printed, Columns().PrintedValues(FiguresOf(Totals::Of(rows)), kLabelColumns), kLabelColumns);
+    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, last));
 
-    XlsxReport::SetColumnWidths(sheet, printed, first_line, row);
-    XlsxReport::FreezeHeader(sheet, first_line - 1);
+    sheet.SetColumnWidths(printed, first_line, row);
+    sheet.FreezeHeader(first_line - 1);
 }
 
 }  // namespace tallyvane::reports

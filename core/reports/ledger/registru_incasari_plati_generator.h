@@ -29,6 +29,8 @@ class RegistruIncasariPlatiRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The receipts-and-payments register ("Registru-jurnal de încasări și
@@ -104,10 +106,10 @@ public:
 
     //! Portrait A4: title band with the notice, the grouped heading, the lines
     //! and a total per month, the grand total. No signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::RegistruIncasariPlatiRow> rows);
     //! The sheet "RegistruIncasariPlati" with the same rows.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::RegistruIncasariPlatiRow> rows);
     //! The two heading rows: four columns spanning both, then "Încasări" and
     //! "Plăți" each over "numerar" and "bancă".

@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/reports/ledger/registru_jurnal_sintetic_generator.h"
 #include "core/reports/ledger/trial_balance_sintetic_generator.h"
@@ -42,15 +42,6 @@ output::PdfParagraph& AddSecondary(output::PdfSection& section, std::string text
     paragraph.Format().font.size_pt = size_pt;
     paragraph.Format().font.color = PdfReport::kSecondaryText;
     return paragraph;
-}
-
-//! A text over the row's seven columns, merged.
-void BandText(output::XlsxSheet& sheet, int row, std::size_t last_column, std::string_view text,
-              const output::XlsxStyle& look) {
-    const output::XlsxRange band = XlsxReport::Cells(row, 0, last_column);
-    sheet.SetText(row, band.first_column, text);
-    sheet.Merge(band);
-    sheet.Style(band, look);
 }
 
 }  // namespace
@@ -160,7 +151,7 @@ ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, c
                                                  std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "elements", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         // Every account, whatever the run's account filter: the register is the firm's whole statement.
         const std::vector<repositories::BalantaRow> balance =
             balances_.Get(firm, request.from, request.to, {}, stop, request.balance_cache.get(), request.scope.get());
@@ -175,11 +166,11 @@ ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, c
                                       .list_name = "rows",
                                       .rows = ReportFileWriter::ViewOf(lines)};
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, lines); });
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, lines); });
         ReportProducers<Row> producers;
         producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const Row> written) {
-            BuildXlsx(workbook, request, written);
+            BuildXlsx(workbook, heading, written);
         };
         producers.pdf = &pdf;
         return ReportJobOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
@@ -188,14 +179,14 @@ ReportResult RegistruInventarGenerator::Generate(const ReportRequest& request, c
     });
 }
 
-void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                          std::span<const Row> rows) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
-    output::PdfParagraph& subtitle = AddSecondary(section, SubtitleFor(request.to), kSubtitleFontPt);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
+    output::PdfParagraph& subtitle = AddSecondary(section, SubtitleFor(heading.to), kSubtitleFontPt);
     subtitle.Format().font.italic = true;
     subtitle.Format().space_after_cm = 0.35;
     subtitle.SetAlignment(output::PdfAlignment::kCenter);
@@ -213,41 +204,41 @@ void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const Re
     PdfReport::ApplyZebra(table, first, static_cast<int>(rows.size()));
     // The notes never stand alone on a page after the table.
     table.keep_with_next = true;
-    AddNotes(section, request);
+    AddNotes(section, heading);
     PdfReport::AddSignatureBlock(
-        section, {PdfSignatory{std::string(kAdministrator), request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(kAccountant), ReportHeading::Of(request).preparer.value_or("")}});
+        section, {PdfSignatory{std::string(kAdministrator), heading.firm->administrator_name.value_or("")},
+                  PdfSignatory{std::string(kAccountant), heading.preparer.value_or("")}});
 }
 
-void RegistruInventarGenerator::AddNotes(output::PdfSection& section, const ReportRequest& request) {
+void RegistruInventarGenerator::AddNotes(output::PdfSection& section, const ReportHeading& heading) {
     AddSecondary(section, std::string(kValuationNote), kNoteFontPt).Format().space_before_cm = 0.35;
-    AddSecondary(section, ScopeNoteFor(static_cast<int>(request.from.year())), kNoteFontPt).Format().space_before_cm =
+    AddSecondary(section, ScopeNoteFor(static_cast<int>(heading.from.year())), kNoteFontPt).Format().space_before_cm =
         0.1;
 }
 
-void RegistruInventarGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruInventarGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           std::span<const Row> rows) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    BandText(sheet, band, last, SubtitleFor(request.to), {.horizontal = output::XlsxHorizontalAlignment::Center});
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    sheet.AddBand(ReportSheet::Cells(band, 0, last), SubtitleFor(heading.to),
+                  {.horizontal = output::XlsxHorizontalAlignment::Center});
     if (rows.empty()) {
-        sheet.SetText(band + 2, 1, kEmptyRegister);
+        sheet.SetText(band + 2, 0, kEmptyRegister);
         return;
     }
-    const int heading = band + 2;
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
-    sheet.Style(output::XlsxRange{heading, 1, first - 1, static_cast<int>(printed.size())}, {.wrap_text = true});
+    const int heading_row = band + 2;
+    const int first = sheet.AddHeading(heading_row, printed);
+    sheet.Style(ReportSheet::Block(heading_row, 0, first - 1, last), {.wrap_text = true});
     int row = first;
-    for (const Row& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    BandText(sheet, row + 1, last, kValuationNote, {.wrap_text = true});
-    BandText(sheet, row + 2, last, ScopeNoteFor(static_cast<int>(request.from.year())), {.wrap_text = true});
-    XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    for (const Row& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddBand(ReportSheet::Cells(row + 1, 0, last), kValuationNote, {.wrap_text = true});
+    sheet.AddBand(ReportSheet::Cells(row + 2, 0, last), ScopeNoteFor(static_cast<int>(heading.from.year())),
+                  {.wrap_text = true});
+    sheet.SetColumnWidths(printed, first, row - 1);
+    sheet.FreezeHeader(first - 1);
 }
 
 }  // namespace tallyvane::reports

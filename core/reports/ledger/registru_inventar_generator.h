@@ -23,6 +23,8 @@ class TrialBalanceRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The inventory register ("Registrul-inventar") of a double-entry firm:
@@ -72,14 +74,14 @@ public:
     //! Portrait A4: title band, subtitle, the table under its two heading
     //! rows, the notes and the signatures; only the empty-register text when
     //! there are no lines.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const RegistruInventarRow> rows);
     //! The sheet "RegistrulInventar"; no signatures.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const RegistruInventarRow> rows);
 
 private:
-    static void AddNotes(output::PdfSection& section, const ReportRequest& request);
+    static void AddNotes(output::PdfSection& section, const ReportHeading& heading);
 
     repositories::TrialBalanceRepository& balances_;
     repositories::ChartOfAccountsRepository& chart_;

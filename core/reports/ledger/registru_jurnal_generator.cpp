@@ -18,10 +18,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/ledger/registru_jurnal_lines.h"
 #include "core/repositories/firms/signatures_repository.h"
@@ -146,7 +147,7 @@ ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, con
                                                std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         RegistruJurnalLines lines;
         std::int64_t omitted = 0;
         journal_.Read(
@@ -174,8 +175,8 @@ ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, con
                                       .list_name = "rows",
                                       .rows = rows()};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, lines, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, lines); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, lines, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, lines); };
         ReportJobOutput output{
             .files = writer_.WriteAllRows(base.string(), rows(), ReportJson::Writer(payload), workbook, &pdf, stop),
             .row_count = static_cast<std::int32_t>(lines.Count())};
@@ -188,7 +189,7 @@ ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, con
     });
 }
 
-void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        const RegistruJurnalLines& lines, const models::ReportSignatures& signatures) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
@@ -196,8 +197,8 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const int credit_column = static_cast<int>(columns.PrintedIndex("CreditAccount"));
     const int description_column = static_cast<int>(columns.PrintedIndex("Description"));
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     output::PdfTable& table = PdfReport::AddTable(section, printed);
 
     // No account code breaks: the two account columns widen from the explanation.
@@ -247,28 +248,25 @@ void RegistruJurnalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     total.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
     PdfReport::SetCell(total, 0, "TOTAL", output::PdfAlignment::kRight);
     PdfReport::SetCells(total, printed, AmountValues(lines.Debit(), lines.Credit()), kLabelColumns);
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 
-void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         const RegistruJurnalLines& lines) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    const int first = sheet.AddHeading(heading_row, printed);
     const auto count = static_cast<int>(lines.PrintedCount());
     const int total_row = first + count;
-    XlsxReport::SetColumnWidths(sheet, printed, first, total_row);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, total_row);
+    sheet.FreezeHeader(first - 1);
 
     const auto reader = std::make_shared<RegistruJurnalLines::Reader>(lines);
-    sheet.StreamRows(first, count + 1, [&sheet, &lines, reader, printed, count](int index, int row) {
+    sheet.StreamRows(first, count + 1, [sheet, &lines, reader, printed, count](int index, int row) {
         if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, printed, AmountValues(lines.Debit(), lines.Credit()),
-                                    static_cast<int>(kLabelColumns));
+            sheet.AddTotalRow(row, printed, AmountValues(lines.Debit(), lines.Credit()), kLabelColumns);
             return;
         }
         const RegistruJurnalLines::Printed item = lines.PrintedAt(static_cast<std::size_t>(index));
@@ -277,16 +275,14 @@ void RegistruJurnalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Re
             for (ReportValue& value : values) {
                 if (auto* text = std::get_if<std::string>(&value.value)) *text = common::TrimEnd(*text);
             }
-            XlsxReport::SetCells(sheet, row, printed, values);
+            sheet.SetCells(row, printed, values);
             return;
         }
         const RegistruJurnalLines::Day& day = lines.Days()[item.index];
-        const output::XlsxRange label = XlsxReport::Cells(row, 0, kLabelColumns - 1);
-        sheet.SetText(row, label.first_column, DaySubtotalLabel(day.date));
-        sheet.Merge(label);
-        sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
-        XlsxReport::SetCells(sheet, row, printed, AmountValues(day.debit, day.credit), kLabelColumns);
-        sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+        sheet.AddBand(ReportSheet::Cells(row, 0, kLabelColumns - 1), DaySubtotalLabel(day.date),
+                      {.horizontal = output::XlsxHorizontalAlignment::Right});
+        sheet.SetCells(row, printed, AmountValues(day.debit, day.credit), kLabelColumns);
+        sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
     });
 }
 

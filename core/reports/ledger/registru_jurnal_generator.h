@@ -28,6 +28,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class RegistruJurnalLines;
 class ReportFileWriter;
 
@@ -86,10 +88,10 @@ public:
 
     //! Portrait A4: the title band, the table with a subtotal after each day
     //! and the total, the journal signature block.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request, const RegistruJurnalLines& lines,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading, const RegistruJurnalLines& lines,
                          const models::ReportSignatures& signatures);
     //! The sheet "RegistruJurnal", its body streamed from the spool.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const RegistruJurnalLines& lines);
 
 private:

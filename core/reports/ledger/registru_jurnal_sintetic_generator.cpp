@@ -12,10 +12,11 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_names.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/ledger/account_pair_turnover.h"
@@ -135,7 +136,7 @@ ReportResult RegistruJurnalSinteticGenerator::Generate(const ReportRequest& requ
                                                        std::stop_token stop) {
     const models::FirmInfo& firm = *request.firm;
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "pairs", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const auto pairs = journal_.GetSintetic(firm, request.from, request.to, stop, request.scope.get());
         const auto chart = chart_.GetAll(firm, stop, request.scope.get());
         const models::ReportSignatures signatures =
@@ -150,11 +151,11 @@ ReportResult RegistruJurnalSinteticGenerator::Generate(const ReportRequest& requ
                                       .list_name = "rows",
                                       .rows = ReportFileWriter::ViewOf(lines)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, lines, signatures); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, lines, signatures); });
         ReportProducers<Row> producers;
         producers.json = ReportJson::Writer(payload);
         producers.workbook = [&](output::XlsxWorkbook& workbook, std::span<const Row> written) {
-            BuildXlsx(workbook, request, written);
+            BuildXlsx(workbook, heading, written);
         };
         producers.pdf = &pdf;
         return ReportJobOutput{.files = writer_.WriteAll(base.string(), lines, producers, stop),
@@ -162,13 +163,13 @@ ReportResult RegistruJurnalSinteticGenerator::Generate(const ReportRequest& requ
     });
 }
 
-void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                                std::span<const Row> rows, const models::ReportSignatures& signatures) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     output::PdfTable& table = PdfReport::AddTable(section, printed);
     // No account code breaks: a code column widens from the name beside it.
     for (const bool debit : {true, false}) {
@@ -180,24 +181,22 @@ void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, co
     for (const Row& row : rows) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(row));
     // The total never stands alone at the top of a page.
     if (!rows.empty()) table.Row(table.RowCount() - 1).keep_with = 1;
-    PdfReport::AddTotalRow(table, printed, TotalValues(rows), static_cast<int>(kLabelColumns));
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddTotalRow(table, printed, TotalValues(rows), kLabelColumns);
+    PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 
-void RegistruJurnalSinteticGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruJurnalSinteticGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                 std::span<const Row> rows) {
     const auto& columns = Row::Columns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    const int first = sheet.AddHeading(heading_row, printed);
     int row = first;
-    for (const Row& line : rows) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    XlsxReport::AddTotalRow(sheet, row, printed, TotalValues(rows), static_cast<int>(kLabelColumns));
-    XlsxReport::SetColumnWidths(sheet, printed, first, row);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    for (const Row& line : rows) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddTotalRow(row, printed, TotalValues(rows), kLabelColumns);
+    sheet.SetColumnWidths(printed, first, row);
+    sheet.FreezeHeader(first - 1);
 }
 
 }  // namespace tallyvane::reports

@@ -26,6 +26,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class AccountNames;
 class ReportFileWriter;
 
@@ -67,10 +69,10 @@ public:
     static void Name(std::vector<RegistruJurnalSinteticRow>& rows, const AccountNames& names);
 
     //! Portrait A4: title band, the pairs, the total and the journal signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const RegistruJurnalSinteticRow> rows, const models::ReportSignatures& signatures);
     //! The sheet "RegistruJurnalSintetic".
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const RegistruJurnalSinteticRow> rows);
 
 private:

@@ -37,7 +37,7 @@ TrialBalanceGenerator::TrialBalanceGenerator(Texts texts, repositories::TrialBal
 ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .names_period = true};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         std::vector<BalantaRow> rows = balances_.Get(firm, request.from, request.to, request.accounts, stop,
                                                      request.balance_cache.get(), request.scope.get());
@@ -51,10 +51,10 @@ ReportResult TrialBalanceGenerator::Generate(const ReportRequest& request, const
         const std::span<const BalantaRow> display(shaped.display);
         const std::string_view title = texts_.title;
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-            BalantaPdfLayout::Render(document, title, request, display, signatures, printed);
+            BalantaPdfLayout::Render(document, title, heading, request, display, signatures, printed);
         });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BalantaXlsxLayout::Render(book, title, request, display, printed);
+            BalantaXlsxLayout::Render(book, title, heading, request, display, printed);
         };
         // The files carry the printed rows, without their parents and subtotals.
         const ReportColumns<BalantaTableLine>& columns =

@@ -19,7 +19,6 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
 #include "core/reports/payroll/centralizator_columns.h"
 #include "core/reports/payroll/centralizator_json_payload.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
@@ -73,8 +72,8 @@ const ReportDescriptor& CentralizatorSalariiGenerator::Descriptor() const {
 ReportResult CentralizatorSalariiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                      std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<repositories::StatSalariiRow> rows =
             payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::AllStaff, stop,
                          request.scope.get());
@@ -96,8 +95,8 @@ ReportResult CentralizatorSalariiGenerator::Generate(const ReportRequest& reques
                                                .totals = CentralizatorTotals::Sum(all),
                                                .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, figures, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all, figures); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, figures, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all, figures); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), view, ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -105,13 +104,13 @@ ReportResult CentralizatorSalariiGenerator::Generate(const ReportRequest& reques
     });
 }
 
-void CentralizatorSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void CentralizatorSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                              std::span<const CentralizatorRow> lines,
                                              const PayrollSheetFigures& figures,
                                              const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, request), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
     if (lines.empty()) {
         section.AddParagraph(std::string(kNothingPrinted));
         return;
@@ -144,10 +143,10 @@ void CentralizatorSalariiGenerator::BuildPdf(output::PdfDocument& document, cons
                            "TOTAL — " + std::to_string(lines.size()) + " salariați");
     table.keep_with_next = true;
     PayrollLayout::AddContributions(section, figures);
-    PayrollLayout::AddSignatures(section, request, signatures);
+    PayrollLayout::AddSignatures(section, heading, signatures);
 }
 
-void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                               std::span<const CentralizatorRow> lines,
                                               const PayrollSheetFigures& figures) {
     const auto& columns = CentralizatorColumns::Employees();
@@ -157,7 +156,7 @@ void CentralizatorSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, co
     std::vector<std::string> contributions =
         lines.empty() ? std::vector<std::string>{} : PayrollLayout::WorkbookContributionLines(figures);
     PayrollLayout::AddEmployeeSheet(
-        workbook, request, kSheetName, kTitle, columns.Printed(), static_cast<int>(lines.size()),
+        workbook, heading, kSheetName, kTitle, columns.Printed(), static_cast<int>(lines.size()),
         [lines, &columns, number](int index) {
             std::vector<ReportValue> values = columns.PrintedValues(lines[static_cast<std::size_t>(index)]);
             values[number] = index + 1;

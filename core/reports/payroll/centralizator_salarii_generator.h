@@ -22,6 +22,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 struct PayrollSheetFigures;
 
@@ -53,12 +55,12 @@ public:
 
     //! Landscape A4: the lines with the CNP under each name, the total, the
     //! contributions and the signatures; a sentence alone for an empty month.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::CentralizatorRow> lines, const PayrollSheetFigures& figures,
                          const models::ReportSignatures& signatures);
     //! Sheet "Centralizator": the lines without the CNP, the total and the
     //! contributions (none for an empty month).
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::CentralizatorRow> lines, const PayrollSheetFigures& figures);
 
 private:

@@ -217,8 +217,8 @@ const ReportDescriptor& FluturasiGenerator::Descriptor() const {
 ReportResult FluturasiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "payslips", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<StatSalariiRow> rows =
             payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::AllStaff, stop,
                          request.scope.get());
@@ -237,7 +237,7 @@ ReportResult FluturasiGenerator::Generate(const ReportRequest& request, const st
                                              .figures = PayrollSheetFigures::OfMonth(all),
                                              .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, withholdings, vouchers); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, withholdings, vouchers); });
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         // No workbook of its own: a workbook, when asked for, is the payroll rows' generic one.
         return ReportJobOutput{
@@ -246,11 +246,11 @@ ReportResult FluturasiGenerator::Generate(const ReportRequest& request, const st
     });
 }
 
-void FluturasiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void FluturasiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                   std::span<const StatSalariiRow> rows, const Withholdings& withholdings,
                                   const Vouchers& vouchers) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
     section.page_setup.size = output::PdfPageSize::kA5;
     if (rows.empty()) {
         section.AddParagraph(std::string(kNothingPrinted));
@@ -264,7 +264,7 @@ void FluturasiGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     starts.reserve(rows.size() + 1);
     starts.push_back(0);
     for (const StatSalariiRow& row : rows) {
-        const auto count = Payslip(request, row, LookupFor(withholdings, row), LookupFor(vouchers, row)).size();
+        const auto count = Payslip(heading, row, LookupFor(withholdings, row), LookupFor(vouchers, row)).size();
         starts.push_back(starts.back() + static_cast<int>(count));
     }
     struct Made {
@@ -274,27 +274,26 @@ void FluturasiGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     auto made = std::make_shared<Made>();
     const int count = starts.back();
     output::PdfTable& table = PdfReport::AddTable(section, {7.5, 3.5});
-    table.MakeRows(
-        count, [=, &request, &withholdings, &vouchers, starts = std::move(starts)](int index, output::PdfRow& row) {
-            const auto after = std::upper_bound(starts.begin(), starts.end(), index);
-            const auto employee = static_cast<std::size_t>(after - starts.begin() - 1);
-            if (made->employee != employee) {
-                const StatSalariiRow& payroll = rows[employee];
-                made->lines = Payslip(request, payroll, LookupFor(withholdings, payroll), LookupFor(vouchers, payroll));
-                made->employee = employee;
-            }
-            const int line = index - starts[employee];
-            FillRow(row, made->lines[static_cast<std::size_t>(line)], line == 0 && employee > 0);
-        });
+    table.MakeRows(count, [=, &withholdings, &vouchers, starts = std::move(starts)](int index, output::PdfRow& row) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), index);
+        const auto employee = static_cast<std::size_t>(after - starts.begin() - 1);
+        if (made->employee != employee) {
+            const StatSalariiRow& payroll = rows[employee];
+            made->lines = Payslip(heading, payroll, LookupFor(withholdings, payroll), LookupFor(vouchers, payroll));
+            made->employee = employee;
+        }
+        const int line = index - starts[employee];
+        FillRow(row, made->lines[static_cast<std::size_t>(line)], line == 0 && employee > 0);
+    });
 }
 
-std::vector<Line> FluturasiGenerator::Payslip(const ReportRequest& request, const StatSalariiRow& row,
+std::vector<Line> FluturasiGenerator::Payslip(const ReportHeading& heading, const StatSalariiRow& row,
                                               std::span<const RetinereLine> withholdings,
                                               std::span<const TicheteLine> vouchers) {
     std::vector<Line> lines;
-    lines.push_back(Heading(request.firm->name, 11, true));
-    lines.push_back(Heading("CIF " + request.firm->cif, 8, false, true));
-    lines.push_back(Heading(PayrollLayout::MonthTitle(kTitle, request), 12, true, false, 0.2, 0.2));
+    lines.push_back(Heading(heading.firm->name, 11, true));
+    lines.push_back(Heading("CIF " + heading.firm->cif, 8, false, true));
+    lines.push_back(Heading(PayrollLayout::MonthTitle(kTitle, heading.from), 12, true, false, 0.2, 0.2));
     lines.push_back(Heading(common::Trim(row.last_name.value_or("") + " " + row.first_name.value_or("")), 10.5, true));
     lines.push_back(Heading("CNP: " + row.cnp.value_or("") + "    Funcția: " + row.job_title.value_or(""), 8.5, false));
     lines.push_back(

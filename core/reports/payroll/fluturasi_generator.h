@@ -26,6 +26,8 @@ class TicheteRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The payslips ("Fluturași") of one firm and month: one A5 payslip per
@@ -85,12 +87,12 @@ public:
     //! A5 portrait, a payslip to a page: each starts a page and runs on to
     //! the next when it is longer. The lines are made as the pages are drawn,
     //! so the rows and both lookups must outlive the document.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::StatSalariiRow> rows, const Withholdings& withholdings,
                          const Vouchers& vouchers);
 
     //! The lines of one employee's payslip, in print order.
-    static std::vector<Line> Payslip(const ReportRequest& request, const repositories::StatSalariiRow& row,
+    static std::vector<Line> Payslip(const ReportHeading& heading, const repositories::StatSalariiRow& row,
                                      std::span<const repositories::RetinereLine> withholdings,
                                      std::span<const repositories::TicheteLine> vouchers);
     //! The earnings that make up the realised gross; a few only when not zero.

@@ -19,6 +19,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/payroll/payroll_report_test.h"
 #include "core/repositories/payroll/retineri_repository.h"
@@ -152,7 +153,7 @@ TicheteLine Voucher(std::string kind, int count, const char* unit, const char* t
 std::vector<std::string> Body(const StatSalariiRow& row, const std::vector<RetinereLine>& withholdings,
                               const std::vector<TicheteLine>& vouchers = {}) {
     std::vector<std::string> body;
-    for (const Line& line : FluturasiGenerator::Payslip(March(), row, withholdings, vouchers)) {
+    for (const Line& line : FluturasiGenerator::Payslip(ReportHeading::Of(March()), row, withholdings, vouchers)) {
         switch (line.kind) {
             case Line::Kind::kHeading: break;
             case Line::Kind::kSection: body.push_back("[" + line.text + "]"); break;
@@ -308,7 +309,7 @@ TEST(FluturasiPayslip, TheHeadingOfAnEmployeeWithoutCnpOrJobTitle) {
     row.worked_days = 3;
     row.worked_hours = 24;
     std::vector<std::string> heading;
-    for (const Line& line : FluturasiGenerator::Payslip(March(), row, {}, {})) {
+    for (const Line& line : FluturasiGenerator::Payslip(ReportHeading::Of(March()), row, {}, {})) {
         if (line.kind == Line::Kind::kHeading) heading.push_back(line.text);
     }
     EXPECT_EQ(heading, (std::vector<std::string>{"Firma", "CIF RO1", "Fluturaș de salariu — martie 2025", "Pop Ana",
@@ -330,7 +331,7 @@ TEST(FluturasiPayslip, HundredsOfEmployeesAreMadeAsThePagesAreDrawn) {
     }
     const ReportRequest request = March();
     output::PdfDocument document;
-    FluturasiGenerator::BuildPdf(document, request, rows, withholdings, vouchers);
+    FluturasiGenerator::BuildPdf(document, ReportHeading::Of(request), rows, withholdings, vouchers);
     const auto& section = *std::get<std::unique_ptr<output::PdfSection>>(document.Parts().front());
     ASSERT_EQ(section.Blocks().size(), 1u);
     auto& table = *std::get<std::unique_ptr<output::PdfTable>>(section.Blocks().front());
@@ -339,7 +340,8 @@ TEST(FluturasiPayslip, HundredsOfEmployeesAreMadeAsThePagesAreDrawn) {
     const testing::ScratchFolder folder;
     const fs::path path = folder.Path() / "fluturasi.pdf";
     PdfReportWriter().Write(path, ReportPdfContent::FromLayout([&](output::PdfDocument& into) {
-                                FluturasiGenerator::BuildPdf(into, request, rows, withholdings, vouchers);
+                                FluturasiGenerator::BuildPdf(into, ReportHeading::Of(request), rows, withholdings,
+                                                             vouchers);
                             }),
                             {});
     ASSERT_EQ(testing::PdfInfo(path, "Pages"), std::to_string(kEmployees));

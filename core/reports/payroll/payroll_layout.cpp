@@ -11,19 +11,19 @@
 #include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/payroll/cam_contribution.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 
 namespace tallyvane::reports {
 
-models::PeriodYearMonth PayrollLayout::MonthOf(const ReportRequest& request) {
-    return {static_cast<std::int32_t>(request.from.year()),
-            static_cast<std::int32_t>(static_cast<unsigned>(request.from.month()))};
+models::PeriodYearMonth PayrollLayout::MonthOf(std::chrono::year_month_day first_day) {
+    return {static_cast<std::int32_t>(first_day.year()),
+            static_cast<std::int32_t>(static_cast<unsigned>(first_day.month()))};
 }
 
-std::string PayrollLayout::MonthTitle(std::string_view prefix, const ReportRequest& request) {
-    return std::string(prefix) + common::RoCulture::Format(request.from, "MMMM yyyy");
+std::string PayrollLayout::MonthTitle(std::string_view prefix, std::chrono::year_month_day first_day) {
+    return std::string(prefix) + common::RoCulture::Format(first_day, "MMMM yyyy");
 }
 
 std::vector<std::string> PayrollLayout::ContributionLines(const PayrollSheetFigures& figures, std::string_view gap) {
@@ -56,52 +56,45 @@ std::vector<std::string> PayrollLayout::WorkbookContributionLines(const PayrollS
     return lines;
 }
 
-void PayrollLayout::AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text) {
-    const output::XlsxRange band = output::XlsxRange::Row(row, 1, 6);
-    sheet.SetText(row, 1, text);
-    sheet.Merge(band);
-    sheet.Style(band, {.bold = true});
+void PayrollLayout::AddWorkbookBandLine(const ReportSheet& sheet, int row, std::string_view text) {
+    sheet.AddBand(ReportSheet::Cells(row, 0, 5), text, {.bold = true});
 }
 
-void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void PayrollLayout::AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::string_view sheet_name, std::string_view title,
                                      std::span<const PrintedColumn> printed, int count,
                                      std::function<ReportValueList(int index)> line, ReportValueList totals,
                                      std::size_t label_span, std::vector<std::string> contributions) {
-    output::XlsxSheet& sheet = workbook.AddSheet(sheet_name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header =
-        XlsxReport::AddFirmHeaderBand(sheet, request, MonthTitle(title, request), static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
-    XlsxReport::FreezeHeader(sheet, header);
+    const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(heading, MonthTitle(title, heading.from), printed.size());
+    const int first = sheet.AddHeading(header, printed);
+    sheet.FreezeHeader(header);
 
     const int streamed = count + 1 + (contributions.empty() ? 0 : 1 + static_cast<int>(contributions.size()));
     sheet.StreamRows(first, streamed,
-                     [=, &sheet, line = std::move(line), totals = std::move(totals),
-                      contributions = std::move(contributions)](int index, int row) {
+                     [=, line = std::move(line), totals = std::move(totals), contributions = std::move(contributions)](
+                         int index, int row) {
                          if (index < count) {
-                             XlsxReport::SetCells(sheet, row, printed, line(index));
+                             sheet.SetCells(row, printed, line(index));
                          } else if (index == count) {
-                             XlsxReport::AddTotalRow(sheet, row, printed, totals, static_cast<int>(label_span));
+                             sheet.AddTotalRow(row, printed, totals, label_span);
                          } else if (index > count + 1) {
                              AddWorkbookBandLine(sheet, row,
                                                  contributions[static_cast<std::size_t>(index - count - 2)]);
                          }
                      });
     // Once the rows stream, so that the fitted columns are measured on them as they are made.
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
+    sheet.SetColumnWidths(printed, first, first + count);
 }
 
-void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportRequest& request,
+void PayrollLayout::AddSignatures(output::PdfSection& section, const ReportHeading& heading,
                                   const models::ReportSignatures& signatures) {
-    const ReportHeading heading = ReportHeading::Of(request);
-    const std::optional<std::string> head = signatures.line1 ? signatures.line1 : request.firm->administrator_name;
+    const ReportHeading heading_row = heading;
+    const std::optional<std::string> head = signatures.line1 ? signatures.line1 : heading.firm->administrator_name;
     PdfReport::AddSignatureBlock(section, {{"Conducătorul unității", head.value_or("")},
                                            {"Conducătorul compartimentului financiar contabil",
-                                            heading.ResolveAccountant(signatures.line2).value_or("")},
-                                           {"Întocmit", heading.ResolveAccountant(signatures.line3).value_or("")}});
+                                            heading_row.ResolveAccountant(signatures.line2).value_or("")},
+                                           {"Întocmit", heading_row.ResolveAccountant(signatures.line3).value_or("")}});
 }
 
 }  // namespace tallyvane::reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -15,10 +16,13 @@ struct ReportSignatures;
 }
 namespace tallyvane::output {
 class PdfSection;
-class XlsxSheet;
 class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::reports {
+
+struct ReportHeading;
+
+class ReportSheet;
 
 struct PayrollSheetFigures;
 struct PrintedColumn;
@@ -32,10 +36,10 @@ public:
     //! Saga's report code of the payroll sheet's signature lines.
     static constexpr std::string_view kSignatureCode = "STAT_";
 
-    //! The month the report is for: that of the request's first day.
-    static models::PeriodYearMonth MonthOf(const ReportRequest& request);
-    //! `prefix` followed by the request's month in Romanian: "Pontaj — martie 2025".
-    static std::string MonthTitle(std::string_view prefix, const ReportRequest& request);
+    //! The month a report is for: that of its span's first day.
+    static models::PeriodYearMonth MonthOf(std::chrono::year_month_day first_day);
+    //! `prefix` followed by that month in Romanian: "Pontaj — martie 2025".
+    static std::string MonthTitle(std::string_view prefix, std::chrono::year_month_day first_day);
 
     //! The band's lines after its label: the CAM with its base and rate, the
     //! construction CAM when above zero, the CAS and CASS differences when
@@ -47,14 +51,14 @@ public:
     //! line (three blanks between the differences).
     static std::vector<std::string> WorkbookContributionLines(const PayrollSheetFigures& figures);
     //! One line of the workbook band at `row`: bold, merged over the sheet's first six columns.
-    static void AddWorkbookBandLine(output::XlsxSheet& sheet, int row, std::string_view text);
+    static void AddWorkbookBandLine(const ReportSheet& sheet, int row, std::string_view text);
     //! The workbook sheet of a list of employees: landscape A4, the firm band
     //! under the month's title, the heading of `printed` frozen above the rows;
     //! then, made as the workbook is saved, the `count` employees (`line` gives
     //! the printed values of one), the total row ("TOTAL" over the columns
     //! before `label_span`) and, after a blank row, the `contributions` band.
     //! `line` and what it reads must live until the workbook is saved.
-    static void AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void AddEmployeeSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                  std::string_view sheet_name, std::string_view title,
                                  std::span<const PrintedColumn> printed, int count,
                                  std::function<ReportValueList(int index)> line, ReportValueList totals,
@@ -63,7 +67,7 @@ public:
     //! The unit's head (Saga's first line, else the firm's administrator), the
     //! head of accounting and whoever prepared it (the accountant rule of the
     //! request's heading over Saga's second and third lines).
-    static void AddSignatures(output::PdfSection& section, const ReportRequest& request,
+    static void AddSignatures(output::PdfSection& section, const ReportHeading& heading,
                               const models::ReportSignatures& signatures);
 };
 

@@ -18,7 +18,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
 #include "core/reports/payroll/payroll_layout.h"
 #include "core/reports/payroll/pontaj_columns.h"
@@ -108,8 +108,8 @@ const ReportDescriptor& PontajGenerator::Descriptor() const {
 ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                        std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<PontajRow> rows =
             timesheets_.Get(*request.firm, month.year, month.month, stop, request.scope.get());
         if (auto declined = EmptyPayrollDecline::For(request, rows.size(), kEmptyNote)) {
@@ -125,8 +125,8 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
                                         .days_in_month = DaysIn(month.year, month.month),
                                         .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, leaves); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, leaves); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), view, ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -134,13 +134,13 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
     });
 }
 
-void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                std::span<const PontajRow> rows, std::span<const ConcediuRow> leaves) {
-    const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    const models::PeriodYearMonth month = PayrollLayout::MonthOf(heading.from);
     const std::int32_t days = DaysIn(month.year, month.month);
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, request), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
     if (rows.empty()) {
         section.AddParagraph(std::string(kNothingPrinted));
         return;
@@ -164,18 +164,18 @@ void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportReques
         return c < PontajColumns::kGridLeading ? static_cast<int>(c) : static_cast<int>(c) + days;
     };
 
-    output::PdfRow& heading = table.AddRow();
-    heading.heading_format = true;
-    heading.shading = PdfReport::kHeaderShading;
-    heading.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-    heading.Format().font.color = PdfReport::kHeaderText;
+    output::PdfRow& heading_row = table.AddRow();
+    heading_row.heading_format = true;
+    heading_row.shading = PdfReport::kHeaderShading;
+    heading_row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+    heading_row.Format().font.color = PdfReport::kHeaderText;
     for (std::size_t c = 0; c < printed.size(); ++c) {
-        HeadCell(heading, grid_column(c), printed[c].heading,
+        HeadCell(heading_row, grid_column(c), printed[c].heading,
                  printed[c].id == "Name" ? PdfAlignment::kLeft : PdfAlignment::kCenter);
     }
     for (std::int32_t d = 0; d < days; ++d) {
-        HeadCell(heading, day_column(d), kDayNumbers[static_cast<std::size_t>(d)], PdfAlignment::kCenter);
-        if (IsWeekend(month.year, month.month, d + 1)) heading.Cell(day_column(d)).SetShading(kWeekendShading);
+        HeadCell(heading_row, day_column(d), kDayNumbers[static_cast<std::size_t>(d)], PdfAlignment::kCenter);
+        if (IsWeekend(month.year, month.month, d + 1)) heading_row.Cell(day_column(d)).SetShading(kWeekendShading);
     }
 
     // The grid's rows are made as the pages are drawn; only the leave days
@@ -244,9 +244,9 @@ void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportReques
     legend.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                 std::span<const PontajRow> rows) {
-    const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    const models::PeriodYearMonth month = PayrollLayout::MonthOf(heading.from);
     const std::int32_t days = DaysIn(month.year, month.month);
     const auto& spec = PontajColumns::Columns();
     const auto printed = spec.Printed();
@@ -261,24 +261,20 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
                                         .format = ColumnFormat::kCount});
     }
     columns.insert(columns.end(), printed.begin() + static_cast<std::ptrdiff_t>(texts), printed.end());
-    // Sheet columns count from 1.
-    const auto day_column = [texts](std::int32_t d) { return static_cast<int>(texts) + 1 + d; };
+    const auto day_column = [texts](std::int32_t d) { return texts + static_cast<std::size_t>(d); };
 
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, PayrollLayout::MonthTitle(kTitle, request),
-                                                     static_cast<int>(columns.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, columns);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
+    const int header =
+        sheet.AddFirmHeaderBand(heading, PayrollLayout::MonthTitle(kTitle, heading.from), columns.size());
+    const int first = sheet.AddHeading(header, columns);
     for (std::int32_t d = 0; d < days; ++d) {
         // The day numbers are numbers, and the weekends stand out over the heading's grey.
-        sheet.SetNumber(header, day_column(d), d + 1);
+        sheet.SetValue(header, day_column(d), d + 1);
         if (IsWeekend(month.year, month.month, d + 1)) {
-            sheet.Style(output::XlsxRange::Cell(header, day_column(d)), {.fill_color = kWeekendFill});
+            sheet.Style(ReportSheet::Cell(header, day_column(d)), {.fill_color = kWeekendFill});
         }
     }
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.FreezeHeader(header);
 
     const GridTotals sums(rows, days);
     std::vector<ReportValue> totals(columns.size());
@@ -289,9 +285,9 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
     totals[worked_hours + spec.PrintedIndex("WorkedDays") - texts] = sums.worked_days;
 
     const int count = static_cast<int>(rows.size());
-    sheet.StreamRows(first, count + 1, [=, &sheet, &spec](int index, int row) {
+    sheet.StreamRows(first, count + 1, [=, &spec](int index, int row) {
         if (index == count) {
-            XlsxReport::AddTotalRow(sheet, row, columns, totals, static_cast<int>(texts));
+            sheet.AddTotalRow(row, columns, totals, texts);
             return;
         }
         const PontajRow& employee = rows[static_cast<std::size_t>(index)];
@@ -299,10 +295,10 @@ void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequ
         std::vector<ReportValue> hours;
         for (std::int32_t d = 0; d < days; ++d) hours.emplace_back(HoursOn(employee, d));
         values.insert(values.begin() + static_cast<std::ptrdiff_t>(texts), hours.begin(), hours.end());
-        XlsxReport::SetCells(sheet, row, columns, values);
+        sheet.SetCells(row, columns, values);
     });
     // After the streaming is set up, so that the names are fitted to the rows as they are made.
-    XlsxReport::SetColumnWidths(sheet, columns, first, first + count);
+    sheet.SetColumnWidths(columns, first, first + count);
 }
 
 bool PontajGenerator::IsWeekend(std::int32_t year, std::int32_t month, std::int32_t day) {

@@ -27,6 +27,8 @@ class PontajRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The timesheet ("Pontaj") of one firm and month: Saga's timesheet as a
@@ -64,12 +66,12 @@ public:
     //! Landscape A4: the title, the grid made as the pages are drawn, its
     //! total line and the legend; a sentence alone for an empty month. The
     //! rows and leaves must outlive the document.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::PontajRow> rows,
                          std::span<const repositories::ConcediuRow> leaves);
     //! Sheet "Pontaj": the seven texts, a column per day and Saga's eighteen
     //! totals, then the line of totals; streamed as the workbook is saved.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::PontajRow> rows);
 
     //! A Saturday or a Sunday; public holidays are working days here.

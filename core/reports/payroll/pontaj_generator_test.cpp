@@ -20,6 +20,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/reports/framework/pdf_report_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/payroll/payroll_report_test.h"
 #include "core/repositories/payroll/concedii_repository.h"
@@ -203,7 +204,7 @@ TEST(PontajGrid, TheGridHasAColumnPerDayOfTheMonth) {
     for (const auto& [month, days] : {std::pair{2u, 28}, std::pair{4u, 30}, std::pair{3u, 31}}) {
         SCOPED_TRACE(days);
         output::PdfDocument document;
-        PontajGenerator::BuildPdf(document, Month(month), rows, {});
+        PontajGenerator::BuildPdf(document, ReportHeading::Of(Month(month)), rows, {});
         const auto& section = *std::get<std::unique_ptr<output::PdfSection>>(document.Parts().front());
         const output::PdfTable* table = nullptr;
         for (const auto& block : section.Blocks()) {
@@ -232,7 +233,7 @@ TEST(PontajGrid, HundredsOfEmployeesAreMadeAsThePagesAreDrawn) {
     const ReportRequest request = Month(3);
 
     output::PdfDocument document;
-    PontajGenerator::BuildPdf(document, request, rows, leaves);
+    PontajGenerator::BuildPdf(document, ReportHeading::Of(request), rows, leaves);
     const auto& section = *std::get<std::unique_ptr<output::PdfSection>>(document.Parts().front());
     output::PdfTable* grid = nullptr;
     for (const auto& block : section.Blocks()) {
@@ -245,7 +246,7 @@ TEST(PontajGrid, HundredsOfEmployeesAreMadeAsThePagesAreDrawn) {
     const testing::ScratchFolder folder;
     const fs::path path = folder.Path() / "pontaj.pdf";
     PdfReportWriter().Write(path, ReportPdfContent::FromLayout([&](output::PdfDocument& into) {
-                                PontajGenerator::BuildPdf(into, request, rows, leaves);
+                                PontajGenerator::BuildPdf(into, ReportHeading::Of(request), rows, leaves);
                             }),
                             {});
     const int pages = std::stoi(testing::PdfInfo(path, "Pages"));

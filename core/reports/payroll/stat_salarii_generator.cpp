@@ -22,7 +22,6 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
 #include "core/reports/payroll/empty_payroll_decline.h"
 #include "core/reports/payroll/payroll_calendar.h"
 #include "core/reports/payroll/payroll_layout.h"
@@ -256,8 +255,8 @@ const ReportDescriptor& StatSalariiGenerator::Descriptor() const {
 ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request);
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
+        const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<R> rows =
             payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::PermanentOnly, stop,
                          request.scope.get());
@@ -274,8 +273,8 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
                                              .figures = PayrollSheetFigures::OfMonth(all),
                                              .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), view, ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -283,16 +282,16 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
     });
 }
 
-void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const R> rows, const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, request), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
 
     const R* first = rows.empty() ? nullptr : &rows.front();
     const std::int32_t hours = first != nullptr && first->monthly_workable_hours >= 1
                                    ? first->monthly_workable_hours
-                                   : PayrollCalendar::WorkableHoursInMonth(request.from);
+                                   : PayrollCalendar::WorkableHoursInMonth(heading.from);
     output::PdfParagraph& facts = section.AddParagraph();
     facts.Format().font.size_pt = 8.5;
     facts.Format().space_after_cm = 0.15;
@@ -319,10 +318,10 @@ void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportR
     table.keep_with_next = true;
 
     if (first != nullptr) PayrollLayout::AddContributions(section, PayrollSheetFigures::OfMonth(rows));
-    PayrollLayout::AddSignatures(section, request, signatures);
+    PayrollLayout::AddSignatures(section, heading, signatures);
 }
 
-void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const R> rows) {
     const auto& columns = StatSalariiColumns::Columns();
     // The total row: the sums under the figures, no sum of the norm hours,
@@ -334,7 +333,7 @@ void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
         rows.empty() ? std::vector<std::string>{}
                      : PayrollLayout::WorkbookContributionLines(PayrollSheetFigures::OfMonth(rows));
     PayrollLayout::AddEmployeeSheet(
-        workbook, request, kSheetName, kTitle, columns.Printed(), static_cast<int>(rows.size()),
+        workbook, heading, kSheetName, kTitle, columns.Printed(), static_cast<int>(rows.size()),
         [rows, &columns](int index) { return columns.PrintedValues(rows[static_cast<std::size_t>(index)]); },
         std::move(totals), label_span, std::move(contributions));
 }

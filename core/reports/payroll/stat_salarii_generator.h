@@ -22,6 +22,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The payroll state ("Stat de plată — salariați permanenți") of one firm
@@ -52,11 +54,11 @@ public:
     //! Landscape A4: the month's working hours and payment day, one row per
     //! employee of up to three stacked lines in thirteen columns, the totals,
     //! the contributions and the signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::StatSalariiRow> rows,
                          const models::ReportSignatures& signatures);
     //! Sheet "Salarii": one column per figure, the totals and the contributions.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::StatSalariiRow> rows);
 
 private:

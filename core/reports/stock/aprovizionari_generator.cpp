@@ -186,7 +186,7 @@ std::pair<Lines, Lines> AprovizionariGenerator::Partition(std::span<const R> row
 ReportResult AprovizionariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                               std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<R> rows = purchases_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::span<const R> all(rows);
         const StockJsonPayload payload{
@@ -195,8 +195,8 @@ ReportResult AprovizionariGenerator::Generate(const ReportRequest& request, cons
             .counts = StockJsonPayload::Counts{.documents = TradeListing::DocumentCount(all), .total = ValueOfAll(all)},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, all); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, all); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
                                                              ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -204,17 +204,17 @@ ReportResult AprovizionariGenerator::Generate(const ReportRequest& request, cons
     });
 }
 
-void AprovizionariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void AprovizionariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                       std::span<const R> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     TradeListing::BuildPdfTable(section, PdfColumns(), ItemsOf(rows));
 }
 
-void AprovizionariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void AprovizionariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                        std::span<const R> rows) {
-    TradeListing::BuildSheet(workbook, kSheetName, request, kTitle, Columns(), ItemsOf(rows));
+    TradeListing::BuildSheet(workbook, kSheetName, heading, kTitle, Columns(), ItemsOf(rows));
 }
 
 }  // namespace tallyvane::reports

@@ -21,6 +21,8 @@ class AprovizionariRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The supplies listing ("aprov"): every purchased line of the period's
@@ -67,10 +69,10 @@ public:
     Partition(std::span<const repositories::AprovizionareRow> rows);
 
     //! Landscape A4: the title band and the one table.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::AprovizionareRow> rows);
     //! Sheet "Aprovizionari", landscape A4.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::AprovizionareRow> rows);
 
 private:

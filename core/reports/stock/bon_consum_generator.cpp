@@ -24,7 +24,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/stock_form.h"
 #include "core/reports/stock/stock_json_payload.h"
 #include "core/repositories/firms/signatures_repository.h"
@@ -142,12 +142,12 @@ std::shared_ptr<const StockFormTable> BonTable() {
 
 //! One voucher as rows of the vouchers' table: the firm, the voucher, its
 //! lines with their total and the signatures.
-StockFormTable::Rows BonRows(const ReportRequest& request, const BonConsumGenerator::Voucher& lines,
+StockFormTable::Rows BonRows(const ReportHeading& heading, const BonConsumGenerator::Voucher& lines,
                              const models::ReportSignatures& signatures) {
     using output::PdfAlignment;
     const R& first = *lines.front();
     StockFormTable::Rows rows;
-    StockForm::AddFirmIdentity(rows, *request.firm);
+    StockForm::AddFirmIdentity(rows, *heading.firm);
     rows.push_back(StockForm::TextLine("Bon de consum", {.size_pt = 12,
                                                          .bold = true,
                                                          .alignment = PdfAlignment::kCenter,
@@ -317,7 +317,7 @@ std::string BonConsumGenerator::RecipientOf(const R& line, const models::ReportS
 ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                           std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<R> rows =
             consumption_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::vector<Voucher> vouchers = Group(rows);
@@ -339,8 +339,8 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
                     .documents = static_cast<std::int32_t>(vouchers.size()), .ledger_notes = notes, .total = total},
             .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const auto lines = static_cast<std::int32_t>(rows.size()) - notes;
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
@@ -351,21 +351,22 @@ ReportResult BonConsumGenerator::Generate(const ReportRequest& request, const st
     });
 }
 
-void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const R> rows,
+void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading, std::span<const R> rows,
                                   const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    const auto title_band = [&] { PdfReport::AddTitleBand(section, kTitle, request); };
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    const auto title_band = [&] { PdfReport::AddTitleBand(section, kTitle, heading); };
     if (rows.empty()) {
         title_band();
         section.AddParagraph(std::string(kEmptyPeriod));
         return;
     }
-    // The vouchers are made as the pages are drawn: a year of them takes the memory of a few pages.
+    // The vouchers are made as the pages are drawn, after this function: a year of them takes the memory of a
+    // few pages, and the maker keeps its own copy of the heading.
     auto vouchers = std::make_shared<const std::vector<Voucher>>(Group(rows));
     if (!vouchers->empty()) {
-        StockFormTable::AddTo(section, BonTable(), vouchers->size(), [&request, vouchers, signatures](std::size_t i) {
-            return BonRows(request, (*vouchers)[i], signatures);
+        StockFormTable::AddTo(section, BonTable(), vouchers->size(), [heading, vouchers, signatures](std::size_t i) {
+            return BonRows(heading, (*vouchers)[i], signatures);
         });
     }
     std::vector<const R*> postings;
@@ -377,20 +378,19 @@ void BonConsumGenerator::BuildPdf(output::PdfDocument& document, const ReportReq
     RenderLedgerSection(section, postings, !vouchers->empty());
 }
 
-void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                    std::span<const R> rows) {
     const auto& columns = Columns();
     const auto printed = columns.Printed();
     const std::size_t last = printed.size() - 1;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, 10);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName);
+    // The band spans the columns before the value.
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, columns.PrintedIndex("Value"));
     if (rows.empty()) {
-        sheet.SetText(band, 1, kEmptyPeriod);
+        sheet.SetText(band, 0, kEmptyPeriod);
         return;
     }
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const int first = sheet.AddHeading(band, printed);
     const std::size_t value_column = columns.PrintedIndex("Value");
     const std::size_t quantity_column = columns.PrintedIndex("Quantity");
     const std::size_t price_column = columns.PrintedIndex("UnitPrice");
@@ -417,21 +417,19 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
         items->push_back({Item::Kind::kPostingsTotal});
     }
     const auto count = static_cast<int>(items->size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
-    sheet.StreamRows(first, count, [=, &sheet, &columns](int index, int row) {
+    sheet.SetColumnWidths(printed, first, first + count - 1);
+    sheet.StreamRows(first, count, [=, &columns](int index, int row) {
         const Item& item = (*items)[static_cast<std::size_t>(index)];
         const auto total_row = [&](const std::string& label, const Decimal& sum) {
             std::vector<ReportValue> values(printed.size());
             values[value_column] = sum;
-            XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(value_column), label);
+            sheet.AddTotalRow(row, printed, values, value_column, label);
         };
         switch (item.kind) {
             case Item::Kind::kLine:
-                XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*item.line));
-                sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
-                            {.number_format = std::string(kQuantityFormat)});
-                sheet.Style(XlsxReport::Cells(row, price_column, price_column),
-                            {.number_format = std::string(kUnitPriceFormat)});
+                sheet.SetCells(row, printed, columns.PrintedValues(*item.line));
+                sheet.Style(ReportSheet::Cell(row, quantity_column), {.number_format = std::string(kQuantityFormat)});
+                sheet.Style(ReportSheet::Cell(row, price_column), {.number_format = std::string(kUnitPriceFormat)});
                 return;
             case Item::Kind::kVoucherTotal: {
                 const Voucher& voucher = (*vouchers)[item.voucher];
@@ -442,10 +440,9 @@ void BonConsumGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportR
                 return;
             }
             case Item::Kind::kNote: {
-                const output::XlsxRange note = XlsxReport::Cells(row, 0, last);
-                sheet.SetText(row, 1, std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation));
-                sheet.Merge(note);
-                sheet.Style(note, {.italic = true, .wrap_text = true});
+                sheet.AddBand(ReportSheet::Cells(row, 0, last),
+                              std::string(kLedgerHeading) + " — " + std::string(kLedgerExplanation),
+                              {.italic = true, .wrap_text = true});
                 sheet.SetRowHeight(row, 46);
                 return;
             }

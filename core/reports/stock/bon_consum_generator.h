@@ -27,6 +27,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The consumption vouchers ("Bon de consum") of a firm for a period: each
@@ -81,10 +83,10 @@ public:
     //! Portrait A4: a form per voucher, each on its own page, then the ledger
     //! section (on a new page after a voucher); the title band and the
     //! sentence when there is nothing.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::BonConsumRow> rows, const models::ReportSignatures& signatures);
     //! Sheet "BonuriConsum": every voucher's lines with its total row, then the postings with theirs.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::BonConsumRow> rows);
 
 private:

@@ -24,7 +24,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_sheet_layout.h"
 #include "core/reports/ledger/fise_de_cont_generator.h"
 #include "core/reports/stock/imobilizari_json_payload.h"
@@ -181,7 +181,7 @@ void BuildRegisterBlock(output::PdfSection& section, std::span<const R> lines,
     }
     const auto& columns = ImobilizariGenerator::PdfRegisterColumns();
     const auto printed = columns.Printed();
-    const int last = static_cast<int>(printed.size()) - 1;
+    const int last = printed.size() - 1;
     const std::size_t valoare = columns.PrintedIndex("Valoare");
     const std::size_t amortizare = columns.PrintedIndex("Amortizare");
     const std::size_t ramasa = columns.PrintedIndex("ValoareRamasa");
@@ -264,24 +264,17 @@ void BuildReconBlock(output::PdfSection& section, std::span<const Recon> reconci
         .space_before_cm = 0.1;
 }
 
-void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const R> lines,
+void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::span<const R> lines,
                         const ImobilizariGenerator::RegisterValidity& validity) {
     const auto& columns = ImobilizariGenerator::RegisterColumns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(std::string(kRegisterSheet));
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int width = static_cast<int>(printed.size());
-    const int caption = XlsxReport::AddFirmHeaderBand(sheet, request, kRegisterHeading, width);
-    const output::XlsxRange caption_cells = XlsxReport::Cells(caption, 0, printed.size() - 1);
-    sheet.SetText(caption, 1, validity.AsOfCaption());
-    sheet.Merge(caption_cells);
-    sheet.Style(caption_cells, {.italic = true});
-    const int heading = caption + 2;
-    const int first = XlsxReport::AddHeading(sheet, heading, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kRegisterSheet, ReportSheet::Orientation::kLandscape);
+    const int caption = sheet.AddFirmHeaderBand(heading, kRegisterHeading, printed.size());
+    sheet.AddBand(ReportSheet::Cells(caption, 0, printed.size() - 1), validity.AsOfCaption(), {.italic = true});
+    const int heading_row = caption + 2;
+    const int first = sheet.AddHeading(heading_row, printed);
     const std::size_t date = columns.PrintedIndex("DataIntrare");
-    const auto label_span = static_cast<int>(columns.PrintedIndex("Valoare"));
+    const std::size_t label_span = columns.PrintedIndex("Valoare");
     Decimal valoare, amortizare, ramasa;
     for (const R& line : lines) {
         valoare += line.valoare;
@@ -289,45 +282,40 @@ void BuildRegisterSheet(output::XlsxWorkbook& workbook, const ReportRequest& req
         ramasa += line.valoare_ramasa;
     }
     const auto count = static_cast<int>(lines.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
-    XlsxReport::FreezeHeader(sheet, heading);
-    sheet.StreamRows(first, count + 1, [=, &sheet, &columns](int index, int row) {
+    sheet.SetColumnWidths(printed, first, first + count);
+    sheet.FreezeHeader(heading_row);
+    sheet.StreamRows(first, count + 1, [=, &columns](int index, int row) {
         if (index == count) {
             std::vector<ReportValue> values(printed.size());
             values[columns.PrintedIndex("Valoare")] = valoare;
             values[columns.PrintedIndex("Amortizare")] = amortizare;
             values[columns.PrintedIndex("ValoareRamasa")] = ramasa;
-            XlsxReport::AddTotalRow(sheet, row, printed, values, label_span);
+            sheet.AddTotalRow(row, printed, values, label_span);
             return;
         }
         const R& line = lines[static_cast<std::size_t>(index)];
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
+        sheet.SetCells(row, printed, columns.PrintedValues(line));
         // An asset without an entry date holds an empty text there, not a date.
-        if (!line.data_intrare) sheet.SetText(row, static_cast<int>(date) + 1, "");
+        if (!line.data_intrare) sheet.SetText(row, date, "");
     });
 }
 
-void BuildReconSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const Recon> lines,
+void BuildReconSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::span<const Recon> lines,
                      const ImobilizariGenerator::RegisterValidity& validity) {
     const auto& columns = ImobilizariGenerator::ReconColumns();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(std::string(kReconSheet));
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int row = XlsxReport::AddFirmHeaderBand(sheet, request, kReconHeading, static_cast<int>(printed.size()));
+    const ReportSheet sheet = ReportSheet::Add(workbook, kReconSheet);
+    const int row = sheet.AddFirmHeaderBand(heading, kReconHeading, printed.size());
     if (!validity.CanReconcile()) {
-        const output::XlsxRange note = XlsxReport::Cells(row, 0, printed.size() - 1);
-        sheet.SetText(row, 1, validity.SuppressionNote());
-        sheet.Merge(note);
-        sheet.Style(note, {.wrap_text = true});
+        sheet.AddBand(ReportSheet::Cells(row, 0, printed.size() - 1), validity.SuppressionNote(), {.wrap_text = true});
         sheet.SetRowHeight(row, 60);
         return;
     }
-    const int first = XlsxReport::AddHeading(sheet, row, printed);
+    const int first = sheet.AddHeading(row, printed);
     int at = first;
-    for (const Recon& line : lines) XlsxReport::SetCells(sheet, at++, printed, columns.PrintedValues(line));
-    XlsxReport::SetColumnWidths(sheet, printed, first, at - 1);
-    XlsxReport::FreezeHeader(sheet, row);
+    for (const Recon& line : lines) sheet.SetCells(at++, printed, columns.PrintedValues(line));
+    sheet.SetColumnWidths(printed, first, at - 1);
+    sheet.FreezeHeader(row);
 }
 
 }  // namespace
@@ -468,7 +456,7 @@ std::optional<std::chrono::year_month_day> ImobilizariGenerator::ReadCloseDate(c
 ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "assets"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<DeferredAccountRow> balances =
             sheets_.GetSchedule(*request.firm, request.from, request.to, AccountPrefixes(), stop, request.scope.get(),
                                 repositories::MovementColumns::Posted, request.balance_cache.get());
@@ -481,10 +469,10 @@ ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const 
                                              .registru = lines,
                                              .reconciliere = reconciliation};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-            BuildPdf(document, request, balances, lines, reconciliation, validity);
+            BuildPdf(document, heading, balances, lines, reconciliation, validity);
         });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, balances, lines, reconciliation, validity);
+            BuildXlsx(book, heading, balances, lines, reconciliation, validity);
         };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const R> all(lines);
@@ -508,12 +496,12 @@ ReportResult ImobilizariGenerator::Generate(const ReportRequest& request, const 
     });
 }
 
-void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const DeferredAccountRow> balances, std::span<const R> register_lines,
                                     std::span<const Recon> reconciliation, const RegisterValidity& validity) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kPdfTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kPdfTitle, heading);
     if (balances.empty() && register_lines.empty()) {
         section.AddParagraph(std::string(kNothing));
         return;
@@ -523,13 +511,13 @@ void ImobilizariGenerator::BuildPdf(output::PdfDocument& document, const ReportR
     BuildReconBlock(section, reconciliation, validity);
 }
 
-void ImobilizariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ImobilizariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const DeferredAccountRow> balances, std::span<const R> register_lines,
                                      std::span<const Recon> reconciliation, const RegisterValidity& validity) {
-    AccountSheetLayout::AddScheduleSheet(workbook, request, kScheduleSheet, kScheduleSheetTitle, balances,
+    AccountSheetLayout::AddScheduleSheet(workbook, heading, kScheduleSheet, kScheduleSheetTitle, balances,
                                          FiseDeContGenerator::Totals(balances));
-    BuildRegisterSheet(workbook, request, register_lines, validity);
-    BuildReconSheet(workbook, request, reconciliation, validity);
+    BuildRegisterSheet(workbook, heading, register_lines, validity);
+    BuildReconSheet(workbook, heading, reconciliation, validity);
 }
 
 }  // namespace tallyvane::reports

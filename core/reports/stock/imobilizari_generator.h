@@ -27,6 +27,8 @@ class PvrRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The fixed-asset report ("imob"): the ledger balances of the fixed-asset
@@ -109,12 +111,12 @@ public:
         std::span<const repositories::ImobilizareRow> register_lines, const RegisterValidity& validity);
 
     //! Portrait A4: the balances, the register by account, the reconciliation or its note.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::DeferredAccountRow> balances,
                          std::span<const repositories::ImobilizareRow> register_lines,
                          std::span<const ImobilizareReconRow> reconciliation, const RegisterValidity& validity);
     //! Sheets "Solduri", "Registru" and "Reconciliere".
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::DeferredAccountRow> balances,
                           std::span<const repositories::ImobilizareRow> register_lines,
                           std::span<const ImobilizareReconRow> reconciliation, const RegisterValidity& validity);

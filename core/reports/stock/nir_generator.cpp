@@ -26,7 +26,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/nir_form_assignment.h"
 #include "core/reports/stock/stock_form.h"
 #include "core/reports/stock/stock_json_payload.h"
@@ -328,7 +328,8 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                                     std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "lines", .folder_first = false};
     return ReportJob::RunAccumulating(
-        request, output_folder, logger_, identity, [&](const std::filesystem::path& folder, ReportJobOutput& output) {
+        request, output_folder, logger_, identity,
+        [&](const std::filesystem::path& folder, const ReportHeading& heading, ReportJobOutput& output) {
             const models::FirmInfo& firm = *request.firm;
             const std::vector<NirGestiune> gestiuni = notes_.GetGestiuni(firm, stop, request.scope.get());
             common::ThrowIfStopRequested(stop);
@@ -377,10 +378,10 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                                                .period = {request.from, request.to},
                                                .rows = ReportFileWriter::ViewOf(Columns(), set)};
                 const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-                    BuildPdf(document, warehouse, request, forms, signatures, gestiuni);
+                    BuildPdf(document, warehouse, heading, forms, signatures, gestiuni);
                 });
                 const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-                    BuildXlsx(book, warehouse, request, set);
+                    BuildXlsx(book, warehouse, heading, set);
                 };
                 ReportFiles files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), set),
                                                          ReportJson::Writer(payload), workbook, &pdf, stop);
@@ -400,11 +401,11 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
 }
 
 void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<std::string>& warehouse,
-                            const ReportRequest& request, std::span<const Form> forms,
+                            const ReportHeading& heading, std::span<const Form> forms,
                             const models::ReportSignatures& signatures, std::span<const NirGestiune> gestiuni) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, TitleOf(warehouse), request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, TitleOf(warehouse), heading);
     // The notes are made as the pages are drawn: a year of them takes the memory of a few pages.
     auto keepers = std::make_shared<const std::map<std::string, std::string, std::less<>>>(GestionariByLabel(gestiuni));
     StockFormTable::AddTo(section, NirTable(), forms.size(), [forms, keepers, signatures](std::size_t i) {
@@ -416,20 +417,16 @@ void NirGenerator::BuildPdf(output::PdfDocument& document, const std::optional<s
 }
 
 void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional<std::string>& warehouse,
-                             const ReportRequest& request, std::span<const R> rows) {
+                             const ReportHeading& heading, std::span<const R> rows) {
     const bool combined = !warehouse.has_value();
     const auto& columns = WorkbookColumns(combined);
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheetName);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    sheet.SetLandscape();
-    const int band =
-        XlsxReport::AddFirmHeaderBand(sheet, request, TitleOf(warehouse), static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheetName, ReportSheet::Orientation::kLandscape);
+    const int band = sheet.AddFirmHeaderBand(heading, TitleOf(warehouse), printed.size());
+    const int first = sheet.AddHeading(band, printed);
     const auto count = static_cast<int>(rows.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, first + count);
+    sheet.FreezeHeader(first - 1);
     const std::size_t quantity = columns.PrintedIndex("Quantity");
     const std::size_t price = columns.PrintedIndex("UnitPrice");
     const std::size_t rate = columns.PrintedIndex("VatRate");
@@ -441,18 +438,18 @@ void NirGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const std::optional
         base_sum += row.line_base;
         total_sum += row.line_total;
     }
-    sheet.StreamRows(first, count + 1, [=, &sheet, &columns](int index, int row) {
+    sheet.StreamRows(first, count + 1, [=, &columns](int index, int row) {
         if (index == count) {
             std::vector<ReportValue> values(printed.size());
             values[base] = base_sum;
             values[total] = total_sum;
-            XlsxReport::AddTotalRow(sheet, row, printed, values, static_cast<int>(base));
+            sheet.AddTotalRow(row, printed, values, base);
             return;
         }
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
-        sheet.Style(XlsxReport::Cells(row, quantity, quantity), {.number_format = std::string(kQuantityFormat)});
-        sheet.Style(XlsxReport::Cells(row, price, price), {.number_format = std::string(kUnitPriceFormat)});
-        sheet.Style(XlsxReport::Cells(row, rate, rate), {.number_format = std::string(kRateFormat)});
+        sheet.SetCells(row, printed, columns.PrintedValues(rows[static_cast<std::size_t>(index)]));
+        sheet.Style(ReportSheet::Cell(row, quantity), {.number_format = std::string(kQuantityFormat)});
+        sheet.Style(ReportSheet::Cell(row, price), {.number_format = std::string(kUnitPriceFormat)});
+        sheet.Style(ReportSheet::Cell(row, rate), {.number_format = std::string(kRateFormat)});
     });
 }
 

@@ -27,6 +27,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The goods-received notes ("Notă de recepție și constatare de diferențe")
@@ -73,12 +75,12 @@ public:
 
     //! Portrait A4: the title band, then each note on its own page.
     static void BuildPdf(output::PdfDocument& document, const std::optional<std::string>& warehouse,
-                         const ReportRequest& request, std::span<const Form> forms,
+                         const ReportHeading& heading, std::span<const Form> forms,
                          const models::ReportSignatures& signatures,
                          std::span<const repositories::NirGestiune> gestiuni);
     //! Sheet "NIR": a line per row and the total; the warehouse column in the combined set only.
     static void BuildXlsx(output::XlsxWorkbook& workbook, const std::optional<std::string>& warehouse,
-                          const ReportRequest& request, std::span<const repositories::NirRow> rows);
+                          const ReportHeading& heading, std::span<const repositories::NirRow> rows);
 
 private:
     repositories::NirRepository& notes_;

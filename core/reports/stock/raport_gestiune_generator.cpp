@@ -21,7 +21,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/raport_gestiune_json_payload.h"
 #include "core/reports/stock/raport_gestiune_zilnic.h"
 #include "core/reports/stock/stock_options.h"
@@ -119,7 +119,7 @@ void AddDetail(output::PdfSection& section, std::span<const GestiuneRow> lines,
 
     const auto& columns = RaportGestiuneColumns::PdfDocuments();
     const auto printed = columns.Printed();
-    const int last = static_cast<int>(printed.size()) - 1;
+    const int last = printed.size() - 1;
     const auto document_column = static_cast<int>(columns.PrintedIndex("DocumentNumber"));
     const auto debit_column = columns.PrintedIndex("Debit");
     output::PdfTable& table = PdfReport::AddTable(section, printed);
@@ -206,7 +206,7 @@ ReportResult RaportGestiuneGenerator::Generate(const ReportRequest& request, con
 ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& request, const std::string& output_folder,
                                                       std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "gestiuni"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const RaportGestiuneResult result =
             gestiune_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const RaportGestiuneJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
@@ -214,8 +214,8 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
                                                 .gestiuni = result.gestiuni,
                                                 .miscari = result.movements};
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const GestiuneRow> lines(result.gestiuni);
         return ReportJobOutput{.files = writer_.WriteAllRows(
@@ -229,7 +229,7 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
 ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& request, const std::string& output_folder,
                                                      std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "movements", .qualifier = " (zilnic)"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<repositories::GestiuneLedger> ledgers =
             zilnic_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         // Warehouses that neither moved nor hold a value give no ledger: the
@@ -244,10 +244,10 @@ ReportResult RaportGestiuneGenerator::GenerateZilnic(const ReportRequest& reques
                                                       .gestiuni = summaries,
                                                       .miscari = movements};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-            RaportGestiuneZilnic::BuildPdf(document, request, ledgers, has_warehouses);
+            RaportGestiuneZilnic::BuildPdf(document, heading, ledgers, has_warehouses);
         });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            RaportGestiuneZilnic::BuildXlsx(book, request, ledgers);
+            RaportGestiuneZilnic::BuildXlsx(book, heading, ledgers);
         };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const repositories::GestiuneLedgerRow> rows(movements);
@@ -299,11 +299,11 @@ std::vector<GestiuneLedgerSummary> RaportGestiuneGenerator::Summaries(
     return summaries;
 }
 
-void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        const RaportGestiuneResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (result.gestiuni.empty()) {
         section.AddParagraph(std::string(kNoLines));
         return;
@@ -321,45 +321,37 @@ void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const Repo
     AddDetail(section, result.gestiuni, result.movements);
 }
 
-void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RaportGestiuneGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         const RaportGestiuneResult& result) {
     {
         const auto& columns = RaportGestiuneColumns::Lines();
         const auto printed = columns.Printed();
-        output::XlsxSheet& sheet = workbook.AddSheet(kSummarySheet);
-        XlsxReport::ApplyDefaultStyles(sheet);
-        sheet.SetPaperA4();
-        const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-        const int first = XlsxReport::AddHeading(sheet, band, printed);
+        const ReportSheet sheet = ReportSheet::Add(workbook, kSummarySheet);
+        const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+        const int first = sheet.AddHeading(band, printed);
         int row = first;
-        for (const GestiuneRow& line : result.gestiuni)
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-        XlsxReport::AddTotalRow(sheet, row, printed, SumValues(Totals(result.gestiuni)),
-                                static_cast<int>(columns.PrintedIndex("SoldInitial")));
-        XlsxReport::SetColumnWidths(sheet, printed, first, row);
-        XlsxReport::FreezeHeader(sheet, first - 1);
+        for (const GestiuneRow& line : result.gestiuni) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+        sheet.AddTotalRow(row, printed, SumValues(Totals(result.gestiuni)), columns.PrintedIndex("SoldInitial"));
+        sheet.SetColumnWidths(printed, first, row);
+        sheet.FreezeHeader(first - 1);
     }
     if (result.movements.empty()) return;
 
     const auto& columns = RaportGestiuneColumns::Documents();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kDetailSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    sheet.SetLandscape();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, std::string(kTitle) + " — detaliu documente",
-                                                   static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kDetailSheet, ReportSheet::Orientation::kLandscape);
+    const int band = sheet.AddFirmHeaderBand(heading, std::string(kTitle) + " — detaliu documente", printed.size());
+    const int first = sheet.AddHeading(band, printed);
     const auto count = static_cast<int>(result.movements.size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, first + count - 1);
+    sheet.FreezeHeader(first - 1);
     const std::span<const GestiuneRow> lines(result.gestiuni);
     const std::span<const DeferredMovementRow> movements(result.movements);
     const auto line_of = std::make_shared<const std::map<std::string, std::size_t, std::less<>>>(LineOfAccount(lines));
-    sheet.StreamRows(first, count, [&sheet, lines, movements, line_of, printed](int index, int row) {
+    sheet.StreamRows(first, count, [sheet, lines, movements, line_of, printed](int index, int row) {
         const DeferredMovementRow& movement = movements[static_cast<std::size_t>(index)];
         const GestiuneDocumentLine line{CodeOfAccount(*line_of, lines, movement.account_code), movement};
-        XlsxReport::SetCells(sheet, row, printed, RaportGestiuneColumns::Documents().PrintedValues(line));
+        sheet.SetCells(row, printed, RaportGestiuneColumns::Documents().PrintedValues(line));
     });
 }
 

@@ -25,6 +25,8 @@ class NirRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The stock report ("Raport de gestiune") of a double-entry firm for one
@@ -74,10 +76,10 @@ public:
     //! Portrait A4: the title band, then the summary table with its total and,
     //! when anything moved, the documents account by account; for a firm
     //! without lines only the sentence.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::RaportGestiuneResult& result);
     //! Sheet "Gestiuni" always, sheet "Documente" when anything moved.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::RaportGestiuneResult& result);
     //! The summary of each daily ledger, in ledger order.
     static std::vector<GestiuneLedgerSummary> Summaries(std::span<const repositories::GestiuneLedger> ledgers);

@@ -15,7 +15,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_request.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/stock/raport_gestiune_columns.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
 #include "core/repositories/operations/gestiune_ledger.h"
@@ -78,7 +78,7 @@ void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
     caption.Format().font.size_pt = 10;
     caption.Format().font.color = PdfReport::kHeaderText;
     caption.shading = kCaptionShading;
-    caption.Cell(0).SetMergeRight(static_cast<int>(printed.size()) - 1);
+    caption.Cell(0).SetMergeRight(printed.size() - 1);
     PdfReport::SetCell(caption, 0, "Gestiune: " + ledger.gestiune, output::PdfAlignment::kLeft);
 
     auto plan = std::make_shared<const LedgerPlan>(ledger);
@@ -137,24 +137,24 @@ void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
 
 //! The printed row of a label and amounts in the ledger sheet: the text in
 //! the explanation's column, the amounts under receipts and issues.
-void Label(output::XlsxSheet& sheet, const ReportColumns<GestiuneLedgerRow>& columns, int row, std::string_view text,
+void Label(const ReportSheet& sheet, const ReportColumns<GestiuneLedgerRow>& columns, int row, std::string_view text,
            std::optional<Decimal> intrari, std::optional<Decimal> iesiri, bool bold) {
     const auto printed = columns.Printed();
     std::vector<ReportValue> values(printed.size());
     values[columns.PrintedIndex("Description")] = text;
     if (intrari) values[columns.PrintedIndex("Intrari")] = *intrari;
     if (iesiri) values[columns.PrintedIndex("Iesiri")] = *iesiri;
-    XlsxReport::SetCells(sheet, row, printed, values);
-    if (bold) sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+    sheet.SetCells(row, printed, values);
+    if (bold) sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
 }
 
 }  // namespace
 
-void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                     std::span<const GestiuneLedger> ledgers, bool has_warehouses) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (ledgers.empty()) {
         section.AddParagraph(std::string(has_warehouses ? kNoMovements : kNoWarehouses));
         return;
@@ -165,33 +165,29 @@ void RaportGestiuneZilnic::BuildPdf(output::PdfDocument& document, const ReportR
     }
 }
 
-void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::span<const GestiuneLedger> ledgers) {
     {
         const std::vector<GestiuneLedgerSummary> summaries = RaportGestiuneGenerator::Summaries(ledgers);
         const auto& columns = RaportGestiuneColumns::Summaries();
         const auto printed = columns.Printed();
-        output::XlsxSheet& sheet = workbook.AddSheet(kRecapSheet);
-        XlsxReport::ApplyDefaultStyles(sheet);
-        sheet.SetPaperA4();
-        const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-        const int first = XlsxReport::AddHeading(sheet, band, printed);
+        const ReportSheet sheet = ReportSheet::Add(workbook, kRecapSheet);
+        const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+        const int first = sheet.AddHeading(band, printed);
         int row = first;
         for (const GestiuneLedgerSummary& summary : summaries) {
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(summary));
+            sheet.SetCells(row++, printed, columns.PrintedValues(summary));
         }
-        XlsxReport::SetColumnWidths(sheet, printed, first, row - 1);
-        XlsxReport::FreezeHeader(sheet, first - 1);
+        sheet.SetColumnWidths(printed, first, row - 1);
+        sheet.FreezeHeader(first - 1);
     }
     if (ledgers.empty()) return;
 
     const auto& columns = RaportGestiuneColumns::LedgerRows();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kLedgerSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int band = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, band, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kLedgerSheet);
+    const int band = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    const int first = sheet.AddHeading(band, printed);
     // Every ledger's days, one printed row each, then its grand total.
     struct Item {
         const GestiuneLedger* ledger;
@@ -207,11 +203,11 @@ void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
         }
     }
     const auto count = static_cast<int>(items->size());
-    XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.SetColumnWidths(printed, first, first + count - 1);
+    sheet.FreezeHeader(first - 1);
     const std::size_t ledger_column = columns.PrintedIndex("Gestiune");
     const std::size_t date_column = columns.PrintedIndex("Date");
-    sheet.StreamRows(first, count, [&sheet, &columns, printed, items, ledger_column, date_column](int index, int row) {
+    sheet.StreamRows(first, count, [sheet, &columns, printed, items, ledger_column, date_column](int index, int row) {
         const Item& at = (*items)[static_cast<std::size_t>(index)];
         if (at.index == at.plan->items.size()) {
             Label(sheet, columns, row, kGrandTotal, at.ledger->Intrari(), at.ledger->Iesiri(), true);
@@ -226,12 +222,12 @@ void RaportGestiuneZilnic::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
                 values[date_column] = DayOf(day);
                 values[columns.PrintedIndex("Description")] = "Sold inițial";
                 values[columns.PrintedIndex("Iesiri")] = day.sold_initial;
-                XlsxReport::SetCells(sheet, row, printed, values);
-                sheet.Style(XlsxReport::Cells(row, 0, printed.size() - 1), {.bold = true});
+                sheet.SetCells(row, printed, values);
+                sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
                 return;
             }
             case LedgerItem::Kind::kMovement:
-                XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(day.rows[item.row]));
+                sheet.SetCells(row, printed, columns.PrintedValues(day.rows[item.row]));
                 return;
             case LedgerItem::Kind::kDayTotal:
                 Label(sheet, columns, row, "Total", day.Intrari(), day.Iesiri(), true);

@@ -13,6 +13,8 @@ struct GestiuneLedger;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 struct ReportRequest;
 
 //! The daily layout of the stock report, in the manner of Saga's own: one
@@ -31,11 +33,11 @@ public:
     //! a new page, its caption repeated on every page it spans. Without
     //! ledgers one sentence: that the firm has no warehouse, or, when it has
     //! some, that none moved or holds a value.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::GestiuneLedger> ledgers, bool has_warehouses);
     //! Sheet "Gestiuni" (one row per ledger) always, sheet "Registru" (the
     //! days of every ledger) when there is a ledger.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::GestiuneLedger> ledgers);
 };
 

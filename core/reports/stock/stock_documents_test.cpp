@@ -17,6 +17,7 @@
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/stock/bon_consum_generator.h"
 #include "core/reports/stock/nir_generator.h"
 #include "core/reports/stock/raport_gestiune_generator.h"
@@ -248,11 +249,13 @@ TEST(StockForms, ALongFormRunsOnAndTheNextStartsAPage) {
     const std::vector<Case> cases = {
         {"nir.pdf",
          [&](output::PdfDocument& document) {
-             NirGenerator::BuildPdf(document, std::nullopt, request, notes, signatures, {});
+             NirGenerator::BuildPdf(document, std::nullopt, ReportHeading::Of(request), notes, signatures, {});
          },
          "Primit în gestiune"},
         {"bonuri.pdf",
-         [&](output::PdfDocument& document) { BonConsumGenerator::BuildPdf(document, request, vouchers, signatures); },
+         [&](output::PdfDocument& document) {
+             BonConsumGenerator::BuildPdf(document, ReportHeading::Of(request), vouchers, signatures);
+         },
          "Primitor"},
     };
     for (const Case& c : cases) {

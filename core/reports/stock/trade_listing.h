@@ -16,14 +16,16 @@
 #include "core/common/text.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
-#include "core/output/xlsx/xlsx_sheet.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_columns.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/reports/stock/gestiune_groups.h"
 
 namespace tallyvane::reports {
+
+struct ReportHeading;
 
 //! The shared layout of the listings by article (supplies, sales): one table
 //! whose lines run warehouse by warehouse, each block under its caption and
@@ -118,7 +120,7 @@ public:
     static void BuildPdfTable(output::PdfSection& section, const ReportColumns<Row>& columns,
                               std::shared_ptr<const std::vector<Item<Row>>> items) {
         const auto printed = columns.Printed();
-        const int last = static_cast<int>(printed.size()) - 1;
+        const int last = printed.size() - 1;
         const std::size_t value_column = columns.PrintedIndex("Value");
         const int label_span = static_cast<int>(columns.PrintedIndex("Quantity"));
         output::PdfTable& table = PdfReport::AddTable(section, printed);
@@ -180,55 +182,46 @@ public:
     //! landscape A4, the firm's band, the heading row, then the items made as
     //! the workbook is saved, the general total in the total look.
     template <class Row>
-    static void BuildSheet(output::XlsxWorkbook& workbook, std::string_view sheet_name, const ReportRequest& request,
+    static void BuildSheet(output::XlsxWorkbook& workbook, std::string_view sheet_name, const ReportHeading& heading,
                            std::string_view title, const ReportColumns<Row>& columns,
                            std::shared_ptr<const std::vector<Item<Row>>> items) {
         const auto printed = columns.Printed();
         const std::size_t last = printed.size() - 1;
         const std::size_t value_column = columns.PrintedIndex("Value");
         const std::size_t quantity_column = columns.PrintedIndex("Quantity");
-        const auto label_span = static_cast<int>(quantity_column);
-        output::XlsxSheet& sheet = workbook.AddSheet(std::string(sheet_name));
-        XlsxReport::ApplyDefaultStyles(sheet);
-        sheet.SetLandscape();
-        sheet.SetPaperA4();
-        const int header = XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(printed.size()));
-        const int first = XlsxReport::AddHeading(sheet, header, printed);
+        const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
+        const int header = sheet.AddFirmHeaderBand(heading, title, printed.size());
+        const int first = sheet.AddHeading(header, printed);
         const auto count = static_cast<int>(items->size());
-        XlsxReport::SetColumnWidths(sheet, printed, first, first + count - 1);
-        XlsxReport::FreezeHeader(sheet, header);
+        sheet.SetColumnWidths(printed, first, first + count - 1);
+        sheet.FreezeHeader(header);
         const output::XlsxStyle money{.number_format = std::string(XlsxReport::kMoneyFormat)};
-        sheet.StreamRows(first, count, [=, &sheet, &columns](int index, int row) {
+        sheet.StreamRows(first, count, [=, &columns](int index, int row) {
             const Item<Row>& item = (*items)[static_cast<std::size_t>(index)];
             switch (item.kind) {
                 case Item<Row>::Kind::kHeading: {
-                    const output::XlsxRange heading = XlsxReport::Cells(row, 0, last);
-                    sheet.SetText(row, 1, item.label);
-                    sheet.Merge(heading);
-                    sheet.Style(heading, {.bold = true, .fill_color = XlsxReport::kHeaderFill});
+                    sheet.AddBand(ReportSheet::Cells(row, 0, last), item.label,
+                                  {.bold = true, .fill_color = XlsxReport::kHeaderFill});
                     return;
                 }
                 case Item<Row>::Kind::kSubtotal: {
-                    const output::XlsxRange label = XlsxReport::Cells(row, 0, quantity_column - 1);
-                    sheet.SetText(row, 1, item.label);
-                    sheet.Merge(label);
-                    sheet.Style(label, {.horizontal = output::XlsxHorizontalAlignment::Right});
-                    XlsxReport::SetValue(sheet, row, static_cast<int>(value_column) + 1, item.value);
-                    sheet.Style(XlsxReport::Cells(row, value_column, value_column), money);
-                    sheet.Style(XlsxReport::Cells(row, 0, last), {.bold = true});
+                    sheet.AddBand(ReportSheet::Cells(row, 0, quantity_column - 1), item.label,
+                                  {.horizontal = output::XlsxHorizontalAlignment::Right});
+                    sheet.SetValue(row, value_column, item.value);
+                    sheet.Style(ReportSheet::Cell(row, value_column), money);
+                    sheet.Style(ReportSheet::Cells(row, 0, last), {.bold = true});
                     return;
                 }
                 case Item<Row>::Kind::kGrandTotal: {
                     std::vector<ReportValue> values(printed.size());
                     values[value_column] = item.value;
-                    XlsxReport::AddTotalRow(sheet, row, printed, values, label_span, item.label);
+                    sheet.AddTotalRow(row, printed, values, quantity_column, item.label);
                     return;
                 }
                 case Item<Row>::Kind::kLine: break;
             }
-            XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(*item.line));
-            sheet.Style(XlsxReport::Cells(row, quantity_column, quantity_column),
-                        {.number_format = std::string(kQuantityFormat)});
+            sheet.SetCells(row, printed, columns.PrintedValues(*item.line));
+            sheet.Style(ReportSheet::Cell(row, quantity_column), {.number_format = std::string(kQuantityFormat)});
         });
     }
 };

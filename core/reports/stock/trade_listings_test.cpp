@@ -13,6 +13,7 @@
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/stock/aprovizionari_generator.h"
 #include "core/reports/stock/trade_listing.h"
@@ -225,14 +226,16 @@ TEST(TradeListingLayouts, RatesNumbersAndCaptions) {
                                                                       .vat_rate = common::Decimal::Parse("9.5"),
                                                                       .value = common::Decimal(100),
                                                                       .warehouse_code = "1"}};
-    const std::string pdf = write_pdf("aprov.pdf", ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-                                          AprovizionariGenerator::BuildPdf(document, request, purchases);
-                                      }));
+    const std::string pdf =
+        write_pdf("aprov.pdf", ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
+                      AprovizionariGenerator::BuildPdf(document, ReportHeading::Of(request), purchases);
+                  }));
     EXPECT_NE(pdf.find("10%"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("FACT-202\u200B4-00\u200B0123"), std::string::npos) << pdf;
     const fs::path xlsx = folder.Path() / "aprov.xlsx";
-    ReportFileWriter::WriteXlsxWithLayout(
-        xlsx, [&](output::XlsxWorkbook& book) { AprovizionariGenerator::BuildXlsx(book, request, purchases); });
+    ReportFileWriter::WriteXlsxWithLayout(xlsx, [&](output::XlsxWorkbook& book) {
+        AprovizionariGenerator::BuildXlsx(book, ReportHeading::Of(request), purchases);
+    });
     testing::XlsxPackage book(xlsx);
     EXPECT_EQ(book.Text("Aprovizionari", "F6"), "9.5");
     EXPECT_EQ(book.Text("Aprovizionari", "B6"), "FACT-2024-000123");
@@ -254,7 +257,7 @@ TEST(TradeListingLayouts, RatesNumbersAndCaptions) {
         SCOPED_TRACE(c.captions);
         const std::string text =
             write_pdf("vanzari.pdf", ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
-                          VanzariGenerator::BuildPdf(document, request, c.rows, c.firm_has_gestiuni);
+                          VanzariGenerator::BuildPdf(document, ReportHeading::Of(request), c.rows, c.firm_has_gestiuni);
                       }));
         EXPECT_EQ(testing::CountOf(text, "Alfa") + testing::CountOf(text, "Beta"), c.captions) << text;
         EXPECT_EQ(testing::CountOf(text, "Total pe gestiune:"), c.captions == 0 ? 1 : c.captions) << text;

@@ -175,7 +175,7 @@ const ReportColumns<R>& VanzariGenerator::PdfColumns() {
 ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                         std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const repositories::VanzariRepository::SalesListing listing =
             sales_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
         const std::span<const R> all(listing.rows);
@@ -193,8 +193,8 @@ ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std:
                                                                           .markup = markup},
                                        .rows = ReportFileWriter::ViewOf(Columns(), all)};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, all, gestiuni); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, all, gestiuni); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, gestiuni); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all, gestiuni); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), all),
                                                              ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -202,17 +202,17 @@ ReportResult VanzariGenerator::Generate(const ReportRequest& request, const std:
     });
 }
 
-void VanzariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request, std::span<const R> rows,
+void VanzariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading, std::span<const R> rows,
                                 bool firm_has_gestiuni) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     TradeListing::BuildPdfTable(section, PdfColumns(), ItemsOf(rows, firm_has_gestiuni));
 }
 
-void VanzariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request, std::span<const R> rows,
+void VanzariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::span<const R> rows,
                                  bool firm_has_gestiuni) {
-    TradeListing::BuildSheet(workbook, kSheetName, request, kTitle, Columns(), ItemsOf(rows, firm_has_gestiuni));
+    TradeListing::BuildSheet(workbook, kSheetName, heading, kTitle, Columns(), ItemsOf(rows, firm_has_gestiuni));
 }
 
 }  // namespace tallyvane::reports

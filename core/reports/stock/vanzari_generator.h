@@ -19,6 +19,8 @@ class VanzariRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The sales listing ("vanzari"): every sold line of the period's sales
@@ -54,10 +56,10 @@ public:
 
     //! Portrait A4: the title band and the one table. Warehouse captions
     //! show when the firm keeps warehouses or the lines fall in several.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::VanzareRow> rows, bool firm_has_gestiuni);
     //! Sheet "Vanzari", landscape A4.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::VanzareRow> rows, bool firm_has_gestiuni);
 
 private:

@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/ledger/account_sheet_layout.h"
 #include "core/reports/tax/cont_profit_pierdere_columns.h"
 #include "core/reports/tax/cont_profit_pierdere_json_payload.h"
@@ -40,8 +40,6 @@ constexpr int kRecapLabelSpan = 2;
 //! its total label the columns before the amounts.
 constexpr int kOpeningLabelSpan = 7;
 constexpr int kTotalLabelSpan = 5;
-constexpr int kRecapColumns = 4;
-constexpr int kMovementColumns = 8;
 
 std::string OpeningLabel(std::string_view code) { return "Sold inițial cont " + common::Trim(code); }
 
@@ -144,86 +142,71 @@ void AddMovementBlock(output::PdfSection& section, const FiseDeContResult& sheet
     }
 }
 
-void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
+void BuildRecapSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, const FiseDeContResult& sheet,
                      std::span<const ContProfitPierdereRecapRow> recap) {
-    output::XlsxSheet& xs = workbook.AddSheet(ContProfitPierdereGenerator::kRecapSheet);
-    XlsxReport::ApplyDefaultStyles(xs);
-    xs.SetPaperA4();
-    const int first_free = XlsxReport::AddFirmHeaderBand(
-        xs, request, "Cont profit și pierdere — cartea mare a contului 121", kRecapColumns);
-    if (sheet.schedule.empty()) {
-        xs.SetText(first_free, 1, ContProfitPierdereGenerator::kNothing);
-        return;
-    }
-    const DeferredAccountRow& first = sheet.schedule.front();
-    xs.SetText(first_free, 1, "Sold inițial");
-    XlsxReport::SetValue(xs, first_free, 2, first.OpeningNet());
-    xs.SetText(first_free, 3, "Sold final");
-    XlsxReport::SetValue(xs, first_free, 4, first.ClosingNet());
-    XlsxReport::FormatMoneyRange(xs, output::XlsxRange::Cell(first_free, 2));
-    XlsxReport::FormatMoneyRange(xs, output::XlsxRange::Cell(first_free, 4));
-
     const auto& columns = ContProfitPierdereRecapRow::Columns();
     const auto printed = columns.Printed();
+    const ReportSheet xs = ReportSheet::Add(workbook, ContProfitPierdereGenerator::kRecapSheet);
+    const int first_free =
+        xs.AddFirmHeaderBand(heading, "Cont profit și pierdere — cartea mare a contului 121", printed.size());
+    if (sheet.schedule.empty()) {
+        xs.SetText(first_free, 0, ContProfitPierdereGenerator::kNothing);
+        return;
+    }
+    // The account's balances above the sections: each caption with its amount beside it.
+    const DeferredAccountRow& first = sheet.schedule.front();
+    xs.SetText(first_free, 0, "Sold inițial");
+    xs.SetValue(first_free, 1, first.OpeningNet());
+    xs.SetText(first_free, 2, "Sold final");
+    xs.SetValue(first_free, 3, first.ClosingNet());
+    xs.FormatMoney(ReportSheet::Cell(first_free, 1));
+    xs.FormatMoney(ReportSheet::Cell(first_free, 3));
+
     int row = first_free + 2;
     for (const auto& part : ContProfitPierdereGenerator::RecapSections(recap)) {
-        xs.SetText(row, 1, part.title);
-        xs.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
-        row = XlsxReport::AddHeading(xs, row + 1, printed);
-        for (const ContProfitPierdereRecapRow& line : part.rows) {
-            XlsxReport::SetCells(xs, row++, printed, columns.PrintedValues(line));
-        }
-        XlsxReport::AddTotalRow(xs, row, printed, columns.PrintedValues(SumOf(part), kRecapLabelSpan), kRecapLabelSpan,
-                                part.total_label);
-        row += 2;
+        const std::span<const ContProfitPierdereRecapRow> lines(part.rows);
+        row = xs.AddTitledTable(row, part.title, columns, lines, SumOf(part), kRecapLabelSpan, part.total_label) + 2;
     }
-    const output::XlsxRange note = output::XlsxRange::Row(row, 1, kRecapColumns);
-    xs.SetText(row, 1, ContProfitPierdereGenerator::kClosingNote);
-    xs.Merge(note);
-    xs.Style(note, output::XlsxStyle{.vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
+    xs.AddBand(ReportSheet::Cells(row, 0, printed.size() - 1), ContProfitPierdereGenerator::kClosingNote,
+               {.vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
     xs.SetRowHeight(row, 36);
-    XlsxReport::SetColumnWidths(xs, printed, first_free + 2, row);
-    XlsxReport::FreezeHeader(xs, first_free + 2);
+    xs.SetColumnWidths(printed, first_free + 2, row);
+    xs.FreezeHeader(first_free + 2);
 }
 
-void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportRequest& request, const FiseDeContResult& sheet,
+void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, const FiseDeContResult& sheet,
                         const AccountNames& names) {
     const auto& columns = ContProfitPierdereColumns::Movements();
     const auto printed = columns.Printed();
     const std::size_t first_amount = columns.PrintedIndex("Debit");
-    const int description = static_cast<int>(columns.PrintedIndex("Description")) + 1;
-    output::XlsxSheet& xs = workbook.AddSheet(ContProfitPierdereGenerator::kMovementSheet);
-    XlsxReport::ApplyDefaultStyles(xs);
-    xs.SetLandscape();
-    xs.SetPaperA4();
-    const int heading =
-        XlsxReport::AddFirmHeaderBand(xs, request, "Cont profit și pierdere — detaliu mișcări", kMovementColumns);
-    int row = XlsxReport::AddHeading(xs, heading, printed) - 1;
+    const std::size_t balance = columns.PrintedIndex("RunningBalance");
+    const std::size_t description = columns.PrintedIndex("Description");
+    const ReportSheet xs =
+        ReportSheet::Add(workbook, ContProfitPierdereGenerator::kMovementSheet, ReportSheet::Orientation::kLandscape);
+    const int heading_row = xs.AddFirmHeaderBand(heading, "Cont profit și pierdere — detaliu mișcări", printed.size());
+    int row = xs.AddHeading(heading_row, printed) - 1;
     const auto groups = MovementsByAccount(sheet.movements);
     for (const DeferredAccountRow& account : sheet.schedule) {
         ++row;
         xs.SetText(row, description, OpeningLabel(account.account_code));
         DeferredMovementRow opening{.running_balance = account.OpeningNet()};
-        XlsxReport::SetCells(xs, row, printed, columns.PrintedValues(MovementLine{&opening, {}}, kMovementColumns - 1),
-                             kMovementColumns - 1);
+        xs.SetCells(row, printed, columns.PrintedValues(MovementLine{&opening, {}}, balance), balance);
         if (const auto group = groups.find(account.account_code); group != groups.end()) {
             for (const DeferredMovementRow* movement : group->second) {
-                XlsxReport::SetCells(
-                    xs, ++row, printed,
-                    columns.PrintedValues(MovementLine{
-                        movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)}));
+                xs.SetCells(++row, printed,
+                            columns.PrintedValues(MovementLine{
+                                movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)}));
             }
         }
         ++row;
         const DeferredMovementRow total{
             .debit = account.period_debit, .credit = account.period_credit, .running_balance = account.ClosingNet()};
-        XlsxReport::SetCells(xs, row, printed, columns.PrintedValues(MovementLine{&total, {}}, first_amount),
-                             first_amount);
+        xs.SetCells(row, printed, columns.PrintedValues(MovementLine{&total, {}}, first_amount), first_amount);
         xs.SetText(row, description, AccountSheetLayout::AccountTotalLabel(common::Trim(account.account_code)));
-        XlsxReport::StyleTotalRow(xs, XlsxReport::Cells(row, 0, printed.size() - 1));
+        xs.StyleTotalRow(ReportSheet::Cells(row, 0, printed.size() - 1));
     }
-    XlsxReport::SetColumnWidths(xs, printed, heading + 1, row);
-    XlsxReport::FreezeHeader(xs, heading);
+    xs.SetColumnWidths(printed, heading_row + 1, row);
+    xs.FreezeHeader(heading_row);
 }
 
 }  // namespace
@@ -252,7 +235,7 @@ const ReportDescriptor& ContProfitPierdereGenerator::Descriptor() const {
 ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                    std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "correspondents"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const std::vector<std::string> account{std::string(kAccount)};
         const FiseDeContResult sheet = sheets_.Get(*request.firm, request.from, request.to, account, stop,
                                                    request.scope.get(), repositories::MovementColumns::Resolved);
@@ -266,9 +249,9 @@ ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request,
                                                     .recap = recap,
                                                     .movements = sheet.movements};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, sheet, recap, names); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, sheet, recap, names); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, sheet, recap, names);
+            BuildXlsx(book, heading, sheet, recap, names);
         };
         return ReportJobOutput{.files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(std::span(recap)),
                                                              ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -317,13 +300,13 @@ std::vector<ContProfitPierdereGenerator::RecapSection> ContProfitPierdereGenerat
                 RecapSection{"Alte conturi (repartizarea rezultatului)", "Total alte conturi", {}}});
 }
 
-void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                            const FiseDeContResult& sheet,
                                            std::span<const ContProfitPierdereRecapRow> recap,
                                            const AccountNames& names) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     output::PdfParagraph& subtitle = section.AddParagraph(std::string(kSubtitle));
     subtitle.Format().alignment = output::PdfAlignment::kCenter;
     subtitle.Format().space_after_cm = 0.3;
@@ -343,12 +326,12 @@ void ContProfitPierdereGenerator::BuildPdf(output::PdfDocument& document, const 
     note.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void ContProfitPierdereGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void ContProfitPierdereGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                             const FiseDeContResult& sheet,
                                             std::span<const ContProfitPierdereRecapRow> recap,
                                             const AccountNames& names) {
-    BuildRecapSheet(workbook, request, sheet, recap);
-    if (!sheet.schedule.empty()) BuildMovementSheet(workbook, request, sheet, names);
+    BuildRecapSheet(workbook, heading, sheet, recap);
+    if (!sheet.schedule.empty()) BuildMovementSheet(workbook, heading, sheet, names);
 }
 
 }  // namespace tallyvane::reports

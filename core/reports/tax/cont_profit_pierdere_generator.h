@@ -26,6 +26,8 @@ struct FiseDeContResult;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The ledger of the profit-and-loss account 121 ("Cont profit și
@@ -88,11 +90,11 @@ public:
 
     //! Landscape A4: title band, subtitle, then the schedule, the recap, the
     //! movements and the closing note; for an empty schedule only the notice.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::FiseDeContResult& sheet, std::span<const ContProfitPierdereRecapRow> recap,
                          const AccountNames& names);
     //! The recap sheet always, the movement sheet when there is a schedule.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::FiseDeContResult& sheet,
                           std::span<const ContProfitPierdereRecapRow> recap, const AccountNames& names);
 

@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/facturi_vanzare_json_payload.h"
 #include "core/reports/tax/ledger_bridge_renderer.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -103,7 +103,7 @@ const ReportDescriptor& FacturiVanzareGenerator::Descriptor() const {
 ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         connection::FirmConnectionScope* scope = request.scope.get();
         // One read after the other, on the request's connection.
@@ -128,8 +128,8 @@ ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, con
         const FacturiVanzareJsonPayload payload{
             .firm = models::FirmDescriptor::From(firm), .period = {request.from, request.to}, .invoices = invoices};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, invoices, signatures, bridge); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, invoices, bridge); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, invoices, signatures, bridge); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, invoices, bridge); };
         return ReportJobOutput{.files = writer_.WriteAllRows(
                                    base.string(), ReportFileWriter::ViewOf(FacturiVanzareColumns::Invoices(), invoices),
                                    ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -200,13 +200,13 @@ bool FacturiVanzareGenerator::IsWide(std::span<const FacturaVanzareRow> rows) {
     return std::any_of(rows.begin(), rows.end(), [](const FacturaVanzareRow& row) { return row.is_tva_incasare; });
 }
 
-void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        std::span<const FacturaVanzareRow> rows,
                                        const models::ReportSignatures& signatures,
                                        const std::optional<JurnalLedgerBridge>& bridge) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
 
     const bool wide = IsWide(rows);
     const auto& columns = wide ? FacturiVanzareColumns::Wide() : FacturiVanzareColumns::Narrow();
@@ -260,38 +260,35 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
         VatLegendRenderer::AppendSimpleToPdf(section, kLegendTitle, legend);
     }
     if (bridge) LedgerBridgeRenderer::AppendToPdf(section, *bridge);
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 
-void FacturiVanzareGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void FacturiVanzareGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         std::span<const FacturaVanzareRow> rows,
                                         const std::optional<JurnalLedgerBridge>& bridge) {
     const auto& columns = FacturiVanzareColumns::Invoices();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, header, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    const int first = sheet.AddHeading(header, printed);
     int at = first;
     FacturaVanzareRow total;
     for (const FacturaVanzareRow& row : rows) {
-        XlsxReport::SetCells(sheet, at++, printed, columns.PrintedValues(row));
+        sheet.SetCells(at++, printed, columns.PrintedValues(row));
         AddAmounts(total, row);
     }
-    XlsxReport::AddTotalRow(sheet, at, printed, columns.PrintedValues(total, FacturiVanzareColumns::kSheetLabelSpan),
-                            FacturiVanzareColumns::kSheetLabelSpan);
-    XlsxReport::SetColumnWidths(sheet, printed, first, at);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    sheet.AddTotalRow(at, printed, columns.PrintedValues(total, FacturiVanzareColumns::kSheetLabelSpan),
+                      FacturiVanzareColumns::kSheetLabelSpan);
+    sheet.SetColumnWidths(printed, first, at);
+    sheet.FreezeHeader(first - 1);
 
     const std::vector<VatLegendLine> legend = Legend(rows);
     if (IsWide(rows)) {
-        VatLegendRenderer::WriteXlsxSheet(workbook, request, kLegendSheet, kLegendSheetTitle, legend);
+        VatLegendRenderer::WriteXlsxSheet(workbook, heading, kLegendSheet, kLegendSheetTitle, legend);
     } else {
-        VatLegendRenderer::WriteSimpleXlsxSheet(workbook, request, kLegendSheet, kLegendSheetTitle, legend);
+        VatLegendRenderer::WriteSimpleXlsxSheet(workbook, heading, kLegendSheet, kLegendSheetTitle, legend);
     }
-    if (bridge) LedgerBridgeRenderer::WriteXlsxSheet(workbook, request, *bridge);
+    if (bridge) LedgerBridgeRenderer::WriteXlsxSheet(workbook, heading, *bridge);
 }
 
 }  // namespace tallyvane::reports

@@ -30,6 +30,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The sales VAT journal ("Jurnal vânzări (facturi emise)"): the period's
@@ -87,12 +89,12 @@ public:
 
     //! The title band, the journal lines with their total, the recapitulation,
     //! the reconciliation when there is one and the signatures; wide or narrow.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::FacturaVanzareRow> rows,
                          const models::ReportSignatures& signatures,
                          const std::optional<repositories::JurnalLedgerBridge>& bridge);
     //! The sheet "Facturi" (one row per invoice), the recapitulation and the reconciliation.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::FacturaVanzareRow> rows,
                           const std::optional<repositories::JurnalLedgerBridge>& bridge);
 

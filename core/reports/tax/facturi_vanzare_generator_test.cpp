@@ -20,6 +20,7 @@
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "testing/files/pdf_test_reader.h"
@@ -336,7 +337,8 @@ TEST(FacturiVanzareGeneratorPdfTest, NarrowLinesRepeatTheInvoiceOnEachLine) {
     const std::vector<FacturaVanzareRow> rows = {mixed, bare};
 
     output::PdfDocument document;
-    FacturiVanzareGenerator::BuildPdf(document, request, rows, models::ReportSignatures{}, std::nullopt);
+    FacturiVanzareGenerator::BuildPdf(document, ReportHeading::Of(request), rows, models::ReportSignatures{},
+                                      std::nullopt);
     const testing::ScratchFolder folder;
     const auto path = folder / "jurnal.pdf";
     output::PdfRenderer::Save(document, path);

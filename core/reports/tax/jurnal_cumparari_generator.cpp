@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/jurnal_cumparari_columns.h"
 #include "core/reports/tax/jurnal_cumparari_json_payload.h"
 #include "core/reports/tax/vat_legend_builder.h"
@@ -163,7 +163,7 @@ const ReportDescriptor& JurnalCumparariGenerator::Descriptor() const {
 ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         auto domestic = invoices_.Get(firm, request.from, request.to, stop, request.scope.get());
         auto intra = invoices_.GetIntraCommunity(firm, request.from, request.to, stop, request.scope.get());
@@ -176,8 +176,8 @@ ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, co
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const JurnalCumparariRow> view(rows);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, view, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, view); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, view, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, view); };
         const JurnalCumparariJsonPayload payload = JurnalCumparariJsonPayload::From(request, view);
         return ReportJobOutput{.files = writer_.WriteAllRows(
                                    base.string(), ReportFileWriter::ViewOf(JurnalCumparariColumns::Invoices(), view),
@@ -286,12 +286,12 @@ std::vector<JurnalCumparariLine> JurnalCumparariGenerator::LinesOf(const JurnalC
     return lines;
 }
 
-void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                         std::span<const JurnalCumparariRow> rows,
                                         const models::ReportSignatures& signatures) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
 
     // The lines are kept for the renderer, which asks for the table's rows while it lays out and draws.
     auto lines = std::make_shared<std::vector<JurnalCumparariLine>>();
@@ -319,19 +319,16 @@ void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const Rep
 
     VatLegendRenderer::AppendToPdf(section, kLegendTitle, legend.WithUncoded());
     AppendNonDeductiblePdf(section, BuildNonDeductibleSummary(rows));
-    PdfReport::AddJournalSignatureBlock(section, signatures, request);
+    PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 
-void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                          std::span<const JurnalCumparariRow> rows) {
     const auto& columns = JurnalCumparariColumns::Workbook();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, static_cast<int>(printed.size()));
-    int at = XlsxReport::AddHeading(sheet, header, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet, ReportSheet::Orientation::kLandscape);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    int at = sheet.AddHeading(header, printed);
     // Each total is the sum of what its column shows.
     std::vector<ReportValue> totals(printed.size());
     std::vector<Decimal> sums(printed.size());
@@ -340,18 +337,18 @@ void JurnalCumparariGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const R
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (const auto* amount = std::get_if<Decimal>(&values[i].value)) sums[i] += *amount;
         }
-        XlsxReport::SetCells(sheet, at++, printed, values);
+        sheet.SetCells(at++, printed, values);
     }
     for (std::size_t i = kSheetLabelSpan; i < printed.size(); ++i) {
         if (printed[i].format == ColumnFormat::kMoney) totals[i] = sums[i];
     }
-    XlsxReport::AddTotalRow(sheet, at, printed, totals, kSheetLabelSpan);
-    XlsxReport::SetColumnWidths(sheet, printed, header + 1, at);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.AddTotalRow(at, printed, totals, kSheetLabelSpan);
+    sheet.SetColumnWidths(printed, header + 1, at);
+    sheet.FreezeHeader(header);
 
     VatLegendBuilder legend(VatLegendSchemes::Purchase());
     for (const JurnalCumparariRow& row : rows) legend.Add(ToLegendInvoice(row));
-    VatLegendRenderer::WriteXlsxSheet(workbook, request, kLegendSheet, kLegendSheetTitle, legend.WithUncoded());
+    VatLegendRenderer::WriteXlsxSheet(workbook, heading, kLegendSheet, kLegendSheetTitle, legend.WithUncoded());
 }
 
 // ---- the non-deductible VAT ------------------------------------------------------------------------------------

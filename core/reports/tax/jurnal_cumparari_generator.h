@@ -31,6 +31,8 @@ class SignaturesRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! One printed line of the purchase journal: an invoice's share under one
@@ -112,11 +114,11 @@ public:
 
     //! Landscape A4: title band, the journal's lines, their total, the
     //! recapitulation by code, the non-deductible section and the signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          std::span<const repositories::JurnalCumparariRow> rows,
                          const models::ReportSignatures& signatures);
     //! The sheets "Cumparari" (one row per invoice, 29 columns) and "Recapitulare".
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           std::span<const repositories::JurnalCumparariRow> rows);
     //! The printed lines of one invoice, numbered from `first`: the splitter's
     //! lines or, when it gives none, one line under the invoice's type.

@@ -17,6 +17,7 @@
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/tax/vat_legend_builder.h"
 #include "core/repositories/firms/signatures_repository.h"
 #include "core/repositories/tax/jurnal_cumparari_repository.h"
@@ -374,7 +375,7 @@ TEST(JurnalCumparariGeneratorStepsTest, TaxIdsOfUpToFourteenCharactersPrintWhole
                                 .to = std::chrono::year{2024} / 3 / 31,
                                 .report_key = "jc"};
     output::PdfDocument document;
-    G::BuildPdf(document, request, rows, models::ReportSignatures{});
+    G::BuildPdf(document, ReportHeading::Of(request), rows, models::ReportSignatures{});
     testing::ScratchFolder folder;
     const auto path = folder.Path() / "jc.pdf";
     output::PdfRenderer::Save(document, path);

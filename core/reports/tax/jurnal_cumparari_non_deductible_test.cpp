@@ -7,6 +7,7 @@
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/tax/jurnal_cumparari_generator.h"
 #include "testing/files/pdf_test_reader.h"
@@ -126,7 +127,7 @@ protected:
     std::string Pdf(const std::vector<JurnalCumparariRow>& rows) {
         output::PdfDocument document;
         output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
         section.AddParagraph("Început");
         G::AppendNonDeductiblePdf(section, G::BuildNonDeductibleSummary(rows));
         const auto path = dir_ / "nd.pdf";

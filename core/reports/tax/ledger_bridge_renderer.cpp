@@ -4,6 +4,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/xlsx_report.h"
 #include "core/repositories/tax/jurnal_ledger_bridge.h"
 
@@ -55,29 +56,30 @@ void LedgerBridgeRenderer::AppendToPdf(output::PdfSection& section, const Jurnal
     note.Format().space_before_cm = 0.15;
 }
 
-void LedgerBridgeRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void LedgerBridgeRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                           const JurnalLedgerBridge& bridge) {
     if (bridge.IsEmpty()) return;
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, 2);
-    sheet.SetText(header, 1, "Element");
-    sheet.SetText(header, 2, "Bază impozitare");
-    XlsxReport::StyleHeaderRow(sheet, output::XlsxRange::Row(header, 1, 2));
+    // The sheet keeps the spreadsheet's default paper, unlike the journal's own sheets.
+    output::XlsxSheet& page = workbook.AddSheet(kSheet);
+    XlsxReport::ApplyDefaultStyles(page);
+    const ReportSheet sheet(page);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, 2);
+    static constexpr std::string_view kHeadings[] = {"Element", "Bază impozitare"};
+    sheet.AddHeaderRow(header, kHeadings);
 
     int row = header + 1;
     for (const LedgerBridgeLine& line : bridge.Lines()) {
-        sheet.SetText(row, 1, line.label);
-        sheet.SetNumber(row, 2, line.amount.ToDouble());
-        if (line.is_subtotal) XlsxReport::StyleTotalRow(sheet, output::XlsxRange::Row(row, 1, 2));
+        sheet.SetText(row, 0, line.label);
+        sheet.SetValue(row, 1, line.amount);
+        if (line.is_subtotal) sheet.StyleTotalRow(ReportSheet::Cells(row, 0, 1));
         ++row;
     }
-    XlsxReport::FormatMoneyRange(sheet, output::XlsxRange{header + 1, 2, row - 1, 2});
+    sheet.FormatMoney(ReportSheet::Block(header + 1, 1, row - 1, 1));
     // One empty row under the last line, then the note.
-    sheet.SetText(row + 1, 1, kNote);
-    sheet.Style(output::XlsxRange::Cell(row + 1, 1), output::XlsxStyle{.font_size = kSheetNoteFontPt});
-    sheet.SetColumnWidth(1, kLabelChars);
-    sheet.SetColumnWidth(2, kAmountChars);
+    sheet.SetText(row + 1, 0, kNote);
+    sheet.Style(ReportSheet::Cell(row + 1, 0), {.font_size = kSheetNoteFontPt});
+    sheet.SetColumnWidth(0, kLabelChars);
+    sheet.SetColumnWidth(1, kAmountChars);
 }
 
 }  // namespace tallyvane::reports

@@ -15,6 +15,8 @@ struct JurnalLedgerBridge;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 struct ReportRequest;
 
 //! The sales journal's reconciliation with the trial balance ("Reconciliere
@@ -37,7 +39,7 @@ public:
     static void AppendToPdf(output::PdfSection& section, const repositories::JurnalLedgerBridge& bridge);
     //! The sheet "Reconciliere": the firm's header band, "Element" and "Bază
     //! impozitare", one row per line with its amount as a number, the note two rows under.
-    static void WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                const repositories::JurnalLedgerBridge& bridge);
     //! An adjustment as printed: "+1.234,50" when positive, "-1.234,50" or "0,00" otherwise.
     static std::string Signed(const common::Decimal& amount);

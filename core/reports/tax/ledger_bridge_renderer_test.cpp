@@ -10,6 +10,7 @@
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "core/repositories/tax/jurnal_ledger_bridge.h"
 #include "testing/files/pdf_test_reader.h"
@@ -48,7 +49,7 @@ std::string Squeezed(const std::string& text) {
 std::string PdfOf(const JurnalLedgerBridge& bridge, const ScratchFolder& folder) {
     output::PdfDocument document;
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
     section.AddParagraph("Înainte");
     LedgerBridgeRenderer::AppendToPdf(section, bridge);
     const auto path = folder / "punte.pdf";
@@ -101,7 +102,7 @@ TEST(LedgerBridgeRendererTest, AnEmptyBridgeAddsNothing) {
 
     output::XlsxWorkbook workbook;
     workbook.AddSheet("Facturi");
-    LedgerBridgeRenderer::WriteXlsxSheet(workbook, ReportRequest{}, bridge);
+    LedgerBridgeRenderer::WriteXlsxSheet(workbook, ReportHeading{}, bridge);
     EXPECT_EQ(workbook.SheetCount(), 1U);
 }
 
@@ -113,7 +114,7 @@ TEST(LedgerBridgeRendererTest, SheetHoldsTheSameLinesAsNumbersWithTheNoteTwoRows
                                 .to = std::chrono::year{2024} / 3 / 31,
                                 .report_key = "facturi"};
     output::XlsxWorkbook workbook;
-    LedgerBridgeRenderer::WriteXlsxSheet(workbook, request, Adjusted());
+    LedgerBridgeRenderer::WriteXlsxSheet(workbook, ReportHeading::Of(request), Adjusted());
     const ScratchFolder folder;
     const auto path = folder / "punte.xlsx";
     workbook.Save(path);

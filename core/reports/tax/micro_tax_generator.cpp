@@ -17,7 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/micro_tax_columns.h"
 #include "core/reports/tax/micro_tax_json_payload.h"
 
@@ -115,7 +115,7 @@ const ReportDescriptor& MicroTaxGenerator::Descriptor() const {
 ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                          std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const MicroTaxResult result = micro_tax_.Get(firm, request.from, request.to, stop, request.scope.get());
         if (auto declined = DeclineFor(result.regime, result.quarter_regimes)) {
@@ -125,8 +125,8 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, result); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, result); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, result); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, result); };
         const std::span<const MicroRevenueRow> rows(result.rows);
         const ReportFileWriter::RowsView files = ReportFileWriter::ViewOf(MicroTaxColumns::Revenue(), rows);
         const MicroTaxJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
@@ -142,11 +142,11 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
     });
 }
 
-void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                  const MicroTaxResult& result) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (result.rows.empty()) {
         section.AddParagraph(std::string(kNoRevenue));
         return;
@@ -178,63 +178,54 @@ void MicroTaxGenerator::BuildPdf(output::PdfDocument& document, const ReportRequ
     estimate.format.space_before_cm = 0.5;
     for (const EstimateLine& line : EstimateBlock(result)) EstimateRow(estimate, line);
 
-    output::PdfParagraph& note = section.AddParagraph(DisclaimerFor(request));
+    output::PdfParagraph& note = section.AddParagraph(DisclaimerFor(heading));
     note.Format().space_before_cm = 0.4;
     note.Format().font.size_pt = 8;
     note.Format().font.color = PdfReport::kSecondaryText;
 }
 
-void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void MicroTaxGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                   const MicroTaxResult& result) {
     const ReportColumns<MicroRevenueRow>& columns = MicroTaxColumns::Revenue();
     const PrintedRevenueColumns printed(columns, result.estimate);
-    const int sheet_columns = static_cast<int>(printed.columns.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int heading = XlsxReport::AddFirmHeaderBand(sheet, request, kSheetTitle, sheet_columns);
+    const std::size_t last = printed.columns.size() - 1;
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, kSheetTitle, printed.columns.size());
 
-    int row = XlsxReport::AddHeading(sheet, heading, printed.columns);
+    int row = sheet.AddHeading(heading_row, printed.columns);
     const int first_data = row;
     RevenueTotals totals;
     for (const MicroRevenueRow& line : result.rows) {
-        XlsxReport::SetCells(sheet, row++, printed.columns, columns.PrintedValues(line));
+        sheet.SetCells(row++, printed.columns, columns.PrintedValues(line));
         totals.Add(line);
     }
     const int total_row = row;
-    XlsxReport::AddTotalRow(sheet, total_row, printed.columns, TotalValues(columns, totals), kTotalLabelSpan);
+    sheet.AddTotalRow(total_row, printed.columns, TotalValues(columns, totals), kTotalLabelSpan);
 
+    // The estimate under the table: each label over the first columns, its amount in the next one.
     row = total_row + 2;
     for (const EstimateLine& line : EstimateBlock(result)) {
-        const output::XlsxRange label = output::XlsxRange::Row(row, 1, kEstimateLabelColumns);
-        sheet.SetText(row, 1, line.label);
-        sheet.Merge(label);
-        sheet.SetText(row, kEstimateLabelColumns + 1, line.amount ? PdfReport::Money(*line.amount) : "—");
-        sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1),
-                    output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right});
-        if (line.bold) {
-            sheet.Style(label, output::XlsxStyle{.bold = true});
-            sheet.Style(output::XlsxRange::Cell(row, kEstimateLabelColumns + 1), output::XlsxStyle{.bold = true});
-        }
+        const output::XlsxStyle weight{.bold = line.bold ? std::optional<bool>(true) : std::nullopt};
+        sheet.AddBand(ReportSheet::Cells(row, 0, kEstimateLabelColumns - 1), line.label, weight);
+        sheet.SetText(row, kEstimateLabelColumns, line.amount ? PdfReport::Money(*line.amount) : "—");
+        sheet.Style(ReportSheet::Cell(row, kEstimateLabelColumns),
+                    {.horizontal = output::XlsxHorizontalAlignment::Right});
+        sheet.Style(ReportSheet::Cell(row, kEstimateLabelColumns), weight);
         ++row;
     }
 
     const int note_row = row + 1;
-    const std::string note = DisclaimerFor(request);
-    const output::XlsxRange band = output::XlsxRange::Row(note_row, 1, sheet_columns);
-    sheet.SetText(note_row, 1, note);
-    sheet.Merge(band);
-    sheet.Style(
-        band,
-        output::XlsxStyle{
-            .font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
+    const std::string note = DisclaimerFor(heading);
+    sheet.AddBand(
+        ReportSheet::Cells(note_row, 0, last), note,
+        {.font_size = 8, .font_color = 0x595959, .vertical = output::XlsxVerticalAlignment::Top, .wrap_text = true});
 
-    XlsxReport::SetColumnWidths(sheet, printed.columns, first_data, total_row);
+    sheet.SetColumnWidths(printed.columns, first_data, total_row);
     double width = 0;
-    for (int column = 1; column <= sheet_columns; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
+    for (std::size_t column = 0; column <= last; ++column) width += sheet.ColumnWidth(column).value_or(8.43);
     const double lines = static_cast<double>(note.size()) / (width * kNoteCharsPerWidth) + 1;
     sheet.SetRowHeight(note_row, std::min(409.0, static_cast<double>(static_cast<int>(lines) + 1) * kNoteLinePoints));
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.FreezeHeader(heading_row);
 }
 
 }  // namespace tallyvane::reports

@@ -20,6 +20,8 @@ class XlsxWorkbook;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The estimate of the micro-enterprise income tax ("Impozit micro
@@ -108,17 +110,17 @@ public:
     static std::string BaseColumnHeader(const repositories::MicroTaxEstimate& estimate);
     //! The note under the estimate for a period from `first_year` to `last_year`.
     static std::string DisclaimerFor(int first_year, int last_year);
-    static std::string DisclaimerFor(const ReportRequest& request);
+    static std::string DisclaimerFor(const ReportHeading& heading);
 
     // ---- layouts ------------------------------------------------------------------------------------------
 
     //! Portrait A4: the title band, the revenue table with its total (or the
     //! text for no revenue, and nothing more), the estimate block and the note.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::MicroTaxRepository::MicroTaxResult& result);
     //! The sheet "Venituri": the revenue table, its total, the estimate block
     //! and the note, written whole even without revenue.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::MicroTaxRepository::MicroTaxResult& result);
 
 private:

@@ -8,8 +8,10 @@
 #include "core/common/number_format.h"
 #include "core/common/ro_culture.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/report_request.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/tax/micro_tax_generator.h"
+
+#include "core/reports/framework/report_heading.h"
 #include "core/repositories/tax/micro_tax_calculator.h"
 
 namespace tallyvane::reports {
@@ -358,8 +360,8 @@ std::string MicroTaxGenerator::DisclaimerFor(int first_year, int last_year) {
     return note;
 }
 
-std::string MicroTaxGenerator::DisclaimerFor(const ReportRequest& request) {
-    return DisclaimerFor(static_cast<int>(request.from.year()), static_cast<int>(request.to.year()));
+std::string MicroTaxGenerator::DisclaimerFor(const ReportHeading& heading) {
+    return DisclaimerFor(static_cast<int>(heading.from.year()), static_cast<int>(heading.to.year()));
 }
 
 }  // namespace tallyvane::reports

@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/registru_evidenta_fiscala_columns.h"
 #include "core/reports/tax/registru_evidenta_fiscala_json_payload.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -78,7 +78,7 @@ const ReportDescriptor& RegistruEvidentaFiscalaGenerator::Descriptor() const {
 ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                         std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const RegistruEvidentaFiscalaHeader header = Header(request, data, locator_);
@@ -103,9 +103,9 @@ ReportResult RegistruEvidentaFiscalaGenerator::Generate(const ReportRequest& req
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const std::span<const UnmappedTaxBucket> unmapped(data.unmapped);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, header, rows, unmapped); });
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, header, rows, unmapped); });
         const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
-            BuildXlsx(book, request, header, rows, unmapped);
+            BuildXlsx(book, heading, header, rows, unmapped);
         };
         const std::span<const RegistruEvidentaFiscalaRow> lines(rows);
         const RegistruEvidentaFiscalaJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
@@ -189,13 +189,13 @@ std::optional<std::string> RegistruEvidentaFiscalaGenerator::FormNotice(std::chr
     return std::string(kInterimNotice);
 }
 
-void RegistruEvidentaFiscalaGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruEvidentaFiscalaGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                                 const RegistruEvidentaFiscalaHeader& header,
                                                 std::span<const RegistruEvidentaFiscalaRow> rows,
                                                 std::span<const UnmappedTaxBucket> unmapped) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request, FormNotice(request.from, request.to).value_or(""));
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading, FormNotice(heading.from, heading.to).value_or(""));
 
     output::PdfParagraph& year = Styled(section, 10, 0.05);
     year.AddFormattedText(std::string(kYearCaption), output::PdfFont{.bold = true});
@@ -238,43 +238,35 @@ void RegistruEvidentaFiscalaGenerator::AddHeaderRow(output::PdfTable& table) {
     }
 }
 
-void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruEvidentaFiscalaGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                  const RegistruEvidentaFiscalaHeader& header,
                                                  std::span<const RegistruEvidentaFiscalaRow> rows,
                                                  std::span<const UnmappedTaxBucket> unmapped) {
     const auto& columns = RegistruEvidentaFiscalaColumns::Lines();
     const auto printed = columns.Printed();
-    const int last_column = static_cast<int>(printed.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int first =
-        XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, last_column, FormNotice(request.from, request.to));
-    sheet.SetText(first, 1, "An:");
-    sheet.SetText(first, 2, header.period_label);
-    sheet.SetText(first + 1, 1, kCorrection);
-    sheet.SetText(first + 2, 1, kSourceCaption);
-    sheet.SetText(first + 2, 2, header.SourceOfIncome());
-    const int heading = first + 3;
-    int row = XlsxReport::AddHeading(sheet, heading, printed);
+    const std::size_t amount = columns.PrintedIndex("Amount");
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int first = sheet.AddFirmHeaderBand(heading, kTitle, printed.size(), FormNotice(heading.from, heading.to));
+    // The form's head: each caption in the first column, its value beside it.
+    sheet.SetText(first, 0, "An:");
+    sheet.SetText(first, 1, header.period_label);
+    sheet.SetText(first + 1, 0, kCorrection);
+    sheet.SetText(first + 2, 0, kSourceCaption);
+    sheet.SetText(first + 2, 1, header.SourceOfIncome());
+    const int heading_row = first + 3;
+    int row = sheet.AddHeading(heading_row, printed);
     const int first_line = row;
     for (const RegistruEvidentaFiscalaRow& line : rows) {
-        XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
+        sheet.SetCells(row++, printed, columns.PrintedValues(line));
         if (IsIncomeLine(line)) ++row;
     }
-    if (row > first_line) XlsxReport::FormatMoneyRange(sheet, {first_line, last_column, row - 1, last_column});
+    if (row > first_line) sheet.FormatMoney(ReportSheet::Block(first_line, amount, row - 1, amount));
     if (!unmapped.empty()) {
-        ++row;
-        sheet.SetText(row, 2, kUnmappedHeading);
-        sheet.Style(output::XlsxRange::Cell(row++, 2), {.bold = true});
-        for (const UnmappedTaxBucket& bucket : unmapped) {
-            sheet.SetText(row, 2, bucket.tip);
-            XlsxReport::SetValue(sheet, row, 3, bucket.amount);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 3));
-        }
+        row = SituatieImpozitGenerator::AddUnmappedRows(sheet, row + 1, columns.PrintedIndex("Label"), kUnmappedHeading,
+                                                        unmapped);
     }
-    XlsxReport::SetColumnWidths(sheet, printed, heading, row);
-    XlsxReport::FreezeHeader(sheet, heading);
+    sheet.SetColumnWidths(printed, heading_row, row);
+    sheet.FreezeHeader(heading_row);
 }
 
 }  // namespace tallyvane::reports

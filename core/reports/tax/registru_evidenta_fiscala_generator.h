@@ -34,6 +34,8 @@ struct SituatieImpozitData;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The fiscal register of a firm that keeps single-entry books ("Registru de
@@ -94,14 +96,14 @@ public:
     //! Portrait A4: the title band (with the interim notice), the year, the
     //! source of income, the lines and the unclassified categories; no totals
     //! and no signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::RegistruEvidentaFiscalaHeader& header,
                          std::span<const RegistruEvidentaFiscalaRow> rows,
                          std::span<const repositories::UnmappedTaxBucket> unmapped);
     static void AddHeaderRow(output::PdfTable& table);
     //! One sheet: the header band, the year, the source of income, the lines
     //! and the unclassified categories.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::RegistruEvidentaFiscalaHeader& header,
                           std::span<const RegistruEvidentaFiscalaRow> rows,
                           std::span<const repositories::UnmappedTaxBucket> unmapped);

@@ -17,7 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/registru_fiscal_columns.h"
 #include "core/reports/tax/registru_fiscal_json_payload.h"
 #include "core/reports/tax/result_class_sections.h"
@@ -39,7 +39,6 @@ constexpr std::array<double, 6> kSummaryWidthsCm = {2.8, 2.3, 4.3, 2.3, 4.7, 2.2
 constexpr double kSummaryFontPt = 8.5;
 //! The columns a section's total label covers: the account and its name.
 constexpr int kTotalLabelSpan = 2;
-constexpr int kColumns = 5;
 
 bool Available(const FiscalRegister& reg) { return reg.availability == FiscalRegisterAvailability::Available; }
 
@@ -94,15 +93,15 @@ const ReportDescriptor& RegistruFiscalGenerator::Descriptor() const {
 ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const FiscalRegister reg = closings_.Get(*request.firm, request.to, stop, request.scope.get());
         if (auto decline = DeclineFor(reg.availability)) return ReportJobOutput{.declined = std::move(decline)};
 
         std::filesystem::create_directories(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, reg); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, reg); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, reg); };
         const RegistruFiscalJsonPayload payload = RegistruFiscalJsonPayload::From(request, reg);
         const std::span<const RegistruFiscalRow> rows(reg.Rows());
         const std::string closing =
@@ -155,11 +154,11 @@ std::array<RegistruFiscalGenerator::FooterLine, 4> RegistruFiscalGenerator::Foot
     }};
 }
 
-void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                        const FiscalRegister& reg) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     if (!Available(reg)) {
         section.AddParagraph(std::string(kNoClosing));
         return;
@@ -178,12 +177,12 @@ void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const auto& columns = RegistruFiscalColumns::Lines();
     const auto printed = columns.Printed();
     for (const FiscalSection& part : Sections(reg.Rows())) {
-        output::PdfParagraph& heading = section.AddParagraph(part.title);
-        heading.Format().font.bold = true;
-        heading.Format().font.size_pt = 10;
-        heading.Format().space_before_cm = 0.3;
-        heading.Format().space_after_cm = 0.1;
-        heading.Format().keep_with_next = true;
+        output::PdfParagraph& title = section.AddParagraph(part.title);
+        title.Format().font.bold = true;
+        title.Format().font.size_pt = 10;
+        title.Format().space_before_cm = 0.3;
+        title.Format().space_after_cm = 0.1;
+        title.Format().keep_with_next = true;
         output::PdfTable& table = PdfReport::AddTable(section, printed);
         const int first = table.RowCount();
         for (const RegistruFiscalRow& row : part.rows) {
@@ -197,9 +196,9 @@ void RegistruFiscalGenerator::BuildPdf(output::PdfDocument& document, const Repo
     }
     AddFooterBlock(section, ProfitTaxSummary::From(reg.Rows(), reg.footer));
     PdfReport::AddSignatureBlock(
-        section, {PdfSignatory{std::string(kAdministratorSignatory), request.firm->administrator_name.value_or("")},
-                  PdfSignatory{std::string(kAccountantSignatory),
-                               ReportHeading::Of(request).ResolveAccountant(std::nullopt).value_or("")}});
+        section,
+        {PdfSignatory{std::string(kAdministratorSignatory), heading.firm->administrator_name.value_or("")},
+         PdfSignatory{std::string(kAccountantSignatory), heading.ResolveAccountant(std::nullopt).value_or("")}});
 }
 
 void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const ProfitTaxSummary& summary) {
@@ -225,51 +224,40 @@ void RegistruFiscalGenerator::AddFooterBlock(output::PdfSection& section, const 
     }
 }
 
-void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void RegistruFiscalGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                         const FiscalRegister& reg) {
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int first_free = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kColumns);
-    if (!Available(reg)) {
-        sheet.SetText(first_free, 1, kNoClosing);
-        return;
-    }
-    sheet.SetText(first_free, 1, SourceLine(reg, "", ")"));
-
     const auto& columns = RegistruFiscalColumns::Lines();
     const auto printed = columns.Printed();
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int first_free = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    if (!Available(reg)) {
+        sheet.SetText(first_free, 0, kNoClosing);
+        return;
+    }
+    sheet.SetText(first_free, 0, SourceLine(reg, "", ")"));
+
     int row = first_free + 2;
     for (const FiscalSection& part : Sections(reg.Rows())) {
-        sheet.SetText(row, 1, part.title);
-        sheet.Style(output::XlsxRange::Cell(row, 1), output::XlsxStyle{.bold = true});
-        row = XlsxReport::AddHeading(sheet, row + 1, printed);
-        for (const RegistruFiscalRow& line : part.rows) {
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-        }
-        XlsxReport::AddTotalRow(sheet, row, printed, columns.PrintedValues(TotalOf(part), kTotalLabelSpan),
-                                kTotalLabelSpan, part.total_label);
-        row += 2;
+        const std::span<const RegistruFiscalRow> lines(part.rows);
+        row =
+            sheet.AddTitledTable(row, part.title, columns, lines, TotalOf(part), kTotalLabelSpan, part.total_label) + 2;
     }
+    // The summary under the register: up to three pairs of a label and its amount a line, as on the page.
     for (const FooterLine& line : FooterLines(ProfitTaxSummary::From(reg.Rows(), reg.footer))) {
         bool written = false;
-        for (int k = 0; k < 3; ++k) {
-            const FooterCell& cell = line[static_cast<std::size_t>(k)];
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const FooterCell& cell = line[k];
             if (!cell.label) continue;
-            sheet.SetText(row, 2 * k + 1, *cell.label);
-            XlsxReport::SetValue(sheet, row, 2 * k + 2, cell.amount);
-            sheet.Style(output::XlsxRange::Cell(row, 2 * k + 2),
-                        output::XlsxStyle{.horizontal = output::XlsxHorizontalAlignment::Right,
-                                          .number_format = std::string(XlsxReport::kMoneyFormat)});
-            if (cell.bold) {
-                sheet.Style(output::XlsxRange::Row(row, 2 * k + 1, 2 * k + 2), output::XlsxStyle{.bold = true});
-            }
+            sheet.SetText(row, 2 * k, *cell.label);
+            sheet.SetValue(row, 2 * k + 1, cell.amount);
+            sheet.FormatMoney(ReportSheet::Cell(row, 2 * k + 1));
+            if (cell.bold) sheet.Style(ReportSheet::Cells(row, 2 * k, 2 * k + 1), {.bold = true});
             written = true;
         }
         if (written) ++row;
     }
-    XlsxReport::SetColumnWidths(sheet, printed, first_free + 2, row);
-    XlsxReport::FreezeHeader(sheet, first_free + 2);
+    sheet.SetColumnWidths(printed, first_free + 2, row);
+    sheet.FreezeHeader(first_free + 2);
 }
 
 }  // namespace tallyvane::reports

@@ -25,6 +25,8 @@ struct ProfitTaxSummary;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The fiscal register of a double-entry firm that pays profit tax
@@ -98,11 +100,11 @@ public:
 
     //! Portrait A4: title band, the closing's date, the sections, the
     //! summary and the signatures; without a closing, only the notice.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::FiscalRegister& reg);
     //! One sheet: the header band, the closing's date, the sections and the
     //! summary (also for a closing without lines).
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::FiscalRegister& reg);
     //! The summary table without borders under the sections.
     static void AddFooterBlock(output::PdfSection& section, const repositories::ProfitTaxSummary& summary);

@@ -17,7 +17,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/situatie_impozit_detaliata_columns.h"
 #include "core/reports/tax/situatie_impozit_detaliata_json_payload.h"
 #include "core/reports/tax/situatie_impozit_generator.h"
@@ -86,7 +86,7 @@ const ReportDescriptor& SituatieImpozitDetaliataGenerator::Descriptor() const {
 ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                          std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitDetaliataData data =
             details_.Get(firm, request.from, request.to, stop, request.scope.get());
@@ -103,8 +103,8 @@ ReportResult SituatieImpozitDetaliataGenerator::Generate(const ReportRequest& re
 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
-            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, request, data); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, data); };
+            ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, data); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, data); };
         const std::span<const SituatieImpozitDetaliataRow> entries(rows);
         const SituatieImpozitDetaliataJsonPayload payload =
             SituatieImpozitDetaliataJsonPayload::From(request, data.summary, entries);
@@ -170,11 +170,11 @@ std::optional<std::string> SituatieImpozitDetaliataGenerator::MovedLine(const Si
     return first + " " + second;
 }
 
-void SituatieImpozitDetaliataGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void SituatieImpozitDetaliataGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                                  const SituatieImpozitDetaliataData& data) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    PdfReport::AddTitleBand(section, kTitle, request);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    PdfReport::AddTitleBand(section, kTitle, heading);
     AddRateLine(section, data.summary.tax_rate_percent);
 
     const auto& columns = SituatieImpozitDetaliataColumns::Entries();
@@ -241,64 +241,56 @@ void SituatieImpozitDetaliataGenerator::AddClosingBlock(output::PdfSection& sect
     }
 }
 
-void SituatieImpozitDetaliataGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void SituatieImpozitDetaliataGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                                   const SituatieImpozitDetaliataData& data) {
     const auto& columns = SituatieImpozitDetaliataColumns::Entries();
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, kEntryColumns);
-    int row = XlsxReport::AddHeading(sheet, header, printed);
+    const std::size_t amount = columns.PrintedIndex("Amount");
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    int row = sheet.AddHeading(header, printed);
     for (const SituatieImpozitDetaliataSection& part : data.sections) {
-        sheet.SetText(output::XlsxRange::Row(row, 1, kEntryColumns), part.tip);
-        sheet.Merge(output::XlsxRange::Row(row, 1, kEntryColumns));
-        sheet.Style(output::XlsxRange::Row(row, 1, kEntryColumns), {.bold = true});
+        const ReportSheet::Range band = ReportSheet::Cells(row, 0, printed.size() - 1);
+        sheet.SetText(band, part.tip);
+        sheet.Merge(band);
+        sheet.Style(band, {.bold = true});
         ++row;
         for (const SituatieImpozitDetaliataRow& entry : *part.rows) {
-            XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(entry));
+            sheet.SetCells(row++, printed, columns.PrintedValues(entry));
         }
-        sheet.SetText(output::XlsxRange::Row(row, 1, kEntryColumns - 1), kTotal);
-        sheet.Merge(output::XlsxRange::Row(row, 1, kEntryColumns - 1));
-        sheet.Style(output::XlsxRange::Row(row, 1, kEntryColumns - 1),
-                    {.bold = true, .horizontal = output::XlsxHorizontalAlignment::Right});
-        XlsxReport::SetValue(sheet, row, kEntryColumns, part.total);
-        sheet.Style(output::XlsxRange::Cell(row, kEntryColumns), {.bold = true});
+        const ReportSheet::Range label = ReportSheet::Cells(row, 0, amount - 1);
+        sheet.SetText(label, kTotal);
+        sheet.Merge(label);
+        sheet.Style(label, {.bold = true, .horizontal = output::XlsxHorizontalAlignment::Right});
+        sheet.SetValue(row, amount, part.total);
+        sheet.Style(ReportSheet::Cell(row, amount), {.bold = true});
         ++row;
     }
     const int last_section_row = row - 1;
-    if (last_section_row > header) {
-        XlsxReport::FormatMoneyRange(sheet, {header + 1, kEntryColumns, last_section_row, kEntryColumns});
-    }
+    if (last_section_row > header) sheet.FormatMoney(ReportSheet::Block(header + 1, amount, last_section_row, amount));
 
+    // The closing block below: three pairs of a caption and its amount a row.
     ++row;
     for (const ClosingRow& line : ClosingBlock(data.summary)) {
-        for (int i = 0; i < 3; ++i) {
-            const ClosingCell& cell = line[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const ClosingCell& cell = line[i];
             if (!cell.present) continue;
-            sheet.SetText(row, 2 * i + 1, cell.label);
-            XlsxReport::SetValue(sheet, row, 2 * i + 2, cell.value);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row, 2 * i + 2));
+            sheet.SetText(row, 2 * i, cell.label);
+            sheet.SetValue(row, 2 * i + 1, cell.value);
+            sheet.FormatMoney(ReportSheet::Cell(row, 2 * i + 1));
         }
-        if (HoldsTax(line)) sheet.Style(output::XlsxRange::Row(row, 1, 6), {.bold = true});
+        if (HoldsTax(line)) sheet.Style(ReportSheet::Cells(row, 0, 2 * line.size() - 1), {.bold = true});
         ++row;
     }
     if (const auto moved = MovedLine(data.summary)) {
-        sheet.SetText(row, 1, *moved);
-        sheet.Style(output::XlsxRange::Cell(row++, 1), {.italic = true});
+        sheet.SetText(row, 0, *moved);
+        sheet.Style(ReportSheet::Cell(row++, 0), {.italic = true});
     }
     if (!data.summary.unmapped.empty()) {
-        ++row;
-        sheet.SetText(row, 1, kUnmappedHeading);
-        sheet.Style(output::XlsxRange::Cell(row++, 1), {.bold = true});
-        for (const auto& bucket : data.summary.unmapped) {
-            sheet.SetText(row, 1, bucket.tip);
-            XlsxReport::SetValue(sheet, row, 2, bucket.amount);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 2));
-        }
+        row = SituatieImpozitGenerator::AddUnmappedRows(sheet, row + 1, 0, kUnmappedHeading, data.summary.unmapped);
     }
-    XlsxReport::SetColumnWidths(sheet, printed, header + 1, last_section_row);
-    XlsxReport::FreezeHeader(sheet, header);
+    sheet.SetColumnWidths(printed, header + 1, last_section_row);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

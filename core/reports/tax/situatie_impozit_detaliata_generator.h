@@ -22,6 +22,8 @@ class SituatieImpozitDetaliataRepository;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 class ReportFileWriter;
 
 //! The detailed income-tax statement ("Situație detaliată impozit") of a
@@ -74,13 +76,13 @@ public:
     //! Portrait A4: the title band, the income-tax percentage, the entries
     //! by section, the closing block with its sentence and the warning of the
     //! unclassified categories; no signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::SituatieImpozitDetaliataData& data);
     static void AddRateLine(output::PdfSection& section, const common::Decimal& tax_rate_percent);
     static void AddClosingBlock(output::PdfSection& section, const repositories::SituatieImpozitData& summary);
     //! One sheet: the header band, the entries by section, the closing block,
     //! the sentence and the unclassified categories.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::SituatieImpozitDetaliataData& data);
 
 private:

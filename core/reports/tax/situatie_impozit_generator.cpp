@@ -19,7 +19,7 @@
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_json.h"
 #include "core/reports/framework/report_pdf_content.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 #include "core/reports/tax/situatie_impozit_columns.h"
 #include "core/reports/tax/situatie_impozit_json_payload.h"
 #include "core/repositories/tax/situatie_impozit_data.h"
@@ -91,7 +91,7 @@ const ReportDescriptor& SituatieImpozitGenerator::Descriptor() const {
 ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                 std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
+    return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const SituatieImpozitData data = statements_.Get(firm, request.from, request.to, stop, request.scope.get());
         const std::vector<SituatieImpozitRow> rows = Lines(data);
@@ -106,8 +106,8 @@ ReportResult SituatieImpozitGenerator::Generate(const ReportRequest& request, co
 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, request, data, rows); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, request, data, rows); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, data, rows); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, data, rows); };
         const SituatieImpozitJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
                                                  .period = {request.from, request.to},
                                                  .tax_rate_percent = data.tax_rate_percent,
@@ -190,11 +190,11 @@ std::string SituatieImpozitGenerator::UnmappedTips(std::span<const UnmappedTaxBu
     return tips;
 }
 
-void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                         const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, request);
-    AddLetterhead(section, request, data);
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, heading);
+    AddLetterhead(section, heading, data);
 
     const ReportColumns<SituatieImpozitRow>& columns = SituatieImpozitColumns::Lines();
     const auto printed = columns.Printed();
@@ -225,9 +225,9 @@ void SituatieImpozitGenerator::BuildPdf(output::PdfDocument& document, const Rep
     AddUnmappedWarning(section, kUnmappedWarning, data.unmapped);
 }
 
-void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const ReportRequest& request,
+void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const ReportHeading& heading,
                                              const SituatieImpozitData& data) {
-    const models::FirmInfo& firm = *request.firm;
+    const models::FirmInfo& firm = *heading.firm;
     output::PdfParagraph& name = section.AddParagraph(std::string(common::Trim(firm.name)));
     name.Format().font.bold = true;
     name.Format().font.size_pt = 11;
@@ -238,7 +238,7 @@ void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const 
     title.Format().space_before_cm = 0.4;
     title.Format().space_after_cm = 0.1;
 
-    output::PdfParagraph& span = section.AddParagraph(PeriodLabel(request.from, request.to));
+    output::PdfParagraph& span = section.AddParagraph(PeriodLabel(heading.from, heading.to));
     span.Format().font.bold = true;
     span.Format().font.size_pt = 10;
     span.Format().space_after_cm = 0.05;
@@ -250,9 +250,9 @@ void SituatieImpozitGenerator::AddLetterhead(output::PdfSection& section, const 
     rate.Format().font.size_pt = 9;
     rate.Format().font.color = PdfReport::kSecondaryText;
 
-    PdfReport::AddSnapshotProvenance(section, firm, request.to);
-    if (request.staleness_warning && !common::IsBlank(*request.staleness_warning)) {
-        output::PdfParagraph& warning = section.AddParagraph("‼ " + *request.staleness_warning);
+    PdfReport::AddSnapshotProvenance(section, firm, heading.to);
+    if (heading.staleness_warning && !common::IsBlank(*heading.staleness_warning)) {
+        output::PdfParagraph& warning = section.AddParagraph("‼ " + *heading.staleness_warning);
         warning.Format().space_after_cm = 0.35;
         warning.Format().font.bold = true;
         warning.Format().font.size_pt = 9;
@@ -281,37 +281,38 @@ void SituatieImpozitGenerator::AddUnmappedWarning(output::PdfSection& section, s
     warning.Format().font.color = PdfReport::kWarningText;
 }
 
-void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+int SituatieImpozitGenerator::AddUnmappedRows(const ReportSheet& sheet, int row, std::size_t column,
+                                              std::string_view heading, std::span<const UnmappedTaxBucket> unmapped) {
+    sheet.SetText(row, column, heading);
+    sheet.Style(ReportSheet::Cell(row++, column), {.bold = true});
+    for (const UnmappedTaxBucket& bucket : unmapped) {
+        sheet.SetText(row, column, bucket.tip);
+        sheet.SetValue(row, column + 1, bucket.amount);
+        sheet.FormatMoney(ReportSheet::Cell(row++, column + 1));
+    }
+    return row;
+}
+
+void SituatieImpozitGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                          const SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows) {
     const auto& columns = SituatieImpozitColumns::Lines();
     const auto printed = columns.Printed();
-    const int last_column = static_cast<int>(printed.size());
-    output::XlsxSheet& sheet = workbook.AddSheet(kSheet);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetPaperA4();
-    const int header = XlsxReport::AddFirmHeaderBand(sheet, request, kTitle, last_column);
-    int row = XlsxReport::AddHeading(sheet, header, printed);
-    sheet.SetText(row, 1, kTaxRateCaption);
-    XlsxReport::SetValue(sheet, row++, 2, data.tax_rate_percent);
-    sheet.SetText(row, 1, kAmortisationCaption);
-    XlsxReport::SetValue(sheet, row++, 2, data.amortisation_deductible);
+    const ReportSheet sheet = ReportSheet::Add(workbook, kSheet);
+    const int header = sheet.AddFirmHeaderBand(heading, kTitle, printed.size());
+    int row = sheet.AddHeading(header, printed);
+    // The rate and the deductible amortisation stand above the lines: a caption and its value.
+    sheet.SetText(row, 0, kTaxRateCaption);
+    sheet.SetValue(row++, 1, data.tax_rate_percent);
+    sheet.SetText(row, 0, kAmortisationCaption);
+    sheet.SetValue(row++, 1, data.amortisation_deductible);
     for (const SituatieImpozitRow& line : rows) {
-        XlsxReport::SetCells(sheet, row, printed, columns.PrintedValues(line));
-        if (line.label == kTaxLabel) sheet.Style(output::XlsxRange::Row(row, 1, last_column), {.bold = true});
+        sheet.SetCells(row, printed, columns.PrintedValues(line));
+        if (line.label == kTaxLabel) sheet.Style(ReportSheet::Cells(row, 0, printed.size() - 1), {.bold = true});
         ++row;
     }
-    if (!data.unmapped.empty()) {
-        ++row;
-        sheet.SetText(row, 1, kUnmappedHeading);
-        sheet.Style(output::XlsxRange::Cell(row++, 1), {.bold = true});
-        for (const UnmappedTaxBucket& bucket : data.unmapped) {
-            sheet.SetText(row, 1, bucket.tip);
-            XlsxReport::SetValue(sheet, row, 2, bucket.amount);
-            XlsxReport::FormatMoneyRange(sheet, output::XlsxRange::Cell(row++, 2));
-        }
-    }
-    XlsxReport::SetColumnWidths(sheet, printed, header, row);
-    XlsxReport::FreezeHeader(sheet, header);
+    if (!data.unmapped.empty()) row = AddUnmappedRows(sheet, row + 1, 0, kUnmappedHeading, data.unmapped);
+    sheet.SetColumnWidths(printed, header, row);
+    sheet.FreezeHeader(header);
 }
 
 }  // namespace tallyvane::reports

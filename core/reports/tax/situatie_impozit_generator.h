@@ -30,6 +30,10 @@ struct SituatieImpozitData;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
+class ReportSheet;
+
 class ReportFileWriter;
 
 //! The income-tax statement ("Situație impozit") of a firm that keeps
@@ -82,20 +86,25 @@ public:
     //! Portrait A4: the letterhead, the table of the nine lines without a
     //! heading (the deductibility captions under line 1) and the warning of
     //! the unclassified categories; no signatures.
-    static void BuildPdf(output::PdfDocument& document, const ReportRequest& request,
+    static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                          const repositories::SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows);
     //! The firm's name, the title, the span, the income-tax percentage, the
     //! Saga Web provenance and the staleness warning.
-    static void AddLetterhead(output::PdfSection& section, const ReportRequest& request,
+    static void AddLetterhead(output::PdfSection& section, const ReportHeading& heading,
                               const repositories::SituatieImpozitData& data);
     //! The captions of the three deductibility columns, as a row of the table.
     static void AddCappedHeader(output::PdfTable& table);
     //! The red paragraph that lists the unclassified categories after `lead`; nothing without them.
     static void AddUnmappedWarning(output::PdfSection& section, std::string_view lead,
                                    std::span<const repositories::UnmappedTaxBucket> unmapped);
+    //! The unclassified categories on a sheet from `row` on: the heading in
+    //! bold, then each category with its amount in the next column. Returns
+    //! the row below them.
+    static int AddUnmappedRows(const ReportSheet& sheet, int row, std::size_t column, std::string_view heading,
+                               std::span<const repositories::UnmappedTaxBucket> unmapped);
     //! One sheet: the header band, the headings, the percentage and the
     //! amortisation, the nine lines and the unclassified categories.
-    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                           const repositories::SituatieImpozitData& data, std::span<const SituatieImpozitRow> rows);
 
 private:

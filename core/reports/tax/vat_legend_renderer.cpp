@@ -6,7 +6,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
-#include "core/reports/framework/xlsx_report.h"
+#include "core/reports/framework/report_sheet.h"
 
 namespace tallyvane::reports {
 
@@ -81,21 +81,17 @@ void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<co
 }
 
 //! The sheet, its band and its heading; returns the first row of the lines.
-int SheetTable(output::XlsxWorkbook& workbook, const ReportRequest& request, std::string_view sheet_name,
+int SheetTable(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view sheet_name,
                std::string_view title, const ReportColumns<L>& columns, std::span<const VatLegendLine> lines) {
     const auto printed = columns.Printed();
-    output::XlsxSheet& sheet = workbook.AddSheet(sheet_name);
-    XlsxReport::ApplyDefaultStyles(sheet);
-    sheet.SetLandscape();
-    sheet.SetPaperA4();
-    const int band_end = XlsxReport::AddFirmHeaderBand(sheet, request, title, static_cast<int>(printed.size()));
-    const int first = XlsxReport::AddHeading(sheet, band_end, printed);
+    const ReportSheet sheet = ReportSheet::Add(workbook, sheet_name, ReportSheet::Orientation::kLandscape);
+    const int band_end = sheet.AddFirmHeaderBand(heading, title, printed.size());
+    const int first = sheet.AddHeading(band_end, printed);
     int row = first;
-    for (const VatLegendLine& line : lines) XlsxReport::SetCells(sheet, row++, printed, columns.PrintedValues(line));
-    XlsxReport::AddTotalRow(sheet, row, printed, columns.PrintedValues(VatLegendRenderer::Sum(lines), kLabelSpan),
-                            kLabelSpan);
-    XlsxReport::SetColumnWidths(sheet, printed, first, row);
-    XlsxReport::FreezeHeader(sheet, first - 1);
+    for (const VatLegendLine& line : lines) sheet.SetCells(row++, printed, columns.PrintedValues(line));
+    sheet.AddTotalRow(row, printed, columns.PrintedValues(VatLegendRenderer::Sum(lines), kLabelSpan), kLabelSpan);
+    sheet.SetColumnWidths(printed, first, row);
+    sheet.FreezeHeader(first - 1);
     return first;
 }
 
@@ -167,16 +163,16 @@ void VatLegendRenderer::AppendSimpleToPdf(output::PdfSection& section, std::stri
     Rows(table, SimpleColumns(), lines);
 }
 
-void VatLegendRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void VatLegendRenderer::WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                        std::string_view sheet_name, std::string_view title,
                                        std::span<const VatLegendLine> lines) {
-    SheetTable(workbook, request, sheet_name, title, GroupedColumns(), lines);
+    SheetTable(workbook, heading, sheet_name, title, GroupedColumns(), lines);
 }
 
-void VatLegendRenderer::WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+void VatLegendRenderer::WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                              std::string_view sheet_name, std::string_view title,
                                              std::span<const VatLegendLine> lines) {
-    SheetTable(workbook, request, sheet_name, title, SimpleColumns(), lines);
+    SheetTable(workbook, heading, sheet_name, title, SimpleColumns(), lines);
 }
 
 }  // namespace tallyvane::reports

@@ -14,6 +14,8 @@ class XlsxWorkbook;
 
 namespace tallyvane::reports {
 
+struct ReportHeading;
+
 struct ReportRequest;
 
 //! Lays a finished VAT-code legend out as a table, in the journal's PDF or
@@ -35,10 +37,10 @@ public:
                                   std::span<const VatLegendLine> lines);
     //! A sheet `sheet_name` with the firm's header band, the grouped table and
     //! its total row; an empty legend still gets its headers and a zero total.
-    static void WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void WriteXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                std::string_view sheet_name, std::string_view title,
                                std::span<const VatLegendLine> lines);
-    static void WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportRequest& request,
+    static void WriteSimpleXlsxSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                      std::string_view sheet_name, std::string_view title,
                                      std::span<const VatLegendLine> lines);
 

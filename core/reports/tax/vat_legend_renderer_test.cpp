@@ -13,6 +13,7 @@
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -33,7 +34,7 @@ protected:
     std::string Pdf(const std::vector<VatLegendLine>& lines, bool simple = false) {
         output::PdfDocument document;
         output::PdfSection& section =
-            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+            PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
         section.AddParagraph("Început");
         if (simple) {
             VatLegendRenderer::AppendSimpleToPdf(section, "Recapitulare TVA pe coduri de operațiuni", lines);
@@ -49,9 +50,11 @@ protected:
         const auto path = dir_ / "legend.xlsx";
         ReportFileWriter::WriteXlsxWithLayout(path, [&](output::XlsxWorkbook& workbook) {
             if (simple) {
-                VatLegendRenderer::WriteSimpleXlsxSheet(workbook, request_, "Recapitulare", "Titlu", lines);
+                VatLegendRenderer::WriteSimpleXlsxSheet(workbook, ReportHeading::Of(request_), "Recapitulare", "Titlu",
+                                                        lines);
             } else {
-                VatLegendRenderer::WriteXlsxSheet(workbook, request_, "Recapitulare", "Titlu", lines);
+                VatLegendRenderer::WriteXlsxSheet(workbook, ReportHeading::Of(request_), "Recapitulare", "Titlu",
+                                                  lines);
             }
         });
         return testing::XlsxPackage(path);
@@ -109,7 +112,7 @@ TEST_F(VatLegendRendererTest, GroupedHeaderRepeatsOnEveryPage) {
     for (int i = 0; i < 60; ++i) lines.push_back({"X" + std::to_string(i), "Operațiuni", D("1.00"), D("0.21")});
     output::PdfDocument document;
     output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportRequest{});
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, ReportHeading{});
     VatLegendRenderer::AppendToPdf(section, "Recapitulare", lines);
     const auto path = dir_ / "long.pdf";
     output::PdfRenderer::Save(document, path);
