@@ -57,7 +57,7 @@ ClosingCheckContext ReadContext(const ReportRequest& request, repositories::Tria
     for (const repositories::ChartAccount& account : chart.GetByPrefix(firm, "5311", stop, scope)) {
         common::ThrowIfStopRequested(stop);
         repositories::CashBankRegisterRepository::RegisterResult register_lines =
-            cash_registers.Get(firm, account.code, request.from, request.to, stop, scope);
+            cash_registers.Get(firm, account.code, request.from, request.to, stop, scope, request.balance_cache.get());
         context.cash_ledgers.push_back(CashAccountLedger{.account_code = account.code,
                                                          .account_name = account.name.value_or(std::string()),
                                                          .rows = std::move(register_lines.rows)});

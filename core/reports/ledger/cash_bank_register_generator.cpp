@@ -63,8 +63,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
             int written = 0;
             for (const ChartAccount& account : accounts) {
                 common::ThrowIfStopRequested(stop);
-                const auto read =
-                    services.registers.Get(firm, account.code, request.from, request.to, stop, request.scope.get());
+                const auto read = services.registers.Get(firm, account.code, request.from, request.to, stop,
+                                                         request.scope.get(), request.balance_cache.get());
                 const std::span<const CashBankRow> rows(read.rows);
                 if (LedgerOptions::From(request.options).skip_empty_registers &&
                     IsEmptyRegister(rows, read.opening_balance)) {

@@ -159,7 +159,7 @@ ReportResult RegistruJurnalGenerator::Generate(const ReportRequest& request, con
                 }
                 lines.Append(line);
             },
-            stop, request.scope.get());
+            stop, request.scope.get(), request.balance_cache.get());
         const models::ReportSignatures signatures =
             signatures_.Get(firm, std::string(kSignatureCode), stop, request.scope.get());
 

@@ -64,10 +64,6 @@ public:
         common::RecordSpool::Reader spool_;
     };
 
-    //! A line as one spool record, and back.
-    static std::string Encode(const repositories::RegistruJurnalRow& line);
-    static repositories::RegistruJurnalRow Decode(std::string_view record);
-
 private:
     //! The longest codes met on one side, longest first; a few, since the
     //! widest printed is not always the one of most characters.

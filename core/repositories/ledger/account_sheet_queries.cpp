@@ -1,5 +1,6 @@
 #include "core/repositories/ledger/account_sheet_queries.h"
 
+#include "core/common/record_codec.h"
 #include "core/common/text.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/data/db_row.h"
@@ -101,6 +102,29 @@ AccountSheetQueries::ScheduleAgg AccountSheetQueries::MapAgg(const data::DbRow& 
 AccountSheetQueries::RawMovement AccountSheetQueries::MapRaw(const data::DbRow& row) {
     return {row.GetDateTime(0), TextOrNull(row, 1), TextOrNull(row, 2),
             TextOrNull(row, 3), TextOrNull(row, 4), DbReaderExtensions::GetDecimalLoose(row, 5)};
+}
+
+std::string AccountSheetQueries::RawMovement::Encode(const RawMovement& line) {
+    common::RecordWriter record;
+    record.Int(line.date.time_since_epoch().count())
+        .Text(line.document_number)
+        .Text(line.description)
+        .Text(line.debit_account)
+        .Text(line.credit_account)
+        .Amount(line.amount);
+    return record.Record();
+}
+
+AccountSheetQueries::RawMovement AccountSheetQueries::RawMovement::Decode(std::string_view record) {
+    common::RecordReader fields(record);
+    RawMovement line;
+    line.date = std::chrono::local_time<std::chrono::microseconds>(std::chrono::microseconds(fields.Int()));
+    line.document_number = fields.Text();
+    line.description = fields.Text();
+    line.debit_account = fields.Text();
+    line.credit_account = fields.Text();
+    line.amount = fields.Amount();
+    return line;
 }
 
 std::optional<DeferredAccountRow> AccountSheetQueries::ToScheduleRow(const ScheduleAgg& agg) {

@@ -52,6 +52,10 @@ public:
         common::Decimal amount;
 
         bool operator==(const RawMovement&) const = default;
+
+        //! The line as one spool record, and back.
+        static std::string Encode(const RawMovement& line);
+        static RawMovement Decode(std::string_view record);
     };
 
     //! The two columns that name a ledger line's accounts.

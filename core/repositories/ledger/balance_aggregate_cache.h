@@ -15,6 +15,7 @@
 #include "core/repositories/ledger/current_aggregate.h"
 #include "core/repositories/ledger/current_year_months.h"
 #include "core/repositories/ledger/prior_aggregate.h"
+#include "core/repositories/ledger/span_records.h"
 
 namespace tallyvane::repositories {
 
@@ -35,8 +36,12 @@ namespace tallyvane::repositories {
 //! has its own aggregate, read once per firm, period and selection. The
 //! account sheets of a run that asks for several periods of the firm take
 //! their schedules from the accounts' whole history per month, read once
-//! per firm, selection and account columns. All follow one rule: one load per key, concurrent callers of the key wait
-//! for it, a failed or cancelled load is not kept. Safe for concurrent callers.
+//! per firm, selection and account columns. The registers that list ledger
+//! lines (the account sheets' movements, the journal register, the cash and
+//! bank registers) read the lines of the run's days once per firm and
+//! statement in such a run, and each period takes its slice of them. All
+//! follow one rule: one load per key, concurrent callers of the key wait for
+//! it, a failed or cancelled load is not kept. Safe for concurrent callers.
 class BalanceAggregateCache {
 public:
     //! The days a run covers, both ends included.
@@ -89,6 +94,15 @@ public:
         auto operator<=>(const SheetKey&) const = default;
     };
 
+    //! What one statement's lines over the run's days are of.
+    struct LinesKey {
+        std::string firm;       //!< the firm's IdentityKey
+        std::string statement;  //!< the statement and whatever else shapes its rows ("fise posted", "registru 5311")
+        std::string account_filter;  //!< AccountSelection::CacheToken; empty for all accounts
+
+        auto operator<=>(const LinesKey&) const = default;
+    };
+
     using Aggregates = std::vector<PriorAggregate>;
     using PeriodAggregates = std::vector<CurrentAggregate>;
     //! Reads the aggregate; runs on the calling thread of the first caller.
@@ -96,6 +110,7 @@ public:
     using PeriodLoader = std::function<PeriodAggregates()>;
     using YearLoader = std::function<CurrentYearMonths()>;
     using SheetLoader = std::function<AccountSheetMonths()>;
+    using LinesLoader = std::function<SpanRecords()>;
 
     //! A cache that knows nothing of the run: a year's postings are read up
     //! to the end of the month each period asks for.
@@ -137,6 +152,19 @@ public:
         return account_sheets_.GetOrLoad(key, loader, stop);
     }
 
+    //! A statement's lines over the run's days, under the same rules.
+    std::shared_ptr<const SpanRecords> GetOrLoadSpanLines(const LinesKey& key, const LinesLoader& loader,
+                                                          std::stop_token stop = {}) {
+        return span_lines_.GetOrLoad(key, loader, stop);
+    }
+
+    //! Whether the lines of the period are taken from one read of the run's
+    //! days: only in a run of several periods, and for a period inside the
+    //! run (a period of its own reads its lines once anyway).
+    bool SlicesLines(std::chrono::year_month_day from, std::chrono::year_month_day to) const noexcept {
+        return span_ && span_->several_periods && span_->from <= from && to <= span_->to && from <= to;
+    }
+
     //! Whether the account sheets slice one read of the history: only for a
     //! run of several periods, since a single period reads it once anyway.
     bool SlicesAccountSheets() const noexcept { return span_ && span_->several_periods; }
@@ -162,6 +190,7 @@ private:
     common::LoadOnceMap<PeriodKey, PeriodAggregates> current_periods_;
     common::LoadOnceMap<YearKey, CurrentYearMonths> current_years_;
     common::LoadOnceMap<SheetKey, AccountSheetMonths> account_sheets_;
+    common::LoadOnceMap<LinesKey, SpanRecords> span_lines_;
 };
 
 }  // namespace tallyvane::repositories

@@ -1,9 +1,13 @@
 #include "core/repositories/ledger/cash_bank_register_repository.h"
 
+#include "core/common/record_codec.h"
 #include "core/common/text.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "core/models/firm_info.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/span_lines_query.h"
 
 namespace tallyvane::repositories {
 
@@ -26,11 +30,43 @@ std::optional<std::string> Trimmed(const std::optional<std::string>& text) {
 
 CashBankRegisterRepository::RegisterResult CashBankRegisterRepository::Get(
     const models::FirmInfo& firm, std::string_view account, std::chrono::year_month_day from,
-    std::chrono::year_month_day to, std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    std::chrono::year_month_day to, std::stop_token stop, connection::FirmConnectionScope* scope,
+    BalanceAggregateCache* cache) const {
     const std::string code = common::Trim(account);
     const data::DbDateTime first = data::Midnight(from);
     const data::DbDateTime last = data::Midnight(to);
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (cache != nullptr && cache->SlicesLines(from, to)) {
+        const auto lines = cache->GetOrLoadSpanLines(
+            {.firm = firm.IdentityKey(), .statement = "registru " + code},
+            [&] {
+                const data::DbDateTime run_first = data::Midnight(cache->Span()->from);
+                SpanRecords records = ReadSpanRecords<RawRow>(
+                    lease.Connection(), kSpanJournalSql, &MapSpanRaw,
+                    {{"cont", code}, {"dela", run_first}, {"la", data::Midnight(cache->Span()->to)}}, stop);
+                common::RecordWriter before;
+                before.Amount(GetOpeningBalance(lease.Connection(), code, run_first, stop));
+                records.SetPreface(before.Record());
+                return records;
+            },
+            stop);
+        // The balance before the period is the one before the run moved by
+        // the run's postings before the period.
+        Decimal opening = common::RecordReader(lines->Preface()).Amount();
+        std::vector<RawRow> postings;
+        SpanRows<RawRow>::ForEach(
+            *lines, std::chrono::sys_days(cache->Span()->from), std::chrono::sys_days(to),
+            [&](RawRow&& posting) {
+                if (posting.date >= first) {
+                    postings.push_back(std::move(posting));
+                    return;
+                }
+                if (posting.debits_account) opening += posting.amount;
+                if (posting.credits_account) opening -= posting.amount;
+            },
+            stop);
+        return RegisterResult{.opening_balance = opening, .rows = BuildRows(postings, code, opening)};
+    }
     const Decimal opening = GetOpeningBalance(lease.Connection(), code, first, stop);
     const std::vector<RawRow> postings = GetJournal(lease.Connection(), code, first, last, stop);
     return RegisterResult{.opening_balance = opening, .rows = BuildRows(postings, code, opening)};
@@ -77,6 +113,46 @@ CashBankRegisterRepository::RawRow CashBankRegisterRepository::MapRaw(const data
     raw.exchange_rate = DbReaderExtensions::GetDecimalOrNull(row, 7);
     if (!row.IsDBNull(8)) raw.currency = DbReaderExtensions::GetStringTrimmed(row, 8);
     return raw;
+}
+
+CashBankRegisterRepository::RawRow CashBankRegisterRepository::MapSpanRaw(const data::DbRow& row) {
+    RawRow raw = MapRaw(row);
+    raw.debits_account = DbReaderExtensions::GetInt32Loose(row, 9) != 0;
+    raw.credits_account = DbReaderExtensions::GetInt32Loose(row, 10) != 0;
+    return raw;
+}
+
+std::string CashBankRegisterRepository::RawRow::Encode(const RawRow& row) {
+    common::RecordWriter record;
+    record.Text(row.document_number)
+        .Int(row.date.time_since_epoch().count())
+        .Text(row.description)
+        .Text(row.debit_account)
+        .Text(row.credit_account)
+        .Amount(row.amount)
+        .Amount(row.currency_amount)
+        .Amount(row.exchange_rate)
+        .Text(row.currency)
+        .Int((row.debits_account ? 1 : 0) | (row.credits_account ? 2 : 0));
+    return record.Record();
+}
+
+CashBankRegisterRepository::RawRow CashBankRegisterRepository::RawRow::Decode(std::string_view record) {
+    common::RecordReader fields(record);
+    RawRow row;
+    row.document_number = fields.Text();
+    row.date = data::DbDateTime(std::chrono::microseconds(fields.Int()));
+    row.description = fields.Text();
+    row.debit_account = fields.Text();
+    row.credit_account = fields.Text();
+    row.amount = fields.Amount();
+    row.currency_amount = fields.OptionalAmount();
+    row.exchange_rate = fields.OptionalAmount();
+    row.currency = fields.Text();
+    const std::int64_t sides = fields.Int();
+    row.debits_account = (sides & 1) != 0;
+    row.credits_account = (sides & 2) != 0;
+    return row;
 }
 
 std::vector<CashBankRow> CashBankRegisterRepository::BuildRows(const std::vector<RawRow>& postings,

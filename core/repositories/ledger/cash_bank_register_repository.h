@@ -25,6 +25,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! Reads the register of one treasury account for one period from Saga's
 //! general ledger (registru): the account's balance before the period and
 //! every posting of the period that touches it, as register lines with
@@ -52,6 +54,15 @@ public:
         std::optional<common::Decimal> currency_amount;
         std::optional<common::Decimal> exchange_rate;
         std::optional<std::string> currency;  //!< trailing blanks removed
+        //! Read over a run's days only: the debit side, then the credit side,
+        //! is the register's account as the database compares them (what the
+        //! opening balance of a period within the run adds up).
+        bool debits_account = false;
+        bool credits_account = false;
+
+        //! The posting as one spool record, and back.
+        static std::string Encode(const RawRow& row);
+        static RawRow Decode(std::string_view record);
     };
 
     //! One posting split as the register account sees it.
@@ -66,9 +77,12 @@ public:
 
     //! The register of `account` (trimmed) from `from` to `to`, both inclusive.
     //! Every posting before `from` counts toward the opening balance, whatever its year.
+    //! With the firm's cache of a run of several periods, the account's
+    //! balance before the run and its postings of the run's days are read
+    //! once, and each period's opening balance and lines come from them.
     RegisterResult Get(const models::FirmInfo& firm, std::string_view account, std::chrono::year_month_day from,
                        std::chrono::year_month_day to, std::stop_token stop,
-                       connection::FirmConnectionScope* scope = nullptr) const;
+                       connection::FirmConnectionScope* scope = nullptr, BalanceAggregateCache* cache = nullptr) const;
 
     //! The account's debits less its credits before `from`.
     static common::Decimal GetOpeningBalance(connection::FbConnection& connection, const std::string& account,
@@ -87,6 +101,8 @@ public:
                                      std::string_view register_account);
     //! One row of the period's statement, by column position.
     static RawRow MapRaw(const data::DbRow& row);
+    //! One row of the statement over a run's days.
+    static RawRow MapSpanRaw(const data::DbRow& row);
     //! The register lines of the postings, the running balance starting at `opening_balance`.
     static std::vector<CashBankRow> BuildRows(const std::vector<RawRow>& postings, std::string_view account,
                                               const common::Decimal& opening_balance);
@@ -97,6 +113,11 @@ public:
         "SELECT COALESCE(SUM(suma),0) FROM registru WHERE cont_c = @cont AND data < @dela";
     static constexpr const char* kJournalSql =
         "SELECT ndp, data, explicatie, cont_d, cont_c, suma, suma_val, curs, cod_valuta FROM registru "
+        "WHERE (cont_d = @cont OR cont_c = @cont) AND data >= @dela AND data <= @la ORDER BY data, id_nota, pk";
+    //! The postings of a run's days, with the sides the account is on.
+    static constexpr const char* kSpanJournalSql =
+        "SELECT ndp, data, explicatie, cont_d, cont_c, suma, suma_val, curs, cod_valuta,\n"
+        "  IIF(cont_d = @cont, 1, 0), IIF(cont_c = @cont, 1, 0) FROM registru "
         "WHERE (cont_d = @cont OR cont_c = @cont) AND data >= @dela AND data <= @la ORDER BY data, id_nota, pk";
 
 private:

@@ -6,6 +6,7 @@
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/span_lines_query.h"
 
 namespace tallyvane::repositories {
 
@@ -27,7 +28,7 @@ FiseDeContResult FiseDeContRepository::Get(const models::FirmInfo& firm, year_mo
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     FiseDeContResult result{.accounts = selection.Codes()};
     result.schedule = Schedule(lease.Connection(), firm, selection, from, to, columns, cache, stop);
-    result.movements = ReadMovements(lease.Connection(), selection, result.schedule, from, to, columns, stop);
+    result.movements = Movements(lease.Connection(), firm, selection, result.schedule, from, to, columns, cache, stop);
     return result;
 }
 
@@ -83,6 +84,30 @@ std::vector<DeferredAccountRow> FiseDeContRepository::ScheduleFrom(std::span<con
         if (auto row = AccountSheetQueries::ToScheduleRow(agg)) schedule.push_back(std::move(*row));
     }
     return schedule;
+}
+
+std::vector<DeferredMovementRow> FiseDeContRepository::Movements(
+    connection::FbConnection& connection, const models::FirmInfo& firm, const AccountSelection& selection,
+    std::span<const DeferredAccountRow> schedule, year_month_day from, year_month_day to, MovementColumns columns,
+    BalanceAggregateCache* cache, std::stop_token stop) {
+    if (cache == nullptr || !cache->SlicesLines(from, to))
+        return ReadMovements(connection, selection, schedule, from, to, columns, stop);
+    const BalanceAggregateCache::LinesKey key{
+        .firm = firm.IdentityKey(),
+        .statement = columns == MovementColumns::Resolved ? "fise resolved" : "fise posted",
+        .account_filter = AccountSelection::CacheToken(selection)};
+    const auto lines = cache->GetOrLoadSpanLines(
+        key,
+        [&] {
+            const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection)
+                                                                         : BuildMovementsSql(selection);
+            return ReadSpanRecords<RawMovement>(
+                connection, sql, &AccountSheetQueries::MapRaw,
+                AccountSheetQueries::PeriodParameters(cache->Span()->from, cache->Span()->to), stop);
+        },
+        stop);
+    const auto raw = SpanRows<RawMovement>::Slice(*lines, std::chrono::sys_days(from), std::chrono::sys_days(to), stop);
+    return BuildMovements(raw, schedule, selection);
 }
 
 std::vector<DeferredMovementRow> FiseDeContRepository::ReadMovements(connection::FbConnection& connection,

@@ -68,7 +68,8 @@ public:
     //! path; connection and query failures propagate. With the firm's cache
     //! of a run of several periods, a period of whole months takes its
     //! schedule from the accounts' history per month, read once per firm,
-    //! selection and columns; the movements are always the period's own read.
+    //! selection and columns, and the movements from the lines of the run's
+    //! days, read once per firm, selection and columns.
     FiseDeContResult Get(const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
                          std::span<const std::string> accounts, std::stop_token stop,
                          connection::FirmConnectionScope* scope = nullptr,
@@ -133,6 +134,14 @@ public:
                                                            const AccountSelection& selection);
 
 private:
+    //! The movements of Get: sliced from the firm's cached lines of the run
+    //! when the cache slices the period, else the period's own read.
+    static std::vector<DeferredMovementRow> Movements(connection::FbConnection& connection,
+                                                      const models::FirmInfo& firm, const AccountSelection& selection,
+                                                      std::span<const DeferredAccountRow> schedule,
+                                                      std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                                      MovementColumns columns, BalanceAggregateCache* cache,
+                                                      std::stop_token stop);
     //! The schedule of Get on the lease's connection: sliced from the
     //! firm's cached history when the cache answers the period, else read.
     static std::vector<DeferredAccountRow> Schedule(connection::FbConnection& connection, const models::FirmInfo& firm,

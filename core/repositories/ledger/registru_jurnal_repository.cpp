@@ -3,6 +3,9 @@
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "core/models/firm_info.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/span_lines_query.h"
 
 namespace tallyvane::repositories {
 
@@ -33,8 +36,20 @@ std::vector<RegistruJurnalRow> RegistruJurnalRepository::Get(const models::FirmI
 void RegistruJurnalRepository::Read(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                     std::chrono::year_month_day to,
                                     const std::function<void(RegistruJurnalRow&&)>& sink, std::stop_token stop,
-                                    connection::FirmConnectionScope* scope) const {
+                                    connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (cache != nullptr && cache->SlicesLines(from, to)) {
+        const auto lines = cache->GetOrLoadSpanLines(
+            {.firm = firm.IdentityKey(), .statement = "registru jurnal"},
+            [&] {
+                return ReadSpanRecords<RegistruJurnalRow>(lease.Connection(), kJurnalSql, &MapJurnal,
+                                                          Span(cache->Span()->from, cache->Span()->to), stop);
+            },
+            stop);
+        SpanRows<RegistruJurnalRow>::ForEach(*lines, std::chrono::sys_days(from), std::chrono::sys_days(to), sink,
+                                             stop);
+        return;
+    }
     const auto take = [](void* context, const data::DbRow& row) {
         (*static_cast<const std::function<void(RegistruJurnalRow &&)>*>(context))(MapJurnal(row));
     };

@@ -22,6 +22,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! Reads Saga's general ledger (REGISTRU) for the journal registers, over a
 //! span of days, both ends included: the lines in journal order, the
 //! turnover per pair of accounts, and per month the number of accounting
@@ -38,10 +40,12 @@ public:
                                        std::chrono::year_month_day to, std::stop_token stop,
                                        connection::FirmConnectionScope* scope = nullptr) const;
     //! The same lines handed to `sink` one at a time as they arrive, none
-    //! kept: a year of a large firm's ledger takes no memory here.
+    //! kept: a year of a large firm's ledger takes no memory here. With the
+    //! firm's cache of a run of several periods, the lines of the run's days
+    //! are read once and each period's are handed out from them.
     void Read(const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
               const std::function<void(RegistruJurnalRow&&)>& sink, std::stop_token stop,
-              connection::FirmConnectionScope* scope = nullptr) const;
+              connection::FirmConnectionScope* scope = nullptr, BalanceAggregateCache* cache = nullptr) const;
     //! The turnover per pair of resolved accounts, both sides present and
     //! not blank, ordered by debit account, then credit account.
     std::vector<AccountPairTurnover> GetSintetic(const models::FirmInfo& firm, std::chrono::year_month_day from,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/common/decimal.h"
 #include "core/data/db_value.h"
@@ -24,6 +25,10 @@ struct RegistruJurnalRow {
     std::optional<std::string> entry_type;  //!< tip
 
     bool operator==(const RegistruJurnalRow&) const = default;
+
+    //! The line as one spool record, and back.
+    static std::string Encode(const RegistruJurnalRow& line);
+    static RegistruJurnalRow Decode(std::string_view record);
 };
 
 }  // namespace tallyvane::repositories
