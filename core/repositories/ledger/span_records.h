@@ -67,12 +67,14 @@ public:
     }
     static void ForEach(const SpanRecords& records, std::chrono::sys_days from, std::chrono::sys_days to,
                         const std::function<void(Row&&)>& each, std::stop_token stop = {}) {
-        records.ForEach(from, to, [&](std::string_view record) { each(Row::Decode(record)); }, stop);
+        records.ForEach(
+            from, to, [&](std::string_view record) { each(Row::Decode(record)); }, stop);
     }
     static std::vector<Row> Slice(const SpanRecords& records, std::chrono::sys_days from, std::chrono::sys_days to,
                                   std::stop_token stop = {}) {
         std::vector<Row> rows;
-        ForEach(records, from, to, [&](Row&& row) { rows.push_back(std::move(row)); }, stop);
+        ForEach(
+            records, from, to, [&](Row&& row) { rows.push_back(std::move(row)); }, stop);
         return rows;
     }
 };

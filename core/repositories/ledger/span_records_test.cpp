@@ -50,13 +50,10 @@ TEST(SpanRecordsTest, APeriodGetsTheRecordsOfItsDaysInOrder) {
         const SpanRecords records = Year(memory_limit);
         EXPECT_EQ(records.Spilled(), memory_limit == 0);
         EXPECT_EQ(records.Count(), 6u);
-        for (const Case& c : {Case{Day(1, 1), Day(1, 31), "a|b|C|"},
-                              Case{Day(1, 31), Day(1, 31), "a|b|C|"},
+        for (const Case& c : {Case{Day(1, 1), Day(1, 31), "a|b|C|"}, Case{Day(1, 31), Day(1, 31), "a|b|C|"},
                               Case{Day(2, 1), Day(2, 29), ""},  // a month without lines
-                              Case{Day(2, 1), Day(3, 1), "d|"},
-                              Case{Day(3, 2), Day(12, 30), ""},
-                              Case{Day(12, 1), Day(12, 31), "e||"},
-                              Case{Day(1, 1), Day(12, 31), "a|b|C|d|e||"},
+                              Case{Day(2, 1), Day(3, 1), "d|"}, Case{Day(3, 2), Day(12, 30), ""},
+                              Case{Day(12, 1), Day(12, 31), "e||"}, Case{Day(1, 1), Day(12, 31), "a|b|C|d|e||"},
                               Case{Day(12, 31) + std::chrono::days(1), Day(12, 31) + std::chrono::days(40), ""},
                               Case{Day(3, 1), Day(2, 1), ""}}) {
             SCOPED_TRACE(std::to_string(memory_limit) + " " + c.records);
@@ -93,7 +90,8 @@ TEST(SpanRecordsTest, ThreadsReadOneSpilledSpanAtOnceAndAStopEndsASlice) {
 
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(records.ForEach(Day(1, 1), Day(12, 31), [](std::string_view) {}, stop.get_token()),
+    EXPECT_THROW(records.ForEach(
+                     Day(1, 1), Day(12, 31), [](std::string_view) {}, stop.get_token()),
                  common::OperationCanceled);
 }
 
