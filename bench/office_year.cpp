@@ -1,11 +1,23 @@
 // Office benchmark: an accounting office's year. Every registered report, in
 // every format, month by month over a year, for an office of 200 firms: 150
 // small ones (about 5,000 ledger lines a year), 40 medium (50,000) and 10
-// large (250,000), at the firm concurrency the main window starts with.
-// Prints the wall time, the peak memory and each report key's share of the
-// time spent in generators; asserts nothing.
+// large (250,000), at the firm concurrency the main window starts with, or
+// at each of several side by side. Prints the wall time, the peak memory and
+// each report key's share of the time spent in generators; then, for the
+// registers that list ledger lines, one firm at a time over the office's
+// first firms, their year by months against the same year as one period and
+// against a one-read floor of their own; asserts nothing.
 //
-//   office_year [--firms N] [--concurrency N] [--folder PATH] [--rebuild] [--keep-output]
+//   office_year [--firms N] [--concurrency N[,N...]] [--register-firms N] [--no-office] [--no-registers]
+//               [--folder PATH] [--rebuild] [--keep-output]
+//
+// The registers' figures, per register over the firms measured:
+//   per period  the months, each period a run of its own: every period reads its lines
+//   months      the months as one run: the lines of the year read once and sliced
+//   year        the year as one period
+//   floor       the year's lines fetched once (a year run twice on one cache, the first
+//               less the second) plus the months written from memory (the months run
+//               again on the cache the first months run filled)
 //
 // The office is built once with the Saga fixture builder and kept in the
 // folder (default $TALLYVANE_OFFICE_DIR or /var/tmp/tallyvane-office-<user>,
@@ -36,12 +48,17 @@
 
 #include "bench/bench_command_line.h"
 #include "bench/bench_process.h"
+#include "core/connection/firm_connection_scope.h"
+#include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_installs.h"
 #include "core/models/firm_info.h"
 #include "core/output/files/output_formats.h"
+#include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_repository.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
 #include "testing/connection/saga_test_server.h"
@@ -56,11 +73,18 @@ using namespace tallyvane;
 using Clock = std::chrono::steady_clock;
 using bench::LoadAverage;
 using bench::Seconds;
+using std::chrono::year_month_day;
 
 constexpr const char* kUsage =
-    "usage: office_year [--firms N] [--concurrency N] [--folder PATH] [--rebuild] [--keep-output]\n"
+    "usage: office_year [--firms N] [--concurrency N[,N...]] [--register-firms N] [--no-office] [--no-registers]\n"
+    "                   [--folder PATH] [--rebuild] [--keep-output]\n"
     "  --firms N        run the first N firms of the office only (the same mix of sizes); all 200 by default\n"
-    "  --concurrency N  firms at once; by default what the main window starts with: cores / 2, from 1 to 4\n"
+    "  --concurrency N  firms at once; by default what the main window starts with: cores / 2, from 1 to 4;\n"
+    "                   several (4,8) run the office once at each and print them side by side\n"
+    "  --register-firms N  the registers' figures over the office's first N firms, one at a time (10 by\n"
+    "                   default)\n"
+    "  --no-office      skip the office's run: only the registers' figures\n"
+    "  --no-registers   skip the registers' figures\n"
     "  --folder PATH    where the office is built and kept ($TALLYVANE_OFFICE_DIR or "
     "/var/tmp/tallyvane-office-<user>)\n"
     "  --rebuild        build the office again even when the folder holds it\n"
@@ -212,14 +236,234 @@ struct KeyFigures {
     int failed = 0;
 };
 
+//! What one run of the office took.
+struct OfficeFigures {
+    int concurrency = 0;
+    double wall = 0;
+    double peak_mb = 0;
+    double cpu = 0;
+    double in_generators = 0;
+    int results = 0;
+    int failed = 0;
+};
+
+//! Runs every report over the firms by months, `concurrency` firms at once,
+//! and prints where the time went.
+OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::vector<std::string>& codes,
+                        const std::vector<std::string>& keys, int concurrency, const std::filesystem::path& out) {
+    std::printf("\nrun: %zu firms, %zu reports (", codes.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) std::printf("%s%s", i > 0 ? ", " : "", keys[i].c_str());
+    std::printf("), every format, 12 months of %d, %d firms at once\n", kYear, concurrency);
+    std::printf("load average at start: %s\n", LoadAverage().c_str());
+
+    const run::RunOptions options{.from = std::chrono::year{kYear} / 1 / 1,
+                                  .to = std::chrono::year{kYear} / 12 / 31,
+                                  .report_keys = keys,
+                                  .output_root = out.string(),
+                                  .firm_filter = codes,
+                                  .firm_concurrency = concurrency,
+                                  .granularity = common::PeriodGranularity::Month};
+    std::map<std::string, KeyFigures> by_key;
+    const std::vector<int> class_of = ClassOrder();
+    std::array<double, kClasses.size()> by_class{};
+    std::array<int, kClasses.size()> firms_of_class{};
+    for (const std::string& code : codes) ++firms_of_class[static_cast<std::size_t>(class_of[std::stoul(code) - 1])];
+    std::map<std::string, double> first_result;  // firm code -> seconds into the run
+    OfficeFigures figures{.concurrency = concurrency};
+    bench::ResetPeakMemory();
+    const double cpu_before = bench::CpuSeconds();
+    const auto started = Clock::now();
+    services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
+        KeyFigures& key = by_key[result.request.report_key];
+        const double seconds = Seconds(result.elapsed);
+        key.seconds += seconds;
+        figures.in_generators += seconds;
+        by_class[static_cast<std::size_t>(class_of[std::stoul(result.request.firm->code) - 1])] += seconds;
+        first_result.emplace(result.request.firm->code, Seconds(Clock::now() - started));
+        ++figures.results;
+        if (result.Succeeded()) {
+            ++key.succeeded;
+        } else if (result.status == reports::ReportStatus::Skipped) {
+            ++key.skipped;
+        } else {
+            ++key.failed;
+            if (key.failed <= 3) {
+                std::fprintf(stderr, "  failed: %s %s: %s\n", result.request.firm->code.c_str(),
+                             result.request.report_key.c_str(), result.error.value_or("").c_str());
+            }
+        }
+        return true;
+    });
+    figures.wall = Seconds(Clock::now() - started);
+    figures.cpu = bench::CpuSeconds() - cpu_before;
+    figures.peak_mb = bench::PeakMemoryMb();
+    double last_start = 0;
+    for (const auto& [code, at] : first_result) last_start = std::max(last_start, at);
+
+    const double wall = figures.wall;
+    std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
+                wall / 60, figures.results, figures.peak_mb, LoadAverage().c_str());
+    std::printf(
+        "time inside generators: %.1f s, %.0f%% of the %d workers' time; the rest is the run's own work\n"
+        "(freshness checks, manifest, status matrix) and workers left idle once no firm is left to start\n"
+        "(the last firm gave its first result %.1f s into the run)\n",
+        figures.in_generators, 100 * figures.in_generators / (wall * concurrency), concurrency, last_start);
+    std::printf(
+        "this program's processor time: %.1f s (%.0f%% of the workers' time); the Firebird server's\n"
+        "statements and waiting for a processor take the rest\n",
+        figures.cpu, 100 * figures.cpu / (wall * concurrency));
+    std::printf("\n%-8s %6s %10s %9s\n", "firms", "count", "seconds", "per firm");
+    for (std::size_t c = 0; c < kClasses.size(); ++c) {
+        std::printf("%-8s %6d %10.1f %9.2f\n", kClasses[c].name, firms_of_class[c], by_class[c],
+                    by_class[c] / std::max(1, firms_of_class[c]));
+    }
+    std::printf("\n%-14s %10s %7s %9s %8s %7s %7s\n", "report", "seconds", "share", "per firm", "results", "skipped",
+                "failed");
+    for (const std::string& key : keys) {
+        const KeyFigures& k = by_key[key];
+        figures.failed += k.failed;
+        std::printf("%-14s %10.1f %6.1f%% %9.2f %8d %7d %7d\n", key.c_str(), k.seconds,
+                    figures.in_generators > 0 ? 100 * k.seconds / figures.in_generators : 0.0,
+                    k.seconds / static_cast<double>(std::max<std::size_t>(1, codes.size())), k.succeeded, k.skipped,
+                    k.failed);
+    }
+    return figures;
+}
+
+//! The registers that list ledger lines, whose periods can come from one read of the run's days.
+constexpr std::array<const char*, 7> kRegisters = {"fisa", "rj", "rcasa", "rbanca", "rip", "jc", "facturi"};
+
+//! What one register's passes over the measured firms took, in seconds.
+struct RegisterFigures {
+    double per_period = 0;
+    double months = 0;
+    double year = 0;
+    double months_warm = 0;
+    double year_cold = 0;
+    double year_warm = 0;
+    int failed = 0;
+    int skipped = 0;
+
+    double Floor() const { return std::max(0.0, year_cold - year_warm) + months_warm; }
+};
+
+//! The months of the benchmark's year.
+std::vector<std::pair<year_month_day, year_month_day>> Months() {
+    std::vector<std::pair<year_month_day, year_month_day>> months;
+    for (unsigned m = 1; m <= 12; ++m) {
+        const std::chrono::year_month month = std::chrono::year{kYear} / std::chrono::month{m};
+        months.emplace_back(month / 1, year_month_day(month / std::chrono::last));
+    }
+    return months;
+}
+
+//! One firm's register over `periods`, each with `cache`, or a cache of its
+//! own made by `fresh_cache` when `cache` is null; the seconds it took.
+double Pass(reports::IReportGenerator& generator, reports::ReportRequest request,
+            const std::vector<std::pair<year_month_day, year_month_day>>& periods,
+            const std::shared_ptr<repositories::BalanceAggregateCache>& cache, const std::filesystem::path& folder,
+            RegisterFigures& figures) {
+    const auto started = Clock::now();
+    for (const auto& [from, to] : periods) {
+        request.from = from;
+        request.to = to;
+        request.balance_cache = cache != nullptr
+                                    ? cache
+                                    : std::make_shared<repositories::BalanceAggregateCache>(
+                                          repositories::BalanceAggregateCache::RunSpan{.from = from, .to = to});
+        const reports::ReportResult result = generator.Generate(request, folder.string(), {});
+        if (result.status == reports::ReportStatus::Failed) {
+            if (++figures.failed <= 2)
+                std::fprintf(stderr, "  failed: %s %s: %s\n", request.firm->code.c_str(), request.report_key.c_str(),
+                             result.error.value_or("").c_str());
+        } else if (result.status == reports::ReportStatus::Skipped) {
+            ++figures.skipped;
+        }
+    }
+    const double took = Seconds(Clock::now() - started);
+    std::filesystem::remove_all(folder);
+    return took;
+}
+
+//! The registers' figures over the firms, one firm and one register at a time.
+void MeasureRegisters(const run::SagaReportingServices& services, const std::vector<models::FirmInfoPtr>& firms,
+                      const std::filesystem::path& out) {
+    const std::vector<int> class_of = ClassOrder();
+    std::array<int, kClasses.size()> mix{};
+    for (const auto& firm : firms) ++mix[static_cast<std::size_t>(class_of[std::stoul(firm->code) - 1])];
+    std::printf("\nregisters: %zu firms one at a time (%d small, %d medium, %d large), every format, 12 months of %d\n",
+                firms.size(), mix[0], mix[1], mix[2], kYear);
+    std::printf("load average at start: %s\n", LoadAverage().c_str());
+    const year_month_day first = std::chrono::year{kYear} / 1 / 1;
+    const year_month_day last = std::chrono::year{kYear} / 12 / 31;
+    const std::vector<std::pair<year_month_day, year_month_day>> months = Months();
+    const std::vector<std::pair<year_month_day, year_month_day>> whole_year = {{first, last}};
+    const repositories::BalanceAggregateCache::RunSpan run_of_months{
+        .from = first, .to = last, .several_periods = true};
+    std::map<std::string, RegisterFigures> by_register;
+    for (const models::FirmInfoPtr& listed : firms) {
+        const models::FirmInfoPtr firm = services.Firms().EnrichWithLetterhead(listed, {});
+        for (const char* key : kRegisters) {
+            reports::IReportGenerator* generator = services.Registry().TryGet(key);
+            if (generator == nullptr) continue;
+            RegisterFigures& figures = by_register[key];
+            const reports::ReportRequest request{
+                .firm = firm,
+                .report_key = key,
+                .granularity = common::PeriodGranularity::Month,
+                .scope = std::make_shared<connection::FirmConnectionScope>(services.Connections(), firm)};
+            figures.per_period += Pass(*generator, request, months, nullptr, out / "per-period", figures);
+            auto year_request = request;
+            year_request.granularity = common::PeriodGranularity::Year;
+            figures.year += Pass(*generator, year_request, whole_year, nullptr, out / "year", figures);
+            const auto months_cache = std::make_shared<repositories::BalanceAggregateCache>(run_of_months);
+            figures.months += Pass(*generator, request, months, months_cache, out / "months", figures);
+            figures.months_warm += Pass(*generator, request, months, months_cache, out / "months-warm", figures);
+            const auto year_cache = std::make_shared<repositories::BalanceAggregateCache>(run_of_months);
+            figures.year_cold += Pass(*generator, year_request, whole_year, year_cache, out / "year-cold", figures);
+            figures.year_warm += Pass(*generator, year_request, whole_year, year_cache, out / "year-warm", figures);
+        }
+    }
+    std::printf("\n%-8s %11s %9s %9s %9s %12s %12s %12s %7s %7s\n", "register", "per period", "months", "year", "floor",
+                "months/year", "months/floor", "per period/", "failed", "skipped");
+    std::printf("%-8s %11s %9s %9s %9s %12s %12s %12s\n", "", "s", "s", "s", "s", "(goal 1.3)", "", "months");
+    for (const char* key : kRegisters) {
+        const auto found = by_register.find(key);
+        if (found == by_register.end()) continue;
+        const RegisterFigures& f = found->second;
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        std::printf("%-8s %11.1f %9.1f %9.1f %9.1f %12.2f %12.2f %12.2f %7d %7d\n", key, f.per_period, f.months, f.year,
+                    f.Floor(), ratio(f.months, f.year), ratio(f.months, f.Floor()), ratio(f.per_period, f.months),
+                    f.failed, f.skipped);
+    }
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
+}
+
+//! "4,8" as {4, 8}.
+std::vector<int> Concurrencies(const bench::BenchCommandLine& command_line, int fallback) {
+    const std::string* given = command_line.Option("--concurrency");
+    if (given == nullptr) return {fallback};
+    std::vector<int> values;
+    std::stringstream list(*given);
+    for (std::string item; std::getline(list, item, ',');) {
+        const int value = std::atoi(item.c_str());
+        if (value < 1) command_line.Refuse("'" + *given + "' is not a list of whole numbers above zero");
+        values.push_back(value);
+    }
+    if (values.empty()) command_line.Refuse("--concurrency needs a value");
+    return values;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::BenchCommandLine command_line(argc, argv, kUsage, 0, {"--firms", "--concurrency", "--folder"},
-                                               {"--rebuild", "--keep-output"});
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 0,
+                                               {"--firms", "--concurrency", "--folder", "--register-firms"},
+                                               {"--rebuild", "--keep-output", "--no-office", "--no-registers"});
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int firm_limit = command_line.OptionCount("--firms", 0);
-    const int concurrency = command_line.OptionCount("--concurrency", std::clamp(static_cast<int>(cores / 2), 1, 4));
+    const std::vector<int> concurrencies = Concurrencies(command_line, std::clamp(static_cast<int>(cores / 2), 1, 4));
+    const int register_firms = command_line.OptionCount("--register-firms", 10);
     const std::filesystem::path folder = command_line.Option("--folder") != nullptr
                                              ? std::filesystem::path(*command_line.Option("--folder"))
                                              : DefaultFolder();
@@ -240,100 +484,52 @@ int main(int argc, char** argv) {
     settings.output.file_formats = output::OutputFormats::All();
     const run::SagaReportingServices services(std::move(settings));
 
-    const auto firms = services.Firms().ListFirms({});
+    auto firms = services.Firms().ListFirms({});
+    // The office's order: the size classes spread evenly.
+    std::sort(firms.begin(), firms.end(), [](const auto& a, const auto& b) { return a->code < b->code; });
     std::vector<std::string> codes;
     for (const auto& firm : firms) codes.push_back(firm->code);
-    std::sort(codes.begin(), codes.end());  // the office's order: the size classes spread evenly
     if (firm_limit > 0 && static_cast<std::size_t>(firm_limit) < codes.size())
         codes.resize(static_cast<std::size_t>(firm_limit));
     const std::vector<std::string>& keys = services.Registry().Keys();
+    std::printf("cores (hardware threads): %u\n", cores);
 
-    std::unique_ptr<testing::TempFolder> temporary;
-    std::filesystem::path out;
-    if (command_line.Flag("--keep-output")) {
-        out = std::filesystem::absolute(folder).string() + "-rapoarte";
-        std::filesystem::remove_all(out);
-    } else {
-        temporary = std::make_unique<testing::TempFolder>("tallyvane-office-out");
-        out = temporary->Path();
-    }
-
-    std::printf("run: %zu firms, %zu reports (", codes.size(), keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) std::printf("%s%s", i > 0 ? ", " : "", keys[i].c_str());
-    std::printf("), every format, 12 months of %d, %d firms at once\n", kYear, concurrency);
-    std::printf("cores (hardware threads): %u; load average at start: %s\n", cores, LoadAverage().c_str());
-
-    const run::RunOptions options{.from = std::chrono::year{kYear} / 1 / 1,
-                                  .to = std::chrono::year{kYear} / 12 / 31,
-                                  .report_keys = keys,
-                                  .output_root = out.string(),
-                                  .firm_filter = codes,
-                                  .firm_concurrency = concurrency,
-                                  .granularity = common::PeriodGranularity::Month};
-    std::map<std::string, KeyFigures> by_key;
-    const std::vector<int> class_of = ClassOrder();
-    std::array<double, kClasses.size()> by_class{};
-    std::array<int, kClasses.size()> firms_of_class{};
-    for (const std::string& code : codes) ++firms_of_class[static_cast<std::size_t>(class_of[std::stoul(code) - 1])];
-    std::map<std::string, double> first_result;  // firm code -> seconds into the run
-    double in_generators = 0;
-    int results = 0;
-    bench::ResetPeakMemory();
-    const double cpu_before = bench::CpuSeconds();
-    const auto started = Clock::now();
-    services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
-        KeyFigures& figures = by_key[result.request.report_key];
-        const double seconds = Seconds(result.elapsed);
-        figures.seconds += seconds;
-        in_generators += seconds;
-        by_class[static_cast<std::size_t>(class_of[std::stoul(result.request.firm->code) - 1])] += seconds;
-        first_result.emplace(result.request.firm->code, Seconds(Clock::now() - started));
-        ++results;
-        if (result.Succeeded()) {
-            ++figures.succeeded;
-        } else if (result.status == reports::ReportStatus::Skipped) {
-            ++figures.skipped;
-        } else {
-            ++figures.failed;
-            if (figures.failed <= 3) {
-                std::fprintf(stderr, "  failed: %s %s: %s\n", result.request.firm->code.c_str(),
-                             result.request.report_key.c_str(), result.error.value_or("").c_str());
-            }
-        }
-        return true;
-    });
-    const double wall = Seconds(Clock::now() - started);
-    const double cpu = bench::CpuSeconds() - cpu_before;
-    const double peak = bench::PeakMemoryMb();
-    double last_start = 0;
-    for (const auto& [code, at] : first_result) last_start = std::max(last_start, at);
-
-    std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
-                wall / 60, results, peak, LoadAverage().c_str());
-    std::printf(
-        "time inside generators: %.1f s, %.0f%% of the %d workers' time; the rest is the run's own work\n"
-        "(freshness checks, manifest, status matrix) and workers left idle once no firm is left to start\n"
-        "(the last firm gave its first result %.1f s into the run)\n",
-        in_generators, 100 * in_generators / (wall * concurrency), concurrency, last_start);
-    std::printf(
-        "this program's processor time: %.1f s (%.0f%% of the workers' time); the Firebird server's\n"
-        "statements and waiting for a processor take the rest\n",
-        cpu, 100 * cpu / (wall * concurrency));
-    std::printf("\n%-8s %6s %10s %9s\n", "firms", "count", "seconds", "per firm");
-    for (std::size_t c = 0; c < kClasses.size(); ++c) {
-        std::printf("%-8s %6d %10.1f %9.2f\n", kClasses[c].name, firms_of_class[c], by_class[c],
-                    by_class[c] / std::max(1, firms_of_class[c]));
-    }
-    std::printf("\n%-14s %10s %7s %9s %8s %7s %7s\n", "report", "seconds", "share", "per firm", "results", "skipped",
-                "failed");
     int failed = 0;
-    for (const std::string& key : keys) {
-        const KeyFigures& figures = by_key[key];
-        failed += figures.failed;
-        std::printf("%-14s %10.1f %6.1f%% %9.2f %8d %7d %7d\n", key.c_str(), figures.seconds,
-                    in_generators > 0 ? 100 * figures.seconds / in_generators : 0.0,
-                    figures.seconds / static_cast<double>(std::max<std::size_t>(1, codes.size())), figures.succeeded,
-                    figures.skipped, figures.failed);
+    std::vector<OfficeFigures> runs;
+    if (!command_line.Flag("--no-office")) {
+        for (const int concurrency : concurrencies) {
+            std::unique_ptr<testing::TempFolder> temporary;
+            std::filesystem::path out;
+            if (command_line.Flag("--keep-output")) {
+                out = std::filesystem::absolute(folder).string() + "-rapoarte";
+                std::filesystem::remove_all(out);
+            } else {
+                temporary = std::make_unique<testing::TempFolder>("tallyvane-office-out");
+                out = temporary->Path();
+            }
+            runs.push_back(RunOffice(services, codes, keys, concurrency, out));
+            failed += runs.back().failed;
+        }
+    }
+    if (runs.size() > 1) {
+        std::printf("\n%-14s", "firms at once");
+        for (const OfficeFigures& run : runs) std::printf(" %10d", run.concurrency);
+        std::printf("\n%-14s", "wall, min");
+        for (const OfficeFigures& run : runs) std::printf(" %10.1f", run.wall / 60);
+        std::printf("\n%-14s", "peak MB");
+        for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.peak_mb);
+        std::printf("\n%-14s", "processor, s");
+        for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.cpu);
+        std::printf("\n%-14s", "failed");
+        for (const OfficeFigures& run : runs) std::printf(" %10d", run.failed);
+        std::printf("\n");
+    }
+
+    if (!command_line.Flag("--no-registers")) {
+        std::vector<models::FirmInfoPtr> measured(
+            firms.begin(), firms.begin() + std::min<std::ptrdiff_t>(register_firms, std::ssize(firms)));
+        const testing::TempFolder out("tallyvane-office-registers");
+        MeasureRegisters(services, measured, out.Path());
     }
     return failed > 0 ? 2 : 0;
 }

@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ std::string WithoutTheMoment(const std::filesystem::path& file) {
     static const std::regex kMoments(R"(<dcterms:(created|modified)([^>]*)>[^<]*</dcterms:)");
     std::string entries;
     for (const std::string& name : names) {
-        entries += name + "\n" + std::regex_replace(testing::ReadZipEntry(file, name), kMoments, "<dcterms:$1$2></dcterms:") + "\n";
+        entries += name + "\n" +
+                   std::regex_replace(testing::ReadZipEntry(file, name), kMoments, "<dcterms:$1$2></dcterms:") + "\n";
     }
     return entries;
 }
@@ -96,9 +97,10 @@ TEST(OneReadOfARunTest, EachPeriodsFilesAreThoseOfARunOfThatPeriodAlone) {
         year_month_day from, to;
         common::PeriodGranularity granularity;
     };
-    for (const Case& c : {Case{"luni", year{2025} / 10 / 1, year{2025} / 12 / 31, common::PeriodGranularity::Month},
-                          Case{"trimestre", year{2025} / 1 / 1, year{2025} / 12 / 31, common::PeriodGranularity::Quarter},
-                          Case{"an nou", year{2024} / 11 / 1, year{2025} / 2 / 28, common::PeriodGranularity::Month}}) {
+    for (const Case& c :
+         {Case{"luni", year{2025} / 10 / 1, year{2025} / 12 / 31, common::PeriodGranularity::Month},
+          Case{"trimestre", year{2025} / 1 / 1, year{2025} / 12 / 31, common::PeriodGranularity::Quarter},
+          Case{"an nou", year{2024} / 11 / 1, year{2025} / 2 / 28, common::PeriodGranularity::Month}}) {
         SCOPED_TRACE(c.name);
         const testing::TempFolder together("tallyvane-one-read");
         const testing::TempFolder alone("tallyvane-one-read-alone");
