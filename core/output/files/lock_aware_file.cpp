@@ -6,7 +6,10 @@
 namespace tallyvane::output {
 
 std::filesystem::path LockAwareFile::Write(const std::filesystem::path& path, const WriteProcedure& write) {
-    const std::filesystem::path temporary = ReplaceableFile::WriteTemporary(path, write);
+    return Place(ReplaceableFile::WriteTemporary(path, write), path);
+}
+
+std::filesystem::path LockAwareFile::Place(const std::filesystem::path& temporary, const std::filesystem::path& path) {
     // The name is chosen once the content is complete, so a viewer that opens
     // the old file while the new one is made still sends it to " (2)".
     for (const auto& name : {path, SuffixedPath(path)}) {

@@ -32,6 +32,12 @@ public:
     //! ReplaceableFile::WriteTemporary gives it.
     static std::filesystem::path Write(const std::filesystem::path& path, const WriteProcedure& write);
 
+    //! The second half of Write, for content already in a complete, flushed
+    //! temporary file (ReplaceableFile): gives it `path`, or the suffixed
+    //! name when a viewer holds `path`; where it went. When both are held
+    //! the temporary is removed and LockedFileException thrown.
+    static std::filesystem::path Place(const std::filesystem::path& temporary, const std::filesystem::path& path);
+
     //! "Jurnal.pdf" -> "Jurnal (2).pdf", in the same folder.
     static std::filesystem::path SuffixedPath(const std::filesystem::path& path);
 

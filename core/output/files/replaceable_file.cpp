@@ -108,6 +108,38 @@ void ReplaceableFile::WriteWhole(const std::filesystem::path& target, const Writ
 
 std::filesystem::path ReplaceableFile::WriteTemporary(const std::filesystem::path& target,
                                                       const WriteProcedure& write) {
+    const std::filesystem::path temporary = WriteUnflushed(target, write);
+    Flush(temporary, target);
+    return temporary;
+}
+
+namespace {
+
+//! Runs `step` on the temporary file of `target`: whatever it throws removes
+//! the temporary first, and a failure the full disk caused becomes a DiskFullException.
+template <class Step>
+void OnTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target, Step&& step) {
+    try {
+        step();
+    } catch (const common::OperationCanceled&) {
+        ReplaceableFile::TryDelete(temporary);
+        throw;
+    } catch (const std::exception& error) {
+        // Free space is measured while the partial file still takes its room.
+        const bool full = DiskIsFull(FolderOf(target), error);
+        ReplaceableFile::TryDelete(temporary);
+        if (full) std::throw_with_nested(DiskFullException(ReplaceableFile::DiskFullMessage(target)));
+        throw;
+    } catch (...) {
+        ReplaceableFile::TryDelete(temporary);
+        throw;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ReplaceableFile::WriteUnflushed(const std::filesystem::path& target,
+                                                      const WriteProcedure& write) {
     std::filesystem::path temporary;
     try {
         temporary = CreateTemporary(target);
@@ -116,23 +148,12 @@ std::filesystem::path ReplaceableFile::WriteTemporary(const std::filesystem::pat
         if (SaysNoSpace(error)) std::throw_with_nested(DiskFullException(DiskFullMessage(target)));
         throw;
     }
-    try {
-        write(temporary);
-        FlushToDisk(temporary);
-        return temporary;
-    } catch (const common::OperationCanceled&) {
-        TryDelete(temporary);
-        throw;
-    } catch (const std::exception& error) {
-        // Free space is measured while the partial file still takes its room.
-        const bool full = DiskIsFull(FolderOf(target), error);
-        TryDelete(temporary);
-        if (full) std::throw_with_nested(DiskFullException(DiskFullMessage(target)));
-        throw;
-    } catch (...) {
-        TryDelete(temporary);
-        throw;
-    }
+    OnTemporary(temporary, target, [&] { write(temporary); });
+    return temporary;
+}
+
+void ReplaceableFile::Flush(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    OnTemporary(temporary, target, [&] { FlushToDisk(temporary); });
 }
 
 void ReplaceableFile::Commit(const std::filesystem::path& temporary, const std::filesystem::path& target) {

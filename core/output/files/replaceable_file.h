@@ -51,6 +51,14 @@ public:
     //! propagates, one the full disk caused as a DiskFullException.
     static std::filesystem::path WriteTemporary(const std::filesystem::path& target, const WriteProcedure& write);
 
+    //! WriteTemporary in two steps, for a caller that writes several files
+    //! and lets their flushes overlap: the temporary file with its content,
+    //! not yet flushed (failures as WriteTemporary's)...
+    static std::filesystem::path WriteUnflushed(const std::filesystem::path& target, const WriteProcedure& write);
+    //! ...and its flush, which must succeed before Commit. A failed flush
+    //! removes the temporary and propagates, the full disk's as a DiskFullException.
+    static void Flush(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
     //! Renames a complete temporary file over `target`; when that fails the
     //! temporary is removed and a std::filesystem::filesystem_error thrown.
     static void Commit(const std::filesystem::path& temporary, const std::filesystem::path& target);

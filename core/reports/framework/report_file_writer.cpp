@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
+#include <future>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "core/common/text_case.h"
 #include "core/output/files/lock_aware_file.h"
 #include "core/output/files/output_formats.h"
+#include "core/output/files/replaceable_file.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_metadata.h"
@@ -56,6 +59,72 @@ private:
     }
     std::filesystem::path path_;
     std::FILE* file_;
+};
+
+//! The files of one report: each is written to its temporary file and
+//! flushed to disk in the background while the next one is made, so a report
+//! waits for about one flush rather than one per format; they take their
+//! names in the order they came, each once its flush is done.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles() { Discard(0); }
+
+    void Add(const std::string& target, const output::LockAwareFile::WriteProcedure& write) {
+        const std::filesystem::path temporary = output::ReplaceableFile::WriteUnflushed(target, write);
+        std::future<void> flushed;
+        try {
+            // Deferred (flushed when placed) where no thread can be had.
+            flushed = std::async(std::launch::async | std::launch::deferred,
+                                 [temporary, target] { output::ReplaceableFile::Flush(temporary, target); });
+        } catch (...) {
+            output::ReplaceableFile::TryDelete(temporary);
+            throw;
+        }
+        files_.push_back(File{.target = target, .temporary = temporary, .flushed = std::move(flushed)});
+    }
+
+    //! Names the files in order, adding where each went to `paths`, up to the
+    //! first that fails; that one and every one after it are removed, and its
+    //! failure returned. Nothing is left staged.
+    std::exception_ptr Place(std::vector<std::string>& paths) noexcept {
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            try {
+                files_[i].flushed.get();
+                paths.push_back(output::LockAwareFile::Place(files_[i].temporary, files_[i].target).string());
+            } catch (...) {
+                // A failed flush or naming removed its own temporary file.
+                std::exception_ptr failure = std::current_exception();
+                Discard(i + 1);
+                return failure;
+            }
+        }
+        files_.clear();
+        return nullptr;
+    }
+
+private:
+    struct File {
+        std::string target;
+        std::filesystem::path temporary;
+        std::future<void> flushed;
+    };
+
+    //! Waits for the flushes from `first` on and removes their temporaries.
+    void Discard(std::size_t first) noexcept {
+        for (std::size_t i = first; i < files_.size(); ++i) {
+            try {
+                if (files_[i].flushed.valid()) files_[i].flushed.get();
+            } catch (...) {
+            }
+            output::ReplaceableFile::TryDelete(files_[i].temporary);
+        }
+        files_.clear();
+    }
+
+    std::vector<File> files_;
 };
 
 void AppendLine(std::string& line, const std::vector<std::string>& fields) {
@@ -142,49 +211,56 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
     }
     ReportFileClaims::ClaimForCurrentJob(targets);
     ReportFiles written;
+    StagedFiles staged;
+    std::optional<std::string> warning;
+    std::exception_ptr failure;
     try {
-        if (formats->Has("Csv")) {
-            written.paths.push_back(
-                output::LockAwareFile::Write(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); }).string());
-        }
+        if (formats->Has("Csv")) staged.Add(base + ".csv", [&](const auto& p) { WriteCsv(p, rows, stop); });
         if (formats->Has("Json")) {
-            written.paths.push_back(
-                output::LockAwareFile::Write(base + ".json", [&](const std::filesystem::path& p) {
-                    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-                    if (!out)
-                        throw std::filesystem::filesystem_error("cannot create the JSON file", p,
-                                                                std::make_error_code(std::errc::io_error));
-                    json(out, stop);
-                    out.close();
-                    if (!out)
-                        throw std::filesystem::filesystem_error("cannot write the JSON file", p,
-                                                                std::make_error_code(std::errc::io_error));
-                }).string());
+            staged.Add(base + ".json", [&](const std::filesystem::path& p) {
+                std::ofstream out(p, std::ios::binary | std::ios::trunc);
+                if (!out)
+                    throw std::filesystem::filesystem_error("cannot create the JSON file", p,
+                                                            std::make_error_code(std::errc::io_error));
+                json(out, stop);
+                out.close();
+                if (!out)
+                    throw std::filesystem::filesystem_error("cannot write the JSON file", p,
+                                                            std::make_error_code(std::errc::io_error));
+            });
         }
         if (formats->Has("Xlsx")) {
-            written.paths.push_back(output::LockAwareFile::Write(base + ".xlsx", [&](const std::filesystem::path& p) {
-                                        if (workbook_layout) {
-                                            WriteXlsxWithLayout(p, workbook_layout);
-                                        } else {
-                                            WriteXlsx(p, rows);
-                                        }
-                                    }).string());
+            staged.Add(base + ".xlsx", [&](const std::filesystem::path& p) {
+                if (workbook_layout) {
+                    WriteXlsxWithLayout(p, workbook_layout);
+                } else {
+                    WriteXlsx(p, rows);
+                }
+            });
         }
         if (formats->Has("Pdf")) {
             if (!pdf_writer_) throw std::logic_error("PDF output is enabled but no PDF writer is configured");
-            std::optional<std::string> warning;
-            written.paths.push_back(output::LockAwareFile::Write(base + ".pdf", [&](const std::filesystem::path& p) {
-                                        warning = pdf_writer_->Write(p, *pdf, stop);
-                                    }).string());
-            if (warning && !warning->empty()) written.warnings.push_back(*warning);
+            staged.Add(base + ".pdf",
+                       [&](const std::filesystem::path& p) { warning = pdf_writer_->Write(p, *pdf, stop); });
         }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The formats made before a failure keep their files, as when each was
+    // named as soon as it was made; a failure of an earlier file comes first.
+    if (std::exception_ptr placing = staged.Place(written.paths)) failure = placing;
+    if (!failure) {
+        if (warning && !warning->empty()) written.warnings.push_back(*warning);
+        return written;
+    }
+    try {
+        std::rethrow_exception(failure);
     } catch (const common::OperationCanceled&) {
         throw;
     } catch (const std::exception& e) {
         if (written.paths.empty()) throw;
         std::throw_with_nested(ReportFilesWriteError(e.what(), written.paths));
     }
-    return written;
 }
 
 // ----- CSV ----------------------------------------------------------------------------------------------------
