@@ -5,13 +5,13 @@
 // at each of several side by side. Prints the wall time, the peak memory and
 // each report key's share of the time spent in generators; then, for the
 // registers that list ledger lines, one firm at a time over the office's
-// first firms, their year by months against the same year as one period and
-// against a one-read floor of their own; asserts nothing.
+// first firm of each size, their year by months against the same year as one
+// period and against a one-read floor of their own; asserts nothing.
 //
 //   office_year [--firms N] [--concurrency N[,N...]] [--register-firms N] [--no-office] [--no-registers]
 //               [--folder PATH] [--rebuild] [--keep-output]
 //
-// The registers' figures, per register over the firms measured:
+// The registers' figures, per register and size of firm:
 //   per period  the months, each period a run of its own: every period reads its lines
 //   months      the months as one run: the lines of the year read once and sliced
 //   year        the year as one period
@@ -81,8 +81,8 @@ constexpr const char* kUsage =
     "  --firms N        run the first N firms of the office only (the same mix of sizes); all 200 by default\n"
     "  --concurrency N  firms at once; by default what the main window starts with: cores / 2, from 1 to 4;\n"
     "                   several (4,8) run the office once at each and print them side by side\n"
-    "  --register-firms N  the registers' figures over the office's first N firms, one at a time (10 by\n"
-    "                   default)\n"
+    "  --register-firms N  the registers' figures over the office's first N firms of each size, one at a\n"
+    "                   time (1 by default)\n"
     "  --no-office      skip the office's run: only the registers' figures\n"
     "  --no-registers   skip the registers' figures\n"
     "  --folder PATH    where the office is built and kept ($TALLYVANE_OFFICE_DIR or "
@@ -385,7 +385,8 @@ double Pass(reports::IReportGenerator& generator, reports::ReportRequest request
     return took;
 }
 
-//! The registers' figures over the firms, one firm and one register at a time.
+//! The registers' figures over the firms, one firm and one register at a
+//! time, for each size of firm.
 void MeasureRegisters(const run::SagaReportingServices& services, const std::vector<models::FirmInfoPtr>& firms,
                       const std::filesystem::path& out) {
     const std::vector<int> class_of = ClassOrder();
@@ -400,13 +401,14 @@ void MeasureRegisters(const run::SagaReportingServices& services, const std::vec
     const std::vector<std::pair<year_month_day, year_month_day>> whole_year = {{first, last}};
     const repositories::BalanceAggregateCache::RunSpan run_of_months{
         .from = first, .to = last, .several_periods = true};
-    std::map<std::string, RegisterFigures> by_register;
+    std::map<std::pair<int, std::string>, RegisterFigures> by_register;  // (size class, register)
     for (const models::FirmInfoPtr& listed : firms) {
         const models::FirmInfoPtr firm = services.Firms().EnrichWithLetterhead(listed, {});
+        const int size = class_of[std::stoul(firm->code) - 1];
         for (const char* key : kRegisters) {
             reports::IReportGenerator* generator = services.Registry().TryGet(key);
             if (generator == nullptr) continue;
-            RegisterFigures& figures = by_register[key];
+            RegisterFigures& figures = by_register[{size, key}];
             const reports::ReportRequest request{
                 .firm = firm,
                 .report_key = key,
@@ -424,17 +426,19 @@ void MeasureRegisters(const run::SagaReportingServices& services, const std::vec
             figures.year_warm += Pass(*generator, year_request, whole_year, year_cache, out / "year-warm", figures);
         }
     }
-    std::printf("\n%-8s %11s %9s %9s %9s %12s %12s %12s %7s %7s\n", "register", "per period", "months", "year", "floor",
-                "months/year", "months/floor", "per period/", "failed", "skipped");
-    std::printf("%-8s %11s %9s %9s %9s %12s %12s %12s\n", "", "s", "s", "s", "s", "(goal 1.3)", "", "months");
+    std::printf("\n%-8s %-7s %11s %9s %9s %9s %12s %12s %12s %7s %7s\n", "register", "firms", "per period", "months",
+                "year", "floor", "months/year", "months/floor", "per period/", "failed", "skipped");
+    std::printf("%-8s %-7s %11s %9s %9s %9s %12s %12s %12s\n", "", "", "s", "s", "s", "s", "(goal 1.3)", "", "months");
     for (const char* key : kRegisters) {
-        const auto found = by_register.find(key);
-        if (found == by_register.end()) continue;
-        const RegisterFigures& f = found->second;
-        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        std::printf("%-8s %11.1f %9.1f %9.1f %9.1f %12.2f %12.2f %12.2f %7d %7d\n", key, f.per_period, f.months, f.year,
-                    f.Floor(), ratio(f.months, f.year), ratio(f.months, f.Floor()), ratio(f.per_period, f.months),
-                    f.failed, f.skipped);
+        for (std::size_t size = 0; size < kClasses.size(); ++size) {
+            const auto found = by_register.find({static_cast<int>(size), key});
+            if (found == by_register.end()) continue;
+            const RegisterFigures& f = found->second;
+            const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+            std::printf("%-8s %-7s %11.1f %9.1f %9.1f %9.1f %12.2f %12.2f %12.2f %7d %7d\n", key, kClasses[size].name,
+                        f.per_period, f.months, f.year, f.Floor(), ratio(f.months, f.year), ratio(f.months, f.Floor()),
+                        ratio(f.per_period, f.months), f.failed, f.skipped);
+        }
     }
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
 }
@@ -463,7 +467,7 @@ int main(int argc, char** argv) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int firm_limit = command_line.OptionCount("--firms", 0);
     const std::vector<int> concurrencies = Concurrencies(command_line, std::clamp(static_cast<int>(cores / 2), 1, 4));
-    const int register_firms = command_line.OptionCount("--register-firms", 10);
+    const int register_firms = command_line.OptionCount("--register-firms", 1);
     const std::filesystem::path folder = command_line.Option("--folder") != nullptr
                                              ? std::filesystem::path(*command_line.Option("--folder"))
                                              : DefaultFolder();
@@ -526,8 +530,17 @@ int main(int argc, char** argv) {
     }
 
     if (!command_line.Flag("--no-registers")) {
-        std::vector<models::FirmInfoPtr> measured(
-            firms.begin(), firms.begin() + std::min<std::ptrdiff_t>(register_firms, std::ssize(firms)));
+        // The office's first firms of each size.
+        const std::vector<int> class_of = ClassOrder();
+        std::array<int, kClasses.size()> taken{};
+        std::vector<models::FirmInfoPtr> measured;
+        for (const models::FirmInfoPtr& firm : firms) {
+            int& count = taken[static_cast<std::size_t>(class_of[std::stoul(firm->code) - 1])];
+            if (count < register_firms) {
+                ++count;
+                measured.push_back(firm);
+            }
+        }
         const testing::TempFolder out("tallyvane-office-registers");
         MeasureRegisters(services, measured, out.Path());
     }
