@@ -27,6 +27,7 @@ void LastRunStore::Finish(std::vector<reports::ReportResult> results,
     std::lock_guard lock(mutex_);
     LastRun ended = *last_;
     ended.results = std::move(results);
+    for (reports::ReportResult& result : ended.results) result.request.ReleaseRunResources();
     ended.completed_utc = completed_utc;
     last_ = std::make_shared<const LastRun>(std::move(ended));
 }

@@ -4,7 +4,9 @@
 
 #include <thread>
 
+#include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/run_options.h"
 #include "testing/run/test_report_generator.h"
 
@@ -70,6 +72,28 @@ TEST(LastRunStoreTest, OnlyASucceededResultWithAFileIsKeptOutput) {
         const LastRun run{.results = {ReportResult{.files = c.files, .status = c.status}}};
         EXPECT_EQ(run.KeptOutput(), c.kept) << c.name;
     }
+}
+
+//! A run's results are kept until the next run: they must not keep the
+//! firms' caches (which hold the lines a firm's run read) or their files'
+//! claims alive with them.
+TEST(LastRunStoreTest, AKeptResultHoldsNoneOfItsFirmsRunResources) {
+    auto cache = std::make_shared<repositories::BalanceAggregateCache>();
+    auto claims = std::make_shared<reports::ReportFileClaims>();
+    const std::weak_ptr<repositories::BalanceAggregateCache> cache_alive = cache;
+    const std::weak_ptr<reports::ReportFileClaims> claims_alive = claims;
+    ReportResult result{.files = {"/srv/rapoarte/2025/rj.pdf"}, .status = ReportStatus::Succeeded};
+    result.request = reports::ReportRequest{
+        .firm = Firm("0001"), .report_key = "rj", .balance_cache = std::move(cache), .file_claims = std::move(claims)};
+    LastRunStore store;
+    store.Start("/srv/rapoarte", std::nullopt);
+    store.Finish({std::move(result)}, sys_time<nanoseconds>{});
+    const auto last = store.Last();
+    ASSERT_EQ(last->results.size(), 1u);
+    EXPECT_EQ(last->results[0].request.report_key, "rj");
+    EXPECT_EQ(last->results[0].request.firm->code, "0001");
+    EXPECT_TRUE(cache_alive.expired());
+    EXPECT_TRUE(claims_alive.expired());
 }
 
 TEST(LastRunStoreTest, ReadersOnOtherThreadsSeeWholeRuns) {

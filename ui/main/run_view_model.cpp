@@ -314,7 +314,10 @@ void RunViewModel::ConsumeRun(std::shared_ptr<RunState> state) {
     }
     const std::stop_token stop = state->stop.get_token();
     auto on_result = [&](const ReportResult& result) {
+        // Kept for the whole run and after it: without the firm's caches and
+        // connection, or the results of a large office would hold every firm's.
         state->results.push_back(result);
+        state->results.back().request.ReleaseRunResources();
         ++state->processed;
         switch (result.status) {
             case ReportStatus::Succeeded: ++state->ok; break;

@@ -74,6 +74,17 @@ struct ReportRequest {
     std::shared_ptr<ReportFileClaims> file_claims;
 
     bool operator==(const ReportRequest&) const = default;
+
+    //! Lets go of what only the run needed: the firm's caches (which may hold
+    //! the lines of its whole run), its open connection, the claims on its
+    //! files and the run's operator names. A request kept after its job, as
+    //! the list of a run's results keeps it, then holds none of a firm's data.
+    void ReleaseRunResources() noexcept {
+        balance_cache.reset();
+        scope.reset();
+        activity_operators.reset();
+        file_claims.reset();
+    }
 };
 
 }  // namespace tallyvane::reports
