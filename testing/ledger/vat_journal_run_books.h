@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "testing/ledger/contabil_test_books.h"
+#include "testing/ledger/purchase_journal_books.h"
+#include "testing/ledger/sales_journal_books.h"
 #include "testing/ledger/vat_journal_test_books.h"
 
 namespace tallyvane::repositories::test {
@@ -19,20 +21,6 @@ namespace run_books {
 using testing::SagaCurrencyDocument;
 using testing::SagaDocument;
 using testing::SagaDocumentLine;
-
-inline SagaDocument Purchase(int id, std::chrono::year_month_day date, std::string supplier,
-                             std::vector<SagaDocumentLine> lines, std::string type = "F") {
-    SagaDocument document = test::LineDocument(id, date, std::move(supplier), std::move(lines), "401", "C");
-    document.type = std::move(type);
-    return document;
-}
-
-inline SagaDocument Sale(int id, std::chrono::year_month_day date, std::string client,
-                         std::vector<SagaDocumentLine> lines, std::string type = "F") {
-    SagaDocument document = test::LineDocument(id, date, std::move(client), std::move(lines), "4111", "F");
-    document.type = std::move(type);
-    return document;
-}
 
 template <class Document>
 Document UnderVatOnReceipt(Document document) {
@@ -46,41 +34,10 @@ Document LockedOn(Document document, std::chrono::year_month_day lock) {
     return document;
 }
 
-//! A document in euro of `partner`, its lines in lei (sales) or with their
-//! VAT in lei at `rate` lei (purchases), booked on `root`.`partner`.
-inline SagaCurrencyDocument InEuro(int id, std::chrono::year_month_day date, std::string partner,
-                                   std::vector<SagaDocumentLine> lines, const std::string& root, std::string type = "F",
-                                   testing::Rate4 rate = 49750) {
-    SagaCurrencyDocument document;
-    document.id = id;
-    document.number = "E" + std::to_string(id);
-    document.date = date;
-    document.due = date;
-    document.partner_code = partner;
-    document.partner_name = "Partener " + partner;
+//! The document of another type.
+template <class Document>
+Document OfType(Document document, std::string type) {
     document.type = std::move(type);
-    document.rate = rate;
-    document.vat_rate = rate;
-    document.account = root + "." + partner;
-    for (const SagaDocumentLine& line : lines) document.total += line.value + line.vat;
-    document.lines = std::move(lines);
-    return document;
-}
-
-inline SagaCurrencyDocument Associated(int id, std::chrono::year_month_day date, std::string supplier, Bani total,
-                                       Bani vat, std::optional<int> linked = std::nullopt) {
-    SagaCurrencyDocument document;
-    document.id = id;
-    document.number = "A" + std::to_string(id);
-    document.date = date;
-    document.due = date;
-    document.partner_code = std::move(supplier);
-    document.total = total;
-    document.value_lei = total;
-    document.vat = vat;
-    document.rate = 10000;
-    document.account = "401." + document.partner_code;
-    document.linked_invoice = linked;
     return document;
 }
 
@@ -88,7 +45,9 @@ inline SagaCurrencyDocument Associated(int id, std::chrono::year_month_day date,
 
 //! Firm 0001 "Perioade TVA SRL", read month by month from November 2023 to
 //! February 2024; December has no document at all. Suppliers and clients:
-//! 00001 domestic, 00002 outside the EU ("E"), 00003 within it ("I").
+//! 00001 domestic; suppliers 00002 outside the EU ("E") and 00003 within it
+//! ("I"); clients 00002 within the EU and 00003 outside it, 00002 the one of
+//! every sale in euro.
 //!
 //! Purchases in lei:
 //!   1   10 October, VAT on receipt, 19 % 1000.00 + 190.00: 500.00 paid in November, 690.00 in January
@@ -111,15 +70,21 @@ inline SagaCurrencyDocument Associated(int id, std::chrono::year_month_day date,
 //! type "X"; 404 10 February of type "E"
 inline testing::SagaInstallationData VatJournalRunBooks() {
     using namespace run_books;
+    using sales_books::Document;
+    using sales_books::Export;
+    using sales_books::With;
     using std::chrono::year_month_day;
+    using test::Associated;
+    using test::CurrencyPurchase;
+    using test::Purchase;
 
     testing::SagaFirm firm = test::NamedFirm(1, "Perioade TVA SRL");
     firm.suppliers = {test::KindPartner("00001", "Intern SRL", std::nullopt, "401"),
                       test::KindPartner("00002", "Extern LLC", "E", "401"),
                       test::KindPartner("00003", "Intra GmbH", "I", "401")};
     firm.clients = {test::KindPartner("00001", "Alfa SRL", std::nullopt, "4111"),
-                    test::KindPartner("00002", "Beta LLC", "E", "4111"),
-                    test::KindPartner("00003", "Gamma GmbH", "I", "4111")};
+                    test::KindPartner("00002", "Beta GmbH", "I", "4111"),
+                    test::KindPartner("00003", "Gamma LLC", "E", "4111")};
     const auto day = [](int y, unsigned m, unsigned d) { return Ymd(y, m, d); };
     const year_month_day locked_in_december = day(2023, 12, 15);
     const year_month_day december_end = day(2023, 12, 31);
@@ -129,8 +94,8 @@ inline testing::SagaInstallationData VatJournalRunBooks() {
         Purchase(2, day(2023, 11, 5), "00002", {DocumentLine("371", 10000, 19, 1900), DocumentLine("628", 5000, 0, 0)}),
         LockedOn(UnderVatOnReceipt(Purchase(3, day(2023, 11, 20), "00001", {DocumentLine("371", 20000, 9, 1800)})),
                  locked_in_december),
-        Purchase(4, day(2023, 11, 25), "00001", {DocumentLine("371", 10000, 19, 1900)}, "N"),
-        Purchase(5, day(2023, 11, 25), "00001", {DocumentLine("371", 10000, 19, 1900)}, "A"),
+        OfType(Purchase(4, day(2023, 11, 25), "00001", {DocumentLine("371", 10000, 19, 1900)}), "N"),
+        OfType(Purchase(5, day(2023, 11, 25), "00001", {DocumentLine("371", 10000, 19, 1900)}), "A"),
         Purchase(6, day(2024, 1, 8), "00001",
                  {DocumentLine("371", 30000, 19, 5700), DocumentLine("6022", 10000, 19, 1900, "N50"),
                   DocumentLine("628", 4000, 0, 0)}),
@@ -138,15 +103,16 @@ inline testing::SagaInstallationData VatJournalRunBooks() {
         UnderVatOnReceipt(Purchase(8, day(2024, 2, 1), "00001", {DocumentLine("371", 10000, 19, 1900)})),
         Purchase(9, day(2024, 2, 29), "00003",
                  {DocumentLine("371", 10000, 19, 1900), DocumentLine("371", 5000, 9, 450)}),
-        Purchase(10, day(2024, 1, 12), "00001", {DocumentLine("371", 50000, 19, 9500)}, "T"),
+        OfType(Purchase(10, day(2024, 1, 12), "00001", {DocumentLine("371", 50000, 19, 9500)}), "T"),
     };
     firm.currency_purchases = {
-        InEuro(101, day(2023, 11, 15), "00003", {DocumentLine("371", 10000, 19, 9450)}, "401"),
+        CurrencyPurchase(101, day(2023, 11, 15), "00003", 49750, {DocumentLine("371", 10000, 19, 9450)}),
         UnderVatOnReceipt(
-            InEuro(102, day(2023, 10, 12), "00003", {DocumentLine("371", 2000, 19, 1900)}, "401", "F", 50000)),
-        LockedOn(InEuro(103, day(2024, 1, 10), "00003", {DocumentLine("371", 10000, 19, 9450)}, "401"), december_end),
-        InEuro(104, day(2023, 11, 16), "00003", {DocumentLine("371", 10000, 19, 9450)}, "401", "n"),
-        InEuro(105, day(2024, 2, 14), "00003", {DocumentLine("371", 10000, 19, 9450)}, "401", "T"),
+            CurrencyPurchase(102, day(2023, 10, 12), "00003", 50000, {DocumentLine("371", 2000, 19, 1900)})),
+        LockedOn(CurrencyPurchase(103, day(2024, 1, 10), "00003", 49750, {DocumentLine("371", 10000, 19, 9450)}),
+                 december_end),
+        OfType(CurrencyPurchase(104, day(2023, 11, 16), "00003", 49750, {DocumentLine("371", 10000, 19, 9450)}), "n"),
+        OfType(CurrencyPurchase(105, day(2024, 2, 14), "00003", 49750, {DocumentLine("371", 10000, 19, 9450)}), "T"),
     };
     firm.associated_purchases = {
         Associated(201, day(2023, 11, 5), "00003", 119000, 19000, 101),
@@ -154,19 +120,20 @@ inline testing::SagaInstallationData VatJournalRunBooks() {
         UnderVatOnReceipt(Associated(203, day(2023, 10, 1), "00001", 12100, 2100)),
     };
     firm.sales = {
-        Sale(301, day(2023, 11, 3), "00003", {DocumentLine("704", 50000, 19, 9500), DocumentLine("707", 8000, 0, 0)}),
-        UnderVatOnReceipt(Sale(302, day(2023, 10, 15), "00001", {DocumentLine("704", 50000, 19, 9500)})),
-        Sale(303, day(2023, 11, 21), "00001", {DocumentLine("707", 10000, 0, 0)}, "A"),
-        Sale(304, day(2023, 11, 22), "00001", {DocumentLine("707", 10000, 0, 0)}, "n"),
-        UnderVatOnReceipt(Sale(305, day(2023, 11, 30), "00001", {DocumentLine("704", 10000, 19, 1900)})),
-        Sale(306, day(2024, 1, 2), "00002", {DocumentLine("707", 10000, 0, 0), DocumentLine("704", 6000, 0, 0)}),
-        Sale(307, day(2024, 2, 28), "00001", {DocumentLine("704", 10000, 19, 1900)}),
+        Document(301, day(2023, 11, 3), "00003",
+                 {DocumentLine("704", 50000, 19, 9500), DocumentLine("707", 8000, 0, 0)}),
+        UnderVatOnReceipt(Document(302, day(2023, 10, 15), "00001", {DocumentLine("704", 50000, 19, 9500)})),
+        With(Document(303, day(2023, 11, 21), "00001", {DocumentLine("707", 10000, 0, 0)}), "A"),
+        With(Document(304, day(2023, 11, 22), "00001", {DocumentLine("707", 10000, 0, 0)}), "n"),
+        UnderVatOnReceipt(Document(305, day(2023, 11, 30), "00001", {DocumentLine("704", 10000, 19, 1900)})),
+        Document(306, day(2024, 1, 2), "00002", {DocumentLine("707", 10000, 0, 0), DocumentLine("704", 6000, 0, 0)}),
+        Document(307, day(2024, 2, 28), "00001", {DocumentLine("704", 10000, 19, 1900)}),
     };
     firm.export_sales = {
-        InEuro(401, day(2023, 11, 6), "00003", {DocumentLine("707", 4975, 0, 0)}, "4111"),
-        LockedOn(InEuro(402, day(2024, 1, 15), "00003", {DocumentLine("707", 10000, 0, 0)}, "4111"), december_end),
-        InEuro(403, day(2024, 2, 20), "00003", {DocumentLine("707", 10000, 0, 0)}, "4111", "X"),
-        InEuro(404, day(2024, 2, 10), "00002", {DocumentLine("707", 10000, 0, 0)}, "4111", "E"),
+        Export(401, day(2023, 11, 6), "F", {DocumentLine("707", 4975, 0, 0)}),
+        LockedOn(Export(402, day(2024, 1, 15), "F", {DocumentLine("707", 10000, 0, 0)}), december_end),
+        Export(403, day(2024, 2, 20), "X", {DocumentLine("707", 10000, 0, 0)}),
+        Export(404, day(2024, 2, 10), "E", {DocumentLine("707", 10000, 0, 0)}),
     };
     firm.settlements = {
         {1, 1, 1, day(2023, 11, 20), 50000},  {2, 2, 1, day(2024, 1, 10), 69000},

@@ -102,31 +102,32 @@ constexpr int kMainLockOrdinal = 36;
 constexpr int kIntraLockOrdinal = 14;
 constexpr int kAsociereLockOrdinal = 13;
 
-//! A read over a run's days also takes each group's invoice day, after the
-//! columns its map reads, and orders the groups by it first: an invoice's
-//! groups keep their order.
-std::string ByDay(bool by_day) { return by_day ? ", i.data" : ""; }
-std::string DayFirst(bool by_day) { return by_day ? "i.data, " : ""; }
+//! Groups of the lines of the invoices `which` picks among those the
+//! journal keeps: `columns` and the base and VAT of each group by `group`,
+//! by invoice and within one in the order `order` gives. With `by_day`, for
+//! a read over a run's days, each group's invoice day after what its map
+//! reads, and the groups by that day first: an invoice's keep their order.
+std::string GroupSql(const std::string& columns, const std::string& which, const std::string& group,
+                     const std::string& order, bool by_day) {
+    const std::string day = by_day ? ", i.data" : "";
+    return "SELECT " + columns + ",\n       COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS Tva" +
+           day + "\n" + kPurchaseFrom + which + "GROUP BY " + group + day + "\nORDER BY " + (by_day ? "i.data, " : "") +
+           "i.id_intrare, " + order;
+}
 
 //! Invoices not under VAT on receipt of suppliers with a partner kind: the
 //! ones Saga files under column codes.
 std::string CodeSliceSql(bool by_day) {
-    return "SELECT i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont,\n"
-           "       COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS Tva" +
-           ByDay(by_day) + "\n" + kPurchaseFrom +
-           "  AND (i.tvai IS NULL OR i.tvai <> 1) AND f.tip_tert IS NOT NULL AND TRIM(f.tip_tert) <> ''\n"
-           "GROUP BY i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont" +
-           ByDay(by_day) + "\nORDER BY " + DayFirst(by_day) + "i.id_intrare, d.tva_art DESC, d.cont";
+    return GroupSql("i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont",
+                    "  AND (i.tvai IS NULL OR i.tvai <> 1) AND f.tip_tert IS NOT NULL AND TRIM(f.tip_tert) <> ''\n",
+                    "i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont", "d.tva_art DESC, d.cont", by_day);
 }
 
 //! Every other invoice: by rate and deductibility code.
 std::string DeductibilitySliceSql(bool by_day) {
-    return "SELECT i.id_intrare, d.tva_art, d.tip_ded, COALESCE(SUM(d.valoare), 0) AS Baza, "
-           "COALESCE(SUM(d.tva_ded), 0) AS Tva" +
-           ByDay(by_day) + "\n" + kPurchaseFrom +
-           "  AND (i.tvai = 1 OR f.tip_tert IS NULL OR TRIM(f.tip_tert) = '')\n"
-           "GROUP BY i.id_intrare, d.tva_art, d.tip_ded" +
-           ByDay(by_day) + "\nORDER BY " + DayFirst(by_day) + "i.id_intrare, d.tva_art DESC, d.tip_ded";
+    return GroupSql("i.id_intrare, d.tva_art, d.tip_ded",
+                    "  AND (i.tvai = 1 OR f.tip_tert IS NULL OR TRIM(f.tip_tert) = '')\n",
+                    "i.id_intrare, d.tva_art, d.tip_ded", "d.tva_art DESC, d.tip_ded", by_day);
 }
 
 const std::string kCodeSliceSql = CodeSliceSql(false);
@@ -257,30 +258,31 @@ const DeductibilitySliceStatement kDeductibilitySlices{
     vat_journal::ByDay(&JurnalCumparariRepository::MapDeductibilitySlice, kDeductibilitySliceDayOrdinal),
     &Parameters};
 
-const IntraStatement kIntra{"jc intrd",
-                            kIntraSql,
-                            &JurnalCumparariRepository::MapIntraSlice,
-                            kIntraRunSql,
-                            [](const data::DbRow& row) {
-                                JurnalCumparariRepository::IntraSlice slice =
-                                    JurnalCumparariRepository::MapIntraSlice(row);
-                                const std::chrono::year_month_day day = slice.invoice_date;
-                                const bool cash_vat = slice.tvai == 1;
-                                return Dated(row, std::move(slice), day, cash_vat, kIntraLockOrdinal);
-                            },
-                            &Parameters};
+//! A document in a currency or an associated one of a run's read: `map`
+//! reads it, the statement its lock date at `lock_ordinal`.
+template <class Slice, Slice (*map)(const data::DbRow&), int lock_ordinal>
+vat_journal::SpanRow<Slice> DatedSlice(const data::DbRow& row) {
+    Slice slice = map(row);
+    const std::chrono::year_month_day day = slice.invoice_date;
+    const bool cash_vat = slice.tvai == 1;
+    return Dated(row, std::move(slice), day, cash_vat, lock_ordinal);
+}
+
+const IntraStatement kIntra{
+    "jc intrd",
+    kIntraSql,
+    &JurnalCumparariRepository::MapIntraSlice,
+    kIntraRunSql,
+    &DatedSlice<JurnalCumparariRepository::IntraSlice, &JurnalCumparariRepository::MapIntraSlice, kIntraLockOrdinal>,
+    &Parameters};
 
 AsociereStatement AsociereOf(bool currency_purchases) {
     return {currency_purchases ? "jc asociere" : "jc asociere fara intrd",
             currency_purchases ? kAsociereSql : kAsociereWithoutIntrdSql,
             &JurnalCumparariRepository::MapAsociereSlice,
             currency_purchases ? kAsociereRunSql : kAsociereWithoutIntrdRunSql,
-            [](const data::DbRow& row) {
-                JurnalCumparariRepository::AsociereSlice slice = JurnalCumparariRepository::MapAsociereSlice(row);
-                const std::chrono::year_month_day day = slice.invoice_date;
-                const bool cash_vat = slice.tvai == 1;
-                return Dated(row, std::move(slice), day, cash_vat, kAsociereLockOrdinal);
-            },
+            &DatedSlice<JurnalCumparariRepository::AsociereSlice, &JurnalCumparariRepository::MapAsociereSlice,
+                        kAsociereLockOrdinal>,
             &Parameters};
 }
 

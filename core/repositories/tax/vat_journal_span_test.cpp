@@ -59,6 +59,14 @@ std::vector<std::string> Records(const std::vector<Row>& rows) {
 
 class VatJournalRunTest : public testing::BooksTest<&VatJournalRunBooks> {
 protected:
+    //! The read `method` of `repository` makes of the books' firm.
+    template <class Row, class Repository, class Method>
+    static Read<Row> ReadOf(const char* name, const Repository& repository, Method method) {
+        return {name, [&repository, method](year_month_day from, year_month_day to, BalanceAggregateCache* cache) {
+                    return (repository.*method)(*Firm(), from, to, {}, nullptr, cache);
+                }};
+    }
+
     //! A cache as a run of the four months makes it for the firm.
     static std::unique_ptr<BalanceAggregateCache> RunCache() {
         return std::make_unique<BalanceAggregateCache>(BalanceAggregateCache::RunSpan{
@@ -67,27 +75,18 @@ protected:
 
     std::vector<Read<JurnalCumparariRow>> PurchaseReads() const {
         using R = JurnalCumparariRepository;
-        const auto read = [this](auto method) {
-            return [this, method](year_month_day from, year_month_day to, BalanceAggregateCache* cache) {
-                return (purchases_.*method)(*Firm(), from, to, {}, nullptr, cache);
-            };
-        };
-        return {{"in lei", read(&R::Get)},
-                {"in a currency", read(&R::GetIntraCommunity)},
-                {"associated", read(&R::GetAsociere)}};
+        return {ReadOf<JurnalCumparariRow>("in lei", purchases_, &R::Get),
+                ReadOf<JurnalCumparariRow>("in a currency", purchases_, &R::GetIntraCommunity),
+                ReadOf<JurnalCumparariRow>("associated", purchases_, &R::GetAsociere)};
     }
 
     std::vector<Read<FacturaVanzareRow>> SalesReads() const {
         using R = FacturiVanzareRepository;
-        const auto read = [this](auto method) {
-            return [this, method](year_month_day from, year_month_day to, BalanceAggregateCache* cache) {
-                return (sales_.*method)(*Firm(), from, to, {}, nullptr, cache);
-            };
-        };
-        return {{"in lei", read(&R::Get)},
-                {"in a currency", read(&R::GetExportInvoices)},
-                {"self-invoices in lei", read(&R::GetReverseChargeSelfInvoices)},
-                {"self-invoices in a currency", read(&R::GetArt307ReverseChargeSelfInvoices)}};
+        return {
+            ReadOf<FacturaVanzareRow>("in lei", sales_, &R::Get),
+            ReadOf<FacturaVanzareRow>("in a currency", sales_, &R::GetExportInvoices),
+            ReadOf<FacturaVanzareRow>("self-invoices in lei", sales_, &R::GetReverseChargeSelfInvoices),
+            ReadOf<FacturaVanzareRow>("self-invoices in a currency", sales_, &R::GetArt307ReverseChargeSelfInvoices)};
     }
 
     //! Each month's rows of every read from the run's cache are those of the
