@@ -227,18 +227,6 @@ data::DbParameters DelaLa(std::chrono::year_month_day from, std::chrono::year_mo
     return {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
 }
 
-//! A document of a run's read, kept by the periods up to whose end it comes
-//! while `carried`, by the rest from its day; with a lock ordinal, by none
-//! that starts after its lock date.
-vat_journal::SpanRow<Row> Dated(const data::DbRow& row, Row document, bool carried, int lock_ordinal = -1) {
-    vat_journal::SpanRow<Row> spanned;
-    spanned.date = data::Midnight(document.invoice_date);
-    spanned.carried = carried;
-    if (lock_ordinal >= 0) spanned.lock = DbReaderExtensions::GetDateOrNull(row, lock_ordinal);
-    spanned.row = std::move(document);
-    return spanned;
-}
-
 using InvoiceStatement = vat_journal::DocumentStatement<Row>;
 using ExemptStatement = vat_journal::DocumentStatement<FacturiVanzareRepository::ExemptDetail>;
 
@@ -250,7 +238,7 @@ const InvoiceStatement kJournal{"jv iesiri",
                                 [](const data::DbRow& row) {
                                     Row invoice = FacturiVanzareRepository::MapInvoice(row);
                                     const bool carried = invoice.is_tva_incasare;
-                                    return Dated(row, std::move(invoice), carried);
+                                    return vat_journal::Dated(std::move(invoice), carried);
                                 },
                                 &LaDela};
 
@@ -260,8 +248,9 @@ const InvoiceStatement kExportJournal{"jv export",
                                       &FacturiVanzareRepository::MapInvoice,
                                       kExportJournalRunSql,
                                       [](const data::DbRow& row) {
-                                          return Dated(row, FacturiVanzareRepository::MapInvoice(row), false,
-                                                       kExportLockOrdinal);
+                                          return vat_journal::Dated(
+                                              FacturiVanzareRepository::MapInvoice(row), false,
+                                              DbReaderExtensions::GetDateOrNull(row, kExportLockOrdinal));
                                       },
                                       &DelaLa};
 
@@ -270,16 +259,18 @@ const InvoiceStatement kReverseCharge{
     kReverseChargeSql,
     &FacturiVanzareRepository::MapReverseCharge,
     kReverseChargeSql,
-    [](const data::DbRow& row) { return Dated(row, FacturiVanzareRepository::MapReverseCharge(row), false); },
+    [](const data::DbRow& row) { return vat_journal::Dated(FacturiVanzareRepository::MapReverseCharge(row), false); },
     &DelaLa};
 
-const InvoiceStatement kArt307ReverseCharge{
-    "jv taxare inversa intrd",
-    kArt307Sql,
-    &FacturiVanzareRepository::MapArt307ReverseCharge,
-    kArt307Sql,
-    [](const data::DbRow& row) { return Dated(row, FacturiVanzareRepository::MapArt307ReverseCharge(row), false); },
-    &DelaLa};
+const InvoiceStatement kArt307ReverseCharge{"jv taxare inversa intrd",
+                                            kArt307Sql,
+                                            &FacturiVanzareRepository::MapArt307ReverseCharge,
+                                            kArt307Sql,
+                                            [](const data::DbRow& row) {
+                                                return vat_journal::Dated(
+                                                    FacturiVanzareRepository::MapArt307ReverseCharge(row), false);
+                                            },
+                                            &DelaLa};
 
 const ExemptStatement kExempt{"jv iesiri scutiri",
                               kExemptSql,

@@ -210,20 +210,6 @@ data::DbParameters Parameters(std::chrono::year_month_day from, std::chrono::yea
     return {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}, {"dlock", data::Midnight(from)}};
 }
 
-//! A document of a run's read, kept by the periods up to whose end it
-//! comes while it is under VAT on receipt, by the rest from its day; by
-//! none that starts after its lock date.
-template <class Document>
-vat_journal::SpanRow<Document> Dated(const data::DbRow& row, Document document, std::chrono::year_month_day day,
-                                     bool cash_vat, int lock_ordinal) {
-    vat_journal::SpanRow<Document> spanned;
-    spanned.date = data::Midnight(day);
-    spanned.carried = cash_vat;
-    spanned.lock = DbReaderExtensions::GetDateOrNull(row, lock_ordinal);
-    spanned.row = std::move(document);
-    return spanned;
-}
-
 using InvoiceStatement = vat_journal::DocumentStatement<Row>;
 using CodeSliceStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::SupplierCodeSlice>;
 using DeductibilitySliceStatement =
@@ -231,15 +217,18 @@ using DeductibilitySliceStatement =
 using IntraStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::IntraSlice>;
 using AsociereStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::AsociereSlice>;
 
+//! An invoice under VAT on receipt comes into the periods after its day;
+//! none comes into one that starts after its lock date.
 const InvoiceStatement kInvoices{"jc intrari",
                                  kMainSql,
                                  &JurnalCumparariRepository::MapRow,
                                  kMainRunSql,
                                  [](const data::DbRow& row) {
                                      Row invoice = JurnalCumparariRepository::MapRow(row);
-                                     const std::chrono::year_month_day day = invoice.invoice_date;
                                      const bool cash_vat = invoice.is_tva_incasare;
-                                     return Dated(row, std::move(invoice), day, cash_vat, kMainLockOrdinal);
+                                     return vat_journal::Dated(
+                                         std::move(invoice), cash_vat,
+                                         DbReaderExtensions::GetDateOrNull(row, kMainLockOrdinal));
                                  },
                                  &Parameters};
 
@@ -259,13 +248,13 @@ const DeductibilitySliceStatement kDeductibilitySlices{
     &Parameters};
 
 //! A document in a currency or an associated one of a run's read: `map`
-//! reads it, the statement its lock date at `lock_ordinal`.
+//! reads it, the statement its lock date at `lock_ordinal`. One under VAT
+//! on receipt comes into the periods after its day.
 template <class Slice, Slice (*map)(const data::DbRow&), int lock_ordinal>
 vat_journal::SpanRow<Slice> DatedSlice(const data::DbRow& row) {
     Slice slice = map(row);
-    const std::chrono::year_month_day day = slice.invoice_date;
     const bool cash_vat = slice.tvai == 1;
-    return Dated(row, std::move(slice), day, cash_vat, lock_ordinal);
+    return vat_journal::Dated(std::move(slice), cash_vat, DbReaderExtensions::GetDateOrNull(row, lock_ordinal));
 }
 
 const IntraStatement kIntra{

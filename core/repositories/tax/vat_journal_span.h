@@ -59,6 +59,18 @@ struct SpanRow {
     }
 };
 
+//! The SpanRow of a document, under its `invoice_date`: `carried` into the
+//! periods after that day or not, locked on `lock` or not.
+template <class Row>
+SpanRow<Row> Dated(Row document, bool carried, std::optional<std::chrono::year_month_day> lock = std::nullopt) {
+    SpanRow<Row> spanned;
+    spanned.date = data::Midnight(document.invoice_date);
+    spanned.carried = carried;
+    spanned.lock = lock;
+    spanned.row = std::move(document);
+    return spanned;
+}
+
 //! A map that files the row `map` makes under the document's day, which
 //! the statement reads at ordinal `day`: for the groups of a document's
 //! lines, which are attached to their document by id.
