@@ -105,19 +105,6 @@ inline bool SlicesPeriod(const BalanceAggregateCache* cache, std::chrono::year_m
     return cache != nullptr && cache->SlicesLines(from, to);
 }
 
-//! The rows `sql` gives over the run's days, read once per firm and
-//! `statement` through the cache; `map` makes each SpanRow, and the
-//! statement orders its rows by the document's day first.
-template <class Row, class Map>
-std::shared_ptr<const SpanRecords> RunRows(BalanceAggregateCache& cache, const models::FirmInfo& firm,
-                                           std::string statement, connection::FbConnection& connection,
-                                           std::string_view sql, Map map, const data::DbParameters& parameters,
-                                           std::stop_token stop) {
-    return cache.GetOrLoadSpanLines(
-        {.firm = firm.IdentityKey(), .statement = std::move(statement)},
-        [&] { return ReadSpanRecords<SpanRow<Row>>(connection, sql, map, parameters, stop); }, stop);
-}
-
 //! The rows of the run's read that the period [from, to] keeps, in the
 //! read's order: those of its days, those carried from before it, none
 //! locked before its first day.
@@ -150,18 +137,20 @@ std::vector<Row> AllIn(const SpanRecords& records, std::chrono::year_month_day f
     return rows;
 }
 
-}  // namespace tallyvane::repositories::vat_journal
-
-namespace tallyvane::repositories::vat_journal {
-
-//! The statement's run read, once per firm through the cache.
+//! The statement's rows over the run's days, read once per firm and
+//! statement through the cache.
 template <class Row>
 std::shared_ptr<const SpanRecords> RunRead(const DocumentStatement<Row>& statement,
                                            connection::FbConnection& connection, const models::FirmInfo& firm,
                                            BalanceAggregateCache& cache, std::stop_token stop) {
     const BalanceAggregateCache::RunSpan& run = *cache.Span();
-    return RunRows<Row>(cache, firm, statement.key, connection, statement.run_sql, statement.span_map,
-                        statement.parameters(run.from, run.to), stop);
+    return cache.GetOrLoadSpanLines(
+        {.firm = firm.IdentityKey(), .statement = statement.key},
+        [&] {
+            return ReadSpanRecords<SpanRow<Row>>(connection, statement.run_sql, statement.span_map,
+                                                 statement.parameters(run.from, run.to), stop);
+        },
+        stop);
 }
 
 //! The period's rows of the statement: with the firm's cache of a run of
