@@ -106,11 +106,12 @@ ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, con
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         connection::FirmConnectionScope* scope = request.scope.get();
+        repositories::BalanceAggregateCache* cache = request.balance_cache.get();
         // One read after the other, on the request's connection.
-        auto domestic = sales_.Get(firm, request.from, request.to, stop, scope);
-        auto reverse = sales_.GetReverseChargeSelfInvoices(firm, request.from, request.to, stop, scope);
-        auto foreign = sales_.GetExportInvoices(firm, request.from, request.to, stop, scope);
-        auto art307 = sales_.GetArt307ReverseChargeSelfInvoices(firm, request.from, request.to, stop, scope);
+        auto domestic = sales_.Get(firm, request.from, request.to, stop, scope, cache);
+        auto reverse = sales_.GetReverseChargeSelfInvoices(firm, request.from, request.to, stop, scope, cache);
+        auto foreign = sales_.GetExportInvoices(firm, request.from, request.to, stop, scope, cache);
+        auto art307 = sales_.GetArt307ReverseChargeSelfInvoices(firm, request.from, request.to, stop, scope, cache);
         const std::vector<FacturaVanzareRow> rows =
             ReportOrder(std::move(domestic), std::move(reverse), std::move(foreign), std::move(art307));
 

@@ -165,9 +165,10 @@ ReportResult JurnalCumparariGenerator::Generate(const ReportRequest& request, co
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "invoices"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
-        auto domestic = invoices_.Get(firm, request.from, request.to, stop, request.scope.get());
-        auto intra = invoices_.GetIntraCommunity(firm, request.from, request.to, stop, request.scope.get());
-        auto associated = invoices_.GetAsociere(firm, request.from, request.to, stop, request.scope.get());
+        repositories::BalanceAggregateCache* cache = request.balance_cache.get();
+        auto domestic = invoices_.Get(firm, request.from, request.to, stop, request.scope.get(), cache);
+        auto intra = invoices_.GetIntraCommunity(firm, request.from, request.to, stop, request.scope.get(), cache);
+        auto associated = invoices_.GetAsociere(firm, request.from, request.to, stop, request.scope.get(), cache);
         const std::vector<JurnalCumparariRow> rows =
             ReportOrder(std::move(domestic), std::move(intra), std::move(associated));
         const models::ReportSignatures signatures =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/decimal.h"
@@ -53,6 +54,13 @@ struct FacturaVanzareRow {
     // The reading's own, never a report column.
     std::int32_t source_document_id = 0;  //!< the positive id of the Saga document the row comes from
     common::Decimal discount_base;        //!< base of the lines on 667 or 709, which the synthesis reads
+
+    //! The row as a record of a run's spool, and back: every member but the
+    //! lists, which the reading attaches after its statement.
+    static std::string Encode(const FacturaVanzareRow& row);
+    static FacturaVanzareRow Decode(std::string_view record);
+
+    bool operator==(const FacturaVanzareRow&) const = default;
 
     //! The members of one of the rates 21, 19, 11, 9 and 5.
     struct RateMembers {

@@ -15,6 +15,7 @@
 #include "core/repositories/tax/cash_vat_payments.h"
 #include "core/repositories/tax/saga_sales_vat_code.h"
 #include "core/repositories/tax/vat_journal_rules.h"
+#include "core/repositories/tax/vat_journal_span.h"
 
 namespace tallyvane::repositories {
 
@@ -37,8 +38,9 @@ std::string OneClientPerCode() { return OnePartnerPerCode("JOIN", "clienti", "c"
 std::string OneSupplierPerCode() { return OnePartnerPerCode("JOIN", "furnizori", "f", "i"); }
 
 //! The 24 columns MapInvoice reads, over the documents of `table` and the
-//! lines of `lines`, ahead of the filter.
-std::string InvoiceSelect(const char* table, const char* lines) {
+//! lines of `lines`, ahead of the filter; with `lock`, the document's lock
+//! date after them, for a read over a run's days.
+std::string InvoiceSelect(const char* table, const char* lines, bool lock = false) {
     std::string sql =
         "SELECT i.id_iesire, i.nr_iesire, i.data, i.scadent, i.tip, c.denumire, c.cod_fiscal, c.judet, i.total,\n"
         "       COALESCE(SUM(d.valoare), 0), COALESCE(SUM(d.tva_ded), 0),\n";
@@ -52,7 +54,9 @@ std::string InvoiceSelect(const char* table, const char* lines) {
         "       COALESCE(SUM(CASE WHEN d.tva_art = 0 THEN d.valoare ELSE 0 END), 0),\n"
         "       i.tvai,\n"
         "       COALESCE(SUM(CASE WHEN d.cont STARTING WITH '667' OR d.cont STARTING WITH '709' THEN d.valoare "
-        "ELSE 0 END), 0)\n"
+        "ELSE 0 END), 0)" +
+        std::string(lock ? ",\n       i.d_lock" : "") +
+        "\n"
         "FROM " +
         std::string(table) + " i\nJOIN " + lines + " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode();
     return sql;
@@ -60,6 +64,10 @@ std::string InvoiceSelect(const char* table, const char* lines) {
 
 constexpr const char* kInvoiceGroupAndOrder =
     "GROUP BY i.id_iesire, i.nr_iesire, i.data, i.scadent, i.tip, c.denumire, c.cod_fiscal, c.judet, i.total, i.tvai\n"
+    "ORDER BY i.data, i.id_iesire";
+constexpr const char* kInvoiceWithLockGroupAndOrder =
+    "GROUP BY i.id_iesire, i.nr_iesire, i.data, i.scadent, i.tip, c.denumire, c.cod_fiscal, c.judet, i.total, i.tvai,\n"
+    "         i.d_lock\n"
     "ORDER BY i.data, i.id_iesire";
 
 //! Which sales documents in lei and which of their lines the journal keeps:
@@ -108,23 +116,33 @@ const std::string kDomesticSelect = InvoiceSelect("iesiri", "ies_det");
 const std::string kExportSelect = InvoiceSelect("export", "export_det");
 const std::string kJournalSql = kDomesticSelect + kDomesticJournalWhere + kInvoiceGroupAndOrder;
 const std::string kExportJournalSql = kExportSelect + kExportJournalWhere + kInvoiceGroupAndOrder;
+const std::string kExportJournalRunSql =
+    InvoiceSelect("export", "export_det", true) + kExportJournalWhere + kInvoiceWithLockGroupAndOrder;
+//! Where the run's read of sales in a currency finds the lock date.
+constexpr int kExportLockOrdinal = 24;
 const std::string kIssuedSql = kDomesticSelect + kIssuedWhere + kInvoiceGroupAndOrder;
 const std::string kExportIssuedSql = kExportSelect + kExportIssuedWhere + kInvoiceGroupAndOrder;
 
 //! The zero-rate lines of the journal's documents, by document, partner
-//! kind, type and account: what their exempt codes are decided from.
-std::string ExemptSql(const char* table, const char* lines, const char* where) {
+//! kind, type and account: what their exempt codes are decided from. With
+//! `by_day`, the document's day after the columns MapExemptDetail reads,
+//! the groups ordered by it first, for a read over a run's days.
+std::string ExemptSql(const char* table, const char* lines, const char* where, bool by_day = false) {
     return "SELECT i.id_iesire, i.tvai, i.tip, c.tip_tert, d.cont,\n"
-           "       COALESCE(SUM(d.valoare), 0) AS baza, COALESCE(SUM(d.tva_ded), 0) AS tva\n"
-           "FROM " +
-           std::string(table) + " i\nJOIN " + lines + " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode() + where +
+           "       COALESCE(SUM(d.valoare), 0) AS baza, COALESCE(SUM(d.tva_ded), 0) AS tva" +
+           std::string(by_day ? ", i.data" : "") + "\nFROM " + table + " i\nJOIN " + lines +
+           " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode() + where +
            "  AND d.tva_art = 0\n"
-           "GROUP BY i.id_iesire, i.tvai, i.tip, c.tip_tert, d.cont\n"
-           "ORDER BY i.id_iesire, d.cont";
+           "GROUP BY i.id_iesire, i.tvai, i.tip, c.tip_tert, d.cont" +
+           (by_day ? ", i.data\nORDER BY i.data, " : "\nORDER BY ") + "i.id_iesire, d.cont";
 }
 
 const std::string kExemptSql = ExemptSql("iesiri", "ies_det", kDomesticJournalWhere);
 const std::string kExportExemptSql = ExemptSql("export", "export_det", kExportJournalWhere);
+const std::string kExemptRunSql = ExemptSql("iesiri", "ies_det", kDomesticJournalWhere, true);
+const std::string kExportExemptRunSql = ExemptSql("export", "export_det", kExportJournalWhere, true);
+//! Where the run's reads of exempt lines find the document's day.
+constexpr int kExemptDayOrdinal = 7;
 
 //! The period's purchases under domestic reverse charge (type "T"), but not
 //! those owed to associates (457) or on joint ventures (463), nor from
@@ -209,6 +227,104 @@ data::DbParameters DelaLa(std::chrono::year_month_day from, std::chrono::year_mo
     return {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
 }
 
+using InvoiceStatement = vat_journal::DocumentStatement<Row>;
+using ExemptStatement = vat_journal::DocumentStatement<FacturiVanzareRepository::ExemptDetail>;
+
+//! Those under VAT on receipt come from before the period, the rest from its days.
+const InvoiceStatement kJournal{"jv iesiri",
+                                kJournalSql,
+                                &FacturiVanzareRepository::MapInvoice,
+                                kJournalSql,
+                                [](const data::DbRow& row) {
+                                    Row invoice = FacturiVanzareRepository::MapInvoice(row);
+                                    const bool carried = invoice.is_tva_incasare;
+                                    return vat_journal::Dated(std::move(invoice), carried);
+                                },
+                                &LaDela};
+
+//! Only the period's days, none locked before it, whatever the VAT on receipt.
+const InvoiceStatement kExportJournal{"jv export",
+                                      kExportJournalSql,
+                                      &FacturiVanzareRepository::MapInvoice,
+                                      kExportJournalRunSql,
+                                      [](const data::DbRow& row) {
+                                          return vat_journal::Dated(
+                                              FacturiVanzareRepository::MapInvoice(row), false,
+                                              DbReaderExtensions::GetDateOrNull(row, kExportLockOrdinal));
+                                      },
+                                      &DelaLa};
+
+const InvoiceStatement kReverseCharge{
+    "jv taxare inversa",
+    kReverseChargeSql,
+    &FacturiVanzareRepository::MapReverseCharge,
+    kReverseChargeSql,
+    [](const data::DbRow& row) { return vat_journal::Dated(FacturiVanzareRepository::MapReverseCharge(row), false); },
+    &DelaLa};
+
+const InvoiceStatement kArt307ReverseCharge{"jv taxare inversa intrd",
+                                            kArt307Sql,
+                                            &FacturiVanzareRepository::MapArt307ReverseCharge,
+                                            kArt307Sql,
+                                            [](const data::DbRow& row) {
+                                                return vat_journal::Dated(
+                                                    FacturiVanzareRepository::MapArt307ReverseCharge(row), false);
+                                            },
+                                            &DelaLa};
+
+const ExemptStatement kExempt{"jv iesiri scutiri",
+                              kExemptSql,
+                              &FacturiVanzareRepository::MapExemptDetail,
+                              kExemptRunSql,
+                              vat_journal::ByDay(&FacturiVanzareRepository::MapExemptDetail, kExemptDayOrdinal),
+                              &LaDela};
+
+const ExemptStatement kExportExempt{"jv export scutiri",
+                                    kExportExemptSql,
+                                    &FacturiVanzareRepository::MapExemptDetail,
+                                    kExportExemptRunSql,
+                                    vat_journal::ByDay(&FacturiVanzareRepository::MapExemptDetail, kExemptDayOrdinal),
+                                    &DelaLa};
+
+//! The exempt groups filed under their sales-journal codes, summed per
+//! document and code.
+FacturiVanzareRepository::ExemptCodeMap CodesOf(const std::vector<FacturiVanzareRepository::ExemptDetail>& details) {
+    // Per document, the running base and VAT of each code; std::map keeps
+    // the codes in ordinal order.
+    std::map<std::int32_t, std::map<std::string, std::pair<Decimal, Decimal>>> sums;
+    for (const FacturiVanzareRepository::ExemptDetail& detail : details) {
+        if (detail.baza == 0 && detail.tva == 0) continue;
+        const std::string code(
+            SagaSalesVatCode::PutCodJv(detail.tvai, 0, Or(detail.tip_tert), Or(detail.tip), Or(detail.cont)));
+        if (code.empty()) continue;
+        auto& [baza, tva] = sums[detail.id][code];
+        baza += detail.baza;
+        tva += detail.tva;
+    }
+    FacturiVanzareRepository::ExemptCodeMap codes;
+    for (const auto& [id, by_code] : sums) {
+        std::vector<ExemptCodeSlice>& slices = codes[id];
+        for (const auto& [code, amounts] : by_code) slices.push_back({code, amounts.first, amounts.second});
+    }
+    return codes;
+}
+
+//! The exempt codes of the period's `rows`: from the run's read of the
+//! exempt groups when the cache slices the period, else the period's own.
+FacturiVanzareRepository::ExemptCodeMap ExemptCodesOf(const ExemptStatement& statement,
+                                                      connection::FbConnection& connection,
+                                                      const models::FirmInfo& firm, const std::vector<Row>& rows,
+                                                      std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                                      BalanceAggregateCache* cache, std::stop_token stop) {
+    if (!vat_journal::SlicesPeriod(cache, from, to))
+        return FacturiVanzareRepository::GetExemptCodeMap(connection, statement.period_sql,
+                                                          statement.parameters(from, to), stop);
+    // The groups attach to their document by id, and the rows come by day:
+    // the groups from the first row's day on are all they can have.
+    if (rows.empty()) return {};
+    return CodesOf(vat_journal::RunGroups(statement, connection, firm, rows.front().invoice_date, to, *cache, stop));
+}
+
 void AttachExemptCodes(std::vector<Row>& rows, FacturiVanzareRepository::ExemptCodeMap& codes) {
     for (Row& row : rows) {
         const auto found = codes.find(row.invoice_id);
@@ -246,17 +362,17 @@ Row MapReverseChargeCore(const data::DbRow& row, std::int32_t offset, bool round
 
 std::vector<Row> FacturiVanzareRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                std::chrono::year_month_day to, std::stop_token stop,
-                                               connection::FirmConnectionScope* scope) const {
+                                               connection::FirmConnectionScope* scope,
+                                               BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const data::DbParameters parameters = LaDela(from, to);
-    std::vector<Row> rows = data::DbReader::Query(lease.Connection(), kJournalSql, &MapInvoice, parameters, stop);
+    std::vector<Row> rows = vat_journal::PeriodRows(kJournal, lease.Connection(), firm, from, to, cache, stop);
     const bool any_cash_vat = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.is_tva_incasare; });
     // The payments are read on a connection of their own, from the provider
     // (and its pool) every read of the firm uses.
     const CashVatPayments payments =
         any_cash_vat ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Iesiri, stop, nullptr)
                      : CashVatPayments();
-    ExemptCodeMap codes = GetExemptCodeMap(lease.Connection(), kExemptSql, parameters, stop);
+    ExemptCodeMap codes = ExemptCodesOf(kExempt, lease.Connection(), firm, rows, from, to, cache, stop);
     AttachExemptCodes(rows, codes);
 
     std::vector<Row> kept;
@@ -279,31 +395,29 @@ std::vector<Row> FacturiVanzareRepository::Get(const models::FirmInfo& firm, std
 std::vector<Row> FacturiVanzareRepository::GetExportInvoices(const models::FirmInfo& firm,
                                                              std::chrono::year_month_day from,
                                                              std::chrono::year_month_day to, std::stop_token stop,
-                                                             connection::FirmConnectionScope* scope) const {
+                                                             connection::FirmConnectionScope* scope,
+                                                             BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
-    const data::DbParameters parameters = DelaLa(from, to);
-    std::vector<Row> rows = data::DbReader::Query(lease.Connection(), kExportJournalSql, &MapInvoice, parameters, stop);
-    ExemptCodeMap codes = GetExemptCodeMap(lease.Connection(), kExportExemptSql, parameters, stop);
+    std::vector<Row> rows = vat_journal::PeriodRows(kExportJournal, lease.Connection(), firm, from, to, cache, stop);
+    ExemptCodeMap codes = ExemptCodesOf(kExportExempt, lease.Connection(), firm, rows, from, to, cache, stop);
     AttachExemptCodes(rows, codes);
     return rows;
 }
 
-std::vector<Row> FacturiVanzareRepository::GetReverseChargeSelfInvoices(const models::FirmInfo& firm,
-                                                                        std::chrono::year_month_day from,
-                                                                        std::chrono::year_month_day to,
-                                                                        std::stop_token stop,
-                                                                        connection::FirmConnectionScope* scope) const {
+std::vector<Row> FacturiVanzareRepository::GetReverseChargeSelfInvoices(
+    const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
+    std::stop_token stop, connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return data::DbReader::Query(lease.Connection(), kReverseChargeSql, &MapReverseCharge, DelaLa(from, to), stop);
+    return vat_journal::PeriodRows(kReverseCharge, lease.Connection(), firm, from, to, cache, stop);
 }
 
 std::vector<Row> FacturiVanzareRepository::GetArt307ReverseChargeSelfInvoices(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
-    std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    std::stop_token stop, connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
-    return data::DbReader::Query(lease.Connection(), kArt307Sql, &MapArt307ReverseCharge, DelaLa(from, to), stop);
+    return vat_journal::PeriodRows(kArt307ReverseCharge, lease.Connection(), firm, from, to, cache, stop);
 }
 
 FacturiVanzareRepository::LedgerBridgeParts FacturiVanzareRepository::GetLedgerBridgeParts(
@@ -343,24 +457,7 @@ FacturiVanzareRepository::ExemptCodeMap FacturiVanzareRepository::GetExemptCodeM
                                                                                    std::string_view sql,
                                                                                    const data::DbParameters& parameters,
                                                                                    std::stop_token stop) {
-    // Per document, the running base and VAT of each code; std::map keeps
-    // the codes in ordinal order.
-    std::map<std::int32_t, std::map<std::string, std::pair<Decimal, Decimal>>> sums;
-    for (const ExemptDetail& detail : data::DbReader::Query(connection, sql, &MapExemptDetail, parameters, stop)) {
-        if (detail.baza == 0 && detail.tva == 0) continue;
-        const std::string code(
-            SagaSalesVatCode::PutCodJv(detail.tvai, 0, Or(detail.tip_tert), Or(detail.tip), Or(detail.cont)));
-        if (code.empty()) continue;
-        auto& [baza, tva] = sums[detail.id][code];
-        baza += detail.baza;
-        tva += detail.tva;
-    }
-    ExemptCodeMap codes;
-    for (const auto& [id, by_code] : sums) {
-        std::vector<ExemptCodeSlice>& slices = codes[id];
-        for (const auto& [code, amounts] : by_code) slices.push_back({code, amounts.first, amounts.second});
-    }
-    return codes;
+    return CodesOf(data::DbReader::Query(connection, sql, &MapExemptDetail, parameters, stop));
 }
 
 // ---- mappers -------------------------------------------------------------
@@ -404,6 +501,28 @@ FacturiVanzareRepository::ExemptDetail FacturiVanzareRepository::MapExemptDetail
             ReadText(row, 4),
             DbReaderExtensions::GetDecimalLoose(row, 5),
             DbReaderExtensions::GetDecimalLoose(row, 6)};
+}
+
+namespace {
+
+constexpr auto kExemptDetailFields = [](auto& detail, auto& field) {
+    field(detail.id);
+    field(detail.tvai);
+    field(detail.tip);
+    field(detail.tip_tert);
+    field(detail.cont);
+    field(detail.baza);
+    field(detail.tva);
+};
+
+}  // namespace
+
+std::string FacturiVanzareRepository::ExemptDetail::Encode(const ExemptDetail& detail) {
+    return vat_journal::EncodeFields(detail, kExemptDetailFields);
+}
+
+FacturiVanzareRepository::ExemptDetail FacturiVanzareRepository::ExemptDetail::Decode(std::string_view record) {
+    return vat_journal::DecodeFields<ExemptDetail>(record, kExemptDetailFields);
 }
 
 std::vector<TvaIncasareCalculator::RateBucket> FacturiVanzareRepository::BuildRateBuckets(const Row& row) {

@@ -29,13 +29,19 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! The invoices of the sales VAT journal of one firm and period, from Saga's
 //! sales tables in lei (IESIRI, IES_DET) and in a foreign currency (EXPORT,
 //! EXPORT_DET), with the self-invoices of purchases under reverse charge; the
 //! ledger's side of the journal's reconciliation with the trial balance;
 //! and the invoiced sales the financial synthesis reads. Stateless: one
 //! repository serves every firm, concurrently. Connection and query failures
-//! propagate; a firm without EXPORT or INTRD reads nothing from it.
+//! propagate; a firm without EXPORT or INTRD reads nothing from it. With the
+//! firm's cache of a run of several periods, each statement over the
+//! journal's documents is read once over the run's days and each period
+//! keeps its rows from that read; the payments and the reconciliation's
+//! sums are still asked per period.
 class FacturiVanzareRepository {
 public:
     //! One group of a sales document's rate-0 lines: what its exempt code is
@@ -49,6 +55,8 @@ public:
         common::Decimal baza;
         common::Decimal tva;
 
+        static std::string Encode(const ExemptDetail& detail);
+        static ExemptDetail Decode(std::string_view record);
         bool operator==(const ExemptDetail&) const = default;
     };
 
@@ -74,21 +82,27 @@ public:
     //! same provider.
     std::vector<FacturaVanzareRow> Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                        std::chrono::year_month_day to, std::stop_token stop,
-                                       connection::FirmConnectionScope* scope = nullptr) const;
+                                       connection::FirmConnectionScope* scope = nullptr,
+                                       BalanceAggregateCache* cache = nullptr) const;
     //! The sales documents in a foreign currency of the period, with their
     //! exempt codes and no split of VAT on receipt.
     std::vector<FacturaVanzareRow> GetExportInvoices(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                      std::chrono::year_month_day to, std::stop_token stop,
-                                                     connection::FirmConnectionScope* scope = nullptr) const;
+                                                     connection::FirmConnectionScope* scope = nullptr,
+                                                     BalanceAggregateCache* cache = nullptr) const;
     //! The self-invoices of the period's purchases in lei under reverse charge.
     std::vector<FacturaVanzareRow> GetReverseChargeSelfInvoices(const models::FirmInfo& firm,
                                                                 std::chrono::year_month_day from,
                                                                 std::chrono::year_month_day to, std::stop_token stop,
-                                                                connection::FirmConnectionScope* scope = nullptr) const;
+                                                                connection::FirmConnectionScope* scope = nullptr,
+                                                                BalanceAggregateCache* cache = nullptr) const;
     //! The same of purchases in a foreign currency, amounts rounded to 2 places.
-    std::vector<FacturaVanzareRow> GetArt307ReverseChargeSelfInvoices(
-        const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
-        std::stop_token stop, connection::FirmConnectionScope* scope = nullptr) const;
+    std::vector<FacturaVanzareRow> GetArt307ReverseChargeSelfInvoices(const models::FirmInfo& firm,
+                                                                      std::chrono::year_month_day from,
+                                                                      std::chrono::year_month_day to,
+                                                                      std::stop_token stop,
+                                                                      connection::FirmConnectionScope* scope = nullptr,
+                                                                      BalanceAggregateCache* cache = nullptr) const;
     LedgerBridgeParts GetLedgerBridgeParts(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                            std::chrono::year_month_day to, std::stop_token stop,
                                            connection::FirmConnectionScope* scope = nullptr) const;

@@ -17,6 +17,7 @@
 #include "core/repositories/tax/saga_purchase_vat_code.h"
 #include "core/repositories/tax/saga_standard_vat_rate.h"
 #include "core/repositories/tax/vat_journal_rules.h"
+#include "core/repositories/tax/vat_journal_span.h"
 #include "core/repositories/tax/vat_registration_repository.h"
 
 namespace tallyvane::repositories {
@@ -66,7 +67,9 @@ std::string RateColumns(std::int32_t rate) {
         rate);
 }
 
-std::string MainSql() {
+//! With `lock`, the document's lock date after the columns MapRow reads,
+//! for a read over a run's days.
+std::string MainSql(bool lock) {
     std::string sql =
         "SELECT i.tip, i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal,\n"
         "       COALESCE(SUM(d.valoare), 0), COALESCE(SUM(d.tva_ded), 0), COALESCE(SUM(d.valoare + d.tva_ded), 0),\n";
@@ -81,33 +84,59 @@ std::string MainSql() {
         sql += fmt::format("       SUM(CASE WHEN d.tva_art = {} THEN 1 ELSE 0 END),\n", members.rate);
     sql +=
         "       SUM(CASE WHEN d.tva_art = 0 THEN 1 ELSE 0 END),\n"
-        "       SUM(CASE WHEN d.tva_art = 0 THEN d.tva_ded ELSE 0 END)\n" +
-        kPurchaseFrom +
-        "GROUP BY i.tip, i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, i.tvai\n"
-        "ORDER BY i.data, i.id_intrare";
+        "       SUM(CASE WHEN d.tva_art = 0 THEN d.tva_ded ELSE 0 END)";
+    sql += lock ? ",\n       i.d_lock\n" : "\n";
+    sql += kPurchaseFrom +
+           "GROUP BY i.tip, i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, i.tvai" +
+           (lock ? ", i.d_lock" : "") +
+           "\n"
+           "ORDER BY i.data, i.id_intrare";
     return sql;
 }
 
-const std::string kMainSql = MainSql();
+const std::string kMainSql = MainSql(false);
+const std::string kMainRunSql = MainSql(true);
+//! Where the run's reads of purchases in lei, in a currency and associated
+//! find the lock date.
+constexpr int kMainLockOrdinal = 36;
+constexpr int kIntraLockOrdinal = 14;
+constexpr int kAsociereLockOrdinal = 13;
+
+//! Groups of the lines of the invoices `which` picks among those the
+//! journal keeps: `columns` and the base and VAT of each group by `group`,
+//! by invoice and within one in the order `order` gives. With `by_day`, for
+//! a read over a run's days, each group's invoice day after what its map
+//! reads, and the groups by that day first: an invoice's keep their order.
+std::string GroupSql(const std::string& columns, const std::string& which, const std::string& group,
+                     const std::string& order, bool by_day) {
+    const std::string day = by_day ? ", i.data" : "";
+    return "SELECT " + columns + ",\n       COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS Tva" +
+           day + "\n" + kPurchaseFrom + which + "GROUP BY " + group + day + "\nORDER BY " + (by_day ? "i.data, " : "") +
+           "i.id_intrare, " + order;
+}
 
 //! Invoices not under VAT on receipt of suppliers with a partner kind: the
 //! ones Saga files under column codes.
-const std::string kCodeSliceSql =
-    "SELECT i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont,\n"
-    "       COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS Tva\n" +
-    kPurchaseFrom +
-    "  AND (i.tvai IS NULL OR i.tvai <> 1) AND f.tip_tert IS NOT NULL AND TRIM(f.tip_tert) <> ''\n"
-    "GROUP BY i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont\n"
-    "ORDER BY i.id_intrare, d.tva_art DESC, d.cont";
+std::string CodeSliceSql(bool by_day) {
+    return GroupSql("i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont",
+                    "  AND (i.tvai IS NULL OR i.tvai <> 1) AND f.tip_tert IS NOT NULL AND TRIM(f.tip_tert) <> ''\n",
+                    "i.id_intrare, f.tip_tert, i.tip, i.tvai, d.tva_art, d.cont", "d.tva_art DESC, d.cont", by_day);
+}
 
 //! Every other invoice: by rate and deductibility code.
-const std::string kDeductibilitySliceSql =
-    "SELECT i.id_intrare, d.tva_art, d.tip_ded, COALESCE(SUM(d.valoare), 0) AS Baza, COALESCE(SUM(d.tva_ded), 0) AS "
-    "Tva\n" +
-    kPurchaseFrom +
-    "  AND (i.tvai = 1 OR f.tip_tert IS NULL OR TRIM(f.tip_tert) = '')\n"
-    "GROUP BY i.id_intrare, d.tva_art, d.tip_ded\n"
-    "ORDER BY i.id_intrare, d.tva_art DESC, d.tip_ded";
+std::string DeductibilitySliceSql(bool by_day) {
+    return GroupSql("i.id_intrare, d.tva_art, d.tip_ded",
+                    "  AND (i.tvai = 1 OR f.tip_tert IS NULL OR TRIM(f.tip_tert) = '')\n",
+                    "i.id_intrare, d.tva_art, d.tip_ded", "d.tva_art DESC, d.tip_ded", by_day);
+}
+
+const std::string kCodeSliceSql = CodeSliceSql(false);
+const std::string kCodeSliceRunSql = CodeSliceSql(true);
+const std::string kDeductibilitySliceSql = DeductibilitySliceSql(false);
+const std::string kDeductibilitySliceRunSql = DeductibilitySliceSql(true);
+//! Where the run's reads of the groups find the invoice's day.
+constexpr int kCodeSliceDayOrdinal = 8;
+constexpr int kDeductibilitySliceDayOrdinal = 5;
 
 //! A foreign-currency line's base in lei: worked back from its VAT for a
 //! supplier from outside the EU, else its currency value at the VAT rate of
@@ -116,28 +145,39 @@ constexpr const char* kCurrencyLineBase =
     "IIF(f.tip_tert = 'E' AND d.tva_p <> 0, ROUND(d.tva * 100 / d.tva_p, 2), "
     "d.val_val * i.curs_tva + COALESCE(d.accize, 0))";
 
-const std::string kIntraSql =
-    "SELECT i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, f.tip_tert, i.tip, i.tvai,\n"
-    "       d.tva_p, d.cont, SUM(" +
-    std::string(kCurrencyLineBase) +
-    "), SUM(d.tva), i.curs\n"
-    "FROM intrd i\n"
-    "JOIN intrd_det d ON d.id_intrare = i.id_intrare\n" +
-    OneSupplierPerCode() +
-    "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
-    "  AND (i.d_lock IS NULL OR i.d_lock >= @dlock)\n"
-    "  AND i.validat = 'V'\n"
-    "  AND (i.tip IS NULL OR (i.tip <> 'A' AND i.tip <> 'n'))\n"
-    "  AND (d.cont IS NULL OR d.cont NOT STARTING WITH '8')\n"
-    "  AND (d.tva_p > 0 OR i.tvai = 1 OR d.cont IS NULL OR (d.cont <> '461.SGR' AND d.cont <> '2678'))\n"
-    "GROUP BY i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, f.tip_tert, i.tip, i.tvai,\n"
-    "         d.tva_p, d.cont, i.curs\n"
-    "ORDER BY i.data, i.id_intrare, d.tva_p DESC, d.cont";
+//! With `lock`, the document's lock date after the columns MapIntraSlice
+//! reads, for a read over a run's days.
+std::string IntraSql(bool lock) {
+    return "SELECT i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, f.tip_tert, i.tip, "
+           "i.tvai,\n"
+           "       d.tva_p, d.cont, SUM(" +
+           std::string(kCurrencyLineBase) + "), SUM(d.tva), i.curs" + (lock ? ", i.d_lock" : "") +
+           "\n"
+           "FROM intrd i\n"
+           "JOIN intrd_det d ON d.id_intrare = i.id_intrare\n" +
+           OneSupplierPerCode() +
+           "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
+           "  AND (i.d_lock IS NULL OR i.d_lock >= @dlock)\n"
+           "  AND i.validat = 'V'\n"
+           "  AND (i.tip IS NULL OR (i.tip <> 'A' AND i.tip <> 'n'))\n"
+           "  AND (d.cont IS NULL OR d.cont NOT STARTING WITH '8')\n"
+           "  AND (d.tva_p > 0 OR i.tvai = 1 OR d.cont IS NULL OR (d.cont <> '461.SGR' AND d.cont <> '2678'))\n"
+           "GROUP BY i.id_intrare, i.nr_intrare, i.data, i.data_doc, i.denumire, f.cod_fiscal, f.tip_tert, i.tip, "
+           "i.tvai,\n"
+           "         d.tva_p, d.cont, i.curs" +
+           (lock ? ", i.d_lock" : "") +
+           "\n"
+           "ORDER BY i.data, i.id_intrare, d.tva_p DESC, d.cont";
+}
+
+const std::string kIntraSql = IntraSql(false);
+const std::string kIntraRunSql = IntraSql(true);
 
 //! The associated invoices with the account of the invoice each goes with:
 //! its first line's among the currency purchases (when the firm keeps them),
-//! else among those in lei, else 623.
-std::string AsociereSql(bool currency_purchases) {
+//! else among those in lei, else 623. With `lock`, the document's lock date
+//! after the columns MapAsociereSlice reads, for a read over a run's days.
+std::string AsociereSql(bool currency_purchases, bool lock) {
     const std::string currency_account =
         currency_purchases
             ? "(SELECT FIRST 1 x.cont FROM intrd_det x WHERE x.id_intrare = i.id_fact ORDER BY x.rdb$db_key),\n"
@@ -147,7 +187,9 @@ std::string AsociereSql(bool currency_purchases) {
            "       i.tvai, i.total, i.tva, i.curs,\n"
            "       COALESCE(" +
            currency_account +
-           "(SELECT FIRST 1 y.cont FROM intr_det y WHERE y.id_intrare = i.id_fact ORDER BY y.rdb$db_key), '623')\n"
+           "(SELECT FIRST 1 y.cont FROM intr_det y WHERE y.id_intrare = i.id_fact ORDER BY y.rdb$db_key), '623')" +
+           (lock ? ", i.d_lock" : "") +
+           "\n"
            "FROM intrari_asoc i\n" +
            OneSupplierPerCode() +
            "WHERE i.data <= @la AND (i.data >= @dela OR i.tvai = 1)\n"
@@ -158,13 +200,83 @@ std::string AsociereSql(bool currency_purchases) {
            "ORDER BY i.data, i.id_intrare";
 }
 
-const std::string kAsociereSql = AsociereSql(true);
-const std::string kAsociereWithoutIntrdSql = AsociereSql(false);
+const std::string kAsociereSql = AsociereSql(true, false);
+const std::string kAsociereWithoutIntrdSql = AsociereSql(false, false);
+const std::string kAsociereRunSql = AsociereSql(true, true);
+const std::string kAsociereWithoutIntrdRunSql = AsociereSql(false, true);
 
 //! The three parameters every purchase statement takes.
 data::DbParameters Parameters(std::chrono::year_month_day from, std::chrono::year_month_day to) {
     return {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}, {"dlock", data::Midnight(from)}};
 }
+
+using InvoiceStatement = vat_journal::DocumentStatement<Row>;
+using CodeSliceStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::SupplierCodeSlice>;
+using DeductibilitySliceStatement =
+    vat_journal::DocumentStatement<JurnalCumparariRepository::SupplierDeductibilitySlice>;
+using IntraStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::IntraSlice>;
+using AsociereStatement = vat_journal::DocumentStatement<JurnalCumparariRepository::AsociereSlice>;
+
+//! An invoice under VAT on receipt comes into the periods after its day;
+//! none comes into one that starts after its lock date.
+const InvoiceStatement kInvoices{"jc intrari",
+                                 kMainSql,
+                                 &JurnalCumparariRepository::MapRow,
+                                 kMainRunSql,
+                                 [](const data::DbRow& row) {
+                                     Row invoice = JurnalCumparariRepository::MapRow(row);
+                                     const bool cash_vat = invoice.is_tva_incasare;
+                                     return vat_journal::Dated(
+                                         std::move(invoice), cash_vat,
+                                         DbReaderExtensions::GetDateOrNull(row, kMainLockOrdinal));
+                                 },
+                                 &Parameters};
+
+const CodeSliceStatement kCodeSlices{"jc coduri",
+                                     kCodeSliceSql,
+                                     &JurnalCumparariRepository::MapCodeSlice,
+                                     kCodeSliceRunSql,
+                                     vat_journal::ByDay(&JurnalCumparariRepository::MapCodeSlice, kCodeSliceDayOrdinal),
+                                     &Parameters};
+
+const DeductibilitySliceStatement kDeductibilitySlices{
+    "jc deductibilitate",
+    kDeductibilitySliceSql,
+    &JurnalCumparariRepository::MapDeductibilitySlice,
+    kDeductibilitySliceRunSql,
+    vat_journal::ByDay(&JurnalCumparariRepository::MapDeductibilitySlice, kDeductibilitySliceDayOrdinal),
+    &Parameters};
+
+//! A document in a currency or an associated one of a run's read: `map`
+//! reads it, the statement its lock date at `lock_ordinal`. One under VAT
+//! on receipt comes into the periods after its day.
+template <class Slice, Slice (*map)(const data::DbRow&), int lock_ordinal>
+vat_journal::SpanRow<Slice> DatedSlice(const data::DbRow& row) {
+    Slice slice = map(row);
+    const bool cash_vat = slice.tvai == 1;
+    return vat_journal::Dated(std::move(slice), cash_vat, DbReaderExtensions::GetDateOrNull(row, lock_ordinal));
+}
+
+const IntraStatement kIntra{
+    "jc intrd",
+    kIntraSql,
+    &JurnalCumparariRepository::MapIntraSlice,
+    kIntraRunSql,
+    &DatedSlice<JurnalCumparariRepository::IntraSlice, &JurnalCumparariRepository::MapIntraSlice, kIntraLockOrdinal>,
+    &Parameters};
+
+AsociereStatement AsociereOf(bool currency_purchases) {
+    return {currency_purchases ? "jc asociere" : "jc asociere fara intrd",
+            currency_purchases ? kAsociereSql : kAsociereWithoutIntrdSql,
+            &JurnalCumparariRepository::MapAsociereSlice,
+            currency_purchases ? kAsociereRunSql : kAsociereWithoutIntrdRunSql,
+            &DatedSlice<JurnalCumparariRepository::AsociereSlice, &JurnalCumparariRepository::MapAsociereSlice,
+                        kAsociereLockOrdinal>,
+            &Parameters};
+}
+
+const AsociereStatement kAsociere = AsociereOf(true);
+const AsociereStatement kAsociereWithoutIntrd = AsociereOf(false);
 
 //! Splits each row under VAT on receipt by what was paid on it (times its
 //! exchange rate) and keeps the rows that still show something: any row
@@ -194,14 +306,25 @@ bool AnyUnderVatOnReceipt(const std::vector<Row>& rows) {
 
 std::vector<Row> JurnalCumparariRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                 std::chrono::year_month_day to, std::stop_token stop,
-                                                connection::FirmConnectionScope* scope) const {
+                                                connection::FirmConnectionScope* scope,
+                                                BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const data::DbParameters parameters = Parameters(from, to);
-    std::vector<Row> rows = data::DbReader::Query(lease.Connection(), kMainSql, &MapRow, parameters, stop);
-    AttachOperationCodes(rows,
-                         data::DbReader::Query(lease.Connection(), kCodeSliceSql, &MapCodeSlice, parameters, stop));
-    AttachDeductibilitySlices(rows, data::DbReader::Query(lease.Connection(), kDeductibilitySliceSql,
-                                                          &MapDeductibilitySlice, parameters, stop));
+    std::vector<Row> rows = vat_journal::PeriodRows(kInvoices, lease.Connection(), firm, from, to, cache, stop);
+    if (!vat_journal::SlicesPeriod(cache, from, to)) {
+        const data::DbParameters parameters = Parameters(from, to);
+        AttachOperationCodes(rows,
+                             data::DbReader::Query(lease.Connection(), kCodeSliceSql, &MapCodeSlice, parameters, stop));
+        AttachDeductibilitySlices(rows, data::DbReader::Query(lease.Connection(), kDeductibilitySliceSql,
+                                                              &MapDeductibilitySlice, parameters, stop));
+    } else if (!rows.empty()) {
+        // The groups attach to their invoice by id, and the rows come by
+        // day: the groups from the first row's day on are all they can have.
+        const std::chrono::year_month_day first = rows.front().invoice_date;
+        AttachOperationCodes(rows,
+                             vat_journal::RunGroups(kCodeSlices, lease.Connection(), firm, first, to, *cache, stop));
+        AttachDeductibilitySlices(
+            rows, vat_journal::RunGroups(kDeductibilitySlices, lease.Connection(), firm, first, to, *cache, stop));
+    }
     // The payments are read on a connection of their own, from the provider
     // (and its pool) every read of the firm uses.
     const CashVatPayments payments =
@@ -214,11 +337,12 @@ std::vector<Row> JurnalCumparariRepository::Get(const models::FirmInfo& firm, st
 std::vector<Row> JurnalCumparariRepository::GetIntraCommunity(const models::FirmInfo& firm,
                                                               std::chrono::year_month_day from,
                                                               std::chrono::year_month_day to, std::stop_token stop,
-                                                              connection::FirmConnectionScope* scope) const {
+                                                              connection::FirmConnectionScope* scope,
+                                                              BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
     const std::vector<IntraSlice> slices =
-        data::DbReader::Query(lease.Connection(), kIntraSql, &MapIntraSlice, Parameters(from, to), stop);
+        vat_journal::PeriodRows(kIntra, lease.Connection(), firm, from, to, cache, stop);
     std::vector<Row> rows = GroupIntraCommunity(slices);
     if (!AnyUnderVatOnReceipt(rows)) return rows;
 
@@ -234,15 +358,15 @@ std::vector<Row> JurnalCumparariRepository::GetIntraCommunity(const models::Firm
 
 std::vector<Row> JurnalCumparariRepository::GetAsociere(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                         std::chrono::year_month_day to, std::stop_token stop,
-                                                        connection::FirmConnectionScope* scope) const {
+                                                        connection::FirmConnectionScope* scope,
+                                                        BalanceAggregateCache* cache) const {
     std::vector<AsociereSlice> slices;
     {
         const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
         const OptionalTables tables = OptionalTables::Read(lease.Connection(), stop);
         if (!tables.Has(OptionalTable::IntrariAsoc)) return {};
-        slices = data::DbReader::Query(lease.Connection(),
-                                       tables.Has(OptionalTable::Intrd) ? kAsociereSql : kAsociereWithoutIntrdSql,
-                                       &MapAsociereSlice, Parameters(from, to), stop);
+        slices = vat_journal::PeriodRows(tables.Has(OptionalTable::Intrd) ? kAsociere : kAsociereWithoutIntrd,
+                                         lease.Connection(), firm, from, to, cache, stop);
     }
     if (slices.empty()) return {};
 
@@ -351,6 +475,95 @@ JurnalCumparariRepository::AsociereSlice JurnalCumparariRepository::MapAsociereS
             DbReaderExtensions::GetDecimalLoose(row, 10),
             NormaliseCurs(DbReaderExtensions::GetDecimalLoose(row, 11)),
             ReadText(row, 12)};
+}
+
+// ---- records ---------------------------------------------------------------
+
+namespace {
+
+constexpr auto kCodeSliceFields = [](auto& slice, auto& field) {
+    field(slice.invoice_id);
+    field(slice.tip_tert);
+    field(slice.tip);
+    field(slice.tvai);
+    field(slice.rate);
+    field(slice.cont);
+    field(slice.baza);
+    field(slice.tva);
+};
+
+constexpr auto kDeductibilitySliceFields = [](auto& slice, auto& field) {
+    field(slice.invoice_id);
+    field(slice.rate);
+    field(slice.tip_ded);
+    field(slice.baza);
+    field(slice.tva);
+};
+
+//! What an invoice in a currency and an associated one both hold, in order.
+constexpr auto kDocumentFields = [](auto& slice, auto& field) {
+    field(slice.invoice_id);
+    field(slice.invoice_number);
+    field(slice.invoice_date);
+    field(slice.document_date);
+    field(slice.partner_name);
+    field(slice.cif);
+    field(slice.tip_tert);
+    field(slice.tip);
+    field(slice.tvai);
+};
+
+constexpr auto kIntraSliceFields = [](auto& slice, auto& field) {
+    kDocumentFields(slice, field);
+    field(slice.rate);
+    field(slice.cont);
+    field(slice.baza);
+    field(slice.tva);
+    field(slice.curs);
+};
+
+constexpr auto kAsociereSliceFields = [](auto& slice, auto& field) {
+    kDocumentFields(slice, field);
+    field(slice.total);
+    field(slice.tva);
+    field(slice.curs);
+    field(slice.cont);
+};
+
+}  // namespace
+
+std::string JurnalCumparariRepository::SupplierCodeSlice::Encode(const SupplierCodeSlice& slice) {
+    return vat_journal::EncodeFields(slice, kCodeSliceFields);
+}
+
+JurnalCumparariRepository::SupplierCodeSlice JurnalCumparariRepository::SupplierCodeSlice::Decode(
+    std::string_view record) {
+    return vat_journal::DecodeFields<SupplierCodeSlice>(record, kCodeSliceFields);
+}
+
+std::string JurnalCumparariRepository::SupplierDeductibilitySlice::Encode(const SupplierDeductibilitySlice& slice) {
+    return vat_journal::EncodeFields(slice, kDeductibilitySliceFields);
+}
+
+JurnalCumparariRepository::SupplierDeductibilitySlice JurnalCumparariRepository::SupplierDeductibilitySlice::Decode(
+    std::string_view record) {
+    return vat_journal::DecodeFields<SupplierDeductibilitySlice>(record, kDeductibilitySliceFields);
+}
+
+std::string JurnalCumparariRepository::IntraSlice::Encode(const IntraSlice& slice) {
+    return vat_journal::EncodeFields(slice, kIntraSliceFields);
+}
+
+JurnalCumparariRepository::IntraSlice JurnalCumparariRepository::IntraSlice::Decode(std::string_view record) {
+    return vat_journal::DecodeFields<IntraSlice>(record, kIntraSliceFields);
+}
+
+std::string JurnalCumparariRepository::AsociereSlice::Encode(const AsociereSlice& slice) {
+    return vat_journal::EncodeFields(slice, kAsociereSliceFields);
+}
+
+JurnalCumparariRepository::AsociereSlice JurnalCumparariRepository::AsociereSlice::Decode(std::string_view record) {
+    return vat_journal::DecodeFields<AsociereSlice>(record, kAsociereSliceFields);
 }
 
 // ---- steps ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/decimal.h"
@@ -27,6 +28,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! The invoices of the purchase VAT journal of one firm and period, from
 //! Saga's purchase tables: in lei (INTRARI, INTR_DET), in a foreign currency
 //! (INTRD, INTRD_DET, intra-community acquisitions among them) and associated
@@ -37,7 +40,10 @@ namespace tallyvane::repositories {
 //! of what was paid leaves it something to show. Stateless: one repository
 //! serves every firm, concurrently. Connection and query failures propagate,
 //! no partial list is returned; a firm without INTRD or INTRARI_ASOC has
-//! none of those invoices.
+//! none of those invoices. With the firm's cache of a run of several
+//! periods, each statement over the documents is read once over the run's
+//! days and each period keeps its rows from that read; the payments and the
+//! standard rates are still asked per period.
 class JurnalCumparariRepository {
 public:
     //! One group of an invoice's lines by partner kind, type, rate and account:
@@ -52,6 +58,8 @@ public:
         common::Decimal baza;
         common::Decimal tva;
 
+        static std::string Encode(const SupplierCodeSlice& slice);
+        static SupplierCodeSlice Decode(std::string_view record);
         bool operator==(const SupplierCodeSlice&) const = default;
     };
 
@@ -63,6 +71,8 @@ public:
         common::Decimal baza;
         common::Decimal tva;
 
+        static std::string Encode(const SupplierDeductibilitySlice& slice);
+        static SupplierDeductibilitySlice Decode(std::string_view record);
         bool operator==(const SupplierDeductibilitySlice&) const = default;
     };
 
@@ -84,6 +94,8 @@ public:
         common::Decimal tva;
         common::Decimal curs;  //!< the invoice's exchange rate, 1 when Saga has none
 
+        static std::string Encode(const IntraSlice& slice);
+        static IntraSlice Decode(std::string_view record);
         bool operator==(const IntraSlice&) const = default;
     };
 
@@ -103,6 +115,8 @@ public:
         common::Decimal curs;
         std::optional<std::string> cont;
 
+        static std::string Encode(const AsociereSlice& slice);
+        static AsociereSlice Decode(std::string_view record);
         bool operator==(const AsociereSlice&) const = default;
     };
 
@@ -132,16 +146,19 @@ public:
     //! receipt are read on a connection of their own from the same provider.
     std::vector<JurnalCumparariRow> Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                         std::chrono::year_month_day to, std::stop_token stop,
-                                        connection::FirmConnectionScope* scope = nullptr) const;
+                                        connection::FirmConnectionScope* scope = nullptr,
+                                        BalanceAggregateCache* cache = nullptr) const;
     //! The invoices in a foreign currency, one row per invoice and column code.
     std::vector<JurnalCumparariRow> GetIntraCommunity(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                       std::chrono::year_month_day to, std::stop_token stop,
-                                                      connection::FirmConnectionScope* scope = nullptr) const;
+                                                      connection::FirmConnectionScope* scope = nullptr,
+                                                      BalanceAggregateCache* cache = nullptr) const;
     //! The associated invoices, each at the standard rate of its date, or at
     //! 0 % on a day the firm was not registered for VAT.
     std::vector<JurnalCumparariRow> GetAsociere(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                 std::chrono::year_month_day to, std::stop_token stop,
-                                                connection::FirmConnectionScope* scope = nullptr) const;
+                                                connection::FirmConnectionScope* scope = nullptr,
+                                                BalanceAggregateCache* cache = nullptr) const;
 
     static JurnalCumparariRow MapRow(const data::DbRow& row);
     static SupplierCodeSlice MapCodeSlice(const data::DbRow& row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/text.h"
+#include "core/repositories/tax/record_fields.h"
 
 namespace tallyvane::repositories {
 
@@ -22,6 +23,47 @@ const Row::RateMembers* Row::MembersOf(std::int32_t rate) {
         std::find_if(kRates.begin(), kRates.end(), [rate](const RateMembers& members) { return members.rate == rate; });
     return found == kRates.end() ? nullptr : &*found;
 }
+
+namespace {
+
+//! Every member of a row but its lists, in a fixed order.
+constexpr auto kEachField = [](auto& row, auto& field) {
+    field(row.invoice_type);
+    field(row.invoice_id);
+    field(row.invoice_number);
+    field(row.invoice_date);
+    field(row.partner_document_date);
+    field(row.partner_name);
+    field(row.cif);
+    field(row.net_base);
+    field(row.vat_amount);
+    field(row.total);
+    for (const Row::RateMembers& members : Row::kRates) {
+        field(row.*members.net_base);
+        field(row.*members.vat_deductible);
+        field(row.*members.vat_non_deductible);
+        field(row.*members.lines);
+    }
+    field(row.exempt_base);
+    field(row.is_tva_incasare);
+    field(row.non_deductible_base);
+    field(row.tip_ded);
+    field(row.baza_exigibil);
+    field(row.tva_exigibil);
+    field(row.baza_neexigibil);
+    field(row.tva_neexigibil);
+    field(row.total_platit);
+    field(row.is_intra_community);
+    field(row.operation_code);
+    field(row.lines0);
+    field(row.exempt_vat);
+};
+
+}  // namespace
+
+std::string Row::Encode(const Row& row) { return vat_journal::EncodeFields(row, kEachField); }
+
+Row Row::Decode(std::string_view record) { return vat_journal::DecodeFields<Row>(record, kEachField); }
 
 bool Row::IsReverseCharge() const {
     if (!invoice_type) return false;

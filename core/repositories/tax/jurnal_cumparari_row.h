@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/decimal.h"
@@ -69,6 +70,13 @@ struct JurnalCumparariRow {
     //! VAT carried by rate-0 lines, filed with the exempt base.
     common::Decimal exempt_vat;
     std::vector<PurchaseDeductibilitySlice> deductibility_slices;
+
+    //! The row as a record of a run's spool, and back: every member but the
+    //! lists, which the reading attaches after its statement.
+    static std::string Encode(const JurnalCumparariRow& row);
+    static JurnalCumparariRow Decode(std::string_view record);
+
+    bool operator==(const JurnalCumparariRow&) const = default;
 
     //! The line count at 21, 19, 11, 9, 5 or 0; 0 for any other rate.
     std::int32_t LineCountForRate(std::int32_t rate) const;
