@@ -26,14 +26,10 @@ struct WidthCase {
 //! another face or another text, and a text it has let go is shaped again.
 TEST(PdfTextEngineTest, AWidthIsTheSameHoweverManyTextsCameBefore) {
     const std::vector<WidthCase> cases = {
-        {"Comision bancar", Face(9)},
-        {"Comision bancar", Face(9, true)},
-        {"Comision bancar", Face(10)},
-        {"Comision bancar", Face(9, false, "Arial")},
-        {"1.234,50", Face(9)},
-        {"Ştefăneşti", Face(9)},
-        {"Ștefănești", Face(9)},
-        {"", Face(9)},
+        {"Comision bancar", Face(9)},  {"Comision bancar", Face(9, true)},
+        {"Comision bancar", Face(10)}, {"Comision bancar", Face(9, false, "Arial")},
+        {"1.234,50", Face(9)},         {"Ştefăneşti", Face(9)},
+        {"Ștefănești", Face(9)},       {"", Face(9)},
         {"two\nlines", Face(9)},
     };
     std::vector<double> fresh;
