@@ -126,7 +126,12 @@ struct MeasuredTable {
     const PdfTable* table = nullptr;
     std::vector<double> column_x;  //!< left edge of every column and the right edge of the last, points
     std::vector<double> heights;   //!< height of every row, points
-    int heading_rows = 0;          //!< the rows repeated at the top of every page
+    //! Of every row, one past the last row that its cells merged down and the
+    //! rows it keeps with take onto its page; and whether it starts a page.
+    //! Kept from measuring, so that pagination makes a row made on demand once.
+    std::vector<int> joined_until;
+    std::vector<bool> break_before;
+    int heading_rows = 0;  //!< the rows repeated at the top of every page
     double heading_height = 0;
 
     double RowsHeight(int first, int end) const {
@@ -146,13 +151,15 @@ struct CellSpan {
 
 //! Walks the cells of rows first .. end - 1 that are drawn, in row order,
 //! skipping those that a cell to their left or above covers. Merges that
-//! start above `first` do not reach into the range.
-template <typename Visit>
-void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
+//! start above `first` do not reach into the range. Each row goes to
+//! `start_row` before its cells go to `visit`.
+template <typename StartRow, typename Visit>
+void ForEachRowAndDrawnCell(const PdfTable& table, int first, int end, StartRow start_row, Visit visit) {
     int columns = table.ColumnCount();
     std::vector<int> covered_until(static_cast<std::size_t>(columns), first - 1);
     for (int r = first; r < end; ++r) {
         const PdfRow& row = table.Row(r);
+        start_row(r, row);
         for (int c = 0; c < columns; ++c) {
             if (covered_until[static_cast<std::size_t>(c)] >= r) continue;
             const PdfCell& cell = row.Cell(c);
@@ -162,6 +169,12 @@ void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
             c = span.last_column;
         }
     }
+}
+
+template <typename Visit>
+void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
+    ForEachRowAndDrawnCell(
+        table, first, end, [](int, const PdfRow&) {}, visit);
 }
 
 //! Line segments along rows and columns, joined where they touch.
@@ -299,9 +312,8 @@ struct PdfLayout::Impl {
         }
         int rows = table.RowCount();
         measured.heights.assign(static_cast<std::size_t>(rows), 0);
-        for (int r = 0; r < rows; ++r) {
-            measured.heights[static_cast<std::size_t>(r)] = CmToPoints(table.Row(r).height_cm);
-        }
+        measured.joined_until.assign(static_cast<std::size_t>(rows), 0);
+        measured.break_before.assign(static_cast<std::size_t>(rows), false);
         // A cell merged down needs its rows together to be tall enough; the
         // last of them grows when they are not.
         struct Spanning {
@@ -313,32 +325,37 @@ struct PdfLayout::Impl {
         double left = CmToPoints(table.left_padding_cm);
         double right = CmToPoints(table.right_padding_cm);
         double bottom = CmToPoints(table.bottom_padding_cm);
-        int visited_row = -1;
-        ForEachDrawnCell(table, 0, rows, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
-            if (span.row != visited_row) {
-                if (span.row % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
-                visited_row = span.row;
-            }
-            double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
-                           measured.column_x[static_cast<std::size_t>(span.column)];
-            double content = TopPadding(table, row) + bottom +
-                             LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
-                                        [](const ParagraphStyle&, PdfTextBlock&&, double) {});
-            if (span.last_row == span.row) {
-                double& height = measured.heights[static_cast<std::size_t>(span.row)];
-                height = std::max(height, content);
-            } else {
-                spanning.push_back({span.row, span.last_row, content});
-            }
-        });
+        // Everything pagination asks of a row is taken here, in the one pass
+        // that makes it: a row made on demand is not made again until drawn.
+        const auto start_row = [&](int r, const PdfRow& row) {
+            if (r % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
+            const auto at = static_cast<std::size_t>(r);
+            measured.heights[at] = CmToPoints(row.height_cm);
+            int joined = r + 1 + row.keep_with;
+            for (int c = 0; c < row.CellCount(); ++c) joined = std::max(joined, r + 1 + row.Cell(c).MergeDown());
+            measured.joined_until[at] = joined;
+            measured.break_before[at] = row.page_break_before;
+            if (r == measured.heading_rows && row.heading_format) ++measured.heading_rows;
+        };
+        ForEachRowAndDrawnCell(
+            table, 0, rows, start_row, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+                double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
+                               measured.column_x[static_cast<std::size_t>(span.column)];
+                double content = TopPadding(table, row) + bottom +
+                                 LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
+                                            [](const ParagraphStyle&, PdfTextBlock&&, double) {});
+                if (span.last_row == span.row) {
+                    double& height = measured.heights[static_cast<std::size_t>(span.row)];
+                    height = std::max(height, content);
+                } else {
+                    spanning.push_back({span.row, span.last_row, content});
+                }
+            });
         std::stable_sort(spanning.begin(), spanning.end(),
                          [](const Spanning& a, const Spanning& b) { return a.last_row < b.last_row; });
         for (const Spanning& span : spanning) {
             double have = measured.RowsHeight(span.first_row, span.last_row + 1);
             if (span.height > have) measured.heights[static_cast<std::size_t>(span.last_row)] += span.height - have;
-        }
-        while (measured.heading_rows < rows && table.Row(measured.heading_rows).heading_format) {
-            ++measured.heading_rows;
         }
         measured.heading_height = measured.RowsHeight(0, measured.heading_rows);
         return measured;
@@ -564,15 +581,13 @@ struct PdfLayout::Impl {
         while (first < rows) {
             int end = table_start ? measured.heading_rows + 1 : first + 1;
             for (int r = first; r < end && r < rows; ++r) {
-                const PdfRow& row = table.Row(r);
-                end = std::max(end, r + 1 + row.keep_with);
-                for (int c = 0; c < row.CellCount(); ++c) end = std::max(end, r + 1 + row.Cell(c).MergeDown());
+                end = std::max(end, measured.joined_until[static_cast<std::size_t>(r)]);
             }
             if (end > rows - table.keep_end_rows) end = rows;
             end = std::min(end, rows);
             // A row that starts a page ends the group before it.
             for (int r = first + 1; r < end; ++r) {
-                if (table.Row(r).page_break_before) {
+                if (measured.break_before[static_cast<std::size_t>(r)]) {
                     end = r;
                     break;
                 }
@@ -584,7 +599,7 @@ struct PdfLayout::Impl {
             atom.end = end;
             atom.height = measured.RowsHeight(first, end);
             atom.table_start = table_start;
-            atom.break_before = table.Row(first).page_break_before;
+            atom.break_before = measured.break_before[static_cast<std::size_t>(first)];
             atom.keep_with_next = end == rows && table.keep_with_next;
             queue.Push(atom);
             if (queue.atoms.size() >= static_cast<std::size_t>(kStopCheckInterval)) place(false);
