@@ -238,6 +238,9 @@ struct PdfLayout::Impl {
     std::vector<Page> pages;
     std::vector<BodyParagraph> paragraphs;
     std::vector<MeasuredTable> tables;
+    //! The tables of the sections' footers, measured once: their rows measure
+    //! the same on every page, as a page field measures as one digit.
+    std::map<const PdfTable*, MeasuredTable> footer_tables;
 
     Impl(const PdfDocument& document_in, PdfTextEngine& engine_in) : document(document_in), engine(engine_in) {
         const PdfParagraphFormat* found = document.FindStyle("Normal");
@@ -770,7 +773,7 @@ struct PdfLayout::Impl {
             const PdfParagraph* paragraph = nullptr;
             ParagraphStyle style;
             std::optional<PdfTextBlock> block;
-            std::optional<MeasuredTable> table;
+            const MeasuredTable* table = nullptr;
             double before = 0;
             double height = 0;
             double after = 0;
@@ -787,7 +790,7 @@ struct PdfLayout::Impl {
                 item.height = item.block->Height();
                 item.after = item.style.space_after;
             } else if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) {
-                item.table = MeasureTable(**table, {});
+                item.table = &footer_tables.at(table->get());
                 item.height = item.table->RowsHeight(0, (*table)->RowCount());
             } else {
                 continue;
@@ -818,8 +821,14 @@ void PdfLayout::Paginate(std::stop_token stop) {
     impl_->pages.clear();
     impl_->paragraphs.clear();
     impl_->tables.clear();
+    impl_->footer_tables.clear();
     for (const PdfPart& part : impl_->document.Parts()) {
         if (const auto* section = std::get_if<std::unique_ptr<PdfSection>>(&part)) {
+            for (const PdfBlock& block : (*section)->Footer().Blocks()) {
+                if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) {
+                    impl_->footer_tables.emplace(table->get(), impl_->MeasureTable(**table, stop));
+                }
+            }
             impl_->PaginateSection(**section, stop);
         } else {
             impl_->pages.push_back(Page{nullptr, {}, std::get<std::unique_ptr<PdfPage>>(part).get()});
