@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -183,49 +184,56 @@ public:
     void AddHorizontal(double y, double x1, double x2) { Add(horizontal_, y, x1, x2); }
     void AddVertical(double x, double y1, double y2) { Add(vertical_, x, y1, y2); }
 
-    void AddToPath(cairo_t* cr) const {
-        for (const auto& [y, spans] : Joined(horizontal_)) {
-            for (const auto& [x1, x2] : spans) {
-                cairo_move_to(cr, x1, y);
-                cairo_line_to(cr, x2, y);
-            }
-        }
-        for (const auto& [x, spans] : Joined(vertical_)) {
-            for (const auto& [y1, y2] : spans) {
-                cairo_move_to(cr, x, y1);
-                cairo_line_to(cr, x, y2);
-            }
-        }
+    void AddToPath(cairo_t* cr) {
+        ForEachJoined(horizontal_, [cr](double y, double x1, double x2) {
+            cairo_move_to(cr, x1, y);
+            cairo_line_to(cr, x2, y);
+        });
+        ForEachJoined(vertical_, [cr](double x, double y1, double y2) {
+            cairo_move_to(cr, x, y1);
+            cairo_line_to(cr, x, y2);
+        });
     }
 
 private:
-    using Spans = std::vector<std::pair<double, double>>;
-    //! Keyed by the position in thousandths of a point, so edges computed
-    //! along different paths still meet.
-    using Lines = std::map<long long, Spans>;
+    //! A segment along a line, the line's position in thousandths of a
+    //! point, so that edges computed along different paths still meet.
+    struct Segment {
+        long long at = 0;
+        double from = 0;
+        double to = 0;
+    };
 
-    static void Add(Lines& lines, double at, double from, double to) {
-        lines[std::llround(at * 1000)].emplace_back(std::min(from, to), std::max(from, to));
+    static void Add(std::vector<Segment>& lines, double at, double from, double to) {
+        lines.push_back({std::llround(at * 1000), std::min(from, to), std::max(from, to)});
     }
 
-    static std::map<double, Spans> Joined(const Lines& lines) {
-        std::map<double, Spans> joined;
-        for (auto [key, spans] : lines) {
-            std::sort(spans.begin(), spans.end());
-            Spans& out = joined[key / 1000.0];
-            for (const auto& span : spans) {
-                if (!out.empty() && span.first <= out.back().second + kEpsilon) {
-                    out.back().second = std::max(out.back().second, span.second);
+    //! Calls `emit` with each line's position and its segments joined where
+    //! they touch, lines and segments in ascending order.
+    template <typename Emit>
+    static void ForEachJoined(std::vector<Segment>& lines, Emit emit) {
+        std::sort(lines.begin(), lines.end(), [](const Segment& a, const Segment& b) {
+            return std::tie(a.at, a.from, a.to) < std::tie(b.at, b.from, b.to);
+        });
+        for (std::size_t i = 0; i < lines.size();) {
+            const long long at = lines[i].at;
+            double from = lines[i].from;
+            double to = lines[i].to;
+            for (++i; i < lines.size() && lines[i].at == at; ++i) {
+                if (lines[i].from <= to + kEpsilon) {
+                    to = std::max(to, lines[i].to);
                 } else {
-                    out.push_back(span);
+                    emit(at / 1000.0, from, to);
+                    from = lines[i].from;
+                    to = lines[i].to;
                 }
             }
+            emit(at / 1000.0, from, to);
         }
-        return joined;
     }
 
-    Lines horizontal_;
-    Lines vertical_;
+    std::vector<Segment> horizontal_;
+    std::vector<Segment> vertical_;
 };
 
 }  // namespace
