@@ -127,13 +127,22 @@ struct MeasuredTable {
     const PdfTable* table = nullptr;
     std::vector<double> column_x;  //!< left edge of every column and the right edge of the last, points
     std::vector<double> heights;   //!< height of every row, points
-    //! Of every row, one past the last row that its cells merged down and the
-    //! rows it keeps with take onto its page; and whether it starts a page.
-    //! Kept from measuring, so that pagination makes a row made on demand once.
-    std::vector<int> joined_until;
-    std::vector<bool> break_before;
+    //! The rows whose cells merged down or whose rows kept with them take
+    //! rows below onto their page, each with one past the last row taken;
+    //! and the rows that start a page. In row order, and few, so that a long
+    //! register keeps little for them; kept from measuring, so that
+    //! pagination makes a row made on demand once.
+    std::vector<std::pair<int, int>> joins;
+    std::vector<int> breaks;
     int heading_rows = 0;  //!< the rows repeated at the top of every page
     double heading_height = 0;
+
+    //! One past the last row that must share row `row`'s page.
+    int JoinedUntil(int row) const {
+        auto found = std::lower_bound(joins.begin(), joins.end(), std::pair{row, 0});
+        return found != joins.end() && found->first == row ? found->second : row + 1;
+    }
+    bool BreaksBefore(int row) const { return std::binary_search(breaks.begin(), breaks.end(), row); }
 
     double RowsHeight(int first, int end) const {
         double sum = 0;
@@ -323,8 +332,6 @@ struct PdfLayout::Impl {
         }
         int rows = table.RowCount();
         measured.heights.assign(static_cast<std::size_t>(rows), 0);
-        measured.joined_until.assign(static_cast<std::size_t>(rows), 0);
-        measured.break_before.assign(static_cast<std::size_t>(rows), false);
         // A cell merged down needs its rows together to be tall enough; the
         // last of them grows when they are not.
         struct Spanning {
@@ -344,8 +351,8 @@ struct PdfLayout::Impl {
             measured.heights[at] = CmToPoints(row.height_cm);
             int joined = r + 1 + row.keep_with;
             for (int c = 0; c < row.CellCount(); ++c) joined = std::max(joined, r + 1 + row.Cell(c).MergeDown());
-            measured.joined_until[at] = joined;
-            measured.break_before[at] = row.page_break_before;
+            if (joined > r + 1) measured.joins.emplace_back(r, joined);
+            if (row.page_break_before) measured.breaks.push_back(r);
             if (r == measured.heading_rows && row.heading_format) ++measured.heading_rows;
         };
         ForEachRowAndDrawnCell(
@@ -592,13 +599,13 @@ struct PdfLayout::Impl {
         while (first < rows) {
             int end = table_start ? measured.heading_rows + 1 : first + 1;
             for (int r = first; r < end && r < rows; ++r) {
-                end = std::max(end, measured.joined_until[static_cast<std::size_t>(r)]);
+                end = std::max(end, measured.JoinedUntil(r));
             }
             if (end > rows - table.keep_end_rows) end = rows;
             end = std::min(end, rows);
             // A row that starts a page ends the group before it.
             for (int r = first + 1; r < end; ++r) {
-                if (measured.break_before[static_cast<std::size_t>(r)]) {
+                if (measured.BreaksBefore(r)) {
                     end = r;
                     break;
                 }
@@ -610,7 +617,7 @@ struct PdfLayout::Impl {
             atom.end = end;
             atom.height = measured.RowsHeight(first, end);
             atom.table_start = table_start;
-            atom.break_before = measured.break_before[static_cast<std::size_t>(first)];
+            atom.break_before = measured.BreaksBefore(first);
             atom.keep_with_next = end == rows && table.keep_with_next;
             queue.Push(atom);
             if (queue.atoms.size() >= static_cast<std::size_t>(kStopCheckInterval)) place(false);
