@@ -5,7 +5,8 @@
 // of the process while it ran and, for the PDF, the pages and pages per
 // second; asserts nothing.
 //
-//   journal_register_bench [notes-per-month]   (default 86400)
+//   journal_register_bench [notes-per-month] [--formats Pdf,...] [--keep DIR]
+//                                                 (default 86400, every format)
 //
 // The notes per month set the ledger's size (86400 makes about a million
 // lines in 2024, the register's year, and as many in the year before);
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,9 +56,11 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::year_month_day;
 
 constexpr const char* kUsage =
-    "usage: journal_register_bench [notes-per-month]\n"
+    "usage: journal_register_bench [notes-per-month] [--formats LIST] [--keep DIR]\n"
     "  notes-per-month  accounting notes a month in the firm's books; 86400 makes about a million ledger lines in the "
     "year\n"
+    "  --formats LIST   the formats to write, among Csv,Json,Xlsx,Pdf joined by commas (all four)\n"
+    "  --keep DIR       copies the written files into DIR, to compare the output of two builds\n"
     "Reads through the Firebird server of TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD and prints the figures.\n";
 
 constexpr int kYear = 2024;
@@ -66,8 +70,20 @@ constexpr std::uint64_t kSeed = 4;
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::BenchCommandLine command_line(argc, argv, kUsage, 1);
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 1, {"--formats", "--keep"});
     const int notes_per_month = command_line.Count(0, 86400);
+    const std::string* listed = command_line.Option("--formats");
+    const std::string format_list = listed != nullptr ? *listed : "Csv,Json,Xlsx,Pdf";
+    std::vector<std::string> formats;
+    for (std::string_view rest = format_list; !rest.empty();) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        const std::string format(rest.substr(0, comma));
+        if (format != "Csv" && format != "Json" && format != "Xlsx" && format != "Pdf")
+            command_line.Refuse("unknown format " + format);
+        formats.push_back(format);
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    const std::string* keep = command_line.Option("--keep");
     spdlog::set_level(spdlog::level::warn);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -125,7 +141,7 @@ int main(int argc, char** argv) {
     // The books themselves stay in the process's memory: each format's figure
     // is its peak above what the process held when it started.
     std::printf("\n%-5s %9s %8s %14s %s\n", "form", "seconds", "/fetch", "peak growth MB", "");
-    for (const std::string format : {"Csv", "Json", "Xlsx", "Pdf"}) {
+    for (const std::string& format : formats) {
         const reports::ReportFileWriter writer(std::vector<std::string>{format},
                                                std::make_shared<reports::PdfReportWriter>());
         reports::RegistruJurnalGenerator generator(services.Journal(), services.Signatures(), writer);
@@ -155,6 +171,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%-5s %9.2f %8.2f %14.1f %s (peak %.1f MB over %.1f MB at its start)\n", format.c_str(), took,
                     took / fetch, peak - before, extra.c_str(), peak, before);
+        if (keep != nullptr) {
+            std::filesystem::create_directories(*keep);
+            for (const auto& file : result.files) {
+                std::filesystem::copy_file(file, std::filesystem::path(*keep) / std::filesystem::path(file).filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
+        }
     }
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
     return 0;

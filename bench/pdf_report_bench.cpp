@@ -4,7 +4,7 @@
 // pages per second of both and the peak memory of the second: a register of
 // any length should render as fast and in the memory of a few pages.
 //
-//   pdf_report_bench [pages] [output.pdf]   (defaults 1000 and a temporary file)
+//   pdf_report_bench [pages] [output.pdf] [--alone]   (defaults 1000 and a temporary file)
 
 #include <chrono>
 #include <cstdio>
@@ -36,9 +36,10 @@ using Clock = steady_clock;
 using bench::Seconds;
 
 constexpr const char* kUsage =
-    "usage: pdf_report_bench [pages] [output.pdf]\n"
+    "usage: pdf_report_bench [pages] [output.pdf] [--alone]\n"
     "  pages       pages of the 8-column register to render after the 1,000-page reference (1000)\n"
     "  output.pdf  where the rendered file goes (a file in the temporary folder)\n"
+    "  --alone     renders only the pages asked for, without the reference (for a profiler)\n"
     "Prints the render time on one thread, pages per second against the reference and the peak memory.\n";
 
 //! Rows of 9 pt text that fit a portrait A4 page inside the kit's margins.
@@ -128,7 +129,7 @@ void Print(const char* what, const Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::BenchCommandLine command_line(argc, argv, kUsage, 2);
+    const bench::BenchCommandLine command_line(argc, argv, kUsage, 2, {}, {"--alone"});
     const int pages = command_line.Count(0, 1000);
     const std::filesystem::path output = command_line.Word(1) != nullptr
                                              ? std::filesystem::path(*command_line.Word(1))
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     platform::KeepFreedMemoryForReuse();  // as the program's run services do
 
+    if (command_line.Flag("--alone")) {
+        Print("register", RenderRegister(pages, output));
+        return 0;
+    }
     const Figures reference = RenderRegister(1000, output);
     Print("reference register", reference);
     if (pages == 1000) return 0;

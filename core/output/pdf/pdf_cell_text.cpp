@@ -31,37 +31,43 @@ bool IsLetterOrDigit(char32_t c) {
 
 bool IsBlankToken(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n'; }
 
-//! The tokens of a cell text: a single blank, tab or line feed; or a run
-//! ending in a hyphen, the hyphen included; or a run of neither.
-std::vector<std::string_view> Tokens(const PdfCharacters& text) {
-    std::vector<std::string_view> tokens;
-    int at = 0;
-    while (at < text.Count()) {
-        if (IsBlankToken(text.At(at))) {
-            tokens.push_back(text.Slice(at, at + 1));
-            ++at;
-            continue;
+//! Calls `visit` with each token of a cell text: a single blank, tab or line
+//! feed; or a run ending in a hyphen, the hyphen included; or a run of
+//! neither. Blanks and hyphens are ASCII and no byte of a longer UTF-8
+//! sequence (nor a stray byte) is, so the tokens are found in the bytes. A
+//! false from `visit` stops the walk.
+template <typename Visit>
+void ForEachToken(std::string_view text, Visit visit) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at + 1;
+        if (!IsBlankToken(static_cast<unsigned char>(text[at]))) {
+            end = at;
+            while (end < text.size() && !IsBlankToken(static_cast<unsigned char>(text[end])) && text[end] != '-') ++end;
+            if (end < text.size() && text[end] == '-') ++end;
         }
-        int end = at;
-        while (end < text.Count() && !IsBlankToken(text.At(end)) && text.At(end) != U'-') ++end;
-        if (end < text.Count() && text.At(end) == U'-') ++end;
-        tokens.push_back(text.Slice(at, end));
+        if (!visit(text.substr(at, end - at))) return;
         at = end;
     }
-    return tokens;
 }
+
+bool IsBlank(std::string_view token) { return token.size() == 1 && IsBlankToken(static_cast<unsigned char>(token[0])); }
 
 }  // namespace
 
-PdfCellText::PdfCellText(double font_size_pt, bool bold)
-    : engine_(std::make_unique<PdfTextEngine>()), font_size_pt_(font_size_pt), bold_(bold) {}
+PdfCellText::PdfCellText(double font_size_pt, bool bold) : engine_(std::make_unique<PdfTextEngine>()) {
+    face_.family = "Calibri";
+    face_.size_pt = font_size_pt;
+    face_.bold = bold;
+}
 
 PdfCellText::~PdfCellText() = default;
 
 void PdfCellText::SetCell(PdfRow& row, int column, std::string_view text, PdfAlignment alignment) {
     double width = CmToPoints(row.Table().Column(column).width_cm - kCellMarginCm);
-    std::vector<std::string> lines = Fit(text, width);
-    if (lines.size() == 1) {
+    // Most cell texts need no cut: they go to the cell without a list of lines.
+    std::vector<std::string> lines;
+    if (EveryWordFits(text, width) || (lines = CutWords(text, width)).size() == 1) {
         row.Cell(column).AddParagraph(std::string(text)).SetAlignment(alignment);
         return;
     }
@@ -73,16 +79,27 @@ void PdfCellText::SetCell(PdfRow& row, int column, std::string_view text, PdfAli
     }
 }
 
+bool PdfCellText::EveryWordFits(std::string_view text, double width_pt) {
+    bool fits = true;
+    ForEachToken(text, [&](std::string_view token) {
+        fits = IsBlank(token) || Width(token) <= width_pt;
+        return fits;
+    });
+    return fits;
+}
+
 std::vector<std::string> PdfCellText::Fit(std::string_view text, double width_pt) {
+    if (EveryWordFits(text, width_pt)) return {std::string(text)};
+    return CutWords(text, width_pt);
+}
+
+std::vector<std::string> PdfCellText::CutWords(std::string_view text, double width_pt) {
     std::vector<std::string> lines;
     std::string current;
-    bool wrapped = false;
-    PdfCharacters characters(text);
-    for (std::string_view token : Tokens(characters)) {
-        bool blank = token.size() == 1 && IsBlankToken(static_cast<unsigned char>(token[0]));
-        if (blank || Width(token) <= width_pt) {
+    ForEachToken(text, [&](std::string_view token) {
+        if (IsBlank(token) || Width(token) <= width_pt) {
             current += token;
-            continue;
+            return true;
         }
         std::vector<std::string> pieces = Split(token, width_pt);
         current += pieces.front();
@@ -90,9 +107,8 @@ std::vector<std::string> PdfCellText::Fit(std::string_view text, double width_pt
             lines.push_back(std::move(current));
             current = std::move(pieces[i]);
         }
-        wrapped = true;
-    }
-    if (!wrapped) return {std::string(text)};
+        return true;
+    });
     lines.push_back(std::move(current));
     return lines;
 }
@@ -164,12 +180,6 @@ int PdfCellText::GreedyCut(std::string_view word, int start, double width_pt) {
     return i;
 }
 
-double PdfCellText::Width(std::string_view text) {
-    PdfFace face;
-    face.family = "Calibri";
-    face.size_pt = font_size_pt_;
-    face.bold = bold_;
-    return engine_->Width(text, face);
-}
+double PdfCellText::Width(std::string_view text) { return engine_->Width(text, face_); }
 
 }  // namespace tallyvane::output

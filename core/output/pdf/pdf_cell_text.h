@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/output/pdf/pdf_format.h"
+#include "core/output/pdf/pdf_text_engine.h"
 
 namespace tallyvane::output {
 
 class PdfRow;
-class PdfTextEngine;
 
 //! Puts explicit line breaks into words too long for a narrow table column
 //! (an account name without blanks, a long document number, codes joined by
@@ -54,9 +54,13 @@ public:
     double Width(std::string_view text);
 
 private:
+    //! No word of `text` is wider than `width_pt`: Fit leaves the text as it is.
+    bool EveryWordFits(std::string_view text, double width_pt);
+    //! The lines of a text with a word too wide, each such word split.
+    std::vector<std::string> CutWords(std::string_view text, double width_pt);
+
     std::unique_ptr<PdfTextEngine> engine_;
-    double font_size_pt_;
-    bool bold_;
+    PdfFace face_;  //!< the font measured in
 };
 
 }  // namespace tallyvane::output

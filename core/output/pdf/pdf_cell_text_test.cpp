@@ -72,6 +72,10 @@ TEST(PdfCellTextTest, FitCutsOnlyTheWordsThatDoNotFitTheWay) {
          "ȘȚĂÎÂȘȚĂ2024",
          [](PdfCellText& f) { return f.Width("ȘȚĂÎÂȘȚĂ") + 0.5; },
          {"ȘȚĂÎÂȘȚĂ", "2024"}},
+        {"a stray byte ends a word at a hyphen like any character",
+         "\xC3-ȘȚĂÎÂȘȚĂ2024 Țară",
+         [](PdfCellText& f) { return f.Width("ȘȚĂÎÂȘȚĂ") + 0.5; },
+         {"\xC3-ȘȚĂÎÂȘȚĂ", "2024 Țară"}},
     };
     PdfCellText fitter(9);
     for (const FitCase& c : cases) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -126,8 +127,22 @@ struct MeasuredTable {
     const PdfTable* table = nullptr;
     std::vector<double> column_x;  //!< left edge of every column and the right edge of the last, points
     std::vector<double> heights;   //!< height of every row, points
-    int heading_rows = 0;          //!< the rows repeated at the top of every page
+    //! The rows whose cells merged down or whose rows kept with them take
+    //! rows below onto their page, each with one past the last row taken;
+    //! and the rows that start a page. In row order, and few, so that a long
+    //! register keeps little for them; kept from measuring, so that
+    //! pagination makes a row made on demand once.
+    std::vector<std::pair<int, int>> joins;
+    std::vector<int> breaks;
+    int heading_rows = 0;  //!< the rows repeated at the top of every page
     double heading_height = 0;
+
+    //! One past the last row that must share row `row`'s page.
+    int JoinedUntil(int row) const {
+        auto found = std::lower_bound(joins.begin(), joins.end(), std::pair{row, 0});
+        return found != joins.end() && found->first == row ? found->second : row + 1;
+    }
+    bool BreaksBefore(int row) const { return std::binary_search(breaks.begin(), breaks.end(), row); }
 
     double RowsHeight(int first, int end) const {
         double sum = 0;
@@ -146,13 +161,15 @@ struct CellSpan {
 
 //! Walks the cells of rows first .. end - 1 that are drawn, in row order,
 //! skipping those that a cell to their left or above covers. Merges that
-//! start above `first` do not reach into the range.
-template <typename Visit>
-void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
+//! start above `first` do not reach into the range. Each row goes to
+//! `start_row` before its cells go to `visit`.
+template <typename StartRow, typename Visit>
+void ForEachRowAndDrawnCell(const PdfTable& table, int first, int end, StartRow start_row, Visit visit) {
     int columns = table.ColumnCount();
     std::vector<int> covered_until(static_cast<std::size_t>(columns), first - 1);
     for (int r = first; r < end; ++r) {
         const PdfRow& row = table.Row(r);
+        start_row(r, row);
         for (int c = 0; c < columns; ++c) {
             if (covered_until[static_cast<std::size_t>(c)] >= r) continue;
             const PdfCell& cell = row.Cell(c);
@@ -164,55 +181,68 @@ void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
     }
 }
 
+template <typename Visit>
+void ForEachDrawnCell(const PdfTable& table, int first, int end, Visit visit) {
+    ForEachRowAndDrawnCell(
+        table, first, end, [](int, const PdfRow&) {}, visit);
+}
+
 //! Line segments along rows and columns, joined where they touch.
 class GridLines {
 public:
     void AddHorizontal(double y, double x1, double x2) { Add(horizontal_, y, x1, x2); }
     void AddVertical(double x, double y1, double y2) { Add(vertical_, x, y1, y2); }
 
-    void AddToPath(cairo_t* cr) const {
-        for (const auto& [y, spans] : Joined(horizontal_)) {
-            for (const auto& [x1, x2] : spans) {
-                cairo_move_to(cr, x1, y);
-                cairo_line_to(cr, x2, y);
-            }
-        }
-        for (const auto& [x, spans] : Joined(vertical_)) {
-            for (const auto& [y1, y2] : spans) {
-                cairo_move_to(cr, x, y1);
-                cairo_line_to(cr, x, y2);
-            }
-        }
+    void AddToPath(cairo_t* cr) {
+        ForEachJoined(horizontal_, [cr](double y, double x1, double x2) {
+            cairo_move_to(cr, x1, y);
+            cairo_line_to(cr, x2, y);
+        });
+        ForEachJoined(vertical_, [cr](double x, double y1, double y2) {
+            cairo_move_to(cr, x, y1);
+            cairo_line_to(cr, x, y2);
+        });
     }
 
 private:
-    using Spans = std::vector<std::pair<double, double>>;
-    //! Keyed by the position in thousandths of a point, so edges computed
-    //! along different paths still meet.
-    using Lines = std::map<long long, Spans>;
+    //! A segment along a line, the line's position in thousandths of a
+    //! point, so that edges computed along different paths still meet.
+    struct Segment {
+        long long at = 0;
+        double from = 0;
+        double to = 0;
+    };
 
-    static void Add(Lines& lines, double at, double from, double to) {
-        lines[std::llround(at * 1000)].emplace_back(std::min(from, to), std::max(from, to));
+    static void Add(std::vector<Segment>& lines, double at, double from, double to) {
+        lines.push_back({std::llround(at * 1000), std::min(from, to), std::max(from, to)});
     }
 
-    static std::map<double, Spans> Joined(const Lines& lines) {
-        std::map<double, Spans> joined;
-        for (auto [key, spans] : lines) {
-            std::sort(spans.begin(), spans.end());
-            Spans& out = joined[key / 1000.0];
-            for (const auto& span : spans) {
-                if (!out.empty() && span.first <= out.back().second + kEpsilon) {
-                    out.back().second = std::max(out.back().second, span.second);
+    //! Calls `emit` with each line's position and its segments joined where
+    //! they touch, lines and segments in ascending order.
+    template <typename Emit>
+    static void ForEachJoined(std::vector<Segment>& lines, Emit emit) {
+        std::sort(lines.begin(), lines.end(), [](const Segment& a, const Segment& b) {
+            return std::tie(a.at, a.from, a.to) < std::tie(b.at, b.from, b.to);
+        });
+        for (std::size_t i = 0; i < lines.size();) {
+            const long long at = lines[i].at;
+            double from = lines[i].from;
+            double to = lines[i].to;
+            for (++i; i < lines.size() && lines[i].at == at; ++i) {
+                if (lines[i].from <= to + kEpsilon) {
+                    to = std::max(to, lines[i].to);
                 } else {
-                    out.push_back(span);
+                    emit(at / 1000.0, from, to);
+                    from = lines[i].from;
+                    to = lines[i].to;
                 }
             }
+            emit(at / 1000.0, from, to);
         }
-        return joined;
     }
 
-    Lines horizontal_;
-    Lines vertical_;
+    std::vector<Segment> horizontal_;
+    std::vector<Segment> vertical_;
 };
 
 }  // namespace
@@ -225,6 +255,9 @@ struct PdfLayout::Impl {
     std::vector<Page> pages;
     std::vector<BodyParagraph> paragraphs;
     std::vector<MeasuredTable> tables;
+    //! The tables of the sections' footers, measured once: their rows measure
+    //! the same on every page, as a page field measures as one digit.
+    std::map<const PdfTable*, MeasuredTable> footer_tables;
 
     Impl(const PdfDocument& document_in, PdfTextEngine& engine_in) : document(document_in), engine(engine_in) {
         const PdfParagraphFormat* found = document.FindStyle("Normal");
@@ -299,9 +332,6 @@ struct PdfLayout::Impl {
         }
         int rows = table.RowCount();
         measured.heights.assign(static_cast<std::size_t>(rows), 0);
-        for (int r = 0; r < rows; ++r) {
-            measured.heights[static_cast<std::size_t>(r)] = CmToPoints(table.Row(r).height_cm);
-        }
         // A cell merged down needs its rows together to be tall enough; the
         // last of them grows when they are not.
         struct Spanning {
@@ -313,32 +343,37 @@ struct PdfLayout::Impl {
         double left = CmToPoints(table.left_padding_cm);
         double right = CmToPoints(table.right_padding_cm);
         double bottom = CmToPoints(table.bottom_padding_cm);
-        int visited_row = -1;
-        ForEachDrawnCell(table, 0, rows, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
-            if (span.row != visited_row) {
-                if (span.row % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
-                visited_row = span.row;
-            }
-            double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
-                           measured.column_x[static_cast<std::size_t>(span.column)];
-            double content = TopPadding(table, row) + bottom +
-                             LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
-                                        [](const ParagraphStyle&, PdfTextBlock&&, double) {});
-            if (span.last_row == span.row) {
-                double& height = measured.heights[static_cast<std::size_t>(span.row)];
-                height = std::max(height, content);
-            } else {
-                spanning.push_back({span.row, span.last_row, content});
-            }
-        });
+        // Everything pagination asks of a row is taken here, in the one pass
+        // that makes it: a row made on demand is not made again until drawn.
+        const auto start_row = [&](int r, const PdfRow& row) {
+            if (r % kStopCheckInterval == 0) common::ThrowIfStopRequested(stop);
+            const auto at = static_cast<std::size_t>(r);
+            measured.heights[at] = CmToPoints(row.height_cm);
+            int joined = r + 1 + row.keep_with;
+            for (int c = 0; c < row.CellCount(); ++c) joined = std::max(joined, r + 1 + row.Cell(c).MergeDown());
+            if (joined > r + 1) measured.joins.emplace_back(r, joined);
+            if (row.page_break_before) measured.breaks.push_back(r);
+            if (r == measured.heading_rows && row.heading_format) ++measured.heading_rows;
+        };
+        ForEachRowAndDrawnCell(
+            table, 0, rows, start_row, [&](const PdfRow& row, const PdfCell& cell, const CellSpan& span) {
+                double width = measured.column_x[static_cast<std::size_t>(span.last_column + 1)] -
+                               measured.column_x[static_cast<std::size_t>(span.column)];
+                double content = TopPadding(table, row) + bottom +
+                                 LayOutCell(table, row, cell, span.column, width - left - right, nullptr,
+                                            [](const ParagraphStyle&, PdfTextBlock&&, double) {});
+                if (span.last_row == span.row) {
+                    double& height = measured.heights[static_cast<std::size_t>(span.row)];
+                    height = std::max(height, content);
+                } else {
+                    spanning.push_back({span.row, span.last_row, content});
+                }
+            });
         std::stable_sort(spanning.begin(), spanning.end(),
                          [](const Spanning& a, const Spanning& b) { return a.last_row < b.last_row; });
         for (const Spanning& span : spanning) {
             double have = measured.RowsHeight(span.first_row, span.last_row + 1);
             if (span.height > have) measured.heights[static_cast<std::size_t>(span.last_row)] += span.height - have;
-        }
-        while (measured.heading_rows < rows && table.Row(measured.heading_rows).heading_format) {
-            ++measured.heading_rows;
         }
         measured.heading_height = measured.RowsHeight(0, measured.heading_rows);
         return measured;
@@ -564,15 +599,13 @@ struct PdfLayout::Impl {
         while (first < rows) {
             int end = table_start ? measured.heading_rows + 1 : first + 1;
             for (int r = first; r < end && r < rows; ++r) {
-                const PdfRow& row = table.Row(r);
-                end = std::max(end, r + 1 + row.keep_with);
-                for (int c = 0; c < row.CellCount(); ++c) end = std::max(end, r + 1 + row.Cell(c).MergeDown());
+                end = std::max(end, measured.JoinedUntil(r));
             }
             if (end > rows - table.keep_end_rows) end = rows;
             end = std::min(end, rows);
             // A row that starts a page ends the group before it.
             for (int r = first + 1; r < end; ++r) {
-                if (table.Row(r).page_break_before) {
+                if (measured.BreaksBefore(r)) {
                     end = r;
                     break;
                 }
@@ -584,7 +617,7 @@ struct PdfLayout::Impl {
             atom.end = end;
             atom.height = measured.RowsHeight(first, end);
             atom.table_start = table_start;
-            atom.break_before = table.Row(first).page_break_before;
+            atom.break_before = measured.BreaksBefore(first);
             atom.keep_with_next = end == rows && table.keep_with_next;
             queue.Push(atom);
             if (queue.atoms.size() >= static_cast<std::size_t>(kStopCheckInterval)) place(false);
@@ -755,7 +788,7 @@ struct PdfLayout::Impl {
             const PdfParagraph* paragraph = nullptr;
             ParagraphStyle style;
             std::optional<PdfTextBlock> block;
-            std::optional<MeasuredTable> table;
+            const MeasuredTable* table = nullptr;
             double before = 0;
             double height = 0;
             double after = 0;
@@ -772,7 +805,7 @@ struct PdfLayout::Impl {
                 item.height = item.block->Height();
                 item.after = item.style.space_after;
             } else if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) {
-                item.table = MeasureTable(**table, {});
+                item.table = &footer_tables.at(table->get());
                 item.height = item.table->RowsHeight(0, (*table)->RowCount());
             } else {
                 continue;
@@ -803,8 +836,14 @@ void PdfLayout::Paginate(std::stop_token stop) {
     impl_->pages.clear();
     impl_->paragraphs.clear();
     impl_->tables.clear();
+    impl_->footer_tables.clear();
     for (const PdfPart& part : impl_->document.Parts()) {
         if (const auto* section = std::get_if<std::unique_ptr<PdfSection>>(&part)) {
+            for (const PdfBlock& block : (*section)->Footer().Blocks()) {
+                if (const auto* table = std::get_if<std::unique_ptr<PdfTable>>(&block)) {
+                    impl_->footer_tables.emplace(table->get(), impl_->MeasureTable(**table, stop));
+                }
+            }
             impl_->PaginateSection(**section, stop);
         } else {
             impl_->pages.push_back(Page{nullptr, {}, std::get<std::unique_ptr<PdfPage>>(part).get()});

@@ -505,6 +505,32 @@ TEST(PdfRendererTest, ATableWhoseRowsAreMadeOnDemandReadsBackAsTheStoredTable) {
     EXPECT_TRUE(stored_images == made_images) << "the pages look different";
 }
 
+//! Laying the pages out makes a row once and drawing them once more: the
+//! rows' merges, the rows kept together and the page breaks are read from
+//! the pass that measures them.
+TEST(PdfRendererTest, ARenderMakesEachRowOnceToLayThePagesOutAndOnceToDrawThem) {
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    AddPageFooter(section);
+    PdfTable& table = section.AddTable();
+    table.AddColumn(3);
+    table.AddColumn(9);
+    table.AddColumn(4);
+    PdfRow& heading = table.AddRow();
+    heading.heading_format = true;
+    heading.Cell(0).AddParagraph("Nr.");
+    constexpr int kRows = 1500;
+    std::vector<int> made(kRows, 0);
+    table.MakeRows(kRows, [&made](int index, PdfRow& row) {
+        ++made[static_cast<std::size_t>(index)];
+        FillRegisterRow(index, row);
+        if (index == 700) row.page_break_before = true;
+    });
+    const std::string pdf = PdfRenderer::Render(document);
+    ASSERT_FALSE(pdf.empty());
+    for (int index = 0; index < kRows; ++index) EXPECT_EQ(made[static_cast<std::size_t>(index)], 2) << index;
+}
+
 TEST(PdfRendererTest, MadeRowsAreMadeWhenAskedForAndCannotBeChangedAfterwards) {
     PdfTable table;
     table.AddColumn(3);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <list>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -74,7 +77,24 @@ struct LayoutDeleter {
     void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
 
+//! Shaped texts an engine keeps: more than the distinct texts of a few
+//! register pages, few enough that a document of any length takes a few
+//! megabytes for them.
+constexpr std::size_t kShapedTextsKept = 4096;
+
 }  // namespace
+
+struct PdfTextBlock::Glyphs {
+    struct Glyph {
+        unsigned long index = 0;
+        double x = 0;  //!< from the start of the line
+        double y = 0;  //!< from the baseline
+    };
+    std::string text;
+    std::vector<Glyph> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    cairo_scaled_font_t* font = nullptr;  //!< owned by the engine's font
+};
 
 PdfFace PdfFace::Of(const PdfFont& font) {
     PdfFace face;
@@ -102,6 +122,53 @@ struct PdfTextEngine::Impl {
     hb_buffer_t* shaping = nullptr;
     //! Few faces per document, so a list searched from the front beats hashing.
     std::deque<std::pair<PdfFace, FaceEntry>> faces;
+
+    //! One line of text shaped in one face by QuickShape.
+    struct Shaped {
+        std::optional<double> width;                         //!< no value: pango must lay it out
+        std::shared_ptr<const PdfTextBlock::Glyphs> glyphs;  //!< null when there is nothing to draw
+    };
+    //! The texts shaped last, most recently used first, found by face and text.
+    class ShapedTexts {
+    public:
+        const Shaped* Find(const FaceEntry* face, std::string_view text) {
+            auto found = index_.find(Key{face, text});
+            if (found == index_.end()) return nullptr;
+            recent_.splice(recent_.begin(), recent_, found->second);
+            return &found->second->shaped;
+        }
+
+        const Shaped& Add(const FaceEntry* face, std::string_view text, Shaped shaped) {
+            if (recent_.size() >= kShapedTextsKept) {
+                index_.erase(Key{recent_.back().face, recent_.back().text});
+                recent_.pop_back();
+            }
+            recent_.push_front(Entry{face, std::string(text), std::move(shaped)});
+            index_.emplace(Key{face, recent_.front().text}, recent_.begin());
+            return recent_.front().shaped;
+        }
+
+    private:
+        struct Entry {
+            const FaceEntry* face;
+            std::string text;
+            Shaped shaped;
+        };
+        //! Views the text its entry holds: a list node never moves.
+        struct Key {
+            const FaceEntry* face;
+            std::string_view text;
+            bool operator==(const Key&) const = default;
+        };
+        struct KeyHash {
+            std::size_t operator()(const Key& key) const noexcept {
+                return std::hash<std::string_view>{}(key.text) ^ (std::hash<const void*>{}(key.face) * 31);
+            }
+        };
+        std::list<Entry> recent_;
+        std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    };
+    ShapedTexts shaped_texts;
 
     Impl() {
         font_map = pango_cairo_font_map_new();
@@ -160,55 +227,63 @@ struct PdfTextEngine::Impl {
 
     //! One line of `text` in the face's primary font, shaped by harfbuzz
     //! directly: the same glyphs and advances pango gives, at a fraction of
-    //! the cost of a layout. With `glyphs`, also the glyphs and clusters to
-    //! draw. No value when the font lacks a character (pango would then
-    //! borrow it from another font) or the text is not one plain line.
-    std::optional<double> QuickShape(std::string_view text, const FaceEntry& face,
-                                     PdfTextBlock::Glyphs* glyphs = nullptr) {
-        if (face.font == nullptr) return std::nullopt;
+    //! the cost of a layout, with the glyphs and clusters to draw. No width
+    //! when the font lacks a character (pango would then borrow it from
+    //! another font) or the text is not one plain line. A text shaped
+    //! lately in the face comes from the cache.
+    const Shaped& QuickShape(std::string_view text, const FaceEntry& face) {
+        if (const Shaped* known = shaped_texts.Find(&face, text)) return *known;
+        return shaped_texts.Add(&face, text, ShapeLine(text, face));
+    }
+
+    Shaped ShapeLine(std::string_view text, const FaceEntry& face) {
+        if (face.font == nullptr) return {};
         for (char c : text) {
-            if (c == '\n' || c == '\r' || c == '\t') return std::nullopt;
+            if (c == '\n' || c == '\r' || c == '\t') return {};
         }
-        if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+        if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return {};
         hb_font_t* hb_font = pango_font_get_hb_font(face.font);
-        if (hb_font == nullptr) return std::nullopt;
+        if (hb_font == nullptr) return {};
         int x_scale = 0;
         int y_scale = 0;
         hb_font_get_scale(hb_font, &x_scale, &y_scale);
-        if (x_scale <= 0 || y_scale <= 0) return std::nullopt;
+        if (x_scale <= 0 || y_scale <= 0) return {};
         hb_buffer_clear_contents(shaping);
         hb_buffer_add_utf8(shaping, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
         hb_buffer_guess_segment_properties(shaping);
-        if (hb_buffer_get_direction(shaping) != HB_DIRECTION_LTR) return std::nullopt;
+        if (hb_buffer_get_direction(shaping) != HB_DIRECTION_LTR) return {};
         hb_shape(hb_font, shaping, nullptr, 0);
         unsigned int count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaping, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(shaping, &count);
         const double x_unit = face.size_pt / x_scale;
         const double y_unit = face.size_pt / y_scale;
+        auto glyphs = std::make_shared<PdfTextBlock::Glyphs>();
+        glyphs->glyphs.reserve(count);
         std::int64_t advance = 0;
         for (unsigned int i = 0; i < count; ++i) {
-            if (infos[i].codepoint == 0) return std::nullopt;
-            if (glyphs != nullptr) {
-                glyphs->glyphs.push_back(
-                    {infos[i].codepoint, (advance + positions[i].x_offset) * x_unit, -positions[i].y_offset * y_unit});
-                // Left to right, so clusters (byte offsets) only grow.
-                if (i == 0 || infos[i].cluster != infos[i - 1].cluster) {
-                    glyphs->clusters.push_back({0, 0});
-                    if (i > 0)
-                        glyphs->clusters[glyphs->clusters.size() - 2].bytes =
-                            static_cast<int>(infos[i].cluster - infos[i - 1].cluster);
-                }
-                ++glyphs->clusters.back().glyphs;
+            if (infos[i].codepoint == 0) return {};
+            glyphs->glyphs.push_back(
+                {infos[i].codepoint, (advance + positions[i].x_offset) * x_unit, -positions[i].y_offset * y_unit});
+            // Left to right, so clusters (byte offsets) only grow.
+            if (i == 0 || infos[i].cluster != infos[i - 1].cluster) {
+                glyphs->clusters.push_back({0, 0});
+                if (i > 0)
+                    glyphs->clusters[glyphs->clusters.size() - 2].num_bytes =
+                        static_cast<int>(infos[i].cluster - infos[i - 1].cluster);
             }
+            ++glyphs->clusters.back().num_glyphs;
             advance += positions[i].x_advance;
         }
-        if (glyphs != nullptr && !glyphs->clusters.empty()) {
-            glyphs->clusters.back().bytes = static_cast<int>(text.size() - infos[count - 1].cluster);
+        Shaped shaped;
+        shaped.width = advance * x_unit;
+        if (!glyphs->clusters.empty()) {
+            glyphs->clusters.back().num_bytes = static_cast<int>(text.size() - infos[count - 1].cluster);
             glyphs->text = std::string(text);
             glyphs->font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face.font));
+            if (glyphs->font != nullptr) shaped.glyphs = std::move(glyphs);
         }
-        return advance * x_unit;
+        return shaped;
     }
 
     //! A plain single-line paragraph that fits drawn from harfbuzz's glyphs
@@ -218,18 +293,18 @@ struct PdfTextEngine::Impl {
         const auto& runs = paragraph.Runs();
         if (runs.size() != 1 || runs.front().kind != PdfRun::Kind::kText || runs.front().format) return std::nullopt;
         const FaceEntry& face = Face(base);
-        PdfTextBlock::Glyphs glyphs;
-        std::optional<double> width = QuickShape(runs.front().text, face, with_glyphs ? &glyphs : nullptr);
+        const Shaped& shaped = QuickShape(runs.front().text, face);
+        const std::optional<double> width = shaped.width;
         width_pt = std::max(width_pt, 1.0);
         if (!width || *width > width_pt + kFitTolerancePt) return std::nullopt;
-        if (with_glyphs && glyphs.font == nullptr) return std::nullopt;
+        if (with_glyphs && !shaped.glyphs) return std::nullopt;
         PdfTextBlock block;
         block.color_ = base.color;
         block.natural_width_ = *width;
         double x = (width_pt - *width) * AlignmentShare(alignment);
         const bool blank = runs.front().text.find_first_not_of(" \t") == std::string::npos;
         block.lines_.push_back(PdfTextBlock::Line{0, face.line_height, face.leading / 2 + face.ascent, x, blank});
-        if (with_glyphs) block.glyphs_ = std::make_unique<PdfTextBlock::Glyphs>(std::move(glyphs));
+        if (with_glyphs) block.glyphs_ = shaped.glyphs;
         return block;
     }
 
@@ -381,19 +456,17 @@ void PdfTextBlock::Draw(cairo_t* cr, double x, double y, int first, int count) c
     cairo_set_source_rgb(cr, color_.r / 255.0, color_.g / 255.0, color_.b / 255.0);
     if (glyphs_) {
         const Line& line = lines_.front();
-        std::vector<cairo_glyph_t> placed;
-        placed.reserve(glyphs_->glyphs.size());
-        for (const Glyph& glyph : glyphs_->glyphs) {
+        // One buffer for every line the thread draws, rather than one per line.
+        thread_local std::vector<cairo_glyph_t> placed;
+        placed.clear();
+        for (const Glyphs::Glyph& glyph : glyphs_->glyphs) {
             placed.push_back({glyph.index, x + line.x + glyph.x, origin_y + line.baseline + glyph.y});
         }
-        std::vector<cairo_text_cluster_t> clusters;
-        clusters.reserve(glyphs_->clusters.size());
-        for (const Cluster& cluster : glyphs_->clusters) clusters.push_back({cluster.bytes, cluster.glyphs});
         cairo_set_scaled_font(cr, glyphs_->font);
         // With the text and its clusters, the PDF keeps what each glyph stands for.
         cairo_show_text_glyphs(cr, glyphs_->text.data(), static_cast<int>(glyphs_->text.size()), placed.data(),
-                               static_cast<int>(placed.size()), clusters.data(), static_cast<int>(clusters.size()),
-                               static_cast<cairo_text_cluster_flags_t>(0));
+                               static_cast<int>(placed.size()), glyphs_->clusters.data(),
+                               static_cast<int>(glyphs_->clusters.size()), static_cast<cairo_text_cluster_flags_t>(0));
         return;
     }
     if (layout_ == nullptr) return;
@@ -456,7 +529,7 @@ PdfTextBlock PdfTextEngine::LayOut(std::string_view text, const PdfFace& face) {
 
 double PdfTextEngine::Width(std::string_view text, const PdfFace& face) {
     if (text.empty()) return 0;
-    if (std::optional<double> quick = impl_->QuickShape(text, impl_->Face(face))) return *quick;
+    if (std::optional<double> quick = impl_->QuickShape(text, impl_->Face(face)).width) return *quick;
     std::string valid = ValidUtf8(std::string(text));
     pango_layout_set_font_description(impl_->measure, impl_->Face(face).description);
     pango_layout_set_text(impl_->measure, valid.data(), static_cast<int>(valid.size()));

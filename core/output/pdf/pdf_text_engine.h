@@ -75,28 +75,15 @@ private:
         int end = 0;
         std::string url;
     };
-    struct Glyph {
-        unsigned long index = 0;
-        double x = 0;  //!< from the start of the line
-        double y = 0;  //!< from the baseline
-    };
-    struct Cluster {
-        int bytes = 0;
-        int glyphs = 0;
-    };
-    //! A single line shaped without pango, drawn glyph by glyph.
-    struct Glyphs {
-        std::string text;
-        std::vector<Glyph> glyphs;
-        std::vector<Cluster> clusters;
-        cairo_scaled_font_t* font = nullptr;  //!< owned by the engine's font
-    };
+    //! A single line shaped without pango, drawn glyph by glyph; shared with
+    //! the engine's cache of shaped texts.
+    struct Glyphs;
     PdfTextBlock() = default;
 
     PangoLayout* layout_ = nullptr;
     std::vector<Line> lines_;
     std::vector<Link> links_;
-    std::unique_ptr<Glyphs> glyphs_;
+    std::shared_ptr<const Glyphs> glyphs_;
     PdfColor color_;
     double natural_width_ = 0;
 };
@@ -104,7 +91,10 @@ private:
 //! Lays out and measures text with a private pango font map. Every render
 //! and every PdfCellText owns one engine, so documents render on many
 //! threads at once without sharing pango state; one engine serves one
-//! thread at a time.
+//! thread at a time. The engine keeps the single lines it shaped last, a
+//! bounded number of them, so that a text a register repeats (a date, an
+//! account, an amount in both its columns) is shaped once for measuring and
+//! drawing alike.
 class PdfTextEngine {
 public:
     PdfTextEngine();
