@@ -26,29 +26,31 @@ std::string OneClientPerCode(const char* document) { return OnePartnerPerCode("L
 
 const std::string kDomesticSql =
     "SELECT i.id_iesire, i.nr_iesire, i.data, i.scadent, i.cod, c.analitic, c.denumire, c.cod_fiscal,\n"
-    "       IIF(i.tip = 'T', i.baza_tva, i.total) - COALESCE(p.incasari, 0) AS rest\n"
-    "FROM iesiri i\n"
-    "LEFT JOIN (SELECT n.id_factura, SUM(n.suma) AS incasari FROM note_facturi n\n"
-    "           WHERE n.data <= @la_plati GROUP BY n.id_factura) p ON p.id_factura = i.id_iesire\n" +
+    "       IIF(i.tip = 'T', i.baza_tva, i.total) AS datorat\n"
+    "FROM iesiri i\n" +
     OneClientPerCode("i") +
     "WHERE i.data <= @la_emis AND COALESCE(i.scadent, i.data) <= @la_scadent AND i.validat = 'V'\n"
-    "  AND (i.tip IS NULL OR i.tip <> 'A')\n"
-    "  AND IIF(i.tip = 'T', i.baza_tva, i.total) - COALESCE(p.incasari, 0) >= 1";
+    "  AND (i.tip IS NULL OR i.tip <> 'A')";
 
 // Export invoices are settled in their currency only; "T" and "E" invoices
 // carry no VAT to collect.
 const std::string kExportSql =
     "SELECT e.id_iesire, e.nr_iesire, e.data, e.scadent, e.cod, c.analitic, c.denumire, c.cod_fiscal,\n"
-    "       IIF(e.tip IN ('T', 'E'), e.val_val, e.val_val + e.tva_val) - COALESCE(p.incasari, 0) AS rest_val,\n"
+    "       IIF(e.tip IN ('T', 'E'), e.val_val, e.val_val + e.tva_val) AS datorat_val,\n"
     "       e.curs, e.cod_valuta\n"
-    "FROM export e\n"
-    "LEFT JOIN (SELECT n.id_factura, SUM(n.suma) AS incasari FROM note_facturi_val n\n"
-    "           WHERE n.data <= @la_plati GROUP BY n.id_factura) p ON p.id_factura = e.id_iesire\n" +
+    "FROM export e\n" +
     OneClientPerCode("e") +
     "WHERE e.data <= @la_emis AND COALESCE(e.scadent, e.data) <= @la_scadent AND e.validat = 'V'\n"
-    "  AND (e.tip IS NULL OR e.tip <> 'A')\n"
-    "  AND ROUND((IIF(e.tip IN ('T', 'E'), e.val_val, e.val_val + e.tva_val) - COALESCE(p.incasari, 0)) * e.curs, 2)"
-    " >= 1";
+    "  AND (e.tip IS NULL OR e.tip <> 'A')";
+
+// The settlements of each invoice up to the day; a settlement that names no
+// invoice settles none.
+constexpr const char* kSettledLeiSql =
+    "SELECT n.id_factura, SUM(n.suma) FROM note_facturi n\n"
+    "WHERE n.data <= @la_plati AND n.id_factura IS NOT NULL GROUP BY n.id_factura";
+constexpr const char* kSettledCurrencySql =
+    "SELECT n.id_factura, SUM(n.suma) FROM note_facturi_val n\n"
+    "WHERE n.data <= @la_plati AND n.id_factura IS NOT NULL GROUP BY n.id_factura";
 
 // A blank account is an off-balance-sheet line's empty side, never a partner's.
 constexpr const char* kClientBalancesSql =
@@ -80,12 +82,26 @@ std::vector<OpenItemRow> OpenItemsRepository::GetOpenItems(const models::FirmInf
                                                            connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-    const data::DbParameters parameters = {
-        {"la_plati", data::Midnight(as_of)}, {"la_emis", data::Midnight(as_of)}, {"la_scadent", data::Midnight(as_of)}};
-    std::vector<OpenItemRow> rows = data::DbReader::Query(connection, kDomesticSql, &MapDomestic, parameters, stop);
+    const data::DbParameters parameters = {{"la_emis", data::Midnight(as_of)}, {"la_scadent", data::Midnight(as_of)}};
+    std::vector<OpenItemRow> rows;
+    const auto keep = [&rows](std::optional<OpenItemRow> row) {
+        if (row) rows.push_back(std::move(*row));
+    };
+    {
+        const Settlements settled = Settlements::Read(connection, Settlements::Table::Lei, as_of, stop);
+        for (auto& row : data::DbReader::Query(
+                 connection, kDomesticSql, [&settled](const DbRow& row) { return MapDomestic(row, settled); },
+                 parameters, stop)) {
+            keep(std::move(row));
+        }
+    }
     if (OptionalTables::Read(connection, stop).Has(OptionalTable::Export)) {
-        std::vector<OpenItemRow> exports = data::DbReader::Query(connection, kExportSql, &MapExport, parameters, stop);
-        std::move(exports.begin(), exports.end(), std::back_inserter(rows));
+        const Settlements settled = Settlements::Read(connection, Settlements::Table::Currency, as_of, stop);
+        for (auto& row : data::DbReader::Query(
+                 connection, kExportSql, [&settled](const DbRow& row) { return MapExport(row, settled); }, parameters,
+                 stop)) {
+            keep(std::move(row));
+        }
     }
     const AccountBalances balances = ReadBalances(connection, PartnerSide::Client, as_of, stop);
     return CrossCheck(std::move(rows), balances);
@@ -112,21 +128,48 @@ OpenItemRow OpenItemsRepository::MapInvoice(const DbRow& row) {
     return item;
 }
 
-OpenItemRow OpenItemsRepository::MapDomestic(const DbRow& row) {
+OpenItemsRepository::Settlements OpenItemsRepository::Settlements::Read(connection::FbConnection& connection,
+                                                                        Table table, std::chrono::year_month_day as_of,
+                                                                        std::stop_token stop) {
+    Settlements settlements;
+    const auto rows = data::DbReader::Query(
+        connection, table == Table::Lei ? kSettledLeiSql : kSettledCurrencySql,
+        [](const DbRow& row) {
+            return std::pair(DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetDecimalOrNull(row, 1));
+        },
+        {{"la_plati", data::Midnight(as_of)}}, stop);
+    for (const auto& [invoice, sum] : rows) {
+        if (sum) settlements.sums_.insert_or_assign(invoice, *sum);
+    }
+    return settlements;
+}
+
+Decimal OpenItemsRepository::Settlements::Of(std::int32_t invoice) const {
+    const auto found = sums_.find(invoice);
+    return found == sums_.end() ? Decimal::FromScaled(0, 2) : found->second;
+}
+
+std::optional<OpenItemRow> OpenItemsRepository::MapDomestic(const DbRow& row, const Settlements& settled) {
+    const std::optional<Decimal> owed = DbReaderExtensions::GetDecimalOrNull(row, 8);
+    if (!owed) return std::nullopt;
     OpenItemRow item = MapInvoice(row);
-    item.amount = DbReaderExtensions::GetDecimalLoose(row, 8);
+    item.amount = *owed - settled.Of(item.id);
+    if (item.amount < Decimal(1)) return std::nullopt;
     item.currency = "RON";
     return item;
 }
 
-OpenItemRow OpenItemsRepository::MapExport(const DbRow& row) {
+std::optional<OpenItemRow> OpenItemsRepository::MapExport(const DbRow& row, const Settlements& settled) {
+    const std::optional<Decimal> owed = DbReaderExtensions::GetDecimalOrNull(row, 8);
+    const std::optional<Decimal> rate = DbReaderExtensions::GetDecimalOrNull(row, 9);
+    if (!owed || !rate) return std::nullopt;
     OpenItemRow item = MapInvoice(row);
-    const Decimal remainder = DbReaderExtensions::GetDecimalLoose(row, 8);
-    const Decimal rate = DbReaderExtensions::GetDecimalLoose(row, 9);
-    item.amount = (remainder * rate).Round(2, common::RoundingMode::AwayFromZero);
+    const Decimal remainder = *owed - settled.Of(item.id);
+    item.amount = (remainder * *rate).Round(2, common::RoundingMode::AwayFromZero);
+    if (item.amount < Decimal(1)) return std::nullopt;
     item.currency = DbReaderExtensions::GetStringTrimmed(row, 10);
     item.currency_amount = remainder;
-    item.rate = rate;
+    item.rate = *rate;
     return item;
 }
 

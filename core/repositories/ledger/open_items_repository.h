@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stop_token>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/common/decimal.h"
@@ -43,11 +46,33 @@ public:
     std::vector<OpenItemRow> GetOpenItems(const models::FirmInfo& firm, std::chrono::year_month_day as_of,
                                           std::stop_token stop, connection::FirmConnectionScope* scope = nullptr) const;
 
-    //! A row of the lei invoice statement.
-    static OpenItemRow MapDomestic(const data::DbRow& row);
-    //! A row of the export invoice statement: the lei amount is the currency
-    //! remainder at the invoice's rate, rounded to bani, halves away from zero.
-    static OpenItemRow MapExport(const data::DbRow& row);
+    //! What was settled on each invoice up to a day, by the invoice's
+    //! identifier: the settlement table read once and summed, where joining
+    //! its sums to every invoice in one statement made the server add up the
+    //! whole table again for each invoice.
+    class Settlements {
+    public:
+        //! Which settlements: those in lei (NOTE_FACTURI) or in the invoice's currency (NOTE_FACTURI_VAL).
+        enum class Table { Lei, Currency };
+
+        static Settlements Read(connection::FbConnection& connection, Table table, std::chrono::year_month_day as_of,
+                                std::stop_token stop);
+        //! The sum settled on the invoice; 0.00 (two places, as the sum's
+        //! column has them) when nothing was.
+        common::Decimal Of(std::int32_t invoice) const;
+
+    private:
+        std::unordered_map<std::int32_t, common::Decimal> sums_;
+    };
+
+    //! A row of the lei invoice statement with what was settled on it; none
+    //! when less than a leu is left or the invoice has no amount.
+    static std::optional<OpenItemRow> MapDomestic(const data::DbRow& row, const Settlements& settled);
+    //! A row of the export invoice statement with what was settled on it in
+    //! its currency: the lei amount is the currency remainder at the
+    //! invoice's rate, rounded to bani, halves away from zero; none when that
+    //! is less than a leu or the invoice has no amount or rate.
+    static std::optional<OpenItemRow> MapExport(const data::DbRow& row, const Settlements& settled);
 
     // Shared with the supplier side, whose statements read the same first columns.
 

@@ -29,23 +29,17 @@ std::string OneSupplierPerCode(const char* document) {
 
 const std::string kDomesticSql =
     "SELECT i.id_intrare, i.nr_intrare, i.data, i.scadent, i.cod, f.analitic, f.denumire, f.cod_fiscal,\n"
-    "       i.tip, i.total, i.baza_tva, f.tip_imp, i.cont_fur, COALESCE(p.plati, 0)\n"
-    "FROM intrari i\n"
-    "LEFT JOIN (SELECT n.id_factura, SUM(n.suma) AS plati FROM note_facturi n\n"
-    "           WHERE n.data <= @la_plati GROUP BY n.id_factura) p ON p.id_factura = i.id_intrare\n" +
+    "       i.tip, i.total, i.baza_tva, f.tip_imp, i.cont_fur\n"
+    "FROM intrari i\n" +
     OneSupplierPerCode("i") +
     "WHERE i.data <= @la_emis AND COALESCE(i.scadent, i.data) <= @la_scadent AND i.validat = 'V'\n"
     "  AND i.tip <> 'A'";
 
+// Settled in the currency and in lei: the settlements' sums come from OpenItemsRepository::Settlements.
 const std::string kCurrencySql =
     "SELECT d.id_intrare, d.nr_intrare, d.data, d.scadent, d.cod, f.analitic, f.denumire, f.cod_fiscal,\n"
-    "       d.tip, d.val_val, d.tva, d.curs, d.curs_tva, d.cod_valuta, f.tip_tert,\n"
-    "       COALESCE(pv.plati, 0), COALESCE(pl.plati, 0)\n"
-    "FROM intrd d\n"
-    "LEFT JOIN (SELECT n.id_factura, SUM(n.suma) AS plati FROM note_facturi_val n\n"
-    "           WHERE n.data <= @la_plati_val GROUP BY n.id_factura) pv ON pv.id_factura = d.id_intrare\n"
-    "LEFT JOIN (SELECT n.id_factura, SUM(n.suma) AS plati FROM note_facturi n\n"
-    "           WHERE n.data <= @la_plati_lei GROUP BY n.id_factura) pl ON pl.id_factura = d.id_intrare\n" +
+    "       d.tip, d.val_val, d.tva, d.curs, d.curs_tva, d.cod_valuta, f.tip_tert\n"
+    "FROM intrd d\n" +
     OneSupplierPerCode("d") +
     "WHERE d.data <= @la_emis AND COALESCE(d.scadent, d.data) <= @la_scadent AND d.validat = 'V'\n"
     "  AND d.tip <> 'A'";
@@ -59,6 +53,9 @@ constexpr const char* kPurchasesSql =
     "       OR r.id_cont_d STARTING WITH '471')";
 
 Decimal Amount(const DbRow& row, int ordinal) { return DbReaderExtensions::GetDecimalLoose(row, ordinal); }
+
+//! The invoice's identifier, the statements' first column.
+std::int32_t InvoiceOf(const DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); }
 
 }  // namespace
 
@@ -74,15 +71,23 @@ std::vector<OpenItemRow> OpenPayablesRepository::GetOpenItems(const models::Firm
         if (row) rows.push_back(std::move(*row));
     };
     const auto day = data::Midnight(as_of);
+    using Settlements = OpenItemsRepository::Settlements;
+    const Settlements settled_lei = Settlements::Read(connection, Settlements::Table::Lei, as_of, stop);
     for (auto& row : data::DbReader::Query(
-             connection, kDomesticSql, [&prefixes](const DbRow& row) { return MapDomestic(row, prefixes); },
-             {{"la_plati", day}, {"la_emis", day}, {"la_scadent", day}}, stop)) {
+             connection, kDomesticSql,
+             [&](const DbRow& row) { return MapDomestic(row, prefixes, settled_lei.Of(InvoiceOf(row))); },
+             {{"la_emis", day}, {"la_scadent", day}}, stop)) {
         keep(std::move(row));
     }
     if (OptionalTables::Read(connection, stop).Has(OptionalTable::Intrd)) {
+        const Settlements settled_currency = Settlements::Read(connection, Settlements::Table::Currency, as_of, stop);
         for (auto& row : data::DbReader::Query(
-                 connection, kCurrencySql, &MapCurrency,
-                 {{"la_plati_val", day}, {"la_plati_lei", day}, {"la_emis", day}, {"la_scadent", day}}, stop)) {
+                 connection, kCurrencySql,
+                 [&](const DbRow& row) {
+                     const std::int32_t invoice = InvoiceOf(row);
+                     return MapCurrency(row, settled_currency.Of(invoice), settled_lei.Of(invoice));
+                 },
+                 {{"la_emis", day}, {"la_scadent", day}}, stop)) {
             keep(std::move(row));
         }
     }
@@ -100,22 +105,23 @@ Decimal OpenPayablesRepository::GetPurchases(const models::FirmInfo& firm, std::
     return sums.empty() ? Decimal(0) : sums.front();
 }
 
-std::optional<OpenItemRow> OpenPayablesRepository::MapDomestic(const DbRow& row,
-                                                               std::span<const std::string> prefixes) {
+std::optional<OpenItemRow> OpenPayablesRepository::MapDomestic(const DbRow& row, std::span<const std::string> prefixes,
+                                                               const Decimal& paid) {
     if (!PsAccounts::StartsWithAny(DbReaderExtensions::GetStringTrimmed(row, 12), prefixes)) return std::nullopt;
     OpenItemRow item = OpenItemsRepository::MapInvoice(row);
     const std::optional<std::string> tax_code = DbReaderExtensions::GetStringTrimmedOrNull(row, 11);
     const Decimal gross = PartidaSimplaSources::PurchaseAmount(DbReaderExtensions::GetStringTrimmed(row, 8), item.date,
                                                                tax_code, Amount(row, 9), Amount(row, 10));
     if (gross < 0) return std::nullopt;
-    const Decimal remainder = gross - Amount(row, 13);
+    const Decimal remainder = gross - paid;
     if (remainder <= 0) return std::nullopt;
     item.amount = remainder;
     item.currency = "RON";
     return item;
 }
 
-std::optional<OpenItemRow> OpenPayablesRepository::MapCurrency(const DbRow& row) {
+std::optional<OpenItemRow> OpenPayablesRepository::MapCurrency(const DbRow& row, const Decimal& paid,
+                                                               const Decimal& paid_lei) {
     const std::string type = DbReaderExtensions::GetStringTrimmed(row, 8);
     const std::string partner_kind = DbReaderExtensions::GetStringTrimmed(row, 14);
     const Decimal value = Amount(row, 9), vat_lei = Amount(row, 10), rate = Amount(row, 11), vat_rate = Amount(row, 12);
@@ -125,8 +131,7 @@ std::optional<OpenItemRow> OpenPayablesRepository::MapCurrency(const DbRow& row)
     const bool without_vat = partner_kind == "E" || type == "T" || type == "E" || vat_rate.IsZero();
     const Decimal total = without_vat ? value : value + vat_lei / vat_rate;
     if (total < 0) return std::nullopt;
-    const Decimal paid_lei = Amount(row, 16);
-    const Decimal remainder = total - Amount(row, 15) - (rate.IsZero() ? Decimal(0) : paid_lei / rate);
+    const Decimal remainder = total - paid - (rate.IsZero() ? Decimal(0) : paid_lei / rate);
     const Decimal lei = (remainder * rate).Round(2, common::RoundingMode::AwayFromZero);
     if (lei <= 0) return std::nullopt;
     OpenItemRow item = OpenItemsRepository::MapInvoice(row);

@@ -49,13 +49,16 @@ public:
                                  std::chrono::year_month_day to, std::stop_token stop,
                                  connection::FirmConnectionScope* scope = nullptr) const;
 
-    //! A row of the lei invoice statement; none when the invoice is booked on
-    //! no supplier account of `prefixes`, owes a negative gross or is paid.
-    static std::optional<OpenItemRow> MapDomestic(const data::DbRow& row, std::span<const std::string> prefixes);
-    //! A row of the currency invoice statement; none when its total is
-    //! negative or nothing is left in lei. Lei payments count at the
-    //! invoice's rate.
-    static std::optional<OpenItemRow> MapCurrency(const data::DbRow& row);
+    //! A row of the lei invoice statement with what was `paid` on it; none
+    //! when the invoice is booked on no supplier account of `prefixes`, owes
+    //! a negative gross or is paid.
+    static std::optional<OpenItemRow> MapDomestic(const data::DbRow& row, std::span<const std::string> prefixes,
+                                                  const common::Decimal& paid);
+    //! A row of the currency invoice statement with what was `paid` on it in
+    //! its currency and in lei; none when its total is negative or nothing is
+    //! left in lei. Lei payments count at the invoice's rate.
+    static std::optional<OpenItemRow> MapCurrency(const data::DbRow& row, const common::Decimal& paid,
+                                                  const common::Decimal& paid_lei);
     //! The supplier accounts of every C_CONF row, in stored order (a table
     //! holding more than one row counts them all), then 4511 and 4531: each
     //! once, first seen first, blanks left out.
