@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "app/dialogs/elided_label.h"
+#include "app/dialogs/field_wheel_guard.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
 #include "app/host/app_host.h"
@@ -343,6 +344,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 
 MainWindow::MainWindow(const std::function<MainWindowServices(app::IMessageBoxes*)>& make_services, QWidget* parent)
     : QMainWindow(parent), message_boxes_(std::make_unique<app::QtMessageBoxes>()) {
+    app::FieldWheelGuard::Install();
     MainWindowServices services = make_services(message_boxes_.get());
     if (services.message_boxes == nullptr) services.message_boxes = message_boxes_.get();
     view_model_ = new MainWindowViewModel(std::move(services), this);
