@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/dialogs/window_extensions.h"
 #include "app/theme/theme.h"
 #include "app/theme/theme_brushes.h"
@@ -224,7 +225,7 @@ void EmailSendWindow::RebuildReportChoice() {
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        auto* check = new QCheckBox(Q(report->Label()));
+        auto* check = new QCheckBox(app::WidgetTexts::Literal(Q(report->Label())));
         check->setChecked(report->IsChecked());
         connect(check, &QCheckBox::toggled, report, [report](bool on) { report->SetIsChecked(on); });
         connect(report, &EmailReportChoiceViewModel::PropertyChanged, check,
@@ -329,7 +330,7 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     for (EmailAttachmentRowViewModel* attachment : row.Attachments()) {
         auto* line = new QHBoxLayout();
         line->setSpacing(8);
-        auto* include = new QCheckBox(Q(attachment->FileName()));
+        auto* include = new QCheckBox(app::WidgetTexts::Literal(Q(attachment->FileName())));
         include->setChecked(attachment->IsIncluded());
         connect(include, &QCheckBox::toggled, attachment, [attachment](bool on) { attachment->SetIsIncluded(on); });
         connect(attachment, &EmailAttachmentRowViewModel::PropertyChanged, include,

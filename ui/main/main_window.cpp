@@ -29,6 +29,7 @@
 #include "app/dialogs/field_wheel_guard.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/host/app_host.h"
 #include "app/host/app_version.h"
 #include "app/theme/theme.h"
@@ -144,7 +145,8 @@ private:
             .width();
     }
     void Elide() {
-        const QString shown = fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding());
+        const QString shown =
+            app::WidgetTexts::Literal(fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding()));
         if (shown != text()) setText(shown);
     }
 
@@ -477,7 +479,7 @@ QWidget* MainWindow::BuildBanners() {
     update_layout->addWidget(update_link, 1);
     app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
     Bind(banners, {"UpdateBannerText"},
-         [update_link, &banners] { update_link->setText(Q(banners.UpdateBannerText())); });
+         [update_link, &banners] { update_link->setText(app::WidgetTexts::Literal(Q(banners.UpdateBannerText()))); });
     AddBanner(stack, update, "IsUpdateBannerVisible", [&banners] { return banners.IsUpdateBannerVisible(); });
 
     // The telemetry notice, until the user has read it once.
