@@ -273,6 +273,28 @@ TEST_F(SettingsWindowTest, TagsAreRemovedByTheirCrossAndDraggedIntoOrder) {
               "{firma}_{perioada}");
 }
 
+TEST_F(SettingsWindowTest, AStoredTemplateThatCannotBeUsedIsSaidSoAndSavedAsItsTagsShowIt) {
+    SettingsWindowInputs inputs;
+    inputs.file_name_template = "../{firma}/{raport}";
+    auto window = Open(std::move(inputs));
+    auto* refusal = Named<QLabel>(*window, "StoredTemplateRefusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text().toStdString(),
+              "Șablonul salvat „../{firma}/{raport}” nu poate fi folosit. Șablonul este doar numele fișierului — nu "
+              "poate conține „\\” sau „/”. Structura de foldere (Firmă \\ an \\ perioadă) rămâne neschimbată.");
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Firmă", "Raport"}));
+
+    ButtonIn(*window, QString::fromUtf8("Salvează"))->click();
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
+    EXPECT_EQ(app::UserConfig(app::UserConfig::Paths{std::nullopt, dir_ / "appsettings.json"}).ReadFileNameTemplate(),
+              "{firma}_{raport}");
+
+    // A usable one says nothing.
+    auto usable = Open();
+    EXPECT_EQ(Named<QLabel>(*usable, "StoredTemplateRefusal"), nullptr);
+}
+
 TEST_F(SettingsWindowTest, TheWheelOverTheSecurityBoxScrollsTheEmailTabAndChangesNothing) {
     auto window = Open();
     window->SelectEmailTab();
