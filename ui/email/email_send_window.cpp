@@ -37,17 +37,10 @@ QString Border() { return Css("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
 QString WarningBg() { return Css("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)); }
 QString WarningFg() { return Css("WarningFgBrush", QColor(0x66, 0x3C, 0x00)); }
 
+//! A label of the window's body (`size` 0) or of `size` pixels, as in every window.
 QLabel* Text(const QString& text, const QString& colour = {}, int weight = QFont::Normal, int size = 0,
              bool wrap = true) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(wrap);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    if (size > 0) font.setPixelSize(size * 4 / 3);
-    label->setFont(font);
-    if (!colour.isEmpty()) label->setStyleSheet(QString("color: %1;").arg(colour));
-    return label;
+    return app::WidgetTexts::Label(text, size, weight, colour, wrap);
 }
 
 //! A rounded box: a warning banner, or a card with a border.

@@ -168,5 +168,21 @@ TEST_F(EmailSendWindowTest, AFileNameWithAnAmpersandShowsItOnItsTick) {
     window.close();
 }
 
+TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
+    auto server = Server();
+    Configure(ConfiguredFor(*server));
+    EmailSendViewModel vm(Context());
+    EmailSendWindow window(vm);
+    window.show();
+    testing::ProcessEvents();
+    QWidget* card = Cards(window).at(0);
+    const QFontInfo body(card->findChild<QLabel*>("RecipientText")->font());
+    const QFontInfo status(card->findChild<QLabel*>("StatusLine")->font());
+    EXPECT_EQ(body.pixelSize(), QFontInfo(window.font()).pixelSize());
+    EXPECT_EQ(status.pixelSize(), 12);
+    EXPECT_LT(status.pixelSize(), body.pixelSize());
+    window.close();
+}
+
 }  // namespace
 }  // namespace tallyvane::ui
