@@ -28,3 +28,14 @@ function(tv_library name)
                          PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
+
+# tv_install_folder_program(NAME)
+#
+# An executable of the install folder, which holds the shipped appsettings.json: in the build tree
+# that is build/app, on installation TALLYVANE_INSTALL_FOLDER. It is linked as the distribution
+# links the programs it ships, its relocations made read-only once resolved at start.
+function(tv_install_folder_program name)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  target_link_options(${name} PRIVATE LINKER:-z,relro,-z,now)
+  install(TARGETS ${name} RUNTIME DESTINATION ${TALLYVANE_INSTALL_FOLDER})
+endfunction()
