@@ -249,10 +249,11 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
                   "Saga).");
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
-    EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
-              "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
-              "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
-              "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
+    EXPECT_EQ(
+        RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
+        "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
+        "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
+        "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
 }
@@ -265,11 +266,13 @@ TEST_F(SagaWebImporterTest, AStoreTheServerCannotWriteIsNamedInTheRefusal) {
     if (::geteuid() != 0) GTEST_SKIP() << "the server runs as this account";
     const std::string refusal = RefusalOf(
         [&] { SagaWebImporter(store, *options_, nullptr).Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {}); });
-    EXPECT_EQ(refusal.rfind("Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
-                                "” a eșuat: serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (" +
-                                closed.string() + ").",
-                            0),
-              0u)
+    EXPECT_EQ(
+        refusal.rfind(
+            "Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
+                "” a eșuat: serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (" +
+                closed.string() + ").",
+            0),
+        0u)
         << refusal;
     EXPECT_NE(refusal.find(". Detalii: "), std::string::npos);
 }
