@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/json_writer.h"
+#include "core/common/system_error_text.h"
 #include "platform/host_identity.h"
 #include "platform/known_folders.h"
 #include "platform/machine_seal.h"
@@ -194,7 +195,7 @@ std::optional<std::string> EmailTrustStore::Write(const EmailTrustPin& pin) cons
     } catch (const fs::filesystem_error& error) {
         logger_->warn("E-mail: cannot write the trust pin.\n{Error}",
                       fmt::arg("Error", common::DescribeException(error)));
-        return "Răspunsul nu a putut fi salvat (" + path_.string() + "): " + error.what();
+        return "Răspunsul nu a putut fi salvat (" + path_.string() + "): " + common::SystemErrorText(error) + ".";
     }
 }
 

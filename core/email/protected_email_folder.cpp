@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "core/common/system_error_text.h"
 #include "core/email/email_trust_store.h"
 #include "platform/descriptor_access.h"
 #include "platform/known_folders.h"
@@ -198,7 +199,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         full = FullPathOf(path_);
         folder = DescriptorAccess::OpenFolder(full);
     } catch (const std::system_error& error) {
-        return Refuse(purpose, Unverifiable(error.what()));
+        return Refuse(purpose, Unverifiable(common::SystemErrorText(error)));
     }
     if (folder.missing) return CheckedRead{};
     if (folder.link) {
@@ -286,7 +287,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         if (error.code() == std::errc::no_such_file_or_directory) return CheckedRead{};
         logger_->warn("E-mail: cannot check {Folder}.\n{Error}", fmt::arg("Folder", shown),
                       fmt::arg("Error", common::DescribeException(error)));
-        return Refuse(purpose, Unverifiable(error.what()));
+        return Refuse(purpose, Unverifiable(common::SystemErrorText(error)));
     }
 }
 
@@ -323,7 +324,17 @@ std::optional<std::string> ProtectedEmailFolder::Create() const {
     } catch (const std::system_error& error) {
         logger_->warn("E-mail: cannot create {Folder}.\n{Error}", fmt::arg("Folder", shown),
                       fmt::arg("Error", common::DescribeException(error)));
-        return "Folderul pentru setările de e-mail nu a putut fi creat (" + shown + "): " + error.what();
+        std::string text = "Folderul pentru setările de e-mail nu a putut fi creat (" + shown +
+                           "): " + common::SystemErrorText(error) + ".";
+        // The machine-wide folder is the administrator's to make, with the group that shares it.
+        const fs::path machine = path_.parent_path();
+        std::error_code unknown;
+        if (!fs::exists(machine, unknown) && !unknown) {
+            text += " Folderul comun al calculatorului (" + machine.string() +
+                    ") lipsește; administratorul îl face o dată cu „sudo install -d -m 2775 -g users " +
+                    machine.string() + "”.";
+        }
+        return text;
     }
 }
 

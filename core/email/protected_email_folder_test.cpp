@@ -128,6 +128,26 @@ TEST_F(ProtectedEmailFolderTest, AMissingFolderIsAnEmptyUsableReadAndIsCreatedPr
     EXPECT_EQ(read.files.size(), 2u);
 }
 
+TEST_F(ProtectedEmailFolderTest, WithoutTheMachineWideFolderTheRefusalSaysHowToMakeIt) {
+    // An ordinary account may not make a folder in /var/lib: the administrator makes the shared one.
+    const fs::path machine = dir_ / "lipsa";
+    ProtectedEmailFolder::Options options;
+    options.path = machine / "email";
+    options.user = ::geteuid();
+    options.trust = TrustOf(::geteuid());
+    options.lookup = std::make_shared<TableLookup>();
+    options.make_parent = [](const fs::path& parent) {
+        throw fs::filesystem_error("cannot create directories", parent,
+                                   std::make_error_code(std::errc::permission_denied));
+    };
+    const ProtectedEmailFolder folder(std::move(options));
+    EXPECT_EQ(folder.EnsureForWriting(),
+              "Folderul pentru setările de e-mail nu a putut fi creat (" + (machine / "email").string() +
+                  "): acces refuzat: " + machine.string() + ". Folderul comun al calculatorului (" + machine.string() +
+                  ") lipsește; administratorul îl face o dată cu „sudo install -d -m 2775 -g users " +
+                  machine.string() + "”.");
+}
+
 TEST_F(ProtectedEmailFolderTest, ItsOwnConfigurationIsPinnedSoThatARecreatedFolderIsNoticed) {
     if (!RunsAsRoot()) GTEST_SKIP() << "giving a folder to another account needs root";
     ConfigureAs(kAna);

@@ -245,9 +245,12 @@ std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::Accept(const Re
     record.product = product;
     record.code = existing ? existing->code : store_->NextCode(product);
     record.cui = cui;
+    if (facts.fiscal_code && SnapshotStore::SameCui(*facts.fiscal_code, cui)) record.fiscal_code = facts.fiscal_code;
     record.name = std::move(name);
     record.name_source = std::move(name_source);
-    if (facts.du_registry && !common::IsBlank(*facts.du_registry)) {
+    if (facts.registry && !common::IsBlank(*facts.registry)) {
+        record.registry_number = facts.registry;
+    } else if (facts.du_registry && !common::IsBlank(*facts.du_registry)) {
         record.registry_number = facts.du_registry;
     } else if (existing) {
         record.registry_number = existing->registry_number;

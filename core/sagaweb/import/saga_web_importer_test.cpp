@@ -177,6 +177,31 @@ TEST_F(SagaWebImporterTest, NewerBackupsReplaceTheCopyOlderOnesAreRefused) {
     EXPECT_EQ(store_->Load().size(), 1u);
 }
 
+TEST_F(SagaWebImporterTest, TheCopyKeepsTheFiscalCodeAndRegistryNumberAsItsBooksWriteThem) {
+    // Without DU, as many Saga Web copies come: SOCIET alone names the firm's identity.
+    bool vat_payer = false;
+    for (std::size_t i = 0; i < CInstallation().data.firms.size(); ++i) {
+        const auto& firm = CInstallation().data.firms.at(i);
+        SCOPED_TRACE(firm.cif);
+        vat_payer = vat_payer || firm.cif.starts_with("RO");
+        const SnapshotRecord record = Import(Zip(CInstallation(), i, On(2025y / 3 / 5), {.with_du = false})).record;
+        EXPECT_EQ(record.cui, SnapshotStore::NormalizeCui(firm.cif));  // matching keeps the normalised code
+        EXPECT_EQ(record.fiscal_code, firm.cif);
+        EXPECT_EQ(record.registry_number, firm.registry_number);
+        EXPECT_EQ(store_->Load().back().fiscal_code, firm.cif);  // kept in the catalogue
+        const auto listed = SnapshotFirmSource(store_, *options_).FindByCui(firm.cif);
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->cif, firm.cif);
+        EXPECT_EQ(listed->registry_number, firm.registry_number);
+    }
+    EXPECT_TRUE(vat_payer) << "the fixture has no VAT payer";
+
+    // A copy imported before the code was kept shows the normalised one.
+    SnapshotRecord earlier = store_->Load().front();
+    earlier.fiscal_code.reset();
+    EXPECT_EQ(SnapshotFirmSource(store_, *options_).ToFirm(earlier)->cif, earlier.cui);
+}
+
 TEST_F(SagaWebImporterTest, FirmsOfBothProductsAndEmptyBooks) {
     const auto ps = Import(Zip(PsInstallation(), 0, On(2025y / 2 / 1)));
     EXPECT_EQ(ps.record.product, "PS");
@@ -224,10 +249,11 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
                   "Saga).");
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
-    EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
-              "Serverul Firebird al Saga nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se "
-              "pot importa doar pe un calculator pe care Saga C sau Saga PS este instalat și serverul lui Firebird "
-              "rulează.");
+    EXPECT_EQ(
+        RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
+        "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
+        "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
+        "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
 }
@@ -240,11 +266,13 @@ TEST_F(SagaWebImporterTest, AStoreTheServerCannotWriteIsNamedInTheRefusal) {
     if (::geteuid() != 0) GTEST_SKIP() << "the server runs as this account";
     const std::string refusal = RefusalOf(
         [&] { SagaWebImporter(store, *options_, nullptr).Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {}); });
-    EXPECT_EQ(refusal.rfind("Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
-                                "” a eșuat: serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (" +
-                                closed.string() + ").",
-                            0),
-              0u)
+    EXPECT_EQ(
+        refusal.rfind(
+            "Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
+                "” a eșuat: serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (" +
+                closed.string() + ").",
+            0),
+        0u)
         << refusal;
     EXPECT_NE(refusal.find(". Detalii: "), std::string::npos);
 }
@@ -371,10 +399,11 @@ TEST(SagaWebImporterMessagesTest, TheServerCannotWriteTheStore) {
     const std::string head = "Restaurarea copiei „X.FBK” a eșuat: ";
     const std::string permission =
         head +
-        "serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (/s). Serviciul Firebird rulează "
-        "probabil sub un cont care nu are acces la profilul dumneavoastră de utilizator (un alt cont decât "
-        "LocalSystem). Rugați administratorul să dea acelui cont drept de scriere pe folder, sau să ruleze serviciul "
-        "Firebird ca LocalSystem. Detalii: ";
+        "serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (/s). Serverul rulează "
+        "sub contul „firebird”: folderul trebuie să fie al contului dumneavoastră și să dea contului firebird drept "
+        "de scriere în lista lui de acces (setfacl -m u:firebird:rwx /s), iar folderele de deasupra trebuie să-l "
+        "lase să treacă. Rugați administratorul calculatorului să verifice proprietarul și lista de acces a "
+        "folderului (getfacl /s). Detalii: ";
     const std::pair<const char*, bool> details[] = {
         {"CreateFile (create) failed", true},
         {"Access is denied.", true},
