@@ -123,6 +123,49 @@ inline std::vector<RawRow> RawQuery(const std::string& database, const std::stri
     return rows;
 }
 
+//! Runs each statement in a transaction of its own and commits it, on one
+//! attachment: `database` as RawQuery takes it. Throws std::runtime_error
+//! with the engine's message.
+inline void RawExecute(const std::string& database, const std::vector<std::string>& statements,
+                       const std::optional<RawLogin>& login = std::nullopt) {
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    IProvider* provider = master->getDispatcher();
+    ThrowStatusWrapper status(master->getStatus());
+    IAttachment* attachment = nullptr;
+    ITransaction* transaction = nullptr;
+    IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&status, isc_dpb_user_name, login ? login->user.c_str() : "SYSDBA");
+        if (login) dpb->insertString(&status, isc_dpb_password, login->password.c_str());
+        attachment =
+            provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        for (const std::string& sql : statements) {
+            transaction = attachment->startTransaction(&status, 0, nullptr);
+            attachment->execute(&status, transaction, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+            transaction->commit(&status);
+            transaction = nullptr;
+        }
+        attachment->detach(&status);
+        attachment = nullptr;
+        dpb->dispose();
+    } catch (const FbException& error) {
+        char message[2048];
+        util->formatStatus(message, sizeof message, error.getStatus());
+        if (transaction) transaction->release();
+        if (attachment) attachment->release();
+        if (dpb) dpb->dispose();
+        provider->release();
+        status.dispose();
+        throw std::runtime_error(message);
+    }
+    provider->release();
+    status.dispose();
+}
+
 //! A padded CHAR value without its trailing blanks.
 inline std::string TrimEnd(const std::optional<std::string>& text) {
     if (!text) return {};
