@@ -23,7 +23,9 @@ function(tv_library name)
   endif()
   if(_tests)
     add_executable(${name}_tests ${_tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${TV_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # No test writes the computer's real machine-wide or per-user data folders (testing/scratch).
+    target_link_libraries(${name}_tests PRIVATE tallyvane_test_scratch_folders ${name} ${TV_TEST_DEPS} GTest::gtest
+                                                GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
                          PROPERTIES TIMEOUT 600)
   endif()

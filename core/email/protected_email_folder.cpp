@@ -208,7 +208,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
 
     try {
         const auto facts = DescriptorAccess::Facts(folder.fd.Get(), full);
-        const EmailFolderIdentity identity{facts.device, facts.inode};
+        const EmailFolderIdentity identity{facts.device, facts.inode, facts.generation, facts.birth};
         const AclSnapshot snapshot{.name = full.string(),
                                    .owner = facts.owner,
                                    .group = facts.group,
@@ -262,7 +262,9 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         const auto matches = [&] { return pin() && pin()->owner == facts.owner && pin()->folder == identity; };
         if (purpose == Purpose::Use && any_file && facts.owner != user_ && !IsAdminsOrSystem(facts.owner) &&
             !matches()) {
-            const bool mismatch = pin().has_value();
+            // A pin older than the generation and birth time of its folder confirms this folder as
+            // far as it knew: asked as a first question, once, and not as a change.
+            const bool mismatch = pin() && !(pin()->owner == facts.owner && identity.CouldBe(pin()->folder));
             logger_->warn("E-mail: {Folder} is owned by another account ({Owner}) {State}.", fmt::arg("Folder", shown),
                           fmt::arg("Owner", facts.owner),
                           fmt::arg("State", mismatch ? "that differs from the one this account confirmed"

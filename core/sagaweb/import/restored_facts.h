@@ -19,6 +19,9 @@ struct RestoredFacts {
     std::optional<std::string> registry;     //!< SOCIET's trade-registry number (REG_COM)
     std::optional<std::string> du_name;      //!< the firm's name from the latest row of DU
     std::optional<std::string> du_registry;  //!< that row's trade-registry number
+    //! The database is online and every index is active or inactive as the backup declares: none
+    //! is left waiting for the activation that ends a restore.
+    bool whole = true;
 
     bool operator==(const RestoredFacts&) const = default;
 };

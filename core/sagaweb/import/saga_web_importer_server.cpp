@@ -28,6 +28,12 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kVerboseInterval = 20000;
 //! The server's refusal of the user name and password.
 constexpr std::intptr_t kLoginRefused = 335544472;
+//! The line with which gbak ends a restore that read its backup to the end. A backup cut short
+//! ends the job without an error and without this line.
+constexpr std::string_view kRestoreFinishedLine = "finishing, closing, and going home";
+//! RDB$INDEX_INACTIVE of an index the restore creates inactive and activates once every row is in;
+//! an index the backup declares inactive is restored with 1.
+constexpr int kIndexAwaitingActivation = 3;
 
 FirebirdServiceLogin LoginOf(const connection::FbConnectionOptions& options) {
     return FirebirdServiceLogin{options.data_source, options.port, options.user, options.password};
@@ -87,13 +93,15 @@ std::string SagaWebImporter::LocalServerFailureMessage(const std::exception& err
            "install firebird3.0-server), porniți-l și dați în Setări portul, utilizatorul și parola lui.";
 }
 
-void SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
+bool SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
                               const Progress& progress, std::stop_token stop) {
     const auto started = std::chrono::steady_clock::now();
     std::atomic<std::int64_t> lines{0};
     std::atomic<std::int64_t> last_second{-1};
-    const auto on_line = [&](std::string_view) {
+    std::atomic<bool> finished{false};
+    const auto on_line = [&](std::string_view line) {
         ++lines;
+        if (line.find(kRestoreFinishedLine) != std::string_view::npos) finished = true;
         const std::int64_t second =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
         if (last_second.exchange(second) != second && progress) {
@@ -107,6 +115,13 @@ void SagaWebImporter::Restore(const std::filesystem::path& backup, const std::fi
     logger_->info("Saga Web restore finished in {Seconds:.1f} s ({Lines} progress lines)", fmt::arg("Seconds", seconds),
                   fmt::arg("Lines", lines.load()));
     if (!StoreFiles::Exists(database)) Fail("Restaurarea s-a încheiat fără să producă baza de date.");
+    return finished.load();
+}
+
+std::string SagaWebImporter::IncompleteBackupMessage(std::string_view name) {
+    return "Copia de siguranță „" + std::string(name) +
+           "” este incompletă (fișierul pare tăiat, de exemplu de o descărcare întreruptă). Copia nu a fost "
+           "importată, iar copiile importate mai devreme au rămas neschimbate; descărcați-o din nou din Saga Web.";
 }
 
 std::string SagaWebImporter::RestoreFailureMessage(std::string_view name, std::string_view detail,
@@ -139,6 +154,12 @@ RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std
     RestoredFacts facts;
     facts.ods_major =
         data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$ods_major FROM mon$database", {}, stop);
+    // A restore that stopped early leaves the database shut down, its indexes not yet activated.
+    facts.whole = data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$shutdown_mode FROM mon$database",
+                                                            {}, stop) == 0 &&
+                  data::DbReader::QueryScalar<std::int64_t>(
+                      connection, "SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_inactive = @awaiting",
+                      {{"awaiting", kIndexAwaitingActivation}}, stop) == 0;
     const bool has_inch_cv = HasRelation(connection, "INCH_CV", stop);
     const bool has_apartament = HasRelation(connection, "APARTAMENT", stop);
     const bool has_registru = HasRelation(connection, "REGISTRU", stop);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/fb_exception.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/data/db_reader.h"
+#include "core/sagaweb/gbak_header.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/snapshot_store.h"
@@ -200,6 +204,57 @@ TEST_F(SagaWebImporterTest, TheCopyKeepsTheFiscalCodeAndRegistryNumberAsItsBooks
     SnapshotRecord earlier = store_->Load().front();
     earlier.fiscal_code.reset();
     EXPECT_EQ(SnapshotFirmSource(store_, *options_).ToFirm(earlier)->cif, earlier.cui);
+}
+
+//! Every file of the store but its lock and staging folder, with its bytes.
+std::map<std::string, std::string> StoreContents(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (!entry.is_regular_file() || name.starts_with("staging") || name == "snapshots.lock") continue;
+        std::ifstream stream(entry.path(), std::ios::binary);
+        files.emplace(name, std::string(std::istreambuf_iterator<char>(stream), {}));
+    }
+    return files;
+}
+
+TEST_F(SagaWebImporterTest, ABackupCutShortIsRefusedAndTheStoreStaysAsItWas) {
+    const auto& firm = CInstallation().data.firms.at(0);
+    const auto first = Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)));
+    ASSERT_EQ(first.outcome, SagaWebImportOutcome::Added);
+    const auto stored = StoreContents(store_->Root());
+    ASSERT_TRUE(stored.contains("C/" + first.record.code + "/cont_baza.fdb"));
+
+    // A later backup of the firm, as a download cut off at half and near its end leaves it.
+    const auto whole = SagaWebBackup::MakeFbk(CInstallation(), firm, dir_ / "whole", {.taken_at = On(2025y / 3 / 10)});
+    std::ifstream stream(whole, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(stream), {});
+    ASSERT_TRUE(GbakHeader::EndsWhole(whole));
+    for (const int percent : {50, 95}) {
+        SCOPED_TRACE(percent);
+        const auto cut = dir_ / ("cut-" + std::to_string(percent)) / whole.filename();
+        std::filesystem::create_directories(cut.parent_path());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * percent / 100);
+        // Never handed to the server: its restore would ask for a next volume and write that
+        // question into a file of its own.
+        ASSERT_FALSE(GbakHeader::EndsWhole(cut));
+        std::vector<std::string> progress;
+        EXPECT_EQ(RefusalOf([&] { Import(cut, &progress); }),
+                  "Copia de siguranță „" + whole.filename().string() +
+                      "” este incompletă (fișierul pare tăiat, de exemplu de o descărcare întreruptă). Copia nu a "
+                      "fost importată, iar copiile importate mai devreme au rămas neschimbate; descărcați-o din nou "
+                      "din Saga Web.");
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), "Se restaurează baza de date…"), 0);
+        EXPECT_TRUE(StoreContents(store_->Root()) == stored) << "the store changed";
+        EXPECT_EQ(store_->Load(), std::vector<SnapshotRecord>{first.record});
+        EXPECT_TRUE(StagingIsEmpty());
+    }
+
+    // Whole, the same backup replaces the copy as ever.
+    const auto newer = Import(whole);
+    EXPECT_EQ(newer.outcome, SagaWebImportOutcome::Replaced);
+    EXPECT_EQ(newer.record.code, first.record.code);
+    EXPECT_EQ(newer.record.registru_rows, static_cast<std::int64_t>(firm.ledger.size()));
 }
 
 TEST_F(SagaWebImporterTest, FirmsOfBothProductsAndEmptyBooks) {
