@@ -152,19 +152,19 @@ reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std
                               fmt::arg("Firm", firm_->name), fmt::arg("From", YearMonth(span.from)),
                               fmt::arg("Why", decline->log_phrase));
         auto result = reports::ReportResult::Skipped(std::move(request), decline->reason, std::move(decline->note));
-        context_->manifest.AppendFromResult(result);
+        Record(result);
         return result;
     }
 
     if (folder_refusal_) {
         auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *folder_refusal_);
-        context_->manifest.AppendFromResult(result);
+        Record(result);
         return result;
     }
 
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
         auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
-        context_->manifest.AppendFromResult(result);
+        Record(result);
         return result;
     }
 
@@ -178,8 +178,24 @@ reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std
         census_logged_ = true;
         LogRegistruCensusSafe(key, result.elapsed);
     }
-    context_->manifest.AppendFromResult(result);
+    Record(result);
     return result;
+}
+
+void FirmResultStream::Record(const reports::ReportResult& result) const {
+    try {
+        context_->manifest.AppendFromResult(result);
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        // The report is made and its files are on disk: a line that cannot be
+        // written yet stays pending, and the run's last flush writes it or ends
+        // the run with this failure once every firm has had its reports.
+        context_->logger.warn(
+            "Could not write the run manifest {Path}; its lines are kept for the end of the run {Error}",
+            fmt::arg("Path", context_->manifest.Path().string()),
+            fmt::arg("Error", common::DescribeException(failure)));
+    }
 }
 
 reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, const std::string& key,

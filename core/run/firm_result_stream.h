@@ -31,7 +31,8 @@ namespace tallyvane::run {
 //! the monthly spans; within a span the run's keys in order. All reports of one
 //! period share one connection scope, opened by the first report that needs
 //! it and closed when the period ends, when the stream fails or when it is
-//! dropped. A generator's exception (a cancellation included) ends the stream.
+//! dropped. A generator's exception (a cancellation included) ends the stream;
+//! a manifest line that cannot be written does not (the run's end raises it).
 class FirmResultStream {
 public:
     FirmResultStream(const FirmRunContext& context, models::FirmInfoPtr firm, std::stop_token stop);
@@ -54,6 +55,8 @@ private:
     //! Whether the report reads this firm's ledger register (and runs for it at all).
     bool ReadsLedgerRegister(const std::string& key) const;
     reports::ReportResult RunJob(const ReportSpan& span, const std::string& key);
+    //! Appends the result to the run's manifest; a failed write is logged, never raised.
+    void Record(const reports::ReportResult& result) const;
     reports::ReportRequest BuildRequest(const ReportSpan& span, const std::string& key, bool staleness_applies) const;
     void AddRunWarnings(reports::ReportResult& result, const ReportSpan& span, bool staleness_applies) const;
 

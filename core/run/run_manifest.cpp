@@ -219,7 +219,8 @@ void RunManifest::Append(const RunManifestEntry& entry, std::stop_token stop) {
         ~Releaser() { self->Release(); }
     } releaser{this};
     pending_.push_back(std::move(line));
-    const bool write_now = !buffered_ || pending_.size() >= kBufferedLines || now_() - last_flush_ >= kBufferedInterval;
+    const bool write_now = !buffered_ || pending_.size() >= lines_at_failure_ + kBufferedLines ||
+                           now_() - last_flush_ >= kBufferedInterval;
     if (write_now) FlushLocked(stop);
 }
 
@@ -234,15 +235,24 @@ void RunManifest::Flush(std::stop_token stop) {
 
 void RunManifest::FlushLocked(std::stop_token stop) {
     if (pending_.empty()) return;
-    std::filesystem::create_directories(path_.parent_path());
     std::string text;
     text.reserve(pending_.size() * 128);
     for (const std::string& line : pending_) {
         text += line;
         text += "\r\n";
     }
-    output::AppendedFile::Append(path_, text, "the run manifest", kFileLockPatience, stop);
+    try {
+        std::filesystem::create_directories(path_.parent_path());
+        output::AppendedFile::Append(path_, text, "the run manifest", kFileLockPatience, stop);
+    } catch (...) {
+        // Tried again by the same rules, counted from this attempt: a run that
+        // goes on past a failed write does not try the file at every line.
+        lines_at_failure_ = pending_.size();
+        last_flush_ = now_();
+        throw;
+    }
     pending_.clear();
+    lines_at_failure_ = 0;
     last_flush_ = now_();
 }
 

@@ -27,8 +27,8 @@ namespace tallyvane::run {
 //! every write. With buffering on (the run engine's mode) the file is written
 //! when 64 lines are pending or at the first append 2 seconds or more after the
 //! previous write (there is no timer), always as one append of all pending
-//! lines. Each write also holds an exclusive advisory lock on the file, so two
-//! programs appending to one run root never mix their lines.
+//! lines; after a failed write, when 64 more are pending or 2 seconds after it. Each write also holds an exclusive
+//! advisory lock on the file, so two programs appending to one run root never mix their lines.
 class RunManifest {
 public:
     static constexpr std::string_view kFileName = "_manifest.jsonl";
@@ -96,7 +96,8 @@ private:
 
     // Guarded by the permit.
     std::vector<std::string> pending_;
-    std::chrono::steady_clock::time_point last_flush_;
+    std::chrono::steady_clock::time_point last_flush_;  //!< of the last write, or of the last failed one
+    std::size_t lines_at_failure_ = 0;                  //!< pending at the last failed write; 0 after a success
 };
 
 }  // namespace tallyvane::run

@@ -162,6 +162,26 @@ TEST_F(RunManifestTest, AFailedWriteKeepsThePendingLinesForTheNextWrite) {
     EXPECT_EQ(manifest.LoadAll().size(), 2u);
 }
 
+//! A run goes on past a failed write: the file is tried again by the same
+//! rules counted from the failure, not at every line after it.
+TEST_F(RunManifestTest, AFailedBufferedWriteIsTriedAgainAfter64MoreLinesOrTwoSeconds) {
+    std::filesystem::create_directories(root_.parent_path());
+    std::ofstream(root_) << "a file where the run root should be";
+    RunManifest manifest(root_, true, FakeClock());
+    const RunManifestEntry entry{.firm_code = "1"};
+    for (int i = 0; i < 63; ++i) manifest.Append(entry);
+    EXPECT_ANY_THROW(manifest.Append(entry)) << "the 64th line is written";
+    for (int i = 0; i < 63; ++i) EXPECT_NO_THROW(manifest.Append(entry)) << i;
+    EXPECT_ANY_THROW(manifest.Append(entry)) << "64 more";
+    now_ += 1999ms;
+    EXPECT_NO_THROW(manifest.Append(entry));
+    now_ += 1ms;
+    EXPECT_ANY_THROW(manifest.Append(entry)) << "two seconds after the failure";
+    std::filesystem::remove(root_);
+    manifest.Flush();
+    EXPECT_EQ(manifest.LoadAll().size(), 130u);
+}
+
 TEST_F(RunManifestTest, CancelledAppendIsNotRecorded) {
     RunManifest manifest(root_, false);
     std::stop_source stop;

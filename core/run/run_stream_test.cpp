@@ -418,11 +418,8 @@ TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     } catch (const std::filesystem::filesystem_error& error) {
         EXPECT_EQ(error.path1(), std::filesystem::path(options.RunRoot()));
     }
-    // The manifest writes its buffered lines every few seconds: the lost folder
-    // shows when the fourth job's line is written (that job then ends the run
-    // unreported) or with the run's last lines, after the fourth result.
-    EXPECT_GE(results.size(), 3u);
-    EXPECT_LE(results.size(), 4u);
+    // Whenever the manifest tries its buffered lines, every job is handed on first.
+    EXPECT_EQ(results.size(), 4u);
     EXPECT_EQ(stream.Next(), std::nullopt);
     EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "Failed to write the run manifest"), 1) << testbed->Log().All();
     // Without its manifest there is nothing to draw the matrix from, and nothing claims it was written.
@@ -435,6 +432,36 @@ TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     EXPECT_NE(manifest->Describe().find("Rularea nu este consemnată complet"), std::string::npos)
         << manifest->Describe();
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "Run roll-up written"), 0);
+}
+
+//! A manifest that cannot be written (a folder stands where it goes) is tried
+//! at the 64th line, long before the run's end: every firm still has every
+//! result handed on, and only then does the run end with the failure.
+TEST_F(RunStreamTest, AManifestThatCannotBeWrittenMidRunLeavesOutNoFirm) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("ra"), std::make_shared<TestReportGenerator>("rb"),
+                            std::make_shared<TestReportGenerator>("rc")});
+    TESTBED_OR_SKIP(testbed);
+    const RunOptions options = testbed->Options({"ra", "rb", "rc"}, 1, 6);
+    const std::filesystem::path manifest = std::filesystem::path(options.RunRoot()) / "_manifest.jsonl";
+    std::filesystem::create_directories(manifest);
+    std::vector<RunArtifactNotice> notices;
+    RunOptions watched = options;
+    watched.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+
+    std::vector<reports::ReportResult> results;
+    auto stream = testbed->Runner().Run(watched, {});
+    EXPECT_ANY_THROW(while (auto result = stream.Next()) results.push_back(std::move(*result)))
+        << "the run ends with the manifest's failure";
+    ASSERT_EQ(results.size(), 4u * 6u * 3u) << "past the 64 lines of the first write";
+    std::map<std::string, int> per_firm;
+    for (const auto& result : results) ++per_firm[result.request.firm->code];
+    EXPECT_EQ(per_firm.size(), 4u);
+    for (const auto& [firm, count] : per_firm) EXPECT_EQ(count, 18) << firm;
+    EXPECT_GE(testbed->Log().Count(spdlog::level::warn, "Could not write the run manifest"), 1);
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "Failed to write the run manifest"), 1) << testbed->Log().All();
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const RunArtifactNotice& notice) {
+        return notice.kind == RunArtifactKind::Manifest && notice.IsProblem();
+    }));
 }
 
 TEST_F(RunStreamTest, AStatusMatrixThatCannotBeWrittenIsAnnouncedAsAProblem) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Test support: reads a written PDF back through poppler's command-line
-// tools (pdftotext, pdffonts, pdfinfo) and makes scratch folders. Header-only
+// tools (pdftotext, pdffonts, pdfinfo), checks its structure with qpdf and
+// makes scratch folders. Header-only
 // and used by *_test.cpp files only.
 
 #include <sys/wait.h>
@@ -46,6 +47,25 @@ inline std::string RunCommand(const std::string& command) {
         throw std::runtime_error("command failed: " + command);
     }
     return output;
+}
+
+//! What `qpdf --check` finds wrong in the file's structure (a cross-reference
+//! table that points beside its objects, a stream of the wrong length...):
+//! its report when it fails or warns, empty for a whole file.
+inline std::string PdfStructureProblems(const std::filesystem::path& pdf) {
+    const std::string command = "qpdf --check " + ShellQuoted(pdf) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
+    std::string output;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        throw std::runtime_error("qpdf is missing: scripts/setup installs it");
+    }
+    return output.empty() ? "qpdf --check failed" : output;
 }
 
 //! The PDF's text in reading order; with `layout`, columns kept apart by spaces.

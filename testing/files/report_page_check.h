@@ -4,7 +4,8 @@
 // what makes its pages hard to accept. Used by tests over rendered reports
 // and by scripts/check-pages over a run's output folder.
 //
-// What it finds, from the words and their boxes on each page:
+// What it finds: a file whose structure qpdf finds damaged; and, from the
+// words and their boxes on each page:
 //  - a page with nothing above its footer (a blank page);
 //  - an account code broken across lines: a code fragment standing alone on
 //    its line in the code column, or, when the report's JSON file lies
@@ -153,6 +154,10 @@ inline std::set<std::string> JsonAccountCodes(const std::filesystem::path& json)
 inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& pdf) {
     using namespace page_check;
     std::vector<std::string> problems;
+    if (std::string damage = PdfStructureProblems(pdf); !damage.empty()) {
+        std::replace(damage.begin(), damage.end(), '\n', ' ');
+        problems.push_back("a damaged file (qpdf --check): " + damage);
+    }
     const std::vector<PdfPageWords> pages = PdfWords(pdf);
     std::string everything;
     // A code the payload names counts as printed whole when it stands as one word anywhere: in the code column of

@@ -604,6 +604,7 @@ void CheckBooks(std::string_view books, const testing::SagaInstallation& install
                     if (extension == ".csv" || extension == ".json" || extension == ".html") {
                         golden.Check(name, stable(ReadFile(file)));
                     } else if (extension == ".pdf") {
+                        EXPECT_EQ(testing::PdfStructureProblems(file), "") << name;
                         golden.Check(name, stable(testing::PdfText(file)));
                     } else if (extension == ".xlsx") {
                         golden.Check(name, stable(WorkbookText(file)));

@@ -97,6 +97,29 @@ TEST(PdfRendererTest, WritesRomanianTextInBothDiacriticFormsAndTheDocumentInform
     EXPECT_EQ(PdfInfo(path, "Pages"), "1");
 }
 
+//! Links, in the flow and in a footer repeated on every page, leave a file
+//! whose objects are all where its cross-reference table says.
+TEST(PdfRendererTest, AFileWithLinksIsWholeAndKeepsThem) {
+    ScratchFolder folder;
+    PdfDocument document;
+    PdfSection& section = AddSection(document);
+    section.Footer().AddParagraph().AddText("Generat cu ").AddHyperlink("https://example.ro/a", "A");
+    section.AddParagraph()
+        .AddText("Vezi ")
+        .AddHyperlink("https://example.ro/b", "B")
+        .AddText(" și ")
+        .AddHyperlink("https://example.ro/c", "C");
+    AddNumberedTable(section, 120);
+
+    const auto path = Save(document, folder, "legaturi.pdf");
+    ASSERT_GE(std::stoi(PdfInfo(path, "Pages")), 2);
+    EXPECT_EQ(testing::PdfStructureProblems(path), "");
+    const std::string bytes = testing::ReadBytes(path);
+    EXPECT_EQ(CountOf(bytes, "/URI (https://example.ro/a)"), std::stoi(PdfInfo(path, "Pages")));
+    EXPECT_EQ(CountOf(bytes, "/URI (https://example.ro/b)"), 1);
+    EXPECT_EQ(CountOf(bytes, "/URI (https://example.ro/c)"), 1);
+}
+
 TEST(PdfRendererTest, EmbedsSubsetsOfTheMetricCompatibleFaces) {
     ScratchFolder folder;
     PdfDocument document;

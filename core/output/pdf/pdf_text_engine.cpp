@@ -63,6 +63,9 @@ std::string ValidUtf8(std::string text) {
     return result;
 }
 
+//! The structure element a block's links are set in.
+constexpr const char* kParagraphTag = "P";
+
 //! A link's rectangle in cairo's tag syntax, with the address quoted.
 std::string LinkAttributes(const std::string& url, double x, double y, double width, double height) {
     std::string quoted;
@@ -475,6 +478,11 @@ void PdfTextBlock::Draw(cairo_t* cr, double x, double y, int first, int count) c
         cairo_move_to(cr, x + line.x, origin_y + line.baseline);
         pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout_, i));
     }
+    // Cairo 1.16 gives every link a place in the document's structure, but
+    // writes that structure only when the link sits inside an element of it:
+    // a bare link leaves the cross-reference table naming an object the file
+    // never holds. The block's links go into one paragraph element.
+    bool tagged = false;
     for (const Link& link : links_) {
         int line_index = 0;
         int start_x = 0;
@@ -488,9 +496,12 @@ void PdfTextBlock::Draw(cairo_t* cr, double x, double y, int first, int count) c
         const Line& line = lines_[static_cast<std::size_t>(line_index)];
         std::string attributes = LinkAttributes(link.url, x + line.x + FromPango(start_x), origin_y + line.top,
                                                 FromPango(end_x - start_x), line.height);
+        if (!tagged) cairo_tag_begin(cr, kParagraphTag, "");
+        tagged = true;
         cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
         cairo_tag_end(cr, CAIRO_TAG_LINK);
     }
+    if (tagged) cairo_tag_end(cr, kParagraphTag);
 }
 
 PdfTextEngine::PdfTextEngine() : impl_(std::make_unique<Impl>()) {}

@@ -186,6 +186,7 @@ TEST_F(ClosingCheckGeneratorTest, AYearInEveryFormatAgreesWithItsSummary) {
         << csv.substr(0, 80);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(findings.size()) + 1);
 
+    EXPECT_EQ(testing::PdfStructureProblems(FileOf(result, ".pdf")), "") << "a whole file, as strict readers want";
     const std::string pdf = testing::PdfText(FileOf(result, ".pdf"), false);
     for (const std::string_view text :
          {"Verificare înainte de închidere", "Verificări efectuate", "Registrul este actualizat pentru perioadă",
@@ -218,6 +219,7 @@ TEST_F(ClosingCheckGeneratorTest, NothingFoundPrintsTheAllPassedLine) {
                                                                 CloseReadiness::Ready, checks);
                             }),
                             {});
+    EXPECT_EQ(testing::PdfStructureProblems(pdf_path), "");
     const std::string pdf = testing::PdfText(pdf_path, false);
     EXPECT_NE(pdf.find("GATA de închidere"), std::string::npos);
     EXPECT_NE(pdf.find(std::string(ClosingCheckGenerator::kAllPassed)), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "core/common/ro_culture.h"
@@ -91,6 +92,31 @@ std::filesystem::path ReportFileName::PathInside(const std::filesystem::path& fo
         throw std::runtime_error("Numele fișierului „" + name + "” ar ieși din folderul firmei.");
     }
     return path;
+}
+
+std::filesystem::path ReportFileName::DistinctPathInside(const std::filesystem::path& folder,
+                                                         const ReportRequest& request, std::string_view stem,
+                                                         const std::optional<std::string>& detail,
+                                                         std::span<const std::string> written) {
+    const std::filesystem::path path = PathInside(folder, request, stem, detail);
+    std::set<std::string> taken;
+    for (const std::string& file : written) {
+        const std::filesystem::path file_path(file);
+        if (file_path.parent_path() == path.parent_path()) {
+            taken.insert(common::ToLowerInvariant(file_path.stem().string()));
+        }
+    }
+    const std::string name = path.filename().string();
+    if (!taken.contains(common::ToLowerInvariant(name))) return path;
+    for (int number = 2;; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        const std::string cut =
+            FileNameText::TrimChars(FileNameText::Truncate(name, FileNameText::kMaxLength - suffix.size(),
+                                                           FileNameText::kMaxBytes - suffix.size()),
+                                    FileNameText::kEdgeChars);
+        const std::string candidate = cut + suffix;
+        if (!taken.contains(common::ToLowerInvariant(candidate))) return path.parent_path() / candidate;
+    }
 }
 
 std::optional<std::string> ReportFileName::Validate(const std::optional<std::string>& file_template) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,15 @@ public:
     //! otherwise.
     static std::filesystem::path PathInside(const std::filesystem::path& folder, const ReportRequest& request,
                                             std::string_view stem, const std::optional<std::string>& detail);
+    //! PathInside's path for one of several labels (accounts, warehouses) of
+    //! one job, kept apart from the files the job already `written`: when one of
+    //! them in the same folder has that name (any extension, letter case
+    //! ignored as Windows ignores it), say for two labels that differ only in
+    //! characters a file name cannot hold, the name ends in "_2", or the first
+    //! free of "_3", "_4"..., and is cut to keep the length limits.
+    static std::filesystem::path DistinctPathInside(const std::filesystem::path& folder, const ReportRequest& request,
+                                                    std::string_view stem, const std::optional<std::string>& detail,
+                                                    std::span<const std::string> written);
     //! None when the template is usable, else the Romanian message to show.
     static std::optional<std::string> Validate(const std::optional<std::string>& file_template);
     //! None when a run may name its files with the template, else why it does not start (Validate's

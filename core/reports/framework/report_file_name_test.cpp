@@ -59,6 +59,39 @@ TEST(ReportFileNameTest, LongNamesAreCutAndStayWithinALinuxFileName) {
     EXPECT_EQ(cut.size() % 3, 0u);
 }
 
+//! Labels that compose one name (here "A/B" and "A_B", or two long ones cut
+//! to the same 120 characters) keep apart within one job's folder.
+TEST(ReportFileNameTest, ADistinctPathStaysClearOfTheJobsEarlierFiles) {
+    const ReportRequest request = RequestFor("ALFA SRL", "RO1", "{raport}_{detaliu}");
+    const std::filesystem::path folder = "/out/NIR";
+    const std::string long_detail(130, 'x');
+    struct Case {
+        std::string name;
+        std::optional<std::string> detail;
+        std::vector<std::string> written;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing written yet", "A/B", {}, "NIR_A_B"},
+        {"another label's name", "A/B", {"/out/NIR/NIR_C.csv", "/out/NIR/NIR_C.pdf"}, "NIR_A_B"},
+        {"the same name, any extension", "A_B", {"/out/NIR/NIR_A_B.csv", "/out/NIR/NIR_A_B.pdf"}, "NIR_A_B_2"},
+        {"letter case ignored", "a_b", {"/out/NIR/NIR_A_B.pdf"}, "NIR_a_b_2"},
+        {"the first free number", "A_B", {"/out/NIR/NIR_A_B.pdf", "/out/NIR/nir_a_b_2.pdf"}, "NIR_A_B_3"},
+        {"another folder's file", "A_B", {"/out/NIR_A_B.pdf", "/out/Alt/NIR_A_B.pdf"}, "NIR_A_B"},
+        {"cut to make room",
+         long_detail,
+         {"/out/NIR/NIR_" + std::string(116, 'x') + ".pdf"},
+         "NIR_" + std::string(114, 'x') + "_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path =
+            ReportFileName::DistinctPathInside(folder, request, "NIR", c.detail, c.written);
+        EXPECT_EQ(path, folder / c.expected);
+        EXPECT_LE(path.filename().string().size(), output::FileNameText::kMaxLength);
+    }
+}
+
 TEST(ReportFileNameTest, ResolveAndValidate) {
     EXPECT_EQ(ReportFileName::Resolve("necunoscut", RequestFor("A", "", std::nullopt), "S", std::nullopt),
               "{necunoscut}");

@@ -188,6 +188,23 @@ std::vector<std::string> ReportFileWriter::EnabledFormats() const {
 
 // ----- the whole report -----------------------------------------------------------------------------------------
 
+void ReportFiles::Add(ReportFiles more) {
+    std::optional<std::string> written_over;
+    for (std::string& path : more.paths) {
+        if (std::find(paths.begin(), paths.end(), path) != paths.end()) {
+            if (!written_over) written_over = std::filesystem::path(path).filename().string();
+            continue;
+        }
+        paths.push_back(std::move(path));
+    }
+    warnings.insert(warnings.end(), std::make_move_iterator(more.warnings.begin()),
+                    std::make_move_iterator(more.warnings.end()));
+    if (written_over) {
+        throw std::runtime_error("Fișierul „" + *written_over +
+                                 "” a fost scris de două ori în același raport; conținutul scris întâi s-a pierdut.");
+    }
+}
+
 ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const RowsView& rows,
                                            const JsonPayloadWriter& json, const WorkbookLayout& workbook_layout,
                                            const ReportPdfContent* pdf, std::stop_token stop) const {

@@ -56,6 +56,11 @@ struct ReportProducers {
 struct ReportFiles {
     std::vector<std::string> paths;
     std::vector<std::string> warnings;
+
+    //! Adds a later write's files and warnings of the same job. A path already
+    //! listed was written over, its first content lost: the new paths are
+    //! listed once and a runtime_error with the Romanian message names the file.
+    void Add(ReportFiles more);
 };
 
 //! A format failed after earlier formats of the same report were written:

@@ -137,6 +137,23 @@ TEST(ReportFileWriterValues, CsvFieldsAndValues) {
     for (const Format& c : formats) EXPECT_EQ(ReportFileWriter::FormatCsvValue(c.value), c.expected) << c.expected;
 }
 
+//! A job's later write that names a file it already listed wrote over it:
+//! the path stays listed once and the job is told which file it lost.
+TEST(ReportFilesAdd, AFileWrittenTwiceInOneJobIsNamedNotListedTwice) {
+    ReportFiles files{.paths = {"/o/A.csv", "/o/A.pdf"}, .warnings = {"w1"}};
+    files.Add(ReportFiles{.paths = {"/o/B.csv", "/o/B.pdf"}, .warnings = {"w2"}});
+    EXPECT_EQ(files.paths, (std::vector<std::string>{"/o/A.csv", "/o/A.pdf", "/o/B.csv", "/o/B.pdf"}));
+    EXPECT_EQ(files.warnings, (std::vector<std::string>{"w1", "w2"}));
+    try {
+        files.Add(ReportFiles{.paths = {"/o/C.csv", "/o/A.pdf"}});
+        ADD_FAILURE() << "a file written twice must fail the job";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("„A.pdf” a fost scris de două ori"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(files.paths, (std::vector<std::string>{"/o/A.csv", "/o/A.pdf", "/o/B.csv", "/o/B.pdf", "/o/C.csv"}));
+}
+
 TEST(ReportFileWriterFormats, EnabledFormatsListKnownIdsInOrderThenUnknownOnes) {
     struct Case {
         std::vector<std::string> configured;

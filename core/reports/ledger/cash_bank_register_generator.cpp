@@ -71,8 +71,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                     left_out.push_back(common::Trim(account.code));
                     continue;
                 }
-                const std::filesystem::path base =
-                    ReportFileName::PathInside(created, request, register_kind.stem, FileDetail(account));
+                const std::filesystem::path base = ReportFileName::DistinctPathInside(
+                    created, request, register_kind.stem, FileDetail(account), output.files.paths);
                 const ReportPdfContent pdf = ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
                     BuildPdf(document, register_kind.title, account, read.opening_balance, register_kind.inflow_label,
                              register_kind.outflow_label, heading, rows, signature_lines);
@@ -91,10 +91,8 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                                                   .opening_balance = read.opening_balance,
                                                   .rows = rows,
                                                   .columns = &columns};
-                ReportFiles files = services.writer.WriteAllRows(base.string(), ReportFileWriter::ViewOf(columns, rows),
-                                                                 ReportJson::Writer(payload), workbook, &pdf, stop);
-                output.files.paths.insert(output.files.paths.end(), files.paths.begin(), files.paths.end());
-                output.files.warnings.insert(output.files.warnings.end(), files.warnings.begin(), files.warnings.end());
+                output.files.Add(services.writer.WriteAllRows(base.string(), ReportFileWriter::ViewOf(columns, rows),
+                                                              ReportJson::Writer(payload), workbook, &pdf, stop));
                 output.row_count += static_cast<std::int32_t>(rows.size());
                 ++written;
             }

@@ -371,7 +371,8 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                 const std::vector<Form> forms = InPrintOrder(ordered);
                 const std::span<const R> set(ordered);
                 std::filesystem::create_directories(nir_folder);
-                const std::filesystem::path base = ReportFileName::PathInside(nir_folder, request, kFileStem, detail);
+                const std::filesystem::path base =
+                    ReportFileName::DistinctPathInside(nir_folder, request, kFileStem, detail, output.files.paths);
                 const StockJsonPayload payload{.firm = models::FirmDescriptor::From(firm),
                                                .warehouse_member = true,
                                                .warehouse = warehouse,
@@ -383,10 +384,8 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                 const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) {
                     BuildXlsx(book, warehouse, heading, set);
                 };
-                ReportFiles files = writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), set),
-                                                         ReportJson::Writer(payload), workbook, &pdf, stop);
-                output.files.paths.insert(output.files.paths.end(), files.paths.begin(), files.paths.end());
-                output.files.warnings.insert(output.files.warnings.end(), files.warnings.begin(), files.warnings.end());
+                output.files.Add(writer_.WriteAllRows(base.string(), ReportFileWriter::ViewOf(Columns(), set),
+                                                      ReportJson::Writer(payload), workbook, &pdf, stop));
             };
             const models::NirFileLayout layout = StockOptions::From(request.options).nir_files;
             std::int32_t count = 0;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,81 @@ TEST(NirFileNames, WarehouseNamesStayInTheFolder) {
         EXPECT_EQ(name.find_first_of("/\\\x01\x07\t\n"), std::string::npos) << name;
         EXPECT_LE(name.size(), 200u);
     }
+}
+
+//! One firm whose two warehouses differ only in a character a file name cannot
+//! hold: N1 "Depozit 1/Nord" and N2 "Depozit 1_Nord", both on 371, each with
+//! one receipt in March 2024 (F-1, 2 buc A1 into N1; F-2, 4 buc A1 into N2).
+testing::SagaInstallationData LookalikeWarehouses() {
+    using namespace repositories::test;
+    SagaFirm firm = NamedFirm(1, "Depozite Gemene SRL");
+    firm.chart = {{"371", "Mărfuri", "A", 0, std::nullopt}};
+    firm.stock.warehouses = {Warehouse("N1", "Depozit 1/Nord", "371", "Ion Nordic"),
+                             Warehouse("N2", "Depozit 1_Nord", "371", "Ana Nordică")};
+    StockCatalogue(firm);
+    firm.suppliers = {StockPartner("00001", "Furnizor Unu SRL", "RO111")};
+    const SagaStockLine slash{.warehouse = "N1",
+                              .warehouse_name = "Depozit 1/Nord",
+                              .article = "A1",
+                              .unit = "buc",
+                              .quantity = 2000,
+                              .unit_price = 50000};
+    SagaStockLine underscore = slash;
+    underscore.warehouse = "N2";
+    underscore.warehouse_name = "Depozit 1_Nord";
+    underscore.quantity = 4000;
+    firm.purchases = {StockDocument(1, "F-1", Ymd(2024, 3, 5), "00001", "Furnizor Unu SRL",
+                                    {StockLine("Mărfuri A1", "371", Lei(10), 19, 190, slash)}),
+                      StockDocument(2, "F-2", Ymd(2024, 3, 6), "00001", "Furnizor Unu SRL",
+                                    {StockLine("Mărfuri A1", "371", Lei(20), 19, 380, underscore)})};
+    return InstallationOf({firm});
+}
+
+class LookalikeWarehousesTest : public testing::BooksTest<&LookalikeWarehouses> {
+protected:
+    repositories::test::TestConnectionProvider provider_;
+    repositories::NirRepository notes_{provider_};
+    repositories::SignaturesRepository signatures_{provider_, common::NullLogger()};
+    ReportFileWriter writer_{Texts{"Csv", "Json", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    NirGenerator nir_{notes_, signatures_, writer_};
+    testing::ScratchFolder folder_;
+};
+
+//! Both warehouses' names make one file name: the second gets a name of its
+//! own, so each keeps its own notes and no file is listed twice.
+TEST_F(LookalikeWarehousesTest, EachWarehouseKeepsItsOwnFiles) {
+    const ReportRequest request{.firm = Firm(0),
+                                .from = year{2024} / 3 / 1,
+                                .to = year_month_day{year{2024} / 3 / last},
+                                .options = ReportOptions::Of(StockOptions{.nir_files = models::NirFileLayout::Both})};
+    const ReportResult result = nir_.Generate(request, folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    ASSERT_EQ(result.files.size(), 12u) << "two warehouses and the combined set, four formats each";
+    const std::set<std::string> distinct(result.files.begin(), result.files.end());
+    EXPECT_EQ(distinct.size(), result.files.size()) << "no path listed twice";
+    std::size_t on_disk = 0;
+    for (const auto& entry : fs::directory_iterator(folder_.Path() / "NIR")) on_disk += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(on_disk, result.files.size());
+
+    std::map<std::string, std::string> pdf_by_warehouse;
+    for (const std::string& file : result.files) {
+        if (!file.ends_with(".json")) continue;
+        const auto json = nlohmann::json::parse(testing::ReadBytes(file));
+        if (json["warehouse"].is_null()) continue;
+        ASSERT_EQ(json["rows"].size(), 1u) << file;
+        const std::string warehouse = json["warehouse"];
+        EXPECT_EQ(json["rows"][0]["WarehouseName"], warehouse) << file;
+        pdf_by_warehouse[warehouse] = file.substr(0, file.size() - 5) + ".pdf";
+    }
+    ASSERT_EQ(pdf_by_warehouse.size(), 2u);
+    const std::string slash = testing::PdfText(pdf_by_warehouse.at("Depozit 1/Nord"));
+    EXPECT_NE(slash.find("gestiunea Depozit 1/Nord"), std::string::npos) << slash;
+    EXPECT_NE(slash.find("F-1"), std::string::npos) << slash;
+    EXPECT_EQ(slash.find("F-2"), std::string::npos) << slash;
+    const std::string underscore = testing::PdfText(pdf_by_warehouse.at("Depozit 1_Nord"));
+    EXPECT_NE(underscore.find("gestiunea Depozit 1_Nord"), std::string::npos) << underscore;
+    EXPECT_NE(underscore.find("F-2"), std::string::npos) << underscore;
+    EXPECT_EQ(underscore.find("F-1"), std::string::npos) << underscore;
 }
 
 //! The forms of a document are rows made as the pages are drawn: a form

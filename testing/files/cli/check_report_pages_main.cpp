@@ -1,6 +1,6 @@
 // Reads every PDF under the folders given (a run's output, the demo's
 // reports) back as a reader would and lists what makes a page hard to
-// accept: blank pages, account codes broken across lines, a parent account
+// accept: a file qpdf finds damaged, blank pages, account codes broken across lines, a parent account
 // or a class heading stranded at a page's end. Exits with 1 when it finds
 // anything, 2 on a usage error.
 
