@@ -318,7 +318,8 @@ TEST_F(SintezaExtinsaGeneratorTest, WithoutThePeriodsTrialBalanceOnlyItsAnalyses
     const SintezaModel bare = SintezaExtinsaGenerator::Extend(without_rows, request, reads, {});
     EXPECT_FALSE(bare.balance_sheet || bare.ratios || bare.collection || bare.payment);
     EXPECT_TRUE(bare.performance && bare.comparison && bare.dividends && bare.taxes);
-    EXPECT_FALSE(bare.open_items.empty());
+    ASSERT_TRUE(bare.open_items);
+    EXPECT_FALSE(bare.open_items->empty());
 
     SintezaModel without_start = built;
     without_start.period_from.reset();

@@ -98,7 +98,8 @@ std::string SintezaExtinsaHtml::UnbookedPeriodSentence(std::span<const year_mont
 
 std::string SintezaExtinsaHtml::DsoBlock(const SintezaModel& model) {
     if (!model.collection) return {};
-    return PeriodCard(model, *model.collection, ClientTermWords, !model.open_items.empty());
+    // An empty list's aging card holds its sentence, not the table the card would point to.
+    return PeriodCard(model, *model.collection, ClientTermWords, model.open_items && !model.open_items->empty());
 }
 
 std::string SintezaExtinsaHtml::PeriodCard(const SintezaModel& model, const ReceivablesAging::Dso& dso,

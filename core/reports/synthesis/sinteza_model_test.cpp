@@ -103,7 +103,7 @@ TEST(SintezaModelTest, AFullyExtendedModelPrintsItsAnalysesInDeclarationOrder) {
     // As the builder makes it, for the two-page synthesis: no analyses.
     EXPECT_FALSE(built.collection || built.performance || built.payment || built.comparison || built.balance_sheet ||
                  built.dividends || built.taxes || built.ratios || built.taxes_before_bank_gap);
-    EXPECT_TRUE(built.open_items.empty() && built.payables.empty());
+    EXPECT_FALSE(built.open_items || built.payables);
     EXPECT_TRUE(built.preluare_facturi_clienti.empty() && built.preluare_facturi_furnizori.empty());
 
     // The extended report's copy, every analysis computed over one small book.
