@@ -389,7 +389,7 @@ public:
     static std::string WatchLine(const SintezaModel& model);
     //! Overdue taxes are shown: before the gap when bank statements are missing, at the period end otherwise.
     static bool TaxClause(const SintezaModel& model);
-    //! The overdue amount as the owed card prints it, row by row in whole lei.
+    //! The overdue amount as the owed card prints it: its past-due total in whole lei.
     static common::Decimal PrintedPastDue(const SintezaTaxes::Result& taxes);
     //! Sheet one carries both the long take-over line and the settlement line, so its charts are drawn short.
     static bool ShortCharts(const SintezaModel& model);
