@@ -8,34 +8,20 @@
 
 #include <string>
 
-#include "core/models/accounting_company_info.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/synthesis/sinteza_extinsa_generator.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "core/repositories/ledger/balance_sheet_formula_repository.h"
-#include "core/repositories/ledger/dividends_repository.h"
-#include "core/repositories/ledger/flux_trezorerie_repository.h"
-#include "core/repositories/ledger/monthly_pnl_repository.h"
-#include "core/repositories/ledger/open_items_repository.h"
-#include "core/repositories/ledger/open_payables_repository.h"
-#include "core/repositories/ledger/partner_balance_repository.h"
-#include "core/repositories/ledger/trial_balance_repository.h"
-#include "core/repositories/ledger/variatie_stocuri_repository.h"
-#include "core/repositories/tax/facturi_vanzare_repository.h"
-#include "core/repositories/tax/state_obligations_repository.h"
-#include "core/repositories/tax/tax_regime_repository.h"
-#include "core/repositories/tax/vat_registration_repository.h"
 #include "testing/connection/captured_log.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/synthesis/browser_staging.h"
+#include "testing/synthesis/extinsa_repositories.h"
 
 namespace tallyvane::reports {
 namespace {
 
-namespace fs = std::filesystem;
 namespace repo = repositories;
 using namespace std::chrono;
 using repositories::test::Line;
@@ -78,23 +64,9 @@ testing::SagaInstallationData Books() {
 class SintezaExtinsaGeneratorBooksTest : public testing::BooksTest<&Books> {
 protected:
     repositories::test::TestConnectionProvider provider_;
-    const repo::TrialBalanceRepository trial_balance_{provider_};
-    const repo::PartnerBalanceRepository partners_{provider_};
-    const repo::FacturiVanzareRepository sales_{provider_};
-    const repo::VatRegistrationRepository vat_{provider_};
-    const repo::VariatieStocuriRepository variation_{provider_};
-    const repo::FluxTrezorerieRepository treasury_{provider_};
-    const repo::TaxRegimeRepository regime_{provider_};
-    const repo::MonthlyPnlRepository monthly_{provider_};
-    const repo::OpenItemsRepository open_items_{provider_};
-    const repo::OpenPayablesRepository open_payables_{provider_};
-    const repo::BalanceSheetFormulaRepository formulas_{provider_};
-    const repo::DividendsRepository dividends_{provider_};
-    const repo::StateObligationsRepository obligations_{provider_};
+    const testing::ExtinsaRepositories repositories_{provider_};
     connection::CapturedLog log_;
-    SintezaExtinsaGenerator generator_{trial_balance_, partners_,  sales_,        vat_,         variation_,
-                                       treasury_,      regime_,    open_items_,   monthly_,     open_payables_,
-                                       formulas_,      dividends_, &obligations_, log_.Logger()};
+    SintezaExtinsaGenerator generator_ = repositories_.Generator(log_.Logger());
 };
 
 TEST_F(SintezaExtinsaGeneratorBooksTest, UsualAccountsTakeTheirChartTitlesAndNoOpenInvoiceIsSaid) {
@@ -109,18 +81,18 @@ TEST_F(SintezaExtinsaGeneratorBooksTest, UsualAccountsTakeTheirChartTitlesAndNoO
     ASSERT_EQ(result.files.size(), 2u) << result.warning.value_or("");
     const std::string html = testing::ReadAll(result.files[0]);
 
-    // The expense bars: the short chart title, the firm's own name as the tooltip.
-    for (const char* bar : {"title=\"SALARII\">Salariile personalului</span>",
-                            "title=\"CHIRIE\">Redevențele, locațiile de gestiune și chiriile</span>",
-                            "title=\"ASIGURARI\">Primele de asigurare</span>",
-                            "title=\"ALTE MATERIALE\">Alte materiale consumabile</span>"})
+    // The expense bars: the short chart title, the name the firm gives the account as the tooltip.
+    for (const char* bar :
+         {"title=\"SALARII\">Salariile personalului</span>",
+          "title=\"CHIRIE\">Redevențele, locațiile de gestiune și chiriile</span>",
+          "title=\"ASIGURARI\">Primele de asigurare</span>", "title=\"MOTORINA\">Alte materiale consumabile</span>"})
         EXPECT_THAT(html, HasSubstr(bar));
     // The appendix: each account by its own title, the analytic by its account's.
     for (const char* row : {"<td>Salariile personalului <small>(641)</small></td>",
                             "<td>Redevențele, locațiile de gestiune și chiriile <small>(612)</small></td>",
                             "<td>Primele de asigurare <small>(613)</small></td>",
                             "<td>Alte materiale consumabile <small>(6028)</small></td>",
-                            "<td>Vânzarea mărfurilor <small>(707)</small></td>"})
+                            "<td>V&#226;nzarea mărfurilor <small>(707)</small></td>"})  // â written as an entity
         EXPECT_THAT(html, HasSubstr(row));
     EXPECT_THAT(html, Not(HasSubstr(">Serviciile executate de terți<")));
 
