@@ -87,9 +87,9 @@ TEST(SintezaExtinsaHtmlWatchTest, PrintedPastDueIsTheOwedCardsPastDueTotal) {
         const char* sum;
     };
     const Case cases[] = {
-        {"the exact amounts added up, then rounded",
+        {"each line's own past due rounded, as the card prints it",
          {TaxLine("1000.50", "400.40", "600.10"), TaxLine("200.49", std::nullopt, "200.49")},
-         "801"},
+         "800"},
         {"not the rounded balance less the rounded term", {TaxLine("10.50", "0.40", "10.10")}, "10"},
         {"a line without a past due does not count", {TaxLine("900", "900", std::nullopt)}, "0"},
         {"a negative rounded balance does not count", {TaxLine("-0.60", std::nullopt, "-0.60")}, "0"},

@@ -164,8 +164,8 @@ TEST(SintezaModelTest, AFullyExtendedModelPrintsItsAnalysesInDeclarationOrder) {
     }
     EXPECT_TRUE(text.ends_with("} }")) << text;
     EXPECT_EQ(text.find("PreluareFacturi"), std::string::npos);
-    EXPECT_NE(built.ToString().find("GeneratedOn = , OpenItems = [ 0 lines ], Collection = , SettingsCapital = , "
-                                    "Performance = , Payables = [ 0 lines ], Payment = , Comparison = , "
+    EXPECT_NE(built.ToString().find("GeneratedOn = , OpenItems = , Collection = , SettingsCapital = , "
+                                    "Performance = , Payables = , Payment = , Comparison = , "
                                     "BalanceSheet = , Dividends = , Taxes = , Ratios = , SnapshotTakenAt = "),
               std::string::npos)
         << built.ToString();
