@@ -34,11 +34,13 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
+#include "core/config/setting_values.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
 #include "core/models/accounting_company_info.h"
+#include "core/models/activity_session_gap.h"
 #include "core/models/firm_info.h"
 #include "core/models/firm_kinds_extensions.h"
 #include "core/output/files/firm_output_folders.h"
@@ -145,6 +147,11 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
     if (arguments.gestiune_layout)
         options.report_options.Set(reports::StockOptions::kGestiuneLayoutName, *arguments.gestiune_layout);
     if (arguments.nir_files) options.report_options.Set(reports::StockOptions::kNirFilesName, *arguments.nir_files);
+    // The activity reports' session gap, from the settings' Reports section as the program's own settings give
+    // it; the reports take their default for a value that is not one of the choices.
+    const std::string_view gap_name = models::ActivitySessionGap::kSettingName;
+    if (const auto gap = config::SettingValues::TryParseInt(settings.GetSection("Reports")[gap_name].value_or("")))
+        options.report_options.Set(gap_name, std::int64_t{*gap});
     const auto firm_folders =
         output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;

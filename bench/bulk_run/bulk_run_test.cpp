@@ -698,6 +698,38 @@ TEST_F(BulkRunHarnessTest, TheActivityOfEveryFirmAndTheWorkbookOfAllFirms) {
     EXPECT_EQ(outcome.err.find("bulk_run: "), std::string::npos) << "no problem announced: " << outcome.err;
 }
 
+//! The session gap set in the user's settings file, as the settings window
+//! writes it, is the one the activity reports count with; a value the window
+//! does not offer leaves them at their default.
+TEST_F(BulkRunHarnessTest, TheActivityTakesTheSessionGapOfTheUsersSettings) {
+    const testing::SagaFirm* logged = nullptr;
+    for (const auto& firm : saga_->Installation().data.firms)
+        if (firm.tables.activity_log && logged == nullptr) logged = &firm;
+    ASSERT_NE(logged, nullptr) << "no firm of the fixture keeps the log";
+    const fs::path data_home = scratch_.Path() / "date";
+    for (const auto& [setting, minutes] : {std::pair{"60", 60}, std::pair{"45", 30}}) {
+        SCOPED_TRACE(setting);
+        fs::create_directories(data_home / "Tallyvane");
+        std::ofstream(data_home / "Tallyvane" / "appsettings.json")
+            << "{\"Reports\": {\"ActivitySessionGapMinutes\": " << setting << "}}";
+        const fs::path out = scratch_.Path() / (std::string("gap-") + setting);
+        const Outcome outcome =
+            Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--firm",
+                 logged->code, "--reports", "activitate", "--formats", "json", "--out", out.string()},
+                {"XDG_DATA_HOME=" + data_home.string()});
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        int payloads = 0;
+        for (const fs::path& file : FilesUnder(out)) {
+            if (file.extension() != ".json" ||
+                file.filename().string().find("ActivitateUtilizatori") == std::string::npos)
+                continue;
+            ++payloads;
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["SesiuneMinute"], minutes) << file;
+        }
+        EXPECT_EQ(payloads, 1);
+    }
+}
+
 //! A run-level file that cannot be written (here a folder stands where it
 //! goes) is named on standard error and the run ends with 1, though every
 //! report succeeded: nothing claims a complete run.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tallyvane::models {
 
@@ -10,6 +11,8 @@ class ActivitySessionGap {
 public:
     //! The value a request carries by default and the reports fall back to.
     static constexpr std::int32_t kDefaultMinutes = 30;
+    //! Its name in the settings' "Reports" section and in a run's report options.
+    static constexpr std::string_view kSettingName = "ActivitySessionGapMinutes";
 
     //! 15, 30 or 60: the choices the settings window offers.
     static bool IsChoice(std::int32_t minutes) noexcept;

@@ -223,8 +223,13 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
 
 void FirmResultStream::AddRunWarnings(reports::ReportResult& result, const ReportSpan& span,
                                       bool staleness_applies) const {
-    // The staleness warning replaces the generator's own: it says the figures may be wrong.
-    if (staleness_applies) result.warning = staleness_.warning;
+    // The staleness warning replaces the generator's own: it says the figures
+    // may be wrong. A notice the run gives once would then reach no result,
+    // so it stays after it.
+    if (staleness_applies) {
+        result.warning = staleness_.warning;
+        if (result.run_notice) Append(result.warning, *result.run_notice);
+    }
     const auto* rescue = dynamic_cast<const connection::ILocalRescueNotifier*>(&context_->provider);
     if (rescue != nullptr && rescue->WasServedFromLocalRescue(*firm_)) {
         result.warning = !result.warning || common::IsBlank(*result.warning)

@@ -148,6 +148,31 @@ TEST_F(FirmResultStreamTest, TheStalenessWarningGoesToRegisterReportsOnlyAndRepl
     EXPECT_EQ(CountingChecker::checks, 0);
 }
 
+//! A notice the run gives on one result only (the operators' names of an
+//! installation could not be read) outlives the staleness warning that
+//! replaces the report's own: it follows it.
+TEST_F(FirmResultStreamTest, ANoticeGivenOnceStaysAfterTheStalenessWarning) {
+    const auto [lagging, lagging_month] = LaggingMonth();
+    ASSERT_NE(lagging, nullptr) << "the fixture has no firm behind its documents";
+    const std::string notice = "Numele utilizatorilor nu au putut fi citite.";
+    auto activitate = RegisterReader(
+        "activitate", [notice](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
+            auto result = TestReportGenerator::DefaultJob(request, folder, stop);
+            result.warning = "avertisment propriu " + notice;
+            result.run_notice = notice;
+            return result;
+        });
+    auto testbed = Testbed({activitate});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"activitate"}, lagging_month, lagging_month);
+    options.firm_filter = std::vector<std::string>{lagging->code};
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].request.staleness_warning);
+    EXPECT_EQ(results[0].warning, *results[0].request.staleness_warning + " " + notice);
+}
+
 //! A report for single-entry firms over double-entry books: skipped with its own note, before the
 //! generator, the register check or a folder; the reports that apply run as ever.
 TEST_F(FirmResultStreamTest, AReportTheFirmsBookkeepingExcludesIsSkippedBeforeAnyRead) {

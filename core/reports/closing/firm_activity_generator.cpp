@@ -110,7 +110,7 @@ ReportResult FirmActivityGenerator::Generate(const ReportRequest& request, const
             const auto base = folder / ReportFileName::Compose(request, kFileStem);
             output.files = writer_.WriteAll(base.string(), ActivityDayColumns::Columns(),
                                             std::span<const repositories::ActivityDayRow>(model.rows), producers, stop);
-            if (operators.notice) output.files.warnings.push_back(*operators.notice);
+            output.run_notice = operators.notice;
             output.row_count = static_cast<std::int32_t>(model.days.size());
             output.figures = fmt::format("{} writes, {} users, {} user-days, gap {} min", write_count,
                                          model.users.size(), model.days.size(), model.gap_minutes);

@@ -114,7 +114,10 @@ TEST_F(FirmActivityGeneratorTest, UnreadableOperatorsAreWarnedOnceAndEveryFormat
     ASSERT_TRUE(first.Succeeded()) << first.error.value_or("");
     ASSERT_TRUE(second.Succeeded()) << second.error.value_or("");
     EXPECT_EQ(first.warning, ActivityTexts::UnreadNamesNotice(saga_->Installation().root.string()));
+    // Marked as the run's notice, which the run keeps whatever warning it adds.
+    EXPECT_EQ(first.run_notice, first.warning);
     EXPECT_FALSE(second.warning.has_value());
+    EXPECT_FALSE(second.run_notice.has_value());
     const auto warnings = Logged("warning");
     ASSERT_EQ(warnings.size(), 1u) << log_.str();
     EXPECT_NE(warnings[0].find("Could not read the Saga operators (OAMENI) of " + saga_->Installation().root.string()),

@@ -37,7 +37,7 @@ const NoteCountMonth* CountOf(const std::optional<std::vector<NoteCountMonth>>& 
 }  // namespace
 
 std::int32_t FirmActivityModel::GapOf(const ReportRequest& request) {
-    const auto setting = request.options.Number("ActivitySessionGapMinutes");
+    const auto setting = request.options.Number(models::ActivitySessionGap::kSettingName);
     if (setting && *setting >= 0 && *setting <= 24 * 60 &&
         models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*setting))) {
         return static_cast<std::int32_t>(*setting);

@@ -96,7 +96,9 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         }
         ReportResult result{
             .request = request, .files = std::move(output.files.paths), .row_count = output.row_count, .elapsed = took};
+        if (output.run_notice) output.files.warnings.push_back(*output.run_notice);
         if (!output.files.warnings.empty()) result.warning = Joined(output.files.warnings);
+        result.run_notice = std::move(output.run_notice);
         result.omission_note = std::move(output.omission_note);
         if (result.omission_note) result.omission_setting = std::move(output.omission_setting);
         return result;

@@ -27,6 +27,9 @@ struct ReportJobOutput {
     //! Replaces "{Rows} <rows noun>{Detail}" of the success line, which still
     //! ends with the time taken, when the register counts its own way.
     std::optional<std::string> figures;
+    //! A notice the run gives once, on this job's result: carried to the
+    //! result and added to its warnings.
+    std::optional<std::string> run_notice;
     //! What a user setting left out, and that setting: carried to the result.
     std::optional<std::string> omission_note;
     std::optional<std::string> omission_setting;

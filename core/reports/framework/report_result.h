@@ -40,6 +40,10 @@ struct ReportResult {
     ReportStatus status = ReportStatus::Succeeded;
 
     std::optional<std::string> warning;  //!< Romanian warning shown with a produced report
+    //! A notice the run gives on this one result (that an installation's
+    //! operator names could not be read): part of `warning`, and kept in it
+    //! whatever warning of its own the run puts there.
+    std::optional<std::string> run_notice;
     std::optional<repositories::ClosingCheckSummary> closing_summary;
     std::optional<repositories::NoteCountSummary> note_counts;
     std::optional<repositories::FirmActivitySummary> activity;

@@ -39,6 +39,7 @@
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/synthesis/browser_staging.h"
+#include "testing/synthesis/extinsa_repositories.h"
 #include "testing/synthesis/single_entry_refusal.h"
 
 namespace tallyvane::reports {
@@ -147,8 +148,9 @@ protected:
         std::vector<std::string> calls;
     };
     Extended Extend(const ReportRequest& request, bool state_obligations = true) const {
-        const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,  vat_,
-                                                     variation_,     treasury_, regime_, monthly_};
+        const SintezaRepositories model_repositories{
+            repositories_.trial_balance, repositories_.partners, repositories_.sales,  repositories_.vat,
+            repositories_.variation,     repositories_.treasury, repositories_.regime, repositories_.monthly};
         Extended extended;
         extended.built = SintezaDocument::BuildModel(model_repositories, request, {}, nullptr, 2026y / January / 15);
         SintezaExtinsaRepositoryReads real(Repositories(state_obligations), *request.firm, *request.balance_cache);
@@ -158,34 +160,20 @@ protected:
         return extended;
     }
     SintezaExtinsaRepositories Repositories(bool state_obligations = true) const {
-        return {trial_balance_,
-                monthly_,
-                open_items_,
-                open_payables_,
-                formulas_,
-                dividends_,
-                state_obligations ? &obligations_ : nullptr};
+        return {repositories_.trial_balance,
+                repositories_.monthly,
+                repositories_.open_items,
+                repositories_.open_payables,
+                repositories_.formulas,
+                repositories_.dividends,
+                state_obligations ? &repositories_.obligations : nullptr};
     }
 
     static inline testing::SagaFixture* saga_ = nullptr;
     repositories::test::TestConnectionProvider provider_;
-    const repo::TrialBalanceRepository trial_balance_{provider_};
-    const repo::PartnerBalanceRepository partners_{provider_};
-    const repo::FacturiVanzareRepository sales_{provider_};
-    const repo::VatRegistrationRepository vat_{provider_};
-    const repo::VariatieStocuriRepository variation_{provider_};
-    const repo::FluxTrezorerieRepository treasury_{provider_};
-    const repo::TaxRegimeRepository regime_{provider_};
-    const repo::MonthlyPnlRepository monthly_{provider_};
-    const repo::OpenItemsRepository open_items_{provider_};
-    const repo::OpenPayablesRepository open_payables_{provider_};
-    const repo::BalanceSheetFormulaRepository formulas_{provider_};
-    const repo::DividendsRepository dividends_{provider_};
-    const repo::StateObligationsRepository obligations_{provider_};
+    const testing::ExtinsaRepositories repositories_{provider_};
     connection::CapturedLog log_;
-    SintezaExtinsaGenerator generator_{trial_balance_, partners_,  sales_,        vat_,         variation_,
-                                       treasury_,      regime_,    open_items_,   monthly_,     open_payables_,
-                                       formulas_,      dividends_, &obligations_, log_.Logger()};
+    SintezaExtinsaGenerator generator_ = repositories_.Generator(log_.Logger());
     //! Made after the test's own folder, which stays outside it.
     std::optional<testing::BrowserStaging> staging_;
 };
@@ -307,8 +295,9 @@ TEST_F(SintezaExtinsaGeneratorTest, TheReadsComeInTheirOrder) {
 //! it; those of the monthly profit and loss, the invoices and the taxes stay.
 TEST_F(SintezaExtinsaGeneratorTest, WithoutThePeriodsTrialBalanceOnlyItsAnalysesAreMissing) {
     const ReportRequest request = Request(Firm(1), 2025y / April / 1, 2025y / June / 30);
-    const SintezaRepositories model_repositories{trial_balance_, partners_, sales_,  vat_,
-                                                 variation_,     treasury_, regime_, monthly_};
+    const SintezaRepositories model_repositories{
+        repositories_.trial_balance, repositories_.partners, repositories_.sales,  repositories_.vat,
+        repositories_.variation,     repositories_.treasury, repositories_.regime, repositories_.monthly};
     const SintezaModel built =
         SintezaDocument::BuildModel(model_repositories, request, {}, nullptr, 2026y / January / 15);
     SintezaExtinsaRepositoryReads reads(Repositories(), *request.firm, *request.balance_cache);
@@ -318,7 +307,8 @@ TEST_F(SintezaExtinsaGeneratorTest, WithoutThePeriodsTrialBalanceOnlyItsAnalyses
     const SintezaModel bare = SintezaExtinsaGenerator::Extend(without_rows, request, reads, {});
     EXPECT_FALSE(bare.balance_sheet || bare.ratios || bare.collection || bare.payment);
     EXPECT_TRUE(bare.performance && bare.comparison && bare.dividends && bare.taxes);
-    EXPECT_FALSE(bare.open_items.empty());
+    ASSERT_TRUE(bare.open_items);
+    EXPECT_FALSE(bare.open_items->empty());
 
     SintezaModel without_start = built;
     without_start.period_from.reset();
@@ -382,9 +372,7 @@ TEST_F(SintezaExtinsaGeneratorTest, PrintsTheCoverWithTheLogoAndEveryPage) {
 }
 
 TEST_F(SintezaExtinsaGeneratorTest, WithoutStateObligationsThereIsNoTaxesPage) {
-    SintezaExtinsaGenerator without{trial_balance_, partners_,  sales_,      vat_,         variation_,
-                                    treasury_,      regime_,    open_items_, monthly_,     open_payables_,
-                                    formulas_,      dividends_, nullptr,     log_.Logger()};
+    SintezaExtinsaGenerator without = repositories_.Generator(log_.Logger(), false);
     ReportRequest request = Request(Firm(1), 2025y / April / 1, 2025y / June / 30);
     SintezaOptions{.browser_path = (dir_ / "no-browser").string()}.WriteTo(request.options);
     const ReportResult result = without.Generate(request, dir_.string(), {});

@@ -290,7 +290,7 @@ public:
     static std::string WindowWords(int months);
     static std::string DsoFig(std::string_view caption, const std::optional<common::Decimal>& days,
                               std::string_view sub_line);
-    //! "1 zi", "12 zile", "45 de zile", from days rounded half away from zero.
+    //! "o zi", "12 zile", "45 de zile", from days rounded half away from zero.
     static std::string Days(const common::Decimal& days);
     static std::string BeforeFirstPostingSentence(std::optional<std::chrono::year_month_day> take_over,
                                                   std::chrono::year_month_day as_of);
@@ -389,7 +389,7 @@ public:
     static std::string WatchLine(const SintezaModel& model);
     //! Overdue taxes are shown: before the gap when bank statements are missing, at the period end otherwise.
     static bool TaxClause(const SintezaModel& model);
-    //! The overdue amount as the owed card prints it, row by row in whole lei.
+    //! The overdue amount as the owed card prints it: its past-due total in whole lei.
     static common::Decimal PrintedPastDue(const SintezaTaxes::Result& taxes);
     //! Sheet one carries both the long take-over line and the settlement line, so its charts are drawn short.
     static bool ShortCharts(const SintezaModel& model);

@@ -96,10 +96,11 @@ std::string SintezaExtinsaHtml::TakenOverInvoicesSentence(std::span<const OpenIt
 }
 
 std::string SintezaExtinsaHtml::AgingBlock(const SintezaModel& model) {
-    if (model.open_items.empty() && !model.collection) return {};
+    // An empty list still gets its card: it says that no invoice is overdue.
+    if (!model.open_items) return {};
     std::optional<Decimal> balance;
     if (model.collection) balance = model.collection->closing;
-    return AgingCard(model.open_items.Items(), model.to, "Facturi scadente neîncasate la",
+    return AgingCard(model.open_items->Items(), model.to, "Facturi scadente neîncasate la",
                      "Nicio factură de vânzare scadentă și neîncasată la " + RoCulture::ShortDate(model.to) + ".",
                      "Facturile de vânzare cu scadența la această dată sau depășită și rest de încasat, grupate după "
                      "numărul de zile trecute de la scadență, ca în scadențarul clienților.",
@@ -148,8 +149,8 @@ std::string SintezaExtinsaHtml::AgingCard(std::span<const OpenItemRow> invoices,
 }
 
 std::string SintezaExtinsaHtml::LateClientsBlock(const SintezaModel& model) {
-    if (model.open_items.empty()) return {};
-    return LatePartnersCard(model.open_items.Items(), model.to, ClientLateWords);
+    if (!model.open_items || model.open_items->empty()) return {};
+    return LatePartnersCard(model.open_items->Items(), model.to, ClientLateWords);
 }
 
 std::string SintezaExtinsaHtml::LatePartnersCard(std::span<const OpenItemRow> invoices, year_month_day as_of,

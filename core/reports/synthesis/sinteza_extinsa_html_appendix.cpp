@@ -118,7 +118,7 @@ std::string SintezaExtinsaHtml::AppendixSheet(const SintezaModel& model,
 
 std::string SintezaExtinsaHtml::DpoBlock(const SintezaModel& model) {
     if (!model.payment) return {};
-    return PeriodCard(model, *model.payment, SupplierTermWords, !model.payables.empty());
+    return PeriodCard(model, *model.payment, SupplierTermWords, model.payables && !model.payables->empty());
 }
 
 std::string SintezaExtinsaHtml::SuppliersSheet(const SintezaModel& model, std::span<const OpenItemRow> payables) {

@@ -192,9 +192,9 @@ std::string SintezaExtinsaHtml::Render(const SintezaModel& model, const models::
     const std::string ratios = RatiosBlock(model);
     if (dividends.size() + ratios.size() > 0)
         page("page fn dvp", Blocks({SintezaHtml::ContinuationHead(model), dividends, ratios}));
-    // The payment term stands on the suppliers' page too: the page shows with
-    // it even when no supplier invoice is overdue.
-    if (!model.payables.empty() || model.payment) page("page fu", SuppliersSheet(model, model.payables.Items()));
+    // A read list of supplier invoices gets its page, an empty one too: its
+    // aging card says that nothing is overdue.
+    if (model.payables) page("page fu", SuppliersSheet(model, model.payables->Items()));
     if (model.taxes) {
         // Up to nine owed rows leave room for the paid card on the same page.
         if (OwedRowCount(*model.taxes) <= OwedRowsOnOnePage) {

@@ -20,6 +20,7 @@ namespace {
 
 using common::Decimal;
 using namespace std::chrono;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -186,6 +187,8 @@ TEST(SintezaExtinsaHtmlDocumentTest, ThePagesFollowTheAnalysesTheModelHolds) {
     ratios.ratios->current.in.to = ratios.to;
     SintezaModel payables = Minimal();
     payables.payables = std::vector<repositories::OpenItemRow>{Invoice()};
+    SintezaModel none_open = Minimal();
+    none_open.payables = std::vector<repositories::OpenItemRow>{};
     SintezaModel payment = Minimal();
     payment.payment = ReceivablesAging::Dso{.window_start = 2025y / January / 1, .to = payment.to, .months = 3};
     SintezaModel nine = Minimal();
@@ -219,7 +222,8 @@ TEST(SintezaExtinsaHtmlDocumentTest, ThePagesFollowTheAnalysesTheModelHolds) {
         {"dividends without ratios", dividends, with({"page fn dvp"})},
         {"ratios without dividends", ratios, with({"page fn dvp"})},
         {"overdue supplier invoices", payables, with({"page fu"})},
-        {"the payment term alone", payment, with({"page fu"})},
+        {"no open supplier invoice", none_open, with({"page fu"})},
+        {"the payment term without the invoices read", payment, four},
         {"nine owed taxes", nine, with({"page tx"})},
         {"ten owed taxes", ten, with({"page tx", "page tx txp"})},
         {"everything", all,
@@ -379,6 +383,22 @@ TEST(SintezaExtinsaHtmlDocumentTest, SheetThreeStacksEquityTermsAndLateClients) 
     EXPECT_EQ(H::Sheet3(model), SintezaHtml::ContinuationHead(model) + "\r\n" + H::AgingBlock(model) + "\r\n" +
                                     H::LateClientsBlock(model));
     EXPECT_EQ(H::Sheet3(Minimal()), SintezaHtml::ContinuationHead(Minimal()));
+}
+
+//! Invoices read and none open are a list too: sheet three and the
+//! suppliers' page each say so in their aging card, with no late partners.
+TEST(SintezaExtinsaHtmlDocumentTest, NoOpenInvoiceIsSaidOnBothSides) {
+    SintezaModel model = Minimal();
+    model.open_items = std::vector<repositories::OpenItemRow>{};
+    model.payables = std::vector<repositories::OpenItemRow>{};
+    const std::vector<Page> pages = Pages(H::Render(model, nullptr));
+    ASSERT_THAT(Classes(H::Render(model, nullptr)), ElementsAre("page cover", "page", "page", "page s3", "page fu"));
+    EXPECT_THAT(pages[3].body, HasSubstr("<h2>Facturi scadente neîncasate la 31.03.2025<span class=\"tot num\">0 "
+                                         "lei</span></h2>\r\n<div class=\"none\">Nicio factură de vânzare scadentă "
+                                         "și neîncasată la 31.03.2025.</div>"));
+    EXPECT_THAT(pages[4].body, HasSubstr("<div class=\"none\">Nicio factură de achiziție scadentă și neachitată la "
+                                         "31.03.2025.</div>"));
+    EXPECT_THAT(pages[3].body + pages[4].body, Not(HasSubstr("cu facturi scadente")));
 }
 
 }  // namespace

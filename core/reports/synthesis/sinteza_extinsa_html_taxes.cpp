@@ -51,8 +51,7 @@ constexpr std::string_view kAccount446 =
 
 Decimal Whole(const Decimal& value) { return value.Round(0, common::RoundingMode::AwayFromZero); }
 
-//! One line of the taxes in whole lei, its past-due part made from the rounded
-//! figures so that every row adds up.
+//! One line of the taxes in whole lei.
 struct OwedRow {
     const Line* line = nullptr;
     Decimal balance;
@@ -62,20 +61,17 @@ struct OwedRow {
     Decimal taken_over;  //!< rounded
 };
 
+//! Every amount is the line's own, rounded: the past-due part is not made
+//! from the other rounded figures, nor the paid one moved to round a total.
 std::vector<OwedRow> Rows(const SintezaTaxes::Result& taxes) {
-    std::vector<Decimal> paid;
-    for (const Line& line : taxes.lines) paid.push_back(line.paid_ytd);
-    // Rounded over all lines, overpaid ones too, so the column adds up to the year's payments.
-    const std::vector<Decimal> paid_rounded = SintezaExtinsaHtml::RoundOnce(paid);
     std::vector<OwedRow> rows;
-    for (std::size_t i = 0; i < taxes.lines.size(); ++i) {
-        const Line& line = taxes.lines[i];
+    for (const Line& line : taxes.lines) {
         OwedRow row{.line = &line,
                     .balance = Whole(line.balance),
-                    .paid_ytd = paid_rounded[i],
+                    .paid_ytd = Whole(line.paid_ytd),
                     .taken_over = Whole(line.take_over_not_yet_due)};
         if (line.not_yet_due) row.not_yet_due = Whole(*line.not_yet_due);
-        if (line.past_due) row.past_due = row.balance - row.not_yet_due.value_or(Decimal()) - row.taken_over;
+        if (line.past_due) row.past_due = Whole(*line.past_due);
         rows.push_back(row);
     }
     return rows;
@@ -169,6 +165,13 @@ std::string TermCell(const OwedRow& row) {
 std::string SintezaExtinsaHtml::TaxesSheet(const SintezaModel& model, const SintezaTaxes::Result& taxes) {
     return SintezaHtml::ContinuationHead(model) + VatLine(taxes) +
            OwedCard(taxes, NonPayer4423Note(taxes) + TaxesOpenNotes(model)) + PaidCard(taxes);
+}
+
+Decimal SintezaExtinsaHtml::PrintedPastDue(const SintezaTaxes::Result& taxes) {
+    Decimal sum;
+    for (const OwedRow& row : Rows(taxes))
+        if (Owed(row)) sum += row.past_due.value_or(Decimal());
+    return sum;
 }
 
 int SintezaExtinsaHtml::OwedRowCount(const SintezaTaxes::Result& taxes) {
@@ -284,6 +287,7 @@ std::string SintezaExtinsaHtml::OwedCard(const SintezaTaxes::Result& taxes, std:
     Decimal past_due;
     Decimal paid;
     Decimal taken_over;
+    Decimal unsplit;  //!< exact: what the owed lines leave out of their terms and the taken-over part
     std::vector<const OwedRow*> owed;
     for (const OwedRow& row : rows) {
         if (!Owed(row)) continue;
@@ -292,7 +296,12 @@ std::string SintezaExtinsaHtml::OwedCard(const SintezaTaxes::Result& taxes, std:
         not_yet_due += row.not_yet_due.value_or(Decimal());
         past_due += row.past_due.value_or(Decimal());
         paid += row.paid_ytd;
-        if (ShowsTakenOver(row)) taken_over += row.taken_over;
+        const Line& line = *row.line;
+        unsplit += line.balance - line.not_yet_due.value_or(Decimal()) - line.past_due.value_or(Decimal());
+        if (ShowsTakenOver(row)) {
+            taken_over += row.taken_over;
+            unsplit -= line.take_over_not_yet_due;
+        }
     }
 
     std::string out = "<div class=\"card\">\r\n<h2>" + OwedHeading(taxes.to, taxes.date_short) +
@@ -355,7 +364,8 @@ std::string SintezaExtinsaHtml::OwedCard(const SintezaTaxes::Result& taxes, std:
         out += Paragraph(UndatedOtherOne(undated_other.front()));
     else if (undated_other.size() > 1)
         out += Paragraph(UndatedOther(JoinRo(undated_other)));
-    const Decimal gap = total - not_yet_due - past_due - taken_over;
+    // The gap comes from the exact amounts: every cell is rounded on its own.
+    const Decimal gap = Whole(unsplit);
     if (!gap.IsZero() && !undated_printing.empty())
         out += Paragraph(UndatedGap(JoinRo(undated_printing), static_cast<int>(undated_printing.size()),
                                     SintezaHtml::MoneyLei(gap)));

@@ -10,6 +10,7 @@
 #include "core/reports/synthesis/sinteza_extinsa_html.h"
 #include "core/reports/synthesis/sinteza_html.h"
 #include "core/reports/synthesis/sinteza_model.h"
+#include "core/repositories/operations/closing_check.h"
 
 namespace tallyvane::reports {
 
@@ -67,7 +68,8 @@ std::string SintezaExtinsaHtml::WindowWords(int months) {
 
 std::string SintezaExtinsaHtml::Days(const Decimal& days) {
     const std::int64_t n = days.Round(0, common::RoundingMode::AwayFromZero).ToInt64();
-    if (n == 1) return "1 zi";
+    // One day is "o zi", as everywhere in the program; the other counts keep the report's number form.
+    if (n == 1) return repositories::ClosingCheck::Days(1);
     return RomanianNumerals::WithNoun(n, "zile");
 }
 
@@ -98,7 +100,8 @@ std::string SintezaExtinsaHtml::UnbookedPeriodSentence(std::span<const year_mont
 
 std::string SintezaExtinsaHtml::DsoBlock(const SintezaModel& model) {
     if (!model.collection) return {};
-    return PeriodCard(model, *model.collection, ClientTermWords, !model.open_items.empty());
+    // An empty list's aging card holds its sentence, not the table the card would point to.
+    return PeriodCard(model, *model.collection, ClientTermWords, model.open_items && !model.open_items->empty());
 }
 
 std::string SintezaExtinsaHtml::PeriodCard(const SintezaModel& model, const ReceivablesAging::Dso& dso,

@@ -44,17 +44,6 @@ std::optional<ClosingCheckContext> NetAssetContext(const SintezaModel& model) {
 
 }  // namespace
 
-Decimal SintezaExtinsaHtml::PrintedPastDue(const SintezaTaxes::Result& taxes) {
-    Decimal sum;
-    for (const SintezaTaxes::Line& line : taxes.lines) {
-        if (!line.past_due) continue;
-        const Decimal balance = R(line.balance);
-        if (balance.Sign() < 0) continue;
-        sum += balance - R(line.not_yet_due.value_or(Decimal())) - R(line.take_over_not_yet_due);
-    }
-    return sum;
-}
-
 bool SintezaExtinsaHtml::TaxClause(const SintezaModel& model) {
     if (!model.taxes) return false;
     Decimal figure;

@@ -66,6 +66,12 @@ std::string RowsText(const SharedList<Row>& rows) {
     return fmt::format("[ {} lines ]", rows.size());
 }
 
+//! A list that may be absent: nothing when it is.
+template <class Row>
+std::string RowsText(const std::optional<SharedList<Row>>& rows) {
+    return rows ? RowsText(*rows) : std::string();
+}
+
 //! A record's text form; nothing when it is absent.
 template <class T>
 std::string TextOf(const std::optional<T>& record) {

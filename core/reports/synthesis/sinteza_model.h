@@ -137,13 +137,16 @@ struct SintezaModel {
     common::Decimal preluare_disponibil;
     common::Decimal preluare_decontare;
     std::optional<std::chrono::year_month_day> preluare_rulaje_pana;
-    std::optional<std::chrono::year_month_day> last_posting;   //!< within the period
-    std::optional<std::chrono::year_month_day> generated_on;   //!< set by the caller
-    SharedList<repositories::OpenItemRow> open_items;          //!< open client invoices at `to`
-    std::optional<ReceivablesAging::Dso> collection;           //!< the clients' collection term
-    std::optional<common::Decimal> settings_capital;           //!< registered capital from the company record
-    std::optional<SintezaPerformance::Result> performance;     //!< twelve-month performance
-    SharedList<repositories::OpenItemRow> payables;            //!< open supplier invoices at `to`
+    std::optional<std::chrono::year_month_day> last_posting;  //!< within the period
+    std::optional<std::chrono::year_month_day> generated_on;  //!< set by the caller
+    //! The open client invoices at `to`: none when they were not read, an
+    //! empty list when no invoice is open.
+    std::optional<SharedList<repositories::OpenItemRow>> open_items;
+    std::optional<ReceivablesAging::Dso> collection;        //!< the clients' collection term
+    std::optional<common::Decimal> settings_capital;        //!< registered capital from the company record
+    std::optional<SintezaPerformance::Result> performance;  //!< twelve-month performance
+    //! The open supplier invoices at `to`, told apart in the same way.
+    std::optional<SharedList<repositories::OpenItemRow>> payables;
     std::optional<ReceivablesAging::Dso> payment;              //!< the suppliers' payment term
     std::optional<SintezaComparison::Result> comparison;       //!< prior-year comparison
     std::optional<SintezaBalanceSheet::Result> balance_sheet;  //!< balance sheet by account formulas

@@ -103,7 +103,7 @@ TEST(SintezaModelTest, AFullyExtendedModelPrintsItsAnalysesInDeclarationOrder) {
     // As the builder makes it, for the two-page synthesis: no analyses.
     EXPECT_FALSE(built.collection || built.performance || built.payment || built.comparison || built.balance_sheet ||
                  built.dividends || built.taxes || built.ratios || built.taxes_before_bank_gap);
-    EXPECT_TRUE(built.open_items.empty() && built.payables.empty());
+    EXPECT_FALSE(built.open_items || built.payables);
     EXPECT_TRUE(built.preluare_facturi_clienti.empty() && built.preluare_facturi_furnizori.empty());
 
     // The extended report's copy, every analysis computed over one small book.
@@ -164,8 +164,8 @@ TEST(SintezaModelTest, AFullyExtendedModelPrintsItsAnalysesInDeclarationOrder) {
     }
     EXPECT_TRUE(text.ends_with("} }")) << text;
     EXPECT_EQ(text.find("PreluareFacturi"), std::string::npos);
-    EXPECT_NE(built.ToString().find("GeneratedOn = , OpenItems = [ 0 lines ], Collection = , SettingsCapital = , "
-                                    "Performance = , Payables = [ 0 lines ], Payment = , Comparison = , "
+    EXPECT_NE(built.ToString().find("GeneratedOn = , OpenItems = , Collection = , SettingsCapital = , "
+                                    "Performance = , Payables = , Payment = , Comparison = , "
                                     "BalanceSheet = , Dividends = , Taxes = , Ratios = , SnapshotTakenAt = "),
               std::string::npos)
         << built.ToString();

@@ -5,6 +5,7 @@
 
 #include "core/common/ro_culture.h"
 #include "core/reports/synthesis/record_text.h"
+#include "core/reports/synthesis/sinteza_account_names.h"
 #include "core/reports/synthesis/sinteza_builder.h"
 #include "core/repositories/ledger/sinteza_pnl.h"
 
@@ -34,8 +35,7 @@ year_month_day SintezaPerformance::FirstMonthToRead(year_month_day report_end) {
     return First((report_end.year() / report_end.month()) - std::chrono::months{23});
 }
 
-SintezaPerformance::Result SintezaPerformance::Compute(const repositories::MonthlyPnl& pnl, year_month_day report_end,
-                                                       const SintezaAccountNames::Chart* chart) {
+SintezaPerformance::Result SintezaPerformance::Compute(const repositories::MonthlyPnl& pnl, year_month_day report_end) {
     const MonthKey m0 = report_end.year() / report_end.month();
     const SintezaComparison::Reader reader(pnl);
     const auto rows_from_first = [&](MonthKey key) { return reader.RowsFrom(key, First(key)); };
@@ -108,7 +108,7 @@ SintezaPerformance::Result SintezaPerformance::Compute(const repositories::Month
             std::erase_if(pairs, [](const AmountPair& pair) { return pair.first.starts_with("69"); });
             return pairs;
         },
-        20, [](std::string_view code) { return IsReversal(code); }, chart);
+        20, [](std::string_view code) { return IsReversal(code); });
     result.revenues = AccountsByMonth(
         twelve,
         [&](std::size_t i) {
@@ -116,7 +116,7 @@ SintezaPerformance::Result SintezaPerformance::Compute(const repositories::Month
             std::erase_if(pairs, [](const AmountPair& pair) { return pair.first.starts_with("794"); });
             return pairs;
         },
-        8, nullptr, chart);
+        8, nullptr);
 
     // When to explain netted reversals and the turnover taken over in one lump.
     std::vector<MonthKey> with_twins = twelve;

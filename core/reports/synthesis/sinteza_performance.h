@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/common/decimal.h"
-#include "core/reports/synthesis/sinteza_account_names.h"
 #include "core/reports/synthesis/sinteza_comparison.h"
 #include "core/repositories/ledger/balanta_row.h"
 #include "core/repositories/ledger/monthly_pnl.h"
@@ -160,21 +159,18 @@ public:
                                std::span<const MonthKey> months);
     //! The accounts by month, at most `limit` ordinary lines shown, the lines
     //! `always_shown` picks after them, the rest summed into the others. The
-    //! lines are named by SintezaAccountNames, with the firm's chart when given.
+    //! lines are named by SintezaAccountNames.
     static AccountTable AccountsByMonth(std::span<const MonthKey> months,
                                         const std::function<std::vector<AmountPair>(std::size_t)>& amounts_of,
-                                        int limit, const std::function<bool(std::string_view)>& always_shown,
-                                        const SintezaAccountNames::Chart* chart = nullptr);
+                                        int limit, const std::function<bool(std::string_view)>& always_shown);
 
     // ---- the block ------------------------------------------------------------
 
     //! The first day of the month 23 months before the report end's: the
     //! monthly profit and loss is read from there to the report end.
     static std::chrono::year_month_day FirstMonthToRead(std::chrono::year_month_day report_end);
-    //! The block over the monthly profit and loss read from FirstMonthToRead;
-    //! the appendix accounts are named with the firm's chart when given.
-    static Result Compute(const repositories::MonthlyPnl& pnl, std::chrono::year_month_day report_end,
-                          const SintezaAccountNames::Chart* chart = nullptr);
+    //! The block over the monthly profit and loss read from FirstMonthToRead.
+    static Result Compute(const repositories::MonthlyPnl& pnl, std::chrono::year_month_day report_end);
 };
 
 }  // namespace tallyvane::reports

@@ -171,7 +171,7 @@ Decimal SintezaPerformance::AccountTable::Total() const {
 
 SintezaPerformance::AccountTable SintezaPerformance::AccountsByMonth(
     std::span<const MonthKey> months, const std::function<std::vector<AmountPair>(std::size_t)>& amounts_of, int limit,
-    const std::function<bool(std::string_view)>& always_shown, const SintezaAccountNames::Chart* chart) {
+    const std::function<bool(std::string_view)>& always_shown) {
     const std::size_t n = months.size();
     std::vector<AccountLine> lines;
     std::map<std::string, std::size_t, std::less<>> index;
@@ -180,7 +180,7 @@ SintezaPerformance::AccountTable SintezaPerformance::AccountsByMonth(
             auto it = index.find(code);
             if (it == index.end()) {
                 it = index.emplace(code, lines.size()).first;
-                lines.push_back({code, SintezaAccountNames::Account(code, chart), std::vector<Decimal>(n)});
+                lines.push_back({code, SintezaAccountNames::Account(code), std::vector<Decimal>(n)});
             }
             lines[it->second].months[i] += amount;
         }

@@ -115,7 +115,7 @@ TEST(SintezaPerformanceRulesTest, TheAppendixShowsTheLargestLinesAndSumsTheRest)
         },
         8, nullptr);
     ASSERT_EQ(table.shown.size(), 1u);
-    EXPECT_EQ(table.shown[0].name, "Cheltuieli cu alte servicii executate de terți");  // the group's title
+    EXPECT_EQ(table.shown[0].name, "Cheltuieli poștale și taxe de telecomunicații");  // the account's own title
     EXPECT_EQ(table.others_count, 1);
 }
 
