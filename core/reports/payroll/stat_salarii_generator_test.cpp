@@ -158,19 +158,17 @@ testing::SagaInstallationData SeasonBooks() {
         {.id = 3, .year = 2025, .month = 5, .workable_hours = 160, .cam = 9000},
         {.id = 4, .year = 2025, .month = 5, .workable_hours = 160, .cam = 2250},
     };
-    testing::SagaPayrollLine april = Line(1, ion);
-    april.worked = 168;
-    april.realized_gross = 500000;
-    testing::SagaPayrollLine occasional = Line(2, elena);
-    occasional.worked = 40;
-    occasional.gross = 200000;
-    testing::SagaPayrollLine may = Line(3, ion);
-    may.worked = 136;
-    may.realized_gross = 400000;
-    testing::SagaPayrollLine bonus = Line(4, ion);
+    // A sheet's line: the hours worked and the realised gross, in bani.
+    const auto line = [](int sheet, const testing::SagaEmployee& employee, int worked, std::int64_t gross) {
+        testing::SagaPayrollLine line = Line(sheet, employee);
+        line.worked = worked;
+        line.gross = gross;
+        line.realized_gross = employee.kind == "Permanent" ? gross : 0;
+        return line;
+    };
+    testing::SagaPayrollLine bonus = line(4, ion, 0, 100000);
     bonus.other_benefits = 100000;
-    bonus.realized_gross = 100000;
-    firm.payroll.lines = {april, occasional, may, bonus};
+    firm.payroll.lines = {line(1, ion, 168, 500000), line(2, elena, 40, 200000), line(3, ion, 136, 400000), bonus};
     firm.payroll.leaves = {{"0001", "Boala obisnuita", "01", Ymd(2025, 5, 12), Ymd(2025, 5, 14), 3, "FNUASS"}};
     return repositories::test::InstallationOf({firm});
 }
