@@ -48,7 +48,10 @@ void AmountColumnFit::AddCells(const output::PdfTable& table, std::span<const st
         const bool bold = format != nullptr && format->font.bold.value_or(false);
         for (const std::size_t column : columns) {
             if (static_cast<int>(column) >= row.CellCount()) continue;
-            for (const auto& paragraph : row.Cell(static_cast<int>(column)).Paragraphs()) {
+            const output::PdfCell& cell = row.Cell(static_cast<int>(column));
+            // A label merged over the columns to its right is no amount of this one.
+            if (cell.MergeRight() > 0) continue;
+            for (const auto& paragraph : cell.Paragraphs()) {
                 AddText(column, paragraph->PlainText(), bold);
             }
         }

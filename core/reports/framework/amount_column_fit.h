@@ -30,7 +30,8 @@ public:
     //! A text printed in the column, as it prints.
     void AddText(std::size_t column, std::string text, bool bold = false);
     //! The texts the table's body rows print in the columns, bold as their
-    //! row is; made rows are made for it.
+    //! row is, but for a cell merged over the columns to its right; made rows
+    //! are made for it.
     void AddCells(const output::PdfTable& table, std::span<const std::size_t> columns);
     //! Every column that was given a text holds its widest on one line, taking
     //! the room from column `donor` as long as it keeps `donor_min_cm`.

@@ -61,15 +61,14 @@ TEST_F(WideAmountsTest, TheStockReportPrintsAWarehouseOfMillionsWhole) {
         const bool in = i % 3 == 0;
         const Decimal amount = in ? Lei(9876543 + i) : Lei(2469135 + i);
         balance += in ? amount : -amount;
-        result.movements.push_back(
-            {.account_code = "371",
-             .date = std::chrono::local_days{std::chrono::year{2025} / 1 / (1 + i % 28)},
-             .document_number = "NIR" + std::to_string(1000 + i),
-             .description = in ? "NIR marfă de la furnizor" : "Descărcare gestiune factură",
-             .counterpart_account = in ? "401" : "607",
-             .debit = in ? amount : Decimal(),
-             .credit = in ? Decimal() : amount,
-             .running_balance = balance});
+        result.movements.push_back({.account_code = "371",
+                                    .date = std::chrono::local_days{std::chrono::year{2025} / 1 / (1 + i % 28)},
+                                    .document_number = "NIR" + std::to_string(1000 + i),
+                                    .description = in ? "NIR marfă de la furnizor" : "Descărcare gestiune factură",
+                                    .counterpart_account = in ? "401" : "607",
+                                    .debit = in ? amount : Decimal(),
+                                    .credit = in ? Decimal() : amount,
+                                    .running_balance = balance});
     }
     output::PdfDocument document;
     RaportGestiuneGenerator::BuildPdf(document, Heading(), result);
