@@ -10,6 +10,8 @@
 //  - an account code broken across lines: a code fragment standing alone on
 //    its line in the code column, or, when the report's JSON file lies
 //    beside the PDF, an account code of the file that no page prints whole;
+//  - a number broken across lines: the start of an amount ("3.882.094,4") and
+//    its end ("9") on the next line of the same cell;
 //  - in a trial balance, a parent account ending a page while the first
 //    account under it starts the next; in the chart of accounts, a class
 //    heading ending a page, or the legend on a page without the table's end;
@@ -49,6 +51,70 @@ inline bool CodeLike(std::string_view word) {
         if (!ok) return false;
     }
     return true;
+}
+
+//! A number as the reports print it, whole: "-1.234,56", "12,500", "4,9750",
+//! "1.234", "19%": digits grouped by dots in threes, then two to four decimals.
+inline bool WholeNumber(std::string_view text) {
+    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const std::size_t comma = text.find(',');
+    const std::string_view whole = text.substr(0, comma);
+    if (whole.empty() || whole.front() == '.' || whole.back() == '.') return false;
+    int run = 0;  // digits since the last dot
+    bool grouped = false;
+    for (const char c : whole) {
+        if (c == '.') {
+            if (run == 0 || run > 3 || (grouped && run != 3)) return false;
+            grouped = true;
+            run = 0;
+        } else if (c >= '0' && c <= '9') {
+            ++run;
+        } else {
+            return false;
+        }
+    }
+    if (grouped && run != 3) return false;
+    if (comma == std::string_view::npos) return true;
+    const std::string_view decimals = text.substr(comma + 1);
+    return decimals.size() >= 2 && decimals.size() <= 4 &&
+           decimals.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+//! Only the characters a printed number is made of.
+inline bool NumberCharacters(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789.,-%") == std::string_view::npos;
+}
+
+//! Closer than this, two words of a line are words of one text, not of two cells (whose paddings part them).
+constexpr double kWordGapPt = 5;
+
+//! Whether a word of the page follows `word` closely on its line (`after`), or precedes it.
+inline bool HasNeighbour(const PdfWordBox& word, const std::vector<PdfWordBox>& words, bool after) {
+    return std::any_of(words.begin(), words.end(), [&](const PdfWordBox& other) {
+        if (&other == &word || std::abs(other.y_min - word.y_min) >= kSameLinePt) return false;
+        const double gap = after ? other.x_min - word.x_max : word.x_min - other.x_max;
+        return gap >= 0 && gap < kWordGapPt;
+    });
+}
+
+//! Whether `upper` and `lower`, on two lines one under the other and flush
+//! at one edge, are the two halves of a number the cell could not hold on
+//! one line: together a whole number, while the upper half alone is not one
+//! or the lower one starts where a number cannot; and the line goes on
+//! neither after the upper half nor before the lower one, as a text's words
+//! would ("nr. 115, bl." over "0233 205 873").
+inline bool BrokenNumber(const PdfWordBox& upper, const PdfWordBox& lower, const std::vector<PdfWordBox>& words) {
+    if (!NumberCharacters(upper.text) || !NumberCharacters(lower.text)) return false;
+    const double height = upper.y_max - upper.y_min;
+    const double below = lower.y_min - upper.y_min;
+    if (height <= 0 || below < 0.6 * height || below > 1.6 * height) return false;
+    const bool flush =
+        std::abs(lower.x_max - upper.x_max) < kSameLinePt || std::abs(lower.x_min - upper.x_min) < kSameLinePt;
+    if (!flush || !WholeNumber(upper.text + lower.text)) return false;
+    const char first = lower.text.front();
+    if (WholeNumber(upper.text) && first != ',' && first != '.') return false;
+    return !HasNeighbour(upper, words, true) && !HasNeighbour(lower, words, false);
 }
 
 //! One printed line: its words left to right.
@@ -221,6 +287,18 @@ inline std::vector<std::string> ReportPageProblems(const std::filesystem::path& 
         if (chart && page_text.find("Tip: A = activ") != std::string::npos &&
             page_text.find("Total: ") == std::string::npos) {
             problems.push_back(where + "the legend stands without the table's end");
+        }
+    }
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<PdfWordBox>& words = pages[p].words;
+        for (const PdfWordBox& upper : words) {
+            if (!NumberCharacters(upper.text)) continue;
+            for (const PdfWordBox& lower : words) {
+                if (&lower != &upper && BrokenNumber(upper, lower, words)) {
+                    problems.push_back("page " + std::to_string(p + 1) + ": the number \"" + upper.text + lower.text +
+                                       "\" broken across lines");
+                }
+            }
         }
     }
     std::filesystem::path json = pdf;

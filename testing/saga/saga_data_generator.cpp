@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -78,10 +79,26 @@ constexpr std::string_view kTrades[] = {
     "Țesături",
 };
 constexpr std::string_view kStreets[] = {
-    "Str. Mihai Eminescu",     "Bd. Unirii",          "Str. Ștefan cel Mare", "Calea Victoriei",   "Str. Avram Iancu",
-    "Str. Tudor Vladimirescu", "Aleea Trandafirilor", "Str. Republicii",      "Bd. Independenței", "Str. Gheorghe Doja",
-    "Șos. Pantelimon",         "Str. Mărășești",      "Str. Horea",           "Calea Moșilor",     "Str. Țebei",
+    "Str. Mihai Eminescu",
+    "Bd. Unirii",
+    "Str. Ștefan cel Mare",
+    "Calea Victoriei",
+    "Str. Avram Iancu",
+    "Str. Tudor Vladimirescu",
+    "Aleea Trandafirilor",
+    "Str. Republicii",
+    "Bd. Independenței",
+    "Str. Gheorghe Doja",
+    "Șos. Pantelimon",
+    "Str. Mărășești",
+    "Str. Horea",
+    "Calea Moșilor",
+    "Str. Țebei",
     "Str. Câmpului",
+    // Typed without the street's kind, as Saga keeps whatever the user wrote.
+    "Memorandumului",
+    "Mihai Viteazu",
+    "Libertății",
 };
 constexpr std::string_view kSoleTraderKinds[] = {"PFA", "Întreprindere Individuală", "II"};
 constexpr std::string_view kReportCodes[] = {"BAL", "REG", "CASA", "JCUMP", "JVANZ", "NIR", "BC", "STAT_"};
@@ -187,6 +204,7 @@ constexpr ChartEntry kChart[] = {
     {"5311", "Casa în lei", "A"},
     {"6022", "Cheltuieli privind combustibilii", "A"},
     {"6028", "Cheltuieli privind alte materiale consumabile", "A"},
+    {"607", "Cheltuieli privind mărfurile", "A"},
     {"605", "Cheltuieli privind utilitățile", "A"},
     {"612", "Cheltuieli cu redevențele, locațiile de gestiune și chiriile", "A"},
     {"613", "Cheltuieli cu primele de asigurare", "A"},
@@ -317,7 +335,7 @@ public:
         MakeTaxRegime(firm);
         MakeBooks(firm);
         FileUnderOperationTypes(firm);
-        MakeStockBooks(firm, options_, stock_seed_);
+        stock_->Finish();
         return firm;
     }
 
@@ -541,6 +559,7 @@ private:
         MakePartners(firm);
         MakeSettings(firm);
         if (options_.months <= 0) {
+            stock_ = std::make_unique<SagaStockGenerator>(firm, options_, stock_seed_);
             MakeChart(firm);
             return;
         }
@@ -562,6 +581,7 @@ private:
         year_month active_through = last;
         if (firm.blocked) active_through = first;
         if (lag < options_.months) firm.posted_through = std::min(active_through, last - std::chrono::months{lag});
+        stock_ = std::make_unique<SagaStockGenerator>(firm, options_, stock_seed_);
 
         for (int i = 0; i < 3; ++i) series_ += static_cast<char>('A' + random_.Between(0, 25));
         // A firm with books in Saga starts them with a take-over note; one
@@ -594,6 +614,7 @@ private:
         tables.formulas = random_.Chance(40);
         // Saga writes its profit-tax closings (INCH_CV) for double-entry firms only.
         tables.fiscal_closing_lines = options_.product != FixtureProduct::PartidaSimpla;
+        tables.apartments = options_.product == FixtureProduct::PartidaSimpla;
 
         const int suppliers = static_cast<int>(random_.Between(3, 6));
         for (int i = 1; i <= suppliers; ++i) firm.suppliers.push_back(MakePartner(Code(i, 5), "401"));
@@ -740,7 +761,9 @@ private:
         };
         asset("5121", random_.Between(5000, 90000) * 100);
         asset("5311", random_.Between(200, 5000) * 100);
-        asset("371", random_.Between(1000, 60000) * 100);
+        // One firm took over a warehouse of more than a million lei, so its reports print the wide amounts.
+        const bool wholesaler = firm.id == 4;
+        asset("371", (wholesaler ? random_.Between(1200000, 3900000) : random_.Between(1000, 60000)) * 100);
         for (int i = static_cast<int>(random_.Between(1, 3)); i > 0; --i) {
             SagaFixedAsset fixed;
             fixed.inventory_number = Code(static_cast<int>(fixed_assets_.size()) + 1, 5);
@@ -832,7 +855,9 @@ private:
                 default: MakeAssociatedPurchase(firm, date, posted); break;
             }
         }
+        const std::vector<SagaStockDischarge> discharges = stock_->MoveThrough(month, [this] { return NextNote(); });
         if (!posted) return;
+        PostDischarges(firm, discharges);
         bank_booked_ = !BankStatementsPending(firm, month);
         const int notes = Jitter(options_.notes_per_month);
         for (int i = 0; i < notes; ++i) MakeTreasuryNote(firm, month);
@@ -847,6 +872,22 @@ private:
         MakeDividends(firm, month);
         MakeTaxPayments(firm, month);
         MakeMonthEndClosing(firm, month);
+    }
+
+    //! What the month's sales and vouchers took out of stock leaves the stock
+    //! account at its cost, as Saga posts it: a sale's discharge in the sale's
+    //! note, a voucher's in a note of its own. A single-entry firm keeps no
+    //! stock accounts.
+    void PostDischarges(SagaFirm& firm, const std::vector<SagaStockDischarge>& discharges) {
+        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        for (const SagaStockDischarge& discharge : discharges) {
+            const bool voucher = discharge.document_type == "BC";
+            const int note = voucher ? discharge.document_id : sale_notes_.at(discharge.document_id);
+            const std::string journal = voucher ? "Diverse" : discharge.document_type == "EXP" ? "Export" : "Iesiri";
+            const std::string text = (voucher ? "Bon de consum " : "Descărcare gestiune ") + discharge.number;
+            AddLine(firm, note, discharge.number, discharge.date, text, "607", discharge.stock_account, discharge.cost,
+                    journal, "");
+        }
     }
 
     //! A document with its VAT at the day's standard rate; validated as users
@@ -989,6 +1030,7 @@ private:
         if (document.vat == 0) document.lines.back().rate = 0;
         if (booked) {
             const int note = NextNote();
+            sale_notes_[document.id] = note;
             const std::string text = Clip("Factură " + document.number + " " + client.name, 100);
             AddLine(firm, note, document.number, date, text, client.account, revenue, document.base, "Iesiri",
                     client.code);
@@ -1025,7 +1067,9 @@ private:
             {"Mărfuri livrate intracomunitar", std::string("707"), document.total, 0, 0, std::nullopt, 0});
         if (posted && document.validated) {
             const Bani lei = ToLei(document.value, document.rate);
-            AddCurrencyLine(firm, NextNote(), document.number, date, Clip("Factură export " + client.name, 100),
+            const int note = NextNote();
+            sale_notes_[document.id] = note;
+            AddCurrencyLine(firm, note, document.number, date, Clip("Factură export " + client.name, 100),
                             client.account, "707", lei, "Export", client.code, document.value, document.rate);
             open_exports_.push_back({index, document.id, document.date, document.value, lei});
         }
@@ -1826,7 +1870,9 @@ private:
     FixtureRandom tax_random_;
     //! The draw of the address in the firm's company record.
     FixtureRandom email_random_;
-    std::uint64_t stock_seed_;  //!< the stock books' own stream (MakeStockBooks)
+    std::uint64_t stock_seed_;  //!< the stock books' own stream (SagaStockGenerator)
+    std::unique_ptr<SagaStockGenerator> stock_;
+    std::map<int, int> sale_notes_;  //!< the note of each booked sale, by the sale's id
     TaxKind tax_kind_ = TaxKind::Micro;
     std::optional<year_month_day> profit_tax_since_;  //!< a firm that moved to profit tax: from then on
     std::size_t quarter_start_ = 0;                   //!< the first ledger line of the quarter being made

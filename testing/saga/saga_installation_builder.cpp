@@ -402,10 +402,11 @@ void WriteRevaluationsAndFormulas(FirebirdDatabase& db, SagaFirm& firm) {
     }
 }
 
-//! TIP_O, INCHIDERI and INCH_CV, and the columns only some firms have.
+//! TIP_O, INCHIDERI and INCH_CV, APARTAMENT of a Saga PS firm, and the columns only some firms have.
 void WriteTaxData(FirebirdDatabase& db, SagaFirm& firm) {
     db.ExecuteScript(EmbeddedSql("firm_tax"));
     if (firm.tables.fiscal_closing_lines) db.ExecuteScript(EmbeddedSql("firm_inch_cv"));
+    if (firm.tables.apartments) db.ExecuteScript(EmbeddedSql("firm_apartament"));
     db.Commit();
     TableWriter tip_o(db, "TIP_O", {"COD", "DENUMIRE", "TIP"});
     for (SagaOperationType& type : firm.operation_types)

@@ -373,6 +373,17 @@ TEST(SagaInstallationBuilder, BuildsBothMasterKinds) {
             EXPECT_THROW(RawQuery(master, kFirmList), std::runtime_error) << "no BLOCAT column";
         }
         EXPECT_EQ(RawQuery(master, kFirmListWithoutBlocat).size(), 3u);
+        // What tells a restored firm database of Saga PS from one of Saga C:
+        // APARTAMENT, and no INCH_CV.
+        const bool single_entry = c.product == FixtureProduct::PartidaSimpla;
+        for (const SagaFirm& firm : fixture.Installation().data.firms) {
+            EXPECT_EQ(RawQuery(fixture.Installation().FirmDatabase(firm).string(),
+                               "SELECT (SELECT COUNT(*) FROM rdb$relations WHERE TRIM(rdb$relation_name) = "
+                               "'APARTAMENT'), (SELECT COUNT(*) FROM rdb$relations WHERE TRIM(rdb$relation_name) = "
+                               "'INCH_CV') FROM rdb$database"),
+                      (std::vector<RawRow>{{single_entry ? "1" : "0", single_entry ? "0" : "1"}}))
+                << firm.name;
+        }
     }
 }
 

@@ -348,6 +348,7 @@ struct SagaOptionalTables {
     bool company_email = true;         //!< the column SOCIET.EMAIL
     bool closing_credits = true;       //!< the columns INCHIDERI.BONIF, CH_SP and TIP_BONIF
     bool fiscal_closing_lines = true;  //!< INCH_CV, which Saga writes for double-entry firms only
+    bool apartments = false;           //!< APARTAMENT, a table only Saga PS databases have
     bool activity_log = true;          //!< MMOD, the modification log older versions lack
 
     bool operator==(const SagaOptionalTables&) const = default;

@@ -69,47 +69,78 @@ std::string Number(std::int64_t value, int width) {
 //! Mixed into a firm's seed for its voucher dates, drawn before the books are walked.
 constexpr std::uint64_t kVoucherStream = 0x564f55434845525fULL;
 
-class StockGenerator {
-public:
-    StockGenerator(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed)
-        : firm_(firm), options_(options), random_(seed), voucher_random_(seed ^ kVoucherStream) {}
+}  // namespace
 
-    void Make() {
+class SagaStockGenerator::Walk {
+public:
+    Walk(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed)
+        : firm_(firm), options_(options), random_(seed), voucher_random_(seed ^ kVoucherStream) {
         MakeCatalogue();
         MakeWarehouses();
-        for (SagaDocument& sale : firm_.sales) {
-            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
+    }
+
+    //! Everything dated up to `last` not moved yet, walked in date order:
+    //! what came in before what went out on the same day.
+    std::vector<SagaStockDischarge> MoveThrough(year_month_day last, const std::function<int()>& next_note) {
+        if (!vouchers_planned_) {
+            PlanVouchers();
+            vouchers_planned_ = true;
         }
-        for (SagaCurrencyDocument& sale : firm_.export_sales) {
-            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
-        }
-        // Everything that moves stock, walked in date order: what came in
-        // before what went out on the same day.
+        next_note_ = &next_note;
         std::vector<Event> events;
-        TakeOverEvents(events);
-        for (SagaDocument& purchase : firm_.purchases)
+        TakeOverEvents(events, last);
+        for (; purchases_ < firm_.purchases.size() && firm_.purchases[purchases_].date <= last; ++purchases_) {
+            SagaDocument& purchase = firm_.purchases[purchases_];
             events.push_back({purchase.date, 1, [this, &purchase] { Receive(purchase); }});
-        for (SagaCurrencyDocument& purchase : firm_.currency_purchases)
+        }
+        for (; currency_purchases_ < firm_.currency_purchases.size() &&
+               firm_.currency_purchases[currency_purchases_].date <= last;
+             ++currency_purchases_) {
+            SagaCurrencyDocument& purchase = firm_.currency_purchases[currency_purchases_];
             events.push_back({purchase.date, 1, [this, &purchase] { ReceiveInCurrency(purchase); }});
-        for (SagaDocument& sale : firm_.sales)
+        }
+        for (; sales_ < firm_.sales.size() && firm_.sales[sales_].date <= last; ++sales_) {
+            SagaDocument& sale = firm_.sales[sales_];
+            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
             events.push_back({sale.date, 2, [this, &sale] {
                                   Sell(sale.date, sale.id, sale.number, sale.validated, sale.partner_name, "FACT",
                                        sale.lines);
                               }});
-        for (SagaCurrencyDocument& sale : firm_.export_sales) {
+        }
+        for (; exports_ < firm_.export_sales.size() && firm_.export_sales[exports_].date <= last; ++exports_) {
+            SagaCurrencyDocument& sale = firm_.export_sales[exports_];
+            if (const SagaPartner* client = Client(sale.partner_code)) sale.partner_name = client->name;
             events.push_back({sale.date, 2, [this, &sale] {
                                   Sell(sale.date, sale.id, sale.number, sale.validated, sale.partner_name.value_or(""),
                                        "EXP", sale.lines);
                               }});
         }
-        PlanVouchers();
-        for (std::size_t i = 0; i < firm_.stock.vouchers.size(); ++i)
+        for (; vouchers_walked_ < firm_.stock.vouchers.size() && firm_.stock.vouchers[vouchers_walked_].date <= last;
+             ++vouchers_walked_) {
+            const std::size_t i = vouchers_walked_;
             events.push_back({firm_.stock.vouchers[i].date, 3, [this, i] { Consume(firm_.stock.vouchers[i]); }});
+        }
         std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
             return a.date != b.date ? a.date < b.date : a.phase < b.phase;
         });
         for (const Event& event : events) event.run();
+        next_note_ = nullptr;
+        return std::exchange(discharges_, {});
+    }
+
+    void Finish() {
         MakeMonthClosings();
+        // A voucher that found nothing to take, or of a month the books never reached, was never written.
+        firm_.stock.vouchers.resize(vouchers_walked_);
+        std::erase_if(firm_.stock.vouchers,
+                      [](const SagaConsumptionVoucher& voucher) { return voucher.lines.empty(); });
+    }
+
+    //! Whether the books posted a document of the day: validated, in a month
+    //! worked. Saga moves the stock of what it posts, so only such a document
+    //! moves stock, and the stock account and the warehouses agree.
+    bool Booked(year_month_day date, bool validated) const {
+        return validated && firm_.posted_through && year_month{date.year(), date.month()} <= *firm_.posted_through;
     }
 
 private:
@@ -207,8 +238,9 @@ private:
 
     //! The stock the books were taken over with, into the first warehouse:
     //! the 371 balance of the take-over note, on two articles.
-    void TakeOverEvents(std::vector<Event>& events) {
-        for (const SagaLedgerLine& line : firm_.ledger) {
+    void TakeOverEvents(std::vector<Event>& events, year_month_day last) {
+        for (; ledger_ < firm_.ledger.size() && firm_.ledger[ledger_].date <= last; ++ledger_) {
+            const SagaLedgerLine& line = firm_.ledger[ledger_];
             if (line.journal != "Preluare" || line.ResolvedDebit() != "371" || line.amount <= 0) continue;
             events.push_back({line.date, 0, [this, &line] {
                                   const Bani first = line.amount / 2;
@@ -274,7 +306,7 @@ private:
         purchase.receipt_number = random_.Chance(4) ? std::string() : std::to_string(receipts_);
         if (random_.Chance(15))
             purchase.receipt_note = "Aviz de însoțire nr. " + std::to_string(random_.Between(100, 9999));
-        if (!purchase.validated) return;
+        if (!Booked(purchase.date, purchase.validated)) return;
         const SagaPartner* supplier = Supplier(purchase.partner_code);
         const std::string number = purchase.receipt_number->empty() ? purchase.number : *purchase.receipt_number;
         const std::string text = "NIR " + number + " " + (supplier ? supplier->name : purchase.partner_name);
@@ -306,7 +338,7 @@ private:
             }
             line.stock->value_lei = values[i];
             line.stock->total = values[i] + line.vat;
-            if (IsGoods(line) && purchase.validated) {
+            if (IsGoods(line) && Booked(purchase.date, purchase.validated)) {
                 const SagaStockLine& stock = *line.stock;
                 Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, *stock.unit_price,
                       values[i], "NIRV", purchase.number, purchase.id,
@@ -327,7 +359,7 @@ private:
                 continue;
             }
             SagaStockLine& stock = *line.stock;
-            if (!validated) continue;
+            if (!Booked(date, validated)) continue;
             const Bani cost = line.value - *stock.markup;
             Exit(WarehouseOf(*stock.warehouse), *stock.article, date, *stock.quantity, cost, type, number, id,
                  "Factură " + number + " " + customer);
@@ -382,15 +414,12 @@ private:
     //! its warehouses' turn; its lines are drawn when the books reach its day.
     void PlanVouchers() {
         if (!firm_.posted_through || options_.months <= 0) return;
-        int note = 0;
-        for (const SagaLedgerLine& line : firm_.ledger) note = std::max(note, line.note);
         const year_month first = std::chrono::year{options_.year} / std::chrono::January;
         const year_month last = first + std::chrono::months{options_.months - 1};
         for (year_month month = first; month <= last; month += std::chrono::months{1}) {
             if (!voucher_random_.Chance(50)) continue;
             const bool worked = month <= *firm_.posted_through;
             SagaConsumptionVoucher voucher;
-            voucher.id = ++note;  // the note Saga posts it under comes after the books' own
             const unsigned last_day = static_cast<unsigned>(year_month_day{month / std::chrono::last}.day());
             voucher.date =
                 month /
@@ -418,6 +447,7 @@ private:
             }
         }
         if (!warehouse) return;
+        voucher.id = (*next_note_)();  // the note Saga posts it under
         voucher.number = std::to_string(++vouchers_);
         voucher.warehouse = warehouse->code;
         voucher.warehouse_name = warehouse->name;
@@ -429,7 +459,7 @@ private:
             const Bani cost = CostOf(held, quantity);
             voucher.lines.push_back({article.code, article.name, article.unit, std::string("Mărfuri"), quantity,
                                      DivideRounded(cost * 100 * 1000, quantity), cost});
-            if (voucher.validated)
+            if (Booked(voucher.date, voucher.validated))
                 Exit(*warehouse, article.code, voucher.date, quantity, cost, "BC", *voucher.number, voucher.id,
                      *voucher.explanation);
         }
@@ -457,6 +487,14 @@ private:
         }
     }
 
+    //! The stock account of the article's type.
+    const std::string& StockAccountOf(const std::string& article) const {
+        const std::string& type = ArticleOf(article).type;
+        return *std::find_if(firm_.stock.article_types.begin(), firm_.stock.article_types.end(),
+                             [&type](const SagaArticleType& t) { return t.code == type; })
+                    ->account;
+    }
+
     const SagaWarehouse& WarehouseOf(const std::string& code) const {
         return *std::find_if(firm_.stock.warehouses.begin(), firm_.stock.warehouses.end(),
                              [&code](const SagaWarehouse& warehouse) { return warehouse.code == code; });
@@ -482,6 +520,7 @@ private:
         Held& held = held_[{*warehouse.code, article}];
         held.quantity -= quantity;
         held.value -= cost;
+        discharges_.push_back({date, type, id, number, StockAccountOf(article), cost});
         Record(warehouse, article, date, -quantity, DivideRounded(cost * 100 * 1000, quantity), cost, std::move(type),
                std::move(number), id, std::move(text));
     }
@@ -502,14 +541,24 @@ private:
     std::map<std::pair<std::string, std::string>, Held> held_;
     int receipts_ = 0;  //!< goods-received notes numbered so far
     int vouchers_ = 0;  //!< consumption vouchers numbered so far
+    // How far the walk has come through the take-over lines of the ledger, the
+    // documents of each kind and the vouchers, each in date order.
+    std::size_t ledger_ = 0, purchases_ = 0, currency_purchases_ = 0, sales_ = 0, exports_ = 0, vouchers_walked_ = 0;
+    bool vouchers_planned_ = false;
+    const std::function<int()>* next_note_ = nullptr;  //!< during a walk: where vouchers take their notes
+    std::vector<SagaStockDischarge> discharges_;       //!< what the walk took out of stock so far
 };
 
-}  // namespace
+SagaStockGenerator::SagaStockGenerator(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed)
+    : walk_(std::make_unique<Walk>(firm, options, seed)) {}
 
-void MakeStockBooks(SagaFirm& firm, const SagaFixtureOptions& options, std::uint64_t seed) {
-    StockGenerator(firm, options, seed).Make();
-    // A voucher that found nothing to take was never written.
-    std::erase_if(firm.stock.vouchers, [](const SagaConsumptionVoucher& voucher) { return voucher.lines.empty(); });
+SagaStockGenerator::~SagaStockGenerator() = default;
+
+std::vector<SagaStockDischarge> SagaStockGenerator::MoveThrough(year_month month,
+                                                                const std::function<int()>& next_note) {
+    return walk_->MoveThrough(year_month_day{month / std::chrono::last}, next_note);
 }
+
+void SagaStockGenerator::Finish() { walk_->Finish(); }
 
 }  // namespace tallyvane::testing

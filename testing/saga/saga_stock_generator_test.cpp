@@ -27,6 +27,12 @@ Bani ValueOf(const SagaStockMovement& movement) {
 
 bool IsGoods(const SagaDocumentLine& line) { return line.stock && line.stock->article.has_value(); }
 
+//! Whether the books posted the document: validated, in a month the firm worked.
+bool Booked(const SagaFirm& firm, const SagaDocument& document) {
+    return document.validated && firm.posted_through &&
+           std::chrono::year_month{document.date.year(), document.date.month()} <= *firm.posted_through;
+}
+
 TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
     for (const FixtureProduct product : {FixtureProduct::ContabilitateFinanciara, FixtureProduct::PartidaSimpla}) {
         const SagaInstallationData data = SagaDataGenerator(Options(product)).Generate();
@@ -52,7 +58,7 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
             }
 
             // Every goods line is its quantity at its unit price, and what a
-            // validated receipt or sale moved is in the stock movements.
+            // receipt or sale the books posted moved is in the stock movements.
             Bani received = 0, sold_cost = 0;
             for (const SagaDocument& purchase : firm.purchases) {
                 for (const SagaDocumentLine& line : purchase.lines) {
@@ -62,7 +68,7 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
                               std::find_if(stock.articles.begin(), stock.articles.end(), [&](const SagaArticle& a) {
                                   return a.code == *line.stock->article;
                               })->name);
-                    if (purchase.validated) received += line.value;
+                    if (Booked(firm, purchase)) received += line.value;
                 }
             }
             for (const SagaDocument& sale : firm.sales) {
@@ -70,7 +76,7 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
                     if (!IsGoods(line)) continue;
                     ++sold_from_stock;
                     EXPECT_GE(*line.stock->markup * 10, line.value) << "a tenth of the price at least";
-                    if (sale.validated) sold_cost += line.value - *line.stock->markup;
+                    if (Booked(firm, sale)) sold_cost += line.value - *line.stock->markup;
                 }
             }
             Bani entered = 0, exited = 0;
@@ -113,6 +119,38 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
         EXPECT_GT(vouchers, 0);
         EXPECT_GT(sold_from_stock, 0);
     }
+}
+
+TEST(SagaStockGenerator, TheBooksDischargeWhatSalesAndVouchersTookOut) {
+    const SagaInstallationData data = SagaDataGenerator(Options(FixtureProduct::ContabilitateFinanciara)).Generate();
+    int discharged = 0;
+    bool millions = false;
+    for (const SagaFirm& firm : data.firms) {
+        SCOPED_TRACE(firm.name);
+        // The goods account moved by what the warehouses moved: the books post what moves stock.
+        Bani ledger = 0, stock = 0;
+        for (const SagaLedgerLine& line : firm.ledger) {
+            if (line.ResolvedDebit() == "371") ledger += line.amount;
+            if (line.ResolvedCredit() == "371") ledger -= line.amount;
+            if (line.ResolvedDebit() == "607" && line.ResolvedCredit() == "371") ++discharged;
+        }
+        for (const SagaStockMovement& movement : firm.stock.movements) stock += ValueOf(movement);
+        EXPECT_EQ(ledger, stock);
+        millions = millions || stock > 100000000;
+        // Each voucher's discharge is posted under the voucher's own note.
+        for (const SagaConsumptionVoucher& voucher : firm.stock.vouchers) {
+            if (!voucher.validated || !firm.posted_through ||
+                std::chrono::year_month{voucher.date.year(), voucher.date.month()} > *firm.posted_through) {
+                continue;
+            }
+            EXPECT_TRUE(std::any_of(
+                firm.ledger.begin(), firm.ledger.end(),
+                [&](const SagaLedgerLine& line) { return line.note == voucher.id && line.ResolvedDebit() == "607"; }))
+                << "voucher " << voucher.number.value_or("");
+        }
+    }
+    EXPECT_GT(discharged, 0);
+    EXPECT_TRUE(millions) << "one warehouse holds more than a million lei";
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ std::filesystem::path SagaWebBackup::MakeFbk(const SagaInstallation& installatio
                              (firm.registry_number ? Quoted(*firm.registry_number) : std::string("NULL")) + ")");
     }
     if (installation.data.product == FixtureProduct::PartidaSimpla) {
-        statements.emplace_back(EmbeddedSql("firm_apartament"));
+        if (!firm.tables.apartments) statements.emplace_back(EmbeddedSql("firm_apartament"));
         // Saga writes INCH_CV for double-entry firms only; the generated books may carry it anyway.
         statements.emplace_back(
             "EXECUTE BLOCK AS BEGIN IF (EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'INCH_CV')) "

@@ -76,6 +76,32 @@ TEST_F(ReportPageCheckTest, FindsACodeBrokenAcrossLines) {
                 ElementsAre(HasSubstr("alone on its line"), "the account 4111.00001 is not printed whole"));
 }
 
+TEST_F(ReportPageCheckTest, FindsANumberBrokenAcrossLines) {
+    // Amounts in a column too narrow for them, each cut where the cell ran out.
+    output::PdfDocument document;
+    output::PdfTable& table = Register(document, "Raport de gestiune", 2.5).table;
+    table.Column(2).width_cm = 1.2;
+    for (const char* amount : {"3.882.094,49", "1.234,56", "-12.345,6789"}) {
+        output::PdfRow& row = table.AddRow();
+        PdfReport::SetCell(row, 0, "371", output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, "Mărfuri", output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, amount, output::PdfAlignment::kRight);
+    }
+    EXPECT_THAT(Problems(document), ElementsAre("page 1: the number \"3.882.094,49\" broken across lines",
+                                                "page 1: the number \"1.234,56\" broken across lines",
+                                                "page 1: the number \"-12.345,6789\" broken across lines"));
+
+    // Whole numbers one under the other are no fault.
+    output::PdfDocument whole;
+    output::PdfTable& column = Register(whole, "Raport de gestiune", 2.5).table;
+    for (const char* amount : {"3.882.094,49", "94,49", "1.234", "5", "12345678", "9012", "8"}) {
+        output::PdfRow& row = column.AddRow();
+        PdfReport::SetCell(row, 0, "371", output::PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, amount, output::PdfAlignment::kRight);
+    }
+    EXPECT_THAT(Problems(whole), ElementsAre());
+}
+
 TEST_F(ReportPageCheckTest, AnAccountNamedOnlyInTheTitleIsPrintedWhole) {
     output::PdfDocument document;
     AddLine(Register(document, "Registrul de casa — cont 5311 Casa în lei", 2.5).table, "1", "Notă 12");

@@ -6,6 +6,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_pdf_content.h"
@@ -30,6 +31,8 @@ constexpr int kMovementLabelColumns = 4;
 //! The schedule's columns the TOTAL label covers: the code and the name on the page, and the type in the workbook.
 constexpr int kPdfScheduleLabelColumns = 2;
 constexpr int kXlsxScheduleLabelColumns = 3;
+//! What the names and explanations keep when the amount columns widen to hold their widest amounts.
+constexpr double kTextMinCm = 3.0;
 
 //! The totals as a schedule line, so that they print through the same columns.
 DeferredAccountRow AsRow(const AccountSheetLayout::Totals& totals) {
@@ -95,6 +98,14 @@ void AccountSheetLayout::AddScheduleTable(output::PdfSection& section, std::span
     PdfReport::ApplyZebra(table, first, static_cast<int>(schedule.size()));
     PdfReport::AddTotalRow(table, columns.Printed(), columns.PrintedValues(AsRow(totals), kPdfScheduleLabelColumns),
                            kPdfScheduleLabelColumns);
+    AmountColumnFit::FitTable(table, columns.Printed(), static_cast<int>(columns.PrintedIndex("AccountName")),
+                              kTextMinCm);
+}
+
+void AccountSheetLayout::FitMovementAmounts(output::PdfTable& table) {
+    const auto& columns = AccountSheetColumns::PdfMovements();
+    AmountColumnFit::FitTable(table, columns.Printed(), static_cast<int>(MovementColumn("Description", true)),
+                              kTextMinCm);
 }
 
 output::PdfTable& AccountSheetLayout::AddMovementsTable(output::PdfSection& section) {

@@ -75,6 +75,9 @@ public:
                                  std::span<const repositories::DeferredAccountRow> schedule, const Totals& totals);
     //! The movements' heading paragraph and their table with its heading row.
     static output::PdfTable& AddMovementsTable(output::PdfSection& section);
+    //! Once the movements table holds its rows: every amount on one line, the
+    //! columns taking what they lack from the explanation.
+    static void FitMovementAmounts(output::PdfTable& table);
     //! A grey band over the table's width: "Cont " + code + " " + name.
     static void AddAccountRow(output::PdfTable& table, std::string_view code, const std::optional<std::string>& name);
     //! "Sold inițial" and the opening net in the balance column.

@@ -5,6 +5,7 @@
 
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_request.h"
@@ -87,6 +88,8 @@ output::PdfSection& BalantaPdfLayout::Render(output::PdfDocument& document, std:
     // The grand total carries the line above it along: a page never holds the totals alone.
     table.Row(table.RowCount() - 1).keep_with = 1;
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(table_lines.GrandTotal(), kLabel), kLabel);
+    // No amount breaks either: the amounts' columns widen from the name too.
+    AmountColumnFit::FitTable(table, printed, static_cast<int>(columns.PrintedIndex("AccountName")), kNameMinCm);
 
     const std::string administrator = heading.firm->administrator_name.value_or("");
     const std::string accountant = heading.ResolveAccountant(signatures.line1).value_or("");

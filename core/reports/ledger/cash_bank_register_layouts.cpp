@@ -9,6 +9,7 @@
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_heading.h"
 #include "core/reports/framework/report_sheet.h"
@@ -167,6 +168,9 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
     const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(total, kLabelColumns),
                            static_cast<int>(kLabelColumns));
+    // No amount breaks: the amounts' columns widen from the explanation.
+    constexpr double kDescriptionMinCm = 3.0;
+    AmountColumnFit::FitTable(table, printed, static_cast<int>(columns.PrintedIndex("Description")), kDescriptionMinCm);
 
     if (signatures) {
         PdfReport::AddSignatureBlock(

@@ -139,6 +139,7 @@ void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const Re
         AccountSheetLayout::AddMovementRow(table, movement);
     }
     flush(blocks.Finish());
+    AccountSheetLayout::FitMovementAmounts(table);
 }
 
 void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,

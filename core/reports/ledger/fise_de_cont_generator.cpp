@@ -122,6 +122,7 @@ void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportHe
         AccountSheetLayout::AddAccountTotalRow(table, account.account_code, account.period_debit, account.period_credit,
                                                account.ClosingNet());
     }
+    AccountSheetLayout::FitMovementAmounts(table);
 }
 
 void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,

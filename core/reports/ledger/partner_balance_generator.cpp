@@ -12,6 +12,7 @@
 #include "core/models/firm_info.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -163,6 +164,9 @@ void PartnerBalanceGenerator::BuildPdf(output::PdfDocument& document, std::strin
         PdfReport::ApplyZebra(row, index);
     });
     PdfReport::AddTotalRow(table, printed, columns.PrintedValues(TotalOf(rows), kLabel), kLabel);
+    // No amount breaks: the amounts' columns widen from the partner's name.
+    constexpr double kNameMinCm = 2.5;
+    AmountColumnFit::FitTable(table, printed, static_cast<int>(columns.PrintedIndex("PartnerName")), kNameMinCm);
 }
 
 void PartnerBalanceGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title, PartnerSide side,

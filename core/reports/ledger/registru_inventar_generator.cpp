@@ -9,6 +9,7 @@
 #include "core/models/firm_info.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -202,6 +203,8 @@ void RegistruInventarGenerator::BuildPdf(output::PdfDocument& document, const Re
     PdfReport::FitColumnToTexts(table, code, code + 1, 3.0, codes);
     for (const Row& row : rows) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(row));
     PdfReport::ApplyZebra(table, first, static_cast<int>(rows.size()));
+    // No amount breaks: the amounts' columns widen from the name, as the codes' does.
+    AmountColumnFit::FitTable(table, printed, code + 1, 3.0);
     // The notes never stand alone on a page after the table.
     table.keep_with_next = true;
     AddNotes(section, heading);

@@ -9,6 +9,7 @@
 #include "core/models/report_signatures.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -182,6 +183,8 @@ void RegistruJurnalSinteticGenerator::BuildPdf(output::PdfDocument& document, co
     // The total never stands alone at the top of a page.
     if (!rows.empty()) table.Row(table.RowCount() - 1).keep_with = 1;
     PdfReport::AddTotalRow(table, printed, TotalValues(rows), kLabelColumns);
+    // No amount breaks: the amounts' columns widen from the debit account's name.
+    AmountColumnFit::FitTable(table, printed, static_cast<int>(columns.PrintedIndex("DebitAccount")) + 1, kNameMinCm);
     PdfReport::AddJournalSignatureBlock(section, signatures, heading);
 }
 

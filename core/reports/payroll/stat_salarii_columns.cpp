@@ -1,6 +1,8 @@
 #include "core/reports/payroll/stat_salarii_columns.h"
 
 #include <chrono>
+#include <set>
+#include <string>
 
 #include "core/repositories/payroll/stat_salarii_row.h"
 
@@ -169,7 +171,14 @@ StatSalariiRow StatSalariiColumns::Sum(std::span<const StatSalariiRow> rows) {
     StatSalariiRow sum;
     sum.contract.clear();
     common::Decimal realized;
+    std::set<std::string> on_leave;  // employees whose leave days are counted
     for (const R& row : rows) {
+        // The leave days are the employee's in the month, repeated on each of
+        // their sheets' rows: they count once.
+        if (!row.employee_code || on_leave.insert(*row.employee_code).second) {
+            sum.medical_leave_cci_days += row.medical_leave_cci_days;
+            sum.medical_leave_fs_days += row.medical_leave_fs_days;
+        }
         sum.monthly_workable_hours += row.monthly_workable_hours;
         sum.standard_monthly_hours += row.standard_monthly_hours;
         sum.worked_hours += row.worked_hours;
@@ -207,9 +216,7 @@ StatSalariiRow StatSalariiColumns::Sum(std::span<const StatSalariiRow> rows) {
         sum.net_deductions += row.net_deductions;
         sum.vacation_pay += row.vacation_pay;
         sum.medical_leave_pay += row.medical_leave_pay;
-        sum.medical_leave_cci_days += row.medical_leave_cci_days;
         sum.employer_sick_pay += row.employer_sick_pay;
-        sum.medical_leave_fs_days += row.medical_leave_fs_days;
         sum.technical_unemployment_days += row.technical_unemployment_days;
         sum.technical_unemployment_pay += row.technical_unemployment_pay;
         sum.parental_leave_days += row.parental_leave_days;

@@ -22,7 +22,8 @@ public:
     //! The totals of the rows in a row of their own: every amount and whole
     //! number summed exactly (the realised gross as each row gives it), the
     //! supplementary deduction over the rows that have one and absent when
-    //! none has; texts, dates and the sheet left empty.
+    //! none has; the medical-leave days, which every row of an employee
+    //! repeats, once per employee; texts, dates and the sheet left empty.
     static repositories::StatSalariiRow Sum(std::span<const repositories::StatSalariiRow> rows);
 };
 

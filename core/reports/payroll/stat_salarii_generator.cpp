@@ -263,6 +263,12 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
         if (auto declined = EmptyPayrollDecline::For(request, rows.size(), kEmptyNote)) {
             return ReportJobOutput{.declined = std::move(declined)};
         }
+        // The month owes the contributions of all its sheets, a sheet of
+        // occasional staff only as well, as the summary and the D112 orders
+        // count them; the state lists the permanent staff alone.
+        const PayrollSheetFigures figures = PayrollSheetFigures::OfMonth(
+            payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::AllStaff, stop,
+                         request.scope.get()));
         std::filesystem::create_directories(folder);
         const models::ReportSignatures signatures =
             signatures_.Get(*request.firm, std::string(PayrollLayout::kSignatureCode), stop, request.scope.get());
@@ -270,11 +276,11 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
         const ReportFileWriter::RowsView view = ReportFileWriter::ViewOf(StatSalariiColumns::Columns(), all);
         const StatSalariiJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                              .period = month,
-                                             .figures = PayrollSheetFigures::OfMonth(all),
+                                             .figures = figures,
                                              .employees = view};
         const ReportPdfContent pdf = ReportPdfContent::FromLayout(
-            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, signatures); });
-        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all); };
+            [&](output::PdfDocument& document) { BuildPdf(document, heading, all, figures, signatures); });
+        const WorkbookLayout workbook = [&](output::XlsxWorkbook& book) { BuildXlsx(book, heading, all, figures); };
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         return ReportJobOutput{
             .files = writer_.WriteAllRows(base.string(), view, ReportJson::Writer(payload), workbook, &pdf, stop),
@@ -283,7 +289,8 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
 }
 
 void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
-                                    std::span<const R> rows, const models::ReportSignatures& signatures) {
+                                    std::span<const R> rows, const PayrollSheetFigures& month,
+                                    const models::ReportSignatures& signatures) {
     output::PdfSection& section =
         PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
     PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
@@ -317,12 +324,12 @@ void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportH
     FillTotal(PdfReport::AddTotalRow(table), StatSalariiColumns::Sum(rows));
     table.keep_with_next = true;
 
-    if (first != nullptr) PayrollLayout::AddContributions(section, PayrollSheetFigures::OfMonth(rows));
+    if (first != nullptr) PayrollLayout::AddContributions(section, month);
     PayrollLayout::AddSignatures(section, heading, signatures);
 }
 
 void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
-                                     std::span<const R> rows) {
+                                     std::span<const R> rows, const PayrollSheetFigures& month) {
     const auto& columns = StatSalariiColumns::Columns();
     // The total row: the sums under the figures, no sum of the norm hours,
     // "TOTAL" over the texts.
@@ -330,8 +337,7 @@ void StatSalariiGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Repor
     std::vector<ReportValue> totals = columns.PrintedValues(StatSalariiColumns::Sum(rows), label_span);
     totals[label_span] = ReportValue();
     std::vector<std::string> contributions =
-        rows.empty() ? std::vector<std::string>{}
-                     : PayrollLayout::WorkbookContributionLines(PayrollSheetFigures::OfMonth(rows));
+        rows.empty() ? std::vector<std::string>{} : PayrollLayout::WorkbookContributionLines(month);
     PayrollLayout::AddEmployeeSheet(
         workbook, heading, kSheetName, kTitle, columns.Printed(), static_cast<int>(rows.size()),
         [rows, &columns](int index) { return columns.PrintedValues(rows[static_cast<std::size_t>(index)]); },

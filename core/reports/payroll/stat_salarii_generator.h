@@ -23,6 +23,7 @@ class SignaturesRepository;
 namespace tallyvane::reports {
 
 struct ReportHeading;
+struct PayrollSheetFigures;
 
 class ReportFileWriter;
 
@@ -53,13 +54,13 @@ public:
 
     //! Landscape A4: the month's working hours and payment day, one row per
     //! employee of up to three stacked lines in thirteen columns, the totals,
-    //! the contributions and the signatures.
+    //! the contributions of the month's sheets and the signatures.
     static void BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
-                         std::span<const repositories::StatSalariiRow> rows,
+                         std::span<const repositories::StatSalariiRow> rows, const PayrollSheetFigures& month,
                          const models::ReportSignatures& signatures);
     //! Sheet "Salarii": one column per figure, the totals and the contributions.
     static void BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
-                          std::span<const repositories::StatSalariiRow> rows);
+                          std::span<const repositories::StatSalariiRow> rows, const PayrollSheetFigures& month);
 
 private:
     repositories::StatSalariiRepository& payroll_;

@@ -16,6 +16,7 @@
 #include "core/reports/payroll/payroll_report_test.h"
 #include "core/reports/payroll/payroll_sheet_figures.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::reports {
 namespace {
@@ -132,6 +133,97 @@ TEST(PayrollSheetFigures, EachSheetCountsOnce) {
     EXPECT_EQ(month.cam, Decimal::FromScaled(34500, 2));
     EXPECT_EQ(month.construction_cam, 3);
     EXPECT_EQ(PayrollSheetFigures::OfMonth({}), PayrollSheetFigures{});
+}
+
+}  // namespace
+}  // namespace tallyvane::reports
+
+namespace tallyvane::reports {
+namespace {
+
+//! Firm 0001 "Sezon SRL": Popescu Ion on the permanent staff, Stan Elena
+//! occasional. April 2025 has two sheets, the second of Stan Elena alone
+//! (CAM 112.50 on Popescu Ion's 5000, and 45); in May Popescu Ion is on two sheets (his pay and a bonus)
+//! and on medical leave for 3 days.
+testing::SagaInstallationData SeasonBooks() {
+    using namespace testing::payroll;
+    testing::SagaFirm firm = repositories::test::NamedFirm(1, "Sezon SRL");
+    const testing::SagaEmployee ion = Employee("0001", "Popescu", "Ion", Ymd(1980, 5, 12), false);
+    testing::SagaEmployee elena = Employee("0002", "Stan", "Elena", Ymd(1990, 1, 20), true);
+    elena.kind = "Ocazional";
+    firm.payroll.employees = {ion, elena};
+    firm.payroll.sheets = {
+        {.id = 1, .year = 2025, .month = 4, .workable_hours = 168, .cam = 11250},
+        {.id = 2, .year = 2025, .month = 4, .workable_hours = 168, .cam = 4500},
+        {.id = 3, .year = 2025, .month = 5, .workable_hours = 160, .cam = 9000},
+        {.id = 4, .year = 2025, .month = 5, .workable_hours = 160, .cam = 2250},
+    };
+    // A sheet's line: the hours worked and the realised gross, in bani.
+    const auto line = [](int sheet, const testing::SagaEmployee& employee, int worked, std::int64_t gross) {
+        testing::SagaPayrollLine line = Line(sheet, employee);
+        line.worked = worked;
+        line.gross = gross;
+        line.realized_gross = employee.kind == "Permanent" ? gross : 0;
+        return line;
+    };
+    testing::SagaPayrollLine bonus = line(4, ion, 0, 100000);
+    bonus.other_benefits = 100000;
+    firm.payroll.lines = {line(1, ion, 168, 500000), line(2, elena, 40, 200000), line(3, ion, 136, 400000), bonus};
+    firm.payroll.leaves = {{"0001", "Boala obisnuita", "01", Ymd(2025, 5, 12), Ymd(2025, 5, 14), 3, "FNUASS"}};
+    return repositories::test::InstallationOf({firm});
+}
+
+class StatSalariiSeasonTest : public test::PayrollReportTest {
+protected:
+    ReportRequest SeasonRequest(unsigned month) const {
+        static const testing::SagaFixture saga(SeasonBooks());
+        ReportRequest request = Request(month);
+        request.firm = repositories::test::FirmOf(saga.Installation(), saga.Installation().data.firms.at(0));
+        return request;
+    }
+
+    StatSalariiGenerator generator_{payroll_, signatures_, writer_};
+};
+
+TEST_F(StatSalariiSeasonTest, TheMonthsFiguresCoverASheetOfOccasionalStaffOnly) {
+    const ReportResult result = generator_.Generate(SeasonRequest(4), folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    EXPECT_EQ(result.row_count, 1);
+    const std::string bytes = testing::ReadBytes(test::FileOf(result, ".json"));
+    EXPECT_NE(bytes.find("\"workInsuranceBase\": 5000.00,\r\n  \"CAM\": 157.50,"), std::string::npos)
+        << bytes.substr(0, 400);
+    const std::string text = testing::PdfText(test::FileOf(result, ".pdf"));
+    EXPECT_NE(text.find("= 157,50"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Stan"), std::string::npos) << "the occasional employee is not listed";
+    const testing::XlsxPackage book(test::FileOf(result, ".xlsx"));
+    bool band = false;
+    for (int row = 1; row <= 12; ++row) {
+        band = band || book.Text("Salarii", "A" + std::to_string(row)).find("= 157,50") != std::string::npos;
+    }
+    EXPECT_TRUE(band) << "the sheet's contributions band";
+}
+
+TEST_F(StatSalariiSeasonTest, TheTotalCountsAnEmployeesLeaveDaysOnce) {
+    const ReportResult result = generator_.Generate(SeasonRequest(5), folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    ASSERT_EQ(result.row_count, 2);
+    const nlohmann::ordered_json json = JsonOf(result);
+    EXPECT_EQ(json["employees"][0]["MedicalLeaveCciDays"], 3);
+    EXPECT_EQ(json["employees"][1]["MedicalLeaveCciDays"], 3);
+    const testing::XlsxPackage book(test::FileOf(result, ".xlsx"));
+    std::string column;
+    for (char letter = 'A'; letter <= 'Z' && column.empty(); ++letter) {
+        for (const std::string prefix : {"", "A"}) {
+            const std::string at = prefix + letter;
+            if (book.Text("Salarii", at + "4") == "CM CCI zile") column = at;
+        }
+    }
+    ASSERT_FALSE(column.empty());
+    EXPECT_EQ(book.Text("Salarii", "A7"), "TOTAL");
+    EXPECT_EQ(book.Text("Salarii", column + "7"), "3");
+    const std::string text = testing::PdfText(test::FileOf(result, ".pdf"));
+    EXPECT_NE(text.find("3 / 0,00"), std::string::npos) << text;
+    EXPECT_EQ(text.find("6 / 0,00"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_sheet.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -46,6 +47,9 @@ constexpr output::PdfColor kSubtotalBorder = output::PdfColor::FromHex("#B0B0B0"
 //! Document numbers break after their 8th character, then every 4.
 constexpr int kDocFirstChunk = 8;
 constexpr int kDocChunk = 4;
+//! What the names and explanations keep when the amount columns widen to hold their widest amounts.
+constexpr double kNameMinCm = 2.5;
+constexpr double kExplanationMinCm = 3.0;
 
 //! A printed value with a zero amount left blank, as the summary and the detail print them.
 std::vector<ReportValue> BlankZeros(std::vector<ReportValue> values) {
@@ -128,6 +132,20 @@ void AddDetail(output::PdfSection& section, std::span<const GestiuneRow> lines,
     auto subtotals = std::make_shared<std::vector<Subtotal>>();
     LayOutDetail(lines, movements, *items, *subtotals);
     const auto line_of = std::make_shared<const std::map<std::string, std::size_t, std::less<>>>(LineOfAccount(lines));
+    // Every amount, a balance of millions too, on one line: the columns take what they lack from the explanation.
+    AmountColumnFit fit(printed.size());
+    const std::string no_code;
+    for (const DeferredMovementRow& movement : movements) {
+        fit.Add(printed, columns.PrintedValues(GestiuneDocumentLine{no_code, movement}));
+    }
+    for (const Subtotal& subtotal : *subtotals) {
+        std::vector<ReportValue> values(printed.size());
+        values[debit_column] = subtotal.intrari;
+        values[debit_column + 1] = subtotal.iesiri;
+        values[debit_column + 2] = subtotal.sold;
+        fit.Add(printed, values, true, debit_column);
+    }
+    fit.Fit(table, static_cast<int>(columns.PrintedIndex("Description")), kExplanationMinCm);
     table.MakeRows(static_cast<int>(items->size()), [=](int number, output::PdfRow& row) {
         const DetailItem& item = (*items)[static_cast<std::size_t>(number)];
         switch (item.kind) {
@@ -315,8 +333,12 @@ void RaportGestiuneGenerator::BuildPdf(output::PdfDocument& document, const Repo
         PdfReport::SetCells(table.AddRow(), printed, BlankZeros(columns.PrintedValues(line)));
     }
     PdfReport::ApplyZebra(table, 1, static_cast<int>(result.gestiuni.size()));
-    PdfReport::AddTotalRow(table, printed, SumValues(Totals(result.gestiuni)),
-                           static_cast<int>(columns.PrintedIndex("SoldInitial")));
+    const std::vector<ReportValue> totals = SumValues(Totals(result.gestiuni));
+    PdfReport::AddTotalRow(table, printed, totals, static_cast<int>(columns.PrintedIndex("SoldInitial")));
+    AmountColumnFit fit(printed.size());
+    for (const GestiuneRow& line : result.gestiuni) fit.Add(printed, columns.PrintedValues(line));
+    fit.Add(printed, totals, true);
+    fit.Fit(table, static_cast<int>(columns.PrintedIndex("Denumire")), kNameMinCm);
     if (result.movements.empty()) return;
     AddDetail(section, result.gestiuni, result.movements);
 }

@@ -13,6 +13,7 @@
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_sheet.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_sheet.h"
@@ -34,6 +35,8 @@ constexpr output::PdfColor kDayShading = output::PdfColor::FromHex("#E8E8E8");
 constexpr output::PdfColor kDayBorder = output::PdfColor::FromHex("#B0B0B0");
 constexpr output::PdfColor kDayTotalBorder = output::PdfColor::FromHex("#C8C8C8");
 constexpr std::string_view kGrandTotal = "Total general rulaje";
+//! What the explanation keeps when the amount columns widen to hold their widest amounts.
+constexpr double kExplanationMinCm = 4.0;
 
 //! One printed row of a ledger's table.
 struct LedgerItem {
@@ -82,6 +85,20 @@ void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
     PdfReport::SetCell(caption, 0, "Gestiune: " + ledger.gestiune, output::PdfAlignment::kLeft);
 
     auto plan = std::make_shared<const LedgerPlan>(ledger);
+    // Every amount on one line, the values of millions too.
+    AmountColumnFit fit(printed.size());
+    const auto in_at = static_cast<std::size_t>(in_column);
+    const auto out_at = static_cast<std::size_t>(out_column);
+    for (const GestiuneDay& day : plan->days) {
+        for (const GestiuneLedgerRow& movement : day.rows) fit.Add(printed, columns.PrintedValues(movement));
+        fit.AddText(in_at, PdfReport::Money(day.Intrari()));
+        fit.AddText(out_at, PdfReport::Money(day.Iesiri()));
+        fit.AddText(out_at, PdfReport::Money(day.sold_initial), true);
+        fit.AddText(out_at, PdfReport::Money(day.SoldFinal()), true);
+    }
+    fit.AddText(in_at, PdfReport::Money(ledger.Intrari()), true);
+    fit.AddText(out_at, PdfReport::Money(ledger.Iesiri()), true);
+    fit.Fit(table, static_cast<int>(columns.PrintedIndex("Description")), kExplanationMinCm);
     table.MakeRows(static_cast<int>(plan->items.size()), [=](int number, output::PdfRow& row) {
         const LedgerItem& item = plan->items[static_cast<std::size_t>(number)];
         const GestiuneDay& day = plan->days[item.day];

@@ -17,6 +17,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_columns.h"
 #include "core/reports/framework/report_sheet.h"
@@ -125,6 +126,8 @@ public:
         const int label_span = static_cast<int>(columns.PrintedIndex("Quantity"));
         output::PdfTable& table = PdfReport::AddTable(section, printed);
         table.Row(0).Format().font.size_pt = kFontPt;
+        table.format.font.size_pt = kFontPt;  // what the amounts are measured at
+        FitAmounts(table, columns, *items);
         const auto body = static_cast<int>(items->size()) - 1;  // the general total is stored after them
         table.MakeRows(body, [=, &columns](int index, output::PdfRow& row) {
             const Item<Row>& item = (*items)[static_cast<std::size_t>(index)];
@@ -176,6 +179,29 @@ public:
         values[value_column] = total.value;
         output::PdfRow& row = PdfReport::AddTotalRow(table, printed, values, label_span, total.label);
         row.Format().font.size_pt = kFontPt;
+    }
+
+    //! What the article's name keeps when the amount columns widen.
+    static constexpr double kNameMinCm = 2.5;
+
+    //! Every amount of the table on one line, a markup of thousands of percent
+    //! too: the columns take what they lack from the article's name.
+    template <class Row>
+    static void FitAmounts(output::PdfTable& table, const ReportColumns<Row>& columns,
+                           const std::vector<Item<Row>>& items) {
+        const auto printed = columns.Printed();
+        const std::size_t value_column = columns.PrintedIndex("Value");
+        const std::size_t quantity_column = columns.PrintedIndex("Quantity");
+        AmountColumnFit fit(printed.size());
+        for (const Item<Row>& item : items) {
+            if (item.kind == Item<Row>::Kind::kLine) {
+                fit.Add(printed, columns.PrintedValues(*item.line));
+                fit.AddText(quantity_column, common::FormatNumber(item.line->quantity, 3));
+            } else if (item.kind != Item<Row>::Kind::kHeading) {
+                fit.AddText(value_column, PdfReport::Money(item.value), true);
+            }
+        }
+        fit.Fit(table, static_cast<int>(columns.PrintedIndex("ProductName")), kNameMinCm);
     }
 
     //! The workbook's sheet of the items under the workbook's print order:

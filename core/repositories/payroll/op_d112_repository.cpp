@@ -143,15 +143,38 @@ OpD112Repository::SocietRow OpD112Repository::MapSociet(const DbRow& row) {
                      .cif = TextOrNull(row, 10)};
 }
 
+bool OpD112Repository::StreetNamesItsKind(std::string_view street) {
+    // The kinds of street Saga users type before the name, in capitals, with
+    // the cedilla forms of Ș and Ț that older keyboards write. A kind counts
+    // only as the first word, followed by a dot or a blank and then the name.
+    static constexpr std::string_view kKinds[] = {
+        "STR",  "STRADA", "BD",   "BDUL",    "B-DUL",   "BLVD",     "BULEVARDUL", "CALEA",  "ALEEA",
+        "ȘOS",  "ŞOS",    "SOS",  "ȘOSEAUA", "ŞOSEAUA", "SOSEAUA",  "PIAȚA",      "PIAŢA",  "PIATA",
+        "P-ȚA", "P-ŢA",   "P-TA", "SPLAIUL", "SPL",     "INTRAREA", "INTR",       "DRUMUL", "PRELUNGIREA",
+    };
+    const std::string upper = common::ToUpperInvariant(common::Trim(street));
+    for (const std::string_view kind : kKinds) {
+        if (upper.size() <= kind.size() + 1 || !upper.starts_with(kind)) continue;
+        const char after = upper[kind.size()];
+        if (after != '.' && after != ' ') continue;
+        const std::size_t name = upper.find_first_not_of(". ", kind.size());
+        if (name != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> OpD112Repository::ComposeAddress(const std::array<std::optional<std::string>, 8>& parts) {
     static constexpr std::array<std::string_view, 8> kPrefixes{"", "SECT.", "STR.", "NR.", "BL.", "SC.", "AP.", "JUD."};
+    constexpr std::size_t kStreet = 2;
     std::string address;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) continue;
         const std::string value = common::Trim(*parts[i]);
         if (value.empty()) continue;
         if (!address.empty()) address += ' ';
-        if (!kPrefixes[i].empty()) address += std::string(kPrefixes[i]) + " ";
+        // A street typed with its kind ("Str. Memorandumului", "Bd. Eroilor") keeps it and gets no second one.
+        const bool typed_kind = i == kStreet && StreetNamesItsKind(value);
+        if (!kPrefixes[i].empty() && !typed_kind) address += std::string(kPrefixes[i]) + " ";
         address += value;
     }
     if (address.empty()) return std::nullopt;

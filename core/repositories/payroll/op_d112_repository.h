@@ -54,7 +54,12 @@ public:
     static SocietRow MapSociet(const data::DbRow& row);
     //! Locality, then "SECT.", "STR.", "NR.", "BL.", "SC.", "AP.", "JUD." each
     //! before its value, the blank parts left out, in capitals; none when all are blank.
+    //! A street that already names its kind keeps it instead of "STR.".
     static std::optional<std::string> ComposeAddress(const std::array<std::optional<std::string>, 8>& parts);
+    //! Whether the street as typed starts with its kind ("Str. ", "Strada ",
+    //! "Bd.", "B-dul ", "Calea ", "Aleea ", "Șos. ", "Piața " ...), in any case,
+    //! with or without the dot.
+    static bool StreetNamesItsKind(std::string_view street);
 
     static const char* const kSchemaSql;
     static const char* const kCreanteSql;

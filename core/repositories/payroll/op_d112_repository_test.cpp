@@ -72,6 +72,33 @@ TEST(OpD112Repository, ComposesTheAddressAndAsksOnlyForColumnsThatExist) {
               "SECT. 2 BL. B1 SC. A");
     EXPECT_EQ(OpD112Repository::ComposeAddress(Parts{"  ", "", std::nullopt}), std::nullopt);
 
+    // A street typed with its kind keeps that kind alone; any other gets "STR." before it.
+    const struct {
+        const char* street;
+        const char* address;
+    } kStreets[] = {
+        {"Str. Memorandumului", "CLUJ STR. MEMORANDUMULUI NR. 3"},
+        {"str memorandumului", "CLUJ STR MEMORANDUMULUI NR. 3"},
+        {"Strada Mare", "CLUJ STRADA MARE NR. 3"},
+        {"STR.Horea", "CLUJ STR.HOREA NR. 3"},
+        {"Bd. Eroilor", "CLUJ BD. EROILOR NR. 3"},
+        {"Bdul Unirii", "CLUJ BDUL UNIRII NR. 3"},
+        {"B-dul 21 Decembrie", "CLUJ B-DUL 21 DECEMBRIE NR. 3"},
+        {"Calea Moților", "CLUJ CALEA MOȚILOR NR. 3"},
+        {"Aleea Trandafirilor", "CLUJ ALEEA TRANDAFIRILOR NR. 3"},
+        {"Șos. Pantelimon", "CLUJ ȘOS. PANTELIMON NR. 3"},
+        {"şos Olteniţei", "CLUJ ŞOS OLTENIŢEI NR. 3"},
+        {"Piața Unirii", "CLUJ PIAȚA UNIRII NR. 3"},
+        {"Memorandumului", "CLUJ STR. MEMORANDUMULUI NR. 3"},
+        {"Străzii Noi", "CLUJ STR. STRĂZII NOI NR. 3"},
+        {"Piatra Craiului", "CLUJ STR. PIATRA CRAIULUI NR. 3"},
+        {"Calea", "CLUJ STR. CALEA NR. 3"},
+        {"Al. I. Cuza", "CLUJ STR. AL. I. CUZA NR. 3"},
+    };
+    for (const auto& c : kStreets) {
+        EXPECT_EQ(OpD112Repository::ComposeAddress(Parts{"Cluj", std::nullopt, c.street, "3"}), c.address) << c.street;
+    }
+
     const std::string sql = OpD112Repository::SocietSql(
         [](std::string_view, std::string_view column) { return column == "C1" || column == "CODF_S"; });
     EXPECT_EQ(sql,
