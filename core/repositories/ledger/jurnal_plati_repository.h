@@ -68,7 +68,6 @@ public:
 
         bool operator==(const Settlement&) const = default;
     };
-    static Settlement MapRow(const data::DbRow& row);
 
 private:
     connection::IConnectionProvider& provider_;
