@@ -7,9 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/common/record_codec.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
+#include "core/models/firm_info.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/repositories/ledger/span_records.h"
 #include "core/repositories/operations/optional_tables.h"
 
 namespace tallyvane::repositories {
@@ -171,22 +175,70 @@ std::optional<OptionalTable> OptionalTableOf(JurnalPlatiTable table) {
     return std::nullopt;
 }
 
+//! The statement key of a table's settlements in the firm's cache.
+const char* CacheKey(JurnalPlatiTable table) {
+    switch (table) {
+        case JurnalPlatiTable::Iesiri: return "plati iesiri";
+        case JurnalPlatiTable::Intrd: return "plati intrd";
+        case JurnalPlatiTable::IntrariAsoc: return "plati intrari_asoc";
+        case JurnalPlatiTable::Intrari: break;
+    }
+    return "plati intrari";
+}
+
+//! The settlements filed by the day they count at: the day, the invoice and
+//! the amount of each, in the order they were read within a day.
+SpanRecords ByDay(std::vector<JurnalPlatiRepository::Settlement> settlements) {
+    std::stable_sort(settlements.begin(), settlements.end(),
+                     [](const auto& a, const auto& b) { return a.date < b.date; });
+    SpanRecords records;
+    for (const JurnalPlatiRepository::Settlement& settlement : settlements) {
+        common::RecordWriter record;
+        record.Int(std::chrono::sys_days(settlement.date).time_since_epoch().count())
+            .Int(settlement.invoice)
+            .Amount(settlement.amount);
+        records.Append(std::chrono::sys_days(settlement.date), record.Record());
+    }
+    return records;
+}
+
 }  // namespace
 
 JurnalPlatiRepository::PaymentsByInvoice JurnalPlatiRepository::Load(const models::FirmInfo& firm,
                                                                      std::chrono::year_month_day from,
                                                                      std::chrono::year_month_day to,
                                                                      JurnalPlatiTable table, std::stop_token stop,
-                                                                     connection::FirmConnectionScope* scope) const {
+                                                                     connection::FirmConnectionScope* scope,
+                                                                     BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     const std::optional<OptionalTable> optional = OptionalTableOf(table);
     if (optional && !OptionalTables::Read(lease.Connection(), stop).Has(*optional)) return {};
     PaymentsByInvoice payments;
-    for (const Settlement& settlement : Settlements(lease.Connection(), table, stop)) {
-        if (to < settlement.date) continue;
-        Payments& invoice = payments[settlement.invoice];
-        (settlement.date < from ? invoice.paid_before : invoice.paid_in_period) += settlement.amount;
+    const auto add = [&payments, from](std::int32_t invoice, std::chrono::year_month_day date,
+                                       const common::Decimal& amount) {
+        Payments& paid = payments[invoice];
+        (date < from ? paid.paid_before : paid.paid_in_period) += amount;
+    };
+    if (cache == nullptr || !cache->SlicesLines(from, to)) {
+        for (const Settlement& settlement : Settlements(lease.Connection(), table, stop)) {
+            if (!(to < settlement.date)) add(settlement.invoice, settlement.date, settlement.amount);
+        }
+        return payments;
     }
+    // What counts is settled up to the period's end, whenever the run ends:
+    // the read holds every settlement, and each period takes those up to its end.
+    const std::shared_ptr<const SpanRecords> records = cache->GetOrLoadSpanLines(
+        {.firm = firm.IdentityKey(), .statement = CacheKey(table)},
+        [&] { return ByDay(Settlements(lease.Connection(), table, stop)); }, stop);
+    records->ForEach(
+        std::chrono::sys_days::min(), std::chrono::sys_days(to),
+        [&](std::string_view record) {
+            common::RecordReader fields(record);
+            const std::chrono::sys_days day{std::chrono::days(fields.Int())};
+            const auto invoice = static_cast<std::int32_t>(fields.Int());
+            add(invoice, std::chrono::year_month_day(day), fields.Amount());
+        },
+        stop);
     return payments;
 }
 
