@@ -1,6 +1,8 @@
 #include "core/reports/synthesis/browser_pdf.h"
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -22,6 +24,42 @@ namespace tallyvane::reports {
 namespace fs = std::filesystem;
 
 namespace {
+
+//! The tally of the prints, and how many browsers run now.
+struct Prints {
+    std::mutex mutex;
+    BrowserPdf::PrintTally tally;
+    int running = 0;
+};
+
+Prints& AllPrints() {
+    static Prints prints;
+    return prints;
+}
+
+//! Counts one browser in the tally while it lives.
+class CountedPrint {
+public:
+    CountedPrint() : started_(std::chrono::steady_clock::now()) {
+        Prints& prints = AllPrints();
+        const std::scoped_lock lock(prints.mutex);
+        ++prints.running;
+        prints.tally.most_at_once = std::max(prints.tally.most_at_once, prints.running);
+    }
+    ~CountedPrint() {
+        const auto took = std::chrono::steady_clock::now() - started_;
+        Prints& prints = AllPrints();
+        const std::scoped_lock lock(prints.mutex);
+        --prints.running;
+        ++prints.tally.prints;
+        prints.tally.took += took;
+    }
+    CountedPrint(const CountedPrint&) = delete;
+    CountedPrint& operator=(const CountedPrint&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point started_;
+};
 
 constexpr std::string_view kNoBrowser = "no Edge/Chrome found — open the HTML and print it (Ctrl+P → Save as PDF)";
 constexpr std::string_view kStagingFailed = "nu am putut pregăti fișierul pentru tipărire: ";
@@ -166,6 +204,18 @@ void BrowserPdf::TryDeleteProfileDir(const fs::path& path) noexcept {
     fs::remove_all(path, ignored);
 }
 
+BrowserPdf::PrintTally BrowserPdf::Tally() {
+    Prints& prints = AllPrints();
+    const std::scoped_lock lock(prints.mutex);
+    return prints.tally;
+}
+
+void BrowserPdf::ResetTally() {
+    Prints& prints = AllPrints();
+    const std::scoped_lock lock(prints.mutex);
+    prints.tally = PrintTally{.most_at_once = prints.running};
+}
+
 std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::path& pdf, std::string& text,
                                              const std::optional<fs::path>& browser, std::stop_token stop) {
     const std::optional<fs::path> program = LocateBrowser(browser);
@@ -199,6 +249,7 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
                 "it");
         }
         // The browser's own temporary files stay in its profile, private and removed with it.
+        const CountedPrint counted;
         platform::ChildProcess process(*program, BuildBrowserArguments(uri, staged.pdf, staged.profile, no_sandbox),
                                        kErrorCap, {{"TMPDIR", staged.profile.string()}});
         if (!process.WaitForExit(kBrowserLimit, stop)) {
