@@ -23,8 +23,21 @@ function(tv_library name)
   endif()
   if(_tests)
     add_executable(${name}_tests ${_tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${TV_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # No test writes the computer's real machine-wide or per-user data folders (testing/scratch).
+    target_link_libraries(${name}_tests PRIVATE tallyvane_test_scratch_folders ${name} ${TV_TEST_DEPS} GTest::gtest
+                                                GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
                          PROPERTIES TIMEOUT 600)
   endif()
+endfunction()
+
+# tv_install_folder_program(NAME)
+#
+# An executable of the install folder, which holds the shipped appsettings.json: in the build tree
+# that is build/app, on installation TALLYVANE_INSTALL_FOLDER. It is linked as the distribution
+# links the programs it ships, its relocations made read-only once resolved at start.
+function(tv_install_folder_program name)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  target_link_options(${name} PRIVATE LINKER:-z,relro,-z,now)
+  install(TARGETS ${name} RUNTIME DESTINATION ${TALLYVANE_INSTALL_FOLDER})
 endfunction()

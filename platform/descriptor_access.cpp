@@ -4,7 +4,9 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,11 +140,32 @@ NoLinkOpen DescriptorAccess::OpenFileIn(int folder_fd, std::string_view name, co
     return result;
 }
 
+namespace {
+
+std::optional<std::uint32_t> GenerationOf(int fd) {
+    // The kernel's ioctl is declared with a long but writes an int.
+    long generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(generation);
+}
+
+std::optional<std::int64_t> BirthOf(int fd) {
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0 || (status.stx_mask & STATX_BTIME) == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(status.stx_btime.tv_sec) * 1'000'000'000 + status.stx_btime.tv_nsec;
+}
+
+}  // namespace
+
 DescriptorFacts DescriptorAccess::Facts(int fd, const fs::path& shown) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) ThrowError("cannot look at the object", shown, errno);
     return {.device = static_cast<std::uint64_t>(status.st_dev),
             .inode = static_cast<std::uint64_t>(status.st_ino),
+            .generation = GenerationOf(fd),
+            .birth = BirthOf(fd),
             .owner = status.st_uid,
             .group = status.st_gid,
             .mode = status.st_mode,

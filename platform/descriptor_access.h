@@ -32,6 +32,11 @@ struct AccessRule {
 struct DescriptorFacts {
     std::uint64_t device = 0;  //!< the file system holding it
     std::uint64_t inode = 0;   //!< the object on that file system
+    //! What tells this object from a later one the file system gives the same inode number (a
+    //! folder deleted and made again): the inode's generation, renewed at each reuse, and the
+    //! birth time in nanoseconds since 1970; each none where the file system keeps none.
+    std::optional<std::uint32_t> generation;
+    std::optional<std::int64_t> birth;
     unsigned owner = 0;
     unsigned group = 0;
     unsigned mode = 0;  //!< type and permission bits, as stat gives them

@@ -5,7 +5,10 @@
 
 namespace tallyvane::platform {
 
-std::vector<std::filesystem::path> HeadlessBrowser::KnownLocations() { return {"/usr/bin/chromium"}; }
+std::vector<std::filesystem::path> HeadlessBrowser::KnownLocations(const std::filesystem::path& root) {
+    return {root / "usr/lib/chromium/chromium", root / "opt/google/chrome/chrome",
+            root / "opt/microsoft/msedge/msedge"};
+}
 
 bool HeadlessBrowser::IsExecutableFile(const std::filesystem::path& path) {
     if (!path.is_absolute()) return false;

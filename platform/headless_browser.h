@@ -9,8 +9,13 @@ namespace tallyvane::platform {
 //! a window, and what starting it here needs.
 class HeadlessBrowser {
 public:
-    //! The places looked at, in order: Debian's chromium package.
-    static std::vector<std::filesystem::path> KnownLocations();
+    //! The places looked at, in order, under `root` (the file system's root; a
+    //! scratch folder in a test): Chromium as Debian's chromium package installs
+    //! it (/usr/lib/chromium/chromium: the browser itself, not the /usr/bin
+    //! wrapper script, which adds flags of its own), then Google Chrome
+    //! (/opt/google/chrome/chrome) and Microsoft Edge (/opt/microsoft/msedge/msedge)
+    //! where their own Linux packages put them.
+    static std::vector<std::filesystem::path> KnownLocations(const std::filesystem::path& root = "/");
     //! An absolute path to a regular file (through links) this account may run.
     static bool IsExecutableFile(const std::filesystem::path& path);
     //! Chromium will not start its sandbox for root: true when this program runs as root.

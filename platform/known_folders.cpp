@@ -77,7 +77,13 @@ std::filesystem::path KnownFolders::LocalApplicationData() {
 
 std::filesystem::path KnownFolders::UserProfile() { return HomeFolder(); }
 
-std::filesystem::path KnownFolders::MachineDataFolder() { return CommonApplicationData() / "tallyvane"; }
+std::filesystem::path KnownFolders::MachineDataFolder() {
+    // As with XDG_DATA_HOME, only an absolute path counts.
+    if (const char* folder = std::getenv(kMachineDataFolderVariable); folder != nullptr && folder[0] == '/') {
+        return folder;
+    }
+    return CommonApplicationData() / "tallyvane";
+}
 
 std::filesystem::path KnownFolders::UserDataFolder() { return LocalApplicationData() / "Tallyvane"; }
 

@@ -24,8 +24,12 @@ public:
     //! ~/.config), else "Downloads" in the user's own folder; none otherwise.
     static std::optional<std::filesystem::path> Downloads();
 
+    //! The environment variable that puts the machine-wide data folder elsewhere (an absolute path;
+    //! any other value is ignored), so that a test never touches the real one.
+    static constexpr const char* kMachineDataFolderVariable = "TALLYVANE_MachineDataFolder";
     //! The program's machine-wide data folder: /var/lib/tallyvane on Linux (group-writable and
-    //! set-group-id, so every account of its group shares the files in it).
+    //! set-group-id, so every account of its group shares the files in it), unless
+    //! kMachineDataFolderVariable names another.
     static std::filesystem::path MachineDataFolder();
     //! The program's per-user data folder: "Tallyvane" in the local application data.
     static std::filesystem::path UserDataFolder();

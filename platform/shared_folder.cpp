@@ -1,9 +1,12 @@
 #include "platform/shared_folder.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 namespace tallyvane::platform {
 
@@ -44,6 +47,19 @@ void SharedFolder::ApplyGroupAccess(const fs::path& folder) {
     if (!S_ISDIR(status.st_mode)) Fail("Not a folder", folder, ENOTDIR);
     const mode_t mode = ((status.st_mode & 07777) | kGroupAccess | S_IRWXU | S_IRGRP | S_IXGRP) & ~S_IWOTH;
     if (::chmod(folder.c_str(), mode) != 0) Fail("Cannot set the access of", folder, errno);
+}
+
+void SharedFolder::GiveToGroup(const fs::path& folder, const char* group) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    const int error = ::getgrnam_r(group, &entry, buffer.data(), buffer.size(), &found);
+    if (error != 0) Fail("Cannot look up the group of", folder, error);
+    if (found == nullptr) return;
+    // Not through a link planted at the path.
+    if (::lchown(folder.c_str(), static_cast<uid_t>(-1), found->gr_gid) != 0) {
+        Fail("Cannot give the folder to its group", folder, errno);
+    }
 }
 
 }  // namespace tallyvane::platform

@@ -21,6 +21,14 @@ public:
     //! Sets that access: adds group write and set-group-id, removes write for other accounts, keeps
     //! the rest. Throws std::filesystem::filesystem_error (only the owner or root may do it).
     static void ApplyGroupAccess(const std::filesystem::path& folder);
+
+    //! The group whose accounts share the folder when the program makes it, as an administrator
+    //! would (`install -d -m 2775 -g users`): every ordinary account belongs to it.
+    static constexpr const char* kSharingGroup = "users";
+    //! Gives the folder to `group` (its owner stays). Nothing when the computer has no such group.
+    //! Throws std::filesystem::filesystem_error when it cannot (only root, or an owner who belongs
+    //! to the group, may).
+    static void GiveToGroup(const std::filesystem::path& folder, const char* group = kSharingGroup);
 };
 
 }  // namespace tallyvane::platform

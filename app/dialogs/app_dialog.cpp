@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
+#include "app/dialogs/field_wheel_guard.h"
 #include "app/theme/theme.h"
 
 namespace tallyvane::app {
 
-AppDialog::AppDialog(QWidget* parent) : QDialog(parent) { setWindowIcon(Theme::AppIcon()); }
+AppDialog::AppDialog(QWidget* parent) : QDialog(parent) {
+    setWindowIcon(Theme::AppIcon());
+    FieldWheelGuard::Install();
+}
 
 void AppDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

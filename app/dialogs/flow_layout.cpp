@@ -14,14 +14,21 @@ FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+// Every change of the items asks for a new layout, so a re-ordering shows at the next activate().
+void FlowLayout::addItem(QLayoutItem* item) {
+    items_.append(item);
+    invalidate();
+}
 
 QLayoutItem* FlowLayout::itemAt(int index) const {
     return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    if (index < 0 || index >= items_.size()) return nullptr;
+    QLayoutItem* item = items_.takeAt(index);
+    invalidate();
+    return item;
 }
 
 int FlowLayout::heightForWidth(int width) const { return Arrange(QRect(0, 0, width, 0), false); }

@@ -45,5 +45,28 @@ TEST_F(FlowLayoutTest, WidgetsFlowLeftToRightAndWrapWhenTheWidthIsUsedUp) {
     EXPECT_EQ(items[2]->pos(), QPoint(106, 0));
 }
 
+TEST_F(FlowLayoutTest, WidgetsPutBackInAnotherOrderTakeTheirNewPlacesAtTheNextActivation) {
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 6, 4);
+    std::vector<QWidget*> items;
+    for (const int width : {100, 50}) {
+        auto* item = new QWidget;
+        item->setFixedSize(width, 20);
+        flow->addWidget(item);
+        items.push_back(item);
+    }
+    host.resize(400, 40);
+    host.show();
+    flow->activate();
+    ASSERT_EQ(items[1]->pos(), QPoint(106, 0));
+
+    while (QLayoutItem* item = flow->takeAt(0)) delete item;
+    flow->addWidget(items[1]);
+    flow->addWidget(items[0]);
+    flow->activate();
+    EXPECT_EQ(items[1]->pos(), QPoint(0, 0));
+    EXPECT_EQ(items[0]->pos(), QPoint(56, 0));
+}
+
 }  // namespace
 }  // namespace tallyvane::app

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/program/test_server_settings.h"
+#include "platform/known_folders.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
 
@@ -44,7 +45,7 @@ protected:
     }
 
     //! Starts the program on the offscreen display over `saga`, its settings from the environment
-    //! alone (nothing is written to the machine-wide folder), its log in `logs`.
+    //! alone, its machine-wide and per-user folders in the test's own, its log in `logs`.
     pid_t Start(const fs::path& saga, const fs::path& logs) {
         std::vector<std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -55,8 +56,11 @@ protected:
                 variables.push_back(variable);
             }
         }
+        fs::create_directories(dir_ / "machine");
         for (const std::string& variable : std::vector<std::string>{
                  "QT_QPA_PLATFORM=offscreen", "HOME=" + (dir_ / "home").string(),
+                 std::string(platform::KnownFolders::kMachineDataFolderVariable) + "=" +
+                     (dir_ / "machine" / "tallyvane").string(),
                  "XDG_DATA_HOME=" + (dir_ / "home" / "data").string(), "TALLYVANE_LogFolder=" + logs.string(),
                  "TALLYVANE_Saga__SagaFolder=" + saga.string()}) {
             variables.push_back(variable);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/host/options_validation_exception.h"
 #include "core/common/number_format.h"
 #include "core/common/text.h"
 #include "core/connection/connection_failure_classifier.h"
@@ -41,6 +42,23 @@ std::string ShortTypeName(const std::exception& error) {
         if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
     }
     return name.substr(start);
+}
+
+//! The Saga settings an import needs (the Firebird server's port, user and password) are read with
+//! the Saga folder; without them the import cannot start.
+std::string NotConfiguredText(const std::vector<std::string>& failures) {
+    const bool no_folder =
+        std::find(failures.begin(), failures.end(), "Saga:SagaFolder is required.") != failures.end();
+    if (no_folder && failures.size() == 1) {
+        return "--import-sagaweb: folderul Saga nu este configurat, așa că nu se importă nimic. Alegeți-l la prima "
+               "pornire a programului sau în Setări › General (ori dați-l în variabila TALLYVANE_Saga__SagaFolder) "
+               "și încercați din nou.";
+    }
+    std::string details;
+    for (const std::string& failure : failures) details += (details.empty() ? "" : "; ") + failure;
+    return "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Completați-le în Setări › "
+           "General și încercați din nou (" +
+           details + ")";
 }
 
 std::string Seconds(std::chrono::steady_clock::time_point started) {
@@ -92,6 +110,11 @@ int SagaWebImportCommand::Run(const std::vector<std::string>& arguments, std::os
         if (const auto warning = result.Warning()) output << "warning  " << *warning << std::endl;
         services.reset();
         return listed ? 0 : 2;
+    } catch (const OptionsValidationException& invalid) {
+        // Settings the program cannot start with are the user's to complete, not a failure of ours.
+        services.reset();
+        output << NotConfiguredText(invalid.Failures()) << std::endl;
+        return 1;
     } catch (const sagaweb::SagaWebImportException& refusal) {
         services.reset();
         output << "refused  " << connection::ConnectionFailureClassifier::ToTelemetryToken(refusal.Reason()) << ": "

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/host/options_validation_exception.h"
 #include "app/logging/secret_redactor.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_result.h"
@@ -146,6 +147,31 @@ TEST_F(SagaWebImportCommandTest, RefusalsAndTheirExitCodes) {
     environment_.erase("TALLYVANE_SagaWebRoot");
     EXPECT_EQ(Run("--import-sagaweb x.zip").lines, std::vector<std::string>{no_store});
     EXPECT_FALSE(fs::exists(Store()));
+}
+
+TEST_F(SagaWebImportCommandTest, WithoutASagaFolderItSaysSoAndImportsNothing) {
+    environment_.erase("TALLYVANE_Saga__SagaFolder");
+    std::ofstream(dir_ / "copie.zip") << "PK";
+    const ProgramRun run = Run("--import-sagaweb '" + (dir_ / "copie.zip").string() + "'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.lines,
+              std::vector<std::string>{
+                  "--import-sagaweb: folderul Saga nu este configurat, așa că nu se importă nimic. Alegeți-l "
+                  "la prima pornire a programului sau în Setări › General (ori dați-l în variabila "
+                  "TALLYVANE_Saga__SagaFolder) și încercați din nou."});
+    EXPECT_FALSE(fs::exists(Store() / "C"));
+
+    // Other settings that do not validate are named as the validation gives them.
+    std::ostringstream output;
+    ::setenv("TALLYVANE_SagaWebRoot", Store().c_str(), 1);
+    const int code = SagaWebImportCommand::Run({"--import-sagaweb", "x.zip"}, output, []() -> AppHostBuild {
+        throw OptionsValidationException({"Saga:SagaFolder is required.", "Saga:User is required."});
+    });
+    ::unsetenv("TALLYVANE_SagaWebRoot");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(output.str(),
+              "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Completați-le în Setări › "
+              "General și încercați din nou (Saga:SagaFolder is required.; Saga:User is required.)\n");
 }
 
 TEST_F(SagaWebImportCommandTest, AFailureOutsideTheImportIsACrash) {

@@ -41,6 +41,16 @@ bool MachineStore::TryEnsureFolder(const fs::path& folder, const common::Logger&
 }
 
 void MachineStore::TryApplyGroupAccess(const fs::path& folder, const common::Logger& logger, bool created) {
+    if (created) {
+        // A folder made by root would otherwise belong to root's group, every other account locked out.
+        try {
+            platform::SharedFolder::GiveToGroup(folder);
+        } catch (const std::exception& error) {
+            logger->warn("MachineStore: created {Folder} but could not give it to the group {Group}.\n{Error}",
+                         fmt::arg("Folder", folder.string()), fmt::arg("Group", platform::SharedFolder::kSharingGroup),
+                         fmt::arg("Error", common::DescribeException(error)));
+        }
+    }
     try {
         platform::SharedFolder::ApplyGroupAccess(folder);
         if (created) {

@@ -25,8 +25,11 @@ std::string AttachTarget(const FbConnectionOptions& options) {
     return options.data_source + "/" + std::to_string(options.port) + ":" + options.database;
 }
 
-//! The DPB of an attach. The provider list pins the route, so that a
-//! network connection never quietly becomes an embedded one or back.
+//! The DPB of every attach the program makes. The provider list pins the
+//! route, so that a network connection never quietly becomes an embedded one
+//! or back. Garbage collection stays off: a reader that meets the old record
+//! versions of an update or a delete would otherwise remove them, and so
+//! rewrite data and index pages of books that are only ever to be read.
 std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
     fb::Status status;
     Firebird::IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -36,6 +39,7 @@ std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
         dpb->insertString(&status, isc_dpb_password, options.password.c_str());
         dpb->insertString(&status, isc_dpb_lc_ctype, options.charset.c_str());
         dpb->insertInt(&status, isc_dpb_sql_dialect, options.dialect);
+        dpb->insertTag(&status, isc_dpb_no_garbage_collect);
         if (options.connect_timeout_seconds) {
             dpb->insertInt(&status, isc_dpb_connect_timeout, *options.connect_timeout_seconds);
         }

@@ -15,6 +15,7 @@
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "testing/connection/fb_test_connection.h"
+#include "testing/saga/database_pages.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_fixture.h"
 
@@ -23,10 +24,6 @@ namespace {
 
 using connection::FbConnection;
 using connection::FbRoute;
-
-// Firebird's page types (the first byte of every page).
-constexpr unsigned char kHeaderPage = 1;
-constexpr unsigned char kTransactionInventoryPage = 3;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -37,21 +34,6 @@ std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
-}
-
-//! The numbers and types of the pages that differ between two images of a database.
-std::vector<std::pair<std::size_t, unsigned char>> ChangedPages(const std::string& before, const std::string& after) {
-    // The header page starts with the page size, two bytes at offset 16.
-    const std::size_t page_size =
-        static_cast<unsigned char>(before[16]) | (static_cast<unsigned char>(before[17]) << 8);
-    std::vector<std::pair<std::size_t, unsigned char>> changed;
-    for (std::size_t page = 0; page * page_size < before.size(); ++page) {
-        const std::size_t at = page * page_size;
-        if (before.compare(at, page_size, after, at, page_size) != 0) {
-            changed.emplace_back(page, static_cast<unsigned char>(before[at]));
-        }
-    }
-    return changed;
 }
 
 //! The statements of a report run: parameters, joins, aggregates, a failing
@@ -87,25 +69,47 @@ std::vector<FbRoute> AvailableRoutes(const std::filesystem::path& database) {
     return routes;
 }
 
+//! Reads `database` by each route and expects no page but the header and
+//! transaction pages to change, and no file to appear beside it.
+void ExpectReadsLeaveTheDataAsItWas(const std::filesystem::path& database, const std::vector<FbRoute>& routes) {
+    const auto before = testing::DatabasePages::Of(database);
+    const auto entries_before = FolderEntries(database.parent_path());
+    for (const FbRoute route : routes) {
+        SCOPED_TRACE(connection::ToString(route));
+        RunStatements(route, database);
+        const auto changed = testing::DatabasePages::Of(database).ChangedInDataSince(before);
+        EXPECT_TRUE(changed.empty()) << testing::DatabasePages::Describe(changed);
+    }
+    EXPECT_EQ(FolderEntries(database.parent_path()), entries_before);
+}
+
 TEST(ReadOnlyGuarantee, OnlyTheHeaderAndTransactionPagesChange) {
     const testing::SagaFixture saga({.seed = 3, .firms = 1, .months = 2});
     const auto& install = saga.Installation();
     const auto database = install.FirmDatabase(install.data.firms.front());
-    const std::string before = ReadFile(database);
-    const auto entries_before = FolderEntries(database.parent_path());
+    ExpectReadsLeaveTheDataAsItWas(database, AvailableRoutes(database));
+}
 
+TEST(ReadOnlyGuarantee, OldRecordVersionsStayWhereTheyAre) {
+    const testing::SagaFixture saga({.seed = 5, .firms = 1, .months = 2});
+    const auto& install = saga.Installation();
+    const auto database = install.FirmDatabase(install.data.firms.front());
+    // As in every real Saga database: rows that were changed and rows that were deleted, their
+    // earlier versions still on the pages, which a reader that collects garbage would remove.
+    testing::LeaveOldRecordVersions(
+        database,
+        {"UPDATE SOCIET SET DENUMIRE = DENUMIRE || ' (vechi)'",
+         "UPDATE SOCIET SET DENUMIRE = TRIM(TRAILING ' (vechi)' FROM DENUMIRE)", "UPDATE REGISTRU SET SUMA = SUMA + 1",
+         "UPDATE REGISTRU SET SUMA = SUMA - 1", "DELETE FROM REGISTRU WHERE MOD(PK, 7) = 0"});
+    // Each route reads a copy of its own: the first reader that collected them would leave no old
+    // versions for the next.
     for (const FbRoute route : AvailableRoutes(database)) {
-        SCOPED_TRACE(connection::ToString(route));
-        RunStatements(route, database);
+        const auto copy = saga.Folder() / connection::ToString(route) / database.filename();
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(database, copy);
+        testing::ShareWithFirebirdServer(copy.parent_path());
+        ExpectReadsLeaveTheDataAsItWas(copy, {route});
     }
-
-    const std::string after = ReadFile(database);
-    ASSERT_EQ(after.size(), before.size());
-    for (const auto& [page, type] : ChangedPages(before, after)) {
-        EXPECT_TRUE(type == kHeaderPage || type == kTransactionInventoryPage)
-            << "page " << page << " of type " << int(type) << " changed";
-    }
-    EXPECT_EQ(FolderEntries(database.parent_path()), entries_before);
 }
 
 TEST(ReadOnlyGuarantee, ADatabaseInReadOnlyModeIsReadAndStaysTheSame) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -383,6 +384,62 @@ TEST_F(ClientMailSenderTest, TheConnectionTestAndTheProbe) {
         log_.Count(spdlog::level::warn, "E-mail: probe message failed (auth_failed, SmtpAuthenticationException)."), 1);
     settings.from_address = "fara-arond";
     EXPECT_EQ(Sender().SendProbe(settings, credential, "x", {})->token, "sender_rejected");
+    ExpectDiscreetLog();
+}
+
+//! The header section of a received message: everything before the first empty line.
+std::string HeadersOf(const std::string& data) { return data.substr(0, data.find("\r\n\r\n")); }
+
+bool HasEightBitByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+TEST_F(ClientMailSenderTest, InternationalAddressesGoOutAsEveryServerTakesThem) {
+    // A server without SMTPUTF8: an internationalised domain travels in its ASCII form, in the
+    // headers and on the envelope; letters beyond ASCII before the "@" stop that message alone,
+    // before the server hears of it, with a text that names the address.
+    const auto plain = Server(SmtpServerSecurity::StartTls);
+    EmailSettings settings = Settings(plain->Port());
+    settings.from_address = "birou@cabinetul-băncii.ro";
+    const auto plan = Plan("0007", "Dunărea SRL");
+    const auto outcomes = SendAll(Sender(), settings,
+                                  {Message(plan, {Report("a.pdf", "%PDF-1")}, 1, 3, {"contabil@firmă-dunărea.ro"}),
+                                   Message(plan, {Report("b.pdf", "%PDF-2")}, 2, 3, {"ionuț.popescu@firma.ro"}),
+                                   Message(plan, {Report("c.pdf", "%PDF-3")}, 3, 3, {"contabil@client.ro"})});
+    EXPECT_EQ(Tokens(outcomes), (std::vector<std::string>{"sent", "recipient_rejected", "sent"}));
+    EXPECT_EQ(outcomes[1].failure->message,
+              "Adresa „ionuț.popescu@firma.ro” are litere din afara alfabetului englez înainte de „@”, iar serverul de "
+              "e-mail nu acceptă astfel de adrese (nu oferă SMTPUTF8), așa că mesajul nu a fost trimis. Cereți "
+              "clientului o adresă fără diacritice înainte de „@”.");
+    EXPECT_EQ(plain->Connections(), 1);
+    EXPECT_EQ(MailCommands(*plain), 2);
+    const auto mails = plain->Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].from, "birou@xn--cabinetul-bncii-hzb.ro");
+    EXPECT_EQ(mails[0].to, std::vector<std::string>{"contabil@xn--firm-dunrea-bkbe.ro"});
+    for (const testing::ReceivedMail& mail : mails) EXPECT_FALSE(HasEightBitByte(HeadersOf(mail.data))) << mail.data;
+    const testing::ReceivedMime read(mails[0].data);
+    EXPECT_EQ(read.Header("To"), "contabil@xn--firm-dunrea-bkbe.ro");
+    EXPECT_EQ(read.Header("From"), "\"Cabinet Contabil Ionescu\" <birou@xn--cabinetul-bncii-hzb.ro>");
+    for (const SmtpServerEvent& event : plain->Events()) {
+        if (event.verb == "MAIL" || event.verb == "RCPT") {
+            EXPECT_FALSE(HasEightBitByte(event.argument)) << event.argument;
+            EXPECT_EQ(event.argument.find("SMTPUTF8"), std::string::npos) << event.argument;
+        }
+    }
+
+    // A server that offers SMTPUTF8 takes the address as written, the message declared so.
+    const auto international = Server(SmtpServerSecurity::StartTls, nullptr, true);
+    const auto sent = SendAll(Sender(), Settings(international->Port()),
+                              {Message(plan, {Report("b.pdf", "%PDF-2")}, 1, 1, {"ionuț.popescu@firma.ro"})});
+    EXPECT_EQ(Tokens(sent), std::vector<std::string>{"sent"});
+    const auto received = international->Mails();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].to, std::vector<std::string>{"ionuț.popescu@firma.ro"});
+    EXPECT_EQ(testing::ReceivedMime(received[0].data).Header("To"), "ionuț.popescu@firma.ro");
+    for (const SmtpServerEvent& event : international->Events()) {
+        if (event.verb == "MAIL") EXPECT_TRUE(event.argument.ends_with(" SMTPUTF8")) << event.argument;
+    }
     ExpectDiscreetLog();
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/common/ascii.h"
 #include "core/common/operation_canceled.h"
 #include "core/email/mime_message.h"
 #include "core/email/smtp_credential.h"
@@ -260,6 +261,18 @@ void CurlSmtpSession::Open(std::stop_token stop) {
 }
 
 std::string CurlSmtpSession::Send(const MimeMessage& message, std::stop_token stop) {
+    // An address with letters beyond ASCII before its "@" goes only to a server that takes it; libcurl
+    // then declares the message with SMTPUTF8 on MAIL FROM. Another server would read it as it
+    // pleased, so the message is refused here, before the server hears of it.
+    if (!dialogue_.OffersSmtpUtf8()) {
+        if (!common::IsAscii(message.envelope_sender)) {
+            throw SmtpUtf8AddressException(message.envelope_sender, MailAddressException::Role::Sender);
+        }
+        for (const std::string& address : message.envelope_recipients) {
+            if (!common::IsAscii(address))
+                throw SmtpUtf8AddressException(address, MailAddressException::Role::Recipient);
+        }
+    }
     dialogue_.StartMessage();
     if (open_sockets_ == 0) {
         if (!reopen_after_refusal_) throw SmtpNotConnectedException("the connection to the SMTP server is closed");

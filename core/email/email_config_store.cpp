@@ -3,7 +3,13 @@
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
 
+#include <string>
 #include <system_error>
+#include <utility>
+
+#include "core/common/system_error_text.h"
+#include "core/common/text.h"
+#include "core/common/text_case.h"
 
 #include "platform/cryptographic_error.h"
 #include "platform/descriptor_access.h"
@@ -43,6 +49,35 @@ const char* TypeName(const std::exception& error) {
     if (dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr) return "filesystem_error";
     if (dynamic_cast<const std::system_error*>(&error) != nullptr) return "system_error";
     return "runtime_error";
+}
+
+//! The server a password is sealed for: "host:port" of the settings a file holds, the host trimmed
+//! and in lower case; empty without usable settings.
+std::string ServerOf(const std::optional<std::string>& settings_bytes) {
+    const auto settings = settings_bytes ? EmailConfigStore::Parse(*settings_bytes) : std::nullopt;
+    if (!settings) return {};
+    return common::ToLowerInvariant(common::Trim(settings->host)) + ":" + std::to_string(settings->port);
+}
+
+//! The server's length, ":", the server, then the password: no character of either can blur where
+//! one ends.
+std::string WithServer(const std::string& server, std::string_view password) {
+    std::string bound = std::to_string(server.size()) + ":" + server;
+    bound.append(password);
+    return bound;
+}
+
+//! The server and the password of a text made by WithServer; none when it is not one.
+std::optional<std::pair<std::string, std::string>> SplitServer(const std::string& bound) {
+    const auto colon = bound.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 4) return std::nullopt;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < colon; ++i) {
+        if (bound[i] < '0' || bound[i] > '9') return std::nullopt;
+        length = length * 10 + static_cast<std::size_t>(bound[i] - '0');
+    }
+    if (bound.size() - colon - 1 < length) return std::nullopt;
+    return std::pair(bound.substr(colon + 1, length), bound.substr(colon + 1 + length));
 }
 
 std::shared_ptr<const ProtectedEmailFolder> DefaultFolder(const common::Logger& logger) {
@@ -131,7 +166,7 @@ std::optional<std::string> EmailConfigStore::Save(const EmailSettings& settings)
     } catch (const std::system_error& error) {
         logger_->warn("E-mail: cannot write the settings file.\n{Error}",
                       fmt::arg("Error", common::DescribeException(error)));
-        return std::string(kNotSaved) + error.what();
+        return std::string(kNotSaved) + common::SystemErrorText(error) + ".";
     }
 }
 
@@ -163,7 +198,7 @@ UpdateResult EmailConfigStore::Update(const EmailSettings& current,
     } catch (const std::system_error& error) {
         logger_->warn("E-mail: cannot write the settings file.\n{Error}",
                       fmt::arg("Error", common::DescribeException(error)));
-        return {std::string(kNotSaved) + error.what(), current};
+        return {std::string(kNotSaved) + common::SystemErrorText(error) + ".", current};
     }
 }
 
@@ -173,7 +208,8 @@ SendAccess EmailConfigStore::OpenForSending() {
     if (read.trust) return {read.trust->Problem(), SmtpSecretState::Missing, std::nullopt};
     if (read.problem) return {read.problem, SmtpSecretState::Missing, std::nullopt};
     if (loaded_hash_ && !merged_since_load_ && HashOf(read.File(EmailFolderFiles::kSettings)) == *loaded_hash_) {
-        auto secret = Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey));
+        auto secret = Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey),
+                             read.File(EmailFolderFiles::kSettings));
         return {std::nullopt, secret.state, std::move(secret.password)};
     }
     logger_->warn("E-mail: {File} changed after the send window loaded it; nothing is sent.",
@@ -182,18 +218,37 @@ SendAccess EmailConfigStore::OpenForSending() {
 }
 
 SecretRead EmailConfigStore::ReadSecret() {
-    const auto read = folder_->Open(Purpose::Use, true, {EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
+    const auto read = folder_->Open(
+        Purpose::Use, true, {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey});
     if (!read.IsUsable()) return {};
-    return Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey));
+    return Unseal(read.File(EmailFolderFiles::kPassword), read.File(EmailFolderFiles::kMachineKey),
+                  read.File(EmailFolderFiles::kSettings));
 }
 
-SecretRead EmailConfigStore::Unseal(const std::optional<std::string>& sealed, const std::optional<std::string>& key) {
+SecretRead EmailConfigStore::Unseal(const std::optional<std::string>& sealed, const std::optional<std::string>& key,
+                                    const std::optional<std::string>& settings_bytes) {
     if (!sealed) return {};
     try {
         if (!key) throw platform::CryptographicError("Cheia calculatorului lipsește.");
-        auto password = platform::MachineSeal::Open(*sealed, *key, machine_id_(), kSealContext);
-        if (!password) throw platform::CryptographicError("Parola nu se deschide pe acest calculator.");
-        return {SmtpSecretState::Available, std::move(password)};
+        if (auto bound = platform::MachineSeal::Open(*sealed, *key, machine_id_(), kServerSealContext)) {
+            auto parts = SplitServer(*bound);
+            platform::MachineSeal::Clear(*bound);
+            if (!parts) throw platform::CryptographicError("Parola salvată nu are forma așteptată.");
+            if (parts->first == ServerOf(settings_bytes)) return {SmtpSecretState::Available, std::move(parts->second)};
+            platform::MachineSeal::Clear(parts->second);
+            logger_->warn(
+                "E-mail: the stored SMTP password was saved for another server or port than the settings "
+                "name now; it is not used.");
+            return {SmtpSecretState::OtherServer, std::nullopt};
+        }
+        if (auto earlier = platform::MachineSeal::Open(*sealed, *key, machine_id_(), kSealContext)) {
+            // Which server it was typed for is not known, so it goes to none: asked once more, it is
+            // then sealed with its server.
+            platform::MachineSeal::Clear(*earlier);
+            logger_->warn("E-mail: the stored SMTP password was saved without its server; it is asked for again.");
+            return {SmtpSecretState::OtherServer, std::nullopt};
+        }
+        throw platform::CryptographicError("Parola nu se deschide pe acest calculator.");
     } catch (const std::exception& error) {
         logger_->warn("E-mail: the stored SMTP password cannot be opened ({Type}).", fmt::arg("Type", TypeName(error)));
         return {SmtpSecretState::Unreadable, std::nullopt};
@@ -204,6 +259,7 @@ std::optional<std::string> EmailConfigStore::SaveSecret(std::string_view passwor
     auto folder = folder_->OpenForWriting();
     if (folder.problem) return folder.problem;
     std::string key;
+    std::string bound;
     try {
         auto stored = ReadCurrentRaw(folder.fd.Get(), EmailFolderFiles::kMachineKey);
         if (stored && stored->size() == platform::MachineSeal::kKeyBytes) {
@@ -226,15 +282,21 @@ std::optional<std::string> EmailConfigStore::SaveSecret(std::string_view passwor
                 key = std::move(*raced);
             }
         }
-        const std::string sealed = platform::MachineSeal::Seal(password, key, machine_id_(), kSealContext);
+        bound = WithServer(ServerOf(ReadCurrentRaw(folder.fd.Get(), EmailFolderFiles::kSettings)), password);
+        const std::string sealed = platform::MachineSeal::Seal(bound, key, machine_id_(), kServerSealContext);
+        platform::MachineSeal::Clear(bound);
         platform::MachineSeal::Clear(key);
         DescriptorAccess::ReplaceIn(folder.fd.Get(), EmailFolderFiles::kPassword, sealed,
                                     ProtectedEmailFolder::kFileMode, folder_->Path());
         return std::nullopt;
     } catch (const std::exception& error) {
+        platform::MachineSeal::Clear(bound);
         platform::MachineSeal::Clear(key);
         logger_->warn("E-mail: cannot store the SMTP password ({Type}).", fmt::arg("Type", TypeName(error)));
-        return std::string("Parola nu a putut fi salvată: ") + TypeName(error);
+        // The reason of a system error, else only that sealing failed: nothing of the secret's own.
+        const bool system = dynamic_cast<const std::system_error*>(&error) != nullptr;
+        return "Parola nu a putut fi salvată: " +
+               (system ? common::SystemErrorText(error) : std::string("criptarea ei a eșuat")) + ".";
     }
 }
 

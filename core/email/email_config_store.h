@@ -17,6 +17,9 @@ enum class SmtpSecretState {
     Missing = 0,     //!< none stored, or the folder is not usable
     Available = 1,   //!< stored and opened
     Unreadable = 2,  //!< stored but it does not open on this computer
+    //! stored for another server or port than the settings name now (a changed endpoint, a settings
+    //! file edited by hand), or by an earlier version that kept no server with it: asked for again
+    OtherServer = 3,
 };
 
 //! Whether a send may go ahead, and with which password.
@@ -47,6 +50,10 @@ struct SecretRead {
 //! (the password sealed to this computer with the folder's "smtp.key" and the
 //! machine id; any account that may read the folder can open it, as a secret
 //! sealed for the whole computer can be: the folder's checks are what keep it).
+//! The password is sealed together with the server and port of the settings it
+//! was saved with, and it is handed out only while "email.json" names that
+//! server and port: settings changed to another server, in the window or by
+//! hand, ask for the password again instead of carrying it there.
 //!
 //! The store remembers the SHA-256 of the exact settings bytes it loaded or
 //! wrote last: a save over a file changed since then is refused, a small
@@ -55,7 +62,11 @@ struct SecretRead {
 //! Both files are replaced whole. One store per window, used from one thread.
 class EmailConfigStore {
 public:
-    //! The context every seal and opening of the SMTP password shares.
+    //! The context of a password sealed with its server: the sealed text is the server ("host:port",
+    //! the host trimmed and in lower case) with its length in front, then the password.
+    static constexpr std::string_view kServerSealContext = "Tallyvane SMTP parola pentru server";
+    //! The context of a password sealed by earlier versions, without its server: it still opens, but
+    //! is not used (the password is asked for once more and then sealed with its server).
     static constexpr std::string_view kSealContext = "Tallyvane SMTP parola";
 
     //! `logger` none: nothing is logged; `folder` none: the default folder
@@ -72,8 +83,10 @@ public:
     std::optional<std::string> Save(const EmailSettings& settings);
     //! Applies `change` to the settings as stored, merging into a file another session changed.
     UpdateResult Update(const EmailSettings& current, const std::function<EmailSettings(const EmailSettings&)>& change);
+    //! The stored password, when it was saved for the server and port the settings file names.
     SecretRead ReadSecret();
-    //! None when stored, else the text for the user. Never logs the password.
+    //! Seals the password for the server and port the settings file names (save the settings
+    //! first). None when stored, else the text for the user. Never logs the password.
     std::optional<std::string> SaveSecret(std::string_view password);
 
     const ProtectedEmailFolder& Folder() const noexcept { return *folder_; }
@@ -88,7 +101,9 @@ private:
     void Write(int folder_fd, const EmailSettings& settings);
     //! A file of the folder that passed the write check, never through a link; none when absent.
     std::optional<std::string> ReadCurrentRaw(int folder_fd, std::string_view name) const;
-    SecretRead Unseal(const std::optional<std::string>& sealed, const std::optional<std::string>& key);
+    //! The password of `sealed` when it was sealed for the server the settings `settings_bytes` name.
+    SecretRead Unseal(const std::optional<std::string>& sealed, const std::optional<std::string>& key,
+                      const std::optional<std::string>& settings_bytes);
 
     common::Logger logger_;
     std::shared_ptr<const ProtectedEmailFolder> folder_;

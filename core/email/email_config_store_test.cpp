@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/email/email_trust_store.h"
+#include "platform/machine_seal.h"
 #include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::email {
@@ -174,6 +175,62 @@ TEST_F(EmailConfigStoreTest, TheSealedPasswordOpensOnlyOnThisComputer) {
     // Without its key the password does not open either.
     fs::remove(email_ / "smtp.key");
     EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::Unreadable);
+}
+
+TEST_F(EmailConfigStoreTest, TheSavedPasswordIsHandedOutOnlyForTheServerAndPortItWasSavedFor) {
+    auto store = Store();
+    EmailSettings saved = Configured("smtp.unu.ro");
+    saved.port = 587;
+    ASSERT_EQ(store.Save(saved), std::nullopt);
+    ASSERT_EQ(store.SaveSecret("parolă"), std::nullopt);
+    EXPECT_EQ(store.ReadSecret().password, "parolă");
+
+    struct Case {
+        const char* what;
+        std::string host;
+        int port;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"another server", "smtp.altul.ro", 587, false},
+        {"another port", "smtp.unu.ro", 2525, false},
+        {"the same server written otherwise", " SMTP.Unu.ro ", 587, true},
+        {"the server it was saved for", "smtp.unu.ro", 587, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The settings file changed by hand, as another account or an editor could.
+        EmailSettings edited = saved;
+        edited.host = c.host;
+        edited.port = c.port;
+        WriteSettingsFile(edited.ToJson());
+        const SecretRead read = store.ReadSecret();
+        EXPECT_EQ(read.state, c.opens ? SmtpSecretState::Available : SmtpSecretState::OtherServer);
+        EXPECT_EQ(read.password, c.opens ? std::optional<std::string>("parolă") : std::nullopt);
+        auto window = Store();
+        window.Load();
+        EXPECT_EQ(window.OpenForSending().password, read.password);
+    }
+
+    // Typed again for the new server, it opens for that one alone.
+    saved.host = "smtp.altul.ro";
+    ASSERT_EQ(store.Save(saved), std::nullopt);
+    EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::OtherServer);
+    ASSERT_EQ(store.SaveSecret("nouă"), std::nullopt);
+    EXPECT_EQ(store.ReadSecret().password, "nouă");
+}
+
+TEST_F(EmailConfigStoreTest, APasswordSealedWithoutItsServerIsAskedForOnce) {
+    auto store = Store();
+    ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
+    ASSERT_EQ(store.SaveSecret("parolă"), std::nullopt);  // makes the machine key
+    const std::string key = testing::ReadAll(email_ / "smtp.key");
+    std::ofstream(email_ / "smtp.bin", std::ios::binary | std::ios::trunc) << platform::MachineSeal::Seal(
+        "veche", key, "3d1219c7c4c5404aaa1f6d2a48adfda4", EmailConfigStore::kSealContext);
+    EXPECT_EQ(store.ReadSecret().state, SmtpSecretState::OtherServer);
+    EXPECT_EQ(store.ReadSecret().password, std::nullopt);
+    ASSERT_EQ(store.SaveSecret("veche"), std::nullopt);
+    EXPECT_EQ(store.ReadSecret().password, "veche");
 }
 
 TEST_F(EmailConfigStoreTest, ARefusedFolderIsNeitherReadNorWritten) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/json_writer.h"
+#include "core/common/system_error_text.h"
 #include "platform/host_identity.h"
 #include "platform/known_folders.h"
 #include "platform/machine_seal.h"
@@ -74,6 +75,14 @@ std::optional<EmailTrustPin> ParsePin(const Json& element) {
     EmailTrustPin pin;
     pin.folder.device = ParseNumber<std::uint64_t>(device, 16, "device");
     pin.folder.inode = ParseNumber<std::uint64_t>(inode, 16, "inode");
+    // Pins written before the generation and the birth time were noted lack them: such a pin
+    // matches no folder whose file system keeps them, and the question is asked once more.
+    if (const auto generation = element.find("generation"); generation != element.end() && !generation->is_null()) {
+        pin.folder.generation = ParseNumber<std::uint32_t>(*generation, 16, "generation");
+    }
+    if (const auto birth = element.find("birth"); birth != element.end() && !birth->is_null()) {
+        pin.folder.birth = ParseNumber<std::int64_t>(*birth, 10, "birth");
+    }
     pin.pinned_at = OffsetDateTime::Earliest();
     if (const auto at = element.find("pinned_at"); at != element.end() && at->is_string()) {
         if (const auto parsed = OffsetDateTime::Parse(at->get<std::string>())) pin.pinned_at = *parsed;
@@ -180,6 +189,14 @@ std::optional<std::string> EmailTrustStore::Write(const EmailTrustPin& pin) cons
             writer.String(fmt::format("{:016X}", entry.pin.folder.device));
             writer.Name("inode");
             writer.String(fmt::format("{:016X}", entry.pin.folder.inode));
+            if (entry.pin.folder.generation) {
+                writer.Name("generation");
+                writer.String(fmt::format("{:08X}", *entry.pin.folder.generation));
+            }
+            if (entry.pin.folder.birth) {
+                writer.Name("birth");
+                writer.String(std::to_string(*entry.pin.folder.birth));
+            }
             writer.Name("pinned_at");
             writer.VerbatimString(entry.pin.pinned_at.ToString());
             writer.EndObject();
@@ -194,7 +211,7 @@ std::optional<std::string> EmailTrustStore::Write(const EmailTrustPin& pin) cons
     } catch (const fs::filesystem_error& error) {
         logger_->warn("E-mail: cannot write the trust pin.\n{Error}",
                       fmt::arg("Error", common::DescribeException(error)));
-        return "Răspunsul nu a putut fi salvat (" + path_.string() + "): " + error.what();
+        return "Răspunsul nu a putut fi salvat (" + path_.string() + "): " + common::SystemErrorText(error) + ".";
     }
 }
 

@@ -26,8 +26,11 @@ struct EmailTrustPin {
 //! carries, so a home folder shared between computers (or copied) asks again.
 //!
 //! The file: {"version": 2, "pins": [{"machine", "owner", "device", "inode",
-//! "pinned_at"}]}, the owner as its account number in decimal, device and
-//! inode as 16 hexadecimal digits, at most kMaxPins pins ordered by machine.
+//! "generation", "birth", "pinned_at"}]}, the owner as its account number in
+//! decimal, device and inode as 16 hexadecimal digits, the generation as 8
+//! (left out when the file system keeps none), the birth time in nanoseconds
+//! since 1970 in decimal (left out likewise), at most kMaxPins pins ordered
+//! by machine.
 class EmailTrustStore {
 public:
     static constexpr int kVersion = 2;

@@ -69,6 +69,29 @@ TEST_F(EmailTrustStoreTest, PinsReadLeniently) {
     EXPECT_EQ(pin->pinned_at, OffsetDateTime::Earliest());
 }
 
+TEST_F(EmailTrustStoreTest, TheGenerationAndBirthOfTheFolderAreKeptWhenKnown) {
+    EmailTrustPin pin = PinAt(1001, 5);
+    pin.folder.generation = 0x3A2F11C0;
+    pin.folder.birth = 1797679520002517419;
+    ASSERT_EQ(Store().Write(pin), std::nullopt);
+    EXPECT_EQ(Store().Read(), pin);
+    EXPECT_EQ(Document()["pins"][0]["generation"], "3A2F11C0");
+    EXPECT_EQ(Document()["pins"][0]["birth"], "1797679520002517419");
+
+    // A pin of an earlier version has neither: it reads, and names no generation or birth.
+    WriteFile(R"({"version": 2, "pins": [{"machine": "VM|3d12", "owner": "1001", "device": "803", "inode": "1a2b"}]})");
+    const auto older = Store().Read();
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->folder, (EmailFolderIdentity{0x803, 0x1A2B}));
+    EXPECT_TRUE(EmailFolderIdentity({0x803, 0x1A2B, 0x3A2F11C0, 1}).CouldBe(older->folder));
+    EXPECT_FALSE(EmailFolderIdentity({0x803, 0x1A2B, 0x3A2F11C0, 1}).CouldBe(pin.folder));
+    EXPECT_FALSE(EmailFolderIdentity({0x803, 0x1A2C}).CouldBe(older->folder));
+
+    WriteFile(R"({"version": 2, "pins": [{"machine": "VM|3d12", "owner": "1001", "device": "803", "inode": "1a2b",
+                  "generation": "1FFFFFFFF"}]})");
+    EXPECT_EQ(Store().Read(), std::nullopt);  // more than 32 bits: the file does not read
+}
+
 TEST_F(EmailTrustStoreTest, ThisComputersPinAndTheNewestOthersAreKept) {
     for (int i = 0; i < 64; ++i) {
         ASSERT_EQ(Store("PC" + std::to_string(100 + i)).Write(PinAt(1001, i)), std::nullopt);

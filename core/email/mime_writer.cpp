@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/domain_name.h"
 #include "core/common/random_id.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
@@ -139,9 +140,16 @@ bool IsPlainDomain(std::string_view domain) {
     });
 }
 
+//! A valid bare address with its domain in ASCII form, the form every header and the envelope
+//! take; the part before the "@" stays as written.
 std::string CheckedAddress(std::string_view address, MailAddressException::Role role) {
     if (!RecipientResolver::IsValidAddress(address)) throw MailAddressException(role);
-    return std::string(address);
+    const std::size_t at = address.rfind('@');
+    const std::string_view domain = address.substr(at + 1);
+    if (domain.front() == '[') return std::string(address);
+    const auto ascii = common::DomainToAscii(domain);
+    if (!ascii) throw MailAddressException(role);
+    return std::string(address.substr(0, at + 1)) + *ascii;
 }
 
 //! Bytes that can travel as 7-bit text as they are: printable ASCII and tabs in lines of at most

@@ -13,8 +13,11 @@ namespace tallyvane::email {
 //! attachments. No text ever reaches a header as it came: control characters (line breaks above
 //! all) are folded into one blank, non-ASCII text is written as RFC 2047 encoded words and file
 //! names as RFC 2231 parameters, and an address goes in only when it is one valid bare address.
-//! So a firm name holding CR LF cannot add a header or a recipient. The result is 7-bit text with
-//! CR LF line ends, lines of at most 78 characters where the standards allow it.
+//! So a firm name holding CR LF cannot add a header or a recipient. An address's domain is
+//! written in its ASCII form (IDNA), in the headers and on the envelope alike. The result is 7-bit
+//! text with CR LF line ends, lines of at most 78 characters where the standards allow it; only an
+//! address with letters beyond ASCII before its "@" stays as it is, UTF-8 in the header (RFC 6532),
+//! which the transport sends only to a server that offers SMTPUTF8.
 class MimeWriter {
 public:
     //! The sender: the display name (may be empty) and address. Throws MailAddressException.

@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "core/common/system_error_text.h"
 #include "core/email/email_trust_store.h"
 #include "platform/descriptor_access.h"
 #include "platform/known_folders.h"
@@ -198,7 +199,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         full = FullPathOf(path_);
         folder = DescriptorAccess::OpenFolder(full);
     } catch (const std::system_error& error) {
-        return Refuse(purpose, Unverifiable(error.what()));
+        return Refuse(purpose, Unverifiable(common::SystemErrorText(error)));
     }
     if (folder.missing) return CheckedRead{};
     if (folder.link) {
@@ -207,7 +208,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
 
     try {
         const auto facts = DescriptorAccess::Facts(folder.fd.Get(), full);
-        const EmailFolderIdentity identity{facts.device, facts.inode};
+        const EmailFolderIdentity identity{facts.device, facts.inode, facts.generation, facts.birth};
         const AclSnapshot snapshot{.name = full.string(),
                                    .owner = facts.owner,
                                    .group = facts.group,
@@ -261,7 +262,9 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         const auto matches = [&] { return pin() && pin()->owner == facts.owner && pin()->folder == identity; };
         if (purpose == Purpose::Use && any_file && facts.owner != user_ && !IsAdminsOrSystem(facts.owner) &&
             !matches()) {
-            const bool mismatch = pin().has_value();
+            // A pin older than the generation and birth time of its folder confirms this folder as
+            // far as it knew: asked as a first question, once, and not as a change.
+            const bool mismatch = pin() && !(pin()->owner == facts.owner && identity.CouldBe(pin()->folder));
             logger_->warn("E-mail: {Folder} is owned by another account ({Owner}) {State}.", fmt::arg("Folder", shown),
                           fmt::arg("Owner", facts.owner),
                           fmt::arg("State", mismatch ? "that differs from the one this account confirmed"
@@ -286,7 +289,7 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
         if (error.code() == std::errc::no_such_file_or_directory) return CheckedRead{};
         logger_->warn("E-mail: cannot check {Folder}.\n{Error}", fmt::arg("Folder", shown),
                       fmt::arg("Error", common::DescribeException(error)));
-        return Refuse(purpose, Unverifiable(error.what()));
+        return Refuse(purpose, Unverifiable(common::SystemErrorText(error)));
     }
 }
 
@@ -323,7 +326,17 @@ std::optional<std::string> ProtectedEmailFolder::Create() const {
     } catch (const std::system_error& error) {
         logger_->warn("E-mail: cannot create {Folder}.\n{Error}", fmt::arg("Folder", shown),
                       fmt::arg("Error", common::DescribeException(error)));
-        return "Folderul pentru setările de e-mail nu a putut fi creat (" + shown + "): " + error.what();
+        std::string text = "Folderul pentru setările de e-mail nu a putut fi creat (" + shown +
+                           "): " + common::SystemErrorText(error) + ".";
+        // The machine-wide folder is the administrator's to make, with the group that shares it.
+        const fs::path machine = path_.parent_path();
+        std::error_code unknown;
+        if (!fs::exists(machine, unknown) && !unknown) {
+            text += " Folderul comun al calculatorului (" + machine.string() +
+                    ") lipsește; administratorul îl face o dată cu „sudo install -d -m 2775 -g users " +
+                    machine.string() + "”.";
+        }
+        return text;
     }
 }
 

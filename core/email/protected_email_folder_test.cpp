@@ -128,6 +128,26 @@ TEST_F(ProtectedEmailFolderTest, AMissingFolderIsAnEmptyUsableReadAndIsCreatedPr
     EXPECT_EQ(read.files.size(), 2u);
 }
 
+TEST_F(ProtectedEmailFolderTest, WithoutTheMachineWideFolderTheRefusalSaysHowToMakeIt) {
+    // An ordinary account may not make a folder in /var/lib: the administrator makes the shared one.
+    const fs::path machine = dir_ / "lipsa";
+    ProtectedEmailFolder::Options options;
+    options.path = machine / "email";
+    options.user = ::geteuid();
+    options.trust = TrustOf(::geteuid());
+    options.lookup = std::make_shared<TableLookup>();
+    options.make_parent = [](const fs::path& parent) {
+        throw fs::filesystem_error("cannot create directories", parent,
+                                   std::make_error_code(std::errc::permission_denied));
+    };
+    const ProtectedEmailFolder folder(std::move(options));
+    EXPECT_EQ(folder.EnsureForWriting(),
+              "Folderul pentru setările de e-mail nu a putut fi creat (" + (machine / "email").string() +
+                  "): acces refuzat: " + machine.string() + ". Folderul comun al calculatorului (" + machine.string() +
+                  ") lipsește; administratorul îl face o dată cu „sudo install -d -m 2775 -g users " +
+                  machine.string() + "”.");
+}
+
 TEST_F(ProtectedEmailFolderTest, ItsOwnConfigurationIsPinnedSoThatARecreatedFolderIsNoticed) {
     if (!RunsAsRoot()) GTEST_SKIP() << "giving a folder to another account needs root";
     ConfigureAs(kAna);
@@ -150,6 +170,48 @@ TEST_F(ProtectedEmailFolderTest, ItsOwnConfigurationIsPinnedSoThatARecreatedFold
               "Setările de e-mail s-au schimbat de când le-ați configurat sau acceptat: acum sunt ale contului bogdan "
               "sau folderul lor a fost creat din nou. Nu se trimite nimic până nu le confirmați din nou, în Setări › "
               "E-mail.");
+}
+
+TEST_F(ProtectedEmailFolderTest, AFolderItsOwnerMadeAgainIsAskedAboutAgain) {
+    if (!RunsAsRoot()) GTEST_SKIP() << "giving a folder to another account needs root";
+    ConfigureAs(kAna);
+    const auto bogdan = FolderFor(kBogdan);
+    const auto asked = bogdan.Open(Purpose::Use, true, {"email.json"});
+    ASSERT_TRUE(asked.trust);
+    ASSERT_EQ(bogdan.Pin(*asked.trust), std::nullopt);
+    ASSERT_TRUE(bogdan.Open(Purpose::Use, true, {"email.json"}).IsUsable());
+
+    // Ana deletes the folder and saves a configuration again: the same owner, and on ext4 the
+    // same inode number too, which the file system hands to the next folder made.
+    fs::remove_all(email_);
+    ConfigureAs(kAna);
+    const auto read = bogdan.Open(Purpose::Use, true, {"email.json"});
+    SCOPED_TRACE("before " + asked.trust->folder.ToString() +
+                 (read.trust ? ", now " + read.trust->folder.ToString() : ""));
+    ASSERT_TRUE(read.trust);
+    EXPECT_TRUE(read.trust->pin_mismatch);
+    EXPECT_EQ(read.trust->owner_name, "ana");
+    EXPECT_TRUE(read.files.empty());
+}
+
+TEST_F(ProtectedEmailFolderTest, APinOfAnEarlierVersionIsAskedAboutOnceAsAFirstQuestion) {
+    if (!RunsAsRoot()) GTEST_SKIP() << "giving a folder to another account needs root";
+    ConfigureAs(kAna);
+    const auto bogdan = FolderFor(kBogdan);
+    const auto asked = bogdan.Open(Purpose::Use, true, {"email.json"});
+    ASSERT_TRUE(asked.trust);
+    if (!asked.trust->folder.generation && !asked.trust->folder.birth) {
+        GTEST_SKIP() << "this file system keeps neither the generation nor the birth of a folder";
+    }
+    // What an earlier version pinned: the owner, the device and the inode.
+    const EmailFolderIdentity earlier{asked.trust->folder.device, asked.trust->folder.inode};
+    ASSERT_EQ(TrustOf(kBogdan)->Write(EmailTrustPin{.owner = kAna, .folder = earlier}), std::nullopt);
+
+    const auto again = bogdan.Open(Purpose::Use, true, {"email.json"});
+    ASSERT_TRUE(again.trust);
+    EXPECT_FALSE(again.trust->pin_mismatch);
+    ASSERT_EQ(bogdan.Pin(*again.trust), std::nullopt);
+    EXPECT_TRUE(bogdan.Open(Purpose::Use, true, {"email.json"}).IsUsable());
 }
 
 TEST_F(ProtectedEmailFolderTest, AnotherPersonsConfigurationIsUsedOnceConfirmedAndNeverWritten) {

@@ -7,9 +7,11 @@ namespace tallyvane::email {
 
 struct SmtpEndpoint;
 
-//! The SMTP password together with the server, port and login it was saved for. The transport
-//! sends it to that server and login alone: a settings file changed to name another server (by
-//! hand, or by another account of the computer) does not carry the password there.
+//! The SMTP password together with the server, port and login it is meant for. The transport
+//! sends it to that server and login alone. A saved password comes from the store only while the
+//! settings file names the server and port it was saved for (EmailConfigStore), so a settings
+//! file changed to name another server (by hand, or by another account of the computer) does not
+//! carry the password there.
 struct SmtpCredential {
     std::string host;  //!< the server the password was saved for
     std::int32_t port = 0;

@@ -1,5 +1,6 @@
 #include "core/email/smtp_dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -70,6 +71,7 @@ void SmtpDialogue::ClientLine(std::string_view line) {
         return;
     }
     if (known) command_ = verb;
+    if (verb == "EHLO" || verb == "HELO") smtputf8_ = false;
     awaiting_ = true;
     reply_lines_.clear();
 }
@@ -84,6 +86,13 @@ void SmtpDialogue::ServerLine(std::string_view line) {
     if (!coded) {
         garbled_ = true;
         return;
+    }
+    if (command_ == "EHLO" && line[0] == '2' && line.size() > 4) {
+        const std::string_view keyword = line.substr(4, line.find(' ', 4) - 4);
+        smtputf8_ = smtputf8_ ||
+                    (keyword.size() == 8 && std::equal(keyword.begin(), keyword.end(), "SMTPUTF8", [](char a, char b) {
+                         return std::toupper(static_cast<unsigned char>(a)) == b;
+                     }));
     }
     if (!reply_lines_.empty()) reply_lines_ += '\n';
     reply_lines_ += line.size() > 4 ? line.substr(4) : std::string_view();

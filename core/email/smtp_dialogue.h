@@ -38,6 +38,10 @@ public:
     bool Garbled() const noexcept { return garbled_; }
     //! The kind of the last command, as a refusal of it is classified.
     SmtpCommandKind LastCommandKind() const noexcept;
+    //! Whether the server's last answer to EHLO offered SMTPUTF8: addresses with letters beyond
+    //! ASCII before the "@" may go to it (RFC 6531). A reconnection keeps the answer of the
+    //! connection before until the server is greeted again.
+    bool OffersSmtpUtf8() const noexcept { return smtputf8_; }
 
 private:
     void ClientLine(std::string_view line);
@@ -51,6 +55,7 @@ private:
     bool envelope_accepted_ = false;
     bool garbled_ = false;
     bool quitting_ = false;  //!< QUIT was sent: its reply changes nothing a failure reports
+    bool smtputf8_ = false;
     int status_ = 0;
     std::string text_;
     std::string reply_lines_;  //!< the reply being read

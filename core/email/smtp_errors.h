@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/email/smtp_security.h"
 
@@ -118,6 +119,23 @@ public:
 
 private:
     Role role_;
+};
+
+//! An address with letters beyond ASCII before its "@", for a server that does not take such
+//! addresses (it offers no SMTPUTF8): nothing of the message was sent.
+class SmtpUtf8AddressException : public std::invalid_argument {
+public:
+    SmtpUtf8AddressException(std::string address, MailAddressException::Role role)
+        : std::invalid_argument("The SMTP server does not accept addresses with non-ASCII letters (no SMTPUTF8)."),
+          address_(std::move(address)),
+          role_(role) {}
+
+    const std::string& Address() const noexcept { return address_; }
+    MailAddressException::Role Which() const noexcept { return role_; }
+
+private:
+    std::string address_;
+    MailAddressException::Role role_;
 };
 
 }  // namespace tallyvane::email

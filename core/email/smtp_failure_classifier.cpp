@@ -135,6 +135,16 @@ SmtpFailure SmtpFailureClassifier::Classify(const std::exception& error) {
     if (dynamic_cast<const SmtpPasswordNotForServerException*>(&error) != nullptr) {
         return Failure("no_password", kPasswordNotForServer, false);
     }
+    if (const auto* address = dynamic_cast<const SmtpUtf8AddressException*>(&error)) {
+        const bool sender = address->Which() == MailAddressException::Role::Sender;
+        return Failure(sender ? "sender_rejected" : "recipient_rejected",
+                       std::string(sender ? "Adresa de expediere „" : "Adresa „") + address->Address() +
+                           "” are litere din afara alfabetului englez înainte de „@”, iar serverul de e-mail nu "
+                           "acceptă astfel de adrese (nu oferă SMTPUTF8), așa că mesajul nu a fost trimis. " +
+                           (sender ? "Folosiți o adresă de expediere fără diacritice."
+                                   : "Cereți clientului o adresă fără diacritice înainte de „@”."),
+                       false);
+    }
     if (const auto* address = dynamic_cast<const MailAddressException*>(&error)) {
         return address->Which() == MailAddressException::Role::Sender
                    ? Failure("sender_rejected", kSenderRejected, false)

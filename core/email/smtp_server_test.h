@@ -29,11 +29,14 @@ protected:
         password_ = "ș" + common::NewShortId() + common::NewShortId();
     }
 
-    //! A server on 127.0.0.1 with a certificate of the test authority and the test's login.
+    //! A server on 127.0.0.1 with a certificate of the test authority and the test's login;
+    //! `smtputf8`: it takes addresses with letters beyond ASCII.
     std::unique_ptr<testing::LoopbackSmtpServer> Server(
         testing::SmtpServerSecurity security = testing::SmtpServerSecurity::StartTls,
-        std::function<testing::SmtpServerAction(const testing::SmtpServerEvent&)> script = nullptr) {
+        std::function<testing::SmtpServerAction(const testing::SmtpServerEvent&)> script = nullptr,
+        bool smtputf8 = false) {
         testing::LoopbackSmtpOptions options;
+        options.smtputf8 = smtputf8;
         options.security = security;
         options.identity = authority_->IssueLoopbackServer();
         options.user_name = kUser;

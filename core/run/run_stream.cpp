@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/common/exception_message.h"
@@ -20,6 +21,7 @@
 #include "core/reports/closing/firm_activity_dashboard.h"
 #include "core/reports/closing/note_count_dashboard.h"
 #include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/i_firm_repository.h"
@@ -129,8 +131,11 @@ struct RunStream::State {
 };
 
 void RunStream::State::Start() {
-    // 1-4: the keys, the firms, and what to do when the installations could not be read.
+    // 1-4: the keys, the file names, the firms, and what to do when the installations could not be read.
     BulkRunner::ValidateReportKeys(options.report_keys, runner.registry_);
+    if (auto refusal = reports::ReportFileName::RunRefusal(options.file_name_template)) {
+        throw std::invalid_argument(*refusal);
+    }
     const repositories::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
     firms = BulkRunner::FilterFirms(listing.firms, options.firm_filter);
     if (firms.empty()) {

@@ -183,7 +183,11 @@ TEST_F(RunStreamTest, RunsThatCannotStartWriteNothing) {
         std::vector<std::string> keys;
         std::optional<std::vector<std::string>> filter;
         std::string error;
+        std::optional<std::string> file_template = std::nullopt;
     };
+    const std::string refused =
+        "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu poate "
+        "fi folosit. ";
     const Case cases[] = {
         // Unknown keys fail before the firms are listed (the missing installation would fail otherwise).
         {{{missing}}, {"rj", "nope", "X"}, std::nullopt, "Unknown report keys: nope, X. Known: rj"},
@@ -194,12 +198,26 @@ TEST_F(RunStreamTest, RunsThatCannotStartWriteNothing) {
          {"rj"},
          std::vector<std::string>{models::FirmInfo::NormalizeRoot(missing) + "|0001"},
          "Saga Firebird master database not found at '" + missing},
+        // A stored template the settings window would refuse: no file is named after a field it lacks.
+        {{RunTestbed::InstallOf(Installation())},
+         {"rj"},
+         std::nullopt,
+         refused + "Câmp necunoscut în șablon: {luna2}. Disponibile: {firma}, {cod}, {cif}, {raport}, {perioada}, "
+                   "{an}, {luna}, {detaliu}.",
+         "{firma}_{luna2}_{raport}"},
+        {{RunTestbed::InstallOf(Installation())},
+         {"rj"},
+         std::nullopt,
+         refused + "Șablonul este doar numele fișierului — nu poate conține „\\” sau „/”.",
+         "../{firma}_{raport}"},
+        {{RunTestbed::InstallOf(Installation())}, {"rj"}, std::nullopt, refused + "Șablonul nu produce", ".."},
     };
     for (const Case& c : cases) {
         auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")}, c.installs);
         TESTBED_OR_SKIP(testbed);
         RunOptions options = testbed->Options(c.keys, 1, 1);
         options.firm_filter = c.filter;
+        options.file_name_template = c.file_template;
         auto stream = testbed->Runner().Run(options, {});
         try {
             stream.Next();

@@ -1,6 +1,7 @@
 #include "core/sagaweb/gbak_header.h"
 
 #include <array>
+#include <fstream>
 #include <vector>
 
 namespace tallyvane::sagaweb {
@@ -128,6 +129,27 @@ std::int32_t GbakHeader::ReadInt(std::span<const unsigned char> data) noexcept {
 SagaWebImportException GbakHeader::NotABackup() {
     return SagaWebImportException(models::FailureReason::SnapshotRestoreFailed,
                                   "Fișierul nu este o copie de siguranță Firebird (.FBK) validă.");
+}
+
+bool GbakHeader::EndsWhole(const std::filesystem::path& backup) {
+    // gbak's record types: the last one of every backup it finishes marks the end.
+    constexpr char kEndOfBackup = 10;
+    constexpr std::streamoff kStep = 4096;
+    std::ifstream file(backup, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    std::streamoff end = file.tellg();
+    std::array<char, kStep> block{};
+    // The zeros that fill the last block may span more than one of these steps.
+    while (end > 0) {
+        const std::streamoff start = std::max<std::streamoff>(0, end - kStep);
+        file.seekg(start);
+        if (!file.read(block.data(), end - start)) return false;
+        for (std::streamoff at = end - start - 1; at >= 0; --at) {
+            if (block[static_cast<std::size_t>(at)] != 0) return block[static_cast<std::size_t>(at)] == kEndOfBackup;
+        }
+        end = start;
+    }
+    return false;
 }
 
 }  // namespace tallyvane::sagaweb

@@ -125,7 +125,7 @@ std::optional<std::string> PrivateStoreFolder::Evaluate(const platform::FolderAc
                kAsk;
     }
     if (access.owner != owner) {
-        return head + "aparține altui cont Windows (" + DescribeAccount(access.owner) +
+        return head + "aparține altui cont al calculatorului (" + DescribeAccount(access.owner) +
                "), nu contului dumneavoastră, așa că nu este folosit: " + kWhy + ". " + kAsk;
     }
     for (const auto& entry : access.entries) {

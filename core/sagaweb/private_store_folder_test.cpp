@@ -67,9 +67,10 @@ TEST(PrivateStoreFolderEvaluateTest, AcceptsOnlyTheAccountRootAndTheServer) {
 
     platform::FolderAccessList foreign = Private();
     foreign.owner = 0;
-    EXPECT_EQ(
-        PrivateStoreFolder::Evaluate(foreign, kOwner, server, kPath),
-        Head() + "aparține altui cont Windows (root), nu contului dumneavoastră, așa că nu este folosit: " + Tail());
+    EXPECT_EQ(PrivateStoreFolder::Evaluate(foreign, kOwner, server, kPath),
+              Head() +
+                  "aparține altui cont al calculatorului (root), nu contului dumneavoastră, așa că nu este folosit: " +
+                  Tail());
 
     const std::string opened =
         ", nu doar de contul dumneavoastră, de administratori și de serviciul Firebird, așa că "
@@ -141,8 +142,9 @@ TEST_F(PrivateStoreFolderTest, AFolderOfAnotherOwnerOrALinkIsRefused) {
     ASSERT_EQ(::chown(Folder().c_str(), server_, static_cast<gid_t>(-1)), 0);
     const auto foreign = Verify();
     ASSERT_TRUE(foreign);
-    EXPECT_NE(foreign->find("aparține altui cont Windows (" + PrivateStoreFolder::DescribeAccount(server_) + ")"),
-              std::string::npos);
+    EXPECT_NE(
+        foreign->find("aparține altui cont al calculatorului (" + PrivateStoreFolder::DescribeAccount(server_) + ")"),
+        std::string::npos);
 
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(dir_ / "elsewhere");

@@ -274,14 +274,14 @@ void SagaWebArchive::Extract(const std::filesystem::path& path, const std::files
         if (got == 0) break;
         copied += static_cast<std::int64_t>(got);
         if (copied > declared) {
-            throw ZipFormatException("the backup holds more than the " + std::to_string(declared) +
-                                     " bytes the archive declares for it");
+            throw ZipFormatException("copia are mai mult decât cei " + std::to_string(declared) +
+                                     " octeți pe care arhiva îi declară pentru ea");
         }
         WriteAll(target.Get(), buffer.data(), got, destination);
     }
     if (copied != declared) {
-        throw ZipFormatException("the backup ends after " + std::to_string(copied) + " of the " +
-                                 std::to_string(declared) + " bytes the archive declares for it");
+        throw ZipFormatException("copia se termină după " + std::to_string(copied) + " din cei " +
+                                 std::to_string(declared) + " octeți pe care arhiva îi declară pentru ea");
     }
 }
 

@@ -19,10 +19,11 @@ void ServerPath::EnsureUsable(const std::filesystem::path& folder) {
     throw SagaWebImportException(
         models::FailureReason::SnapshotRestoreFailed,
         "Copia nu poate fi restaurată în folderul copiilor Saga Web (" + full +
-            "): calea conține litere cu diacritice (de obicei din numele utilizatorului Windows), pe care serverul "
-            "Firebird al Saga nu le acceptă într-o cale. Vă rugăm să ne scrieți la " +
+            "): calea conține litere cu diacritice, pe care serverul Firebird nu le acceptă într-o cale. Vă rugăm "
+            "să ne scrieți la " +
             std::string(kSupportEmail) +
-            "; până atunci, importul funcționează dintr-un cont Windows al cărui nume nu are diacritice.");
+            "; până atunci, importul funcționează cu folderul obișnuit al copiilor, /var/lib/tallyvane/SagaWeb, sau "
+            "cu un alt folder a cărui cale nu are diacritice.");
 }
 
 }  // namespace tallyvane::sagaweb

@@ -22,7 +22,10 @@ struct SnapshotRecord {
     std::string product = "C";  //!< "C" (double entry) or "PS" (single entry): the slot's product folder
     std::string code;           //!< the copy's code within its product, zero-padded to four digits: the slot folder
     std::string cui;            //!< the firm's fiscal code, normalised (SnapshotStore::NormalizeCui)
-    std::string name;           //!< the name shown for the firm
+    //! The fiscal code as the firm's books write it ("RO13311416"), which its reports print; none for
+    //! a copy imported before it was kept (the normalised code stands in)
+    std::optional<std::string> fiscal_code;
+    std::string name;                            //!< the name shown for the firm
     std::string name_source = "cui";             //!< "du" (the backup's DU), "typed" (renamed), "cui" (none known)
     std::optional<std::string> registry_number;  //!< the firm's trade-registry number
     LocalClock::Time taken_at = LocalClock::kMinimum;          //!< when the backup was made, as its header says

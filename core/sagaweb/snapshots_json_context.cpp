@@ -96,6 +96,10 @@ void WriteRecordTo(JsonWriter& writer, const SnapshotRecord& record) {
     writer.String(record.code);
     writer.Name("Cui");
     writer.String(record.cui);
+    if (record.fiscal_code) {
+        writer.Name("FiscalCode");
+        writer.String(*record.fiscal_code);
+    }
     writer.Name("Name");
     writer.String(record.name);
     writer.Name("NameSource");
@@ -132,6 +136,8 @@ SnapshotRecord ReadRecordFrom(const Json& object) {
             record.code = Text(value, name).value_or("");
         } else if (name == "Cui") {
             record.cui = Text(value, name).value_or("");
+        } else if (name == "FiscalCode") {
+            record.fiscal_code = Text(value, name);
         } else if (name == "Name") {
             record.name = Text(value, name).value_or("");
         } else if (name == "NameSource") {

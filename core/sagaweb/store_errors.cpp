@@ -1,9 +1,8 @@
 #include "core/sagaweb/store_errors.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <ios>
 #include <system_error>
+
+#include "core/common/system_error_text.h"
 
 namespace tallyvane::sagaweb {
 
@@ -37,19 +36,6 @@ bool StoreErrors::IsNotFound(const std::exception& error) noexcept {
            (system->code() == std::errc::no_such_file_or_directory || system->code() == std::errc::not_a_directory);
 }
 
-std::string StoreErrors::Message(const std::exception& error) {
-    if (const auto* file_system = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
-        std::string text = file_system->code().message();
-        for (const auto* path : {&file_system->path1(), &file_system->path2()}) {
-            if (!path->empty()) text += (text.find(": ") == std::string::npos ? ": " : ", ") + path->string();
-        }
-        return text;
-    }
-    if (const auto* system = dynamic_cast<const std::system_error*>(&error);
-        system != nullptr && dynamic_cast<const std::ios_base::failure*>(&error) == nullptr) {
-        return system->code().message();
-    }
-    return error.what();
-}
+std::string StoreErrors::Message(const std::exception& error) { return common::SystemErrorText(error); }
 
 }  // namespace tallyvane::sagaweb

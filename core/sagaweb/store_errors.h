@@ -46,8 +46,9 @@ public:
     //! A file that is not there (ENOENT, ENOTDIR).
     static bool IsNotFound(const std::exception& error) noexcept;
 
-    //! The error's text for a user: for a file-system error its reason and the
-    //! paths concerned ("Permission denied: /x/y"); otherwise its message.
+    //! The error's text for a user, to go inside a sentence: for a system error
+    //! its reason in Romanian and the paths concerned ("acces refuzat: /x/y");
+    //! otherwise its message without a closing full stop.
     static std::string Message(const std::exception& error);
 };
 

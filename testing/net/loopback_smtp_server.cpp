@@ -304,6 +304,7 @@ void LoopbackSmtpServer::Converse(Connection& connection) {
             std::string reply = "250-loopback.test\r\n250-8BITMIME\r\n";
             if (options_.security == SmtpServerSecurity::StartTls && !encrypted) reply += "250-STARTTLS\r\n";
             if (!options_.user_name.empty() && encrypted) reply += "250-AUTH PLAIN LOGIN\r\n";
+            if (options_.smtputf8) reply += "250-SMTPUTF8\r\n";
             connection.Write(reply + "250 HELP");
         } else if (verb == "STARTTLS" && options_.security == SmtpServerSecurity::StartTls && !encrypted) {
             connection.Write("220 2.0.0 Ready to start TLS");

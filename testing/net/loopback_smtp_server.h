@@ -64,6 +64,8 @@ struct LoopbackSmtpOptions {
     //! login alone; an empty user name offers no AUTH.
     std::string user_name;
     std::string password;
+    //! Whether EHLO offers SMTPUTF8 (addresses with letters beyond ASCII before the "@").
+    bool smtputf8 = false;
     //! Decides each answer; none: the server behaves.
     std::function<SmtpServerAction(const SmtpServerEvent&)> script;
 };

@@ -42,6 +42,40 @@ struct RawServer {
     }
 };
 
+namespace raw_detail {
+
+//! Attaches `database` as RawQuery takes it; the parameter block is let go on every path.
+inline Firebird::IAttachment* Attach(Firebird::IUtil* util, Firebird::IProvider* provider,
+                                     Firebird::ThrowStatusWrapper& status, const std::string& database,
+                                     const std::optional<RawLogin>& login) {
+    using namespace Firebird;
+    IXpbBuilder* dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    try {
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&status, isc_dpb_user_name, login ? login->user.c_str() : "SYSDBA");
+        if (login) dpb->insertString(&status, isc_dpb_password, login->password.c_str());
+        IAttachment* attachment =
+            provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        dpb->dispose();
+        return attachment;
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
+}
+
+//! The engine's message of `error` as a std::runtime_error, the provider and the status let go.
+[[noreturn]] inline void Rethrow(Firebird::IUtil* util, const Firebird::FbException& error,
+                                 Firebird::IProvider* provider, Firebird::ThrowStatusWrapper& status) {
+    char message[2048];
+    util->formatStatus(message, sizeof message, error.getStatus());
+    provider->release();
+    status.dispose();
+    throw std::runtime_error(message);
+}
+
+}  // namespace raw_detail
+
 //! Runs one statement and returns its rows. `database` is a file (embedded
 //! engine, as SYSDBA) or "host/port:file" with a login. Throws
 //! std::runtime_error with the engine's message.
@@ -56,15 +90,9 @@ inline std::vector<RawRow> RawQuery(const std::string& database, const std::stri
     ITransaction* transaction = nullptr;
     IStatement* statement = nullptr;
     IResultSet* cursor = nullptr;
-    IXpbBuilder* dpb = nullptr;
     std::vector<RawRow> rows;
     try {
-        dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertString(&status, isc_dpb_user_name, login ? login->user.c_str() : "SYSDBA");
-        if (login) dpb->insertString(&status, isc_dpb_password, login->password.c_str());
-        attachment =
-            provider->attachDatabase(&status, database.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        attachment = raw_detail::Attach(util, provider, status, database, login);
         transaction = attachment->startTransaction(&status, 0, nullptr);
         statement = attachment->prepare(&status, transaction, 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* described = statement->getOutputMetadata(&status);
@@ -105,22 +133,47 @@ inline std::vector<RawRow> RawQuery(const std::string& database, const std::stri
         transaction = nullptr;
         attachment->detach(&status);
         attachment = nullptr;
-        dpb->dispose();
     } catch (const FbException& error) {
-        char message[2048];
-        util->formatStatus(message, sizeof message, error.getStatus());
         if (cursor) cursor->release();
         if (statement) statement->release();
         if (transaction) transaction->release();
         if (attachment) attachment->release();
-        if (dpb) dpb->dispose();
-        provider->release();
-        status.dispose();
-        throw std::runtime_error(message);
+        raw_detail::Rethrow(util, error, provider, status);
     }
     provider->release();
     status.dispose();
     return rows;
+}
+
+//! Runs each statement in a transaction of its own and commits it, on one
+//! attachment: `database` as RawQuery takes it. Throws std::runtime_error
+//! with the engine's message.
+inline void RawExecute(const std::string& database, const std::vector<std::string>& statements,
+                       const std::optional<RawLogin>& login = std::nullopt) {
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    IProvider* provider = master->getDispatcher();
+    ThrowStatusWrapper status(master->getStatus());
+    IAttachment* attachment = nullptr;
+    ITransaction* transaction = nullptr;
+    try {
+        attachment = raw_detail::Attach(util, provider, status, database, login);
+        for (const std::string& sql : statements) {
+            transaction = attachment->startTransaction(&status, 0, nullptr);
+            attachment->execute(&status, transaction, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+            transaction->commit(&status);
+            transaction = nullptr;
+        }
+        attachment->detach(&status);
+        attachment = nullptr;
+    } catch (const FbException& error) {
+        if (transaction) transaction->release();
+        if (attachment) attachment->release();
+        raw_detail::Rethrow(util, error, provider, status);
+    }
+    provider->release();
+    status.dispose();
 }
 
 //! A padded CHAR value without its trailing blanks.

@@ -37,47 +37,11 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
-//! Runs statements through the test server in one transaction and commits it.
+//! Runs statements through the test server, each committed before the next (DDL before the rows
+//! that use it).
 void Execute(const std::string& database, const std::vector<std::string>& statements) {
-    using namespace Firebird;
     const RawServer server = Server();
-    IMaster* master = fb_get_master_interface();
-    IUtil* util = master->getUtilInterface();
-    IProvider* provider = master->getDispatcher();
-    ThrowStatusWrapper status(master->getStatus());
-    IXpbBuilder* dpb = nullptr;
-    IAttachment* attachment = nullptr;
-    ITransaction* transaction = nullptr;
-    try {
-        dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertString(&status, isc_dpb_user_name, server.login.user.c_str());
-        dpb->insertString(&status, isc_dpb_password, server.login.password.c_str());
-        const std::string target = server.prefix + database;
-        attachment =
-            provider->attachDatabase(&status, target.c_str(), dpb->getBufferLength(&status), dpb->getBuffer(&status));
-        for (const auto& statement : statements) {
-            // DDL is committed before the rows that use it.
-            transaction = attachment->startTransaction(&status, 0, nullptr);
-            attachment->execute(&status, transaction, 0, statement.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
-            transaction->commit(&status);
-            transaction = nullptr;
-        }
-        attachment->detach(&status);
-        attachment = nullptr;
-        dpb->dispose();
-    } catch (const FbException& error) {
-        char message[2048];
-        util->formatStatus(message, sizeof message, error.getStatus());
-        if (transaction) transaction->release();
-        if (attachment) attachment->release();
-        if (dpb) dpb->dispose();
-        provider->release();
-        status.dispose();
-        throw std::runtime_error(message);
-    }
-    provider->release();
-    status.dispose();
+    RawExecute(server.prefix + database, statements, server.login);
 }
 
 //! Runs gbak with the server's login in its environment, never on its command line.

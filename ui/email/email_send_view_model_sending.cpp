@@ -121,10 +121,17 @@ void EmailSendViewModel::Send() {
     email::SendAccess access = context_.store->OpenForSending();
     if (access.problem) return SetSummaryText(*access.problem);
     if (!access.password && !common::IsBlank(settings_.user_name)) {
-        return SetSummaryText(access.secret_state == email::SmtpSecretState::Unreadable
-                                  ? "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou "
-                                    "în Setări › E-mail."
-                                  : "Nu există o parolă salvată. Introduceți-o în Setări › E-mail.");
+        switch (access.secret_state) {
+            case email::SmtpSecretState::Unreadable:
+                return SetSummaryText(
+                    "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou în Setări › "
+                    "E-mail.");
+            case email::SmtpSecretState::OtherServer:
+                return SetSummaryText(
+                    "Parola salvată nu a fost introdusă pentru serverul și portul de acum. Introduceți-o din nou în "
+                    "Setări › E-mail.");
+            default: return SetSummaryText("Nu există o parolă salvată. Introduceți-o în Setări › E-mail.");
+        }
     }
     email::SmtpCredential credential =
         email::SmtpCredential::For(email::SmtpEndpoint::From(settings_), access.password.value_or(""));

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/dialogs/window_extensions.h"
 #include "app/theme/theme.h"
 #include "app/theme/theme_brushes.h"
@@ -36,17 +37,10 @@ QString Border() { return Css("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
 QString WarningBg() { return Css("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)); }
 QString WarningFg() { return Css("WarningFgBrush", QColor(0x66, 0x3C, 0x00)); }
 
+//! A label of the window's body (`size` 0) or of `size` pixels, as in every window.
 QLabel* Text(const QString& text, const QString& colour = {}, int weight = QFont::Normal, int size = 0,
              bool wrap = true) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(wrap);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    if (size > 0) font.setPixelSize(size * 4 / 3);
-    label->setFont(font);
-    if (!colour.isEmpty()) label->setStyleSheet(QString("color: %1;").arg(colour));
-    return label;
+    return app::WidgetTexts::Label(text, size, weight, colour, wrap);
 }
 
 //! A rounded box: a warning banner, or a card with a border.
@@ -224,7 +218,7 @@ void EmailSendWindow::RebuildReportChoice() {
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        auto* check = new QCheckBox(Q(report->Label()));
+        auto* check = new QCheckBox(app::WidgetTexts::Literal(Q(report->Label())));
         check->setChecked(report->IsChecked());
         connect(check, &QCheckBox::toggled, report, [report](bool on) { report->SetIsChecked(on); });
         connect(report, &EmailReportChoiceViewModel::PropertyChanged, check,
@@ -329,7 +323,7 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     for (EmailAttachmentRowViewModel* attachment : row.Attachments()) {
         auto* line = new QHBoxLayout();
         line->setSpacing(8);
-        auto* include = new QCheckBox(Q(attachment->FileName()));
+        auto* include = new QCheckBox(app::WidgetTexts::Literal(Q(attachment->FileName())));
         include->setChecked(attachment->IsIncluded());
         connect(include, &QCheckBox::toggled, attachment, [attachment](bool on) { attachment->SetIsIncluded(on); });
         connect(attachment, &EmailAttachmentRowViewModel::PropertyChanged, include,

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "testing/ui/test_application.h"
@@ -31,6 +34,11 @@ QPushButton* Button(QWidget& window, const QString& text) {
         if (button->text() == text) return button;
     }
     return nullptr;
+}
+
+//! The text a widget shows (and a screen reader reads), shortcut marks taken out as Qt draws them.
+std::string Shown(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
 }
 
 class EmailSendWindowTest : public EmailSendTest {
@@ -134,6 +142,46 @@ TEST_F(EmailSendWindowTest, NotConfiguredAndNoReportChosenShowBothAndNoFirm) {
     EXPECT_FALSE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
     EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
     RunUntil([&] { return !vm.IsLoadingSuggestions(); });
+}
+
+TEST_F(EmailSendWindowTest, AFileNameWithAnAmpersandShowsItOnItsTick) {
+    auto server = Server();
+    Configure(ConfiguredFor(*server));
+    EmailSendContext context = Context();
+    // Alfa's report, under the name a firm like "Bălan & Fiii SRL" gets.
+    const std::string name = "Bălan & Fiii SRL_Balanta_01.03.2025 - 31.03.2025.pdf";
+    auto& files = context.results[0].files;
+    const std::filesystem::path renamed = std::filesystem::path(files[0]).parent_path() / name;
+    std::filesystem::rename(files[0], renamed);
+    files[0] = renamed.string();
+    EmailSendViewModel vm(std::move(context));
+    EmailSendWindow window(vm);
+    window.show();
+    vm.EnsureTrust();
+    vm.LoadSuggestions();
+    ASSERT_TRUE(RunUntil([&] { return !vm.IsLoadingSuggestions(); }));
+    testing::ProcessEvents();
+
+    std::vector<std::string> ticks;
+    for (QCheckBox* tick : Cards(window)[0]->findChildren<QCheckBox*>()) ticks.push_back(Shown(tick));
+    EXPECT_NE(std::find(ticks.begin(), ticks.end(), name), ticks.end()) << ::testing::PrintToString(ticks);
+    window.close();
+}
+
+TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
+    auto server = Server();
+    Configure(ConfiguredFor(*server));
+    EmailSendViewModel vm(Context());
+    EmailSendWindow window(vm);
+    window.show();
+    testing::ProcessEvents();
+    QWidget* card = Cards(window).at(0);
+    const QFontInfo body(card->findChild<QLabel*>("RecipientText")->font());
+    const QFontInfo status(card->findChild<QLabel*>("StatusLine")->font());
+    EXPECT_EQ(body.pixelSize(), QFontInfo(window.font()).pixelSize());
+    EXPECT_EQ(status.pixelSize(), 12);
+    EXPECT_LT(status.pixelSize(), body.pixelSize());
+    window.close();
 }
 
 }  // namespace

@@ -537,6 +537,8 @@ std::string EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState state)
             return "Parolă salvată criptat pe acest calculator. Lăsați câmpul gol ca să o păstrați.";
         case email::SmtpSecretState::Unreadable:
             return "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou.";
+        case email::SmtpSecretState::OtherServer:
+            return "Parola salvată nu a fost introdusă pentru serverul și portul de acum. Introduceți-o din nou.";
         default: return "Nicio parolă salvată.";
     }
 }

@@ -26,8 +26,10 @@
 #include <memory>
 
 #include "app/dialogs/elided_label.h"
+#include "app/dialogs/field_wheel_guard.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/host/app_host.h"
 #include "app/host/app_version.h"
 #include "app/theme/theme.h"
@@ -143,7 +145,8 @@ private:
             .width();
     }
     void Elide() {
-        const QString shown = fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding());
+        const QString shown =
+            app::WidgetTexts::Literal(fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding()));
         if (shown != text()) setText(shown);
     }
 
@@ -343,6 +346,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
 
 MainWindow::MainWindow(const std::function<MainWindowServices(app::IMessageBoxes*)>& make_services, QWidget* parent)
     : QMainWindow(parent), message_boxes_(std::make_unique<app::QtMessageBoxes>()) {
+    app::FieldWheelGuard::Install();
     MainWindowServices services = make_services(message_boxes_.get());
     if (services.message_boxes == nullptr) services.message_boxes = message_boxes_.get();
     view_model_ = new MainWindowViewModel(std::move(services), this);
@@ -475,7 +479,7 @@ QWidget* MainWindow::BuildBanners() {
     update_layout->addWidget(update_link, 1);
     app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
     Bind(banners, {"UpdateBannerText"},
-         [update_link, &banners] { update_link->setText(Q(banners.UpdateBannerText())); });
+         [update_link, &banners] { update_link->setText(app::WidgetTexts::Literal(Q(banners.UpdateBannerText()))); });
     AddBanner(stack, update, "IsUpdateBannerVisible", [&banners] { return banners.IsUpdateBannerVisible(); });
 
     // The telemetry notice, until the user has read it once.

@@ -326,6 +326,10 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
     vm->Run().SetOutputFolder("  ");
     vm->Run().RunCommand()->Execute();
     vm->Run().SetOutputFolder("/srv/rapoarte");
+    // A stored template with a field the names do not know, as a hand-edited settings file may hold.
+    vm->Run().SetFileNameTemplate("{firma}_{luna2}_{raport}");
+    vm->Run().RunCommand()->Execute();
+    vm->Run().SetFileNameTemplate(std::nullopt);
     vm->Period().SetSelectedYear(2023);
     vm->Period().SetSelectedEndPeriod(2025y / January / 1);  // March 2023 to January 2025: 23 months
     vm->Period().SetSelectedMonthIndex(1);                   // February 2023: 24 months
@@ -340,6 +344,9 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
                          "Alegeți cel puțin un raport.",
                          "Alegeți cel puțin o firmă.",
                          "Folderul de destinație nu este setat (configurați din Setări).",
+                         "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu poate fi "
+                         "folosit. Câmp necunoscut în șablon: {luna2}. Disponibile: {firma}, {cod}, {cif}, {raport}, "
+                         "{perioada}, {an}, {luna}, {detaliu}.",
                          "Perioada selectată acoperă 36 luni, peste limita de 24. Restrângeți intervalul.",
                          "Perioada de sfârșit este înaintea celei de început. Alegeți o perioadă de sfârșit egală "
                          "sau ulterioară celei de început.",

@@ -24,6 +24,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/output/files/output_destination.h"
+#include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/eta_formatter.h"
 #include "core/run/expected_run.h"
@@ -240,6 +241,7 @@ void RunViewModel::Run() {
     if (report_keys.empty()) return warn("Alegeți cel puțin un raport.");
     if (firms.empty()) return warn("Alegeți cel puțin o firmă.");
     if (common::IsBlank(output_folder_)) return warn("Folderul de destinație nu este setat (configurați din Setări).");
+    if (auto refusal = reports::ReportFileName::RunRefusal(file_name_template_)) return warn(*refusal);
 
     // The choices are kept before the period is checked, so a refused period still keeps them.
     if (services_->user_config) services_->user_config->UpdateRunPreferences(report_keys, firm_concurrency_);

@@ -24,6 +24,7 @@
 #include "app/dialogs/elided_label.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/theme/theme.h"
 #include "app/theme/theme_brushes.h"
 #include "app/viewmodel/command.h"
@@ -299,7 +300,7 @@ void SagaWebImportWindow::RebuildCandidates() {
         auto* lines = new QVBoxLayout(item);
         lines->setContentsMargins(0, 2, 0, 4);
         lines->setSpacing(0);
-        auto* check = new QCheckBox(Q(row->FileName()));
+        auto* check = new QCheckBox(app::WidgetTexts::Literal(Q(row->FileName())));
         check->setObjectName("CandidateCheck");
         check->setChecked(row->IsSelected());
         connect(check, &QCheckBox::toggled, row, [row](bool on) { row->SetIsSelected(on); });

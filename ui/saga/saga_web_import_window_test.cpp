@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "testing/ui/test_application.h"
 
@@ -122,6 +125,16 @@ protected:
     testing::ScriptedMessageBoxes messages_;
     EndlessImports imports_;
 };
+
+TEST_F(SagaWebImportWindowTest, ADownloadNamedWithAnAmpersandShowsItOnItsTick) {
+    const std::string name = "Bălan & Fiii SRL_2025-03-05.zip";
+    std::ofstream(dir_ / "BALAN_1_FB3.FBK") << "x";
+    testing::SagaWebBackup::Zip(dir_ / "downloads" / name, {{"BALAN_1_FB3.FBK", dir_ / "BALAN_1_FB3.FBK"}});
+    auto window = Open();
+    ASSERT_TRUE(RunUntil([&] { return window->findChild<QCheckBox*>("CandidateCheck") != nullptr; }));
+    auto* tick = window->findChild<QCheckBox*>("CandidateCheck");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tick)->text(QAccessible::Name).toStdString(), name);
+}
 
 TEST_F(SagaWebImportWindowTest, AnEmptyFolderAndStoreShowOnlyWhatCanBeDone) {
     auto window = Open();

@@ -27,8 +27,11 @@ FileNameTemplateEditorViewModel::FileNameTemplateEditorViewModel(const std::opti
                             FileNameTagPalette::Foreground(name), false});
     }
     Rebuild(loaded_);
-    // A stored template that cannot be used is shown as the tags make it, and saved that way.
-    edited_ = ReportFileName::Validate(loaded_).has_value();
+    // A stored template that cannot be used is shown as the tags make it, saved that way, and said so.
+    if (auto refusal = ReportFileName::Validate(loaded_)) {
+        stored_refusal_ = "Șablonul salvat „" + loaded_ + "” nu poate fi folosit. " + *refusal;
+        edited_ = true;
+    }
     Refresh();
 }
 
@@ -92,7 +95,11 @@ void FileNameTemplateEditorViewModel::Rebuild(const std::string& file_template) 
     tags_.clear();
     const auto parsed = FileNameTemplateEditor::Parse(file_template);
     SetSeparator(parsed.separator);
-    for (const auto& segment : parsed.segments) tags_.push_back(Create(segment.is_token, segment.value));
+    for (const auto& segment : parsed.segments) {
+        // Text a file name cannot hold at all (a lone "/") would make a tag with nothing on it.
+        if (!segment.is_token && FileNameTagViewModel::Sanitize(segment.value).empty()) continue;
+        tags_.push_back(Create(segment.is_token, segment.value));
+    }
     rebuilding_ = false;
     emit TagsChanged();
 }

@@ -60,6 +60,9 @@ public:
 
     //! The template to save: as stored until edited, then composed from the tags.
     std::string Template() const;
+    //! Why the stored template cannot be used (its refusal, as saving would give it), or empty: the
+    //! tags then show what of it can be kept, and saving replaces it.
+    const std::string& StoredRefusal() const { return stored_refusal_; }
     //! The example's extension; blank gives "pdf".
     void SetExtension(std::string_view extension);
     //! Appends a token tag unless the token is there already.
@@ -85,6 +88,7 @@ private:
     void Refresh();
 
     std::string loaded_;
+    std::string stored_refusal_;
     std::chrono::year_month_day from_;
     std::chrono::year_month_day to_;
     std::vector<FileNameTagViewModel*> tags_;

@@ -47,6 +47,35 @@ TEST(FileNameTemplateEditorViewModelTest, AStoredTemplateIsKeptAsWrittenUntilThe
     EXPECT_EQ(broken->Template(), "{firma}_ab_{xyz}");
     EXPECT_EQ(broken->Tags()[2]->Background(), "#ECEEF0");
     EXPECT_EQ(FileNameTagViewModel::Sanitize("a:b{1}"), "ab1");
+    EXPECT_TRUE(blank->StoredRefusal().empty());
+    EXPECT_TRUE(spaced->StoredRefusal().empty());
+}
+
+TEST(FileNameTemplateEditorViewModelTest, AStoredTemplateThatCannotBeUsedIsSaidSoAndLeavesNoEmptyTag) {
+    const std::string slash =
+        "Șablonul este doar numele fișierului — nu poate conține „\\” sau „/”. Structura de "
+        "foldere (Firmă \\ an \\ perioadă) rămâne neschimbată.";
+    struct Case {
+        std::string stored;
+        std::vector<std::string> tags;
+        std::string saved;
+        std::string refusal;
+    };
+    const std::vector<Case> cases{
+        {"../{firma}_{raport}", {"firma", "raport"}, "{firma}_{raport}", slash},
+        {"{firma}/{raport}", {"firma", "raport"}, "{firma}_{raport}", slash},
+        {"{firma}_{luna2}",
+         {"firma", "luna2"},
+         "{firma}_{luna2}",
+         "Câmp necunoscut în șablon: {luna2}. Disponibile: {firma}, {cod}, {cif}, {raport}, {perioada}, {an}, "
+         "{luna}, {detaliu}."},
+    };
+    for (const Case& c : cases) {
+        auto editor = Editor(c.stored);
+        EXPECT_EQ(Captions(*editor), c.tags) << c.stored;
+        EXPECT_EQ(editor->Template(), c.saved) << c.stored;
+        EXPECT_EQ(editor->StoredRefusal(), "Șablonul salvat „" + c.stored + "” nu poate fi folosit. " + c.refusal);
+    }
 }
 
 TEST(FileNameTemplateEditorViewModelTest, RemovingMovingResettingAndTheExample) {

@@ -8,6 +8,7 @@
 
 #include "app/dialogs/elided_label.h"
 #include "app/dialogs/view_binding.h"
+#include "app/dialogs/widget_texts.h"
 #include "app/theme/theme_brushes.h"
 
 namespace tallyvane::ui {
@@ -18,16 +19,7 @@ QString SettingsWidgets::Colour(std::string_view key, QColor fallback) {
 
 QLabel* SettingsWidgets::Text(const QString& text, int pixels, int weight, const QString& colour, bool wrap,
                               bool italic) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    QFont font = label->font();
-    if (pixels > 0) font.setPixelSize(pixels);
-    if (weight > 0) font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setItalic(italic);
-    label->setFont(font);
-    if (!colour.isEmpty()) label->setStyleSheet(QString("color: %1;").arg(colour));
-    return label;
+    return app::WidgetTexts::Label(text, pixels, weight, colour, wrap, italic);
 }
 
 QLabel* SettingsWidgets::Elided(const QString& text, int pixels, const QString& colour) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/dialogs/widget_texts.h"
 #include "ui/email/email_recipient_row_view_model.h"
 #include "ui/email/email_report_choice_view_model.h"
 #include "ui/email/email_settings_view_model.h"
@@ -62,8 +63,8 @@ QWidget* ReportRow(EmailReportChoiceViewModel* report) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     auto* box = W::BindCheck(
-        new QCheckBox(W::Q(report->Label())), report, "IsChecked", [report] { return report->IsChecked(); },
-        [report](bool on) { report->SetIsChecked(on); });
+        new QCheckBox(app::WidgetTexts::Literal(W::Q(report->Label()))), report, "IsChecked",
+        [report] { return report->IsChecked(); }, [report](bool on) { report->SetIsChecked(on); });
     row->addWidget(box);
     if (report->HasPersonalData()) {
         QLabel* badge = W::Text(W::Q(report->PersonalDataNote().value_or("")), 11);
@@ -120,7 +121,7 @@ QWidget* SettingsWindow::BuildEmailTab() {
     trust->setObjectName("TrustButton");
     W::BindCommand(trust, vm->TrustCommand());
     const auto show_trust = [vm, trust] {
-        trust->setText(W::Q(vm->TrustButtonText()));
+        trust->setText(app::WidgetTexts::Literal(W::Q(vm->TrustButtonText())));
         W::Show(trust, vm->CanTrust());
     };
     show_trust();

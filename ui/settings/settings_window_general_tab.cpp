@@ -455,6 +455,11 @@ QWidget* SettingsWindow::BuildFileNameSection() {
     stack->addWidget(tag_host_, 0, 0);
     stack->addWidget(none, 0, 0, Qt::AlignVCenter);
     section->addWidget(surface);
+    if (!editor->StoredRefusal().empty()) {
+        QLabel* refusal = W::WarningText(W::Q(editor->StoredRefusal()));
+        refusal->setObjectName("StoredTemplateRefusal");
+        section->addWidget(refusal);
+    }
     ArrangeTags();
     QObject::connect(editor, &FileNameTemplateEditorViewModel::TagsChanged, tag_host_, [this] { ArrangeTags(); });
 

@@ -5,16 +5,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/settings/user_config.h"
@@ -117,6 +122,21 @@ protected:
         for (auto* tag : window.ViewModel().FileName().Tags()) order.push_back(tag->Token().value_or(tag->Text()));
         return order;
     }
+    //! The tags' labels as their chips stand in the tag area, row by row, left to right.
+    static std::vector<std::string> ChipOrder(QWidget& window) {
+        std::vector<std::pair<QPoint, std::string>> chips;
+        for (auto* chip : Named(window, "FileNameTagHost")->findChildren<QFrame*>("Tag", Qt::FindDirectChildrenOnly)) {
+            if (chip->isHidden()) continue;
+            const auto texts = chip->findChildren<QLabel*>();
+            chips.emplace_back(chip->pos(), texts.size() < 2 ? std::string() : texts[1]->text().toStdString());
+        }
+        std::sort(chips.begin(), chips.end(), [](const auto& a, const auto& b) {
+            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        std::vector<std::string> order;
+        for (const auto& chip : chips) order.push_back(chip.second);
+        return order;
+    }
     //! A pointer event of the left button at `at`, in `target`'s coordinates.
     static void Pointer(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         const QPointF global = target->mapToGlobal(QPointF(at));
@@ -216,12 +236,22 @@ TEST_F(SettingsWindowTest, TagsAreRemovedByTheirCrossAndDraggedIntoOrder) {
     Pointer(host, QEvent::MouseMove, QPoint(next.left() + 2, next.center().y()), Qt::LeftButton);
     EXPECT_EQ(tag->Opacity(), 0.55);
     EXPECT_EQ(TagOrder(*window), (std::vector<std::string>{"firma", "raport", "perioada"}));
-    // Past its middle: the two change places at once.
+    // Past its middle: the two change places at once, their chips too, before anything else runs.
     Pointer(host, QEvent::MouseMove, QPoint(next.center().x() + 4, next.center().y()), Qt::LeftButton);
     EXPECT_EQ(TagOrder(*window), (std::vector<std::string>{"raport", "firma", "perioada"}));
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Raport", "Firmă", "Perioadă"}));
+    // On along the row past the third tag's middle: measured on the chips' new places, it moves on.
+    const QRect third = Chip(*window, QString::fromUtf8("Perioadă"))->geometry();
+    Pointer(host, QEvent::MouseMove, QPoint(third.center().x() + 4, third.center().y()), Qt::LeftButton);
+    EXPECT_EQ(TagOrder(*window), (std::vector<std::string>{"raport", "perioada", "firma"}));
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Raport", "Perioadă", "Firmă"}));
+    // Back left of the middle of the tag now second: it returns to the middle.
+    const QRect second = Chip(*window, QString::fromUtf8("Perioadă"))->geometry();
+    Pointer(host, QEvent::MouseMove, QPoint(second.center().x() - 4, second.center().y()), Qt::LeftButton);
     Pointer(host, QEvent::MouseButtonRelease, QPoint(next.center().x() + 4, next.center().y()), Qt::NoButton);
     EXPECT_EQ(tag->Opacity(), 1.0);
     EXPECT_EQ(window->ViewModel().FileName().Template(), "{raport}_{firma}_{perioada}");
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Raport", "Firmă", "Perioadă"}));
 
     // The cross removes its own tag.
     QPushButton* cross = nullptr;
@@ -234,6 +264,64 @@ TEST_F(SettingsWindowTest, TagsAreRemovedByTheirCrossAndDraggedIntoOrder) {
     testing::ProcessEvents();
     EXPECT_EQ(TagOrder(*window), (std::vector<std::string>{"firma", "perioada"}));
     EXPECT_EQ(Chip(*window, "Raport"), nullptr);
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Firmă", "Perioadă"}));
+
+    // What the chips show is what is saved.
+    ButtonIn(*window, QString::fromUtf8("Salvează"))->click();
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
+    EXPECT_EQ(app::UserConfig(app::UserConfig::Paths{std::nullopt, dir_ / "appsettings.json"}).ReadFileNameTemplate(),
+              "{firma}_{perioada}");
+}
+
+TEST_F(SettingsWindowTest, AStoredTemplateThatCannotBeUsedIsSaidSoAndSavedAsItsTagsShowIt) {
+    SettingsWindowInputs inputs;
+    inputs.file_name_template = "../{firma}/{raport}";
+    auto window = Open(std::move(inputs));
+    auto* refusal = Named<QLabel>(*window, "StoredTemplateRefusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text().toStdString(),
+              "Șablonul salvat „../{firma}/{raport}” nu poate fi folosit. Șablonul este doar numele fișierului — nu "
+              "poate conține „\\” sau „/”. Structura de foldere (Firmă \\ an \\ perioadă) rămâne neschimbată.");
+    EXPECT_EQ(ChipOrder(*window), (std::vector<std::string>{"Firmă", "Raport"}));
+
+    ButtonIn(*window, QString::fromUtf8("Salvează"))->click();
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
+    EXPECT_EQ(app::UserConfig(app::UserConfig::Paths{std::nullopt, dir_ / "appsettings.json"}).ReadFileNameTemplate(),
+              "{firma}_{raport}");
+
+    // A usable one says nothing.
+    auto usable = Open();
+    EXPECT_EQ(Named<QLabel>(*usable, "StoredTemplateRefusal"), nullptr);
+}
+
+TEST_F(SettingsWindowTest, TheWheelOverTheSecurityBoxScrollsTheEmailTabAndChangesNothing) {
+    auto window = Open();
+    window->SelectEmailTab();
+    testing::ProcessEvents();
+    QComboBox* security = nullptr;
+    for (auto* box : Named(*window, "EmailTab")->findChildren<QComboBox*>()) {
+        if (box->findText("STARTTLS", Qt::MatchStartsWith) >= 0) security = box;
+    }
+    ASSERT_NE(security, nullptr);
+    QScrollArea* page = nullptr;
+    for (QWidget* above = security->parentWidget(); above != nullptr && page == nullptr; above = above->parentWidget())
+        page = qobject_cast<QScrollArea*>(above);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0);
+    EmailSettingsViewModel& email = window->ViewModel().Email();
+    const int index = email.SecurityIndex();
+    const std::string port = email.PortText();
+    const int scrolled = page->verticalScrollBar()->value();
+
+    const QPointF at = QRectF(security->rect()).center();
+    QWheelEvent notch(at, security->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(security, &notch);
+    EXPECT_EQ(security->currentIndex(), index);
+    EXPECT_EQ(email.SecurityIndex(), index);
+    EXPECT_EQ(email.PortText(), port);
+    EXPECT_GT(page->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(SettingsWindowTest, GeneralTabBindings) {

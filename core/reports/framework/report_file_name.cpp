@@ -129,4 +129,11 @@ std::optional<std::string> ReportFileName::Validate(const std::optional<std::str
     return std::nullopt;
 }
 
+std::optional<std::string> ReportFileName::RunRefusal(const std::optional<std::string>& file_template) {
+    auto problem = Validate(file_template);
+    if (!problem) return std::nullopt;
+    return "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu poate fi folosit. " +
+           *problem;
+}
+
 }  // namespace tallyvane::reports

@@ -43,6 +43,10 @@ public:
                                             std::string_view stem, const std::optional<std::string>& detail);
     //! None when the template is usable, else the Romanian message to show.
     static std::optional<std::string> Validate(const std::optional<std::string>& file_template);
+    //! None when a run may name its files with the template, else why it does not start (Validate's
+    //! message and where the template is mended): a stored template is checked where it is used too,
+    //! not only by the settings window that writes it.
+    static std::optional<std::string> RunRefusal(const std::optional<std::string>& file_template);
 };
 
 }  // namespace tallyvane::reports

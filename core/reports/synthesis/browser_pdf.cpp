@@ -1,6 +1,7 @@
 #include "core/reports/synthesis/browser_pdf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -61,9 +62,10 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
-constexpr std::string_view kNoBrowser = "no Edge/Chrome found — open the HTML and print it (Ctrl+P → Save as PDF)";
+constexpr std::string_view kNoBrowser =
+    "nu s-a găsit Chromium, Google Chrome sau Microsoft Edge; instalați Chromium cu „sudo apt install chromium”";
 constexpr std::string_view kStagingFailed = "nu am putut pregăti fișierul pentru tipărire: ";
-constexpr std::string_view kNoPdf = "browser produced no PDF";
+constexpr std::string_view kNoPdf = "browserul nu a produs niciun PDF";
 constexpr std::string_view kMoveFailed = "PDF-ul a fost generat dar nu a putut fi mutat la destinație: ";
 
 const common::Logger& Log() {
@@ -99,14 +101,14 @@ struct StagedFiles {
 
 }  // namespace
 
-std::optional<fs::path> BrowserPdf::LocateBrowser(const std::optional<fs::path>& configured) {
+std::optional<fs::path> BrowserPdf::LocateBrowser(const std::optional<fs::path>& configured, const fs::path& root) {
     if (configured) {
         if (platform::HeadlessBrowser::IsExecutableFile(*configured)) return *configured;
         Log()->warn(fmt::format("The configured browser '{Path}' is not an executable file; no PDF is printed",
                                 fmt::arg("Path", configured->string())));
         return std::nullopt;
     }
-    for (const fs::path& candidate : platform::HeadlessBrowser::KnownLocations()) {
+    for (const fs::path& candidate : platform::HeadlessBrowser::KnownLocations(root)) {
         if (platform::HeadlessBrowser::IsExecutableFile(candidate)) return candidate;
     }
     return std::nullopt;
@@ -217,8 +219,9 @@ void BrowserPdf::ResetTally() {
 }
 
 std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::path& pdf, std::string& text,
-                                             const std::optional<fs::path>& browser, std::stop_token stop) {
-    const std::optional<fs::path> program = LocateBrowser(browser);
+                                             const std::optional<fs::path>& browser, std::stop_token stop,
+                                             const fs::path& root) {
+    const std::optional<fs::path> program = LocateBrowser(browser, root);
     if (!program) {
         text = kNoBrowser;
         return std::nullopt;
@@ -243,7 +246,9 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
         staged.profile = NewProfileDir(folder);
         staged.pdf = NewStagedPath(folder, ".pdf");
         const bool no_sandbox = platform::HeadlessBrowser::RunsAsRoot();
-        if (no_sandbox) {
+        // Said once: a run that prints a synthesis for every firm would otherwise repeat it for each.
+        static std::atomic<bool> sandbox_off_said{false};
+        if (no_sandbox && !sandbox_off_said.exchange(true)) {
             Log()->warn(
                 "Printing with the browser's sandbox off: the program runs as root, where Chromium refuses to start "
                 "it");
@@ -255,7 +260,7 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
         if (!process.WaitForExit(kBrowserLimit, stop)) {
             process.KillTree();
             common::ThrowIfStopRequested(stop);
-            text = fmt::format("browser timed out after {}s", kBrowserLimit.count());
+            text = fmt::format("browserul nu a terminat în {} s", kBrowserLimit.count());
             return std::nullopt;
         }
         if (!WaitForCompleteFile(staged.pdf, kFileLimit, stop)) {

@@ -10,13 +10,14 @@
 
 namespace tallyvane::reports {
 
-//! Prints a synthesis's HTML file to PDF with Chromium started headless. The
-//! page is staged in the user's private temporary folder, the browser gets a
-//! profile folder of its own there, no network and nothing to load but the
-//! staged copy, and its PDF is moved to the destination once complete. A
-//! failure comes back as a text for the report's warning, never as an
-//! exception; the HTML file is never touched. Each call starts its own
-//! browser, so calls for different reports may run at once.
+//! Prints a synthesis's HTML file to PDF with Chromium, Google Chrome or
+//! Microsoft Edge started headless. The page is staged in the user's private
+//! temporary folder, the browser gets a profile folder of its own there, no
+//! network and nothing to load but the staged copy, and its PDF is moved to
+//! the destination once complete. A failure comes back as a text for the
+//! report's warning, never as an exception; the HTML file is never touched.
+//! Each call starts its own browser, so calls for different reports may run
+//! at once.
 class BrowserPdf {
 public:
     static constexpr std::chrono::seconds kBrowserLimit{30};
@@ -29,10 +30,12 @@ public:
     //! <browser>" in `text`; none on failure, with the reason in `text`.
     //! `browser` is the one from the settings, when the user gave one.
     //! Throws common::OperationCanceled when `stop` asks, the browser ended
-    //! and every temporary file removed.
+    //! and every temporary file removed. `root`: where the known locations are
+    //! looked for (a scratch folder in a test).
     static std::optional<std::filesystem::path> TryPrint(
         const std::filesystem::path& html, const std::filesystem::path& pdf, std::string& text,
-        const std::optional<std::filesystem::path>& browser = std::nullopt, std::stop_token stop = {});
+        const std::optional<std::filesystem::path>& browser = std::nullopt, std::stop_token stop = {},
+        const std::filesystem::path& root = "/");
 
     //! What the prints of this process have taken since the last reset:
     //! how many browsers were started, their time from start to a complete
@@ -47,8 +50,10 @@ public:
     static void ResetTally();
 
     //! The configured browser when it names a regular executable file (none
-    //! when it does not); without one, the first known location that does.
-    static std::optional<std::filesystem::path> LocateBrowser(const std::optional<std::filesystem::path>& configured);
+    //! when it does not); without one, the first of the known locations under
+    //! `root` that does (platform::HeadlessBrowser::KnownLocations).
+    static std::optional<std::filesystem::path> LocateBrowser(const std::optional<std::filesystem::path>& configured,
+                                                              const std::filesystem::path& root = "/");
     //! "kfx-print-<32 hex digits><extension>" in `folder`.
     static std::filesystem::path NewStagedPath(const std::filesystem::path& folder, std::string_view extension);
     //! A new profile folder "kfx-pdf-…" in `folder`, made private.

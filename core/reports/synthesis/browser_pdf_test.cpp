@@ -12,7 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "core/common/log.h"
 #include "core/common/operation_canceled.h"
+#include "platform/headless_browser.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
 
@@ -102,6 +107,69 @@ TEST_F(BrowserPdfTest, ChromiumPrintsTheStagedCopyOnAnA4Page) {
     EXPECT_THAT(FolderNames(Private()), ::testing::IsEmpty());
 }
 
+TEST_F(BrowserPdfTest, TheBrowsersOfDebianAndTheirMakersAreFoundInTheirOrder) {
+    // A scratch file system: each program where its package puts it, and Debian's wrapper script,
+    // which is never taken (it adds flags of its own).
+    const fs::path root = dir_ / "root";
+    const auto program = [&](const std::string& relative) {
+        const fs::path path = root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    program("usr/bin/chromium");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), std::nullopt);
+    const fs::path edge = program("opt/microsoft/msedge/msedge");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), edge);
+    const fs::path chrome = program("opt/google/chrome/chrome");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chrome);
+    const fs::path chromium = program("usr/lib/chromium/chromium");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chromium);
+    // One that may not be run, or a folder in its place, is passed over.
+    fs::permissions(chromium, fs::perms::owner_read);
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chrome);
+    fs::remove(chrome);
+    fs::create_directory(chrome);
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), edge);
+    // A browser the settings name comes before all of them.
+    const fs::path script = FakeBrowser("exit 0\n");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(script, root), script);
+}
+
+TEST_F(BrowserPdfTest, WithOnlyGoogleChromeInstalledTheSynthesisPrints) {
+    const fs::path real = "/usr/lib/chromium/chromium";
+    if (!platform::HeadlessBrowser::IsExecutableFile(real)) GTEST_SKIP() << "Chromium is not installed";
+    // Chrome for Linux is Chromium under its maker's name and folder: the real program linked there.
+    const fs::path root = dir_ / "root";
+    fs::create_directories(root / "opt/google/chrome");
+    fs::create_symlink(real, root / "opt/google/chrome/chrome");
+    outside_tmp_ = fs::path(previous_tmpdir_.value_or("/tmp")) / ("tv-chrome-" + std::to_string(::getpid()));
+    UseTemporaryFolder(outside_tmp_);
+    const fs::path destination = dir_ / "Sinteza financiara.pdf";
+    std::string text;
+    ASSERT_EQ(BrowserPdf::TryPrint(html_, destination, text, std::nullopt, {}, root), destination) << text;
+    EXPECT_EQ(text, "via chrome");
+    EXPECT_EQ(testing::PdfInfo(destination, "Pages"), "1");
+    EXPECT_THAT(testing::PdfText(destination), HasSubstr("Sinteză financiară"));
+}
+
+TEST_F(BrowserPdfTest, TheSandboxOffIsSaidOnceHoweverManyPrints) {
+    if (!platform::HeadlessBrowser::RunsAsRoot()) GTEST_SKIP() << "the sandbox is turned off only for root";
+    const auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(100);
+    const common::Logger logger = common::GetLogger("Tallyvane.Reports.Synthesis.BrowserPdf");
+    logger->sinks().push_back(sink);
+    const fs::path script = FakeBrowser("printf '%%PDF-1.4 tipărit' > \"$pdf\"\nexit 0\n");
+    for (int i = 0; i < 3; ++i) {
+        std::string text;
+        EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, script), dir_ / "out.pdf") << text;
+    }
+    logger->sinks().pop_back();
+    int said = 0;
+    for (const std::string& line : sink->last_formatted()) said += line.find("sandbox off") != std::string::npos;
+    EXPECT_LE(said, 1);  // once in the whole process: an earlier test may have printed as root already
+}
+
 TEST_F(BrowserPdfTest, ArgumentsKeepTheirOrderWithThePageLast) {
     const std::vector<std::string> arguments =
         BrowserPdf::BuildBrowserArguments("file:///t/a.html", "/t/b.pdf", "/t/profile", false);
@@ -130,7 +198,9 @@ TEST_F(BrowserPdfTest, ABrowserTheSettingsNameMustBeAnExecutableFile) {
 
     std::string text;
     EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, script), std::nullopt);
-    EXPECT_EQ(text, "no Edge/Chrome found — open the HTML and print it (Ctrl+P → Save as PDF)");
+    EXPECT_EQ(
+        text,
+        "nu s-a găsit Chromium, Google Chrome sau Microsoft Edge; instalați Chromium cu „sudo apt install chromium”");
     EXPECT_FALSE(fs::exists(Private()));  // nothing is staged without a browser
 }
 
@@ -217,7 +287,7 @@ TEST_F(BrowserPdfTest, ASilentBrowserThatLeavesNoPdfFailsWithTheFixedText) {
     const fs::path quiet = FakeBrowser("echo '  ' >&2\nexit 0\n");
     std::string text;
     EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, quiet), std::nullopt);
-    EXPECT_EQ(text, "browser produced no PDF");
+    EXPECT_EQ(text, "browserul nu a produs niciun PDF");
 }
 
 bool Alive(pid_t pid) {
@@ -236,7 +306,7 @@ TEST_F(BrowserPdfTest, AHangingBrowserIsEndedWithItsChildrenAfterThirtySeconds) 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, script), std::nullopt);
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(text, "browser timed out after 30s");
+    EXPECT_EQ(text, "browserul nu a terminat în 30 s");
     EXPECT_GE(elapsed, BrowserPdf::kBrowserLimit);
     EXPECT_LT(elapsed, BrowserPdf::kBrowserLimit + std::chrono::seconds(5));
     pid_t browser = 0;

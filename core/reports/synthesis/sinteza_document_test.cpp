@@ -99,8 +99,8 @@ TEST_F(SintezaDocumentTest, AFailedPrintKeepsTheHtmlWithAWarning) {
         SintezaDocument::Write(Request((dir_ / "no-such-browser").string()), folder, "Sinteza financiara", kHtml, {});
     EXPECT_THAT(written.files, ElementsAre(folder / "ALFA Sinteza financiara.html"));
     EXPECT_EQ(written.warning,
-              "PDF negenerat (no Edge/Chrome found — open the HTML and print it (Ctrl+P → Save as PDF)). Fișierul HTML "
-              "a fost salvat — deschideți-l și printați (Ctrl+P → Salvare ca PDF).");
+              "PDF negenerat (nu s-a găsit Chromium, Google Chrome sau Microsoft Edge; instalați Chromium cu „sudo apt "
+              "install chromium”). Fișierul HTML a fost salvat — deschideți-l și printați (Ctrl+P → Salvare ca PDF).");
     EXPECT_FALSE(fs::exists(folder / "ALFA Sinteza financiara.pdf"));
 }
 

@@ -12,6 +12,7 @@
 #include "core/connection/connection_pool.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
+#include "core/sagaweb/gbak_header.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/server_path.h"
 #include "core/sagaweb/snapshot_store.h"
@@ -157,15 +158,22 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
     const std::filesystem::path stem = store_->StagingFolder() / NewStagingName();
     StagingFiles staging{std::filesystem::path(stem).concat(".fbk"), std::filesystem::path(stem).concat(".fdb")};
     std::pair<SnapshotRecord, SagaWebImportOutcome> decided;
+    const auto refuse_incomplete = [&] {
+        logger_->warn("Saga Web backup is incomplete: {File}", fmt::arg("File", file_name));
+        Fail(IncompleteBackupMessage(entry.entry_name));
+    };
     try {
         std::filesystem::create_directories(store_->StagingFolder());
         report("Se pregătește copia…");
         SagaWebArchive::Extract(path, staging.backup, stop);
+        if (!GbakHeader::EndsWhole(staging.backup)) refuse_incomplete();
         report("Se restaurează baza de date…");
-        Restore(staging.backup, staging.database, progress, stop);
+        const bool finished = Restore(staging.backup, staging.database, progress, stop);
         SnapshotStore::TryDelete(staging.backup);
+        if (!finished) refuse_incomplete();
         report("Se verifică baza restaurată…");
         const RestoredFacts facts = Verify(staging.database, stop);
+        if (!facts.whole) refuse_incomplete();
         common::ThrowIfStopRequested(stop);
         report("Se înlocuiește copia firmei…");
         connection::ConnectionPool::ClearAll();
@@ -245,9 +253,12 @@ std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::Accept(const Re
     record.product = product;
     record.code = existing ? existing->code : store_->NextCode(product);
     record.cui = cui;
+    if (facts.fiscal_code && SnapshotStore::SameCui(*facts.fiscal_code, cui)) record.fiscal_code = facts.fiscal_code;
     record.name = std::move(name);
     record.name_source = std::move(name_source);
-    if (facts.du_registry && !common::IsBlank(*facts.du_registry)) {
+    if (facts.registry && !common::IsBlank(*facts.registry)) {
+        record.registry_number = facts.registry;
+    } else if (facts.du_registry && !common::IsBlank(*facts.du_registry)) {
         record.registry_number = facts.du_registry;
     } else if (existing) {
         record.registry_number = existing->registry_number;

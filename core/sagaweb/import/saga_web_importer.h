@@ -126,10 +126,16 @@ public:
     static std::string LocalServerFailureMessage(const std::exception& error, int port);
     //! Has the server restore the backup into the new file `database`,
     //! reporting "Se restaurează baza de date… N s" at most once a second.
-    void Restore(const std::filesystem::path& backup, const std::filesystem::path& database, const Progress& progress,
+    //! True when the server's output ends the restore with gbak's closing line;
+    //! false when the job ended without it (a backup cut short restores what
+    //! it holds and stops, without an error).
+    bool Restore(const std::filesystem::path& backup, const std::filesystem::path& database, const Progress& progress,
                  std::stop_token stop);
     static std::string RestoreFailureMessage(std::string_view name, std::string_view detail,
                                              const std::filesystem::path& store_folder);
+    //! The refusal of a backup that does not end as a whole one does, or whose restore did not
+    //! finish or left the database unfinished.
+    static std::string IncompleteBackupMessage(std::string_view name);
     //! Reads the facts of a restored database, connected without its triggers.
     RestoredFacts Verify(const std::filesystem::path& database, std::stop_token stop);
     static bool HasRelation(connection::FbConnection& connection, std::string_view table, std::stop_token stop);

@@ -15,6 +15,8 @@
 #include "core/data/db_reader.h"
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
+
+#include <array>
 #include "core/sagaweb/store_files.h"
 
 namespace tallyvane::sagaweb {
@@ -26,6 +28,12 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kVerboseInterval = 20000;
 //! The server's refusal of the user name and password.
 constexpr std::intptr_t kLoginRefused = 335544472;
+//! The line with which gbak ends a restore that read its backup to the end. A backup cut short
+//! ends the job without an error and without this line.
+constexpr std::string_view kRestoreFinishedLine = "finishing, closing, and going home";
+//! RDB$INDEX_INACTIVE of an index the restore creates inactive and activates once every row is in;
+//! an index the backup declares inactive is restored with 1.
+constexpr int kIndexAwaitingActivation = 3;
 
 FirebirdServiceLogin LoginOf(const connection::FbConnectionOptions& options) {
     return FirebirdServiceLogin{options.data_source, options.port, options.user, options.password};
@@ -80,18 +88,20 @@ std::string SagaWebImporter::LocalServerFailureMessage(const std::exception& err
                " a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; verificați "
                "utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele Saga).";
     }
-    return "Serverul Firebird al Saga nu răspunde pe acest calculator " + where +
-           ". Copiile Saga Web se pot importa doar pe un calculator pe care Saga C sau Saga PS este instalat și "
-           "serverul lui Firebird rulează.";
+    return "Serverul Firebird nu răspunde pe acest calculator " + where +
+           ". Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
+           "install firebird3.0-server), porniți-l și dați în Setări portul, utilizatorul și parola lui.";
 }
 
-void SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
+bool SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
                               const Progress& progress, std::stop_token stop) {
     const auto started = std::chrono::steady_clock::now();
     std::atomic<std::int64_t> lines{0};
     std::atomic<std::int64_t> last_second{-1};
-    const auto on_line = [&](std::string_view) {
+    std::atomic<bool> finished{false};
+    const auto on_line = [&](std::string_view line) {
         ++lines;
+        if (line.find(kRestoreFinishedLine) != std::string_view::npos) finished = true;
         const std::int64_t second =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
         if (last_second.exchange(second) != second && progress) {
@@ -105,6 +115,13 @@ void SagaWebImporter::Restore(const std::filesystem::path& backup, const std::fi
     logger_->info("Saga Web restore finished in {Seconds:.1f} s ({Lines} progress lines)", fmt::arg("Seconds", seconds),
                   fmt::arg("Lines", lines.load()));
     if (!StoreFiles::Exists(database)) Fail("Restaurarea s-a încheiat fără să producă baza de date.");
+    return finished.load();
+}
+
+std::string SagaWebImporter::IncompleteBackupMessage(std::string_view name) {
+    return "Copia de siguranță „" + std::string(name) +
+           "” este incompletă (fișierul pare tăiat, de exemplu de o descărcare întreruptă). Copia nu a fost "
+           "importată, iar copiile importate mai devreme au rămas neschimbate; descărcați-o din nou din Saga Web.";
 }
 
 std::string SagaWebImporter::RestoreFailureMessage(std::string_view name, std::string_view detail,
@@ -121,11 +138,14 @@ std::string SagaWebImporter::RestoreFailureMessage(std::string_view name, std::s
         (connection::ContainsIgnoreCase(trimmed, "I/O error") && connection::ContainsIgnoreCase(trimmed, "open"));
     const std::string head = "Restaurarea copiei „" + std::string(name) + "” a eșuat: ";
     if (!cannot_write) return head + trimmed;
-    return head + "serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (" + store_folder.string() +
-           "). Serviciul Firebird rulează probabil sub un cont care nu are acces la profilul dumneavoastră de "
-           "utilizator (un alt cont decât LocalSystem). Rugați administratorul să dea acelui cont drept de scriere "
-           "pe folder, sau să ruleze serviciul Firebird ca LocalSystem. Detalii: " +
-           trimmed;
+    return head + "serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (" +
+           store_folder.string() +
+           "). Serverul rulează sub contul „firebird”: folderul trebuie să fie al contului dumneavoastră și să dea "
+           "contului firebird drept de scriere în lista lui de acces (setfacl -m u:firebird:rwx " +
+           store_folder.string() +
+           "), iar folderele de deasupra trebuie să-l lase să treacă. Rugați administratorul calculatorului să "
+           "verifice proprietarul și lista de acces a folderului (getfacl " +
+           store_folder.string() + "). Detalii: " + trimmed;
 }
 
 RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std::stop_token stop) {
@@ -134,6 +154,12 @@ RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std
     RestoredFacts facts;
     facts.ods_major =
         data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$ods_major FROM mon$database", {}, stop);
+    // A restore that stopped early leaves the database shut down, its indexes not yet activated.
+    facts.whole = data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$shutdown_mode FROM mon$database",
+                                                            {}, stop) == 0 &&
+                  data::DbReader::QueryScalar<std::int64_t>(
+                      connection, "SELECT COUNT(*) FROM rdb$indices WHERE rdb$index_inactive = @awaiting",
+                      {{"awaiting", kIndexAwaitingActivation}}, stop) == 0;
     const bool has_inch_cv = HasRelation(connection, "INCH_CV", stop);
     const bool has_apartament = HasRelation(connection, "APARTAMENT", stop);
     const bool has_registru = HasRelation(connection, "REGISTRU", stop);
@@ -142,10 +168,27 @@ RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std
 
     facts.registru_rows =
         data::DbReader::QueryScalar<std::int64_t>(connection, "SELECT COUNT(*) FROM registru", {}, stop);
-    const auto cui = data::DbReader::Query(
-        connection, "SELECT FIRST 1 TRIM(codf_s) FROM societ",
-        [](const data::DbRow& row) { return OptionalText(row, 0); }, {}, stop);
-    facts.cui = !cui.empty() && cui.front() ? *cui.front() : std::string();
+    // The fiscal code and the registry number as the firm's books keep them, which its reports print.
+    const bool has_identity = data::DbReader::QueryScalar<std::int64_t>(
+                                  connection,
+                                  "SELECT COUNT(*) FROM rdb$relation_fields WHERE TRIM(rdb$relation_name) = 'SOCIET' "
+                                  "AND TRIM(rdb$field_name) IN ('COD_FISCAL', 'REG_COM')",
+                                  {}, stop) == 2;
+    const auto societ = data::DbReader::Query(
+        connection,
+        has_identity ? "SELECT FIRST 1 TRIM(codf_s), TRIM(cod_fiscal), TRIM(reg_com) FROM societ"
+                     : "SELECT FIRST 1 TRIM(codf_s), CAST(NULL AS VARCHAR(1)), CAST(NULL AS VARCHAR(1)) FROM societ",
+        [](const data::DbRow& row) {
+            return std::array<std::optional<std::string>, 3>{OptionalText(row, 0), OptionalText(row, 1),
+                                                             OptionalText(row, 2)};
+        },
+        {}, stop);
+    if (!societ.empty()) {
+        const auto& [codf_s, cod_fiscal, reg_com] = societ.front();
+        facts.cui = codf_s.value_or(cod_fiscal.value_or(std::string()));
+        facts.fiscal_code = cod_fiscal;
+        facts.registry = reg_com;
+    }
     if (HasRelation(connection, "DU", stop)) {
         const auto names = data::DbReader::Query(
             connection,

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/fb_exception.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/data/db_reader.h"
+#include "core/sagaweb/gbak_header.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/snapshot_store.h"
@@ -177,6 +181,82 @@ TEST_F(SagaWebImporterTest, NewerBackupsReplaceTheCopyOlderOnesAreRefused) {
     EXPECT_EQ(store_->Load().size(), 1u);
 }
 
+TEST_F(SagaWebImporterTest, TheCopyKeepsTheFiscalCodeAndRegistryNumberAsItsBooksWriteThem) {
+    // Without DU, as many Saga Web copies come: SOCIET alone names the firm's identity.
+    bool vat_payer = false;
+    for (std::size_t i = 0; i < CInstallation().data.firms.size(); ++i) {
+        const auto& firm = CInstallation().data.firms.at(i);
+        SCOPED_TRACE(firm.cif);
+        vat_payer = vat_payer || firm.cif.starts_with("RO");
+        const SnapshotRecord record = Import(Zip(CInstallation(), i, On(2025y / 3 / 5), {.with_du = false})).record;
+        EXPECT_EQ(record.cui, SnapshotStore::NormalizeCui(firm.cif));  // matching keeps the normalised code
+        EXPECT_EQ(record.fiscal_code, firm.cif);
+        EXPECT_EQ(record.registry_number, firm.registry_number);
+        EXPECT_EQ(store_->Load().back().fiscal_code, firm.cif);  // kept in the catalogue
+        const auto listed = SnapshotFirmSource(store_, *options_).FindByCui(firm.cif);
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->cif, firm.cif);
+        EXPECT_EQ(listed->registry_number, firm.registry_number);
+    }
+    EXPECT_TRUE(vat_payer) << "the fixture has no VAT payer";
+
+    // A copy imported before the code was kept shows the normalised one.
+    SnapshotRecord earlier = store_->Load().front();
+    earlier.fiscal_code.reset();
+    EXPECT_EQ(SnapshotFirmSource(store_, *options_).ToFirm(earlier)->cif, earlier.cui);
+}
+
+//! Every file of the store but its lock and staging folder, with its bytes.
+std::map<std::string, std::string> StoreContents(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (!entry.is_regular_file() || name.starts_with("staging") || name == "snapshots.lock") continue;
+        std::ifstream stream(entry.path(), std::ios::binary);
+        files.emplace(name, std::string(std::istreambuf_iterator<char>(stream), {}));
+    }
+    return files;
+}
+
+TEST_F(SagaWebImporterTest, ABackupCutShortIsRefusedAndTheStoreStaysAsItWas) {
+    const auto& firm = CInstallation().data.firms.at(0);
+    const auto first = Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)));
+    ASSERT_EQ(first.outcome, SagaWebImportOutcome::Added);
+    const auto stored = StoreContents(store_->Root());
+    ASSERT_TRUE(stored.contains("C/" + first.record.code + "/cont_baza.fdb"));
+
+    // A later backup of the firm, as a download cut off at half and near its end leaves it.
+    const auto whole = SagaWebBackup::MakeFbk(CInstallation(), firm, dir_ / "whole", {.taken_at = On(2025y / 3 / 10)});
+    std::ifstream stream(whole, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(stream), {});
+    ASSERT_TRUE(GbakHeader::EndsWhole(whole));
+    for (const int percent : {50, 95}) {
+        SCOPED_TRACE(percent);
+        const auto cut = dir_ / ("cut-" + std::to_string(percent)) / whole.filename();
+        std::filesystem::create_directories(cut.parent_path());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * percent / 100);
+        // Never handed to the server: its restore would ask for a next volume and write that
+        // question into a file of its own.
+        ASSERT_FALSE(GbakHeader::EndsWhole(cut));
+        std::vector<std::string> progress;
+        EXPECT_EQ(RefusalOf([&] { Import(cut, &progress); }),
+                  "Copia de siguranță „" + whole.filename().string() +
+                      "” este incompletă (fișierul pare tăiat, de exemplu de o descărcare întreruptă). Copia nu a "
+                      "fost importată, iar copiile importate mai devreme au rămas neschimbate; descărcați-o din nou "
+                      "din Saga Web.");
+        EXPECT_EQ(std::count(progress.begin(), progress.end(), "Se restaurează baza de date…"), 0);
+        EXPECT_TRUE(StoreContents(store_->Root()) == stored) << "the store changed";
+        EXPECT_EQ(store_->Load(), std::vector<SnapshotRecord>{first.record});
+        EXPECT_TRUE(StagingIsEmpty());
+    }
+
+    // Whole, the same backup replaces the copy as ever.
+    const auto newer = Import(whole);
+    EXPECT_EQ(newer.outcome, SagaWebImportOutcome::Replaced);
+    EXPECT_EQ(newer.record.code, first.record.code);
+    EXPECT_EQ(newer.record.registru_rows, static_cast<std::int64_t>(firm.ledger.size()));
+}
+
 TEST_F(SagaWebImporterTest, FirmsOfBothProductsAndEmptyBooks) {
     const auto ps = Import(Zip(PsInstallation(), 0, On(2025y / 2 / 1)));
     EXPECT_EQ(ps.record.product, "PS");
@@ -224,10 +304,11 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
                   "Saga).");
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
-    EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
-              "Serverul Firebird al Saga nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se "
-              "pot importa doar pe un calculator pe care Saga C sau Saga PS este instalat și serverul lui Firebird "
-              "rulează.");
+    EXPECT_EQ(
+        RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
+        "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
+        "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
+        "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
 }
@@ -240,11 +321,13 @@ TEST_F(SagaWebImporterTest, AStoreTheServerCannotWriteIsNamedInTheRefusal) {
     if (::geteuid() != 0) GTEST_SKIP() << "the server runs as this account";
     const std::string refusal = RefusalOf(
         [&] { SagaWebImporter(store, *options_, nullptr).Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {}); });
-    EXPECT_EQ(refusal.rfind("Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
-                                "” a eșuat: serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (" +
-                                closed.string() + ").",
-                            0),
-              0u)
+    EXPECT_EQ(
+        refusal.rfind(
+            "Restaurarea copiei „" + SagaWebBackup::DefaultEntryName(CInstallation().data.firms.at(0)) +
+                "” a eșuat: serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (" +
+                closed.string() + ").",
+            0),
+        0u)
         << refusal;
     EXPECT_NE(refusal.find(". Detalii: "), std::string::npos);
 }
@@ -371,10 +454,11 @@ TEST(SagaWebImporterMessagesTest, TheServerCannotWriteTheStore) {
     const std::string head = "Restaurarea copiei „X.FBK” a eșuat: ";
     const std::string permission =
         head +
-        "serverul Firebird al Saga nu poate scrie în folderul copiilor Saga Web (/s). Serviciul Firebird rulează "
-        "probabil sub un cont care nu are acces la profilul dumneavoastră de utilizator (un alt cont decât "
-        "LocalSystem). Rugați administratorul să dea acelui cont drept de scriere pe folder, sau să ruleze serviciul "
-        "Firebird ca LocalSystem. Detalii: ";
+        "serverul Firebird al acestui calculator nu poate scrie în folderul copiilor Saga Web (/s). Serverul rulează "
+        "sub contul „firebird”: folderul trebuie să fie al contului dumneavoastră și să dea contului firebird drept "
+        "de scriere în lista lui de acces (setfacl -m u:firebird:rwx /s), iar folderele de deasupra trebuie să-l "
+        "lase să treacă. Rugați administratorul calculatorului să verifice proprietarul și lista de acces a "
+        "folderului (getfacl /s). Detalii: ";
     const std::pair<const char*, bool> details[] = {
         {"CreateFile (create) failed", true},
         {"Access is denied.", true},

@@ -37,7 +37,7 @@ models::FirmInfoPtr SnapshotFirmSource::ToFirm(const SnapshotRecord& record) con
     firm.code = record.code;
     firm.product = record.SagaProduct();
     firm.name = record.name;
-    firm.cif = record.cui;
+    firm.cif = record.fiscal_code.value_or(record.cui);
     firm.firebird_flag = "1";
     firm.registry_number = record.registry_number;
     firm.snapshot_taken_at = std::chrono::floor<std::chrono::seconds>(record.taken_at);
