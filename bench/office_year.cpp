@@ -57,6 +57,7 @@
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
+#include "core/reports/synthesis/browser_pdf.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
@@ -245,6 +246,9 @@ struct OfficeFigures {
     double in_generators = 0;
     int results = 0;
     int failed = 0;
+    std::int64_t prints = 0;  //!< the browser's prints
+    double print_seconds = 0;
+    int prints_at_once = 0;
 };
 
 //! Runs every report over the firms by months, `concurrency` firms at once,
@@ -271,6 +275,7 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
     std::map<std::string, double> first_result;  // firm code -> seconds into the run
     OfficeFigures figures{.concurrency = concurrency};
     bench::ResetPeakMemory();
+    reports::BrowserPdf::ResetTally();
     const double cpu_before = bench::CpuSeconds();
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
@@ -312,6 +317,16 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
         "this program's processor time: %.1f s (%.0f%% of the workers' time); the Firebird server's\n"
         "statements and waiting for a processor take the rest\n",
         figures.cpu, 100 * figures.cpu / (wall * concurrency));
+    const reports::BrowserPdf::PrintTally prints = reports::BrowserPdf::Tally();
+    figures.prints = prints.prints;
+    figures.print_seconds = Seconds(prints.took);
+    figures.prints_at_once = prints.most_at_once;
+    std::printf(
+        "the browser's prints (the syntheses' PDFs): %lld, %.1f s in all (%.0f%% of the time inside generators),\n"
+        "%.2f s each, at most %d at once\n",
+        static_cast<long long>(prints.prints), figures.print_seconds,
+        figures.in_generators > 0 ? 100 * figures.print_seconds / figures.in_generators : 0.0,
+        prints.prints > 0 ? figures.print_seconds / static_cast<double>(prints.prints) : 0.0, prints.most_at_once);
     std::printf("\n%-8s %6s %10s %9s\n", "firms", "count", "seconds", "per firm");
     for (std::size_t c = 0; c < kClasses.size(); ++c) {
         std::printf("%-8s %6d %10.1f %9.2f\n", kClasses[c].name, firms_of_class[c], by_class[c],
@@ -524,6 +539,12 @@ int main(int argc, char** argv) {
         for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.peak_mb);
         std::printf("\n%-14s", "processor, s");
         for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.cpu);
+        std::printf("\n%-14s", "prints");
+        for (const OfficeFigures& run : runs) std::printf(" %10lld", static_cast<long long>(run.prints));
+        std::printf("\n%-14s", "prints, s");
+        for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.print_seconds);
+        std::printf("\n%-14s", "prints at once");
+        for (const OfficeFigures& run : runs) std::printf(" %10d", run.prints_at_once);
         std::printf("\n%-14s", "failed");
         for (const OfficeFigures& run : runs) std::printf(" %10d", run.failed);
         std::printf("\n");

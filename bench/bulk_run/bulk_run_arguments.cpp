@@ -101,7 +101,7 @@ const char* BulkRunArguments::Usage() {
            "                --reports KEY,KEY [--formats pdf,xlsx,csv,json] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
            "                [--keep-empty-registers] [--gestiune-layout Sinteza|Zilnic]\n"
-           "                [--nir-files Both|Combined|PerGestiune]\n"
+           "                [--nir-files Both|Combined|PerGestiune] [--statement-times]\n"
            "       bulk_run --list-reports    (key, label and the firms it is for: SRL, PFA or PFA/SRL)\n"
            "       bulk_run --help\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
@@ -111,6 +111,8 @@ const char* BulkRunArguments::Usage() {
            "  --gestiune-layout  the stock report's layout; --nir-files  the goods-received notes' files\n"
            "  --keep-empty-registers  cash and bank registers also for accounts without movements and\n"
            "               opening balance (left out and named in the result otherwise)\n"
+           "  --statement-times  after the run, every distinct statement sent to the databases with how\n"
+           "               often it ran and its time, the costliest first (to standard error)\n"
            "Exit codes: 0 completed, 1 could not start or ended with an error, 2 usage error, 130 interrupted.\n"
            "Settings come from appsettings.json beside the program, the machine's and the user's\n"
            "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...).\n";
@@ -158,6 +160,8 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
             parsed.split_monthly = true;
         } else if (option == "--keep-empty-registers") {
             parsed.keep_empty_registers = true;
+        } else if (option == "--statement-times") {
+            parsed.statement_times = true;
         } else if (option == "--list-reports") {
             parsed.list_reports = true;
         } else if (option == "--help" || option == "-h") {

@@ -28,6 +28,7 @@ struct BulkRunArguments {
     std::optional<std::string> nir_files;
     bool split_monthly = false;
     bool keep_empty_registers = false;  //!< write cash and bank registers of accounts with nothing to show
+    bool statement_times = false;       //!< print the statements the run sent, by the time they took
     bool list_reports = false;          //!< print the registered reports and stop
     bool help = false;                  //!< print the usage and stop
 

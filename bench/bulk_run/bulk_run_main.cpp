@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -39,6 +40,7 @@
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
+#include "core/data/statement_recorder.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/activity_session_gap.h"
 #include "core/models/firm_info.h"
@@ -201,6 +203,41 @@ std::string ResultLine(const reports::ReportResult& result) {
     return line;
 }
 
+//! Every distinct statement the run sent, with how often it ran and its
+//! time in all, the costliest first: where a run's reading time went.
+void PrintStatementTimes(const data::StatementRecorder& recorder) {
+    struct Sent {
+        int count = 0;
+        std::chrono::nanoseconds took{0};
+        std::chrono::nanoseconds longest{0};
+    };
+    std::map<std::string, Sent> by_text;
+    std::chrono::nanoseconds all{0};
+    for (const data::StatementRecorder::Run& run : recorder.Runs()) {
+        Sent& sent = by_text[run.sql];
+        ++sent.count;
+        sent.took += run.took;
+        sent.longest = std::max(sent.longest, run.took);
+        all += run.took;
+    }
+    std::vector<std::pair<std::string, Sent>> costliest(by_text.begin(), by_text.end());
+    std::stable_sort(costliest.begin(), costliest.end(),
+                     [](const auto& a, const auto& b) { return a.second.took > b.second.took; });
+    const auto ms = [](std::chrono::nanoseconds took) {
+        return std::chrono::duration<double, std::milli>(took).count();
+    };
+    std::cerr << fmt::format("statements: {} distinct, {} sent, {:.0f} ms in all\n", costliest.size(),
+                             recorder.Runs().size(), ms(all));
+    for (const auto& [sql, sent] : costliest) {
+        std::string text = sql;
+        for (char& c : text) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        std::cerr << fmt::format("{:>6} x {:>10.1f} ms (longest {:>8.1f} ms)  {}\n", sent.count, ms(sent.took),
+                                 ms(sent.longest), text);
+    }
+}
+
 int Run(const BulkRunArguments& arguments) {
     InterruptWatch interrupt;
     const auto settings = config::AppConfiguration::Build();
@@ -238,6 +275,14 @@ int Run(const BulkRunArguments& arguments) {
         }
     }
 
+    std::optional<data::StatementRecorder> recorder;
+    if (arguments.statement_times) recorder.emplace();
+    struct PrintAtEnd {
+        const std::optional<data::StatementRecorder>& recorder;
+        ~PrintAtEnd() {
+            if (recorder) PrintStatementTimes(*recorder);
+        }
+    } print_at_end{recorder};
     std::atomic<int> artifact_problems{0};
     const run::RunOptions options = RunOptionsFor(arguments, settings, artifact_problems);
     int succeeded = 0, failed = 0, skipped = 0;

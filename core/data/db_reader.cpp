@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <chrono>
 #include <optional>
 
 #include "core/common/operation_canceled.h"
@@ -123,7 +124,8 @@ void RunStatement(connection::FbConnection& connection, Firebird::ITransaction* 
 void DbReader::Execute(connection::FbConnection& connection, std::string_view sql, const DbParameters& parameters,
                        std::stop_token stop, RowSink sink, void* context, bool first_row_only) {
     common::ThrowIfStopRequested(stop);
-    StatementRecorder::Record(sql);
+    const StatementRecorder::Slot recorded = StatementRecorder::Record(sql);
+    const auto started = std::chrono::steady_clock::now();
     if (!connection.IsOpen()) throw connection::InvalidOperationException("The connection is not open.");
     const NamedParameterSql statement_text = NamedParameterSql::Parse(sql);
     // Starting the transaction is a round trip too: a lost attachment shows
@@ -136,6 +138,7 @@ void DbReader::Execute(connection::FbConnection& connection, std::string_view sq
                          first_row_only);
             guard.Disarm();
             transaction.Commit();
+            StatementRecorder::Took(recorded, std::chrono::steady_clock::now() - started);
         } catch (const connection::FbException&) {
             guard.Disarm();
             throw;

@@ -11,6 +11,7 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
 #include "core/data/db_reader_extensions.h"
+#include "core/data/statement_recorder.h"
 #include "core/models/firm_info.h"
 #include "testing/connection/db_test_database.h"
 #include "testing/connection/fb_test_connection.h"
@@ -255,6 +256,37 @@ TEST_P(DbReaderTest, ATokenAlreadyStoppedRunsNothing) {
                      *connection_, "SELECT ID FROM SAMPLE", [](const DbRow& row) { return row.GetInt32(0); }, {},
                      stop.get_token()),
                  common::OperationCanceled);
+}
+
+TEST_P(DbReaderTest, TheRecorderKeepsEachStatementWithTheTimeItTook) {
+    const auto count = [this] {
+        return DbReader::QueryScalar<std::int64_t>(*connection_, "SELECT COUNT(*) FROM SAMPLE");
+    };
+    const StatementRecorder recorder;
+    count();
+    EXPECT_THROW(DbReader::QueryScalar<std::int64_t>(*connection_, "SELECT NO_SUCH_COLUMN FROM SAMPLE"),
+                 connection::InvalidOperationException);
+    const std::vector<StatementRecorder::Run> runs = recorder.Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].sql, "SELECT COUNT(*) FROM SAMPLE");
+    EXPECT_GT(runs[0].took.count(), 0);
+    EXPECT_EQ(runs[1].sql, "SELECT NO_SUCH_COLUMN FROM SAMPLE");
+    EXPECT_EQ(runs[1].took.count(), 0) << "a statement that failed has no time";
+    EXPECT_EQ(recorder.Statements(),
+              (std::vector<std::string>{"SELECT COUNT(*) FROM SAMPLE", "SELECT NO_SUCH_COLUMN FROM SAMPLE"}));
+}
+
+TEST(StatementRecorder, ATimeNeverLandsOnALaterRecordersStatement) {
+    StatementRecorder::Slot first_slot;
+    {
+        const StatementRecorder first;
+        first_slot = StatementRecorder::Record("SELECT 1 FROM RDB$DATABASE");
+    }
+    const StatementRecorder second;
+    StatementRecorder::Record("SELECT 2 FROM RDB$DATABASE");
+    StatementRecorder::Took(first_slot, std::chrono::milliseconds(5));
+    ASSERT_EQ(second.Runs().size(), 1u);
+    EXPECT_EQ(second.Runs()[0].took.count(), 0);
 }
 
 // The time-out is read once per process from the environment, so the

@@ -8,10 +8,12 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,52 @@
 namespace tallyvane::output {
 
 namespace {
+
+//! Font maps kept for the next engines: a font map finds and opens the font
+//! files on its first use, and letting it go unmaps them again, which costs
+//! more than laying out a month's register. Each engine has a map to itself
+//! while it lives (a font map is not for two threads at once) and gives it
+//! back when it ends; every map is set up alike, so an engine lays a text out
+//! the same on any of them.
+class FontMaps {
+public:
+    static FontMaps& Shared() {
+        static FontMaps maps;
+        return maps;
+    }
+
+    PangoFontMap* Take() {
+        {
+            const std::scoped_lock lock(mutex_);
+            if (!idle_.empty()) {
+                PangoFontMap* map = idle_.back();
+                idle_.pop_back();
+                return map;
+            }
+        }
+        PangoFontMap* map = pango_cairo_font_map_new();
+        // One device unit is one point, as on a PDF page.
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
+        return map;
+    }
+
+    void GiveBack(PangoFontMap* map) {
+        const std::scoped_lock lock(mutex_);
+        idle_.push_back(map);
+    }
+
+    FontMaps(const FontMaps&) = delete;
+    FontMaps& operator=(const FontMaps&) = delete;
+
+private:
+    FontMaps() = default;
+    ~FontMaps() {
+        for (PangoFontMap* map : idle_) g_object_unref(map);
+    }
+
+    std::mutex mutex_;
+    std::vector<PangoFontMap*> idle_;
+};
 
 //! Pango lengths are in 1/1024 of a device unit; the device unit is the point.
 double FromPango(int value) { return static_cast<double>(value) / PANGO_SCALE; }
@@ -174,9 +222,7 @@ struct PdfTextEngine::Impl {
     ShapedTexts shaped_texts;
 
     Impl() {
-        font_map = pango_cairo_font_map_new();
-        // One device unit is one point, as on a PDF page.
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map), 72.0);
+        font_map = FontMaps::Shared().Take();
         context = pango_font_map_create_context(font_map);
         // Unhinted metrics: the same widths when measuring and when drawing.
         cairo_font_options_t* options = cairo_font_options_create();
@@ -201,7 +247,7 @@ struct PdfTextEngine::Impl {
         hb_buffer_destroy(shaping);
         g_object_unref(measure);
         g_object_unref(context);
-        g_object_unref(font_map);
+        FontMaps::Shared().GiveBack(font_map);
     }
 
     const FaceEntry& Face(const PdfFace& face) {

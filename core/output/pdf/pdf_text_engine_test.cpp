@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tallyvane::output {
@@ -44,6 +45,44 @@ TEST(PdfTextEngineTest, AWidthIsTheSameHoweverManyTextsCameBefore) {
         }
         // More distinct texts than the engine keeps push the cases out of it.
         for (int filler = 0; filler < 5000; ++filler) engine.Width(std::to_string(filler), Face(9));
+    }
+}
+
+//! Engines on several threads at once, each made after others ended (and
+//! so on a font map another engine used before, in other faces), measure
+//! every text as the first engine did.
+TEST(PdfTextEngineTest, EnginesAtOnceOnSeveralThreadsMeasureAlike) {
+    const std::vector<WidthCase> cases = {{"Comision bancar", Face(9)},
+                                          {"Ștefănești", Face(9, true)},
+                                          {"1.234,50", Face(10)},
+                                          {"Furnizor Ştefăneşti SRL", Face(9, false, "Arial")}};
+    std::vector<double> first;
+    {
+        PdfTextEngine engine;
+        for (const WidthCase& c : cases) first.push_back(engine.Width(c.text, c.face));
+    }
+    std::vector<std::vector<double>> measured(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < measured.size(); ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 20; ++round) {
+                    PdfTextEngine engine;
+                    // Another face first, so that each map has seen faces in another order.
+                    engine.Width("filler " + std::to_string(round), Face(8 + static_cast<double>((t + round) % 4)));
+                    for (std::size_t i = 0; i < cases.size(); ++i) {
+                        const double width =
+                            engine.Width(cases[(i + t) % cases.size()].text, cases[(i + t) % cases.size()].face);
+                        if (round == 19) measured[t].push_back(width);
+                        if (width != first[(i + t) % cases.size()]) measured[t].push_back(-1);
+                    }
+                }
+            });
+        }
+    }
+    for (std::size_t t = 0; t < measured.size(); ++t) {
+        ASSERT_EQ(measured[t].size(), cases.size()) << "thread " << t << " measured a text otherwise";
+        for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(measured[t][i], first[(i + t) % cases.size()]);
     }
 }
 

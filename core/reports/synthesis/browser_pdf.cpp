@@ -1,7 +1,9 @@
 #include "core/reports/synthesis/browser_pdf.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -23,6 +25,42 @@ namespace tallyvane::reports {
 namespace fs = std::filesystem;
 
 namespace {
+
+//! The tally of the prints, and how many browsers run now.
+struct Prints {
+    std::mutex mutex;
+    BrowserPdf::PrintTally tally;
+    int running = 0;
+};
+
+Prints& AllPrints() {
+    static Prints prints;
+    return prints;
+}
+
+//! Counts one browser in the tally while it lives.
+class CountedPrint {
+public:
+    CountedPrint() : started_(std::chrono::steady_clock::now()) {
+        Prints& prints = AllPrints();
+        const std::scoped_lock lock(prints.mutex);
+        ++prints.running;
+        prints.tally.most_at_once = std::max(prints.tally.most_at_once, prints.running);
+    }
+    ~CountedPrint() {
+        const auto took = std::chrono::steady_clock::now() - started_;
+        Prints& prints = AllPrints();
+        const std::scoped_lock lock(prints.mutex);
+        --prints.running;
+        ++prints.tally.prints;
+        prints.tally.took += took;
+    }
+    CountedPrint(const CountedPrint&) = delete;
+    CountedPrint& operator=(const CountedPrint&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point started_;
+};
 
 constexpr std::string_view kNoBrowser =
     "nu s-a găsit Chromium, Google Chrome sau Microsoft Edge; instalați Chromium cu „sudo apt install chromium”";
@@ -168,6 +206,18 @@ void BrowserPdf::TryDeleteProfileDir(const fs::path& path) noexcept {
     fs::remove_all(path, ignored);
 }
 
+BrowserPdf::PrintTally BrowserPdf::Tally() {
+    Prints& prints = AllPrints();
+    const std::scoped_lock lock(prints.mutex);
+    return prints.tally;
+}
+
+void BrowserPdf::ResetTally() {
+    Prints& prints = AllPrints();
+    const std::scoped_lock lock(prints.mutex);
+    prints.tally = PrintTally{.most_at_once = prints.running};
+}
+
 std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::path& pdf, std::string& text,
                                              const std::optional<fs::path>& browser, std::stop_token stop,
                                              const fs::path& root) {
@@ -204,6 +254,7 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
                 "it");
         }
         // The browser's own temporary files stay in its profile, private and removed with it.
+        const CountedPrint counted;
         platform::ChildProcess process(*program, BuildBrowserArguments(uri, staged.pdf, staged.profile, no_sandbox),
                                        kErrorCap, {{"TMPDIR", staged.profile.string()}});
         if (!process.WaitForExit(kBrowserLimit, stop)) {

@@ -37,6 +37,18 @@ public:
         const std::optional<std::filesystem::path>& browser = std::nullopt, std::stop_token stop = {},
         const std::filesystem::path& root = "/");
 
+    //! What the prints of this process have taken since the last reset:
+    //! how many browsers were started, their time from start to a complete
+    //! PDF (or to their failure) added up, and the most that ran at once.
+    struct PrintTally {
+        std::int64_t prints = 0;
+        std::chrono::nanoseconds took{0};
+        int most_at_once = 0;
+    };
+    static PrintTally Tally();
+    //! Starts the tally again from nothing (the most at once from those running now).
+    static void ResetTally();
+
     //! The configured browser when it names a regular executable file (none
     //! when it does not); without one, the first of the known locations under
     //! `root` that does (platform::HeadlessBrowser::KnownLocations).

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
@@ -258,6 +260,27 @@ TEST_F(BrowserPdfTest, ABrowserThatLeavesNoPdfFailsWithTheEndOfItsErrorOutput) {
     EXPECT_THAT(text, EndsWith("cannot open the page: ș"));
     EXPECT_EQ(ReadAll(dir_ / "out.pdf"), "%PDF earlier run");  // a failure leaves the earlier PDF alone
     EXPECT_THAT(FolderNames(Private()), ::testing::IsEmpty());
+}
+
+TEST_F(BrowserPdfTest, TheTallyCountsThePrintsTheirTimeAndHowManyRanAtOnce) {
+    const fs::path slow = FakeBrowser("sleep 1\necho '%PDF-1.4 printed' > \"$pdf\"\n");
+    BrowserPdf::ResetTally();
+    std::vector<std::string> texts(3);
+    {
+        std::vector<std::jthread> prints;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            prints.emplace_back(
+                [&, i] { BrowserPdf::TryPrint(html_, dir_ / ("out" + std::to_string(i) + ".pdf"), texts[i], slow); });
+        }
+    }
+    for (const std::string& text : texts) EXPECT_EQ(text, "via fake-browser");
+    const BrowserPdf::PrintTally tally = BrowserPdf::Tally();
+    EXPECT_EQ(tally.prints, 3);
+    EXPECT_GE(tally.took, std::chrono::seconds(3));
+    EXPECT_EQ(tally.most_at_once, 3) << "three browsers that each take a second, started together";
+    BrowserPdf::ResetTally();
+    EXPECT_EQ(BrowserPdf::Tally().prints, 0);
+    EXPECT_EQ(BrowserPdf::Tally().most_at_once, 0);
 }
 
 TEST_F(BrowserPdfTest, ASilentBrowserThatLeavesNoPdfFailsWithTheFixedText) {

@@ -20,6 +20,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! The document tables whose invoices Saga settles with notes.
 enum class JurnalPlatiTable : std::int32_t {
     Intrari = 0,      //!< purchases in lei
@@ -55,10 +57,13 @@ public:
     explicit JurnalPlatiRepository(connection::IConnectionProvider& provider) : provider_(provider) {}
 
     //! The invoices of `table` with a settlement dated up to `to`; the period
-    //! is [from, to], both inclusive. An invoice with none has no entry.
+    //! is [from, to], both inclusive. An invoice with none has no entry. With
+    //! the firm's cache of a run of several periods, the settlements are read
+    //! once for the run and every period of it takes its sums from that read.
     PaymentsByInvoice Load(const models::FirmInfo& firm, std::chrono::year_month_day from,
                            std::chrono::year_month_day to, JurnalPlatiTable table, std::stop_token stop,
-                           connection::FirmConnectionScope* scope = nullptr) const;
+                           connection::FirmConnectionScope* scope = nullptr,
+                           BalanceAggregateCache* cache = nullptr) const;
 
     //! One settlement: the invoice, the date it counts at and its amount.
     struct Settlement {
@@ -68,7 +73,6 @@ public:
 
         bool operator==(const Settlement&) const = default;
     };
-    static Settlement MapRow(const data::DbRow& row);
 
 private:
     connection::IConnectionProvider& provider_;

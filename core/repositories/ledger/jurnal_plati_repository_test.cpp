@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/statement_recorder.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/open_items_test_books.h"
@@ -126,6 +128,44 @@ TEST_F(JurnalPlatiRepositoryTest, AFirmWithoutTheOptionalTablesHasNothingPaidOnT
     EXPECT_TRUE(April(JurnalPlatiTable::Intrd, 1).empty());
     EXPECT_TRUE(April(JurnalPlatiTable::IntrariAsoc, 1).empty());
     EXPECT_TRUE(April(JurnalPlatiTable::Intrari, 1).empty());
+}
+
+TEST_F(JurnalPlatiRepositoryTest, EachPeriodOfARunGetsFromTheRunsOneReadWhatItsOwnReadGives) {
+    // March to May, by months and by halves of April: instruments paid in
+    // the month after the note, a note before 2013, settlements after the
+    // run's end; every table, and a firm without the optional ones.
+    struct Period {
+        std::chrono::year_month_day from, to;
+    };
+    const std::vector<Period> periods{{Ymd(2024, 3, 1), Ymd(2024, 3, 31)},
+                                      {Ymd(2024, 4, 1), Ymd(2024, 4, 19)},
+                                      {Ymd(2024, 4, 20), Ymd(2024, 4, 30)},
+                                      {Ymd(2024, 5, 1), Ymd(2024, 5, 31)}};
+    for (std::size_t firm : {0u, 1u}) {
+        BalanceAggregateCache run(
+            BalanceAggregateCache::RunSpan{.from = Ymd(2024, 3, 1), .to = Ymd(2024, 5, 31), .several_periods = true});
+        const data::StatementRecorder recorder;
+        int paid = 0;
+        for (const JurnalPlatiTable table : {JurnalPlatiTable::Intrari, JurnalPlatiTable::Iesiri,
+                                             JurnalPlatiTable::Intrd, JurnalPlatiTable::IntrariAsoc}) {
+            for (std::size_t i = 0; i < periods.size(); ++i) {
+                const Period& period = periods[i];
+                SCOPED_TRACE(::testing::Message()
+                             << "firm " << firm << ", table " << static_cast<int>(table) << ", period " << i);
+                const PaymentsByInvoice sliced =
+                    repository_.Load(*Firm(firm), period.from, period.to, table, {}, nullptr, &run);
+                EXPECT_EQ(sliced, repository_.Load(*Firm(firm), period.from, period.to, table, {}));
+                paid += static_cast<int>(sliced.size());
+            }
+        }
+        EXPECT_EQ(paid > 0, firm == 0);
+        // The run's read is one statement over the settlements per table, the
+        // periods' own reads one each.
+        int settlement_reads = 0;
+        for (const std::string& sql : recorder.Statements())
+            settlement_reads += sql.find("FROM note_facturi n") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(settlement_reads, firm == 0 ? 4 + 4 * static_cast<int>(periods.size()) : 2 + 2 * 4);
+    }
 }
 
 TEST_F(JurnalPlatiRepositoryTest, FailuresPropagate) {

@@ -17,10 +17,12 @@ public:
     //! The payments of `table`'s invoices for the period [from, to], read
     //! through the provider every other read of the firm uses: on the scope's
     //! connection, or on one of the provider's own for the call when there is
-    //! no scope. Failures propagate.
+    //! no scope. With the firm's cache of a run of several periods, the
+    //! settlements are read once for the run. Failures propagate.
     static CashVatPayments Load(connection::IConnectionProvider& provider, const models::FirmInfo& firm,
                                 std::chrono::year_month_day from, std::chrono::year_month_day to,
-                                JurnalPlatiTable table, std::stop_token stop, connection::FirmConnectionScope* scope);
+                                JurnalPlatiTable table, std::stop_token stop, connection::FirmConnectionScope* scope,
+                                BalanceAggregateCache* cache);
 
     CashVatPayments() = default;
     explicit CashVatPayments(std::unordered_map<std::int32_t, CashVatGross> paid) : paid_(std::move(paid)) {}

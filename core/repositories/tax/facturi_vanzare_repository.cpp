@@ -370,7 +370,7 @@ std::vector<Row> FacturiVanzareRepository::Get(const models::FirmInfo& firm, std
     // The payments are read on a connection of their own, from the provider
     // (and its pool) every read of the firm uses.
     const CashVatPayments payments =
-        any_cash_vat ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Iesiri, stop, nullptr)
+        any_cash_vat ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Iesiri, stop, nullptr, cache)
                      : CashVatPayments();
     ExemptCodeMap codes = ExemptCodesOf(kExempt, lease.Connection(), firm, rows, from, to, cache, stop);
     AttachExemptCodes(rows, codes);

@@ -329,7 +329,7 @@ std::vector<Row> JurnalCumparariRepository::Get(const models::FirmInfo& firm, st
     // (and its pool) every read of the firm uses.
     const CashVatPayments payments =
         AnyUnderVatOnReceipt(rows)
-            ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Intrari, stop, nullptr)
+            ? CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Intrari, stop, nullptr, cache)
             : CashVatPayments();
     return SplitAndKeep(rows, payments, from, to, [](const Row&) { return Decimal(1); });
 }
@@ -347,7 +347,7 @@ std::vector<Row> JurnalCumparariRepository::GetIntraCommunity(const models::Firm
     if (!AnyUnderVatOnReceipt(rows)) return rows;
 
     const CashVatPayments payments =
-        CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Intrd, stop, scope);
+        CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::Intrd, stop, scope, cache);
     std::unordered_map<std::int32_t, Decimal> curs;
     for (const IntraSlice& slice : slices) curs.insert_or_assign(slice.invoice_id, slice.curs);
     return SplitAndKeep(rows, payments, from, to, [&curs](const Row& row) {
@@ -390,7 +390,7 @@ std::vector<Row> JurnalCumparariRepository::GetAsociere(const models::FirmInfo& 
     if (!AnyUnderVatOnReceipt(rows)) return rows;
 
     const CashVatPayments payments =
-        CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::IntrariAsoc, stop, scope);
+        CashVatPayments::Load(provider_, firm, from, to, JurnalPlatiTable::IntrariAsoc, stop, scope, cache);
     return SplitAndKeep(rows, payments, from, to, [&curs](const Row& row) { return curs.at(row.invoice_id); });
 }
 

@@ -161,8 +161,8 @@ TEST_F(VatJournalRunTest, TheRunReadsEachStatementOverTheDocumentsOnce) {
         for (const auto& read : PurchaseReads()) read.rows(month.from, month.to, cache.get());
         for (const auto& read : SalesReads()) read.rows(month.from, month.to, cache.get());
     }
-    // The statements over the documents name their table "i"; the payments
-    // and the VAT registration are asked per month.
+    // The statements over the documents name their table "i"; the VAT
+    // registration is asked per month.
     const auto over_documents = [](const std::string& sql) {
         for (const char* table : {"intrari", "intrd", "intrari_asoc", "iesiri", "export"}) {
             if (sql.find("FROM " + std::string(table) + " i\n") != std::string::npos) return true;
