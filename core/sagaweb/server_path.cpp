@@ -2,20 +2,14 @@
 
 #include <string>
 
+#include "core/common/ascii.h"
 #include "core/sagaweb/saga_web_import_exception.h"
 
 namespace tallyvane::sagaweb {
 
-bool ServerPath::IsAscii(std::string_view text) noexcept {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 128) return false;
-    }
-    return true;
-}
-
 void ServerPath::EnsureUsable(const std::filesystem::path& folder) {
     const std::string full = std::filesystem::absolute(folder).string();
-    if (IsAscii(full)) return;
+    if (common::IsAscii(full)) return;
     throw SagaWebImportException(
         models::FailureReason::SnapshotRestoreFailed,
         "Copia nu poate fi restaurată în folderul copiilor Saga Web (" + full +

@@ -12,8 +12,6 @@ public:
     //! Where users write about a store path the server refuses.
     static constexpr std::string_view kSupportEmail = "suport@tallyvane.ro";
 
-    //! Every character's code is below 128.
-    static bool IsAscii(std::string_view text) noexcept;
     //! Fails with a SagaWebImportException naming the folder's absolute path
     //! when that path is not ASCII.
     static void EnsureUsable(const std::filesystem::path& folder);
