@@ -1,8 +1,9 @@
 #include "core/email/smtp_dialogue.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "core/common/text_case.h"
 
 namespace tallyvane::email {
 
@@ -89,10 +90,7 @@ void SmtpDialogue::ServerLine(std::string_view line) {
     }
     if (command_ == "EHLO" && line[0] == '2' && line.size() > 4) {
         const std::string_view keyword = line.substr(4, line.find(' ', 4) - 4);
-        smtputf8_ = smtputf8_ ||
-                    (keyword.size() == 8 && std::equal(keyword.begin(), keyword.end(), "SMTPUTF8", [](char a, char b) {
-                         return std::toupper(static_cast<unsigned char>(a)) == b;
-                     }));
+        smtputf8_ = smtputf8_ || common::EqualsOrdinalIgnoreCase(keyword, "SMTPUTF8");
     }
     if (!reply_lines_.empty()) reply_lines_ += '\n';
     reply_lines_ += line.size() > 4 ? line.substr(4) : std::string_view();
