@@ -12,6 +12,7 @@
 #include "core/common/number_format.h"
 #include "core/common/text.h"
 #include "core/connection/connection_failure_classifier.h"
+#include "core/connection/saga_options_validator.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
@@ -47,8 +48,8 @@ std::string ShortTypeName(const std::exception& error) {
 //! The Saga settings an import needs (the Firebird server's port, user and password) are read with
 //! the Saga folder; without them the import cannot start.
 std::string NotConfiguredText(const std::vector<std::string>& failures) {
-    const bool no_folder =
-        std::find(failures.begin(), failures.end(), "Saga:SagaFolder is required.") != failures.end();
+    const bool no_folder = std::find(failures.begin(), failures.end(),
+                                     connection::SagaOptionsValidator::kSagaFolderRequired) != failures.end();
     if (no_folder && failures.size() == 1) {
         return "--import-sagaweb: folderul Saga nu este configurat, așa că nu se importă nimic. Alegeți-l la prima "
                "pornire a programului sau în Setări › General (ori dați-l în variabila TALLYVANE_Saga__SagaFolder) "

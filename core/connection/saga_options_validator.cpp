@@ -18,7 +18,7 @@ bool IsPortInRange(int port) { return port >= 1 && port <= 65535; }
 ValidateOptionsResult SagaOptionsValidator::Validate(std::string_view /*name*/, const SagaOptions& options) {
     ValidateOptionsResult result;
     if (common::IsBlank(options.saga_folder)) {
-        result.failures.emplace_back("Saga:SagaFolder is required.");
+        result.failures.emplace_back(kSagaFolderRequired);
     } else {
         const auto [host, path] = common::WindowsPath::SplitHostPath(options.saga_folder);
         if (host) {

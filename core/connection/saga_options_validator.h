@@ -21,6 +21,8 @@ struct ValidateOptionsResult {
 //! failed check, not only the first.
 class SagaOptionsValidator {
 public:
+    //! The failure of settings that name no Saga folder.
+    static constexpr std::string_view kSagaFolderRequired = "Saga:SagaFolder is required.";
     //! `name` (the options instance name) is not used.
     static ValidateOptionsResult Validate(std::string_view name, const SagaOptions& options);
 };
