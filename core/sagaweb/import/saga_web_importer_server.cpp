@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 
@@ -15,8 +16,6 @@
 #include "core/data/db_reader.h"
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
-
-#include <array>
 #include "core/sagaweb/store_files.h"
 
 namespace tallyvane::sagaweb {
