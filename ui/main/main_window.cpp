@@ -57,14 +57,7 @@ QColor Subtle() { return Brush("NeutralSubtleFgBrush", QColor(0x59, 0x59, 0x59))
 QColor Border() { return Brush("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
 
 QLabel* Text(const QString& text, QColor colour = QColor(), int weight = 0, int pixel_size = 0) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    if (colour.isValid()) label->setStyleSheet(QString("color: %1;").arg(colour.name()));
-    QFont font = label->font();
-    if (weight != 0) font.setWeight(static_cast<QFont::Weight>(weight));
-    if (pixel_size != 0) font.setPixelSize(pixel_size);
-    label->setFont(font);
-    return label;
+    return app::WidgetTexts::Label(text, pixel_size, weight, colour.isValid() ? colour.name() : QString());
 }
 
 void SetColour(QLabel* label, QColor colour) { label->setStyleSheet(QString("color: %1;").arg(colour.name())); }
