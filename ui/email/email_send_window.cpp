@@ -99,6 +99,14 @@ QScrollArea* ScrollList(QVBoxLayout*& items, QMargins margins, int spacing) {
     return scroll;
 }
 
+//! The layout of a line of widgets side by side, 8 apart, without margins.
+QHBoxLayout* LineLayout(QWidget* line) {
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
 using Refreshes = std::vector<std::function<void()>>;
 
 //! Runs every refresh of `refreshes`, now and whenever `source` changes; `then` before them, with the
@@ -242,9 +250,7 @@ QLayout* FirmTopLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
 //! Saga's address for the firm, with the button that confirms it.
 QWidget* SuggestionLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
     auto* suggestion = new QWidget();
-    auto* layout = new QHBoxLayout(suggestion);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QHBoxLayout* layout = LineLayout(suggestion);
     QLabel* text = Text({}, {}, QFont::Normal, 0, false);
     layout->addWidget(text, 0, Qt::AlignVCenter);
     QPushButton* use_saga = Button("Folosește adresa din Saga pentru această firmă");
@@ -262,9 +268,7 @@ QWidget* SuggestionLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
 //! Another address, typed, with the button that confirms it.
 QWidget* AddressInput(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
     auto* input = new QWidget();
-    auto* layout = new QHBoxLayout(input);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QHBoxLayout* layout = LineLayout(input);
     auto* address = new QLineEdit();
     address->setObjectName("TypedAddress");
     address->setFixedHeight(34);
@@ -398,9 +402,7 @@ void EmailSendWindow::RebuildReportChoice() {
     Clear(report_list_);
     for (EmailReportChoiceViewModel* report : view_model_.InlineReports()) {
         auto* line = new QWidget();
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        QHBoxLayout* layout = LineLayout(line);
         layout->addWidget(BoundCheck(
             Q(report->Label()), report, [report] { return report->IsChecked(); },
             [report](bool on) { report->SetIsChecked(on); }));
