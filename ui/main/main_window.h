@@ -84,6 +84,7 @@ private:
     //! the window opens and whenever the banners' property `flag` changes.
     void AddBanner(QBoxLayout* stack, QWidget* banner, const char* flag, std::function<bool()> visible);
     QWidget* BuildBanners();
+    // The banners, top to bottom; each adds itself to the banners' stack.
     void AddSettingsWarning(QBoxLayout* stack);
     void AddUpdateBanner(QBoxLayout* stack);
     void AddTelemetryNotice(QBoxLayout* stack);
@@ -117,6 +118,7 @@ private:
     QWidget* BuildFirmPanel();
     QWidget* BuildReportPanel();
     QWidget* BuildPeriodBox();
+    // The period box's parts, each placed in its grid.
     void AddGranularityBox(QGridLayout* grid);
     void AddPeriodRange(QGridLayout* grid);
     PeriodPicker* MakePeriodPicker(bool end);
@@ -125,6 +127,7 @@ private:
     void AddAccountFilter(QGridLayout* grid);
     QWidget* BuildRunBar();
     QWidget* BuildStatusLine();
+    // The status line's parts, left to right.
     void AddStatusText(QBoxLayout* layout);
     void AddCounts(QBoxLayout* layout);
     QWidget* BuildRunCounter();
