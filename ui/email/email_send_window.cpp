@@ -68,20 +68,65 @@ QPushButton* Button(const QString& text, int min_width = 0, int height = 0) {
     return button;
 }
 
-}  // namespace
+//! A check box labelled `text` that hands its clicks to `set` and shows `checked` whenever `source` changes.
+template <typename Source, typename Checked, typename Set>
+QCheckBox* BoundCheck(const QString& text, Source* source, Checked checked, Set set) {
+    auto* check = new QCheckBox(app::WidgetTexts::Literal(text));
+    check->setChecked(checked());
+    QObject::connect(check, &QCheckBox::toggled, source, set);
+    QObject::connect(source, &Source::PropertyChanged, check, [check, checked] { check->setChecked(checked()); });
+    return check;
+}
 
-EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent)
-    : app::AppDialog(parent), view_model_(view_model) {
-    EmailSendViewModel& vm = view_model_;
-    setWindowTitle("Trimite rapoartele pe e-mail");
-    resize(940, 720);
-    setMinimumSize(760, 520);
+//! Empties a list that is made again.
+void Clear(QBoxLayout* list) {
+    while (QLayoutItem* item = list->takeAt(0)) {
+        if (item->widget() != nullptr) item->widget()->deleteLater();
+        delete item;
+    }
+}
 
-    auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(20, 16, 20, 16);
-    content->setSpacing(0);
+//! A scrolling list without a frame, its items stacked in `items`.
+QScrollArea* ScrollList(QVBoxLayout*& items, QMargins margins, int spacing) {
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget();
+    items = new QVBoxLayout(content);
+    items->setContentsMargins(margins);
+    items->setSpacing(spacing);
+    scroll->setWidget(content);
+    return scroll;
+}
 
-    // The header.
+//! The layout of a line of widgets side by side, 8 apart, without margins.
+QHBoxLayout* LineLayout(QWidget* line) {
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
+using Refreshes = std::vector<std::function<void()>>;
+
+//! Runs every refresh of `refreshes`, now and whenever `source` changes; `then` before them, with the
+//! name of what changed.
+template <typename Source>
+void Follow(Source& source, QObject* context, Refreshes refreshes, std::function<void(const QString&)> then = nullptr) {
+    const auto refresh = [refreshes = std::move(refreshes)] {
+        for (const auto& apply : refreshes) apply();
+    };
+    QObject::connect(&source, &Source::PropertyChanged, context,
+                     [refresh, then = std::move(then)](const QString& name) {
+                         if (then) then(name);
+                         refresh();
+                     });
+    refresh();
+}
+
+// ---- The window's sections ----------------------------------------------------------------------
+
+QLayout* Header(EmailSendViewModel& vm, Refreshes& refreshes) {
     auto* header = new QVBoxLayout();
     header->setSpacing(6);
     header->addWidget(Text("Trimite rapoartele pe e-mail", {}, QFont::Bold, 20));
@@ -90,9 +135,16 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
     header->addWidget(server);
     QLabel* period = Text({}, Subtle());
     header->addWidget(period);
-    content->addLayout(header);
+    refreshes.push_back([server, period, &vm] {
+        server->setText(Q(vm.ServerText()));
+        period->setText(Q(vm.PeriodText()));
+        period->setVisible(!vm.PeriodText().empty());
+    });
+    return header;
+}
 
-    // The banners.
+//! The server not configured yet, or the test mode that sends every message to the office.
+QLayout* Banners(EmailSendViewModel& vm, Refreshes& refreshes) {
     auto* banners = new QVBoxLayout();
     banners->setSpacing(8);
     banners->setContentsMargins(0, 10, 0, 10);
@@ -115,9 +167,16 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
     QLabel* test_text = Text({}, WarningFg(), QFont::DemiBold);
     test_lines->addWidget(test_text);
     banners->addWidget(test_banner);
-    content->addLayout(banners);
+    refreshes.push_back([not_configured, test_banner, test_text, &vm] {
+        not_configured->setVisible(!vm.IsConfigured());
+        test_banner->setVisible(vm.TestMode());
+        test_text->setText(Q(vm.TestBanner()));
+    });
+    return banners;
+}
 
-    // The main area: the report choice while none is made, else the firms.
+//! The reports sent to every firm, to be ticked while no choice is saved; their rows go in `reports`.
+QWidget* ReportChoice(EmailSendViewModel& vm, QVBoxLayout*& reports, Refreshes& refreshes) {
     QFrame* choice = Box("ReportChoiceBox", QString("border: 1px solid %1; border-radius: 6px;").arg(Border()));
     auto* choice_grid = new QVBoxLayout(choice);
     choice_grid->setContentsMargins(12, 10, 12, 10);
@@ -126,35 +185,184 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
         Text("Nu ați ales încă ce rapoarte se trimit clienților. Bifați-le aici (lista este aceeași "
              "pentru toate firmele și se păstrează în Setări › E-mail):",
              {}, QFont::DemiBold));
-    auto* choice_scroll = new QScrollArea();
-    choice_scroll->setWidgetResizable(true);
-    choice_scroll->setFrameShape(QFrame::NoFrame);
-    auto* choice_items = new QWidget();
-    report_list_ = new QVBoxLayout(choice_items);
-    report_list_->setContentsMargins(0, 0, 0, 0);
-    report_list_->setSpacing(4);
-    choice_scroll->setWidget(choice_items);
-    choice_grid->addWidget(choice_scroll, 1);
+    choice_grid->addWidget(ScrollList(reports, QMargins(0, 0, 0, 0), 4), 1);
     QPushButton* save_choice = Button("Salvează lista", 130, 34);
     app::Theme::SetStyleClasses(save_choice, {"primary"});
     app::ViewBinding::BindCommand(save_choice, vm.SaveReportChoiceCommand());
     choice_grid->addWidget(save_choice, 0, Qt::AlignLeft);
-    content->addWidget(choice, 1);
+    refreshes.push_back([choice, &vm] { choice->setVisible(vm.NeedsReportChoice()); });
+    return choice;
+}
 
-    auto* firms_scroll = new QScrollArea();
+//! The firms' cards, which go in `firms`, and below them what keeps the bottom bar down while
+//! neither the firms nor the report choice shows.
+void AddFirmList(QVBoxLayout* content, EmailSendViewModel& vm, QVBoxLayout*& firms, Refreshes& refreshes) {
+    QScrollArea* firms_scroll = ScrollList(firms, QMargins(0, 0, 8, 0), 0);  // clear of the scroll bar
     firms_scroll->setObjectName("FirmList");
-    firms_scroll->setWidgetResizable(true);
-    firms_scroll->setFrameShape(QFrame::NoFrame);
-    auto* firm_items = new QWidget();
-    firm_list_ = new QVBoxLayout(firm_items);
-    firm_list_->setContentsMargins(0, 0, 8, 0);  // clear of the scroll bar
-    firm_list_->setSpacing(0);
-    firms_scroll->setWidget(firm_items);
     content->addWidget(firms_scroll, 1);
-    auto* filler = new QWidget();  // keeps the bottom bar down while neither shows
+    auto* filler = new QWidget();
     content->addWidget(filler, 1);
+    refreshes.push_back([firms_scroll, filler, &vm] {
+        firms_scroll->setVisible(vm.ShowFirms());
+        filler->setVisible(!vm.NeedsReportChoice() && !vm.ShowFirms());
+    });
+}
 
-    // The bottom bar.
+// ---- A firm's card ------------------------------------------------------------------------------
+
+//! Adds a line of a firm's card under its name, past the tick.
+void AddIndented(QVBoxLayout* lines, QWidget* widget) {
+    auto* indent = new QHBoxLayout();
+    indent->setContentsMargins(28, 0, 0, 0);
+    indent->addWidget(widget, 1);
+    lines->addLayout(indent);
+}
+
+//! The tick, the name and tax id, the result.
+QLayout* FirmTopLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
+    auto* top = new QHBoxLayout();
+    top->setSpacing(10);
+    auto* tick = new QCheckBox();
+    tick->setObjectName("FirmTick");
+    tick->setToolTip(
+        "Bifat = firma primește mesajul. Se poate bifa doar cu o adresă confirmată și cel puțin un fișier.");
+    QObject::connect(tick, &QCheckBox::toggled, &row, [&row](bool on) { row.SetIsSelected(on); });
+    top->addWidget(tick, 0, Qt::AlignVCenter);
+    top->addWidget(Text(Q(row.FirmName()), {}, QFont::DemiBold, 15, false), 0, Qt::AlignVCenter);
+    top->addWidget(Text(Q(row.CifText()), Subtle(), QFont::Normal, 0, false), 0, Qt::AlignVCenter);
+    top->addStretch(1);
+    QLabel* result = Text({}, {}, QFont::DemiBold);
+    result->setObjectName("ResultText");
+    result->setMaximumWidth(360);
+    top->addWidget(result, 0, Qt::AlignVCenter);
+    refreshes.push_back([tick, result, &row] {
+        {
+            const QSignalBlocker quiet(tick);
+            tick->setChecked(row.IsSelected());
+        }
+        tick->setEnabled(row.CanSend());
+        result->setText(Q(row.ResultText()));
+        result->setVisible(row.HasResult());
+    });
+    return top;
+}
+
+//! Saga's address for the firm, with the button that confirms it.
+QWidget* SuggestionLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
+    auto* suggestion = new QWidget();
+    QHBoxLayout* layout = LineLayout(suggestion);
+    QLabel* text = Text({}, {}, QFont::Normal, 0, false);
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    QPushButton* use_saga = Button("Folosește adresa din Saga pentru această firmă");
+    use_saga->setStyleSheet("padding: 3px 10px;");
+    app::ViewBinding::BindCommand(use_saga, row.ConfirmSuggestionCommand());
+    layout->addWidget(use_saga);
+    layout->addStretch(1);
+    refreshes.push_back([suggestion, text, &row] {
+        text->setText("Din Saga: " + Q(row.Suggestion().value_or("")));
+        suggestion->setVisible(row.HasSuggestion());
+    });
+    return suggestion;
+}
+
+//! Another address, typed, with the button that confirms it.
+QWidget* AddressInput(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
+    auto* input = new QWidget();
+    QHBoxLayout* layout = LineLayout(input);
+    auto* address = new QLineEdit();
+    address->setObjectName("TypedAddress");
+    address->setFixedHeight(34);
+    address->setPlaceholderText("adresa clientului, de exemplu contabilitate@firma-client.ro");
+    QObject::connect(address, &QLineEdit::textEdited, &row,
+                     [&row](const QString& text) { row.SetTypedAddress(text.toStdString()); });
+    layout->addWidget(address, 1);
+    QPushButton* confirm = Button("Confirmă și păstrează", 110, 34);
+    app::ViewBinding::BindCommand(confirm, row.ConfirmTypedCommand());
+    QObject::connect(address, &QLineEdit::returnPressed, confirm, &QPushButton::click);
+    layout->addWidget(confirm);
+    refreshes.push_back([input, address, &row] {
+        input->setVisible(row.NeedsConfirmation());
+        if (address->text() != Q(row.TypedAddress())) address->setText(Q(row.TypedAddress()));
+    });
+    return input;
+}
+
+//! A text line of the card, shown and filled by `refresh`.
+QLabel* CardLine(QLabel* label, Refreshes& refreshes, std::function<void(QLabel*)> refresh) {
+    refreshes.push_back([label, refresh = std::move(refresh)] { refresh(label); });
+    return label;
+}
+
+//! The recipient, Saga's suggestion, another address, the office warning, the error.
+void AddRecipientLines(QVBoxLayout* lines, EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
+    QLabel* recipient = CardLine(Text({}), refreshes, [&row](QLabel* label) {
+        label->setText(Q(row.RecipientText()));
+        label->setVisible(row.HasAttachments());
+    });
+    recipient->setObjectName("RecipientText");
+    AddIndented(lines, recipient);
+    AddIndented(lines, SuggestionLine(row, refreshes));
+    AddIndented(lines, CardLine(Text("Sau altă adresă (se păstrează pentru firmă la rulările următoare):", Subtle(),
+                                     QFont::Normal, 12),
+                                refreshes, [&row](QLabel* label) { label->setVisible(row.NeedsConfirmation()); }));
+    AddIndented(lines, CardLine(Text({}, WarningFg()), refreshes, [&row](QLabel* label) {
+                    label->setText("⚠  " + Q(row.OfficeWarning().value_or("")));
+                    label->setVisible(row.HasOfficeWarning());
+                }));
+    AddIndented(lines, AddressInput(row, refreshes));
+    AddIndented(lines, CardLine(Text({}, WarningFg()), refreshes, [&row](QLabel* label) {
+                    label->setText(Q(row.ConfirmError()));
+                    label->setVisible(!row.ConfirmError().empty());
+                }));
+}
+
+//! The files, each ticked while it goes with the message.
+QWidget* AttachmentList(EmailSendFirmRowViewModel& row) {
+    auto* files = new QWidget();
+    auto* files_layout = new QVBoxLayout(files);
+    files_layout->setContentsMargins(0, 2, 0, 0);
+    files_layout->setSpacing(2);
+    for (EmailAttachmentRowViewModel* attachment : row.Attachments()) {
+        auto* line = new QHBoxLayout();
+        line->setSpacing(8);
+        line->addWidget(BoundCheck(
+            Q(attachment->FileName()), attachment, [attachment] { return attachment->IsIncluded(); },
+            [attachment](bool on) { attachment->SetIsIncluded(on); }));
+        line->addWidget(Text(Q(attachment->SizeText()), Subtle(), QFont::Normal, 12, false), 0, Qt::AlignVCenter);
+        line->addWidget(Badge(attachment->PersonalDataNote()), 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        files_layout->addLayout(line);
+    }
+    return files;
+}
+
+}  // namespace
+
+EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent)
+    : app::AppDialog(parent), view_model_(view_model) {
+    setWindowTitle("Trimite rapoartele pe e-mail");
+    resize(940, 720);
+    setMinimumSize(760, 520);
+    auto* content = new QVBoxLayout(this);
+    content->setContentsMargins(20, 16, 20, 16);
+    content->setSpacing(0);
+    Refreshes refreshes;
+    content->addLayout(Header(view_model_, refreshes));
+    content->addLayout(Banners(view_model_, refreshes));
+    // The main area: the report choice while none is made, else the firms.
+    content->addWidget(ReportChoice(view_model_, report_list_, refreshes), 1);
+    AddFirmList(content, view_model_, firm_list_, refreshes);
+    content->addLayout(BuildBottomBar(refreshes));
+    RebuildReportChoice();
+    RebuildFirms();
+    Follow(view_model_, this, std::move(refreshes), [this](const QString& name) {
+        if (name == "Firms") RebuildFirms();
+        if (name == "InlineReports") RebuildReportChoice();
+    });
+}
+
+QLayout* EmailSendWindow::BuildBottomBar(std::vector<std::function<void()>>& refreshes) {
+    EmailSendViewModel& vm = view_model_;
     auto* bottom = new QHBoxLayout();
     bottom->setContentsMargins(0, 10, 0, 0);
     bottom->setSpacing(0);
@@ -180,50 +388,24 @@ EmailSendWindow::EmailSendWindow(EmailSendViewModel& view_model, QWidget* parent
         bottom->addSpacing(12);
         bottom->addWidget(button, 0, Qt::AlignVCenter);
     }
-    content->addLayout(bottom);
-
-    const auto refresh = [=, &vm] {
-        server->setText(Q(vm.ServerText()));
-        period->setText(Q(vm.PeriodText()));
-        period->setVisible(!vm.PeriodText().empty());
-        not_configured->setVisible(!vm.IsConfigured());
-        test_banner->setVisible(vm.TestMode());
-        test_text->setText(Q(vm.TestBanner()));
-        choice->setVisible(vm.NeedsReportChoice());
-        firms_scroll->setVisible(vm.ShowFirms());
-        filler->setVisible(!vm.NeedsReportChoice() && !vm.ShowFirms());
+    refreshes.push_back([=, &vm] {
         summary->setText(Q(vm.SummaryText()));
         progress->setText(Q(vm.ProgressText()));
         stop->setVisible(vm.IsSending());
         send->setText(Q(vm.SendButtonText()));
         close->setEnabled(!vm.IsBusy());
-    };
-    connect(&vm, &EmailSendViewModel::PropertyChanged, this, [this, refresh](const QString& name) {
-        if (name == "Firms") RebuildFirms();
-        if (name == "InlineReports") RebuildReportChoice();
-        refresh();
     });
-    RebuildReportChoice();
-    RebuildFirms();
-    refresh();
+    return bottom;
 }
 
 void EmailSendWindow::RebuildReportChoice() {
-    while (QLayoutItem* item = report_list_->takeAt(0)) {
-        if (item->widget() != nullptr) item->widget()->deleteLater();
-        delete item;
-    }
+    Clear(report_list_);
     for (EmailReportChoiceViewModel* report : view_model_.InlineReports()) {
         auto* line = new QWidget();
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        auto* check = new QCheckBox(app::WidgetTexts::Literal(Q(report->Label())));
-        check->setChecked(report->IsChecked());
-        connect(check, &QCheckBox::toggled, report, [report](bool on) { report->SetIsChecked(on); });
-        connect(report, &EmailReportChoiceViewModel::PropertyChanged, check,
-                [check, report] { check->setChecked(report->IsChecked()); });
-        layout->addWidget(check);
+        QHBoxLayout* layout = LineLayout(line);
+        layout->addWidget(BoundCheck(
+            Q(report->Label()), report, [report] { return report->IsChecked(); },
+            [report](bool on) { report->SetIsChecked(on); }));
         layout->addWidget(Badge(report->PersonalDataNote()), 0, Qt::AlignVCenter);
         layout->addStretch(1);
         report_list_->addWidget(line);
@@ -232,10 +414,7 @@ void EmailSendWindow::RebuildReportChoice() {
 }
 
 void EmailSendWindow::RebuildFirms() {
-    while (QLayoutItem* item = firm_list_->takeAt(0)) {
-        if (item->widget() != nullptr) item->widget()->deleteLater();
-        delete item;
-    }
+    Clear(firm_list_);
     for (EmailSendFirmRowViewModel* row : view_model_.Firms()) firm_list_->addWidget(BuildFirmCard(*row));
     firm_list_->addStretch(1);
 }
@@ -250,120 +429,15 @@ QWidget* EmailSendWindow::BuildFirmCard(EmailSendFirmRowViewModel& row) {
     auto* lines = new QVBoxLayout(card);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setSpacing(6);
-    const auto indented = [lines](QWidget* widget) {
-        auto* indent = new QHBoxLayout();
-        indent->setContentsMargins(28, 0, 0, 0);
-        indent->addWidget(widget, 1);
-        lines->addLayout(indent);
-    };
-
-    // 1. The tick, the name and tax id, the result.
-    auto* top = new QHBoxLayout();
-    top->setSpacing(10);
-    auto* tick = new QCheckBox();
-    tick->setObjectName("FirmTick");
-    tick->setToolTip(
-        "Bifat = firma primește mesajul. Se poate bifa doar cu o adresă confirmată și cel puțin un fișier.");
-    connect(tick, &QCheckBox::toggled, &row, [&row](bool on) { row.SetIsSelected(on); });
-    top->addWidget(tick, 0, Qt::AlignVCenter);
-    top->addWidget(Text(Q(row.FirmName()), {}, QFont::DemiBold, 15, false), 0, Qt::AlignVCenter);
-    top->addWidget(Text(Q(row.CifText()), Subtle(), QFont::Normal, 0, false), 0, Qt::AlignVCenter);
-    top->addStretch(1);
-    QLabel* result = Text({}, {}, QFont::DemiBold);
-    result->setObjectName("ResultText");
-    result->setMaximumWidth(360);
-    top->addWidget(result, 0, Qt::AlignVCenter);
-    lines->addLayout(top);
-
-    // 2 to 7. The recipient, Saga's suggestion, another address, the office warning, the error.
-    QLabel* recipient = Text({});
-    recipient->setObjectName("RecipientText");
-    indented(recipient);
-    auto* suggestion = new QWidget();
-    auto* suggestion_layout = new QHBoxLayout(suggestion);
-    suggestion_layout->setContentsMargins(0, 0, 0, 0);
-    suggestion_layout->setSpacing(8);
-    QLabel* suggestion_text = Text({}, {}, QFont::Normal, 0, false);
-    suggestion_layout->addWidget(suggestion_text, 0, Qt::AlignVCenter);
-    QPushButton* use_saga = Button("Folosește adresa din Saga pentru această firmă");
-    use_saga->setStyleSheet("padding: 3px 10px;");
-    app::ViewBinding::BindCommand(use_saga, row.ConfirmSuggestionCommand());
-    suggestion_layout->addWidget(use_saga);
-    suggestion_layout->addStretch(1);
-    indented(suggestion);
-    QLabel* other =
-        Text("Sau altă adresă (se păstrează pentru firmă la rulările următoare):", Subtle(), QFont::Normal, 12);
-    indented(other);
-    QLabel* warning = Text({}, WarningFg());
-    indented(warning);
-    auto* input = new QWidget();
-    auto* input_layout = new QHBoxLayout(input);
-    input_layout->setContentsMargins(0, 0, 0, 0);
-    input_layout->setSpacing(8);
-    auto* address = new QLineEdit();
-    address->setObjectName("TypedAddress");
-    address->setFixedHeight(34);
-    address->setPlaceholderText("adresa clientului, de exemplu contabilitate@firma-client.ro");
-    connect(address, &QLineEdit::textEdited, &row,
-            [&row](const QString& text) { row.SetTypedAddress(text.toStdString()); });
-    input_layout->addWidget(address, 1);
-    QPushButton* confirm = Button("Confirmă și păstrează", 110, 34);
-    app::ViewBinding::BindCommand(confirm, row.ConfirmTypedCommand());
-    connect(address, &QLineEdit::returnPressed, confirm, &QPushButton::click);
-    input_layout->addWidget(confirm);
-    indented(input);
-    QLabel* error = Text({}, WarningFg());
-    indented(error);
-
-    // 8. The files.
-    auto* files = new QWidget();
-    auto* files_layout = new QVBoxLayout(files);
-    files_layout->setContentsMargins(0, 2, 0, 0);
-    files_layout->setSpacing(2);
-    for (EmailAttachmentRowViewModel* attachment : row.Attachments()) {
-        auto* line = new QHBoxLayout();
-        line->setSpacing(8);
-        auto* include = new QCheckBox(app::WidgetTexts::Literal(Q(attachment->FileName())));
-        include->setChecked(attachment->IsIncluded());
-        connect(include, &QCheckBox::toggled, attachment, [attachment](bool on) { attachment->SetIsIncluded(on); });
-        connect(attachment, &EmailAttachmentRowViewModel::PropertyChanged, include,
-                [include, attachment] { include->setChecked(attachment->IsIncluded()); });
-        line->addWidget(include);
-        line->addWidget(Text(Q(attachment->SizeText()), Subtle(), QFont::Normal, 12, false), 0, Qt::AlignVCenter);
-        line->addWidget(Badge(attachment->PersonalDataNote()), 0, Qt::AlignVCenter);
-        line->addStretch(1);
-        files_layout->addLayout(line);
-    }
-    indented(files);
-
-    // 9. The status line.
-    QLabel* status = Text({}, Subtle(), QFont::Normal, 12);
+    Refreshes refreshes;
+    lines->addLayout(FirmTopLine(row, refreshes));
+    AddRecipientLines(lines, row, refreshes);
+    AddIndented(lines, AttachmentList(row));
+    QLabel* status = CardLine(Text({}, Subtle(), QFont::Normal, 12), refreshes,
+                              [&row](QLabel* label) { label->setText(Q(row.StatusLine())); });
     status->setObjectName("StatusLine");
-    indented(status);
-
-    const auto refresh = [=, &row] {
-        {
-            const QSignalBlocker quiet(tick);
-            tick->setChecked(row.IsSelected());
-        }
-        tick->setEnabled(row.CanSend());
-        result->setText(Q(row.ResultText()));
-        result->setVisible(row.HasResult());
-        recipient->setText(Q(row.RecipientText()));
-        recipient->setVisible(row.HasAttachments());
-        suggestion_text->setText("Din Saga: " + Q(row.Suggestion().value_or("")));
-        suggestion->setVisible(row.HasSuggestion());
-        other->setVisible(row.NeedsConfirmation());
-        warning->setText("⚠  " + Q(row.OfficeWarning().value_or("")));
-        warning->setVisible(row.HasOfficeWarning());
-        input->setVisible(row.NeedsConfirmation());
-        if (address->text() != Q(row.TypedAddress())) address->setText(Q(row.TypedAddress()));
-        error->setText(Q(row.ConfirmError()));
-        error->setVisible(!row.ConfirmError().empty());
-        status->setText(Q(row.StatusLine()));
-    };
-    connect(&row, &EmailSendFirmRowViewModel::PropertyChanged, holder, refresh);
-    refresh();
+    AddIndented(lines, status);
+    Follow(row, holder, std::move(refreshes));
     return holder;
 }
 

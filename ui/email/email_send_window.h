@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
+#include <vector>
 
 #include "app/dialogs/app_dialog.h"
 
 class QCloseEvent;
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,6 +32,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    //! The result line, the progress and the buttons; its refresh goes in `refreshes`.
+    QLayout* BuildBottomBar(std::vector<std::function<void()>>& refreshes);
     QWidget* BuildFirmCard(EmailSendFirmRowViewModel& row);
     void RebuildFirms();
     void RebuildReportChoice();

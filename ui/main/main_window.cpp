@@ -55,6 +55,12 @@ QColor Brush(std::string_view key, QColor fallback) { return app::ThemeBrushes::
 QColor Accent() { return Brush("AccentBrush", QColor(0x0B, 0x53, 0x94)); }
 QColor Subtle() { return Brush("NeutralSubtleFgBrush", QColor(0x59, 0x59, 0x59)); }
 QColor Border() { return Brush("NeutralBorderBrush", QColor(0xE5, 0xE7, 0xEA)); }
+QColor AccentSoft() { return Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)); }
+QColor NeutralBgSubtle() { return Brush("NeutralBgSubtleBrush", QColor(0xF5, 0xF6, 0xF7)); }
+QColor WarningBg() { return Brush("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)); }
+QColor WarningFg() { return Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)); }
+QColor SuccessFg() { return Brush("SuccessFgBrush", QColor(0x1F, 0x7A, 0x3A)); }
+QColor DangerFg() { return Brush("DangerFgBrush", QColor(0xB3, 0x26, 0x1E)); }
 
 QLabel* Text(const QString& text, QColor colour = QColor(), int weight = 0, int pixel_size = 0) {
     return app::WidgetTexts::Label(text, pixel_size, weight, colour.isValid() ? colour.name() : QString());
@@ -74,6 +80,24 @@ QPushButton* Link(const QString& text, bool bold = false) {
         button->setFont(font);
     }
     return button;
+}
+
+//! A link that runs `command`, named `name` for the tests when a name is given.
+QPushButton* CommandLink(const QString& text, bool bold, const char* name, app::Command* command) {
+    QPushButton* link = Link(text, bold);
+    if (name != nullptr) link->setObjectName(name);
+    app::ViewBinding::BindCommand(link, command);
+    return link;
+}
+
+//! A link of the status line, in the line's text size.
+QPushButton* StatusLink(const QString& text, const char* name, const QString& tooltip, app::Command* command) {
+    QPushButton* link = CommandLink(text, false, name, command);
+    QFont font = link->font();
+    font.setPixelSize(13);
+    link->setFont(font);
+    link->setToolTip(tooltip);
+    return link;
 }
 
 //! Lays out a banner of three columns: its text, which wraps, then the link to what it offers and the
@@ -161,6 +185,41 @@ QFrame* Box(const QString& name, const QString& style) {
     frame->setObjectName(name);
     frame->setStyleSheet(QString("QFrame#%1 { %2 }").arg(name, style));
     return frame;
+}
+
+//! A banner's frame: its background, with a line round it in `border` when given.
+QFrame* BannerBox(const QString& name, QColor background, std::optional<QColor> border = std::nullopt) {
+    QString style = QString("background: %1; ").arg(background.name());
+    if (border) style += QString("border: 1px solid %1; ").arg(border->name());
+    return Box(name, style + "border-radius: 2px;");
+}
+
+//! `widget` in a holder of its own with the given margins, kept to the left when `stretch`.
+QWidget* Holder(QWidget* widget, QMargins margins, bool stretch) {
+    auto* holder = new QWidget();
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(margins);
+    layout->addWidget(widget);
+    if (stretch) layout->addStretch(1);
+    return holder;
+}
+
+//! A drop-down of `choices` by their labels that hands the one picked to `pick`.
+template <typename Choice, typename Pick>
+QComboBox* ChoiceBox(QSize size, const char* tooltip, const std::vector<Choice>& choices, QObject* context, Pick pick) {
+    auto* box = new QComboBox();
+    box->setFixedSize(size);
+    box->setToolTip(tooltip);
+    for (const auto& choice : choices) box->addItem(Q(choice.label));
+    QObject::connect(box, &QComboBox::activated, context, [&choices, pick](int index) { pick(choices.at(index)); });
+    return box;
+}
+
+//! Shows `selected` in a drop-down of `choices`.
+template <typename Choice>
+void ShowChoice(QComboBox* box, const std::vector<Choice>& choices, const Choice& selected) {
+    const auto found = std::find(choices.begin(), choices.end(), selected);
+    box->setCurrentIndex(static_cast<int>(found - choices.begin()));
 }
 
 //! The check box of a list: an empty box, a tick on the accent colour, or a bar for "some". A row's
@@ -442,121 +501,116 @@ void MainWindow::AddBanner(QBoxLayout* stack, QWidget* banner, const char* flag,
 }
 
 QWidget* MainWindow::BuildBanners() {
-    MainWindowViewModel& vm = *view_model_;
-    BannersViewModel& banners = vm.Banners();
     auto* holder = new QWidget();
     auto* stack = new QVBoxLayout(holder);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    AddSettingsWarning(stack);
+    AddUpdateBanner(stack);
+    AddTelemetryNotice(stack);
+    AddFirstRunGuidance(stack);
+    AddAccountantNudge(stack);
+    AddSagaWebBanner(stack);
+    return holder;
+}
 
+void MainWindow::AddSettingsWarning(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
     // What is wrong with the settings files, for as long as the window is open.
-    auto* settings = Box(
-        "SettingsWarning",
-        QString("background: %1; border-radius: 2px;").arg(Brush("WarningBgBrush", QColor(0xFF, 0xF8, 0xC8)).name()));
-    auto* settings_layout = new QHBoxLayout(settings);
-    settings_layout->setContentsMargins(12, 6, 12, 6);
-    QLabel* settings_text = Text(Q(banners.SettingsWarningText()), Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
-    settings_text->setObjectName("SettingsWarningText");
-    settings_text->setWordWrap(true);
-    settings_layout->addWidget(settings_text, 1, Qt::AlignVCenter);
+    QFrame* settings = BannerBox("SettingsWarning", WarningBg());
+    auto* layout = new QHBoxLayout(settings);
+    layout->setContentsMargins(12, 6, 12, 6);
+    QLabel* text = Text(Q(banners.SettingsWarningText()), WarningFg());
+    text->setObjectName("SettingsWarningText");
+    text->setWordWrap(true);
+    layout->addWidget(text, 1, Qt::AlignVCenter);
     AddBanner(stack, settings, "IsSettingsWarningVisible", [&banners] { return banners.IsSettingsWarningVisible(); });
+}
 
-    // The update banner: one link across the width.
-    auto* update = Box(
-        "UpdateBanner",
-        QString("background: %1; border-radius: 2px;").arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name()));
-    auto* update_layout = new QHBoxLayout(update);
-    update_layout->setContentsMargins(12, 6, 12, 6);
-    auto* update_link = Link(QString(), true);
-    update_link->setObjectName("UpdateBannerLink");
-    update_layout->addWidget(update_link, 1);
-    app::ViewBinding::BindCommand(update_link, vm.OpenDownloadPageCommand());
+void MainWindow::AddUpdateBanner(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
+    // One link across the width.
+    QFrame* update = BannerBox("UpdateBanner", AccentSoft());
+    auto* layout = new QHBoxLayout(update);
+    layout->setContentsMargins(12, 6, 12, 6);
+    QPushButton* link = CommandLink(QString(), true, "UpdateBannerLink", view_model_->OpenDownloadPageCommand());
+    layout->addWidget(link, 1);
     Bind(banners, {"UpdateBannerText"},
-         [update_link, &banners] { update_link->setText(app::WidgetTexts::Literal(Q(banners.UpdateBannerText()))); });
+         [link, &banners] { link->setText(app::WidgetTexts::Literal(Q(banners.UpdateBannerText()))); });
     AddBanner(stack, update, "IsUpdateBannerVisible", [&banners] { return banners.IsUpdateBannerVisible(); });
+}
 
-    // The telemetry notice, until the user has read it once.
-    auto* notice = Box("TelemetryNotice",
-                       QString("background: %1; border: 1px solid %2; border-radius: 2px;")
-                           .arg(Brush("NeutralBgSubtleBrush", QColor(0xF5, 0xF6, 0xF7)).name(), Border().name()));
-    auto* notice_layout = new QHBoxLayout(notice);
-    notice_layout->setContentsMargins(12, 6, 12, 6);
-    QLabel* notice_text = Text(QString("Colectăm statistici de utilizare pentru a îmbunătăți aplicația — niciodată "
-                                       "datele contabile.") +
-                                   "\n" + "Le puteți dezactiva din Setări → Confidențialitate.",
-                               Subtle());
-    notice_text->setWordWrap(true);
-    notice_text->setContentsMargins(0, 0, 12, 0);
-    notice_layout->addWidget(notice_text, 1, Qt::AlignVCenter);
-    QPushButton* notice_dismiss = Link("Am înțeles", true);
-    notice_dismiss->setObjectName("TelemetryNoticeDismiss");
-    notice_layout->addWidget(notice_dismiss, 0, Qt::AlignVCenter);
-    app::ViewBinding::BindCommand(notice_dismiss, banners.DismissTelemetryNoticeCommand());
+void MainWindow::AddTelemetryNotice(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
+    // Until the user has read it once.
+    QFrame* notice = BannerBox("TelemetryNotice", NeutralBgSubtle(), Border());
+    auto* layout = new QHBoxLayout(notice);
+    layout->setContentsMargins(12, 6, 12, 6);
+    QLabel* text = Text(QString("Colectăm statistici de utilizare pentru a îmbunătăți aplicația — niciodată "
+                                "datele contabile.") +
+                            "\n" + "Le puteți dezactiva din Setări → Confidențialitate.",
+                        Subtle());
+    text->setWordWrap(true);
+    text->setContentsMargins(0, 0, 12, 0);
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+    layout->addWidget(
+        CommandLink("Am înțeles", true, "TelemetryNoticeDismiss", banners.DismissTelemetryNoticeCommand()), 0,
+        Qt::AlignVCenter);
     AddBanner(stack, notice, "IsTelemetryNoticeVisible", [&banners] { return banners.IsTelemetryNoticeVisible(); });
+}
 
-    // The first-run guidance.
+void MainWindow::AddFirstRunGuidance(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
     const QColor accent = Accent();
-    auto* guidance =
-        Box("FirstRunGuidance", QString("background: %1; border: 1px solid %2; border-radius: 2px;")
-                                    .arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name(), accent.name()));
-    auto* guidance_layout = new QHBoxLayout(guidance);
-    guidance_layout->setContentsMargins(12, 8, 12, 8);
-    auto* guidance_text = new QVBoxLayout();
-    guidance_text->setSpacing(3);
+    QFrame* guidance = BannerBox("FirstRunGuidance", AccentSoft(), accent);
+    auto* layout = new QHBoxLayout(guidance);
+    layout->setContentsMargins(12, 8, 12, 8);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(3);
     QLabel* title = Text("Bine ați venit! Generați primul set de rapoarte în 4 pași:", accent, QFont::Bold);
     title->setWordWrap(true);
-    guidance_text->addWidget(title);
+    texts->addWidget(title);
     QLabel* steps =
         Text(QString("1. Bifați firmele (lista din stânga)") + " " + "   →   2. Alegeți luna și anul" + " " +
                  "   →   3. Bifați rapoartele (cele uzuale sunt deja selectate)" + " " + "   →   4. Apăsați «Rulează»",
              accent);
     steps->setWordWrap(true);
-    guidance_text->addWidget(steps);
-    guidance_layout->addLayout(guidance_text, 1);
-    guidance_layout->addSpacing(12);
-    QPushButton* understood = Link("Am înțeles", true);
-    guidance_layout->addWidget(understood, 0, Qt::AlignTop);
-    app::ViewBinding::BindCommand(understood, banners.DismissFirstRunGuidanceCommand());
+    texts->addWidget(steps);
+    layout->addLayout(texts, 1);
+    layout->addSpacing(12);
+    layout->addWidget(CommandLink("Am înțeles", true, nullptr, banners.DismissFirstRunGuidanceCommand()), 0,
+                      Qt::AlignTop);
     AddBanner(stack, guidance, "IsFirstRunGuidanceVisible", [&banners] { return banners.IsFirstRunGuidanceVisible(); });
+}
 
+void MainWindow::AddAccountantNudge(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
     // The accountant's name, which the last run's "Întocmit" lines lacked.
-    auto* nudge = Box("AccountantNudge",
-                      QString("background: %1; border: 1px solid %2; border-radius: 2px;")
-                          .arg(Brush("NeutralBgSubtleBrush", QColor(0xF5, 0xF6, 0xF7)).name(), Border().name()));
-    QLabel* nudge_text =
+    QFrame* nudge = BannerBox("AccountantNudge", NeutralBgSubtle(), Border());
+    QLabel* text =
         Text(QString("Rapoartele generate au rândul „Întocmit” necompletat: nu este configurat numele contabilului, "
                      "iar operatorul din Saga nu are unul.") +
                  "\n" +
                  "Îl puteți completa din Setări → Firma de contabilitate. Dacă preferați să semnați de mână, "
                  "ignorați acest mesaj.",
              Subtle());
-    nudge_text->setObjectName("AccountantNudgeText");
-    QPushButton* nudge_settings = Link("Deschide Setări", true);
-    nudge_settings->setObjectName("AccountantNudgeOpenSettings");
-    app::ViewBinding::BindCommand(nudge_settings, vm.OpenSettingsCommand());
-    QPushButton* nudge_dismiss = Link("Nu mai afișa");
-    nudge_dismiss->setObjectName("AccountantNudgeDismiss");
-    app::ViewBinding::BindCommand(nudge_dismiss, banners.DismissAccountantNudgeCommand());
-    LinkRow(nudge, nudge_text, nudge_settings, nudge_dismiss);
+    text->setObjectName("AccountantNudgeText");
+    LinkRow(nudge, text,
+            CommandLink("Deschide Setări", true, "AccountantNudgeOpenSettings", view_model_->OpenSettingsCommand()),
+            CommandLink("Nu mai afișa", false, "AccountantNudgeDismiss", banners.DismissAccountantNudgeCommand()));
     AddBanner(stack, nudge, "IsAccountantNudgeVisible", [&banners] { return banners.IsAccountantNudgeVisible(); });
+}
 
+void MainWindow::AddSagaWebBanner(QBoxLayout* stack) {
+    BannersViewModel& banners = view_model_->Banners();
     // The Saga Web downloads not imported yet.
-    auto* saga_web =
-        Box("SagaWebBanner", QString("background: %1; border: 1px solid %2; border-radius: 2px;")
-                                 .arg(Brush("AccentSoftBrush", QColor(0xE6, 0xF0, 0xFA)).name(), accent.name()));
-    QLabel* saga_web_text = Text(QString());
-    saga_web_text->setObjectName("SagaWebBannerText");
-    Bind(banners, {"SagaWebBannerText"},
-         [saga_web_text, &banners] { saga_web_text->setText(Q(banners.SagaWebBannerText())); });
-    QPushButton* saga_web_import = Link("Importă…", true);
-    saga_web_import->setObjectName("SagaWebBannerImport");
-    app::ViewBinding::BindCommand(saga_web_import, vm.OpenSagaWebCommand());
-    QPushButton* saga_web_later = Link("Mai târziu");
-    saga_web_later->setObjectName("SagaWebBannerLater");
-    app::ViewBinding::BindCommand(saga_web_later, banners.DismissSagaWebBannerCommand());
-    LinkRow(saga_web, saga_web_text, saga_web_import, saga_web_later);
+    QFrame* saga_web = BannerBox("SagaWebBanner", AccentSoft(), Accent());
+    QLabel* text = Text(QString());
+    text->setObjectName("SagaWebBannerText");
+    Bind(banners, {"SagaWebBannerText"}, [text, &banners] { text->setText(Q(banners.SagaWebBannerText())); });
+    LinkRow(saga_web, text, CommandLink("Importă…", true, "SagaWebBannerImport", view_model_->OpenSagaWebCommand()),
+            CommandLink("Mai târziu", false, "SagaWebBannerLater", banners.DismissSagaWebBannerCommand()));
     AddBanner(stack, saga_web, "IsSagaWebBannerVisible", [&banners] { return banners.IsSagaWebBannerVisible(); });
-    return holder;
 }
 
 QWidget* MainWindow::BuildToolbar() {
@@ -857,10 +911,6 @@ QWidget* MainWindow::MakeReportRow(ReportItemViewModel* row) {
 // ---- Period, options, run ------------------------------------------------------------------------
 
 QWidget* MainWindow::BuildPeriodBox() {
-    MainWindowViewModel& vm = *view_model_;
-    RunPeriodViewModel& period = vm.Period();
-    RunViewModel& run = vm.Run();
-    ReportListViewModel& reports = vm.ReportList();
     auto* outer = new QWidget();
     auto* outer_layout = new QVBoxLayout(outer);
     outer_layout->setContentsMargins(0, 8, 0, 0);
@@ -870,82 +920,43 @@ QWidget* MainWindow::BuildPeriodBox() {
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
+    AddGranularityBox(grid);
+    AddPeriodRange(grid);
+    AddOutputLink(grid);
+    AddAccountFilter(grid);
+    return outer;
+}
 
-    granularity_box_ = new QComboBox();
-    granularity_box_->setFixedSize(130, 38);
-    granularity_box_->setToolTip(
-        "Perioada pe care o selectați: o lună, un trimestru sau un semestru. Ea dă și folderul de export "
-        "(…\\2026\\T1\\). Cât acoperă un fișier se alege separat, din «Fișiere».");
-    const auto& granularities = RunPeriodViewModel::GranularityChoices();
-    for (const auto& choice : granularities) granularity_box_->addItem(Q(choice.label));
-    connect(granularity_box_, &QComboBox::activated, this, [&period](int index) {
-        period.SetSelectedGranularity(RunPeriodViewModel::GranularityChoices().at(index));
-    });
-    Bind(period, {"SelectedGranularity"}, [this, &period] {
-        const auto& choices = RunPeriodViewModel::GranularityChoices();
-        const auto found = std::find(choices.begin(), choices.end(), period.SelectedGranularity());
-        granularity_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
-    });
+void MainWindow::AddGranularityBox(QGridLayout* grid) {
+    RunPeriodViewModel& period = view_model_->Period();
+    const auto& choices = RunPeriodViewModel::GranularityChoices();
+    granularity_box_ =
+        ChoiceBox(QSize(130, 38),
+                  "Perioada pe care o selectați: o lună, un trimestru sau un semestru. Ea dă și folderul de export "
+                  "(…\\2026\\T1\\). Cât acoperă un fișier se alege separat, din «Fișiere».",
+                  choices, this, [&period](const auto& choice) { period.SetSelectedGranularity(choice); });
+    Bind(period, {"SelectedGranularity"},
+         [this, &choices, &period] { ShowChoice(granularity_box_, choices, period.SelectedGranularity()); });
     grid->addWidget(granularity_box_, 0, 0, Qt::AlignVCenter);
     grid->setColumnMinimumWidth(0, 140);
+}
 
-    const auto make_picker = [this, &period](bool end) {
-        auto* picker = new PeriodPicker();
-        // Wide enough for the longest label, "Trimestrul III 2026".
-        picker->setFixedWidth(176);
-        picker->SetMinYear(RunPeriodViewModel::kYearMinimum);
-        picker->SetMaxYear(RunPeriodViewModel::kYearMaximum);
-        Bind(period, {"Granularity"}, [picker, &period] { picker->SetGranularity(period.Granularity()); });
-        Bind(period, {end ? "SelectedEndPeriod" : "SelectedStartPeriod"}, [picker, end, &period] {
-            picker->SetSelectedDate(end ? period.SelectedEndPeriod() : period.SelectedStartPeriod());
-        });
-        connect(picker, &PeriodPicker::SelectedDateChanged, this, [picker, end, &period] {
-            if (!picker->SelectedDate()) return;
-            if (end) {
-                period.SetSelectedEndPeriod(*picker->SelectedDate());
-            } else {
-                period.SetSelectedStartPeriod(*picker->SelectedDate());
-            }
-        });
-        return picker;
-    };
-    start_picker_ = make_picker(false);
+//! The start of the period, then either how the files split it or the dash and its end.
+void MainWindow::AddPeriodRange(QGridLayout* grid) {
+    RunPeriodViewModel& period = view_model_->Period();
+    start_picker_ = MakePeriodPicker(false);
     start_picker_->setToolTip("Perioada și anul de început.");
     grid->addWidget(start_picker_, 0, 1, Qt::AlignVCenter);
-
-    file_grouping_box_ = new QComboBox();
-    file_grouping_box_->setFixedSize(180, 38);
-    file_grouping_box_->setToolTip(
-        "Cât acoperă UN fișier. «Un fișier / perioadă» — un singur fișier pentru tot trimestrul/semestrul. "
-        "«Fișiere lunare» — câte un fișier pe lună, salvate în același folder de perioadă (util dacă vreți doar "
-        "să selectați mai rapid, ex. S1 în loc de șase luni).");
-    for (const auto& choice : RunPeriodViewModel::FileGroupingChoices()) file_grouping_box_->addItem(Q(choice.label));
-    connect(file_grouping_box_, &QComboBox::activated, this, [&period](int index) {
-        period.SetSelectedFileGrouping(RunPeriodViewModel::FileGroupingChoices().at(index));
-    });
-    Bind(period, {"SelectedFileGrouping"}, [this, &period] {
-        const auto& choices = RunPeriodViewModel::FileGroupingChoices();
-        const auto found = std::find(choices.begin(), choices.end(), period.SelectedFileGrouping());
-        file_grouping_box_->setCurrentIndex(static_cast<int>(found - choices.begin()));
-    });
-    auto* grouping_holder = new QWidget();
-    auto* grouping_layout = new QHBoxLayout(grouping_holder);
-    grouping_layout->setContentsMargins(10, 0, 20, 0);
-    grouping_layout->addWidget(file_grouping_box_);
-    grouping_layout->addStretch(1);
+    QWidget* grouping_holder = Holder(MakeFileGroupingBox(), QMargins(10, 0, 20, 0), true);
     grid->addWidget(grouping_holder, 0, 2, 1, 2, Qt::AlignVCenter);
-
     period_dash_ = Text("–", Subtle());
     period_dash_->setContentsMargins(10, 0, 10, 0);
     period_dash_->setToolTip(
         "Perioada exportului: de la prima lună până la ultima, inclusiv. Implicit acoperă o singură lună.");
     grid->addWidget(period_dash_, 0, 2, Qt::AlignVCenter);
-    end_picker_ = make_picker(true);
+    end_picker_ = MakePeriodPicker(true);
     end_picker_->setToolTip("Luna și anul de sfârșit ale perioadei (inclusiv).");
-    auto* end_holder = new QWidget();
-    auto* end_layout = new QHBoxLayout(end_holder);
-    end_layout->setContentsMargins(0, 0, 20, 0);
-    end_layout->addWidget(end_picker_);
+    QWidget* end_holder = Holder(end_picker_, QMargins(0, 0, 20, 0), false);
     grid->addWidget(end_holder, 0, 3, Qt::AlignVCenter);
     Bind(period, {"IsPeriodRangeVisible", "IsFileGroupingVisible"}, [this, grouping_holder, end_holder, &period] {
         period_dash_->setVisible(period.IsPeriodRangeVisible());
@@ -954,14 +965,56 @@ QWidget* MainWindow::BuildPeriodBox() {
         grouping_holder->setVisible(period.IsFileGroupingVisible());
         file_grouping_box_->setVisible(period.IsFileGroupingVisible());
     });
+}
 
+PeriodPicker* MainWindow::MakePeriodPicker(bool end) {
+    RunPeriodViewModel& period = view_model_->Period();
+    auto* picker = new PeriodPicker();
+    // Wide enough for the longest label, "Trimestrul III 2026".
+    picker->setFixedWidth(176);
+    picker->SetMinYear(RunPeriodViewModel::kYearMinimum);
+    picker->SetMaxYear(RunPeriodViewModel::kYearMaximum);
+    Bind(period, {"Granularity"}, [picker, &period] { picker->SetGranularity(period.Granularity()); });
+    Bind(period, {end ? "SelectedEndPeriod" : "SelectedStartPeriod"}, [picker, end, &period] {
+        picker->SetSelectedDate(end ? period.SelectedEndPeriod() : period.SelectedStartPeriod());
+    });
+    connect(picker, &PeriodPicker::SelectedDateChanged, this, [picker, end, &period] {
+        if (!picker->SelectedDate()) return;
+        if (end) {
+            period.SetSelectedEndPeriod(*picker->SelectedDate());
+        } else {
+            period.SetSelectedStartPeriod(*picker->SelectedDate());
+        }
+    });
+    return picker;
+}
+
+QComboBox* MainWindow::MakeFileGroupingBox() {
+    RunPeriodViewModel& period = view_model_->Period();
+    const auto& choices = RunPeriodViewModel::FileGroupingChoices();
+    file_grouping_box_ = ChoiceBox(
+        QSize(180, 38),
+        "Cât acoperă UN fișier. «Un fișier / perioadă» — un singur fișier pentru tot trimestrul/semestrul. "
+        "«Fișiere lunare» — câte un fișier pe lună, salvate în același folder de perioadă (util dacă vreți doar "
+        "să selectați mai rapid, ex. S1 în loc de șase luni).",
+        choices, this, [&period](const auto& choice) { period.SetSelectedFileGrouping(choice); });
+    Bind(period, {"SelectedFileGrouping"},
+         [this, &choices, &period] { ShowChoice(file_grouping_box_, choices, period.SelectedFileGrouping()); });
+    return file_grouping_box_;
+}
+
+void MainWindow::AddOutputLink(QGridLayout* grid) {
+    RunViewModel& run = view_model_->Run();
     auto* output = new MiddleElidedLink(360);
     output->setObjectName("OutputLink");
-    app::ViewBinding::BindCommand(output, vm.OpenOutputFolderCommand());
+    app::ViewBinding::BindCommand(output, view_model_->OpenOutputFolderCommand());
     Bind(run, {"OutputLinkText"}, [output, &run] { output->SetFullText(Q(run.OutputLinkText())); });
     grid->addWidget(output, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(5, 1);
+}
 
+void MainWindow::AddAccountFilter(QGridLayout* grid) {
+    ReportListViewModel& reports = view_model_->ReportList();
     auto* accounts = new QLineEdit();
     accounts->setFixedSize(480, 38);
     accounts->setPlaceholderText("Conturi (ex: 401,5121); gol = toate");
@@ -974,13 +1027,7 @@ QWidget* MainWindow::BuildPeriodBox() {
             [&reports](const QString& text) { reports.SetFisaAccounts(text.toStdString()); });
     Bind(reports, {"IsAccountFilterEnabled"},
          [accounts, &reports] { accounts->setEnabled(reports.IsAccountFilterEnabled()); });
-    auto* accounts_holder = new QWidget();
-    auto* accounts_layout = new QHBoxLayout(accounts_holder);
-    accounts_layout->setContentsMargins(0, 8, 0, 0);
-    accounts_layout->addWidget(accounts);
-    accounts_layout->addStretch(1);
-    grid->addWidget(accounts_holder, 1, 0, 1, 6);
-    return outer;
+    grid->addWidget(Holder(accounts, QMargins(0, 8, 0, 0), true), 1, 0, 1, 6);
 }
 
 QWidget* MainWindow::BuildRunBar() {
@@ -1032,14 +1079,24 @@ QWidget* MainWindow::BuildRunBar() {
 }
 
 QWidget* MainWindow::BuildStatusLine() {
-    MainWindowViewModel& vm = *view_model_;
-    RunViewModel& run = vm.Run();
-    FirmListViewModel& firms = vm.FirmList();
+    RunViewModel& run = view_model_->Run();
     auto* line = new QWidget();
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(10);
-    // The links follow the status text; a text too long for the line is cut with an ellipsis.
+    AddStatusText(layout);
+    layout->addStretch(1);
+    QLabel* eta = Text(QString(), Subtle());
+    eta->setContentsMargins(16, 0, 16, 0);
+    Bind(run, {"EtaText"}, [eta, &run] { eta->setText(Q(run.EtaText())); });
+    layout->addWidget(eta);
+    AddCounts(layout);
+    return line;
+}
+
+//! The status text and the links that follow it; a text too long for the line is cut with an ellipsis.
+void MainWindow::AddStatusText(QBoxLayout* layout) {
+    RunViewModel& run = view_model_->Run();
     auto* status = new app::ElidedLabel();
     status->setTextFormat(Qt::PlainText);
     SetColour(status, Subtle());
@@ -1049,73 +1106,71 @@ QWidget* MainWindow::BuildStatusLine() {
         status->setToolTip(Q(run.StatusText()));
     });
     layout->addWidget(status);
-    QPushButton* details = Link("Detalii");
-    QFont link_font = details->font();
-    link_font.setPixelSize(13);
-    details->setFont(link_font);
-    details->setToolTip("Ce s-a întâmplat la ultima rulare: erori, avertismente și precizări");
-    app::ViewBinding::BindCommand(details, run.ShowRunDetailsCommand());
+    QPushButton* details =
+        StatusLink("Detalii", nullptr, "Ce s-a întâmplat la ultima rulare: erori, avertismente și precizări",
+                   run.ShowRunDetailsCommand());
     Bind(run, {"HasRunIssues"}, [details, &run] { details->setVisible(run.HasRunIssues()); });
     layout->addWidget(details);
-    QPushButton* send = Link("Trimite pe e-mail…");
-    send->setObjectName("SendByEmailLink");
-    send->setFont(link_font);
-    send->setToolTip(
+    QPushButton* send = StatusLink(
+        "Trimite pe e-mail…", "SendByEmailLink",
         "Trimite clienților, din contul de e-mail al cabinetului, rapoartele generate la această rulare (Setări › "
-        "E-mail)");
-    app::ViewBinding::BindCommand(send, vm.SendByEmailCommand());
+        "E-mail)",
+        view_model_->SendByEmailCommand());
     Bind(run, {"CanSendByEmail"}, [send, &run] { send->setVisible(run.CanSendByEmail()); });
     layout->addWidget(send);
-    layout->addStretch(1);
+}
 
-    QLabel* eta = Text(QString(), Subtle());
-    eta->setContentsMargins(16, 0, 16, 0);
-    Bind(run, {"EtaText"}, [eta, &run] { eta->setText(Q(run.EtaText())); });
-    layout->addWidget(eta);
-
+//! The firms' counts while no run counts its results, else the run's counter.
+void MainWindow::AddCounts(QBoxLayout* layout) {
+    RunViewModel& run = view_model_->Run();
+    FirmListViewModel& firms = view_model_->FirmList();
     QLabel* counts = Text(QString(), Subtle());
     Bind(firms, {"CountsText"}, [counts, &firms] { counts->setText(Q(firms.CountsText())); });
     layout->addWidget(counts);
-    auto* counter = new QWidget();
-    auto* counter_layout = new QHBoxLayout(counter);
-    counter_layout->setContentsMargins(0, 0, 0, 0);
-    counter_layout->setSpacing(4);
-    const QColor success = Brush("SuccessFgBrush", QColor(0x1F, 0x7A, 0x3A));
-    const QColor danger = Brush("DangerFgBrush", QColor(0xB3, 0x26, 0x1E));
-    const QColor warning = Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00));
-    const auto icon = [](const char* text, QColor colour) { return Text(text, colour, QFont::Bold, 14); };
-    const auto count = [](QColor colour) {
-        QLabel* label = Text(QString(), colour, QFont::Bold);
-        label->setContentsMargins(2, 0, 12, 0);
-        return label;
-    };
-    QLabel* ok_icon = icon("✓", success);
-    QLabel* ok = count(success);
-    QLabel* error_icon = icon("⚠", danger);
-    QLabel* errors = count(danger);
-    QLabel* warning_icon = icon("⚠", warning);
-    QLabel* warnings = count(warning);
-    QLabel* fraction = Text(QString(), Subtle());
-    for (QWidget* part :
-         std::initializer_list<QWidget*>{ok_icon, ok, error_icon, errors, warning_icon, warnings, fraction}) {
-        counter_layout->addWidget(part);
-    }
-    Bind(run, {"OkCount", "ErrorCount", "WarningCount", "HasErrors", "HasWarnings", "ProgressFractionText"}, [=, &run] {
-        ok->setText(QString::number(run.OkCount()));
-        errors->setText(QString::number(run.ErrorCount()));
-        warnings->setText(QString::number(run.WarningCount()));
-        error_icon->setVisible(run.HasErrors());
-        errors->setVisible(run.HasErrors());
-        warning_icon->setVisible(run.HasWarnings());
-        warnings->setVisible(run.HasWarnings());
-        fraction->setText(Q(run.ProgressFractionText()));
-    });
+    QWidget* counter = BuildRunCounter();
     Bind(run, {"IsRunCounterVisible"}, [counts, counter, &run] {
         counts->setVisible(!run.IsRunCounterVisible());
         counter->setVisible(run.IsRunCounterVisible());
     });
     layout->addWidget(counter);
-    return line;
+}
+
+//! The reports made, failed and warned of, each after its sign, then how far the run has come.
+QWidget* MainWindow::BuildRunCounter() {
+    RunViewModel& run = view_model_->Run();
+    auto* counter = new QWidget();
+    auto* layout = new QHBoxLayout(counter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    struct Count {
+        const char* icon;
+        QColor colour;
+        std::function<int()> value;
+        std::function<bool()> shown;  //!< none: always shown
+    };
+    const std::initializer_list<const char*> changes = {"OkCount",   "ErrorCount",  "WarningCount",
+                                                        "HasErrors", "HasWarnings", "ProgressFractionText"};
+    for (const Count& count : {
+             Count{"✓", SuccessFg(), [&run] { return run.OkCount(); }, nullptr},
+             Count{"⚠", DangerFg(), [&run] { return run.ErrorCount(); }, [&run] { return run.HasErrors(); }},
+             Count{"⚠", WarningFg(), [&run] { return run.WarningCount(); }, [&run] { return run.HasWarnings(); }},
+         }) {
+        QLabel* icon = Text(count.icon, count.colour, QFont::Bold, 14);
+        QLabel* value = Text(QString(), count.colour, QFont::Bold);
+        value->setContentsMargins(2, 0, 12, 0);
+        layout->addWidget(icon);
+        layout->addWidget(value);
+        Bind(run, changes, [icon, value, count] {
+            value->setText(QString::number(count.value()));
+            if (!count.shown) return;
+            icon->setVisible(count.shown());
+            value->setVisible(count.shown());
+        });
+    }
+    QLabel* fraction = Text(QString(), Subtle());
+    layout->addWidget(fraction);
+    Bind(run, changes, [fraction, &run] { fraction->setText(Q(run.ProgressFractionText())); });
+    return counter;
 }
 
 }  // namespace tallyvane::ui

@@ -16,6 +16,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -83,6 +84,13 @@ private:
     //! the window opens and whenever the banners' property `flag` changes.
     void AddBanner(QBoxLayout* stack, QWidget* banner, const char* flag, std::function<bool()> visible);
     QWidget* BuildBanners();
+    // The banners, top to bottom; each adds itself to the banners' stack.
+    void AddSettingsWarning(QBoxLayout* stack);
+    void AddUpdateBanner(QBoxLayout* stack);
+    void AddTelemetryNotice(QBoxLayout* stack);
+    void AddFirstRunGuidance(QBoxLayout* stack);
+    void AddAccountantNudge(QBoxLayout* stack);
+    void AddSagaWebBanner(QBoxLayout* stack);
     QWidget* BuildToolbar();
     //! What sets one list panel apart from the other.
     struct PanelSpec {
@@ -110,8 +118,19 @@ private:
     QWidget* BuildFirmPanel();
     QWidget* BuildReportPanel();
     QWidget* BuildPeriodBox();
+    // The period box's parts, each placed in its grid.
+    void AddGranularityBox(QGridLayout* grid);
+    void AddPeriodRange(QGridLayout* grid);
+    PeriodPicker* MakePeriodPicker(bool end);
+    QComboBox* MakeFileGroupingBox();
+    void AddOutputLink(QGridLayout* grid);
+    void AddAccountFilter(QGridLayout* grid);
     QWidget* BuildRunBar();
     QWidget* BuildStatusLine();
+    // The status line's parts, left to right.
+    void AddStatusText(QBoxLayout* layout);
+    void AddCounts(QBoxLayout* layout);
+    QWidget* BuildRunCounter();
     QWidget* MakeFirmRow(FirmRowViewModel* row);
     QWidget* MakeReportRow(ReportItemViewModel* row);
 

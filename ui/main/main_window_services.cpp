@@ -63,13 +63,10 @@ std::string Try(F&& value) {
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
-}  // namespace
+using Reporting = std::shared_ptr<run::SagaReportingServices>;
 
-MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes) {
-    auto reporting = services.Get<run::SagaReportingServices>();
-    const auto saga = services.Get<connection::SagaOptions>();
-    const auto output = services.Get<output::OutputOptions>();
-    MainWindowServices result;
+//! The firm listing, the registry, the run and its formats: what the reporting services serve.
+void AddReporting(MainWindowServices& result, const Reporting& reporting) {
     result.list_firms = [reporting](std::stop_token stop) {
         return reporting->Firms().ListFirmsWithInstallStatus(stop);
     };
@@ -82,113 +79,163 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         reporting->PrepareOutputFor(options);
         reporting->Runner().Run(options, stop, on_result);
     };
-    result.office = services.TryGet<models::AccountingCompanyInfo>();
-    result.user_config = services.TryGet<app::UserConfig>();
-    result.message_boxes = message_boxes;
     result.make_run_priority = [] { return std::make_shared<platform::CurrentThreadPriority>(); };
     result.enabled_formats = [reporting] { return reporting->FileWriter().EnabledFormats(); };
-    result.saga_port = saga->port;
-    result.default_output_folder = output->default_folder.value_or("");
-    result.saga_folder = saga->saga_folder;
-    result.logger = common::GetLogger("Tallyvane.UI.MainWindowViewModel");
     // The probe keeps the reporting services alive: the window never waits for it, the program's
     // end only for a while.
     result.probe_saga_open = [reporting] { return reporting->FirebirdProvider().IsSagaCurrentlyOpen(); };
-    result.check_for_update =
-        [logger = common::GetLogger("Tallyvane.UpdateChecker")](std::stop_token stop) -> std::optional<std::string> {
-        const auto current = app::UpdateChecker::ParseCurrentVersion(app::AppVersion::Current().value_or(""));
-        if (!current) return std::nullopt;
-        const auto latest = app::UpdateChecker::Check(*current, logger, nullptr, stop);
-        if (!latest) return std::nullopt;
-        return app::UpdateChecker::BannerText(*latest, *current);
+}
+
+//! The settings as the program started: the office, the store, the Saga server and folder, the
+//! output folder and what is wrong with the settings files.
+void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services) {
+    const auto saga = services.Get<connection::SagaOptions>();
+    const auto output = services.Get<output::OutputOptions>();
+    result.office = services.TryGet<models::AccountingCompanyInfo>();
+    result.user_config = services.TryGet<app::UserConfig>();
+    result.saga_port = saga->port;
+    result.default_output_folder = output->default_folder.value_or("");
+    result.saga_folder = saga->saga_folder;
+    if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
+}
+
+//! The newer release's banner text, none when there is none or it cannot be told.
+std::optional<std::string> CheckForUpdate(const common::Logger& logger, std::stop_token stop) {
+    const auto current = app::UpdateChecker::ParseCurrentVersion(app::AppVersion::Current().value_or(""));
+    if (!current) return std::nullopt;
+    const auto latest = app::UpdateChecker::Check(*current, logger, nullptr, stop);
+    if (!latest) return std::nullopt;
+    return app::UpdateChecker::BannerText(*latest, *current);
+}
+
+//! The update check, the desktop's handler and the download page it opens.
+void AddUpdateCheck(MainWindowServices& result) {
+    result.check_for_update = [logger = common::GetLogger("Tallyvane.UpdateChecker")](std::stop_token stop) {
+        return CheckForUpdate(logger, stop);
     };
     result.shell = std::make_shared<platform::ShellLauncher>();
     result.download_page = app::UpdateChecker::DefaultSources().download_page;
-    if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
-    result.open_about = [] {
-        AboutWindow about;
-        app::WindowExtensions::ShowDialog(about);
+}
+
+//! What the settings window opens on: the saved settings, the current output folder and the firms listed.
+SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std::string& output_folder,
+                                        const std::vector<models::FirmInfoPtr>& firms) {
+    SettingsWindowInputs inputs;
+    inputs.installs = config.ReadInstalls();
+    inputs.saved_installs = config.ReadSavedInstalls();
+    inputs.saga_folder = inputs.installs.empty() ? std::string() : inputs.installs.front().path;
+    inputs.output_folder = output_folder;
+    inputs.file_formats = config.ReadFileFormats();
+    inputs.sign_pdfs = config.ReadSignatureBool("SignPdfs");
+    inputs.visible_stamp = config.ReadSignatureBool("VisibleStamp");
+    inputs.office = config.ReadAccountingCompany();
+    inputs.file_name_template = config.ReadFileNameTemplate();
+    inputs.report_options = config.ReadReportOptions();
+    inputs.hide_blocked_firms = config.ReadHideBlockedFirms();
+    inputs.firm_output_folders = config.ReadFirmOutputFolders();
+    inputs.firms = firms;
+    return inputs;
+}
+
+//! A yes/no question of a window titled `title`; without message boxes the answer is no.
+std::function<bool(const std::string&)> Confirm(app::IMessageBoxes* message_boxes, const char* title) {
+    return [message_boxes, title](const std::string& question) {
+        return message_boxes != nullptr && message_boxes->ShowConfirm(title, question);
     };
-    result.open_settings = [config = services.TryGet<app::UserConfig>(), saga,
-                            scanner = services.TryGet<discovery::ISagaInstallScanner>(),
-                            signer = services.TryGet<output::IPdfSigner>(),
-                            analytics = services.TryGet<app::IAnalyticsService>(), reporting, message_boxes](
-                               bool email_tab, const std::string& output_folder,
-                               const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
+}
+
+//! What Settings › E-mail works with: the shared e-mail settings, a test transport and the reports.
+EmailSettingsContext EmailSettingsFor(const Reporting& reporting, std::shared_ptr<app::IAnalyticsService> analytics,
+                                      app::IMessageBoxes* message_boxes) {
+    EmailSettingsContext email;
+    email.store = std::make_shared<email::EmailConfigStore>();
+    email.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
+    email.reports = reporting->Registry().Generators();
+    email.analytics = std::move(analytics);
+    email.confirm = Confirm(message_boxes, "Setări › E-mail");
+    return email;
+}
+
+//! Shows the settings window and returns what it saved.
+MainWindowServices::OpenSettings SettingsWindowOpener(app::ServiceProvider& services, const Reporting& reporting,
+                                                      app::IMessageBoxes* message_boxes) {
+    return [config = services.TryGet<app::UserConfig>(), saga = services.Get<connection::SagaOptions>(),
+            scanner = services.TryGet<discovery::ISagaInstallScanner>(), signer = services.TryGet<output::IPdfSigner>(),
+            analytics = services.TryGet<app::IAnalyticsService>(), reporting,
+            message_boxes](bool email_tab, const std::string& output_folder,
+                           const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
         if (!config) return nullptr;
-        SettingsWindowInputs inputs;
-        inputs.installs = config->ReadInstalls();
-        inputs.saved_installs = config->ReadSavedInstalls();
-        inputs.saga_folder = inputs.installs.empty() ? std::string() : inputs.installs.front().path;
-        inputs.output_folder = output_folder;
-        inputs.file_formats = config->ReadFileFormats();
-        inputs.sign_pdfs = config->ReadSignatureBool("SignPdfs");
-        inputs.visible_stamp = config->ReadSignatureBool("VisibleStamp");
-        inputs.office = config->ReadAccountingCompany();
-        inputs.file_name_template = config->ReadFileNameTemplate();
-        inputs.report_options = config->ReadReportOptions();
-        inputs.hide_blocked_firms = config->ReadHideBlockedFirms();
-        inputs.firm_output_folders = config->ReadFirmOutputFolders();
-        inputs.firms = firms;
         SettingsWindowViewModel::Seams seams;
         seams.messages = message_boxes;
-        seams.test_connection = SagaFolderTest(*saga);
+        seams.test_connection = MainWindowServices::SagaFolderTest(*saga);
         if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
-        EmailSettingsContext email;
-        email.store = std::make_shared<email::EmailConfigStore>();
-        email.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
-        email.reports = reporting->Registry().Generators();
-        email.analytics = analytics;
-        email.confirm = [message_boxes](const std::string& question) {
-            return message_boxes != nullptr && message_boxes->ShowConfirm("Setări › E-mail", question);
-        };
-        seams.email = std::move(email);
-        SettingsWindow window(*config, std::move(inputs), std::move(seams), scanner);
+        seams.email = EmailSettingsFor(reporting, analytics, message_boxes);
+        SettingsWindow window(*config, ReadSettingsInputs(*config, output_folder, firms), std::move(seams), scanner);
         if (email_tab) window.SelectEmailTab();
         app::WindowExtensions::ShowDialog(window);
         const auto& saved = window.ViewModel().Saved();
         return saved ? std::make_shared<const SavedSettings>(*saved) : nullptr;
     };
+}
+
+//! What the send window sends: the last run's files, the office, Saga's addresses and the transport.
+EmailSendContext SendContextFor(const Reporting& reporting, const run::LastRun& last,
+                                const std::shared_ptr<app::UserConfig>& config,
+                                std::shared_ptr<app::IAnalyticsService> analytics, app::IMessageBoxes* message_boxes) {
+    EmailSendContext context;
+    context.store = std::make_shared<email::EmailConfigStore>();
+    context.transport = std::make_shared<email::CurlSmtpTransport>();
+    // The reader borrows the reporting services' connections: it keeps them alive while it lives.
+    context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
+        new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
+        [reporting](const email::ISocietEmailReader* reader) { delete reader; });
+    context.results = last.results;
+    context.output_root = last.run_root;
+    context.reports = reporting->Registry().Generators();
+    if (config) context.accounting = config->ReadAccountingCompany();
+    context.analytics = std::move(analytics);
+    context.confirm = Confirm(message_boxes, "Trimite pe e-mail");
+    context.logger = common::GetLogger("Tallyvane.Email");
+    context.run_ended_utc = last.completed_utc;
+    context.expected = last.expected_run;
+    return context;
+}
+
+//! Shows the send window over `context` and returns its result line.
+std::optional<std::string> ShowSendWindow(EmailSendContext context,
+                                          const std::shared_ptr<std::function<void()>>& open_email_settings) {
+    EmailSendViewModel view_model(std::move(context));
+    EmailSendWindow window(view_model);
+    // "Deschide Setări › E-mail": the settings on their e-mail tab, then the send window reloads.
+    QObject::connect(&view_model, &EmailSendViewModel::OpenSettingsRequested, &window,
+                     [&view_model, open_email_settings] {
+                         if (!*open_email_settings) return;
+                         (*open_email_settings)();
+                         view_model.Reload();
+                     });
+    // Once the window shows: the trust question, then Saga's addresses, which fill in as they come.
+    QTimer::singleShot(0, &window, [&view_model] {
+        view_model.EnsureTrust();
+        view_model.LoadSuggestions();
+    });
+    app::WindowExtensions::ShowDialog(window);
+    return view_model.LastResultSummary();
+}
+
+//! The last run's store and the send window over its files.
+void AddSendByEmail(MainWindowServices& result, app::ServiceProvider& services, const Reporting& reporting,
+                    app::IMessageBoxes* message_boxes) {
     if (const auto last_run = services.TryGet<run::LastRunStore>()) result.last_run = last_run;
     result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
                             analytics = services.TryGet<app::IAnalyticsService>(), message_boxes,
                             open_email_settings = result.open_email_settings, last_run = result.last_run] {
         const std::shared_ptr<const run::LastRun> last = last_run->Last();
-        EmailSendContext context;
-        context.store = std::make_shared<email::EmailConfigStore>();
-        context.transport = std::make_shared<email::CurlSmtpTransport>();
-        // The reader borrows the reporting services' connections: it keeps them alive while it lives.
-        context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
-            new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
-            [reporting](const email::ISocietEmailReader* reader) { delete reader; });
-        context.results = last->results;
-        context.output_root = last->run_root;
-        context.reports = reporting->Registry().Generators();
-        if (config) context.accounting = config->ReadAccountingCompany();
-        context.analytics = analytics;
-        context.confirm = [message_boxes](const std::string& question) {
-            return message_boxes != nullptr && message_boxes->ShowConfirm("Trimite pe e-mail", question);
-        };
-        context.logger = common::GetLogger("Tallyvane.Email");
-        context.run_ended_utc = last->completed_utc;
-        context.expected = last->expected_run;
-        EmailSendViewModel view_model(std::move(context));
-        EmailSendWindow window(view_model);
-        // "Deschide Setări › E-mail": the settings on their e-mail tab, then the send window reloads.
-        QObject::connect(&view_model, &EmailSendViewModel::OpenSettingsRequested, &window,
-                         [&view_model, open_email_settings] {
-                             if (!*open_email_settings) return;
-                             (*open_email_settings)();
-                             view_model.Reload();
-                         });
-        // Once the window shows: the trust question, then Saga's addresses, which fill in as they come.
-        QTimer::singleShot(0, &window, [&view_model] {
-            view_model.EnsureTrust();
-            view_model.LoadSuggestions();
-        });
-        app::WindowExtensions::ShowDialog(window);
-        return view_model.LastResultSummary();
+        return ShowSendWindow(SendContextFor(reporting, *last, config, analytics, message_boxes), open_email_settings);
     };
+}
+
+//! The Saga Web import window and the banner of the downloads not imported yet, when there is a store.
+void AddSagaWeb(MainWindowServices& result, app::ServiceProvider& services) {
     if (const auto importer = services.TryGet<sagaweb::SagaWebImporter>()) {
         result.open_saga_web = [importer] {
             SagaWebImportWindow window(importer);
@@ -205,10 +252,45 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
                                                  folder.is_chosen);
         };
     }
+}
+
+//! The once-only flags, the usage telemetry and its consent.
+void AddTelemetry(MainWindowServices& result, app::ServiceProvider& services) {
     result.flags = services.TryGet<app::AnalyticsFlags>();
     result.analytics = services.TryGet<app::IAnalyticsService>();
     result.consent = services.TryGet<app::AnalyticsConsentStore>();
+}
 
+//! The settings the window does not hold, for the diagnostic bundle, each read on its own.
+std::vector<std::pair<std::string, std::string>> DescribeSettings(const std::shared_ptr<app::UserConfig>& config,
+                                                                  const std::vector<std::string>& roots) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    lines.emplace_back("Signature:SignPdfs",
+                       Try([&] { return TrueFalse(config && config->ReadSignatureBool("SignPdfs")); }));
+    lines.emplace_back("Signature:VisibleStamp",
+                       Try([&] { return TrueFalse(config && config->ReadSignatureBool("VisibleStamp")); }));
+    const auto office = [&] { return config ? config->ReadAccountingCompany() : models::AccountingCompanyInfo{}; };
+    lines.emplace_back("AccountingCompany present", Try([&] { return YesNo(!office().IsEmpty()); }));
+    lines.emplace_back("AccountingCompany logo", Try([&] { return YesNo(!common::IsBlank(office().logo_data_uri)); }));
+    lines.emplace_back("AccountantNameOverridesSaga",
+                       Try([&] { return TrueFalse(office().accountant_name_overrides_saga); }));
+    lines.emplace_back("Saga:FreeTabFolder override set",
+                       Try([] { return YesNo(data::FreeTabLocator::Default().HasOverrideFolder()); }));
+    // Read where sending reads them, through the same checks of the shared e-mail folder: a folder
+    // that fails them leaves sending unconfigured too.
+    lines.emplace_back("E-mail sending configured", Try([] {
+                           email::EmailConfigStore store;
+                           const email::EmailSettings settings = store.Load();
+                           return YesNo(!store.LoadProblem() && settings.IsConfigured());
+                       }));
+    for (const std::string& root : roots) lines.emplace_back("Saga install root", root);
+    return lines;
+}
+
+//! What the diagnostic bundle reads: the logs, the version, the Saga installations, the Saga Web
+//! copies, the connection counters and the settings.
+void AddDiagnostics(MainWindowServices& result, app::ServiceProvider& services, const Reporting& reporting) {
+    const auto saga = services.Get<connection::SagaOptions>();
     if (const auto log = services.TryGet<app::AppLog>()) result.log_folder = log->Folder();
     result.app_version = app::AppVersion::Current().value_or("unknown");
     result.read_mode = connection::ToString(saga->read_mode);
@@ -224,29 +306,29 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
         return reporting->Connections().Snapshot();
     };
     result.describe_settings = [config = result.user_config, roots = result.saga_install_roots] {
-        std::vector<std::pair<std::string, std::string>> lines;
-        lines.emplace_back("Signature:SignPdfs",
-                           Try([&] { return TrueFalse(config && config->ReadSignatureBool("SignPdfs")); }));
-        lines.emplace_back("Signature:VisibleStamp",
-                           Try([&] { return TrueFalse(config && config->ReadSignatureBool("VisibleStamp")); }));
-        const auto office = [&] { return config ? config->ReadAccountingCompany() : models::AccountingCompanyInfo{}; };
-        lines.emplace_back("AccountingCompany present", Try([&] { return YesNo(!office().IsEmpty()); }));
-        lines.emplace_back("AccountingCompany logo",
-                           Try([&] { return YesNo(!common::IsBlank(office().logo_data_uri)); }));
-        lines.emplace_back("AccountantNameOverridesSaga",
-                           Try([&] { return TrueFalse(office().accountant_name_overrides_saga); }));
-        lines.emplace_back("Saga:FreeTabFolder override set",
-                           Try([] { return YesNo(data::FreeTabLocator::Default().HasOverrideFolder()); }));
-        // Read where sending reads them, through the same checks of the shared e-mail folder: a folder
-        // that fails them leaves sending unconfigured too.
-        lines.emplace_back("E-mail sending configured", Try([] {
-                               email::EmailConfigStore store;
-                               const email::EmailSettings settings = store.Load();
-                               return YesNo(!store.LoadProblem() && settings.IsConfigured());
-                           }));
-        for (const std::string& root : roots) lines.emplace_back("Saga install root", root);
-        return lines;
+        return DescribeSettings(config, roots);
     };
+}
+
+}  // namespace
+
+MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes) {
+    const auto reporting = services.Get<run::SagaReportingServices>();
+    MainWindowServices result;
+    result.message_boxes = message_boxes;
+    result.logger = common::GetLogger("Tallyvane.UI.MainWindowViewModel");
+    AddReporting(result, reporting);
+    AddStartSettings(result, services);
+    AddUpdateCheck(result);
+    result.open_about = [] {
+        AboutWindow about;
+        app::WindowExtensions::ShowDialog(about);
+    };
+    result.open_settings = SettingsWindowOpener(services, reporting, message_boxes);
+    AddSendByEmail(result, services, reporting, message_boxes);
+    AddSagaWeb(result, services);
+    AddTelemetry(result, services);
+    AddDiagnostics(result, services, reporting);
     return result;
 }
 

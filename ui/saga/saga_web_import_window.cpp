@@ -106,6 +106,43 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
     return paths;
 }
 
+//! Takes dragged or dropped files as a copy, and refuses anything else; the files' paths, none when refused.
+std::vector<std::string> AcceptFiles(QDropEvent* event) {
+    std::vector<std::string> paths = LocalPaths(event->mimeData());
+    if (paths.empty()) {
+        event->ignore();
+        return paths;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return paths;
+}
+
+std::optional<std::string> PickFolder(QWidget* parent, const std::string& title) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, Q(title));
+    if (folder.isEmpty()) return std::nullopt;
+    return folder.toStdString();
+}
+
+std::vector<std::string> PickFiles(QWidget* parent, const std::string& title, const std::string& filter_name,
+                                   const std::vector<std::string>& patterns) {
+    QStringList globs;
+    for (const auto& pattern : patterns) globs << Q(pattern);
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, Q(title), QString(), Q(filter_name) + " (" + globs.join(' ') + ")");
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    return paths;
+}
+
+QWidget* Intro() {
+    QLabel* intro = Wrapped(
+        "Pentru o firmă din Saga Web, descărcați din portalul Saga Web copia ei de siguranță (fișierul .zip) și "
+        "importați-o aici. Rapoartele se fac apoi din copie, ca pentru orice firmă din listă, și arată data copiei.");
+    intro->setContentsMargins(0, 0, 0, 10);
+    return intro;
+}
+
 }  // namespace
 
 SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporter> importer,
@@ -113,31 +150,10 @@ SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporte
                                          SagaWebImportViewModel::Seams seams, QWidget* parent)
     : app::AppDialog(parent),
       own_messages_(seams.messages == nullptr ? std::make_unique<app::QtMessageBoxes>() : nullptr) {
-    if (seams.messages == nullptr) seams.messages = own_messages_.get();
-    if (!seams.close) seams.close = [this] { close(); };
-    if (!seams.pick_folder) {
-        seams.pick_folder = [this](const std::string& title) -> std::optional<std::string> {
-            const QString folder = QFileDialog::getExistingDirectory(this, Q(title));
-            if (folder.isEmpty()) return std::nullopt;
-            return folder.toStdString();
-        };
-    }
-    if (!seams.pick_files) {
-        seams.pick_files = [this](const std::string& title, const std::string& filter_name,
-                                  const std::vector<std::string>& patterns) {
-            QStringList globs;
-            for (const auto& pattern : patterns) globs << Q(pattern);
-            const QStringList files =
-                QFileDialog::getOpenFileNames(this, Q(title), QString(), Q(filter_name) + " (" + globs.join(' ') + ")");
-            std::vector<std::string> paths;
-            for (const QString& file : files) paths.push_back(file.toStdString());
-            return paths;
-        };
-    }
+    FillSeams(seams);
     view_model_ =
         new SagaWebImportViewModel(std::move(importer), std::move(downloads_resolver), std::move(seams), this);
-    SagaWebImportViewModel& vm = *view_model_;
-    connect(&vm, &SagaWebImportViewModel::PropertyChanged, this, [this](const QString& name) {
+    connect(view_model_, &SagaWebImportViewModel::PropertyChanged, this, [this](const QString& name) {
         const auto found = bindings_.find(name);
         if (found == bindings_.end()) return;
         for (const auto& apply : found->second) apply();
@@ -148,19 +164,31 @@ SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporte
     resize(720, 700);
     setMinimumSize(560, 480);
     setAcceptDrops(true);
-
     auto* grid = new QVBoxLayout(this);
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setSpacing(0);
-
-    QLabel* intro = Wrapped(
-        "Pentru o firmă din Saga Web, descărcați din portalul Saga Web copia ei de siguranță (fișierul .zip) și "
-        "importați-o aici. Rapoartele se fac apoi din copie, ca pentru orice firmă din listă, și arată data copiei.");
-    intro->setContentsMargins(0, 0, 0, 10);
-    grid->addWidget(intro);
+    grid->addWidget(Intro());
     grid->addWidget(BuildDownloads());
     grid->addWidget(BuildImported(), 1);
+    grid->addWidget(BuildStatus());
+    grid->addWidget(BuildProgress());
+    grid->addLayout(BuildButtons());
+}
 
+void SagaWebImportWindow::FillSeams(SagaWebImportViewModel::Seams& seams) {
+    if (seams.messages == nullptr) seams.messages = own_messages_.get();
+    if (!seams.close) seams.close = [this] { close(); };
+    if (!seams.pick_folder) seams.pick_folder = [this](const std::string& title) { return PickFolder(this, title); };
+    if (!seams.pick_files) {
+        seams.pick_files = [this](const std::string& title, const std::string& filter_name,
+                                  const std::vector<std::string>& patterns) {
+            return PickFiles(this, title, filter_name, patterns);
+        };
+    }
+}
+
+QWidget* SagaWebImportWindow::BuildStatus() {
+    SagaWebImportViewModel& vm = *view_model_;
     QLabel* status = Wrapped();
     status->setObjectName("StatusText");
     status->setContentsMargins(0, 10, 0, 0);
@@ -169,8 +197,12 @@ SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporte
         status->setText(Q(vm.StatusText()));
         status->setVisible(!vm.StatusText().empty());
     });
-    grid->addWidget(status);
+    return status;
+}
 
+//! A thin bar that moves while an import runs.
+QWidget* SagaWebImportWindow::BuildProgress() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* progress_holder = new QWidget();
     auto* progress_layout = new QVBoxLayout(progress_holder);
     progress_layout->setContentsMargins(0, 6, 0, 0);
@@ -180,8 +212,12 @@ SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporte
     progress->setFixedHeight(6);
     progress_layout->addWidget(progress);
     Bind({"IsBusy"}, [progress_holder, &vm] { progress_holder->setVisible(vm.IsBusy()); });
-    grid->addWidget(progress_holder);
+    return progress_holder;
+}
 
+//! "Oprește" while an import runs, and "Închide", which waits for it.
+QBoxLayout* SagaWebImportWindow::BuildButtons() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(0, 12, 0, 0);
     buttons->setSpacing(8);
@@ -196,8 +232,8 @@ SagaWebImportWindow::SagaWebImportWindow(std::shared_ptr<sagaweb::SagaWebImporte
     });
     buttons->addWidget(stop);
     buttons->addWidget(close_button);
-    grid->addLayout(buttons);
     SetCancelButton(close_button);
+    return buttons;
 }
 
 SagaWebImportWindow::~SagaWebImportWindow() = default;
@@ -208,12 +244,21 @@ void SagaWebImportWindow::Bind(std::initializer_list<const char*> names, std::fu
 }
 
 QWidget* SagaWebImportWindow::BuildDownloads() {
-    SagaWebImportViewModel& vm = *view_model_;
     auto* area = new QWidget();
     auto* stack = new QVBoxLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
+    stack->addLayout(BuildFolderLine());
+    stack->addLayout(BuildFolderButtons());
+    stack->addWidget(BuildDownloadsHeadline());
+    stack->addWidget(BuildOlderHiddenNote());
+    stack->addWidget(BuildCandidates());
+    stack->addLayout(BuildImportActions());
+    return area;
+}
 
+QBoxLayout* SagaWebImportWindow::BuildFolderLine() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* folder_line = new QHBoxLayout();
     folder_line->setSpacing(6);
     folder_line->addWidget(new QLabel("Folderul cu copiile descărcate:"), 0, Qt::AlignVCenter);
@@ -225,8 +270,11 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
         folder->setToolTip(Q(vm.FolderText()));
     });
     folder_line->addWidget(folder, 1, Qt::AlignVCenter);
-    stack->addLayout(folder_line);
+    return folder_line;
+}
 
+QBoxLayout* SagaWebImportWindow::BuildFolderButtons() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* folder_buttons = new QHBoxLayout();
     folder_buttons->setContentsMargins(0, 0, 0, 6);
     folder_buttons->setSpacing(8);
@@ -239,8 +287,11 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
     Bind({"IsFolderChosen"}, [downloads, &vm] { downloads->setVisible(vm.IsFolderChosen()); });
     for (QPushButton* button : {refresh, choose, downloads}) folder_buttons->addWidget(button);
     folder_buttons->addStretch(1);
-    stack->addLayout(folder_buttons);
+    return folder_buttons;
+}
 
+QWidget* SagaWebImportWindow::BuildDownloadsHeadline() {
+    SagaWebImportViewModel& vm = *view_model_;
     QLabel* headline = Wrapped();
     headline->setObjectName("DownloadsText");
     SetBold(headline);
@@ -248,8 +299,12 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
         headline->setText(Q(vm.DownloadsText()));
         headline->setVisible(!vm.DownloadsText().empty());
     });
-    stack->addWidget(headline);
+    return headline;
+}
 
+//! The note of the older copies left out of the list.
+QWidget* SagaWebImportWindow::BuildOlderHiddenNote() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* note = new QFrame();
     note->setObjectName("OlderHidden");
     note->setStyleSheet(QString("QFrame#OlderHidden { background: %1; border-radius: 2px; }")
@@ -264,14 +319,21 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
         note_text->setText(Q(vm.OlderHiddenText().value_or("")));
         note->setVisible(vm.HasOlderHidden());
     });
-    stack->addWidget(note);
+    return note;
+}
 
+QWidget* SagaWebImportWindow::BuildCandidates() {
+    SagaWebImportViewModel& vm = *view_model_;
     QScrollArea* candidates = RowArea(candidate_rows_, "Candidates");
     candidates->setMaximumHeight(150);
     Bind({"Candidates", "HasCandidates"}, [candidates, &vm] { candidates->setVisible(vm.HasCandidates()); });
     Bind({"Candidates"}, [this] { RebuildCandidates(); });
-    stack->addWidget(candidates);
+    return candidates;
+}
 
+//! Importing the copies ticked, or files picked or dropped.
+QBoxLayout* SagaWebImportWindow::BuildImportActions() {
+    SagaWebImportViewModel& vm = *view_model_;
     auto* actions = new QHBoxLayout();
     actions->setContentsMargins(0, 4, 0, 8);
     actions->setSpacing(8);
@@ -288,8 +350,7 @@ QWidget* SagaWebImportWindow::BuildDownloads() {
     actions->addWidget(pick);
     actions->addWidget(hint, 0, Qt::AlignVCenter);
     actions->addStretch(1);
-    stack->addLayout(actions);
-    return area;
+    return actions;
 }
 
 void SagaWebImportWindow::RebuildCandidates() {
@@ -414,33 +475,13 @@ void SagaWebImportWindow::closeEvent(QCloseEvent* event) {
     app::AppDialog::closeEvent(event);
 }
 
-void SagaWebImportWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (LocalPaths(event->mimeData()).empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void SagaWebImportWindow::dragEnterEvent(QDragEnterEvent* event) { AcceptFiles(event); }
 
-void SagaWebImportWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (LocalPaths(event->mimeData()).empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
+void SagaWebImportWindow::dragMoveEvent(QDragMoveEvent* event) { AcceptFiles(event); }
 
 void SagaWebImportWindow::dropEvent(QDropEvent* event) {
-    const std::vector<std::string> paths = LocalPaths(event->mimeData());
-    if (paths.empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    view_model_->ImportFiles(paths);
+    const std::vector<std::string> paths = AcceptFiles(event);
+    if (!paths.empty()) view_model_->ImportFiles(paths);
 }
 
 }  // namespace tallyvane::ui

@@ -46,10 +46,22 @@ protected:
 private:
     //! Runs `apply` now and whenever the view model says one of `names` changed.
     void Bind(std::initializer_list<const char*> names, std::function<void()> apply);
+    //! What `seams` leaves empty: the window's own message boxes, closing and pickers.
+    void FillSeams(SagaWebImportViewModel::Seams& seams);
+    //! The watched folder, its backups not imported yet and the ways to import them.
     QWidget* BuildDownloads();
+    QBoxLayout* BuildFolderLine();
+    QBoxLayout* BuildFolderButtons();
+    QWidget* BuildDownloadsHeadline();
+    QWidget* BuildOlderHiddenNote();
+    QWidget* BuildCandidates();
+    QBoxLayout* BuildImportActions();
     QWidget* BuildImported();
     void RebuildCandidates();
     void RebuildImported();
+    QWidget* BuildStatus();
+    QWidget* BuildProgress();
+    QBoxLayout* BuildButtons();
 
     std::unique_ptr<app::QtMessageBoxes> own_messages_;
     SagaWebImportViewModel* view_model_;

@@ -35,12 +35,79 @@ QPushButton* NewButton(const char* text, int min_width) {
     return button;
 }
 
+QLabel* IntroLabel(const SetupWindowViewModel& vm) {
+    auto* intro = new QLabel(QString::fromStdString(vm.IntroText()));
+    intro->setWordWrap(true);
+    intro->setContentsMargins(0, 0, 0, 16);
+    return intro;
+}
+
+//! Why the settings were not usable, in the danger colour.
+QLabel* ErrorLabel() {
+    auto* error = new QLabel();
+    error->setObjectName("error");
+    error->setWordWrap(true);
+    error->setTextFormat(Qt::PlainText);
+    error->setContentsMargins(0, 0, 0, 16);
+    QPalette danger = error->palette();
+    danger.setColor(QPalette::WindowText,
+                    app::ThemeBrushes::Lookup("DangerFgBrush", QBrush(QColor(0xB2, 0x22, 0x22))).color());
+    error->setPalette(danger);
+    return error;
+}
+
+//! "Folder Saga:", its field, and the buttons that find or pick the folder.
+void AddFolderField(QGridLayout* grid, SetupWindowViewModel& vm, QObject* context) {
+    auto* label = new QLabel("Folder Saga:");
+    label->setContentsMargins(0, 0, 0, 6);
+    grid->addWidget(label, 2, 0);
+    auto* field_row = new QHBoxLayout();
+    field_row->setSpacing(8);
+    field_row->setContentsMargins(0, 0, 0, 12);
+    auto* folder = new QLineEdit();
+    folder->setObjectName("sagaFolder");
+    folder->setFixedHeight(38);
+    label->setBuddy(folder);
+    QPushButton* autodetect = NewButton("Autodetect", 120);
+    QPushButton* browse = NewButton("Răsfoiește...", 120);
+    field_row->addWidget(folder, 1);
+    field_row->addWidget(autodetect);
+    field_row->addWidget(browse);
+    grid->addLayout(field_row, 3, 0);
+    app::ViewBinding::BindCommand(autodetect, vm.AutodetectCommand());
+    app::ViewBinding::BindCommand(browse, vm.BrowseCommand());
+    QObject::connect(folder, &QLineEdit::textEdited, context,
+                     [&vm](const QString& text) { vm.SetSagaFolder(text.toStdString()); });
+    QObject::connect(&vm, &SetupWindowViewModel::SagaFolderChanged, context, [folder, &vm] {
+        const QString text = QString::fromStdString(vm.SagaFolder());
+        if (folder->text() != text) folder->setText(text);
+    });
+}
+
 }  // namespace
 
 SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& error_text,
                          std::shared_ptr<discovery::ISagaInstallScanner> scanner, app::IMessageBoxes* messages)
     : own_messages_(messages == nullptr ? std::make_unique<app::QtMessageBoxes>() : nullptr),
       scanner_(std::move(scanner)) {
+    view_model_ = new SetupWindowViewModel(settings, error_text, MakeSeams(messages), this);
+    SetupWindowViewModel& vm = *view_model_;
+    setWindowTitle("Tallyvane — Configurare inițială");
+    setFixedSize(kWidth, kMinimumHeight);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(IntroLabel(vm), 0, 0);
+    QLabel* error = ErrorLabel();
+    grid->addWidget(error, 1, 0);
+    AddFolderField(grid, vm, this);
+    grid->setRowStretch(4, 1);
+    AddButtons(grid);
+    ShowErrors(grid, error);
+}
+
+SetupWindowViewModel::Seams SetupWindow::MakeSeams(app::IMessageBoxes* messages) {
     SetupWindowViewModel::Seams seams;
     seams.messages = messages != nullptr ? messages : own_messages_.get();
     seams.close = [this](bool result) { app::WindowExtensions::CloseWithResult(*this, result); };
@@ -58,52 +125,10 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
         if (folder.isEmpty()) return std::nullopt;
         return folder.toStdString();
     };
-    view_model_ = new SetupWindowViewModel(settings, error_text, std::move(seams), this);
-    SetupWindowViewModel& vm = *view_model_;
+    return seams;
+}
 
-    setWindowTitle("Tallyvane — Configurare inițială");
-    setFixedSize(kWidth, kMinimumHeight);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->setVerticalSpacing(0);
-
-    auto* intro = new QLabel(QString::fromStdString(vm.IntroText()));
-    intro->setWordWrap(true);
-    intro->setContentsMargins(0, 0, 0, 16);
-    grid->addWidget(intro, 0, 0);
-
-    auto* error = new QLabel();
-    error->setObjectName("error");
-    error->setWordWrap(true);
-    error->setTextFormat(Qt::PlainText);
-    error->setContentsMargins(0, 0, 0, 16);
-    QPalette danger = error->palette();
-    danger.setColor(QPalette::WindowText,
-                    app::ThemeBrushes::Lookup("DangerFgBrush", QBrush(QColor(0xB2, 0x22, 0x22))).color());
-    error->setPalette(danger);
-    grid->addWidget(error, 1, 0);
-
-    auto* label = new QLabel("Folder Saga:");
-    label->setContentsMargins(0, 0, 0, 6);
-    grid->addWidget(label, 2, 0);
-
-    auto* field_row = new QHBoxLayout();
-    field_row->setSpacing(8);
-    field_row->setContentsMargins(0, 0, 0, 12);
-    auto* folder = new QLineEdit();
-    folder->setObjectName("sagaFolder");
-    folder->setFixedHeight(38);
-    label->setBuddy(folder);
-    QPushButton* autodetect = NewButton("Autodetect", 120);
-    QPushButton* browse = NewButton("Răsfoiește...", 120);
-    field_row->addWidget(folder, 1);
-    field_row->addWidget(autodetect);
-    field_row->addWidget(browse);
-    grid->addLayout(field_row, 3, 0);
-    grid->setRowStretch(4, 1);
-
+void SetupWindow::AddButtons(QGridLayout* grid) {
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch(1);
@@ -115,12 +140,12 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 5, 0);
+    app::ViewBinding::BindCommand(save, view_model_->SaveCommand());
+    app::ViewBinding::BindCommand(cancel, view_model_->CancelCommand());
+}
 
-    app::ViewBinding::BindCommand(autodetect, vm.AutodetectCommand());
-    app::ViewBinding::BindCommand(browse, vm.BrowseCommand());
-    app::ViewBinding::BindCommand(save, vm.SaveCommand());
-    app::ViewBinding::BindCommand(cancel, vm.CancelCommand());
-
+void SetupWindow::ShowErrors(QGridLayout* grid, QLabel* error) {
+    SetupWindowViewModel& vm = *view_model_;
     const auto show_error = [this, grid, error, &vm] {
         error->setText(QString::fromStdString(vm.ErrorMessage()));
         error->setVisible(vm.HasError());
@@ -131,12 +156,6 @@ SetupWindow::SetupWindow(const app::UserConfig& settings, const std::string& err
     };
     QObject::connect(&vm, &SetupWindowViewModel::ErrorMessageChanged, this, show_error);
     show_error();
-    QObject::connect(folder, &QLineEdit::textEdited, this,
-                     [&vm](const QString& text) { vm.SetSagaFolder(text.toStdString()); });
-    QObject::connect(&vm, &SetupWindowViewModel::SagaFolderChanged, this, [folder, &vm] {
-        const QString text = QString::fromStdString(vm.SagaFolder());
-        if (folder->text() != text) folder->setText(text);
-    });
 }
 
 SetupWindow::~SetupWindow() = default;

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "app/dialogs/app_dialog.h"
+#include "ui/setup/setup_window_view_model.h"
+
+class QGridLayout;
+class QLabel;
 
 namespace tallyvane::app {
 class IMessageBoxes;
@@ -14,8 +18,6 @@ class ISagaInstallScanner;
 }
 
 namespace tallyvane::ui {
-
-class SetupWindowViewModel;
 
 //! "Tallyvane — Configurare inițială": asks for the Saga location when the program found no usable
 //! Saga settings. The installation scan opens over it as soon as it is shown. Saving writes the
@@ -33,6 +35,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    //! The view model's ways out: the message boxes, closing, the installation scan and the folder picker.
+    SetupWindowViewModel::Seams MakeSeams(app::IMessageBoxes* messages);
+    //! "Salvează și pornește", the default, and "Anulează".
+    void AddButtons(QGridLayout* grid);
+    //! Shows the view model's error, the window growing to hold it.
+    void ShowErrors(QGridLayout* grid, QLabel* error);
+
     std::unique_ptr<app::IMessageBoxes> own_messages_;
     std::shared_ptr<discovery::ISagaInstallScanner> scanner_;
     SetupWindowViewModel* view_model_;
