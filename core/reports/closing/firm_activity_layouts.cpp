@@ -62,12 +62,7 @@ ReportHeading PageHeading(const ReportHeading& heading, const FirmActivityModel&
 
 //! Every footnote but the gap sentence, which has a place of its own.
 std::vector<std::string> NotesBelow(const FirmActivityModel& model) {
-    const std::string gap = ActivityTexts::Gap(model.gap_minutes);
-    std::vector<std::string> notes;
-    for (const std::string& note : model.footnotes) {
-        if (note != gap) notes.push_back(note);
-    }
-    return notes;
+    return ActivityTexts::NotesBelowGap(model.footnotes, model.gap_minutes);
 }
 
 void Heading(output::PdfSection& section, std::string_view text) {
