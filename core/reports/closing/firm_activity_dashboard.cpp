@@ -108,14 +108,19 @@ common::Decimal ShortestHours(std::chrono::minutes worked) {
     return hours;
 }
 
+//! The headings of the parts, one after the other.
+template <std::size_t... N>
+constexpr std::array<std::string_view, (N + ...)> Joined(const std::array<std::string_view, N>&... parts) {
+    std::array<std::string_view, (N + ...)> headings{};
+    auto at = headings.begin();
+    ((at = std::ranges::copy(parts, at).out), ...);
+    return headings;
+}
+
 //! The leading headings of a sheet, then the seven count headings.
 template <std::size_t N>
-constexpr std::array<std::string_view, N + ActivityDayColumns::kCountHeadings.size()> WithCounts(
-    const std::array<std::string_view, N>& leading) {
-    std::array<std::string_view, N + ActivityDayColumns::kCountHeadings.size()> headings{};
-    std::ranges::copy(leading, headings.begin());
-    std::ranges::copy(ActivityDayColumns::kCountHeadings, headings.begin() + N);
-    return headings;
+constexpr auto WithCounts(const std::array<std::string_view, N>& leading) {
+    return Joined(leading, ActivityDayColumns::kCountHeadings);
 }
 
 constexpr std::string_view kFirmTotalHeadings[] = {"Firmă",
@@ -140,15 +145,10 @@ constexpr std::string_view kUserMonthHeadings[] = {"Utilizator", "Cod",         
                                                    "Operații"};
 constexpr double kUserMonthWidths[] = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11};
 
-constexpr std::string_view kFirmMonthHeadings[] = {"Firmă",
-                                                   "CIF",
-                                                   "Luna",
-                                                   "Ore-om (lucrate în lună)",
-                                                   "Ore-om (zecimal)",
-                                                   "Note (documente din lună)",
-                                                   "Rânduri (documente din lună)",
-                                                   "Utilizatori distincți",
-                                                   "Operații"};
+//! The firm and its tax id, a firm's month as its own report shows it, the operations.
+constexpr auto kFirmMonthHeadings =
+    Joined(std::to_array<std::string_view>({"Firmă", "CIF"}), ActivityDayColumns::kMonthHeadings,
+           std::to_array<std::string_view>({"Operații"}));
 constexpr double kFirmMonthWidths[] = {36, 14, 18, 14, 12, 14, 14, 11, 11};
 
 //! The operator, firm and month lines: the fifth sheet and the CSV.

@@ -35,14 +35,9 @@ using output::PdfAlignment;
 constexpr std::string_view kTotalLabel = "TOTAL perioadă";
 constexpr output::PdfColor kGrey = PdfReport::kSecondaryText;
 constexpr output::PdfColor kRed = PdfReport::kWarningText;
-constexpr int kMonthColumns = 6;
+constexpr const auto& kMonthHeadings = ActivityDayColumns::kMonthHeadings;
+constexpr int kMonthColumns = static_cast<int>(kMonthHeadings.size());
 constexpr int kOperatorColumns = 14;
-constexpr std::string_view kMonthHeadings[kMonthColumns] = {"Luna",
-                                                            "Ore-om (lucrate în lună)",
-                                                            "Ore-om (zecimal)",
-                                                            "Note (documente din lună)",
-                                                            "Rânduri (documente din lună)",
-                                                            "Utilizatori distincți"};
 //! The PDF's short count headings, in the order of ActivityDayColumns::kCountHeadings.
 constexpr std::string_view kShortCounts[] = {"Operații",       "Adăug.", "Modif.", "Șterg.",
                                              "Valid./ deval.", "Decl.",  "Alte"};
