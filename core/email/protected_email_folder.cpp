@@ -189,6 +189,122 @@ CheckedRead ProtectedEmailFolder::Open(Purpose purpose, bool read_contents,
     return OpenChecked(purpose, read_contents, names, nullptr);
 }
 
+//! One check of the open folder and the files it holds: the folder's facts and
+//! this account's pin, read at most once and only when a rule needs it.
+class ProtectedEmailFolder::FolderCheck {
+public:
+    FolderCheck(const ProtectedEmailFolder& folder, Purpose purpose, int fd, const fs::path& full)
+        : folder_(folder),
+          purpose_(purpose),
+          fd_(fd),
+          full_(full),
+          facts_(DescriptorAccess::Facts(fd, full)),
+          identity_{facts_.device, facts_.inode, facts_.generation, facts_.birth} {}
+
+    //! The refusal of the folder itself, or none.
+    std::optional<CheckedRead> RefuseFolder() {
+        const AclSnapshot snapshot{.name = full_.string(),
+                                   .owner = facts_.owner,
+                                   .group = facts_.group,
+                                   .entries = DescriptorAccess::Rules(fd_, facts_, full_)};
+        if (auto text = Evaluate(snapshot, folder_.user_, purpose_, folder_.path_.string(), std::nullopt,
+                                 AcceptForeign(), *folder_.lookup_)) {
+            return folder_.Refuse(purpose_, std::move(*text));
+        }
+        return std::nullopt;
+    }
+
+    //! Checks one file of the folder into `read` (its contents when asked); the refusal, or none.
+    std::optional<CheckedRead> ReadFile(std::string_view name, bool read_contents, CheckedRead& read) {
+        const std::string file_name(name);
+        const std::string file_shown = (folder_.path_ / file_name).string();
+        auto file = DescriptorAccess::OpenFileIn(fd_, name, full_);
+        if (file.missing) {
+            read.files[file_name] = std::nullopt;
+            return std::nullopt;
+        }
+        any_file_ = true;
+        if (file.link) return folder_.Refuse(purpose_, LinkText(file_shown), file_name);
+        const auto file_facts = DescriptorAccess::Facts(file.fd.Get(), full_ / file_name);
+        if (!file_facts.is_regular) {
+            return folder_.Refuse(purpose_, folder_.Unverifiable(file_shown + " nu este un fișier obișnuit"),
+                                  file_name);
+        }
+        const AclSnapshot file_snapshot{
+            .name = (full_ / file_name).string(),
+            .owner = file_facts.owner,
+            .group = file_facts.group,
+            .entries = DescriptorAccess::Rules(file.fd.Get(), file_facts, full_ / file_name)};
+        if (auto text = Evaluate(file_snapshot, folder_.user_, purpose_, file_shown, facts_.owner, AcceptForeign(),
+                                 *folder_.lookup_)) {
+            return folder_.Refuse(purpose_, std::move(*text), file_name);
+        }
+        read.files[file_name] =
+            read_contents ? std::optional<std::string>(DescriptorAccess::ReadAll(file.fd.Get(), full_ / file_name))
+                          : std::nullopt;
+        return std::nullopt;
+    }
+
+    //! The question to put before another account's files are used, or none when this account confirmed them.
+    std::optional<CheckedRead> AskTrust() {
+        const unsigned owner = facts_.owner;
+        if (purpose_ != Purpose::Use || !any_file_ || owner == folder_.user_ || IsAdminsOrSystem(owner) ||
+            PinConfirms()) {
+            return std::nullopt;
+        }
+        // A pin older than the generation and birth time of its folder confirms this folder as
+        // far as it knew: asked as a first question, once, and not as a change.
+        const bool mismatch = Pin() && !(Pin()->owner == owner && identity_.CouldBe(Pin()->folder));
+        folder_.logger_->warn("E-mail: {Folder} is owned by another account ({Owner}) {State}.",
+                              fmt::arg("Folder", folder_.path_.string()), fmt::arg("Owner", owner),
+                              fmt::arg("State", mismatch ? "that differs from the one this account confirmed"
+                                                         : "not confirmed by this account yet"));
+        CheckedRead request;
+        request.trust = TrustRequest{.owner = owner,
+                                     .owner_name = NameOf(owner, *folder_.lookup_),
+                                     .folder = identity_,
+                                     .pin_mismatch = mismatch};
+        return request;
+    }
+
+    //! Pins this account's own configuration, so that a later change of the folder shows.
+    void PinOwnConfiguration() {
+        if (!folder_.IsOwnConfiguration(facts_.owner) || PinConfirms()) return;
+        if (const auto error = folder_.trust_->Write(
+                EmailTrustPin{.owner = facts_.owner, .folder = identity_, .pinned_at = OffsetDateTime::Now()})) {
+            folder_.logger_->warn("E-mail: this account's own configuration in {Folder} could not be pinned: {Error}",
+                                  fmt::arg("Folder", folder_.path_.string()), fmt::arg("Error", *error));
+        }
+    }
+
+private:
+    const std::optional<EmailTrustPin>& Pin() {
+        if (!pinned_) pinned_ = folder_.trust_->Read();
+        return *pinned_;
+    }
+
+    //! The pin names the folder's owner and this very folder.
+    bool PinConfirms() { return Pin() && Pin()->owner == facts_.owner && Pin()->folder == identity_; }
+
+    //! A foreign owner is accepted when it is a person's account, or an unknown one this account pinned.
+    std::function<bool(unsigned)> AcceptForeign() {
+        return [this](unsigned owner) {
+            if (const auto answer = IsUserAccount(owner, *folder_.lookup_)) return *answer;
+            if (IsAdminsOrSystem(owner) || IsReservedAccount(owner)) return false;
+            return Pin() && Pin()->owner == owner;
+        };
+    }
+
+    const ProtectedEmailFolder& folder_;
+    Purpose purpose_;
+    int fd_;
+    const fs::path& full_;
+    platform::DescriptorFacts facts_;
+    EmailFolderIdentity identity_;
+    std::optional<std::optional<EmailTrustPin>> pinned_;
+    bool any_file_ = false;
+};
+
 CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_contents,
                                               std::initializer_list<std::string_view> names,
                                               platform::UniqueFd* keep_folder) const {
@@ -207,82 +323,14 @@ CheckedRead ProtectedEmailFolder::OpenChecked(Purpose purpose, bool read_content
     }
 
     try {
-        const auto facts = DescriptorAccess::Facts(folder.fd.Get(), full);
-        const EmailFolderIdentity identity{facts.device, facts.inode, facts.generation, facts.birth};
-        const AclSnapshot snapshot{.name = full.string(),
-                                   .owner = facts.owner,
-                                   .group = facts.group,
-                                   .entries = DescriptorAccess::Rules(folder.fd.Get(), facts, full)};
-
-        // Read at most once per call, and only when a rule needs it.
-        std::optional<std::optional<EmailTrustPin>> pinned;
-        const auto pin = [&]() -> const std::optional<EmailTrustPin>& {
-            if (!pinned) pinned = trust_->Read();
-            return *pinned;
-        };
-        const auto accept_foreign = [&](unsigned owner) {
-            if (const auto answer = IsUserAccount(owner, *lookup_)) return *answer;
-            if (IsAdminsOrSystem(owner) || IsReservedAccount(owner)) return false;
-            return pin() && pin()->owner == owner;
-        };
-        if (auto text = Evaluate(snapshot, user_, purpose, shown, std::nullopt, accept_foreign, *lookup_)) {
-            return Refuse(purpose, std::move(*text));
-        }
-
+        FolderCheck check(*this, purpose, folder.fd.Get(), full);
+        if (auto refused = check.RefuseFolder()) return std::move(*refused);
         CheckedRead read;
-        bool any_file = false;
         for (const std::string_view name : names) {
-            const std::string file_name(name);
-            const std::string file_shown = (path_ / file_name).string();
-            auto file = DescriptorAccess::OpenFileIn(folder.fd.Get(), name, full);
-            if (file.missing) {
-                read.files[file_name] = std::nullopt;
-                continue;
-            }
-            any_file = true;
-            if (file.link) return Refuse(purpose, LinkText(file_shown), file_name);
-            const auto file_facts = DescriptorAccess::Facts(file.fd.Get(), full / file_name);
-            if (!file_facts.is_regular) {
-                return Refuse(purpose, Unverifiable(file_shown + " nu este un fișier obișnuit"), file_name);
-            }
-            const AclSnapshot file_snapshot{
-                .name = (full / file_name).string(),
-                .owner = file_facts.owner,
-                .group = file_facts.group,
-                .entries = DescriptorAccess::Rules(file.fd.Get(), file_facts, full / file_name)};
-            if (auto text =
-                    Evaluate(file_snapshot, user_, purpose, file_shown, facts.owner, accept_foreign, *lookup_)) {
-                return Refuse(purpose, std::move(*text), file_name);
-            }
-            read.files[file_name] =
-                read_contents ? std::optional<std::string>(DescriptorAccess::ReadAll(file.fd.Get(), full / file_name))
-                              : std::nullopt;
+            if (auto refused = check.ReadFile(name, read_contents, read)) return std::move(*refused);
         }
-
-        const auto matches = [&] { return pin() && pin()->owner == facts.owner && pin()->folder == identity; };
-        if (purpose == Purpose::Use && any_file && facts.owner != user_ && !IsAdminsOrSystem(facts.owner) &&
-            !matches()) {
-            // A pin older than the generation and birth time of its folder confirms this folder as
-            // far as it knew: asked as a first question, once, and not as a change.
-            const bool mismatch = pin() && !(pin()->owner == facts.owner && identity.CouldBe(pin()->folder));
-            logger_->warn("E-mail: {Folder} is owned by another account ({Owner}) {State}.", fmt::arg("Folder", shown),
-                          fmt::arg("Owner", facts.owner),
-                          fmt::arg("State", mismatch ? "that differs from the one this account confirmed"
-                                                     : "not confirmed by this account yet"));
-            CheckedRead request;
-            request.trust = TrustRequest{.owner = facts.owner,
-                                         .owner_name = NameOf(facts.owner, *lookup_),
-                                         .folder = identity,
-                                         .pin_mismatch = mismatch};
-            return request;
-        }
-        if (IsOwnConfiguration(facts.owner) && !matches()) {
-            if (const auto error = trust_->Write(
-                    EmailTrustPin{.owner = facts.owner, .folder = identity, .pinned_at = OffsetDateTime::Now()})) {
-                logger_->warn("E-mail: this account's own configuration in {Folder} could not be pinned: {Error}",
-                              fmt::arg("Folder", shown), fmt::arg("Error", *error));
-            }
-        }
+        if (auto request = check.AskTrust()) return std::move(*request);
+        check.PinOwnConfiguration();
         if (keep_folder != nullptr) *keep_folder = std::move(folder.fd);
         return read;
     } catch (const std::system_error& error) {

@@ -151,6 +151,8 @@ public:
     std::string Unverifiable(const std::optional<std::string>& detail) const;
 
 private:
+    class FolderCheck;
+
     CheckedRead OpenChecked(Purpose purpose, bool read_contents, std::initializer_list<std::string_view> names,
                             platform::UniqueFd* keep_folder) const;
     CheckedRead Refuse(Purpose purpose, std::string text, std::optional<std::string> target = std::nullopt) const;

@@ -28,4 +28,13 @@ std::vector<std::string> ActivityTexts::FirmNotes(std::int32_t gap_minutes, bool
     return notes;
 }
 
+std::vector<std::string> ActivityTexts::NotesBelowGap(std::span<const std::string> notes, std::int32_t gap_minutes) {
+    const std::string gap = Gap(gap_minutes);
+    std::vector<std::string> below;
+    for (const std::string& note : notes) {
+        if (note != gap) below.push_back(note);
+    }
+    return below;
+}
+
 }  // namespace tallyvane::reports

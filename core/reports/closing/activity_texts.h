@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     //! the unknown-code and unread-names remarks when they apply.
     static std::vector<std::string> FirmNotes(std::int32_t gap_minutes, bool partida_simpla, bool any_unknown,
                                               bool any_unread);
+    //! Every note but the gap sentence, which has a place of its own above the tables.
+    static std::vector<std::string> NotesBelowGap(std::span<const std::string> notes, std::int32_t gap_minutes);
 };
 
 }  // namespace tallyvane::reports

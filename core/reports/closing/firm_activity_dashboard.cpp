@@ -1,6 +1,7 @@
 #include "core/reports/closing/firm_activity_dashboard.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -49,12 +50,17 @@ std::string PrintableCif(const std::string& cif) {
     return SintezaIdentity::PrintableCif(std::string_view(cif)).value_or(std::string());
 }
 
-//! One sheet's rows: how many, and how to write the one at an index into a sheet row.
-struct SheetRows {
+//! A sheet's tab, its title and its columns' headings and widths.
+struct SheetLayout {
     std::string_view name;
     std::string_view title;
     std::span<const std::string_view> headings;
-    std::vector<double> widths;
+    std::span<const double> widths;
+};
+
+//! One sheet's rows: how many, and how to write the one at an index into a sheet row.
+struct SheetRows {
+    const SheetLayout* layout = nullptr;
     std::size_t count = 0;
     std::function<void(const ReportSheet&, int row, std::size_t index)> write;
 };
@@ -64,13 +70,14 @@ struct SheetRows {
 //! rows and the notes must last until the workbook is saved.
 void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboard::Model& model,
            std::span<const std::string> notes) {
-    const ReportSheet sheet = ReportSheet::Add(workbook, rows.name, ReportSheet::Orientation::kLandscape);
-    const std::size_t width = rows.headings.size();
-    sheet.AddTitleRow(rows.title, width);
+    const SheetLayout& layout = *rows.layout;
+    const ReportSheet sheet = ReportSheet::Add(workbook, layout.name, ReportSheet::Orientation::kLandscape);
+    const std::size_t width = layout.headings.size();
+    sheet.AddTitleRow(layout.title, width);
     sheet.AddBand(ReportSheet::Cells(2, 0, width - 1), model.period,
                   {.horizontal = output::XlsxHorizontalAlignment::Center});
     ActivityXlsx::WriteGapRow(sheet, 3, width, model.gap);
-    sheet.AddHeaderRow(kHeaderRow, rows.headings);
+    sheet.AddHeaderRow(kHeaderRow, layout.headings);
     sheet.Style(ReportSheet::Cells(kHeaderRow, 0, width - 1), {.wrap_text = true});
 
     // The rows, one empty row, the notes: made one at a time while the workbook is saved.
@@ -86,7 +93,7 @@ void Sheet(output::XlsxWorkbook& workbook, const SheetRows& rows, const Dashboar
                          }
                      });
     if (count > 0) sheet.SetAutoFilter(ReportSheet::Block(kHeaderRow, 0, kHeaderRow + count, width - 1));
-    sheet.SetColumnWidths(rows.widths);
+    sheet.SetColumnWidths(layout.widths);
     sheet.FreezeHeader(kHeaderRow);
 }
 
@@ -99,6 +106,162 @@ common::Decimal ShortestHours(std::chrono::minutes worked) {
         if (const common::Decimal shorter = hours.Round(places); shorter == hours) return shorter;
     }
     return hours;
+}
+
+//! The headings of the parts, one after the other.
+template <std::size_t... N>
+constexpr std::array<std::string_view, (N + ...)> Joined(const std::array<std::string_view, N>&... parts) {
+    std::array<std::string_view, (N + ...)> headings{};
+    auto at = headings.begin();
+    ((at = std::ranges::copy(parts, at).out), ...);
+    return headings;
+}
+
+//! The leading headings of a sheet, then the seven count headings.
+template <std::size_t N>
+constexpr auto WithCounts(const std::array<std::string_view, N>& leading) {
+    return Joined(leading, ActivityDayColumns::kCountHeadings);
+}
+
+constexpr std::string_view kFirmTotalHeadings[] = {"Firmă",
+                                                   "CIF",
+                                                   "Ore-om (h:mm)",
+                                                   "Ore-om (zecimal)",
+                                                   "Note (documente)",
+                                                   "Rânduri (documente)",
+                                                   "Operații",
+                                                   "Utilizatori distincți"};
+constexpr double kFirmTotalWidths[] = {36, 14, 12, 12, 14, 14, 11, 12};
+
+constexpr std::string_view kUserTotalHeadings[] = {
+    "Utilizator",  "Cod",        "Instalare Saga", "Firme",
+    "Zile active", "Ore (h:mm)", "Ore (zecimal)",  "Suma orelor pe firme (h:mm)",
+    "Operații"};
+constexpr double kUserTotalWidths[] = {40, 8, 30, 8, 10, 11, 11, 14, 11};
+
+constexpr std::string_view kUserMonthHeadings[] = {"Utilizator", "Cod",           "Instalare Saga",
+                                                   "Luna",       "Firme",         "Zile active",
+                                                   "Ore (h:mm)", "Ore (zecimal)", "Suma orelor pe firme (h:mm)",
+                                                   "Operații"};
+constexpr double kUserMonthWidths[] = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11};
+
+//! The firm and its tax id, a firm's month as its own report shows it, the operations.
+constexpr auto kFirmMonthHeadings =
+    Joined(std::to_array<std::string_view>({"Firmă", "CIF"}), ActivityDayColumns::kMonthHeadings,
+           std::to_array<std::string_view>({"Operații"}));
+constexpr double kFirmMonthWidths[] = {36, 14, 18, 14, 12, 14, 14, 11, 11};
+
+//! The operator, firm and month lines: the fifth sheet and the CSV.
+constexpr auto kUserFirmHeadings = WithCounts(std::to_array<std::string_view>(
+    {"Firmă", "CIF", "Luna", "Utilizator", "Cod", "Zile active", "Sesiuni", "Ore (h:mm)", "Ore (zecimal)"}));
+constexpr double kUserFirmWidths[] = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9};
+
+constexpr auto kDayHeadings =
+    WithCounts(std::to_array<std::string_view>({"Firmă", "CIF", "Data", "Utilizator", "Cod", "Prima scriere",
+                                                "Ultima scriere", "Sesiuni", "Ore (h:mm)", "Ore (zecimal)"}));
+constexpr double kDayWidths[] = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9};
+
+constexpr SheetLayout kFirmTotalSheet{"Total pe firmă", "Activitate — total pe firmă (pentru preț)", kFirmTotalHeadings,
+                                      kFirmTotalWidths};
+constexpr SheetLayout kUserTotalSheet{"Total pe utilizator",
+                                      "Activitate — total pe utilizator (firmele din această rulare)",
+                                      kUserTotalHeadings, kUserTotalWidths};
+constexpr SheetLayout kUserMonthSheet{"Pe utilizator × lună",
+                                      "Activitate — pe utilizator și lună (firmele din această rulare)",
+                                      kUserMonthHeadings, kUserMonthWidths};
+constexpr SheetLayout kFirmMonthSheet{"Pe firmă × lună", "Activitate — pe firmă și lună", kFirmMonthHeadings,
+                                      kFirmMonthWidths};
+constexpr SheetLayout kUserFirmSheet{"Utilizator × firmă × lună", "Activitate — pe utilizator, firmă și lună",
+                                     kUserFirmHeadings, kUserFirmWidths};
+constexpr SheetLayout kDaySheet{"Pe zile", "Activitate — pe zile", kDayHeadings, kDayWidths};
+
+//! A sheet of one line per element of `lines`, each written by `write`; the lines outlive the sheet's rows.
+template <typename Line>
+SheetRows Rows(const SheetLayout& layout, const std::vector<Line>& lines,
+               void (*write)(const ReportSheet&, int row, const Line&)) {
+    return {.layout = &layout,
+            .count = lines.size(),
+            .write = [&lines, write](const ReportSheet& sheet, int row, std::size_t index) {
+                write(sheet, row, lines[index]);
+            }};
+}
+
+//! The hours twice, in the two columns "(h:mm)" and "(zecimal)" from `column` on.
+void WriteHours(const ReportSheet& sheet, int row, std::size_t column, std::chrono::minutes duration) {
+    ActivityXlsx::Duration(sheet, row, column, duration);
+    sheet.SetValue(row, column + 1, ActivityXlsx::DecimalHours(duration));
+}
+
+//! The firm's name and its printable tax id, the first two columns of every firm's line.
+void WriteFirm(const ReportSheet& sheet, int row, const std::string& name, const std::string& cif) {
+    sheet.SetText(row, 0, name);
+    sheet.SetText(row, 1, PrintableCif(cif));
+}
+
+void WriteFirmTotal(const ReportSheet& sheet, int row, const Dashboard::FirmTotal& firm) {
+    WriteFirm(sheet, row, firm.firm_name, firm.cif);
+    WriteHours(sheet, row, 2, firm.person_hours);
+    ActivityXlsx::SetCountCell(sheet, row, 4, firm.notes);
+    ActivityXlsx::SetCountCell(sheet, row, 5, firm.lines);
+    sheet.SetValue(row, 6, static_cast<double>(firm.operations));
+    sheet.SetValue(row, 7, firm.distinct_users);
+}
+
+//! A person's line, over the run or (`with_month`) over one month.
+void WritePerson(const ReportSheet& sheet, int row, const Dashboard::UserMonth& line, bool with_month) {
+    sheet.SetText(row, 0, line.label);
+    sheet.SetText(row, 1, line.code);
+    sheet.SetText(row, 2, line.install_root);
+    const std::size_t next = with_month ? 4 : 3;
+    if (with_month) sheet.SetText(row, 3, MonthName(line.year, line.month));
+    sheet.SetValue(row, next, line.firms);
+    sheet.SetValue(row, next + 1, line.active_days);
+    WriteHours(sheet, row, next + 2, line.worked);
+    ActivityXlsx::Duration(sheet, row, next + 4, line.sum_over_firms);
+    sheet.SetValue(row, next + 5, static_cast<double>(line.operations));
+}
+
+void WriteUserTotal(const ReportSheet& sheet, int row, const Dashboard::UserMonth& line) {
+    WritePerson(sheet, row, line, false);
+}
+
+void WriteUserMonth(const ReportSheet& sheet, int row, const Dashboard::UserMonth& line) {
+    WritePerson(sheet, row, line, true);
+}
+
+void WriteFirmMonth(const ReportSheet& sheet, int row, const Dashboard::FirmMonth& month) {
+    WriteFirm(sheet, row, month.firm->firm_name, month.firm->cif);
+    sheet.SetText(row, 2, MonthName(month.year, month.month));
+    WriteHours(sheet, row, 3, month.person_hours);
+    ActivityXlsx::SetCountCell(sheet, row, 5, month.notes);
+    ActivityXlsx::SetCountCell(sheet, row, 6, month.lines);
+    sheet.SetValue(row, 7, month.active_users);
+    sheet.SetValue(row, 8, static_cast<double>(month.operations));
+}
+
+void WriteUserFirmMonth(const ReportSheet& sheet, int row, const Dashboard::UserFirmMonth& line) {
+    WriteFirm(sheet, row, line.firm->firm_name, line.firm->cif);
+    sheet.SetText(row, 2, MonthName(line.year, line.month));
+    sheet.SetText(row, 3, line.user->label);
+    sheet.SetText(row, 4, line.user->code);
+    sheet.SetValue(row, 5, line.active_days);
+    sheet.SetValue(row, 6, line.sessions);
+    WriteHours(sheet, row, 7, line.worked);
+    ActivityXlsx::WriteCounts(sheet, row, 9, line.counts);
+}
+
+void WriteDay(const ReportSheet& sheet, int row, const Dashboard::DayLine& line) {
+    const ActivityUserDay& day = *line.day;
+    WriteFirm(sheet, row, line.firm->firm_name, line.firm->cif);
+    sheet.SetValue(row, 2, day.date);
+    sheet.Style(ReportSheet::Cell(row, 2), {.number_format = "dd.mm.yyyy"});
+    sheet.SetText(row, 3, line.user->label);
+    sheet.SetText(row, 4, line.user->code);
+    ActivityXlsx::Clock(sheet, row, 5, day.FirstWrite());
+    ActivityXlsx::Clock(sheet, row, 6, day.LastWrite());
+    sheet.SetValue(row, 7, static_cast<double>(day.sessions.size()));
+    WriteHours(sheet, row, 8, day.Counted());
+    ActivityXlsx::WriteCounts(sheet, row, 10, day.counts);
 }
 
 }  // namespace
@@ -313,198 +476,20 @@ std::vector<FirmActivityDashboard::UserMonth> FirmActivityDashboard::UnionByPers
 void FirmActivityDashboard::WriteXlsx(const std::filesystem::path& path, const Model& model) {
     output::XlsxWorkbook workbook;
     ReportMetadata::Stamp(workbook);
+    const std::vector<std::string> notes = ActivityTexts::NotesBelowGap(model.notes, model.gap);
     // The sheets' rows are made while the workbook is saved, so their writers stay until then.
-    std::deque<SheetRows> sheets;
-    const std::string gap = ActivityTexts::Gap(model.gap);
-    std::vector<std::string> notes;
-    for (const std::string& note : model.notes) {
-        if (note != gap) notes.push_back(note);
-    }
-    const auto add_sheet = [&](SheetRows rows) { Sheet(workbook, sheets.emplace_back(std::move(rows)), model, notes); };
-    // The hours twice, in the two columns "(h:mm)" and "(zecimal)" from `column` on.
-    const auto hours = [](const ReportSheet& sheet, int row, std::size_t column, std::chrono::minutes duration) {
-        ActivityXlsx::Duration(sheet, row, column, duration);
-        sheet.SetValue(row, column + 1, ActivityXlsx::DecimalHours(duration));
-    };
-
-    static constexpr std::string_view kFirmTotals[] = {"Firmă",
-                                                       "CIF",
-                                                       "Ore-om (h:mm)",
-                                                       "Ore-om (zecimal)",
-                                                       "Note (documente)",
-                                                       "Rânduri (documente)",
-                                                       "Operații",
-                                                       "Utilizatori distincți"};
-    add_sheet({.name = "Total pe firmă",
-               .title = "Activitate — total pe firmă (pentru preț)",
-               .headings = kFirmTotals,
-               .widths = {36, 14, 12, 12, 14, 14, 11, 12},
-               .count = model.firm_totals.size(),
-               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
-                   const FirmTotal& firm = model.firm_totals[i];
-                   sheet.SetText(row, 0, firm.firm_name);
-                   sheet.SetText(row, 1, PrintableCif(firm.cif));
-                   hours(sheet, row, 2, firm.person_hours);
-                   ActivityXlsx::SetCountCell(sheet, row, 4, firm.notes);
-                   ActivityXlsx::SetCountCell(sheet, row, 5, firm.lines);
-                   sheet.SetValue(row, 6, static_cast<double>(firm.operations));
-                   sheet.SetValue(row, 7, firm.distinct_users);
-               }});
-
-    const auto person = [&](const ReportSheet& sheet, int row, const UserMonth& line, bool with_month) {
-        sheet.SetText(row, 0, line.label);
-        sheet.SetText(row, 1, line.code);
-        sheet.SetText(row, 2, line.install_root);
-        const std::size_t next = with_month ? 4 : 3;
-        if (with_month) sheet.SetText(row, 3, MonthName(line.year, line.month));
-        sheet.SetValue(row, next, line.firms);
-        sheet.SetValue(row, next + 1, line.active_days);
-        hours(sheet, row, next + 2, line.worked);
-        ActivityXlsx::Duration(sheet, row, next + 4, line.sum_over_firms);
-        sheet.SetValue(row, next + 5, static_cast<double>(line.operations));
-    };
-    static constexpr std::string_view kUserTotals[] = {
-        "Utilizator",  "Cod",        "Instalare Saga", "Firme",
-        "Zile active", "Ore (h:mm)", "Ore (zecimal)",  "Suma orelor pe firme (h:mm)",
-        "Operații"};
-    add_sheet({.name = "Total pe utilizator",
-               .title = "Activitate — total pe utilizator (firmele din această rulare)",
-               .headings = kUserTotals,
-               .widths = {40, 8, 30, 8, 10, 11, 11, 14, 11},
-               .count = model.user_totals.size(),
-               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
-                   person(sheet, row, model.user_totals[i], false);
-               }});
-    static constexpr std::string_view kUsers[] = {"Utilizator", "Cod",           "Instalare Saga",
-                                                  "Luna",       "Firme",         "Zile active",
-                                                  "Ore (h:mm)", "Ore (zecimal)", "Suma orelor pe firme (h:mm)",
-                                                  "Operații"};
-    add_sheet(
-        {.name = "Pe utilizator × lună",
-         .title = "Activitate — pe utilizator și lună (firmele din această rulare)",
-         .headings = kUsers,
-         .widths = {40, 8, 30, 18, 8, 10, 11, 11, 14, 11},
-         .count = model.users.size(),
-         .write = [&](const ReportSheet& sheet, int row, std::size_t i) { person(sheet, row, model.users[i], true); }});
-
-    static constexpr std::string_view kFirms[] = {"Firmă",
-                                                  "CIF",
-                                                  "Luna",
-                                                  "Ore-om (lucrate în lună)",
-                                                  "Ore-om (zecimal)",
-                                                  "Note (documente din lună)",
-                                                  "Rânduri (documente din lună)",
-                                                  "Utilizatori distincți",
-                                                  "Operații"};
-    add_sheet({.name = "Pe firmă × lună",
-               .title = "Activitate — pe firmă și lună",
-               .headings = kFirms,
-               .widths = {36, 14, 18, 14, 12, 14, 14, 11, 11},
-               .count = model.firms.size(),
-               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
-                   const FirmMonth& month = model.firms[i];
-                   sheet.SetText(row, 0, month.firm->firm_name);
-                   sheet.SetText(row, 1, PrintableCif(month.firm->cif));
-                   sheet.SetText(row, 2, MonthName(month.year, month.month));
-                   hours(sheet, row, 3, month.person_hours);
-                   ActivityXlsx::SetCountCell(sheet, row, 5, month.notes);
-                   ActivityXlsx::SetCountCell(sheet, row, 6, month.lines);
-                   sheet.SetValue(row, 7, month.active_users);
-                   sheet.SetValue(row, 8, static_cast<double>(month.operations));
-               }});
-
-    static constexpr std::string_view kUserFirms[] = {"Firmă",
-                                                      "CIF",
-                                                      "Luna",
-                                                      "Utilizator",
-                                                      "Cod",
-                                                      "Zile active",
-                                                      "Sesiuni",
-                                                      "Ore (h:mm)",
-                                                      "Ore (zecimal)",
-                                                      ActivityDayColumns::kCountHeadings[0],
-                                                      ActivityDayColumns::kCountHeadings[1],
-                                                      ActivityDayColumns::kCountHeadings[2],
-                                                      ActivityDayColumns::kCountHeadings[3],
-                                                      ActivityDayColumns::kCountHeadings[4],
-                                                      ActivityDayColumns::kCountHeadings[5],
-                                                      ActivityDayColumns::kCountHeadings[6]};
-    add_sheet({.name = "Utilizator × firmă × lună",
-               .title = "Activitate — pe utilizator, firmă și lună",
-               .headings = kUserFirms,
-               .widths = {32, 14, 18, 36, 8, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
-               .count = model.user_firms.size(),
-               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
-                   const UserFirmMonth& line = model.user_firms[i];
-                   sheet.SetText(row, 0, line.firm->firm_name);
-                   sheet.SetText(row, 1, PrintableCif(line.firm->cif));
-                   sheet.SetText(row, 2, MonthName(line.year, line.month));
-                   sheet.SetText(row, 3, line.user->label);
-                   sheet.SetText(row, 4, line.user->code);
-                   sheet.SetValue(row, 5, line.active_days);
-                   sheet.SetValue(row, 6, line.sessions);
-                   hours(sheet, row, 7, line.worked);
-                   ActivityXlsx::WriteCounts(sheet, row, 9, line.counts);
-               }});
-
-    static constexpr std::string_view kDays[] = {"Firmă",
-                                                 "CIF",
-                                                 "Data",
-                                                 "Utilizator",
-                                                 "Cod",
-                                                 "Prima scriere",
-                                                 "Ultima scriere",
-                                                 "Sesiuni",
-                                                 "Ore (h:mm)",
-                                                 "Ore (zecimal)",
-                                                 ActivityDayColumns::kCountHeadings[0],
-                                                 ActivityDayColumns::kCountHeadings[1],
-                                                 ActivityDayColumns::kCountHeadings[2],
-                                                 ActivityDayColumns::kCountHeadings[3],
-                                                 ActivityDayColumns::kCountHeadings[4],
-                                                 ActivityDayColumns::kCountHeadings[5],
-                                                 ActivityDayColumns::kCountHeadings[6]};
-    add_sheet({.name = "Pe zile",
-               .title = "Activitate — pe zile",
-               .headings = kDays,
-               .widths = {32, 14, 12, 36, 8, 10, 10, 9, 10, 10, 10, 10, 11, 10, 13, 11, 9},
-               .count = model.days.size(),
-               .write = [&](const ReportSheet& sheet, int row, std::size_t i) {
-                   const DayLine& line = model.days[i];
-                   const ActivityUserDay& day = *line.day;
-                   sheet.SetText(row, 0, line.firm->firm_name);
-                   sheet.SetText(row, 1, PrintableCif(line.firm->cif));
-                   sheet.SetValue(row, 2, day.date);
-                   sheet.Style(ReportSheet::Cell(row, 2), {.number_format = "dd.mm.yyyy"});
-                   sheet.SetText(row, 3, line.user->label);
-                   sheet.SetText(row, 4, line.user->code);
-                   ActivityXlsx::Clock(sheet, row, 5, day.FirstWrite());
-                   ActivityXlsx::Clock(sheet, row, 6, day.LastWrite());
-                   sheet.SetValue(row, 7, static_cast<double>(day.sessions.size()));
-                   hours(sheet, row, 8, day.Counted());
-                   ActivityXlsx::WriteCounts(sheet, row, 10, day.counts);
-               }});
+    const std::array sheets = {Rows(kFirmTotalSheet, model.firm_totals, &WriteFirmTotal),
+                               Rows(kUserTotalSheet, model.user_totals, &WriteUserTotal),
+                               Rows(kUserMonthSheet, model.users, &WriteUserMonth),
+                               Rows(kFirmMonthSheet, model.firms, &WriteFirmMonth),
+                               Rows(kUserFirmSheet, model.user_firms, &WriteUserFirmMonth),
+                               Rows(kDaySheet, model.days, &WriteDay)};
+    for (const SheetRows& rows : sheets) Sheet(workbook, rows, model, notes);
     workbook.Save(path);
 }
 
 void FirmActivityDashboard::WriteCsv(const std::filesystem::path& path, const Model& model) {
-    static constexpr std::string_view kHeadings[] = {"Firmă",
-                                                     "CIF",
-                                                     "Luna",
-                                                     "Utilizator",
-                                                     "Cod",
-                                                     "Zile active",
-                                                     "Sesiuni",
-                                                     "Ore (h:mm)",
-                                                     "Ore (zecimal)",
-                                                     ActivityDayColumns::kCountHeadings[0],
-                                                     ActivityDayColumns::kCountHeadings[1],
-                                                     ActivityDayColumns::kCountHeadings[2],
-                                                     ActivityDayColumns::kCountHeadings[3],
-                                                     ActivityDayColumns::kCountHeadings[4],
-                                                     ActivityDayColumns::kCountHeadings[5],
-                                                     ActivityDayColumns::kCountHeadings[6]};
-    DashboardSheet::WriteCsv(path, kHeadings, model.user_firms.size(), [&](std::size_t i) {
+    DashboardSheet::WriteCsv(path, kUserFirmHeadings, model.user_firms.size(), [&](std::size_t i) {
         const UserFirmMonth& line = model.user_firms[i];
         const auto& c = line.counts;
         return std::vector<ReportValue>{line.firm->firm_name,

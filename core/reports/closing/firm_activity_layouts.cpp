@@ -30,17 +30,14 @@ using repositories::ActivityUserDay;
 
 namespace {
 
+using output::PdfAlignment;
+
 constexpr std::string_view kTotalLabel = "TOTAL perioadă";
 constexpr output::PdfColor kGrey = PdfReport::kSecondaryText;
 constexpr output::PdfColor kRed = PdfReport::kWarningText;
-constexpr int kMonthColumns = 6;
+constexpr const auto& kMonthHeadings = ActivityDayColumns::kMonthHeadings;
+constexpr int kMonthColumns = static_cast<int>(kMonthHeadings.size());
 constexpr int kOperatorColumns = 14;
-constexpr std::string_view kMonthHeadings[kMonthColumns] = {"Luna",
-                                                            "Ore-om (lucrate în lună)",
-                                                            "Ore-om (zecimal)",
-                                                            "Note (documente din lună)",
-                                                            "Rânduri (documente din lună)",
-                                                            "Utilizatori distincți"};
 //! The PDF's short count headings, in the order of ActivityDayColumns::kCountHeadings.
 constexpr std::string_view kShortCounts[] = {"Operații",       "Adăug.", "Modif.", "Șterg.",
                                              "Valid./ deval.", "Decl.",  "Alte"};
@@ -62,12 +59,7 @@ ReportHeading PageHeading(const ReportHeading& heading, const FirmActivityModel&
 
 //! Every footnote but the gap sentence, which has a place of its own.
 std::vector<std::string> NotesBelow(const FirmActivityModel& model) {
-    const std::string gap = ActivityTexts::Gap(model.gap_minutes);
-    std::vector<std::string> notes;
-    for (const std::string& note : model.footnotes) {
-        if (note != gap) notes.push_back(note);
-    }
-    return notes;
+    return ActivityTexts::NotesBelowGap(model.footnotes, model.gap_minutes);
 }
 
 void Heading(output::PdfSection& section, std::string_view text) {
@@ -100,72 +92,116 @@ std::string ClockText(repositories::ActivitySession::Moment moment) {
     return common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(moment), "HH:mm");
 }
 
-}  // namespace
-
-void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
-                                     const FirmActivityModel& model) {
-    using output::PdfAlignment;
-    const ReportHeading page = PageHeading(heading, model);
-    output::PdfSection& section =
-        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, page);
-    PdfReport::AddTitleBand(section, kLabel, page);
-
+//! The gap sentence under the title, bold red when the gap is not the default.
+void AddGapLine(output::PdfSection& section, std::int32_t gap_minutes) {
     output::PdfParagraph& gap = section.AddParagraph();
-    const bool changed = model.gap_minutes != models::ActivitySessionGap::kDefaultMinutes;
-    gap.AddFormattedText(ActivityTexts::Gap(model.gap_minutes),
+    const bool changed = gap_minutes != models::ActivitySessionGap::kDefaultMinutes;
+    gap.AddFormattedText(ActivityTexts::Gap(gap_minutes),
                          output::PdfFont{.size_pt = 8, .bold = changed, .color = changed ? kRed : kGrey});
     gap.Format().space_after_cm = 0.2;
+}
 
+//! One line of the firm's months table: a month or the period's total.
+void SetMonthLine(output::PdfRow& row, std::string label, std::chrono::minutes hours, std::optional<std::int64_t> notes,
+                  std::optional<std::int64_t> lines, std::int64_t users) {
+    PdfReport::SetCell(row, 0, std::move(label), PdfAlignment::kLeft);
+    PdfReport::SetCell(row, 1, ActivityFormat::HoursMinutes(hours), PdfAlignment::kRight);
+    PdfReport::SetCell(row, 2, Count(notes), PdfAlignment::kRight);
+    PdfReport::SetCell(row, 3, Count(lines), PdfAlignment::kRight);
+    PdfReport::SetCell(row, 4, common::FormatNumber(users, 0), PdfAlignment::kRight);
+}
+
+//! The firm's months and, over more than one, their total.
+void AddMonths(output::PdfSection& section, const FirmActivityModel& model) {
     Heading(section, "Pe luni — firmă");
     output::PdfTable& months = PdfReport::AddTable(section, {3.6, 3.8, 3.8, 3.8, 3.6});
     PdfReport::AddHeaderRow(
         months, {kMonthHeadings[0], kMonthHeadings[1], kMonthHeadings[3], kMonthHeadings[4], kMonthHeadings[5]});
-    const auto month_line = [](output::PdfRow& row, std::string label, std::chrono::minutes hours,
-                               std::optional<std::int64_t> notes, std::optional<std::int64_t> lines,
-                               std::int64_t users) {
-        PdfReport::SetCell(row, 0, std::move(label), PdfAlignment::kLeft);
-        PdfReport::SetCell(row, 1, ActivityFormat::HoursMinutes(hours), PdfAlignment::kRight);
-        PdfReport::SetCell(row, 2, Count(notes), PdfAlignment::kRight);
-        PdfReport::SetCell(row, 3, Count(lines), PdfAlignment::kRight);
-        PdfReport::SetCell(row, 4, common::FormatNumber(users, 0), PdfAlignment::kRight);
-    };
     for (const ActivityMonthLine& month : model.months) {
-        month_line(months.AddRow(), MonthName(month.year, month.month), month.person_hours, month.notes, month.lines,
-                   month.active_users);
+        SetMonthLine(months.AddRow(), MonthName(month.year, month.month), month.person_hours, month.notes, month.lines,
+                     month.active_users);
     }
     if (model.months.size() > 1) {
-        month_line(PdfReport::AddTotalRow(months), std::string(kTotalLabel), model.TotalPersonHours(),
-                   model.TotalNotes(), model.TotalLines(), static_cast<std::int64_t>(model.users.size()));
+        SetMonthLine(PdfReport::AddTotalRow(months), std::string(kTotalLabel), model.TotalPersonHours(),
+                     model.TotalNotes(), model.TotalLines(), static_cast<std::int64_t>(model.users.size()));
     }
+}
 
+//! Each operator's months, or the sentence that nobody wrote.
+void AddOperatorMonths(output::PdfSection& section, const FirmActivityModel& model) {
     Heading(section, "Pe luni — utilizatori");
     if (model.user_months.empty()) {
         SmallNote(section, ActivityTexts::kNoWrites, 9);
-    } else {
-        output::PdfTable& users =
-            PdfReport::AddTable(section, {2.2, 4.4, 1.1, 1.3, 1.4, 1.5, 1.2, 1.2, 1.1, 1.2, 1.0, 1.0});
-        SmallHeader(users, {"Luna", "Utilizator", "Zile", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
-                            kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
-        for (const ActivityUserMonthLine& line : model.user_months) {
-            output::PdfRow& row = users.AddRow();
-            row.Format().font.size_pt = 8;
-            PdfReport::SetCell(row, 0, MonthName(line.year, line.month), PdfAlignment::kLeft);
-            PdfReport::SetCell(row, 1, line.user.label, PdfAlignment::kLeft);
-            PdfReport::SetCell(row, 2, common::FormatNumber(std::int64_t{line.active_days}, 0), PdfAlignment::kRight);
-            PdfReport::SetCell(row, 3, common::FormatNumber(std::int64_t{line.sessions}, 0), PdfAlignment::kRight);
-            PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(line.worked), PdfAlignment::kRight);
-            SetCounts(row, 5, line.counts);
-        }
+        return;
     }
+    output::PdfTable& users =
+        PdfReport::AddTable(section, {2.2, 4.4, 1.1, 1.3, 1.4, 1.5, 1.2, 1.2, 1.1, 1.2, 1.0, 1.0});
+    SmallHeader(users, {"Luna", "Utilizator", "Zile", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
+                        kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
+    for (const ActivityUserMonthLine& line : model.user_months) {
+        output::PdfRow& row = users.AddRow();
+        row.Format().font.size_pt = 8;
+        PdfReport::SetCell(row, 0, MonthName(line.year, line.month), PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, line.user.label, PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 2, common::FormatNumber(std::int64_t{line.active_days}, 0), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 3, common::FormatNumber(std::int64_t{line.sessions}, 0), PdfAlignment::kRight);
+        PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(line.worked), PdfAlignment::kRight);
+        SetCounts(row, 5, line.counts);
+    }
+}
 
-    const std::vector<std::string> notes = NotesBelow(model);
+//! The footnotes in small grey type, a little apart from the tables above.
+void AddNotes(output::PdfSection& section, std::span<const std::string> notes) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         output::PdfParagraph& note = section.AddParagraph();
         note.AddFormattedText(notes[i], output::PdfFont{.size_pt = 8, .color = kGrey});
         note.Format().space_after_cm = 0.1;
         if (i == 0) note.Format().space_before_cm = 0.3;
     }
+}
 
+//! The operator's name, kept with the table of days under it.
+void AddOperatorName(output::PdfSection& section, const std::string& label) {
+    output::PdfParagraph& name = section.AddParagraph();
+    name.AddFormattedText(label, output::PdfFont{.bold = true});
+    name.Format().space_before_cm = 0.25;
+    name.Format().space_after_cm = 0.1;
+    name.Format().keep_with_next = true;
+}
+
+//! One operator's days, each on its line, then their total.
+void AddOperatorDays(output::PdfSection& section, std::span<const ActivityUserDay> operator_days) {
+    output::PdfTable& days = PdfReport::AddTable(section, {2.0, 1.6, 1.6, 1.4, 1.5, 1.6, 1.4, 1.4, 1.4, 1.5, 1.3, 1.9});
+    SmallHeader(days,
+                {"Data", "Prima scriere", "Ultima scriere", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
+                 kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
+    std::int64_t sessions = 0;
+    std::chrono::minutes worked{0};
+    ActivityOperationCounts counts;
+    for (const ActivityUserDay& day : operator_days) {
+        output::PdfRow& row = days.AddRow();
+        row.Format().font.size_pt = 8;
+        PdfReport::SetCell(row, 0, common::RoCulture::Format(day.date, "dd.MM.yyyy"), PdfAlignment::kLeft);
+        PdfReport::SetCell(row, 1, ClockText(day.FirstWrite()), PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 2, ClockText(day.LastWrite()), PdfAlignment::kCenter);
+        PdfReport::SetCell(row, 3, common::FormatNumber(static_cast<std::int64_t>(day.sessions.size()), 0),
+                           PdfAlignment::kRight);
+        PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(day.Counted()), PdfAlignment::kRight);
+        SetCounts(row, 5, day.counts);
+        sessions += static_cast<std::int64_t>(day.sessions.size());
+        worked += day.Counted();
+        counts = counts + day.counts;
+    }
+    output::PdfRow& total = PdfReport::AddTotalRow(days);
+    total.Format().font.size_pt = 8;
+    PdfReport::SetCell(total, 0, "Total", PdfAlignment::kLeft);
+    PdfReport::SetCell(total, 3, common::FormatNumber(sessions, 0), PdfAlignment::kRight);
+    PdfReport::SetCell(total, 4, ActivityFormat::HoursMinutes(worked), PdfAlignment::kRight);
+    SetCounts(total, 5, counts);
+}
+
+//! Every operator's days under the operator's name, in the order of the operators.
+void AddDays(output::PdfSection& section, const FirmActivityModel& model) {
     Heading(section, "Detaliu pe zile");
     if (model.days.empty()) {
         SmallNote(section, ActivityTexts::kNoWrites, 9);
@@ -177,41 +213,24 @@ void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const Report
         if (first == model.days.end()) continue;
         const auto last = std::find_if(first, model.days.end(),
                                        [&](const ActivityUserDay& day) { return day.user_code != label.code; });
-        output::PdfParagraph& name = section.AddParagraph();
-        name.AddFormattedText(label.label, output::PdfFont{.bold = true});
-        name.Format().space_before_cm = 0.25;
-        name.Format().space_after_cm = 0.1;
-        name.Format().keep_with_next = true;
-
-        output::PdfTable& days =
-            PdfReport::AddTable(section, {2.0, 1.6, 1.6, 1.4, 1.5, 1.6, 1.4, 1.4, 1.4, 1.5, 1.3, 1.9});
-        SmallHeader(
-            days, {"Data", "Prima scriere", "Ultima scriere", "Sesiuni", "Ore (h:mm)", kShortCounts[0], kShortCounts[1],
-                   kShortCounts[2], kShortCounts[3], kShortCounts[4], kShortCounts[5], kShortCounts[6]});
-        std::int64_t sessions = 0;
-        std::chrono::minutes worked{0};
-        ActivityOperationCounts counts;
-        for (auto day = first; day != last; ++day) {
-            output::PdfRow& row = days.AddRow();
-            row.Format().font.size_pt = 8;
-            PdfReport::SetCell(row, 0, common::RoCulture::Format(day->date, "dd.MM.yyyy"), PdfAlignment::kLeft);
-            PdfReport::SetCell(row, 1, ClockText(day->FirstWrite()), PdfAlignment::kCenter);
-            PdfReport::SetCell(row, 2, ClockText(day->LastWrite()), PdfAlignment::kCenter);
-            PdfReport::SetCell(row, 3, common::FormatNumber(static_cast<std::int64_t>(day->sessions.size()), 0),
-                               PdfAlignment::kRight);
-            PdfReport::SetCell(row, 4, ActivityFormat::HoursMinutes(day->Counted()), PdfAlignment::kRight);
-            SetCounts(row, 5, day->counts);
-            sessions += static_cast<std::int64_t>(day->sessions.size());
-            worked += day->Counted();
-            counts = counts + day->counts;
-        }
-        output::PdfRow& total = PdfReport::AddTotalRow(days);
-        total.Format().font.size_pt = 8;
-        PdfReport::SetCell(total, 0, "Total", PdfAlignment::kLeft);
-        PdfReport::SetCell(total, 3, common::FormatNumber(sessions, 0), PdfAlignment::kRight);
-        PdfReport::SetCell(total, 4, ActivityFormat::HoursMinutes(worked), PdfAlignment::kRight);
-        SetCounts(total, 5, counts);
+        AddOperatorName(section, label.label);
+        AddOperatorDays(section, std::span<const ActivityUserDay>(first, last));
     }
+}
+
+}  // namespace
+
+void FirmActivityGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
+                                     const FirmActivityModel& model) {
+    const ReportHeading page = PageHeading(heading, model);
+    output::PdfSection& section =
+        PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kPortrait, false, page);
+    PdfReport::AddTitleBand(section, kLabel, page);
+    AddGapLine(section, model.gap_minutes);
+    AddMonths(section, model);
+    AddOperatorMonths(section, model);
+    AddNotes(section, NotesBelow(model));
+    AddDays(section, model);
 }
 
 void FirmActivityGenerator::BuildMonthsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,

@@ -45,6 +45,80 @@ std::chrono::year_month_day LocalToday() {
     return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(sagaweb::LocalClock::Now())};
 }
 
+//! What a plan was made from, as the run's log describes it.
+struct PlanInputs {
+    const models::FirmInfo& firm;
+    const repositories::OpD112Source& source;
+    std::optional<std::int32_t> first_number;
+    const data::BicCatalog& catalog;
+    std::string from;  //!< the month, as the log names it
+};
+
+//! Why Saga's bank list did not load, for whoever reads the log.
+void LogUnloadedCatalog(const common::Logger& logger, const models::FirmInfo& firm, const std::string& root,
+                        const data::BicCatalog& catalog) {
+    const auto& location = catalog.Location();
+    if (catalog.Status() == data::CatalogStatus::Unreadable) {
+        logger->warn("{Report} for {Firm}: {Path} (install root {Root}) exists but could not be read — {Error}",
+                     fmt::arg("Report", OpD112Generator::kKey), fmt::arg("Firm", firm.name),
+                     fmt::arg("Path", catalog.OpenedPath().value_or(std::string(kBicTable))),
+                     fmt::arg("Root", firm.install_root), fmt::arg("Error", catalog.Error().value_or("")));
+        return;
+    }
+    logger->warn(
+        "{Report} for firm {Code}: {Table} {Status} at {Path} (FreeTab root {Root}, {Kind}{Folder})",
+        fmt::arg("Report", OpD112Generator::kKey), fmt::arg("Code", firm.code), fmt::arg("Table", kBicTable),
+        fmt::arg("Status", data::ToString(catalog.Status())),
+        fmt::arg("Path", catalog.OpenedPath().value_or("(no local path)")), fmt::arg("Root", root),
+        fmt::arg("Kind", location ? std::string(data::ToString(location->kind)) : std::string("(not resolved)")),
+        fmt::arg("Folder", location && location->folder ? ", folder " + *location->folder : std::string()));
+}
+
+//! A plan that was not made: the outcome's word and what the rules read.
+void LogNoPlan(const common::Logger& logger, const PlanInputs& inputs, std::string_view word) {
+    logger->info("{Report} for firm {Code} {From}: {Outcome}, rules read — {Source}",
+                 fmt::arg("Report", OpD112Generator::kKey), fmt::arg("Code", inputs.firm.code),
+                 fmt::arg("From", inputs.from), fmt::arg("Outcome", word),
+                 fmt::arg("Source", OpD112RunLog::Safe([&] {
+                              return OpD112RunLog::DescribeSource(inputs.source, inputs.first_number, inputs.catalog,
+                                                                  inputs.firm);
+                          })));
+}
+
+void LogPlan(const common::Logger& logger, const PlanInputs& inputs, const repositories::OpD112Plan& plan) {
+    logger->info("{Report} for firm {Code} {From}: plan — {Plan}", fmt::arg("Report", OpD112Generator::kKey),
+                 fmt::arg("Code", inputs.firm.code), fmt::arg("From", inputs.from),
+                 fmt::arg("Plan", OpD112RunLog::Safe([&] {
+                              return OpD112RunLog::DescribePlan(plan, inputs.source, inputs.first_number,
+                                                                inputs.catalog, inputs.firm);
+                          })));
+}
+
+//! The plan's printed pages, their exported rows and the sum they pay.
+struct PrintedOrders {
+    std::vector<OpD112Print> pages;
+    std::vector<OpD112Row> rows;
+    Decimal total;
+};
+
+//! Every order of the plan as a page issued on `issued`.
+PrintedOrders PrintOrders(const repositories::OpD112Plan& plan, std::chrono::year_month_day issued) {
+    PrintedOrders printed;
+    for (const repositories::OpD112Order& order : plan.orders) {
+        printed.pages.push_back(
+            OpD112Print{plan.payer, order, std::string(OpD112Form::ReprezentandText(order.account)), issued});
+        printed.rows.push_back(OpD112Generator::ToRow(printed.pages.back()));
+        printed.total += order.amount;
+    }
+    return printed;
+}
+
+std::vector<OpD112ExcludedCreanta> ExcludedOf(const repositories::OpD112Plan& plan) {
+    std::vector<OpD112ExcludedCreanta> excluded;
+    for (const D112Creanta& claim : plan.excluded) excluded.push_back({claim.cod, claim.denumire, claim.Net()});
+    return excluded;
+}
+
 }  // namespace
 
 OpD112Generator::OpD112Generator(repositories::OpD112Repository& repository, const ReportFileWriter& writer,
@@ -121,98 +195,66 @@ std::string OpD112Generator::BicTableFailure(data::CatalogStatus status,
 ReportResult OpD112Generator::Generate(const ReportRequest& request, const std::string& output_folder,
                                        std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "OP(s)", .folder_first = false};
-    return ReportJob::Run(request, output_folder, logger_, identity, [&](const std::filesystem::path& folder) {
-        const models::FirmInfo& firm = *request.firm;
-        const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
+    return ReportJob::Run(request, output_folder, logger_, identity,
+                          [&](const std::filesystem::path& folder) { return Produce(request, folder, stop); });
+}
 
-        // Saga's bank list first: without it no order can name a bank or a treasury.
-        const std::string root = firm.free_tab_root ? *firm.free_tab_root : firm.install_root;
-        const std::shared_ptr<const data::BicCatalog> catalog = data::BicCatalog::For(root, locator_);
-        if (catalog->Status() != data::CatalogStatus::Loaded) {
-            const auto& location = catalog->Location();
-            if (catalog->Status() == data::CatalogStatus::Unreadable) {
-                logger_->warn(
-                    "{Report} for {Firm}: {Path} (install root {Root}) exists but could not be read — {Error}",
-                    fmt::arg("Report", kKey), fmt::arg("Firm", firm.name),
-                    fmt::arg("Path", catalog->OpenedPath().value_or(std::string(kBicTable))),
-                    fmt::arg("Root", firm.install_root), fmt::arg("Error", catalog->Error().value_or("")));
-            } else {
-                logger_->warn(
-                    "{Report} for firm {Code}: {Table} {Status} at {Path} (FreeTab root {Root}, {Kind}{Folder})",
-                    fmt::arg("Report", kKey), fmt::arg("Code", firm.code), fmt::arg("Table", kBicTable),
-                    fmt::arg("Status", data::ToString(catalog->Status())),
-                    fmt::arg("Path", catalog->OpenedPath().value_or("(no local path)")), fmt::arg("Root", root),
-                    fmt::arg("Kind",
-                             location ? std::string(data::ToString(location->kind)) : std::string("(not resolved)")),
-                    fmt::arg("Folder", location && location->folder ? ", folder " + *location->folder : std::string()));
-            }
-            return ReportJobOutput{.refusal = BicTableFailure(catalog->Status(), location)};
-        }
+ReportJobOutput OpD112Generator::Produce(const ReportRequest& request, const std::filesystem::path& folder,
+                                         std::stop_token stop) {
+    const models::FirmInfo& firm = *request.firm;
+    // Saga's bank list first: without it no order can name a bank or a treasury.
+    const std::string root = firm.free_tab_root ? *firm.free_tab_root : firm.install_root;
+    const std::shared_ptr<const data::BicCatalog> catalog = data::BicCatalog::For(root, locator_);
+    if (catalog->Status() != data::CatalogStatus::Loaded) {
+        LogUnloadedCatalog(logger_, firm, root, *catalog);
+        return ReportJobOutput{.refusal = BicTableFailure(catalog->Status(), catalog->Location())};
+    }
 
-        const repositories::OpD112Source source =
-            repository_.Get(firm, static_cast<int>(request.from.year()),
-                            static_cast<int>(static_cast<unsigned>(request.from.month())), stop, request.scope.get());
-        const std::optional<std::int32_t> first_number = PayrollOptions::From(request.options).op_first_number;
-        OpD112Outcome outcome = OpD112Rules::Plan(firm, source, *catalog, first_number);
+    const repositories::OpD112Source source =
+        repository_.Get(firm, static_cast<int>(request.from.year()),
+                        static_cast<int>(static_cast<unsigned>(request.from.month())), stop, request.scope.get());
+    const PlanInputs inputs{.firm = firm,
+                            .source = source,
+                            .first_number = PayrollOptions::From(request.options).op_first_number,
+                            .catalog = *catalog,
+                            .from = common::RoCulture::YearMonth(request.from.year() / request.from.month())};
+    OpD112Outcome outcome = OpD112Rules::Plan(firm, source, *catalog, inputs.first_number);
+    if (outcome.decline) {
+        LogNoPlan(logger_, inputs, "declined");
+        return ReportJobOutput{.declined = std::move(outcome.decline)};
+    }
+    if (outcome.failure) {
+        LogNoPlan(logger_, inputs, "failed");
+        return ReportJobOutput{.refusal = std::move(outcome.failure)};
+    }
+    LogPlan(logger_, inputs, *outcome.plan);
+    return WriteOrders(request, folder, *outcome.plan, stop);
+}
 
-        const auto log_source = [&](std::string_view word) {
-            logger_->info("{Report} for firm {Code} {From}: {Outcome}, rules read — {Source}", fmt::arg("Report", kKey),
-                          fmt::arg("Code", firm.code), fmt::arg("From", from), fmt::arg("Outcome", word),
-                          fmt::arg("Source", OpD112RunLog::Safe([&] {
-                                       return OpD112RunLog::DescribeSource(source, first_number, *catalog, firm);
-                                   })));
-        };
-        if (outcome.decline) {
-            log_source("declined");
-            return ReportJobOutput{.declined = std::move(outcome.decline)};
-        }
-        if (outcome.failure) {
-            log_source("failed");
-            return ReportJobOutput{.refusal = std::move(outcome.failure)};
-        }
-
-        const repositories::OpD112Plan& plan = *outcome.plan;
-        logger_->info("{Report} for firm {Code} {From}: plan — {Plan}", fmt::arg("Report", kKey),
-                      fmt::arg("Code", firm.code), fmt::arg("From", from),
-                      fmt::arg("Plan", OpD112RunLog::Safe([&] {
-                                   return OpD112RunLog::DescribePlan(plan, source, first_number, *catalog, firm);
-                               })));
-
-        // One issue date for every order of the firm, read once.
-        const std::chrono::year_month_day issued = clock_();
-        std::vector<OpD112Print> pages;
-        std::vector<OpD112Row> rows;
-        Decimal total;
-        for (const repositories::OpD112Order& order : plan.orders) {
-            pages.push_back(
-                OpD112Print{plan.payer, order, std::string(OpD112Form::ReprezentandText(order.account)), issued});
-            rows.push_back(ToRow(pages.back()));
-            total += order.amount;
-        }
-        std::vector<OpD112ExcludedCreanta> excluded;
-        for (const D112Creanta& claim : plan.excluded) excluded.push_back({claim.cod, claim.denumire, claim.Net()});
-
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
-        const std::span<const OpD112Row> all(rows);
-        const OpD112JsonPayload payload{.firm = models::FirmDescriptor::From(firm),
-                                        .period = {request.from, request.to},
-                                        .total = total,
-                                        .orders = ReportFileWriter::ViewOf(all),
-                                        .excluded = std::move(excluded)};
-        const ReportPdfContent pdf = ReportPdfContent::FromDrawing([&pages](output::PdfDocument& document) {
-            for (const OpD112Print& page : pages) OpD112Form::AddPage(document, page);
-        });
-        const ReportProducers<OpD112Row> producers{.json = ReportJson::Writer(payload), .pdf = &pdf};
-
-        ReportJobOutput output{.files = writer_.WriteAll(base.string(), all, producers, stop),
-                               .row_count = static_cast<std::int32_t>(rows.size())};
-        output.figures = fmt::format("{} OP(s), {} lei, {} creanță/e excluded,", rows.size(), OpD112RunLog::Lei(total),
-                                     plan.excluded.size());
-        output.omission_note = ComposeOmissionNote(plan.excluded);
-        if (output.omission_note) output.omission_setting = std::string(kOmissionSetting);
-        return output;
+ReportJobOutput OpD112Generator::WriteOrders(const ReportRequest& request, const std::filesystem::path& folder,
+                                             const repositories::OpD112Plan& plan, std::stop_token stop) {
+    // One issue date for every order of the firm, read once.
+    const PrintedOrders printed = PrintOrders(plan, clock_());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
+    const std::span<const OpD112Row> all(printed.rows);
+    const OpD112JsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
+                                    .period = {request.from, request.to},
+                                    .total = printed.total,
+                                    .orders = ReportFileWriter::ViewOf(all),
+                                    .excluded = ExcludedOf(plan)};
+    const ReportPdfContent pdf = ReportPdfContent::FromDrawing([&printed](output::PdfDocument& document) {
+        for (const OpD112Print& page : printed.pages) OpD112Form::AddPage(document, page);
     });
+    const ReportProducers<OpD112Row> producers{.json = ReportJson::Writer(payload), .pdf = &pdf};
+
+    ReportJobOutput output{.files = writer_.WriteAll(base.string(), all, producers, stop),
+                           .row_count = static_cast<std::int32_t>(printed.rows.size())};
+    output.figures = fmt::format("{} OP(s), {} lei, {} creanță/e excluded,", printed.rows.size(),
+                                 OpD112RunLog::Lei(printed.total), plan.excluded.size());
+    output.omission_note = ComposeOmissionNote(plan.excluded);
+    if (output.omission_note) output.omission_setting = std::string(kOmissionSetting);
+    return output;
 }
 
 }  // namespace tallyvane::reports

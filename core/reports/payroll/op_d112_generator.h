@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -12,17 +13,20 @@
 #include "core/reports/framework/i_report_generator.h"
 
 namespace tallyvane::data {
+class BicCatalog;
 class FreeTabLocator;
 struct FreeTabLocation;
 }  // namespace tallyvane::data
 namespace tallyvane::repositories {
 class OpD112Repository;
 struct D112Creanta;
+struct OpD112Plan;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
 
 class ReportFileWriter;
+struct ReportJobOutput;
 struct OpD112Print;
 struct OpD112Row;
 
@@ -62,6 +66,12 @@ public:
                                        const std::optional<data::FreeTabLocation>& location);
 
 private:
+    //! The job's output for the request's firm: the refusal, the decline, or the orders written.
+    ReportJobOutput Produce(const ReportRequest& request, const std::filesystem::path& folder, std::stop_token stop);
+    //! The plan's orders as files, issued today.
+    ReportJobOutput WriteOrders(const ReportRequest& request, const std::filesystem::path& folder,
+                                const repositories::OpD112Plan& plan, std::stop_token stop);
+
     repositories::OpD112Repository& repository_;
     const ReportFileWriter& writer_;
     common::Logger logger_;

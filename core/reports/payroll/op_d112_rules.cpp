@@ -135,13 +135,31 @@ bool OpD112Rules::TryParseTreasuryIban(std::string_view iban, std::string& branc
     return true;
 }
 
-OpD112Outcome OpD112Rules::Plan(const models::FirmInfo& firm, const OpD112Source& source,
-                                const data::BicCatalog& catalog, std::optional<std::int32_t> first_number) {
-    // 1. The first number.
-    const std::int32_t first = first_number.value_or(1);
-    if (first < 1) throw std::out_of_range("firstNumber: An OP number starts at 1.");
+namespace {
 
-    // 2. Secondary offices pay their tax with orders of their own tax id.
+using AccountRow = OpD112Rules::AccountRow;
+//! The treasury branch of each account that Saga's declaration settings name.
+using Branches = std::map<TreasuryAccount, std::string>;
+
+//! What ends the plan early, a decline or a failure; none to go on.
+using Stop = std::optional<OpD112Outcome>;
+
+//! The payer account Saga's data settle on, and what it was chosen from.
+struct PayerChoice {
+    std::vector<std::string> candidates;
+    std::string latest;  //!< the account of Saga's last D112 order, normalised
+    std::string account;
+};
+
+//! The claims with an amount, ticked "Preluat" in Saga or not.
+struct Claims {
+    std::vector<D112Creanta> ticked;
+    std::vector<D112Creanta> excluded;
+};
+
+//! What makes the firm's orders none of this program's to make.
+Stop CheckFirm(const OpD112Source& source) {
+    // Secondary offices pay their tax with orders of their own tax id.
     if (source.HasSecondaryOffices()) {
         return OpD112Outcome::Declined(
             SkipReason::SecondaryOffices, "the firm has sedii secundare with their own CIF",
@@ -149,20 +167,22 @@ OpD112Outcome OpD112Rules::Plan(const models::FirmInfo& firm, const OpD112Source
             "Impozitul lor se plătește cu un OP separat, cu CIF-ul sediului secundar, pe care programul nu îl "
             "generează încă — de aceea nu se generează niciun OP pentru această firmă.");
     }
-
-    // 3. Without an order of Saga's own the treasury is not chosen.
+    // Without an order of Saga's own the treasury is not chosen.
     if (!source.has_prior_d112_op) {
         return OpD112Outcome::Declined(SkipReason::NoPriorSagaOp, "Saga holds no D112 OP for the firm", kNoPriorOpNote);
     }
+    return std::nullopt;
+}
 
-    // 4. The payer account.
-    const std::vector<std::string> candidates = PayerCandidates(source);
-    const std::string latest = NormalizeIban(source.latest_d112_payer_iban);
-    std::string payer_account;
-    if (!latest.empty() && std::find(candidates.begin(), candidates.end(), latest) != candidates.end()) {
-        payer_account = latest;
+//! The account of Saga's last D112 order when the firm still has it, else the only one it has.
+Stop ChoosePayerAccount(const OpD112Source& source, PayerChoice& payer) {
+    payer.candidates = OpD112Rules::PayerCandidates(source);
+    payer.latest = OpD112Rules::NormalizeIban(source.latest_d112_payer_iban);
+    const std::vector<std::string>& candidates = payer.candidates;
+    if (!payer.latest.empty() && std::find(candidates.begin(), candidates.end(), payer.latest) != candidates.end()) {
+        payer.account = payer.latest;
     } else if (candidates.size() == 1) {
-        payer_account = candidates.front();
+        payer.account = candidates.front();
     } else if (!candidates.empty()) {
         return OpD112Outcome::Declined(
             SkipReason::NoPayerAccount,
@@ -175,35 +195,52 @@ OpD112Outcome OpD112Rules::Plan(const models::FirmInfo& firm, const OpD112Source
             "Firma nu are niciun cont bancar în Configurare societăți (Cont 1, Cont 2) sau în configurarea SAF-T, "
             "deci contul plătitorului nu poate fi ales. Alegeți-l într-un OP din Saga.");
     }
+    return std::nullopt;
+}
 
-    // 5. The declaration must be computed.
-    if (source.creante.empty()) {
-        return OpD112Outcome::Declined(SkipReason::NothingToPay, "DU_A holds no row for the month (D112 not computed)",
-                                       "Declarația 112 nu este calculată în Saga pentru această lună.");
-    }
-
-    // 6. Ticked and un-ticked claims with an amount; a ticked claim of a budget
-    // code the table does not know would stay unpaid, so nothing is made.
-    std::vector<D112Creanta> excluded;
-    std::vector<D112Creanta> ticked;
-    for (const D112Creanta& claim : source.creante) {
-        if (claim.Net().IsZero()) continue;
-        (claim.preluat ? ticked : excluded).push_back(claim);
-    }
+//! A ticked claim of a budget code the table does not know would stay unpaid, so nothing is made.
+Stop CheckBudgetCodes(std::span<const D112Creanta> ticked) {
     std::string unknown;
     for (const D112Creanta& claim : ticked) {
         if (RowOfBudgetCode(claim.cod_bug) != nullptr) continue;
         if (!unknown.empty()) unknown += ", ";
-        unknown += std::to_string(claim.cod) + " «" + claim.cod_bug + "» " + UpToTwoPlaces(claim.Net(), ',') + " lei";
+        unknown += std::to_string(claim.cod) + " «" + claim.cod_bug + "» " +
+                   OpD112Rules::UpToTwoPlaces(claim.Net(), ',') + " lei";
     }
-    if (!unknown.empty()) {
-        return OpD112Outcome::Failed(
-            "Declarația 112 are creanțe cu un cod bugetar pe care programul nu îl recunoaște (" + unknown +
-            "). Nu se generează niciun OP, ca să nu rămână o obligație neplătită.");
-    }
+    if (unknown.empty()) return std::nullopt;
+    return OpD112Outcome::Failed("Declarația 112 are creanțe cu un cod bugetar pe care programul nu îl recunoaște (" +
+                                 unknown + "). Nu se generează niciun OP, ca să nu rămână o obligație neplătită.");
+}
 
-    // 7. One amount per account, in whole lei.
-    std::vector<OrderGroup> groups;
+//! The computed declaration's claims with an amount, ticked or not.
+Stop SortClaims(const OpD112Source& source, Claims& claims) {
+    if (source.creante.empty()) {
+        return OpD112Outcome::Declined(SkipReason::NothingToPay, "DU_A holds no row for the month (D112 not computed)",
+                                       "Declarația 112 nu este calculată în Saga pentru această lună.");
+    }
+    for (const D112Creanta& claim : source.creante) {
+        if (claim.Net().IsZero()) continue;
+        (claim.preluat ? claims.ticked : claims.excluded).push_back(claim);
+    }
+    return CheckBudgetCodes(claims.ticked);
+}
+
+//! An account is paid in whole lei, and never a negative sum.
+Stop CheckPayable(const OrderGroup& group, const AccountRow& row) {
+    if (group.sum != group.sum.Truncate()) {
+        return OpD112Outcome::Failed("Suma de plată pentru contul " + std::string(row.account_part) + " este " +
+                                     RoFixed(group.sum, 2) + " lei, cu bani. " +
+                                     "Obligațiile din D112 se declară și se plătesc în lei întregi.");
+    }
+    if (group.sum.IsNegative()) {
+        return OpD112Outcome::Failed("Suma de plată pentru contul " + std::string(row.account_part) +
+                                     " este negativă (" + RoFixed(group.sum, 0) + " lei).");
+    }
+    return std::nullopt;
+}
+
+//! The ticked claims of each account that receives money, in table order.
+Stop GroupByAccount(std::span<const D112Creanta> ticked, std::vector<OrderGroup>& groups) {
     for (const AccountRow& row : kAccounts) {
         OrderGroup group{row.account, {}, Decimal()};
         for (const D112Creanta& claim : ticked) {
@@ -211,125 +248,154 @@ OpD112Outcome OpD112Rules::Plan(const models::FirmInfo& firm, const OpD112Source
             group.creante.push_back(claim);
             group.sum += claim.Net();
         }
-        if (group.sum != group.sum.Truncate()) {
-            return OpD112Outcome::Failed("Suma de plată pentru contul " + std::string(row.account_part) + " este " +
-                                         RoFixed(group.sum, 2) + " lei, cu bani. " +
-                                         "Obligațiile din D112 se declară și se plătesc în lei întregi.");
-        }
-        if (group.sum.IsNegative()) {
-            return OpD112Outcome::Failed("Suma de plată pentru contul " + std::string(row.account_part) +
-                                         " este negativă (" + RoFixed(group.sum, 0) + " lei).");
-        }
+        if (Stop stop = CheckPayable(group, row)) return stop;
         if (!group.sum.IsZero()) groups.push_back(std::move(group));
     }
+    return std::nullopt;
+}
 
-    // 8. Nothing to pay.
-    if (groups.empty()) {
-        if (!excluded.empty()) {
-            return OpD112Outcome::Declined(
-                SkipReason::NothingToPay, "every non-zero creanță is un-ticked (Preluat)",
-                "Nicio creanță din D112 nu este bifată „Preluat” în Saga, deci nu există sume de plătit prin OP. "
-                "Creanțele nebifate: " +
-                    DescribeExcluded(excluded) + ".");
-        }
-        return OpD112Outcome::Declined(SkipReason::NothingToPay, "every creanță nets to zero",
-                                       "Toate obligațiile din D112 pentru această lună sunt zero.");
+//! Why no account receives money: nothing ticked, or every claim nets to zero.
+Stop CheckSomethingToPay(std::span<const OrderGroup> groups, std::span<const D112Creanta> excluded) {
+    if (!groups.empty()) return std::nullopt;
+    if (!excluded.empty()) {
+        return OpD112Outcome::Declined(
+            SkipReason::NothingToPay, "every non-zero creanță is un-ticked (Preluat)",
+            "Nicio creanță din D112 nu este bifată „Preluat” în Saga, deci nu există sume de plătit prin OP. "
+            "Creanțele nebifate: " +
+                OpD112Rules::DescribeExcluded(excluded) + ".");
     }
+    return OpD112Outcome::Declined(SkipReason::NothingToPay, "every creanță nets to zero",
+                                   "Toate obligațiile din D112 pentru această lună sunt zero.");
+}
 
-    // 9. The treasury branch of each account, from the declaration's settings.
-    std::map<TreasuryAccount, std::string> branches;
+//! One treasury IBAN of the declaration's settings: its branch, when it is one of the table's accounts.
+Stop AddBranch(const std::string& stored, Branches& branches) {
+    const std::string normalised = OpD112Rules::NormalizeIban(stored);
+    std::string branch;
+    std::string part;
+    if (!OpD112Rules::TryParseTreasuryIban(normalised, branch, part)) return std::nullopt;
+    const AccountRow* row = RowOfAccountPart(part);
+    if (row == nullptr) return std::nullopt;
+    const std::string computed = Iban::ComposeTreasury(branch, part);
+    if (computed != normalised) {
+        return OpD112Outcome::Failed("Contul de trezorerie " + normalised +
+                                     " din Saga (D100CONT) nu corespunde contului calculat " + computed +
+                                     ". Verificați trezoreria în Saga.");
+    }
+    const auto [held, added] = branches.try_emplace(row->account, branch);
+    if (!added && held->second != branch) {
+        return OpD112Outcome::Failed("Saga are două trezorerii diferite pentru contul " + std::string(part) +
+                                     " (D100CONT): " + held->second + " și " + branch + ".");
+    }
+    return std::nullopt;
+}
+
+//! The treasury branch of each account, from the declaration's settings.
+Stop FindBranches(const OpD112Source& source, Branches& branches) {
     for (const std::string& stored : source.d100_cont_ibans) {
-        const std::string normalised = NormalizeIban(stored);
-        std::string branch;
-        std::string part;
-        if (!TryParseTreasuryIban(normalised, branch, part)) continue;
-        const AccountRow* row = RowOfAccountPart(part);
-        if (row == nullptr) continue;
-        const std::string computed = Iban::ComposeTreasury(branch, part);
-        if (computed != normalised) {
-            return OpD112Outcome::Failed("Contul de trezorerie " + normalised +
-                                         " din Saga (D100CONT) nu corespunde contului calculat " + computed +
-                                         ". Verificați trezoreria în Saga.");
-        }
-        const auto [held, added] = branches.try_emplace(row->account, branch);
-        if (!added && held->second != branch) {
-            return OpD112Outcome::Failed("Saga are două trezorerii diferite pentru contul " + std::string(part) +
-                                         " (D100CONT): " + held->second + " și " + branch + ".");
-        }
+        if (Stop stop = AddBranch(stored, branches)) return stop;
     }
+    return std::nullopt;
+}
 
-    // 10. The orders, numbered in table order.
-    std::vector<OpD112Order> orders;
+//! The orders, numbered in table order from `first`, each paid at its account's branch (else the cont unic's).
+Stop NumberOrders(std::vector<OrderGroup>& groups, const Branches& branches, const data::BicCatalog& catalog,
+                  std::int32_t first, std::vector<OpD112Order>& orders) {
     std::int32_t number = first;
     for (OrderGroup& group : groups) {
         auto branch = branches.find(group.account);
         if (branch == branches.end()) branch = branches.find(TreasuryAccount::ContUnic);
         if (branch == branches.end()) {
-            return OpD112Outcome::Declined(
-                SkipReason::NoPriorSagaOp,
-                "D100CONT has no treasury IBAN for " + std::string(Account13(group.account)) + " nor for the cont unic",
-                kNoPriorOpNote);
+            return OpD112Outcome::Declined(SkipReason::NoPriorSagaOp,
+                                           "D100CONT has no treasury IBAN for " +
+                                               std::string(OpD112Rules::Account13(group.account)) +
+                                               " nor for the cont unic",
+                                           kNoPriorOpNote);
         }
         const std::optional<std::string> branch_name = catalog.TreasuryBranchName(branch->second);
         if (!branch_name) {
             return OpD112Outcome::Failed("Trezoreria cu codul " + branch->second +
                                          " nu se găsește în tabela Saga FreeTab\\bic.dbf.");
         }
-        orders.push_back(
-            OpD112Order{.number = number++,
-                        .account = group.account,
-                        .amount = group.sum,
-                        .beneficiary_iban = Iban::ComposeTreasury(branch->second, Account13(group.account)),
-                        .branch_code = branch->second,
-                        .branch_name = *branch_name,
-                        .creante = std::move(group.creante)});
+        orders.push_back(OpD112Order{
+            .number = number++,
+            .account = group.account,
+            .amount = group.sum,
+            .beneficiary_iban = Iban::ComposeTreasury(branch->second, OpD112Rules::Account13(group.account)),
+            .branch_code = branch->second,
+            .branch_name = *branch_name,
+            .creante = std::move(group.creante)});
     }
+    return std::nullopt;
+}
 
-    // 11. The payer's details.
-    if (!Iban::IsValid(payer_account)) {
-        return OpD112Outcome::Failed("Contul plătitorului " + payer_account + " nu este un IBAN valid.");
-    }
-    const std::string cif = NormalizeCif(source.payer_cif);
-    if (cif.empty()) return OpD112Outcome::Failed("Firma nu are cod fiscal în Saga.");
-    // The tax id goes into the order's symbol without quotes: only digits may.
-    if (!IsPayableTaxId(cif)) {
-        return OpD112Outcome::Failed(
-            "Codul fiscal al firmei din Saga nu este nici un CUI (2–10 cifre), nici un CNP (13 cifre), deci nu "
-            "poate fi trecut pe OP. Corectați codul fiscal în Saga (Configurare societăți).");
-    }
-    std::string bic;
-    std::string bank_name;
-    if (payer_account.substr(4, 4) == "TREZ") {
-        const std::string branch = payer_account.substr(8, 3);
+//! The payer's bank, or its treasury branch when the payer account is a treasury one.
+Stop FindPayerBank(const data::BicCatalog& catalog, repositories::OpPayer& payer) {
+    const std::string& account = payer.iban;
+    if (account.substr(4, 4) == "TREZ") {
+        const std::string branch = account.substr(8, 3);
         const std::optional<std::string> name = catalog.TreasuryBranchName(branch);
         if (!name) {
             return OpD112Outcome::Failed("Trezoreria plătitorului (" + branch + ") nu se găsește în FreeTab\\bic.dbf.");
         }
-        bic = "TREZROBU";
-        bank_name = *name;
-    } else {
-        const std::string bank_code = payer_account.substr(4, 4);
-        const data::BankEntry bank = catalog.Bank(bank_code);
-        if (!bank.found) {
-            return OpD112Outcome::Failed("Banca plătitorului (codul " + bank_code + " din " + payer_account +
-                                         ") nu se găsește în FreeTab\\bic.dbf.");
-        }
-        bic = bank.bic;
-        bank_name = bank.name;
+        payer.bic = "TREZROBU";
+        payer.bank_name = *name;
+        return std::nullopt;
     }
+    const std::string bank_code = account.substr(4, 4);
+    const data::BankEntry bank = catalog.Bank(bank_code);
+    if (!bank.found) {
+        return OpD112Outcome::Failed("Banca plătitorului (codul " + bank_code + " din " + account +
+                                     ") nu se găsește în FreeTab\\bic.dbf.");
+    }
+    payer.bic = bank.bic;
+    payer.bank_name = bank.name;
+    return std::nullopt;
+}
 
-    // 12. The plan.
-    return OpD112Outcome{.plan = repositories::OpD112Plan{
-                             .payer = repositories::OpPayer{.name = firm.name,
-                                                            .cif = cif,
-                                                            .address = source.payer_address,
-                                                            .iban = payer_account,
-                                                            .bic = std::move(bic),
-                                                            .bank_name = std::move(bank_name)},
-                             .orders = std::move(orders),
-                             .excluded = std::move(excluded),
-                             .payer_source = std::string(payer_account == latest ? kLatestSagaOp : kOnlyCandidate),
-                             .candidate_count = static_cast<std::int32_t>(candidates.size())}};
+//! The payer printed on every order: the firm, its tax id, its account and that account's bank.
+Stop DescribePayer(const models::FirmInfo& firm, const OpD112Source& source, const data::BicCatalog& catalog,
+                   const std::string& account, repositories::OpPayer& payer) {
+    if (!Iban::IsValid(account)) {
+        return OpD112Outcome::Failed("Contul plătitorului " + account + " nu este un IBAN valid.");
+    }
+    const std::string cif = OpD112Rules::NormalizeCif(source.payer_cif);
+    if (cif.empty()) return OpD112Outcome::Failed("Firma nu are cod fiscal în Saga.");
+    // The tax id goes into the order's symbol without quotes: only digits may.
+    if (!OpD112Rules::IsPayableTaxId(cif)) {
+        return OpD112Outcome::Failed(
+            "Codul fiscal al firmei din Saga nu este nici un CUI (2–10 cifre), nici un CNP (13 cifre), deci nu "
+            "poate fi trecut pe OP. Corectați codul fiscal în Saga (Configurare societăți).");
+    }
+    payer = repositories::OpPayer{.name = firm.name, .cif = cif, .address = source.payer_address, .iban = account};
+    return FindPayerBank(catalog, payer);
+}
+
+}  // namespace
+
+OpD112Outcome OpD112Rules::Plan(const models::FirmInfo& firm, const OpD112Source& source,
+                                const data::BicCatalog& catalog, std::optional<std::int32_t> first_number) {
+    const std::int32_t first = first_number.value_or(1);
+    if (first < 1) throw std::out_of_range("firstNumber: An OP number starts at 1.");
+
+    PayerChoice choice;
+    Claims claims;
+    std::vector<OrderGroup> groups;
+    Branches branches;
+    repositories::OpD112Plan plan;
+    if (Stop stop = CheckFirm(source)) return *stop;
+    if (Stop stop = ChoosePayerAccount(source, choice)) return *stop;
+    if (Stop stop = SortClaims(source, claims)) return *stop;
+    if (Stop stop = GroupByAccount(claims.ticked, groups)) return *stop;
+    if (Stop stop = CheckSomethingToPay(groups, claims.excluded)) return *stop;
+    if (Stop stop = FindBranches(source, branches)) return *stop;
+    if (Stop stop = NumberOrders(groups, branches, catalog, first, plan.orders)) return *stop;
+    if (Stop stop = DescribePayer(firm, source, catalog, choice.account, plan.payer)) return *stop;
+
+    plan.excluded = std::move(claims.excluded);
+    plan.payer_source = std::string(choice.account == choice.latest ? kLatestSagaOp : kOnlyCandidate);
+    plan.candidate_count = static_cast<std::int32_t>(choice.candidates.size());
+    return OpD112Outcome{.plan = std::move(plan)};
 }
 
 }  // namespace tallyvane::reports

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "core/common/text.h"
@@ -85,6 +86,147 @@ void Centred(output::PdfRow& row, int index, std::string text) {
     PdfReport::SetCell(row, index, std::move(text), PdfAlignment::kCenter);
 }
 
+//! Where the PDF grid's cells stand: its leading texts, a column per day of the month, then its totals.
+struct GridPlaces {
+    models::PeriodYearMonth month;
+    std::int32_t days = 0;
+
+    //! The column of day d (from 0).
+    int DayColumn(std::int32_t d) const { return static_cast<int>(PontajColumns::kGridLeading) + d; }
+    //! The column of printed grid column c.
+    int GridColumn(std::size_t c) const {
+        return c < PontajColumns::kGridLeading ? static_cast<int>(c) : static_cast<int>(c) + days;
+    }
+    //! Shades the cell of day d (from 0) when the day falls on a weekend.
+    void ShadeWeekend(output::PdfRow& row, std::int32_t d) const {
+        if (PontajGenerator::IsWeekend(month.year, month.month, d + 1)) {
+            row.Cell(DayColumn(d)).SetShading(PontajGenerator::kWeekendShading);
+        }
+    }
+};
+
+//! The grid's table: the printed columns' widths around the month's days, which share one width.
+output::PdfTable& AddGridTable(output::PdfSection& section, const GridPlaces& places) {
+    const auto printed = PontajColumns::Grid().Printed();
+    std::vector<double> widths;
+    for (std::size_t c = 0; c < PontajColumns::kGridLeading; ++c) widths.push_back(printed[c].width.pdf_cm);
+    for (std::int32_t d = 0; d < places.days; ++d) widths.push_back(PontajColumns::kDaysWidthCm / places.days);
+    for (std::size_t c = PontajColumns::kGridLeading; c < printed.size(); ++c)
+        widths.push_back(printed[c].width.pdf_cm);
+    output::PdfTable& table = PdfReport::AddTable(section, widths);
+    // Narrow day columns: little padding, so that "CM" and "-4" fit in 7 pt.
+    table.left_padding_cm = table.right_padding_cm = 0.04;
+    return table;
+}
+
+void AddGridHeading(output::PdfTable& table, const GridPlaces& places) {
+    const auto printed = PontajColumns::Grid().Printed();
+    output::PdfRow& heading_row = table.AddRow();
+    heading_row.heading_format = true;
+    heading_row.shading = PdfReport::kHeaderShading;
+    heading_row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
+    heading_row.Format().font.color = PdfReport::kHeaderText;
+    for (std::size_t c = 0; c < printed.size(); ++c) {
+        PontajGenerator::HeadCell(heading_row, places.GridColumn(c), printed[c].heading,
+                                  printed[c].id == "Name" ? PdfAlignment::kLeft : PdfAlignment::kCenter);
+    }
+    for (std::int32_t d = 0; d < places.days; ++d) {
+        PontajGenerator::HeadCell(heading_row, places.DayColumn(d), kDayNumbers[static_cast<std::size_t>(d)],
+                                  PdfAlignment::kCenter);
+        places.ShadeWeekend(heading_row, d);
+    }
+}
+
+//! The employee's name in bold and, under it, the job title when there is one.
+void SetNameCell(output::PdfCell& name, const PontajRow& employee) {
+    name.AddParagraph(common::Trim(employee.last_name.value_or("") + " " + employee.first_name.value_or("")))
+        .Format()
+        .font.bold = true;
+    if (!common::IsBlank(employee.job_title.value_or(""))) {
+        output::PdfParagraphFormat& title = name.AddParagraph(common::Trim(*employee.job_title)).Format();
+        title.font.size_pt = 6.5;
+        title.font.color = PdfReport::kSecondaryText;
+    }
+}
+
+//! Each day's hours, or "CM" on a day of medical leave without hours.
+void SetDayCells(output::PdfRow& row, const PontajRow& employee, const PontajGenerator::LeaveDays& leave_days,
+                 const GridPlaces& places) {
+    const std::vector<bool>* on_leave = nullptr;
+    if (employee.cod) {
+        const auto found = leave_days.find(common::Trim(*employee.cod));
+        if (found != leave_days.end()) on_leave = &found->second;
+    }
+    for (std::int32_t d = 0; d < places.days; ++d) {
+        const std::int32_t hours = HoursOn(employee, d);
+        if (hours != 0) {
+            Centred(row, places.DayColumn(d), Number(hours));
+        } else if (on_leave != nullptr && (*on_leave)[static_cast<std::size_t>(d)]) {
+            Centred(row, places.DayColumn(d), std::string(PontajGenerator::kMedicalLeaveMark));
+        }
+        places.ShadeWeekend(row, d);
+    }
+}
+
+//! Saga's totals of the employee; only the hours and days worked show a zero.
+void SetTotalCells(output::PdfRow& row, const PontajRow& employee, const GridPlaces& places) {
+    const auto& grid = PontajColumns::Grid();
+    const std::vector<ReportValue> values = grid.PrintedValues(employee, PontajColumns::kGridLeading);
+    for (std::size_t c = PontajColumns::kGridLeading; c < values.size(); ++c) {
+        const auto value = std::get<std::int64_t>(values[c].value);
+        const bool always = grid.Printed()[c].id == "WorkedHours" || grid.Printed()[c].id == "WorkedDays";
+        Centred(row, places.GridColumn(c), always ? Number(value) : NumberOrNothing(value));
+    }
+}
+
+//! The employees' rows, made as the pages are drawn; only the leave days are kept for the whole month.
+void MakeEmployeeRows(output::PdfTable& table, std::span<const PontajRow> rows, std::span<const ConcediuRow> leaves,
+                      const GridPlaces& places) {
+    const auto leave_days = std::make_shared<const PontajGenerator::LeaveDays>(
+        PontajGenerator::MedicalLeaveDays(leaves, places.month.year, places.month.month));
+    table.MakeRows(static_cast<int>(rows.size()), [rows, leave_days, places](int index, output::PdfRow& row) {
+        const PontajRow& employee = rows[static_cast<std::size_t>(index)];
+        row.Format().font.size_pt = 7;
+        Centred(row, 0, Number(index + 1));
+        SetNameCell(row.Cell(1), employee);
+        SetDayCells(row, employee, *leave_days, places);
+        SetTotalCells(row, employee, places);
+        PdfReport::ApplyZebra(row, index);
+    });
+}
+
+//! The month's line of totals: each day's hours and the grid's five totals.
+void AddGridTotal(output::PdfTable& table, std::span<const PontajRow> rows, const GridPlaces& places) {
+    const auto& grid = PontajColumns::Grid();
+    const GridTotals totals(rows, places.days);
+    output::PdfRow& total = PdfReport::AddTotalRow(table);
+    total.Format().font.size_pt = 7;
+    total.Cell(0).SetMergeRight(1);
+    PdfReport::SetCell(total, 0, "TOTAL ore/zi", PdfAlignment::kRight);
+    for (std::int32_t d = 0; d < places.days; ++d) {
+        Centred(total, places.DayColumn(d), NumberOrNothing(totals.days[static_cast<std::size_t>(d)]));
+        places.ShadeWeekend(total, d);
+    }
+    const auto at = [&](std::string_view id) { return places.GridColumn(grid.PrintedIndex(id)); };
+    Centred(total, at("WorkedHours"), Number(totals.worked_hours));
+    Centred(total, at("WorkedDays"), Number(totals.worked_days));
+    Centred(total, at("VacationHours"), NumberOrNothing(totals.vacation_hours));
+    Centred(total, at("MedicalLeaveHours"), NumberOrNothing(totals.medical_leave_hours));
+    Centred(total, at("AbsenceHours"), NumberOrNothing(totals.absence_hours));
+    table.keep_with_next = true;
+}
+
+void AddLegend(output::PdfSection& section) {
+    output::PdfParagraph& legend = section.AddParagraph(
+        "Legendă: Ore = ore lucrate în lună · Zile = zile lucrate · CO = concediu de odihnă · CM = concediu medical "
+        "(boală, boală profesională, accident de muncă, maternitate) · Abs = absențe nemotivate. Zilele marcate CM în "
+        "grilă sunt acoperite de certificat medical. Coloanele umbrite sunt zile de weekend. Orele suplimentare, cele "
+        "de noapte și concediul fără plată sunt în fișierul Excel.");
+    legend.Format().space_before_cm = 0.3;
+    legend.Format().font.size_pt = 7.5;
+    legend.Format().font.color = PdfReport::kSecondaryText;
+}
+
 }  // namespace
 
 PontajGenerator::PontajGenerator(repositories::PontajRepository& timesheets, repositories::ConcediiRepository& leaves,
@@ -137,7 +279,6 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
 void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportHeading& heading,
                                std::span<const PontajRow> rows, std::span<const ConcediuRow> leaves) {
     const models::PeriodYearMonth month = PayrollLayout::MonthOf(heading.from);
-    const std::int32_t days = DaysIn(month.year, month.month);
     output::PdfSection& section =
         PdfReport::ApplyDefaultStyles(document, output::PdfOrientation::kLandscape, false, heading);
     PdfReport::AddTitleBand(section, PayrollLayout::MonthTitle(kTitle, heading.from), heading);
@@ -145,103 +286,12 @@ void PontajGenerator::BuildPdf(output::PdfDocument& document, const ReportHeadin
         section.AddParagraph(std::string(kNothingPrinted));
         return;
     }
-
-    const auto& grid = PontajColumns::Grid();
-    const auto printed = grid.Printed();
-    const int leading = static_cast<int>(PontajColumns::kGridLeading);
-    std::vector<double> widths;
-    for (int c = 0; c < leading; ++c) widths.push_back(printed[static_cast<std::size_t>(c)].width.pdf_cm);
-    for (std::int32_t d = 0; d < days; ++d) widths.push_back(PontajColumns::kDaysWidthCm / days);
-    for (std::size_t c = PontajColumns::kGridLeading; c < printed.size(); ++c)
-        widths.push_back(printed[c].width.pdf_cm);
-    output::PdfTable& table = PdfReport::AddTable(section, widths);
-    // Narrow day columns: little padding, so that "CM" and "-4" fit in 7 pt.
-    table.left_padding_cm = table.right_padding_cm = 0.04;
-
-    // The column of day d (from 0) and of printed grid column c.
-    const auto day_column = [leading](std::int32_t d) { return leading + d; };
-    const auto grid_column = [leading, days](std::size_t c) {
-        return c < PontajColumns::kGridLeading ? static_cast<int>(c) : static_cast<int>(c) + days;
-    };
-
-    output::PdfRow& heading_row = table.AddRow();
-    heading_row.heading_format = true;
-    heading_row.shading = PdfReport::kHeaderShading;
-    heading_row.vertical_alignment = output::PdfVerticalAlignment::kCenter;
-    heading_row.Format().font.color = PdfReport::kHeaderText;
-    for (std::size_t c = 0; c < printed.size(); ++c) {
-        HeadCell(heading_row, grid_column(c), printed[c].heading,
-                 printed[c].id == "Name" ? PdfAlignment::kLeft : PdfAlignment::kCenter);
-    }
-    for (std::int32_t d = 0; d < days; ++d) {
-        HeadCell(heading_row, day_column(d), kDayNumbers[static_cast<std::size_t>(d)], PdfAlignment::kCenter);
-        if (IsWeekend(month.year, month.month, d + 1)) heading_row.Cell(day_column(d)).SetShading(kWeekendShading);
-    }
-
-    // The grid's rows are made as the pages are drawn; only the leave days
-    // and the totals are kept for the whole month.
-    const auto leave_days = std::make_shared<const LeaveDays>(MedicalLeaveDays(leaves, month.year, month.month));
-    const std::size_t first_total = PontajColumns::kGridLeading;
-    table.MakeRows(static_cast<int>(rows.size()), [=, &grid](int index, output::PdfRow& row) {
-        const PontajRow& employee = rows[static_cast<std::size_t>(index)];
-        row.Format().font.size_pt = 7;
-        Centred(row, 0, Number(index + 1));
-        output::PdfCell& name = row.Cell(1);
-        name.AddParagraph(common::Trim(employee.last_name.value_or("") + " " + employee.first_name.value_or("")))
-            .Format()
-            .font.bold = true;
-        if (!common::IsBlank(employee.job_title.value_or(""))) {
-            output::PdfParagraphFormat& title = name.AddParagraph(common::Trim(*employee.job_title)).Format();
-            title.font.size_pt = 6.5;
-            title.font.color = PdfReport::kSecondaryText;
-        }
-        const std::vector<bool>* on_leave = nullptr;
-        if (employee.cod) {
-            const auto found = leave_days->find(common::Trim(*employee.cod));
-            if (found != leave_days->end()) on_leave = &found->second;
-        }
-        for (std::int32_t d = 0; d < days; ++d) {
-            const std::int32_t hours = HoursOn(employee, d);
-            if (hours != 0) {
-                Centred(row, day_column(d), Number(hours));
-            } else if (on_leave != nullptr && (*on_leave)[static_cast<std::size_t>(d)]) {
-                Centred(row, day_column(d), std::string(kMedicalLeaveMark));
-            }
-            if (IsWeekend(month.year, month.month, d + 1)) row.Cell(day_column(d)).SetShading(kWeekendShading);
-        }
-        const std::vector<ReportValue> values = grid.PrintedValues(employee, first_total);
-        for (std::size_t c = first_total; c < values.size(); ++c) {
-            const auto value = std::get<std::int64_t>(values[c].value);
-            const bool always = grid.Printed()[c].id == "WorkedHours" || grid.Printed()[c].id == "WorkedDays";
-            Centred(row, grid_column(c), always ? Number(value) : NumberOrNothing(value));
-        }
-        PdfReport::ApplyZebra(row, index);
-    });
-
-    const GridTotals totals(rows, days);
-    output::PdfRow& total = PdfReport::AddTotalRow(table);
-    total.Format().font.size_pt = 7;
-    total.Cell(0).SetMergeRight(1);
-    PdfReport::SetCell(total, 0, "TOTAL ore/zi", PdfAlignment::kRight);
-    for (std::int32_t d = 0; d < days; ++d) {
-        Centred(total, day_column(d), NumberOrNothing(totals.days[static_cast<std::size_t>(d)]));
-        if (IsWeekend(month.year, month.month, d + 1)) total.Cell(day_column(d)).SetShading(kWeekendShading);
-    }
-    Centred(total, grid_column(grid.PrintedIndex("WorkedHours")), Number(totals.worked_hours));
-    Centred(total, grid_column(grid.PrintedIndex("WorkedDays")), Number(totals.worked_days));
-    Centred(total, grid_column(grid.PrintedIndex("VacationHours")), NumberOrNothing(totals.vacation_hours));
-    Centred(total, grid_column(grid.PrintedIndex("MedicalLeaveHours")), NumberOrNothing(totals.medical_leave_hours));
-    Centred(total, grid_column(grid.PrintedIndex("AbsenceHours")), NumberOrNothing(totals.absence_hours));
-    table.keep_with_next = true;
-
-    output::PdfParagraph& legend = section.AddParagraph(
-        "Legendă: Ore = ore lucrate în lună · Zile = zile lucrate · CO = concediu de odihnă · CM = concediu medical "
-        "(boală, boală profesională, accident de muncă, maternitate) · Abs = absențe nemotivate. Zilele marcate CM în "
-        "grilă sunt acoperite de certificat medical. Coloanele umbrite sunt zile de weekend. Orele suplimentare, cele "
-        "de noapte și concediul fără plată sunt în fișierul Excel.");
-    legend.Format().space_before_cm = 0.3;
-    legend.Format().font.size_pt = 7.5;
-    legend.Format().font.color = PdfReport::kSecondaryText;
+    const GridPlaces places{.month = month, .days = DaysIn(month.year, month.month)};
+    output::PdfTable& table = AddGridTable(section, places);
+    AddGridHeading(table, places);
+    MakeEmployeeRows(table, rows, leaves, places);
+    AddGridTotal(table, rows, places);
+    AddLegend(section);
 }
 
 void PontajGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,

@@ -36,6 +36,10 @@ std::string NewStagingName() {
 
 std::string FileNameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
+void Report(const SagaWebImporter::Progress& progress, std::string_view text) {
+    if (progress) progress(text);
+}
+
 std::string Shown(LocalClock::Time time) {
     return common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(time), "dd.MM.yyyy, HH:mm");
 }
@@ -94,13 +98,22 @@ void SagaWebImporter::Fail(const std::string& message, models::FailureReason rea
 
 SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, const Progress& progress,
                                             std::stop_token stop) {
-    const auto report = [&progress](std::string_view text) {
-        if (progress) progress(text);
-    };
-    const std::string file_name = FileNameOf(path);
-    if (!StoreFiles::Exists(path)) Fail("Fișierul „" + file_name + "” nu mai există.");
-
+    if (!StoreFiles::Exists(path)) Fail("Fișierul „" + FileNameOf(path) + "” nu mai există.");
     const BackupEntry entry = SagaWebArchive::Describe(path);
+    const LocalClock::Time backup_time = BackupTime(path, entry);
+    if (std::optional<SnapshotRecord> imported = FindImported(entry, backup_time)) {
+        return SagaWebImportResult{std::move(*imported), SagaWebImportOutcome::AlreadyImported};
+    }
+    PrepareStore();
+    const ImportTicket ticket = ReserveDiskSpace(entry.length);
+    Report(progress, "Se verifică serverul Firebird al Saga…");
+    EnsureLocalServer(stop);
+    const auto [record, outcome] = RestoreAndCommit(path, entry, backup_time, progress, stop);
+    if (outcome != SagaWebImportOutcome::AlreadyImported) LogImported(record, outcome);
+    return SagaWebImportResult{record, outcome};
+}
+
+LocalClock::Time SagaWebImporter::BackupTime(const std::filesystem::path& path, const BackupEntry& entry) {
     GbakHeader header;
     try {
         header = SagaWebArchive::ReadHeader(path);
@@ -111,7 +124,7 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
             dynamic_cast<const ZipFormatException*>(&error) == nullptr) {
             throw;
         }
-        Fail("„" + file_name + "” nu a putut fi citit: " + StoreErrors::Message(error));
+        Fail("„" + FileNameOf(path) + "” nu a putut fi citit: " + StoreErrors::Message(error));
     }
     if (!header.IsRestorableByFirebird3()) {
         Fail("Copia „" + entry.entry_name +
@@ -123,16 +136,21 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
     if (!header.taken_at) {
         Fail("Data copiei „" + entry.entry_name + "” nu poate fi citită din fișier; copia nu a fost importată.");
     }
-    const LocalClock::Time backup_time(*header.taken_at);
+    return LocalClock::Time(*header.taken_at);
+}
 
-    for (const auto& record : Catalog()) {
+std::optional<SnapshotRecord> SagaWebImporter::FindImported(const BackupEntry& entry, LocalClock::Time backup_time) {
+    for (SnapshotRecord& record : Catalog()) {
         if (record.taken_at == backup_time &&
             common::EqualsOrdinalIgnoreCase(record.source_file_name, entry.entry_name) &&
             StoreFiles::Exists(store_->DatabasePath(record))) {
-            return SagaWebImportResult{record, SagaWebImportOutcome::AlreadyImported};
+            return std::move(record);
         }
     }
+    return std::nullopt;
+}
 
+void SagaWebImporter::PrepareStore() {
     ServerPath::EnsureUsable(store_->Root());
     try {
         store_->EnsureRoot();
@@ -140,73 +158,93 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
         Fail(refused.what());
     }
     store_->RecoverInterruptedSwaps();
+}
 
-    ImportTicket ticket = EnterImport(kReservationFactor * entry.length);
+SagaWebImporter::ImportTicket SagaWebImporter::ReserveDiskSpace(std::int64_t backup_bytes) {
+    ImportTicket ticket = EnterImport(kReservationFactor * backup_bytes);
     const std::int64_t staged = ticket.Alone() ? SweepStaging() : std::max(StagingBytes(), ticket.ReservedByOthers());
     try {
-        EnsureDiskSpace(entry.length, staged);
+        EnsureDiskSpace(backup_bytes, staged);
     } catch (const SagaWebImportException&) {
         throw;
     } catch (const std::exception& error) {
         if (!StoreErrors::IsAccessDenied(error)) throw;
         Fail("Folderul copiilor Saga Web nu poate fi scris: " + StoreErrors::Message(error));
     }
+    return ticket;
+}
 
-    report("Se verifică serverul Firebird al Saga…");
-    EnsureLocalServer(stop);
-
+std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::RestoreAndCommit(const std::filesystem::path& path,
+                                                                                  const BackupEntry& entry,
+                                                                                  LocalClock::Time backup_time,
+                                                                                  const Progress& progress,
+                                                                                  std::stop_token stop) {
     const std::filesystem::path stem = store_->StagingFolder() / NewStagingName();
     StagingFiles staging{std::filesystem::path(stem).concat(".fbk"), std::filesystem::path(stem).concat(".fdb")};
-    std::pair<SnapshotRecord, SagaWebImportOutcome> decided;
-    const auto refuse_incomplete = [&] {
-        logger_->warn("Saga Web backup is incomplete: {File}", fmt::arg("File", file_name));
-        Fail(IncompleteBackupMessage(entry.entry_name));
-    };
     try {
         std::filesystem::create_directories(store_->StagingFolder());
-        report("Se pregătește copia…");
-        SagaWebArchive::Extract(path, staging.backup, stop);
-        if (!GbakHeader::EndsWhole(staging.backup)) refuse_incomplete();
-        report("Se restaurează baza de date…");
-        const bool finished = Restore(staging.backup, staging.database, progress, stop);
-        SnapshotStore::TryDelete(staging.backup);
-        if (!finished) refuse_incomplete();
-        report("Se verifică baza restaurată…");
-        const RestoredFacts facts = Verify(staging.database, stop);
-        if (!facts.whole) refuse_incomplete();
+        const RestoredFacts facts = RestoreStaged(path, entry, staging.backup, staging.database, progress, stop);
         common::ThrowIfStopRequested(stop);
-        report("Se înlocuiește copia firmei…");
+        Report(progress, "Se înlocuiește copia firmei…");
         connection::ConnectionPool::ClearAll();
         SnapshotStore::Releaser lock = store_->Lock();
-        decided = Accept(facts, backup_time, entry, path);
+        std::pair<SnapshotRecord, SagaWebImportOutcome> decided = Accept(facts, backup_time, entry, path);
         if (decided.second != SagaWebImportOutcome::AlreadyImported) {
             store_->CommitRestored(staging.database, decided.first);
         }
+        return decided;
     } catch (const common::OperationCanceled&) {
         throw;
     } catch (const SagaWebImportException&) {
         throw;
     } catch (const std::exception& error) {
-        if (const auto* firebird = connection::FindInChain<connection::FbException>(error)) {
-            logger_->warn("Saga Web restore failed for {File}. {Error}", fmt::arg("File", file_name),
-                          fmt::arg("Error", common::DescribeException(error)));
-            Fail(RestoreFailureMessage(entry.entry_name, firebird->what(), store_->Root()));
-        }
-        if (StoreErrors::IsIo(error) || StoreErrors::IsAccessDenied(error) || StoreErrors::IsJson(error)) {
-            logger_->warn("Saga Web import I/O failure for {File}. {Error}", fmt::arg("File", file_name),
-                          fmt::arg("Error", common::DescribeException(error)));
-            Fail("Copia „" + entry.entry_name + "” nu a putut fi scrisă: " + StoreErrors::Message(error));
-        }
-        if (dynamic_cast<const ZipFormatException*>(&error) != nullptr) {
-            logger_->warn("Saga Web backup archive is damaged: {File}. {Error}", fmt::arg("File", file_name),
-                          fmt::arg("Error", common::DescribeException(error)));
-            Fail("Arhiva „" + file_name + "” este deteriorată (descărcare incompletă?): " + error.what());
-        }
-        throw;
+        FailRestore(error, path, entry);
     }
+}
 
-    const auto& [record, outcome] = decided;
-    if (outcome == SagaWebImportOutcome::AlreadyImported) return SagaWebImportResult{record, outcome};
+RestoredFacts SagaWebImporter::RestoreStaged(const std::filesystem::path& path, const BackupEntry& entry,
+                                             const std::filesystem::path& backup, const std::filesystem::path& database,
+                                             const Progress& progress, std::stop_token stop) {
+    Report(progress, "Se pregătește copia…");
+    SagaWebArchive::Extract(path, backup, stop);
+    if (!GbakHeader::EndsWhole(backup)) RefuseIncomplete(path, entry);
+    Report(progress, "Se restaurează baza de date…");
+    const bool finished = Restore(backup, database, progress, stop);
+    SnapshotStore::TryDelete(backup);
+    if (!finished) RefuseIncomplete(path, entry);
+    Report(progress, "Se verifică baza restaurată…");
+    RestoredFacts facts = Verify(database, stop);
+    if (!facts.whole) RefuseIncomplete(path, entry);
+    return facts;
+}
+
+void SagaWebImporter::RefuseIncomplete(const std::filesystem::path& path, const BackupEntry& entry) {
+    logger_->warn("Saga Web backup is incomplete: {File}", fmt::arg("File", FileNameOf(path)));
+    Fail(IncompleteBackupMessage(entry.entry_name));
+}
+
+void SagaWebImporter::FailRestore(const std::exception& error, const std::filesystem::path& path,
+                                  const BackupEntry& entry) {
+    const std::string file_name = FileNameOf(path);
+    if (const auto* firebird = connection::FindInChain<connection::FbException>(error)) {
+        logger_->warn("Saga Web restore failed for {File}. {Error}", fmt::arg("File", file_name),
+                      fmt::arg("Error", common::DescribeException(error)));
+        Fail(RestoreFailureMessage(entry.entry_name, firebird->what(), store_->Root()));
+    }
+    if (StoreErrors::IsIo(error) || StoreErrors::IsAccessDenied(error) || StoreErrors::IsJson(error)) {
+        logger_->warn("Saga Web import I/O failure for {File}. {Error}", fmt::arg("File", file_name),
+                      fmt::arg("Error", common::DescribeException(error)));
+        Fail("Copia „" + entry.entry_name + "” nu a putut fi scrisă: " + StoreErrors::Message(error));
+    }
+    if (dynamic_cast<const ZipFormatException*>(&error) != nullptr) {
+        logger_->warn("Saga Web backup archive is damaged: {File}. {Error}", fmt::arg("File", file_name),
+                      fmt::arg("Error", common::DescribeException(error)));
+        Fail("Arhiva „" + file_name + "” este deteriorată (descărcare incompletă?): " + error.what());
+    }
+    throw;
+}
+
+void SagaWebImporter::LogImported(const SnapshotRecord& record, SagaWebImportOutcome outcome) {
     if (record.registru_rows == 0) {
         logger_->warn("Saga Web backup imported with an empty REGISTRU: {Product}\\{Code}",
                       fmt::arg("Product", record.product), fmt::arg("Code", record.code));
@@ -217,7 +255,6 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
         fmt::arg("TakenAt", common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(record.taken_at),
                                                       "yyyy-MM-dd HH:mm")),
         fmt::arg("Rows", record.registru_rows), fmt::arg("Outcome", ToString(outcome)));
-    return SagaWebImportResult{record, outcome};
 }
 
 // ---- The decision -----------------------------------------------------------------------------

@@ -146,6 +146,32 @@ public:
                                   models::FailureReason reason = models::FailureReason::SnapshotRestoreFailed);
 
 private:
+    // The import's steps, in order.
+
+    //! The time the backup was taken, from a header the Firebird 3 server can restore.
+    static LocalClock::Time BackupTime(const std::filesystem::path& path, const BackupEntry& entry);
+    //! The catalogue's record of this very backup, when its database is still there.
+    std::optional<SnapshotRecord> FindImported(const BackupEntry& entry, LocalClock::Time backup_time);
+    //! The store's folder usable and created, and the swaps an earlier import left halfway finished.
+    void PrepareStore();
+    //! The import's share of the counters, once the volume has room for it.
+    ImportTicket ReserveDiskSpace(std::int64_t backup_bytes);
+    //! Restores the backup into fresh staging files, decides under the store lock and commits; the
+    //! staging files are deleted however it ends.
+    std::pair<SnapshotRecord, SagaWebImportOutcome> RestoreAndCommit(const std::filesystem::path& path,
+                                                                     const BackupEntry& entry,
+                                                                     LocalClock::Time backup_time,
+                                                                     const Progress& progress, std::stop_token stop);
+    //! Extracts, restores and verifies the backup: the facts of a whole restored database.
+    RestoredFacts RestoreStaged(const std::filesystem::path& path, const BackupEntry& entry,
+                                const std::filesystem::path& backup, const std::filesystem::path& database,
+                                const Progress& progress, std::stop_token stop);
+    [[noreturn]] void RefuseIncomplete(const std::filesystem::path& path, const BackupEntry& entry);
+    //! The refusal of a restore that failed with `error`, the error being handled; other errors go through.
+    [[noreturn]] void FailRestore(const std::exception& error, const std::filesystem::path& path,
+                                  const BackupEntry& entry);
+    void LogImported(const SnapshotRecord& record, SagaWebImportOutcome outcome);
+
     std::shared_ptr<SnapshotStore> store_;
     connection::SagaOptions options_;
     common::Logger logger_;
