@@ -99,6 +99,20 @@ public:
     template <typename Vm>
     static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, std::function<bool()> get,
                                 std::function<void(bool)> set);
+    //! The same, through the view model's own getter and setter.
+    template <typename Vm>
+    static QLineEdit* BindText(QLineEdit* edit, Vm* vm, const char* property, const std::string& (Vm::*get)() const,
+                               void (Vm::*set)(std::string)) {
+        return BindText(
+            edit, vm, property, [vm, get] { return (vm->*get)(); },
+            [vm, set](std::string value) { (vm->*set)(std::move(value)); });
+    }
+    template <typename Vm>
+    static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, bool (Vm::*get)() const,
+                                void (Vm::*set)(bool)) {
+        return BindCheck(
+            box, vm, property, [vm, get] { return (vm->*get)(); }, [vm, set](bool on) { (vm->*set)(on); });
+    }
     //! A label showing a text of the view model (and only while it is not empty, when `hide_empty`).
     template <typename Vm>
     static QLabel* BindLabel(QLabel* label, Vm* vm, std::vector<const char*> properties,
@@ -128,6 +142,18 @@ public:
     static std::function<void()> BindFirms(QComboBox* box, std::function<std::vector<models::FirmInfoPtr>()> firms,
                                            std::function<models::FirmInfoPtr()> chosen,
                                            std::function<void(models::FirmInfoPtr)> choose);
+    //! The row that adds a firm to a list and removes the selected one: the drop-down of `BindFirms`,
+    //! redrawn when `vm` says "AvailableFirms" or "FirmToAdd", and the two buttons with their commands.
+    struct FirmAdder {
+        std::function<std::vector<models::FirmInfoPtr>()> firms;
+        std::function<models::FirmInfoPtr()> chosen;
+        std::function<void(models::FirmInfoPtr)> choose;
+        app::Command* add;
+        app::Command* remove;
+        const char* remove_text;
+    };
+    template <typename Vm>
+    static QHBoxLayout* FirmAdderRow(Vm* vm, const FirmAdder& adder);
 
 private:
     static bool Names(const QString& name, const std::vector<const char*>& properties) {
@@ -202,6 +228,21 @@ void SettingsWidgets::BindEnabled(QWidget* widget, Vm* vm, std::vector<const cha
     QObject::connect(vm, &Vm::PropertyChanged, widget, [widget, enabled, properties](const QString& name) {
         if (Names(name, properties)) widget->setEnabled(enabled());
     });
+}
+
+template <typename Vm>
+QHBoxLayout* SettingsWidgets::FirmAdderRow(Vm* vm, const FirmAdder& adder) {
+    auto* picker = new QComboBox;
+    picker->setFixedHeight(34);
+    const auto fill = BindFirms(picker, adder.firms, adder.chosen, adder.choose);
+    QObject::connect(vm, &Vm::PropertyChanged, picker, [fill](const QString& name) {
+        if (Names(name, {"AvailableFirms", "FirmToAdd"})) fill();
+    });
+    QPushButton* add = Button(QString::fromUtf8("Adaugă firmă"), 140, 34);
+    BindCommand(add, adder.add);
+    QPushButton* remove = Button(QString::fromUtf8(adder.remove_text), 110, 34);
+    BindCommand(remove, adder.remove);
+    return Row(8, {{picker, -1}, {add}, {remove}});
 }
 
 template <typename Item>
