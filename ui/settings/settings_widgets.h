@@ -61,6 +61,8 @@ public:
         if (widget->parentWidget() != nullptr || !visible) widget->setVisible(visible);
     }
     static QPushButton* Button(const QString& text, int min_width = 0, int height = 0);
+    //! A button that runs the command (see BindCommand).
+    static QPushButton* CommandButton(const QString& text, app::Command* command, int min_width = 0, int height = 0);
     //! A text box 38 high (unless given) with an optional watermark.
     static QLineEdit* TextBox(const QString& placeholder = {}, int height = 38);
 
