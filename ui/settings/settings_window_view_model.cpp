@@ -107,37 +107,10 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     output_folder_ = inputs_.output_folder;
     firm_outputs_ = new FirmOutputListViewModel(inputs_.firm_output_folders, inputs_.firms, this);
 
-    if (inputs_.file_formats && !inputs_.file_formats->empty()) {
-        const auto has = [&](std::string_view name) {
-            return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(), [&](const std::string& f) {
-                return common::Trim(f).size() == name.size() && common::EqualsOrdinalIgnoreCase(common::Trim(f), name);
-            });
-        };
-        pdf_ = has("Pdf");
-        xlsx_ = has("Xlsx");
-        csv_ = has("Csv");
-        json_ = has("Json");
-    } else {
-        pdf_ = true;
-    }
+    ReadFormats();
     RefreshExtension();
-
-    const auto ledger = reports::LedgerOptions::From(inputs_.report_options);
-    const auto stock = reports::StockOptions::From(inputs_.report_options);
-    const auto payroll = reports::PayrollOptions::From(inputs_.report_options);
-    balanta_ = ledger.balanta_layout;
-    nir_ = stock.nir_files;
-    skip_empty_registers_ = ledger.skip_empty_registers;
-    include_off_balance_ = ledger.include_off_balance_sheet;
-    gestiune_ = stock.gestiune_layout;
+    ReadReportOptions();
     hide_blocked_ = inputs_.hide_blocked_firms;
-    skip_empty_payroll_ = payroll.skip_empty_payroll;
-    op_first_number_text_ = reports::OpFirstNumberSetting::ToText(payroll.op_first_number);
-    const auto gap = inputs_.report_options.Number(kActivitySessionGapName);
-    activity_gap_ =
-        gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
-            ? static_cast<int>(*gap)
-            : models::ActivitySessionGap::kDefaultMinutes;
 
     sign_pdfs_ = inputs_.sign_pdfs;
     visible_stamp_ = inputs_.visible_stamp;
@@ -148,18 +121,52 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     office_ = inputs_.office;
     test_result_text_ = CanTestConnection() ? std::string() : std::string("(salvați mai întâi pentru a putea testa)");
 
-    EmailSettingsContext context;
-    if (seams_.email) {
-        context = *seams_.email;
-    } else {
-        context.store = std::make_shared<email::EmailConfigStore>();
-        context.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
-        context.confirm = [messages = seams_.messages](const std::string& question) {
-            return messages != nullptr && messages->ShowConfirm("Setări › E-mail", question);
-        };
+    email_ = new EmailSettingsViewModel(EmailContext(), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
+}
+
+void SettingsWindowViewModel::ReadFormats() {
+    if (!inputs_.file_formats || inputs_.file_formats->empty()) {
+        pdf_ = true;
+        return;
     }
-    email_ =
-        new EmailSettingsViewModel(std::move(context), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
+    const auto has = [&](std::string_view name) {
+        return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(), [&](const std::string& f) {
+            return common::Trim(f).size() == name.size() && common::EqualsOrdinalIgnoreCase(common::Trim(f), name);
+        });
+    };
+    pdf_ = has("Pdf");
+    xlsx_ = has("Xlsx");
+    csv_ = has("Csv");
+    json_ = has("Json");
+}
+
+void SettingsWindowViewModel::ReadReportOptions() {
+    const auto ledger = reports::LedgerOptions::From(inputs_.report_options);
+    const auto stock = reports::StockOptions::From(inputs_.report_options);
+    const auto payroll = reports::PayrollOptions::From(inputs_.report_options);
+    balanta_ = ledger.balanta_layout;
+    nir_ = stock.nir_files;
+    skip_empty_registers_ = ledger.skip_empty_registers;
+    include_off_balance_ = ledger.include_off_balance_sheet;
+    gestiune_ = stock.gestiune_layout;
+    skip_empty_payroll_ = payroll.skip_empty_payroll;
+    op_first_number_text_ = reports::OpFirstNumberSetting::ToText(payroll.op_first_number);
+    const auto gap = inputs_.report_options.Number(kActivitySessionGapName);
+    activity_gap_ =
+        gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
+            ? static_cast<int>(*gap)
+            : models::ActivitySessionGap::kDefaultMinutes;
+}
+
+EmailSettingsContext SettingsWindowViewModel::EmailContext() const {
+    if (seams_.email) return *seams_.email;
+    EmailSettingsContext context;
+    context.store = std::make_shared<email::EmailConfigStore>();
+    context.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
+    context.confirm = [messages = seams_.messages](const std::string& question) {
+        return messages != nullptr && messages->ShowConfirm("Setări › E-mail", question);
+    };
+    return context;
 }
 
 SettingsWindowViewModel::~SettingsWindowViewModel() {

@@ -278,6 +278,10 @@ private:
     void Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
     void SetFormat(bool& field, bool value, const char* name);
     void SetColour(std::string& field, std::string value, const char* which);
+    //! The ticked formats, the report options and the e-mail part as the window opens with them.
+    void ReadFormats();
+    void ReadReportOptions();
+    EmailSettingsContext EmailContext() const;
     void RefreshExtension();
     void RefreshSigningText();
     void SetTestResult(std::string text, std::string brush);
