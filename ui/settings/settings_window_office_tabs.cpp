@@ -239,6 +239,46 @@ QFrame* BrandingBlock(Vm* vm) {
     return block;
 }
 
+//! The privacy text: a paragraph each, its opening words in bold.
+constexpr std::pair<const char*, const char*> kPrivacyParagraphs[] = {
+    {"Ce NU trimitem niciodată către noi:",
+     " datele contabile ale firmelor — denumiri, CUI-uri, sume sau angajați. Rapoartele se generează local, pe "
+     "calculatorul dumneavoastră."},
+    {"Trimiterea pe e-mail:",
+     " dacă o folosiți (Setări › E-mail), rapoartele pleacă din contul de e-mail al cabinetului, prin serverul "
+     "configurat de dumneavoastră, direct la destinatarii aleși de dumneavoastră — nu trec prin serverele noastre. "
+     "Parola contului de e-mail este criptată pe acest calculator și nu ne este transmisă; orice cont de "
+     "utilizator de "
+     "pe el poate trimite și, tehnic, o poate citi. Pe un server cu mai mulți utilizatori, folosiți un cont de "
+     "e-mail dedicat trimiterii."},
+    {"Ce trimitem:",
+     " cum folosiți aplicația — de exemplu ce rapoarte generați, pentru câte firme, cât durează o rulare, dacă un "
+     "raport a eșuat (doar motivul, dintr-o listă fixă, niciodată textul erorii), dacă ați testat sau folosit "
+     "trimiterea pe e-mail și câte mesaje au plecat sau au eșuat (tot doar motivul, dintr-o listă fixă — niciodată "
+     "adrese, destinatari sau conținut), versiunea aplicației și a sistemului de operare. Adresa IP nu se "
+     "păstrează "
+     "și nu se deduce din ea nicio localizare — nici țară, nici localitate, nici coordonate."},
+    {"Legătura cu descărcarea:",
+     " dacă fișierul de instalare a purtat în nume un cod aleatoriu, aplicația îl trimite o singură dată, numai la "
+     "prima pornire pe acest calculator, ca să știm din ce campanie a venit. Evenimentele poartă și un "
+     "identificator al calculatorului: datele nu sunt anonime, ci pseudonimizate."},
+    {"Debifați caseta de mai jos:",
+     " se aplică imediat — din acel moment nu se mai înregistrează și nu se mai trimite nimic."},
+};
+
+QLabel* PrivacyText() {
+    QString rich;
+    for (const auto& [bold, normal] : kPrivacyParagraphs) {
+        if (!rich.isEmpty()) rich += "<br><br>";
+        rich += "<b>" + QString::fromUtf8(bold).toHtmlEscaped() + "</b>" + QString::fromUtf8(normal).toHtmlEscaped();
+    }
+    QLabel* explanation = W::Text({}, 0, 0, W::Medium(), true);
+    explanation->setObjectName("PrivacyText");
+    explanation->setTextFormat(Qt::RichText);
+    explanation->setText(rich);
+    return explanation;
+}
+
 }  // namespace
 
 QWidget* SettingsWindow::BuildOfficeTab() {
@@ -257,49 +297,12 @@ QWidget* SettingsWindow::BuildPrivacyTab() {
     QWidget* page = Page(column, 14);
     Vm* vm = view_model_;
     column->addWidget(W::Heading("Statistici de utilizare", 700));
-
-    const std::vector<std::pair<const char*, const char*>> paragraphs{
-        {"Ce NU trimitem niciodată către noi:",
-         " datele contabile ale firmelor — denumiri, CUI-uri, sume sau angajați. Rapoartele se generează local, pe "
-         "calculatorul dumneavoastră."},
-        {"Trimiterea pe e-mail:",
-         " dacă o folosiți (Setări › E-mail), rapoartele pleacă din contul de e-mail al cabinetului, prin serverul "
-         "configurat de dumneavoastră, direct la destinatarii aleși de dumneavoastră — nu trec prin serverele noastre. "
-         "Parola contului de e-mail este criptată pe acest calculator și nu ne este transmisă; orice cont de "
-         "utilizator de "
-         "pe el poate trimite și, tehnic, o poate citi. Pe un server cu mai mulți utilizatori, folosiți un cont de "
-         "e-mail dedicat trimiterii."},
-        {"Ce trimitem:",
-         " cum folosiți aplicația — de exemplu ce rapoarte generați, pentru câte firme, cât durează o rulare, dacă un "
-         "raport a eșuat (doar motivul, dintr-o listă fixă, niciodată textul erorii), dacă ați testat sau folosit "
-         "trimiterea pe e-mail și câte mesaje au plecat sau au eșuat (tot doar motivul, dintr-o listă fixă — niciodată "
-         "adrese, destinatari sau conținut), versiunea aplicației și a sistemului de operare. Adresa IP nu se "
-         "păstrează "
-         "și nu se deduce din ea nicio localizare — nici țară, nici localitate, nici coordonate."},
-        {"Legătura cu descărcarea:",
-         " dacă fișierul de instalare a purtat în nume un cod aleatoriu, aplicația îl trimite o singură dată, numai la "
-         "prima pornire pe acest calculator, ca să știm din ce campanie a venit. Evenimentele poartă și un "
-         "identificator al calculatorului: datele nu sunt anonime, ci pseudonimizate."},
-        {"Debifați caseta de mai jos:",
-         " se aplică imediat — din acel moment nu se mai înregistrează și nu se mai trimite nimic."},
-    };
-    QString rich;
-    for (const auto& [bold, normal] : paragraphs) {
-        if (!rich.isEmpty()) rich += "<br><br>";
-        rich += "<b>" + QString::fromUtf8(bold).toHtmlEscaped() + "</b>" + QString::fromUtf8(normal).toHtmlEscaped();
-    }
-    QLabel* explanation = W::Text({}, 0, 0, W::Medium(), true);
-    explanation->setObjectName("PrivacyText");
-    explanation->setTextFormat(Qt::RichText);
-    explanation->setText(rich);
-    column->addWidget(explanation);
-
-    column->addWidget(W::BindCheck(
-        new QCheckBox("Trimite statistici de utilizare"), vm, "AnalyticsEnabled",
-        [vm] { return vm->AnalyticsEnabled(); }, [vm](bool on) { vm->SetAnalyticsEnabled(on); }));
-    QPushButton* policy = W::Button(QString::fromUtf8("Deschide Politica de confidențialitate"), 0, 34);
-    W::BindCommand(policy, vm->OpenPrivacyPolicyCommand());
-    column->addWidget(policy, 0, Qt::AlignLeft);
+    column->addWidget(PrivacyText());
+    column->addWidget(W::BindCheck(new QCheckBox("Trimite statistici de utilizare"), vm, "AnalyticsEnabled",
+                                   &Vm::AnalyticsEnabled, &Vm::SetAnalyticsEnabled));
+    column->addWidget(W::CommandButton(QString::fromUtf8("Deschide Politica de confidențialitate"),
+                                       vm->OpenPrivacyPolicyCommand(), 0, 34),
+                      0, Qt::AlignLeft);
     column->addStretch(1);
     return page;
 }
