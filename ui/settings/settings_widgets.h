@@ -109,11 +109,13 @@ public:
             edit, vm, property, [vm, get] { return (vm->*get)(); },
             [vm, set](std::string value) { (vm->*set)(std::move(value)); });
     }
+    //! A check box with the text, kept equal to a yes or no of the view model.
     template <typename Vm>
-    static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, bool (Vm::*get)() const,
-                                void (Vm::*set)(bool)) {
+    static QCheckBox* Check(Vm* vm, const char* text, const char* property, bool (Vm::*get)() const,
+                            void (Vm::*set)(bool)) {
         return BindCheck(
-            box, vm, property, [vm, get] { return (vm->*get)(); }, [vm, set](bool on) { (vm->*set)(on); });
+            new QCheckBox(QString::fromUtf8(text)), vm, property, [vm, get] { return (vm->*get)(); },
+            [vm, set](bool on) { (vm->*set)(on); });
     }
     //! A label showing a text of the view model (and only while it is not empty, when `hide_empty`).
     template <typename Vm>

@@ -35,10 +35,6 @@ QLineEdit* Field(Vm* vm, const char* property, const std::string& (Vm::*get)() c
     return W::BindText(W::TextBox(placeholder), vm, property, get, set);
 }
 
-QCheckBox* Check(Vm* vm, const char* text, const char* property, bool (Vm::*get)() const, void (Vm::*set)(bool)) {
-    return W::BindCheck(new QCheckBox(QString::fromUtf8(text)), vm, property, get, set);
-}
-
 QWidget* Labelled(const char* label, QWidget* control) {
     return W::Holder(W::Section(QString::fromUtf8(label), {control}));
 }
@@ -233,17 +229,17 @@ QFrame* OptionsBlock(Vm* vm) {
     QVBoxLayout* options = nullptr;
     QFrame* block = W::Block(options, 8, QString::fromUtf8("Opțiuni"));
     options->addWidget(
-        Check(vm, "Mod test: toate mesajele merg doar la adresa de expediere, cu destinatarul real în subiect",
-              "TestMode", &Vm::TestMode, &Vm::SetTestMode));
+        W::Check(vm, "Mod test: toate mesajele merg doar la adresa de expediere, cu destinatarul real în subiect",
+                 "TestMode", &Vm::TestMode, &Vm::SetTestMode));
     QLabel* test_hint = W::Hint(QString::fromUtf8(
         "Bifat de la început. Debifați-l după ce ați văzut cum arată mesajele și sunteți gata să le trimiteți "
         "clienților."));
     test_hint->setContentsMargins(28, 0, 0, 0);
     options->addWidget(test_hint);
-    options->addWidget(Check(vm, "Trimite o copie ascunsă (Bcc) a fiecărui mesaj la adresa de expediere", "BccOffice",
-                             &Vm::BccOffice, &Vm::SetBccOffice));
-    options->addWidget(Check(vm, "Atașează și fișierele Excel (pe lângă PDF), dacă au fost generate", "AttachXlsx",
-                             &Vm::AttachXlsx, &Vm::SetAttachXlsx));
+    options->addWidget(W::Check(vm, "Trimite o copie ascunsă (Bcc) a fiecărui mesaj la adresa de expediere",
+                                "BccOffice", &Vm::BccOffice, &Vm::SetBccOffice));
+    options->addWidget(W::Check(vm, "Atașează și fișierele Excel (pe lângă PDF), dacă au fost generate", "AttachXlsx",
+                                &Vm::AttachXlsx, &Vm::SetAttachXlsx));
     options->addWidget(W::Hint(QString::fromUtf8(
         "Un mesaj mai mare de 20 MB se împarte în mai multe mesaje („partea 1 din 2”), pentru că majoritatea "
         "serverelor nu primesc mesaje mai mari.")));

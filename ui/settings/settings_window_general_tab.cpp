@@ -60,10 +60,6 @@ QWidget* Choice(Vm* vm, const char* property, std::span<const std::pair<E, const
     return box;
 }
 
-QCheckBox* Check(Vm* vm, const char* text, const char* property, bool (Vm::*get)() const, void (Vm::*set)(bool)) {
-    return W::BindCheck(new QCheckBox(QString::fromUtf8(text)), vm, property, get, set);
-}
-
 //! A section of one tick with its explanation under it.
 struct TickTexts {
     const char* label;
@@ -75,8 +71,8 @@ struct TickTexts {
 };
 
 QVBoxLayout* TickSection(Vm* vm, const TickTexts& tick) {
-    return W::Section(QString::fromUtf8(tick.label),
-                      {Check(vm, tick.text, tick.property, tick.get, tick.set), W::Hint(QString::fromUtf8(tick.hint))});
+    return W::Section(QString::fromUtf8(tick.label), {W::Check(vm, tick.text, tick.property, tick.get, tick.set),
+                                                      W::Hint(QString::fromUtf8(tick.hint))});
 }
 
 //! A section of one choice, a radio button per member, with its explanation under it.
@@ -402,7 +398,7 @@ QVBoxLayout* FormatsSection(Vm* vm) {
     auto* formats = new QHBoxLayout;
     formats->setSpacing(20);
     for (const FormatTick& format : kFormats) {
-        QCheckBox* box = Check(vm, format.text, format.property, format.get, format.set);
+        QCheckBox* box = W::Check(vm, format.text, format.property, format.get, format.set);
         box->setMinimumHeight(38);
         formats->addWidget(box);
     }
@@ -429,8 +425,8 @@ QVBoxLayout* PaymentOrdersSection(Vm* vm) {
 
 //! Signing the PDFs, the visible stamp (only while signing) and the certificate it would sign with.
 QVBoxLayout* SignatureSection(Vm* vm) {
-    QCheckBox* stamp = Check(vm, "Afișează ștampila de semnătură pe pagină", "VisibleStampChecked",
-                             &Vm::VisibleStampChecked, &Vm::SetVisibleStampChecked);
+    QCheckBox* stamp = W::Check(vm, "Afișează ștampila de semnătură pe pagină", "VisibleStampChecked",
+                                &Vm::VisibleStampChecked, &Vm::SetVisibleStampChecked);
     W::BindEnabled(stamp, vm, {"SignPdfsChecked"}, [vm] { return vm->SignPdfsChecked(); });
     QLabel* signing = W::BindLabel(W::Text({}, 0, 0, W::Medium(), true), vm, {"SigningCertText"},
                                    [vm] { return vm->SigningCertText(); });
@@ -438,8 +434,8 @@ QVBoxLayout* SignatureSection(Vm* vm) {
     stamp_row->setContentsMargins(20, 0, 0, 0);
     stamp_row->addWidget(stamp);
     QVBoxLayout* signature = W::Section(QString::fromUtf8("Semnătură digitală PDF:"),
-                                        {Check(vm, "Semnează PDF-urile când un token este disponibil",
-                                               "SignPdfsChecked", &Vm::SignPdfsChecked, &Vm::SetSignPdfsChecked)});
+                                        {W::Check(vm, "Semnează PDF-urile când un token este disponibil",
+                                                  "SignPdfsChecked", &Vm::SignPdfsChecked, &Vm::SetSignPdfsChecked)});
     signature->addLayout(stamp_row);
     signature->addSpacing(2);
     signature->addWidget(signing);

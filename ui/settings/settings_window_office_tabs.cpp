@@ -91,9 +91,8 @@ QVBoxLayout* SignatorySection(Vm* vm) {
         {W::BindText(W::TextBox(), vm, "AcctAccountantName", &Vm::AcctAccountantName, &Vm::SetAcctAccountantName),
          W::Hint(QString::fromUtf8("Numele afișat la „Întocmit (financiar-contabil)” pe balanțe, jurnale, registre și "
                                    "statele de plată — peste tot unde firma nu are o semnătură configurată în Saga.")),
-         W::BindCheck(new QCheckBox(QString::fromUtf8(
-                          "Folosește această semnătură pentru toate firmele (ignoră semnăturile din Saga)")),
-                      vm, "AcctAccountantOverrides", &Vm::AcctAccountantOverrides, &Vm::SetAcctAccountantOverrides),
+         W::Check(vm, "Folosește această semnătură pentru toate firmele (ignoră semnăturile din Saga)",
+                  "AcctAccountantOverrides", &Vm::AcctAccountantOverrides, &Vm::SetAcctAccountantOverrides),
          W::Hint(QString::fromUtf8(
              "Bifat, numele de mai sus înlocuiește semnătura configurată în Saga pentru fiecare firmă. Lăsați "
              "nebifat dacă doriți ca fiecare firmă să își păstreze semnatarul propriu.")),
@@ -298,8 +297,8 @@ QWidget* SettingsWindow::BuildPrivacyTab() {
     Vm* vm = view_model_;
     column->addWidget(W::Heading("Statistici de utilizare", 700));
     column->addWidget(PrivacyText());
-    column->addWidget(W::BindCheck(new QCheckBox("Trimite statistici de utilizare"), vm, "AnalyticsEnabled",
-                                   &Vm::AnalyticsEnabled, &Vm::SetAnalyticsEnabled));
+    column->addWidget(W::Check(vm, "Trimite statistici de utilizare", "AnalyticsEnabled", &Vm::AnalyticsEnabled,
+                               &Vm::SetAnalyticsEnabled));
     column->addWidget(W::CommandButton(QString::fromUtf8("Deschide Politica de confidențialitate"),
                                        vm->OpenPrivacyPolicyCommand(), 0, 34),
                       0, Qt::AlignLeft);
