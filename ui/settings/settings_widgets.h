@@ -98,9 +98,6 @@ public:
     template <typename Vm>
     static QLineEdit* BindText(QLineEdit* edit, Vm* vm, const char* property, std::function<std::string()> get,
                                std::function<void(std::string)> set);
-    template <typename Vm>
-    static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, std::function<bool()> get,
-                                std::function<void(bool)> set);
     //! The same, through the view model's own getter and setter.
     template <typename Vm>
     static QLineEdit* BindText(QLineEdit* edit, Vm* vm, const char* property, const std::string& (Vm::*get)() const,
@@ -109,6 +106,9 @@ public:
             edit, vm, property, [vm, get] { return (vm->*get)(); },
             [vm, set](std::string value) { (vm->*set)(std::move(value)); });
     }
+    template <typename Vm>
+    static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, std::function<bool()> get,
+                                std::function<void(bool)> set);
     //! A check box with the text, kept equal to a yes or no of the view model.
     template <typename Vm>
     static QCheckBox* Check(Vm* vm, const char* text, const char* property, bool (Vm::*get)() const,
