@@ -42,6 +42,12 @@ QPushButton* SettingsWidgets::Button(const QString& text, int min_width, int hei
     return button;
 }
 
+QPushButton* SettingsWidgets::CommandButton(const QString& text, app::Command* command, int min_width, int height) {
+    QPushButton* button = Button(text, min_width, height);
+    BindCommand(button, command);
+    return button;
+}
+
 QLineEdit* SettingsWidgets::TextBox(const QString& placeholder, int height) {
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(placeholder);

@@ -61,6 +61,8 @@ public:
         if (widget->parentWidget() != nullptr || !visible) widget->setVisible(visible);
     }
     static QPushButton* Button(const QString& text, int min_width = 0, int height = 0);
+    //! A button that runs the command (see BindCommand).
+    static QPushButton* CommandButton(const QString& text, app::Command* command, int min_width = 0, int height = 0);
     //! A text box 38 high (unless given) with an optional watermark.
     static QLineEdit* TextBox(const QString& placeholder = {}, int height = 38);
 
@@ -96,9 +98,25 @@ public:
     template <typename Vm>
     static QLineEdit* BindText(QLineEdit* edit, Vm* vm, const char* property, std::function<std::string()> get,
                                std::function<void(std::string)> set);
+    //! The same, through the view model's own getter and setter.
+    template <typename Vm>
+    static QLineEdit* BindText(QLineEdit* edit, Vm* vm, const char* property, const std::string& (Vm::*get)() const,
+                               void (Vm::*set)(std::string)) {
+        return BindText(
+            edit, vm, property, [vm, get] { return (vm->*get)(); },
+            [vm, set](std::string value) { (vm->*set)(std::move(value)); });
+    }
     template <typename Vm>
     static QCheckBox* BindCheck(QCheckBox* box, Vm* vm, const char* property, std::function<bool()> get,
                                 std::function<void(bool)> set);
+    //! A check box with the text, kept equal to a yes or no of the view model.
+    template <typename Vm>
+    static QCheckBox* Check(Vm* vm, const char* text, const char* property, bool (Vm::*get)() const,
+                            void (Vm::*set)(bool)) {
+        return BindCheck(
+            new QCheckBox(QString::fromUtf8(text)), vm, property, [vm, get] { return (vm->*get)(); },
+            [vm, set](bool on) { (vm->*set)(on); });
+    }
     //! A label showing a text of the view model (and only while it is not empty, when `hide_empty`).
     template <typename Vm>
     static QLabel* BindLabel(QLabel* label, Vm* vm, std::vector<const char*> properties,
@@ -128,6 +146,18 @@ public:
     static std::function<void()> BindFirms(QComboBox* box, std::function<std::vector<models::FirmInfoPtr>()> firms,
                                            std::function<models::FirmInfoPtr()> chosen,
                                            std::function<void(models::FirmInfoPtr)> choose);
+    //! The row that adds a firm to a list and removes the selected one: the drop-down of `BindFirms`,
+    //! redrawn when `vm` says "AvailableFirms" or "FirmToAdd", and the two buttons with their commands.
+    struct FirmAdder {
+        std::function<std::vector<models::FirmInfoPtr>()> firms;
+        std::function<models::FirmInfoPtr()> chosen;
+        std::function<void(models::FirmInfoPtr)> choose;
+        app::Command* add;
+        app::Command* remove;
+        const char* remove_text;
+    };
+    template <typename Vm>
+    static QHBoxLayout* FirmAdderRow(Vm* vm, const FirmAdder& adder);
 
 private:
     static bool Names(const QString& name, const std::vector<const char*>& properties) {
@@ -202,6 +232,21 @@ void SettingsWidgets::BindEnabled(QWidget* widget, Vm* vm, std::vector<const cha
     QObject::connect(vm, &Vm::PropertyChanged, widget, [widget, enabled, properties](const QString& name) {
         if (Names(name, properties)) widget->setEnabled(enabled());
     });
+}
+
+template <typename Vm>
+QHBoxLayout* SettingsWidgets::FirmAdderRow(Vm* vm, const FirmAdder& adder) {
+    auto* picker = new QComboBox;
+    picker->setFixedHeight(34);
+    const auto fill = BindFirms(picker, adder.firms, adder.chosen, adder.choose);
+    QObject::connect(vm, &Vm::PropertyChanged, picker, [fill](const QString& name) {
+        if (Names(name, {"AvailableFirms", "FirmToAdd"})) fill();
+    });
+    QPushButton* add = Button(QString::fromUtf8("Adaugă firmă"), 140, 34);
+    BindCommand(add, adder.add);
+    QPushButton* remove = Button(QString::fromUtf8(adder.remove_text), 110, 34);
+    BindCommand(remove, adder.remove);
+    return Row(8, {{picker, -1}, {add}, {remove}});
 }
 
 template <typename Item>

@@ -43,6 +43,22 @@ SettingsWindow::SettingsWindow(const app::UserConfig& settings, SettingsWindowIn
                                SettingsWindowViewModel::Seams seams,
                                std::shared_ptr<discovery::ISagaInstallScanner> scanner, QWidget* parent)
     : AppDialog(parent), scanner_(std::move(scanner)) {
+    AddWindowSeams(seams);
+    setWindowTitle(QString::fromUtf8("Setări"));
+    setWindowIcon(app::Theme::AppIcon());
+    setFixedSize(760, 660);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    view_model_ = new SettingsWindowViewModel(settings, std::move(inputs), std::move(seams), this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 16, 20, 20);
+    root->setSpacing(0);
+    root->addWidget(BuildTabs(), 1);
+    HookFileNameTagDrag();
+    root->addLayout(BuildButtons());
+}
+
+void SettingsWindow::AddWindowSeams(SettingsWindowViewModel::Seams& seams) {
     if (seams.messages == nullptr) {
         own_messages_ = std::make_unique<app::QtMessageBoxes>();
         seams.messages = own_messages_.get();
@@ -69,16 +85,9 @@ SettingsWindow::SettingsWindow(const app::UserConfig& settings, SettingsWindowIn
     if (!seams.open_url) {
         seams.open_url = [](const std::string& url) { QDesktopServices::openUrl(QUrl(W::Q(url))); };
     }
+}
 
-    setWindowTitle(QString::fromUtf8("Setări"));
-    setWindowIcon(app::Theme::AppIcon());
-    setFixedSize(760, 660);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    view_model_ = new SettingsWindowViewModel(settings, std::move(inputs), std::move(seams), this);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(20, 16, 20, 20);
-    root->setSpacing(0);
+QTabWidget* SettingsWindow::BuildTabs() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName("SettingsTabs");
     tabs_->setDocumentMode(true);
@@ -97,9 +106,10 @@ SettingsWindow::SettingsWindow(const app::UserConfig& settings, SettingsWindowIn
     email->setObjectName("EmailTab");
     tabs_->addTab(email, "E-mail");
     tabs_->addTab(BuildPrivacyTab(), QString::fromUtf8("Confidențialitate"));
-    root->addWidget(tabs_, 1);
-    HookFileNameTagDrag();
+    return tabs_;
+}
 
+QHBoxLayout* SettingsWindow::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 16, 0, 0);
     buttons->setSpacing(12);
@@ -110,10 +120,10 @@ SettingsWindow::SettingsWindow(const app::UserConfig& settings, SettingsWindowIn
     QPushButton* cancel = W::Button(QString::fromUtf8("Anulează"), 122, 38);
     buttons->addWidget(save);
     buttons->addWidget(cancel);
-    root->addLayout(buttons);
     W::BindCommand(save, view_model_->SaveCommand());
     W::BindCommand(cancel, view_model_->CancelCommand());
     SetCancelButton(cancel);
+    return buttons;
 }
 
 SettingsWindow::~SettingsWindow() = default;

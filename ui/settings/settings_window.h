@@ -7,6 +7,7 @@
 #include "app/dialogs/app_dialog.h"
 #include "ui/settings/settings_window_view_model.h"
 
+class QHBoxLayout;
 class QMouseEvent;
 class QTabWidget;
 class QVBoxLayout;
@@ -44,6 +45,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    //! The pickers and the closing the window gives the view model, and message boxes when none came.
+    void AddWindowSeams(SettingsWindowViewModel::Seams& seams);
+    QTabWidget* BuildTabs();
+    //! "Salvează" and "Anulează".
+    QHBoxLayout* BuildButtons();
     //! A tab's page: a scroll area around a column with a margin of 12 and `spacing` between its parts.
     static QWidget* Page(QVBoxLayout*& column, int spacing);
     QWidget* BuildGeneralTab();

@@ -30,9 +30,9 @@ int UnitsBefore(const std::string& text, int bytes) {
     return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(at)).size());
 }
 
-QLineEdit* Field(Vm* vm, const char* property, std::function<std::string()> get, std::function<void(std::string)> set,
+QLineEdit* Field(Vm* vm, const char* property, const std::string& (Vm::*get)() const, void (Vm::*set)(std::string),
                  const QString& placeholder = {}) {
-    return W::BindText(W::TextBox(placeholder), vm, property, std::move(get), std::move(set));
+    return W::BindText(W::TextBox(placeholder), vm, property, get, set);
 }
 
 QWidget* Labelled(const char* label, QWidget* control) {
@@ -100,23 +100,17 @@ QWidget* RecipientRow(EmailRecipientRowViewModel* recipient) {
     return widget;
 }
 
-}  // namespace
+// ---- What the tab is for ------------------------------------------------------------------------------
 
-QWidget* SettingsWindow::BuildEmailTab() {
-    QVBoxLayout* column = nullptr;
-    QWidget* page = Page(column, 14);
-    Vm* vm = &view_model_->Email();
-
-    column->addWidget(W::Text(
-        QString::fromUtf8("Rapoartele generate pot fi trimise clienților pe e-mail, din contul de e-mail al "
-                          "cabinetului: un mesaj pentru fiecare firmă, cu rapoartele bifate mai jos. Mesajele pleacă "
-                          "prin serverul configurat aici, direct la destinatari — nu trec prin serverele noastre. "
-                          "Nimic nu se trimite automat: după o rulare, apăsați „Trimite pe e-mail…” și confirmați."),
-        0, 0, W::Medium(), true));
-    QLabel* load_warning = W::BindLabel(
+QLabel* LoadWarning(Vm* vm) {
+    QLabel* warning = W::BindLabel(
         W::WarningText({}), vm, {"LoadWarning"}, [vm] { return vm->LoadWarning(); }, true);
-    load_warning->setObjectName("LoadWarning");
-    column->addWidget(load_warning);
+    warning->setObjectName("LoadWarning");
+    return warning;
+}
+
+//! Shown while another account's settings wait to be trusted by this one.
+QPushButton* TrustButton(Vm* vm) {
     QPushButton* trust = W::Button({});
     trust->setObjectName("TrustButton");
     W::BindCommand(trust, vm->TrustCommand());
@@ -128,14 +122,30 @@ QWidget* SettingsWindow::BuildEmailTab() {
     QObject::connect(vm, &Vm::PropertyChanged, trust, [show_trust](const QString& name) {
         if (name == QLatin1String("CanTrust") || name == QLatin1String("TrustButtonText")) show_trust();
     });
-    column->addWidget(trust, 0, Qt::AlignLeft);
+    return trust;
+}
 
-    // The server.
-    column->addWidget(W::Heading("Serverul de e-mail (SMTP)"));
-    QLineEdit* port = Field(
-        vm, "PortText", [vm] { return vm->PortText(); }, [vm](std::string v) { vm->SetPortText(std::move(v)); }, "587");
+void AddIntro(QVBoxLayout* column, Vm* vm) {
+    column->addWidget(W::Text(
+        QString::fromUtf8("Rapoartele generate pot fi trimise clienților pe e-mail, din contul de e-mail al "
+                          "cabinetului: un mesaj pentru fiecare firmă, cu rapoartele bifate mai jos. Mesajele pleacă "
+                          "prin serverul configurat aici, direct la destinatari — nu trec prin serverele noastre. "
+                          "Nimic nu se trimite automat: după o rulare, apăsați „Trimite pe e-mail…” și confirmați."),
+        0, 0, W::Medium(), true));
+    column->addWidget(LoadWarning(vm));
+    column->addWidget(TrustButton(vm), 0, Qt::AlignLeft);
+}
+
+// ---- The server ------------------------------------------------------------------------------------
+
+QLineEdit* PortBox(Vm* vm) {
+    QLineEdit* port = Field(vm, "PortText", &Vm::PortText, &Vm::SetPortText, "587");
     port->setMaxLength(5);
     port->setObjectName("SmtpPort");
+    return port;
+}
+
+QComboBox* SecurityBox(Vm* vm) {
     auto* security = new QComboBox;
     security->setFixedHeight(38);
     for (const std::string& option : Vm::SecurityOptions()) security->addItem(W::Q(option));
@@ -145,23 +155,56 @@ QWidget* SettingsWindow::BuildEmailTab() {
         if (name == QLatin1String("SecurityIndex") && security->currentIndex() != vm->SecurityIndex())
             security->setCurrentIndex(vm->SecurityIndex());
     });
-    column->addLayout(W::Row(
-        12, {{Labelled("Server:", Field(
-                                      vm, "Host", [vm] { return vm->Host(); },
-                                      [vm](std::string v) { vm->SetHost(std::move(v)); }, W::Q(Vm::kExampleHost))),
-              -1},
-             {Labelled("Port:", port), 110},
-             {Labelled("Securitate:", security), 250}}));
-    QLineEdit* password = Field(
-        vm, "Password", [vm] { return vm->Password(); }, [vm](std::string v) { vm->SetPassword(std::move(v)); });
+    return security;
+}
+
+QHBoxLayout* ServerRow(Vm* vm) {
+    QLineEdit* port = PortBox(vm);
+    QComboBox* security = SecurityBox(vm);
+    return W::Row(12, {{Labelled("Server:", Field(vm, "Host", &Vm::Host, &Vm::SetHost, W::Q(Vm::kExampleHost))), -1},
+                       {Labelled("Port:", port), 110},
+                       {Labelled("Securitate:", security), 250}});
+}
+
+QHBoxLayout* AccountRow(Vm* vm) {
+    QLineEdit* password = Field(vm, "Password", &Vm::Password, &Vm::SetPassword);
     password->setEchoMode(QLineEdit::Password);
     password->setStyleSheet("lineedit-password-character: 9679;");
-    column->addLayout(W::Row(
-        12, {{Labelled("Utilizator:", Field(
-                                          vm, "UserName", [vm] { return vm->UserName(); },
-                                          [vm](std::string v) { vm->SetUserName(std::move(v)); }, kExampleOffice)),
-              -1},
-             {Labelled("Parolă:", password), -1}}));
+    return W::Row(
+        12, {{Labelled("Utilizator:", Field(vm, "UserName", &Vm::UserName, &Vm::SetUserName, kExampleOffice)), -1},
+             {Labelled("Parolă:", password), -1}});
+}
+
+QHBoxLayout* SenderRow(Vm* vm) {
+    return W::Row(12,
+                  {{Labelled("Adresa de expediere:",
+                             Field(vm, "FromAddress", &Vm::FromAddress, &Vm::SetFromAddress, kExampleOffice)),
+                    -1},
+                   {Labelled("Numele expeditorului:", Field(vm, "FromName", &Vm::FromName, &Vm::SetFromName,
+                                                            QString::fromUtf8("gol = denumirea din Firmă contabilă"))),
+                    -1}});
+}
+
+QHBoxLayout* TestButtons(Vm* vm) {
+    QPushButton* test = W::Button("Testează conexiunea", 170, 36);
+    W::BindCommand(test, vm->TestConnectionCommand());
+    QPushButton* probe = W::Button("Trimite un mesaj de probă", 200, 36);
+    probe->setToolTip(QString::fromUtf8("Trimite un mesaj scurt, fără atașamente, către adresa de expediere."));
+    W::BindCommand(probe, vm->SendProbeCommand());
+    return W::Row(10, {{test}, {probe}});
+}
+
+QLabel* TestResult(Vm* vm) {
+    QLabel* result = W::BindLabel(
+        W::Text({}, 0, 0, {}, true), vm, {"TestResultText"}, [vm] { return vm->TestResultText(); }, true);
+    result->setObjectName("EmailTestResult");
+    return result;
+}
+
+void AddServer(QVBoxLayout* column, Vm* vm) {
+    column->addWidget(W::Heading("Serverul de e-mail (SMTP)"));
+    column->addLayout(ServerRow(vm));
+    column->addLayout(AccountRow(vm));
     column->addWidget(W::BindLabel(W::Text({}, 12, 0, W::Medium(), true), vm, {"PasswordStatus"},
                                    [vm] { return vm->PasswordStatus(); }));
     column->addWidget(W::Hint(QString::fromUtf8(
@@ -170,65 +213,51 @@ QWidget* SettingsWindow::BuildEmailTab() {
         "este transmisă niciodată. Serverul, expeditorul și destinatarii pot fi schimbați doar de contul care a "
         "configurat trimiterea sau de un administrator. Un alt cont de utilizator folosește aceste setări doar după ce "
         "confirmă, o dată, contul care le-a configurat.")));
-    column->addLayout(
-        W::Row(12, {{Labelled("Adresa de expediere:",
-                              Field(
-                                  vm, "FromAddress", [vm] { return vm->FromAddress(); },
-                                  [vm](std::string v) { vm->SetFromAddress(std::move(v)); }, kExampleOffice)),
-                     -1},
-                    {Labelled("Numele expeditorului:", Field(
-                                                           vm, "FromName", [vm] { return vm->FromName(); },
-                                                           [vm](std::string v) { vm->SetFromName(std::move(v)); },
-                                                           QString::fromUtf8("gol = denumirea din Firmă contabilă"))),
-                     -1}}));
+    column->addLayout(SenderRow(vm));
     column->addWidget(W::Hint(QString::fromUtf8(
         "Gmail: smtp.gmail.com, portul 465 (SSL/TLS) sau 587 (STARTTLS), cu o „parolă pentru aplicații” (Contul "
         "Google › Securitate › Verificare în doi pași › Parole pentru aplicații), nu cu parola obișnuită. Yahoo: "
         "smtp.mail.yahoo.com, la fel. Microsoft 365 / Outlook: smtp.office365.com, portul 587 (STARTTLS), dacă "
         "administratorul a permis trimiterea prin SMTP pentru cont.")));
-    QPushButton* test = W::Button("Testează conexiunea", 170, 36);
-    W::BindCommand(test, vm->TestConnectionCommand());
-    QPushButton* probe = W::Button("Trimite un mesaj de probă", 200, 36);
-    probe->setToolTip(QString::fromUtf8("Trimite un mesaj scurt, fără atașamente, către adresa de expediere."));
-    W::BindCommand(probe, vm->SendProbeCommand());
-    column->addLayout(W::Row(10, {{test}, {probe}}));
-    QLabel* result = W::BindLabel(
-        W::Text({}, 0, 0, {}, true), vm, {"TestResultText"}, [vm] { return vm->TestResultText(); }, true);
-    result->setObjectName("EmailTestResult");
-    column->addWidget(result);
+    column->addLayout(TestButtons(vm));
+    column->addWidget(TestResult(vm));
+}
 
-    // The options.
+// ---- The options -----------------------------------------------------------------------------------
+
+QFrame* OptionsBlock(Vm* vm) {
     QVBoxLayout* options = nullptr;
-    QFrame* options_block = W::Block(options, 8, QString::fromUtf8("Opțiuni"));
-    options->addWidget(W::BindCheck(
-        new QCheckBox(QString::fromUtf8(
-            "Mod test: toate mesajele merg doar la adresa de expediere, cu destinatarul real în subiect")),
-        vm, "TestMode", [vm] { return vm->TestMode(); }, [vm](bool on) { vm->SetTestMode(on); }));
+    QFrame* block = W::Block(options, 8, QString::fromUtf8("Opțiuni"));
+    options->addWidget(
+        W::Check(vm, "Mod test: toate mesajele merg doar la adresa de expediere, cu destinatarul real în subiect",
+                 "TestMode", &Vm::TestMode, &Vm::SetTestMode));
     QLabel* test_hint = W::Hint(QString::fromUtf8(
         "Bifat de la început. Debifați-l după ce ați văzut cum arată mesajele și sunteți gata să le trimiteți "
         "clienților."));
     test_hint->setContentsMargins(28, 0, 0, 0);
     options->addWidget(test_hint);
-    options->addWidget(W::BindCheck(
-        new QCheckBox(QString::fromUtf8("Trimite o copie ascunsă (Bcc) a fiecărui mesaj la adresa de expediere")), vm,
-        "BccOffice", [vm] { return vm->BccOffice(); }, [vm](bool on) { vm->SetBccOffice(on); }));
-    options->addWidget(W::BindCheck(
-        new QCheckBox(QString::fromUtf8("Atașează și fișierele Excel (pe lângă PDF), dacă au fost generate")), vm,
-        "AttachXlsx", [vm] { return vm->AttachXlsx(); }, [vm](bool on) { vm->SetAttachXlsx(on); }));
+    options->addWidget(W::Check(vm, "Trimite o copie ascunsă (Bcc) a fiecărui mesaj la adresa de expediere",
+                                "BccOffice", &Vm::BccOffice, &Vm::SetBccOffice));
+    options->addWidget(W::Check(vm, "Atașează și fișierele Excel (pe lângă PDF), dacă au fost generate", "AttachXlsx",
+                                &Vm::AttachXlsx, &Vm::SetAttachXlsx));
     options->addWidget(W::Hint(QString::fromUtf8(
         "Un mesaj mai mare de 20 MB se împarte în mai multe mesaje („partea 1 din 2”), pentru că majoritatea "
         "serverelor nu primesc mesaje mai mari.")));
-    column->addWidget(options_block);
+    return block;
+}
 
-    // The message.
-    QVBoxLayout* message = nullptr;
-    QFrame* message_block = W::Block(message, 8);
+// ---- The message -----------------------------------------------------------------------------------
+
+QHBoxLayout* MessageHeading(Vm* vm) {
     QPushButton* reset = W::Button("Revino la textul implicit");
     reset->setStyleSheet("font-size: 12px; padding: 3px 10px;");
     W::BindCommand(reset, vm->ResetTemplateCommand());
-    message->addLayout(W::Row(8, {{W::Heading("Mesajul"), -1}, {reset}}));
-    QLineEdit* subject = Field(
-        vm, "Subject", [vm] { return vm->Subject(); }, [vm](std::string v) { vm->SetSubject(std::move(v)); });
+    return W::Row(8, {{W::Heading("Mesajul"), -1}, {reset}});
+}
+
+//! The subject's box, its caret kept where the view model's is (a token goes in there).
+QLineEdit* SubjectBox(Vm* vm) {
+    QLineEdit* subject = Field(vm, "Subject", &Vm::Subject, &Vm::SetSubject);
     subject->setObjectName("EmailSubject");
     QObject::connect(subject, &QLineEdit::cursorPositionChanged, subject,
                      [vm, subject](int, int position) { vm->SetSubjectCaret(BytesBefore(subject->text(), position)); });
@@ -237,10 +266,37 @@ QWidget* SettingsWindow::BuildEmailTab() {
         const int position = UnitsBefore(vm->Subject(), vm->SubjectCaret());
         if (subject->cursorPosition() != position) subject->setCursorPosition(position);
     });
-    message->addLayout(W::Section("Subiect:", {subject}));
-    message->addLayout(TokenButtons(
-        "Inserează în subiect:", [vm](const std::string& token) { vm->InsertSubjectToken(token); }, subject));
+    return subject;
+}
 
+void BindBodyText(Vm* vm, QPlainTextEdit* body) {
+    QObject::connect(body, &QPlainTextEdit::textChanged, body, [vm, body] {
+        const std::string text = body->toPlainText().toStdString();
+        if (text != vm->Body()) vm->SetBody(text);
+    });
+    QObject::connect(vm, &Vm::PropertyChanged, body, [vm, body](const QString& name) {
+        if (name == QLatin1String("Body") && body->toPlainText().toStdString() != vm->Body()) {
+            body->setPlainText(W::Q(vm->Body()));
+        }
+    });
+}
+
+void BindBodyCaret(Vm* vm, QPlainTextEdit* body) {
+    QObject::connect(body, &QPlainTextEdit::cursorPositionChanged, body,
+                     [vm, body] { vm->SetBodyCaret(BytesBefore(body->toPlainText(), body->textCursor().position())); });
+    QObject::connect(vm, &Vm::PropertyChanged, body, [vm, body](const QString& name) {
+        if (name != QLatin1String("BodyCaret")) return;
+        const int position = UnitsBefore(vm->Body(), vm->BodyCaret());
+        if (body->textCursor().position() != position) {
+            QTextCursor cursor = body->textCursor();
+            cursor.setPosition(std::min(position, static_cast<int>(body->toPlainText().size())));
+            body->setTextCursor(cursor);
+        }
+    });
+}
+
+//! The body's box, its text and caret kept equal to the view model's.
+QPlainTextEdit* BodyBox(Vm* vm) {
     auto* body = new QPlainTextEdit(W::Q(vm->Body()));
     body->setObjectName("EmailBody");
     body->setFixedHeight(130);
@@ -248,133 +304,138 @@ QWidget* SettingsWindow::BuildEmailTab() {
     body->setStyleSheet(QString("QPlainTextEdit { background: #FFFFFF; border: 1px solid %1; border-radius: 4px;"
                                 " padding: 4px 4px; }")
                             .arg(W::Colour("NeutralBorderStrongBrush", QColor(0xC9, 0xCD, 0xD2))));
-    QObject::connect(body, &QPlainTextEdit::textChanged, body, [vm, body] {
-        const std::string text = body->toPlainText().toStdString();
-        if (text != vm->Body()) vm->SetBody(text);
-    });
-    QObject::connect(body, &QPlainTextEdit::cursorPositionChanged, body,
-                     [vm, body] { vm->SetBodyCaret(BytesBefore(body->toPlainText(), body->textCursor().position())); });
-    QObject::connect(vm, &Vm::PropertyChanged, body, [vm, body](const QString& name) {
-        if (name == QLatin1String("Body") && body->toPlainText().toStdString() != vm->Body()) {
-            body->setPlainText(W::Q(vm->Body()));
-        }
-        if (name == QLatin1String("BodyCaret")) {
-            const int position = UnitsBefore(vm->Body(), vm->BodyCaret());
-            if (body->textCursor().position() != position) {
-                QTextCursor cursor = body->textCursor();
-                cursor.setPosition(std::min(position, static_cast<int>(body->toPlainText().size())));
-                body->setTextCursor(cursor);
-            }
-        }
-    });
+    BindBodyText(vm, body);
+    BindBodyCaret(vm, body);
+    return body;
+}
+
+QLabel* TemplateError(Vm* vm) {
+    QLabel* error = W::BindLabel(
+        W::WarningText({}), vm, {"TemplateError", "HasTemplateError"},
+        [vm] { return vm->TemplateError().value_or(""); }, true);
+    error->setObjectName("TemplateError");
+    return error;
+}
+
+//! A line of the preview, named for the tests when `name` is given.
+QLabel* PreviewLine(Vm* vm, const char* property, int weight, std::function<std::string()> get,
+                    const char* name = nullptr) {
+    QLabel* line = W::BindLabel(W::Text({}, 12, weight, {}, true), vm, {property}, std::move(get));
+    if (name != nullptr) line->setObjectName(name);
+    return line;
+}
+
+//! The message as the first firm of the list would get it.
+QFrame* Preview(Vm* vm) {
+    QVBoxLayout* lines = nullptr;
+    QFrame* preview = W::SoftBox(lines, 4, QMargins(10, 8, 10, 8));
+    lines->addWidget(W::Text(QString::fromUtf8("Previzualizare, pentru prima firmă din listă:"), 11, 0, W::Subtle()));
+    lines->addWidget(PreviewLine(vm, "PreviewFrom", 0, [vm] { return "De la: " + vm->PreviewFrom(); }));
+    lines->addWidget(PreviewLine(
+        vm, "PreviewSubject", 600, [vm] { return "Subiect: " + vm->PreviewSubject(); }, "PreviewSubject"));
+    lines->addWidget(PreviewLine(
+        vm, "PreviewBody", 0, [vm] { return vm->PreviewBody(); }, "PreviewBody"));
+    return preview;
+}
+
+QFrame* MessageBlock(Vm* vm) {
+    QVBoxLayout* message = nullptr;
+    QFrame* block = W::Block(message, 8);
+    message->addLayout(MessageHeading(vm));
+    QLineEdit* subject = SubjectBox(vm);
+    message->addLayout(W::Section("Subiect:", {subject}));
+    message->addLayout(TokenButtons(
+        "Inserează în subiect:", [vm](const std::string& token) { vm->InsertSubjectToken(token); }, subject));
+    QPlainTextEdit* body = BodyBox(vm);
     message->addLayout(W::Section("Text:", {body}));
     message->addLayout(TokenButtons(
         "Inserează în text:", [vm](const std::string& token) { vm->InsertBodyToken(token); }, body));
     message->addWidget(W::Hint(QString::fromUtf8(
         "{firma} = denumirea firmei din Saga · {perioada} = perioada rulării, în cuvinte (de exemplu „septembrie "
         "2026” sau „trimestrul III 2026”) · {cabinet} = denumirea din Firmă contabilă.")));
-    QLabel* template_error = W::BindLabel(
-        W::WarningText({}), vm, {"TemplateError", "HasTemplateError"},
-        [vm] { return vm->TemplateError().value_or(""); }, true);
-    template_error->setObjectName("TemplateError");
-    message->addWidget(template_error);
-    QVBoxLayout* preview_lines = nullptr;
-    QFrame* preview = W::SoftBox(preview_lines, 4, QMargins(10, 8, 10, 8));
-    preview_lines->addWidget(
-        W::Text(QString::fromUtf8("Previzualizare, pentru prima firmă din listă:"), 11, 0, W::Subtle()));
-    preview_lines->addWidget(W::BindLabel(W::Text({}, 12, 0, {}, true), vm, {"PreviewFrom"},
-                                          [vm] { return "De la: " + vm->PreviewFrom(); }));
-    QLabel* preview_subject = W::BindLabel(W::Text({}, 12, 600, {}, true), vm, {"PreviewSubject"},
-                                           [vm] { return "Subiect: " + vm->PreviewSubject(); });
-    preview_subject->setObjectName("PreviewSubject");
-    preview_lines->addWidget(preview_subject);
-    QLabel* preview_body =
-        W::BindLabel(W::Text({}, 12, 0, {}, true), vm, {"PreviewBody"}, [vm] { return vm->PreviewBody(); });
-    preview_body->setObjectName("PreviewBody");
-    preview_lines->addWidget(preview_body);
-    message->addWidget(preview);
-    column->addWidget(message_block);
+    message->addWidget(TemplateError(vm));
+    message->addWidget(Preview(vm));
+    return block;
+}
 
-    // The reports sent to the clients.
+// ---- The reports sent to the clients ---------------------------------------------------------------
+
+QLabel* IncludedSummary(Vm* vm) {
+    QLabel* summary = W::BindLabel(W::WarningText({}), vm, {"IncludedSummary"}, [vm] { return vm->IncludedSummary(); });
+    summary->setObjectName("IncludedSummary");
+    return summary;
+}
+
+//! A tick per report, redrawn when the list of reports changes.
+QFrame* ReportBox(Vm* vm) {
+    auto* box = new QFrame;
+    box->setObjectName("ReportBox");
+    box->setStyleSheet(QString("QFrame#ReportBox { border: 1px solid %1; border-radius: 4px; }").arg(W::Border()));
+    QVBoxLayout* rows = W::Column(2);
+    rows->setContentsMargins(8, 4, 8, 4);
+    box->setLayout(rows);
+    const auto fill = [vm, rows] {
+        while (QLayoutItem* item = rows->takeAt(0)) {
+            if (item->widget() != nullptr) item->widget()->deleteLater();
+            delete item;
+        }
+        for (EmailReportChoiceViewModel* report : vm->Reports()) rows->addWidget(ReportRow(report));
+    };
+    fill();
+    QObject::connect(vm, &Vm::PropertyChanged, box, [fill](const QString& name) {
+        if (name == QLatin1String("Reports")) fill();
+    });
+    return box;
+}
+
+QFrame* ReportsBlock(Vm* vm) {
     QVBoxLayout* reports = nullptr;
-    QFrame* reports_block = W::Block(
+    QFrame* block = W::Block(
         reports, 8, QString::fromUtf8("Rapoartele care se trimit clienților"),
         QString::fromUtf8("O singură listă pentru toate firmele. Fiecare firmă primește doar rapoartele bifate aici "
                           "care au fost generate pentru ea la rulare; o firmă fără niciunul nu primește mesaj. Statele "
                           "de plată, fluturașii, centralizatorul și OP-urile conțin CNP-urile angajaților — bifați-le "
                           "doar dacă vreți să plece pe e-mail."));
-    QLabel* summary = W::BindLabel(W::WarningText({}), vm, {"IncludedSummary"}, [vm] { return vm->IncludedSummary(); });
-    summary->setObjectName("IncludedSummary");
-    reports->addWidget(summary);
-    auto* report_box = new QFrame;
-    report_box->setObjectName("ReportBox");
-    report_box->setStyleSheet(
-        QString("QFrame#ReportBox { border: 1px solid %1; border-radius: 4px; }").arg(W::Border()));
-    QVBoxLayout* report_rows = W::Column(2);
-    report_rows->setContentsMargins(8, 4, 8, 4);
-    report_box->setLayout(report_rows);
-    const auto fill_reports = [vm, report_rows] {
-        while (QLayoutItem* item = report_rows->takeAt(0)) {
-            if (item->widget() != nullptr) item->widget()->deleteLater();
-            delete item;
-        }
-        for (EmailReportChoiceViewModel* report : vm->Reports()) report_rows->addWidget(ReportRow(report));
-    };
-    fill_reports();
-    QObject::connect(vm, &Vm::PropertyChanged, report_box, [fill_reports](const QString& name) {
-        if (name == QLatin1String("Reports")) fill_reports();
-    });
-    reports->addWidget(report_box);
-    column->addWidget(reports_block);
+    reports->addWidget(IncludedSummary(vm));
+    reports->addWidget(ReportBox(vm));
+    return block;
+}
 
-    // The confirmed recipients.
-    QVBoxLayout* recipients = nullptr;
-    QFrame* recipients_block = W::Block(
-        recipients, 8, QString::fromUtf8("Destinatari confirmați, pe firmă"),
-        QString::fromUtf8("O firmă primește mesaje doar la adresele confirmate aici sau în fereastra de trimitere. "
-                          "Adresa trecută în Saga (Configurare societăți) apare ca sugestie în fereastra de trimitere "
-                          "și nu se folosește până nu o confirmați. Confirmarea ține de CIF-ul firmei: dacă CIF-ul se "
-                          "schimbă, adresa trebuie confirmată din nou. Mai multe adrese se despart prin „;”."));
+// ---- The confirmed recipients ----------------------------------------------------------------------
+
+QLabel* NoRecipients(Vm* vm) {
     QLabel* none = W::Text(QString::fromUtf8("Nicio firmă cu adresă confirmată încă. Alegeți firma mai jos și apăsați "
                                              "„Adaugă firmă”, sau confirmați adresele direct din fereastra de "
                                              "trimitere."),
                            12, 0, W::Subtle(), true, true);
     none->setObjectName("NoRecipients");
-    recipients->addWidget(none);
+    W::BindVisible(none, vm, {"HasNoRecipients"}, [vm] { return vm->HasNoRecipients(); });
+    return none;
+}
+
+QListWidget* RecipientList(Vm* vm) {
     QListWidget* list = W::ListBox(110, W::Border());
     list->setObjectName("Recipients");
-    const auto recipient_rows = W::BindRows<EmailRecipientRowViewModel>(
+    const auto rows = W::BindRows<EmailRecipientRowViewModel>(
         list, [vm]() -> const auto& { return vm->Recipients(); }, [vm] { return vm->SelectedRecipient(); },
         [vm](EmailRecipientRowViewModel* row) { vm->SetSelectedRecipient(row); }, RecipientRow);
-    recipients->addWidget(list);
-    const auto show_list = [vm, none, list] {
-        W::Show(none, vm->HasNoRecipients());
-        W::Show(list, !vm->HasNoRecipients());
-    };
-    show_list();
-
-    auto* firm_picker = new QComboBox;
-    firm_picker->setFixedHeight(34);
-    const auto fill_firms = W::BindFirms(
-        firm_picker, [vm] { return vm->AvailableFirms(); }, [vm] { return vm->FirmToAdd(); },
-        [vm](models::FirmInfoPtr firm) { vm->SetFirmToAdd(std::move(firm)); });
-    QPushButton* add = W::Button(QString::fromUtf8("Adaugă firmă"), 140, 34);
-    W::BindCommand(add, vm->AddRecipientCommand());
-    QPushButton* remove = W::Button(QString::fromUtf8("Elimină firma"), 110, 34);
-    W::BindCommand(remove, vm->RemoveRecipientCommand());
-    recipients->addLayout(W::Row(8, {{firm_picker, -1}, {add}, {remove}}));
-    recipients->addWidget(W::Text(QString::fromUtf8("Adresele firmei selectate în listă:"), 12, 0, W::Subtle()));
-
-    QLineEdit* addresses = W::TextBox(W::Q(std::string(Vm::kExampleClient) + "; director@client.ro"));
-    addresses->setObjectName("RecipientAddresses");
-    QPushButton* reconfirm = W::Button(QString::fromUtf8("Reconfirmă pentru CIF-ul actual"), 0, 38);
-    reconfirm->setObjectName("Reconfirm");
-    QObject::connect(addresses, &QLineEdit::textEdited, addresses, [vm](const QString& text) {
-        if (EmailRecipientRowViewModel* row = vm->SelectedRecipient()) row->SetAddresses(text.toStdString());
+    QObject::connect(vm, &Vm::PropertyChanged, list, [rows](const QString& name) {
+        if (name == QLatin1String("Recipients")) rows.fill();
+        if (name == QLatin1String("SelectedRecipient")) rows.sync();
     });
-    QObject::connect(reconfirm, &QPushButton::clicked, reconfirm, [vm] {
-        if (EmailRecipientRowViewModel* row = vm->SelectedRecipient()) row->ReconfirmCommand()->Execute();
-    });
+    W::BindVisible(list, vm, {"HasNoRecipients"}, [vm] { return !vm->HasNoRecipients(); });
+    return list;
+}
+
+QHBoxLayout* RecipientAdderRow(Vm* vm) {
+    return W::FirmAdderRow(vm, {[vm] { return vm->AvailableFirms(); }, [vm] { return vm->FirmToAdd(); },
+                                [vm](models::FirmInfoPtr firm) { vm->SetFirmToAdd(std::move(firm)); },
+                                vm->AddRecipientCommand(), vm->RemoveRecipientCommand(), "Elimină firma"});
+}
+
+//! The selected recipient's addresses in the box (which edits them), and the button that confirms
+//! them again while the firm's CIF is not the one they were confirmed for; both follow the row.
+void FollowSelectedRecipient(Vm* vm, QLineEdit* addresses, QPushButton* reconfirm) {
     auto watched = std::make_shared<QMetaObject::Connection>();
     const auto show_selected = [vm, addresses, reconfirm] {
         EmailRecipientRowViewModel* row = vm->SelectedRecipient();
@@ -391,20 +452,54 @@ QWidget* SettingsWindow::BuildEmailTab() {
         show_selected();
     };
     follow_selected();
-    recipients->addLayout(W::Row(8, {{addresses, -1}, {reconfirm}}));
-    column->addWidget(recipients_block);
+    QObject::connect(vm, &Vm::PropertyChanged, addresses, [follow_selected](const QString& name) {
+        if (name == QLatin1String("SelectedRecipient")) follow_selected();
+    });
+}
 
-    QObject::connect(vm, &Vm::PropertyChanged, list,
-                     [recipient_rows, show_list, fill_firms, follow_selected](const QString& name) {
-                         if (name == QLatin1String("Recipients")) recipient_rows.fill();
-                         if (name == QLatin1String("HasNoRecipients")) show_list();
-                         if (name == QLatin1String("AvailableFirms") || name == QLatin1String("FirmToAdd"))
-                             fill_firms();
-                         if (name == QLatin1String("SelectedRecipient")) {
-                             recipient_rows.sync();
-                             follow_selected();
-                         }
-                     });
+QHBoxLayout* SelectedAddressesRow(Vm* vm) {
+    QLineEdit* addresses = W::TextBox(W::Q(std::string(Vm::kExampleClient) + "; director@client.ro"));
+    addresses->setObjectName("RecipientAddresses");
+    QPushButton* reconfirm = W::Button(QString::fromUtf8("Reconfirmă pentru CIF-ul actual"), 0, 38);
+    reconfirm->setObjectName("Reconfirm");
+    QObject::connect(addresses, &QLineEdit::textEdited, addresses, [vm](const QString& text) {
+        if (EmailRecipientRowViewModel* row = vm->SelectedRecipient()) row->SetAddresses(text.toStdString());
+    });
+    QObject::connect(reconfirm, &QPushButton::clicked, reconfirm, [vm] {
+        if (EmailRecipientRowViewModel* row = vm->SelectedRecipient()) row->ReconfirmCommand()->Execute();
+    });
+    FollowSelectedRecipient(vm, addresses, reconfirm);
+    return W::Row(8, {{addresses, -1}, {reconfirm}});
+}
+
+QFrame* RecipientsBlock(Vm* vm) {
+    QVBoxLayout* recipients = nullptr;
+    QFrame* block = W::Block(
+        recipients, 8, QString::fromUtf8("Destinatari confirmați, pe firmă"),
+        QString::fromUtf8("O firmă primește mesaje doar la adresele confirmate aici sau în fereastra de trimitere. "
+                          "Adresa trecută în Saga (Configurare societăți) apare ca sugestie în fereastra de trimitere "
+                          "și nu se folosește până nu o confirmați. Confirmarea ține de CIF-ul firmei: dacă CIF-ul se "
+                          "schimbă, adresa trebuie confirmată din nou. Mai multe adrese se despart prin „;”."));
+    recipients->addWidget(NoRecipients(vm));
+    recipients->addWidget(RecipientList(vm));
+    recipients->addLayout(RecipientAdderRow(vm));
+    recipients->addWidget(W::Text(QString::fromUtf8("Adresele firmei selectate în listă:"), 12, 0, W::Subtle()));
+    recipients->addLayout(SelectedAddressesRow(vm));
+    return block;
+}
+
+}  // namespace
+
+QWidget* SettingsWindow::BuildEmailTab() {
+    QVBoxLayout* column = nullptr;
+    QWidget* page = Page(column, 14);
+    Vm* vm = &view_model_->Email();
+    AddIntro(column, vm);
+    AddServer(column, vm);
+    column->addWidget(OptionsBlock(vm));
+    column->addWidget(MessageBlock(vm));
+    column->addWidget(ReportsBlock(vm));
+    column->addWidget(RecipientsBlock(vm));
     column->addStretch(1);
     return page;
 }

@@ -60,6 +60,24 @@ year_month_day LocalToday() {
            day{static_cast<unsigned>(local.tm_mday)};
 }
 
+//! The office's texts as they are saved: without spaces around them.
+models::AccountingCompanyInfo Trimmed(const models::AccountingCompanyInfo& office) {
+    return models::AccountingCompanyInfo{
+        .name = common::Trim(office.name),
+        .cif = common::Trim(office.cif),
+        .registry_number = common::Trim(office.registry_number),
+        .address = common::Trim(office.address),
+        .phone = common::Trim(office.phone),
+        .email = common::Trim(office.email),
+        .accountant_name = common::Trim(office.accountant_name),
+        .accountant_name_overrides_saga = office.accountant_name_overrides_saga,
+        .logo_data_uri = common::Trim(office.logo_data_uri),
+        .accent_color = common::Trim(office.accent_color),
+        .ink_color = common::Trim(office.ink_color),
+        .highlight_color = common::Trim(office.highlight_color),
+    };
+}
+
 std::shared_ptr<app::AnalyticsConsentStore> DefaultConsentStore() {
     app::MachineStore::TryEnsureFolder(nullptr);
     return std::make_shared<app::AnalyticsConsentStore>(app::MachineStore::Folder() / "analytics.json",
@@ -89,37 +107,10 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     output_folder_ = inputs_.output_folder;
     firm_outputs_ = new FirmOutputListViewModel(inputs_.firm_output_folders, inputs_.firms, this);
 
-    if (inputs_.file_formats && !inputs_.file_formats->empty()) {
-        const auto has = [&](std::string_view name) {
-            return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(), [&](const std::string& f) {
-                return common::Trim(f).size() == name.size() && common::EqualsOrdinalIgnoreCase(common::Trim(f), name);
-            });
-        };
-        pdf_ = has("Pdf");
-        xlsx_ = has("Xlsx");
-        csv_ = has("Csv");
-        json_ = has("Json");
-    } else {
-        pdf_ = true;
-    }
+    ReadFormats();
     RefreshExtension();
-
-    const auto ledger = reports::LedgerOptions::From(inputs_.report_options);
-    const auto stock = reports::StockOptions::From(inputs_.report_options);
-    const auto payroll = reports::PayrollOptions::From(inputs_.report_options);
-    balanta_ = ledger.balanta_layout;
-    nir_ = stock.nir_files;
-    skip_empty_registers_ = ledger.skip_empty_registers;
-    include_off_balance_ = ledger.include_off_balance_sheet;
-    gestiune_ = stock.gestiune_layout;
+    ReadReportOptions();
     hide_blocked_ = inputs_.hide_blocked_firms;
-    skip_empty_payroll_ = payroll.skip_empty_payroll;
-    op_first_number_text_ = reports::OpFirstNumberSetting::ToText(payroll.op_first_number);
-    const auto gap = inputs_.report_options.Number(kActivitySessionGapName);
-    activity_gap_ =
-        gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
-            ? static_cast<int>(*gap)
-            : models::ActivitySessionGap::kDefaultMinutes;
 
     sign_pdfs_ = inputs_.sign_pdfs;
     visible_stamp_ = inputs_.visible_stamp;
@@ -130,18 +121,52 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     office_ = inputs_.office;
     test_result_text_ = CanTestConnection() ? std::string() : std::string("(salvați mai întâi pentru a putea testa)");
 
-    EmailSettingsContext context;
-    if (seams_.email) {
-        context = *seams_.email;
-    } else {
-        context.store = std::make_shared<email::EmailConfigStore>();
-        context.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
-        context.confirm = [messages = seams_.messages](const std::string& question) {
-            return messages != nullptr && messages->ShowConfirm("Setări › E-mail", question);
-        };
+    email_ = new EmailSettingsViewModel(EmailContext(), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
+}
+
+void SettingsWindowViewModel::ReadFormats() {
+    if (!inputs_.file_formats || inputs_.file_formats->empty()) {
+        pdf_ = true;
+        return;
     }
-    email_ =
-        new EmailSettingsViewModel(std::move(context), inputs_.firms, office_.name, nullptr, seams_.dispatcher, this);
+    const auto has = [&](std::string_view name) {
+        return std::any_of(inputs_.file_formats->begin(), inputs_.file_formats->end(), [&](const std::string& f) {
+            return common::Trim(f).size() == name.size() && common::EqualsOrdinalIgnoreCase(common::Trim(f), name);
+        });
+    };
+    pdf_ = has("Pdf");
+    xlsx_ = has("Xlsx");
+    csv_ = has("Csv");
+    json_ = has("Json");
+}
+
+void SettingsWindowViewModel::ReadReportOptions() {
+    const auto ledger = reports::LedgerOptions::From(inputs_.report_options);
+    const auto stock = reports::StockOptions::From(inputs_.report_options);
+    const auto payroll = reports::PayrollOptions::From(inputs_.report_options);
+    balanta_ = ledger.balanta_layout;
+    nir_ = stock.nir_files;
+    skip_empty_registers_ = ledger.skip_empty_registers;
+    include_off_balance_ = ledger.include_off_balance_sheet;
+    gestiune_ = stock.gestiune_layout;
+    skip_empty_payroll_ = payroll.skip_empty_payroll;
+    op_first_number_text_ = reports::OpFirstNumberSetting::ToText(payroll.op_first_number);
+    const auto gap = inputs_.report_options.Number(kActivitySessionGapName);
+    activity_gap_ =
+        gap && *gap >= 0 && *gap <= 1440 && models::ActivitySessionGap::IsChoice(static_cast<std::int32_t>(*gap))
+            ? static_cast<int>(*gap)
+            : models::ActivitySessionGap::kDefaultMinutes;
+}
+
+EmailSettingsContext SettingsWindowViewModel::EmailContext() const {
+    if (seams_.email) return *seams_.email;
+    EmailSettingsContext context;
+    context.store = std::make_shared<email::EmailConfigStore>();
+    context.transport = std::make_shared<email::CurlSmtpTransport>(std::chrono::milliseconds(120000));
+    context.confirm = [messages = seams_.messages](const std::string& question) {
+        return messages != nullptr && messages->ShowConfirm("Setări › E-mail", question);
+    };
+    return context;
 }
 
 SettingsWindowViewModel::~SettingsWindowViewModel() {
@@ -463,72 +488,8 @@ void SettingsWindowViewModel::Save() {
 
 void SettingsWindowViewModel::Write(std::int32_t op_first_number) {
     try {
-        SavedSettings saved;
-        saved.office = models::AccountingCompanyInfo{
-            .name = common::Trim(office_.name),
-            .cif = common::Trim(office_.cif),
-            .registry_number = common::Trim(office_.registry_number),
-            .address = common::Trim(office_.address),
-            .phone = common::Trim(office_.phone),
-            .email = common::Trim(office_.email),
-            .accountant_name = common::Trim(office_.accountant_name),
-            .accountant_name_overrides_saga = office_.accountant_name_overrides_saga,
-            .logo_data_uri = common::Trim(office_.logo_data_uri),
-            .accent_color = common::Trim(office_.accent_color),
-            .ink_color = common::Trim(office_.ink_color),
-            .highlight_color = common::Trim(office_.highlight_color),
-        };
-        saved.saga_folder = installs_->PrimaryPath();
-        saved.installs = installs_->ToInstalls();
-        saved.installs_changed = !connection::SagaInstalls::SameList(saved.installs, installs_at_start_);
-        saved.output_folder = common::Trim(output_folder_);
-        const std::string file_template = common::Trim(file_name_->Template());
-        saved.file_name_template =
-            file_template.empty() ? std::string(reports::ReportFileName::kDefaultTemplate) : file_template;
-        if (pdf_) saved.file_formats.push_back("Pdf");
-        if (xlsx_) saved.file_formats.push_back("Xlsx");
-        if (csv_) saved.file_formats.push_back("Csv");
-        if (json_) saved.file_formats.push_back("Json");
-        saved.sign_pdfs = sign_pdfs_;
-        saved.visible_stamp = visible_stamp_;
-        saved.hide_blocked_firms = hide_blocked_;
-        saved.op_first_number = op_first_number;
-        saved.activity_session_gap = activity_gap_;
-        saved.firm_output_folders = firm_outputs_->ToEntries();
-
-        // The bag keeps every option this window does not edit as it was.
-        saved.report_options = inputs_.report_options;
-        auto ledger = reports::LedgerOptions::From(saved.report_options);
-        ledger.balanta_layout = balanta_;
-        ledger.skip_empty_registers = skip_empty_registers_;
-        ledger.include_off_balance_sheet = include_off_balance_;
-        ledger.WriteTo(saved.report_options);
-        auto stock = reports::StockOptions::From(saved.report_options);
-        stock.gestiune_layout = gestiune_;
-        stock.nir_files = nir_;
-        stock.WriteTo(saved.report_options);
-        auto payroll = reports::PayrollOptions::From(saved.report_options);
-        payroll.skip_empty_payroll = skip_empty_payroll_;
-        payroll.op_first_number = op_first_number;
-        payroll.WriteTo(saved.report_options);
-        saved.report_options.SetNumber(kActivitySessionGapName, activity_gap_,
-                                       models::ActivitySessionGap::kDefaultMinutes);
-
-        app::SettingsUpdate update;
-        update.saga_folder = saved.saga_folder;
-        update.default_output_folder = saved.output_folder;
-        update.file_formats = saved.file_formats;
-        update.sign_pdfs = saved.sign_pdfs;
-        update.visible_stamp = saved.visible_stamp;
-        update.accounting_company = saved.office;
-        if (!file_template.empty()) update.file_name_template = file_template;
-        update.installs.emplace();
-        for (const auto& install : saved.installs) update.installs->push_back(SavedInstallOf(install));
-        update.firm_output_folders = saved.firm_output_folders;
-        update.hide_blocked_firms = saved.hide_blocked_firms;
-        update.report_options = saved.report_options;
-        settings_.WriteSettings(update);
-
+        SavedSettings saved = ToSave(op_first_number);
+        settings_.WriteSettings(UpdateOf(saved));
         // From here the disk holds the new settings: they are handed back whatever the e-mail part does.
         saved_ = std::move(saved);
         if (auto refusal = email_->Save()) {
@@ -540,6 +501,69 @@ void SettingsWindowViewModel::Write(std::int32_t op_first_number) {
         return;
     }
     if (seams_.close) seams_.close(true);
+}
+
+SavedSettings SettingsWindowViewModel::ToSave(std::int32_t op_first_number) const {
+    SavedSettings saved;
+    saved.office = Trimmed(office_);
+    saved.saga_folder = installs_->PrimaryPath();
+    saved.installs = installs_->ToInstalls();
+    saved.installs_changed = !connection::SagaInstalls::SameList(saved.installs, installs_at_start_);
+    saved.output_folder = common::Trim(output_folder_);
+    const std::string file_template = common::Trim(file_name_->Template());
+    saved.file_name_template =
+        file_template.empty() ? std::string(reports::ReportFileName::kDefaultTemplate) : file_template;
+    if (pdf_) saved.file_formats.push_back("Pdf");
+    if (xlsx_) saved.file_formats.push_back("Xlsx");
+    if (csv_) saved.file_formats.push_back("Csv");
+    if (json_) saved.file_formats.push_back("Json");
+    saved.sign_pdfs = sign_pdfs_;
+    saved.visible_stamp = visible_stamp_;
+    saved.hide_blocked_firms = hide_blocked_;
+    saved.op_first_number = op_first_number;
+    saved.activity_session_gap = activity_gap_;
+    saved.firm_output_folders = firm_outputs_->ToEntries();
+    saved.report_options = ReportOptionsToSave(op_first_number);
+    return saved;
+}
+
+reports::ReportOptions SettingsWindowViewModel::ReportOptionsToSave(std::int32_t op_first_number) const {
+    // The bag keeps every option this window does not edit as it was.
+    reports::ReportOptions options = inputs_.report_options;
+    auto ledger = reports::LedgerOptions::From(options);
+    ledger.balanta_layout = balanta_;
+    ledger.skip_empty_registers = skip_empty_registers_;
+    ledger.include_off_balance_sheet = include_off_balance_;
+    ledger.WriteTo(options);
+    auto stock = reports::StockOptions::From(options);
+    stock.gestiune_layout = gestiune_;
+    stock.nir_files = nir_;
+    stock.WriteTo(options);
+    auto payroll = reports::PayrollOptions::From(options);
+    payroll.skip_empty_payroll = skip_empty_payroll_;
+    payroll.op_first_number = op_first_number;
+    payroll.WriteTo(options);
+    options.SetNumber(kActivitySessionGapName, activity_gap_, models::ActivitySessionGap::kDefaultMinutes);
+    return options;
+}
+
+app::SettingsUpdate SettingsWindowViewModel::UpdateOf(const SavedSettings& saved) const {
+    app::SettingsUpdate update;
+    update.saga_folder = saved.saga_folder;
+    update.default_output_folder = saved.output_folder;
+    update.file_formats = saved.file_formats;
+    update.sign_pdfs = saved.sign_pdfs;
+    update.visible_stamp = saved.visible_stamp;
+    update.accounting_company = saved.office;
+    // Left blank, the file keeps no template of its own.
+    const std::string file_template = common::Trim(file_name_->Template());
+    if (!file_template.empty()) update.file_name_template = file_template;
+    update.installs.emplace();
+    for (const auto& install : saved.installs) update.installs->push_back(SavedInstallOf(install));
+    update.firm_output_folders = saved.firm_output_folders;
+    update.hide_blocked_firms = saved.hide_blocked_firms;
+    update.report_options = saved.report_options;
+    return update;
 }
 
 void SettingsWindowViewModel::Cancel() {

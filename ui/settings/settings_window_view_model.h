@@ -33,6 +33,7 @@ class IMessageBoxes;
 class IUiDispatcher;
 class UiPostBox;
 class UserConfig;
+struct SettingsUpdate;
 }  // namespace tallyvane::app
 namespace tallyvane::discovery {
 struct SagaInstallCandidate;
@@ -277,6 +278,10 @@ private:
     void Notify(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
     void SetFormat(bool& field, bool value, const char* name);
     void SetColour(std::string& field, std::string value, const char* which);
+    //! The ticked formats, the report options and the e-mail part as the window opens with them.
+    void ReadFormats();
+    void ReadReportOptions();
+    EmailSettingsContext EmailContext() const;
     void RefreshExtension();
     void RefreshSigningText();
     void SetTestResult(std::string text, std::string brush);
@@ -284,6 +289,11 @@ private:
     void Warn(const std::string& text, int kind);
     std::optional<std::string> CheckBeforeSaving(std::optional<std::int32_t>& op_first_number);
     void Write(std::int32_t op_first_number);
+    //! What a save writes, from the values on the window.
+    SavedSettings ToSave(std::int32_t op_first_number) const;
+    reports::ReportOptions ReportOptionsToSave(std::int32_t op_first_number) const;
+    //! What the settings file gets of it.
+    app::SettingsUpdate UpdateOf(const SavedSettings& saved) const;
     app::SavedInstall SavedInstallOf(const connection::SagaInstall& install) const;
     app::Command* Make(app::Command*& slot, std::function<void()> run, bool guarded = true);
 
