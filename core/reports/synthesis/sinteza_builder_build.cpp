@@ -219,8 +219,7 @@ MonthPoint MonthPointOf(year_month_day m, const MonthReads& month, std::span<con
     MonthPoint point{};
     point.year = static_cast<int>(m.year());
     point.month = static_cast<int>(static_cast<unsigned>(m.month()));
-    point.label = std::string(SintezaBuilder::ShortMonthNames()[static_cast<std::size_t>(point.month - 1)]) + " " +
-                  common::RoCulture::Format(m, "yy");
+    point.label = SintezaBuilder::ShortMonthLabel(m);
     point.vanzari = month.sales.net;
     point.incasari = month.flow.incasari;
     point.plati = month.flow.plati;

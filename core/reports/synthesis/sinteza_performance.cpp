@@ -55,8 +55,7 @@ SintezaPerformance::Month MonthOf(const Reader& reader, MonthKey key) {
     SintezaPerformance::Month month;
     month.year = static_cast<int>(key.year());
     month.month_no = static_cast<int>(static_cast<unsigned>(key.month()));
-    month.label = std::string(SintezaBuilder::ShortMonthNames()[static_cast<std::size_t>(month.month_no - 1)]) + " " +
-                  common::RoCulture::Format(First(key), "yy");
+    month.label = SintezaBuilder::ShortMonthLabel(First(key));
     month.venituri = SintezaPerformance::VenituriTotale(rows, reader.Variatie(key));
     month.cheltuieli = SintezaPerformance::CheltuieliTotale(rows);
     month.impozit = SintezaPerformance::Tax(rows);
