@@ -364,8 +364,8 @@ void PutIdentity(SintezaModel& model, const models::FirmInfo& firm, const models
 }
 
 Kpi Tile(std::string label, Decimal value, std::optional<Decimal> prior_value, std::string sub) {
-    return Kpi{std::move(label), value,       SintezaBuilder::Delta(value, prior_value),
-               std::move(sub),   prior_value, std::nullopt};
+    const std::optional<Decimal> delta = SintezaBuilder::Delta(value, prior_value);
+    return Kpi{std::move(label), value, delta, std::move(sub), prior_value, std::nullopt};
 }
 
 //! Sales, receipts, payments and cash flow against the comparison period's.
