@@ -200,6 +200,228 @@ std::vector<bool> Circular(const std::vector<std::vector<std::size_t>>& edges) {
     return circular;
 }
 
+using Column = SintezaBalanceSheet::Column;
+using Token = SintezaBalanceSheet::Token;
+using Formulas = SintezaBalanceSheet::Formulas;
+using Balance = SintezaBalanceSheet::Balance;
+using ChartRow = SintezaBalanceSheet::ChartRow;
+using RowValues = std::unordered_map<std::string, Decimal>;
+
+//! The whole-lei rows a column shows, by the row that holds them.
+constexpr std::array<std::pair<Decimal Column::*, std::string_view>, 11> kColumnRows{{
+    {&Column::active_imobilizate, "4"},
+    {&Column::stocuri, "5"},
+    {&Column::creante, "6"},
+    {&Column::investitii, "7"},
+    {&Column::casa_banci, "8"},
+    {&Column::active_circulante, "9"},
+    {&Column::cheltuieli_avans, "10"},
+    {&Column::datorii_scurt, "13"},
+    {&Column::datorii_lung, "16"},
+    {&Column::provizioane, "17"},
+    {&Column::venituri_avans, "18"},
+}};
+
+//! The row's value; 0 for a row the set does not define.
+Decimal Of(const RowValues& values, std::string_view row) {
+    const auto found = values.find(std::string(row));
+    return found == values.end() ? Decimal(0) : found->second;
+}
+
+//! The tokens of every leaf formula, each once, in token order.
+std::vector<Token> DistinctTokens(const Formulas& formulas) {
+    const std::vector<Token> all_tokens = SintezaBalanceSheet::TokensOf(formulas);
+    const std::set<Token> distinct(all_tokens.begin(), all_tokens.end());
+    return {distinct.begin(), distinct.end()};
+}
+
+//! The attached accounts the formulas leave out and what they add to their rows.
+struct Attachments {
+    std::map<std::string, Decimal, std::less<>> extra;
+    std::vector<std::string_view> accounts;
+
+    Decimal Of(std::string_view row) const {
+        const auto found = extra.find(row);
+        return found == extra.end() ? Decimal(0) : found->second;
+    }
+};
+
+//! Attaches the accounts no token reaches to their rows when those feed the
+//! totals, adding an empty formula for a row the set does not define.
+Attachments Attach(Formulas& formulas, std::span<const Token> tokens, std::span<const Balance> balances) {
+    const std::set<std::string> feeding = SintezaBalanceSheet::RowsFeedingTheTotals(formulas);
+    Attachments attached;
+    for (const Attached& item : kAttached) {
+        if (Reached(tokens, item.account) || !feeding.contains(std::string(item.row))) continue;
+        attached.accounts.push_back(item.account);
+        attached.extra[std::string(item.row)] += Net(balances, item.account) * Decimal(item.sign);
+        if (!formulas.Find(item.row)) formulas.rows.emplace_back(item.row, "");
+    }
+    return attached;
+}
+
+//! The rows' values, exact and in whole lei, the failed rows and the sum rows still to evaluate.
+struct RowSheet {
+    RowValues exact;
+    RowValues whole;
+    std::set<std::string> failed;
+    std::vector<std::string> sum_rows;                                     //!< in formula order
+    std::unordered_map<std::string_view, const std::string*> sum_formula;  //!< into the formulas evaluated
+};
+
+//! Evaluates the leaf rows; the first formula of a row counts.
+RowSheet EvaluateLeaves(const Formulas& formulas, std::span<const ChartRow> chart, std::span<const Balance> balances,
+                        const Attachments& attached) {
+    // A reference is valued once per account and side, however often the formulas repeat it.
+    std::map<std::pair<std::string, std::string>, Decimal, std::less<>> values;
+    const SintezaBalanceSheet::ValueOf value_of = [&](std::string_view account, std::string_view side) {
+        auto key = std::make_pair(std::string(account), std::string(side));
+        if (const auto found = values.find(key); found != values.end()) return found->second;
+        const Decimal value = SintezaBalanceSheet::Sold(SintezaBalanceSheet::Resolve(account), side, balances, chart);
+        values.emplace(std::move(key), value);
+        return value;
+    };
+    RowSheet sheet;
+    for (const auto& [row, formula] : formulas.rows) {
+        if (sheet.exact.contains(row) || sheet.sum_formula.contains(row)) continue;
+        if (SintezaBalanceSheet::IsSum(SintezaBalanceSheet::Clean(formula))) {
+            sheet.sum_rows.push_back(row);
+            sheet.sum_formula.emplace(row, &formula);
+            continue;
+        }
+        const SintezaBalanceSheet::Outcome outcome = SintezaBalanceSheet::EvaluateLeaf(formula, value_of);
+        if (!outcome.ok) sheet.failed.insert(row);
+        sheet.exact[row] = outcome.value + attached.Of(row);
+        sheet.whole[row] = Whole(sheet.exact[row]);
+    }
+    return sheet;
+}
+
+//! Each sum row's edges to the sum rows it reads, by position in `sum_rows`.
+std::vector<std::vector<std::size_t>> SumEdges(const RowSheet& sheet) {
+    std::unordered_map<std::string_view, std::size_t> position;
+    for (std::size_t i = 0; i < sheet.sum_rows.size(); ++i) position.emplace(sheet.sum_rows[i], i);
+    std::vector<std::vector<std::size_t>> edges(sheet.sum_rows.size());
+    for (std::size_t i = 0; i < sheet.sum_rows.size(); ++i) {
+        std::unordered_set<std::size_t> seen;
+        for (const std::string& key :
+             SintezaBalanceSheet::References(SintezaBalanceSheet::Clean(*sheet.sum_formula.at(sheet.sum_rows[i])))) {
+            if (const auto found = position.find(key); found != position.end() && seen.insert(found->second).second) {
+                edges[i].push_back(found->second);
+            }
+        }
+    }
+    return edges;
+}
+
+//! The sum rows in an order that has every row after the rows it reads, off the cycles.
+std::vector<std::size_t> SumOrder(const std::vector<std::vector<std::size_t>>& edges,
+                                  const std::vector<bool>& circular) {
+    std::vector<std::size_t> order;
+    std::vector<bool> visited(edges.size(), false);
+    for (std::size_t root = 0; root < edges.size(); ++root) {
+        if (visited[root]) continue;
+        visited[root] = true;
+        std::vector<std::pair<std::size_t, std::size_t>> walk{{root, 0}};
+        while (!walk.empty()) {
+            auto& [node, next] = walk.back();
+            if (next < edges[node].size()) {
+                const std::size_t to = edges[node][next++];
+                if (!visited[to] && !circular[to]) {
+                    visited[to] = true;
+                    walk.emplace_back(to, 0);
+                }
+                continue;
+            }
+            order.push_back(node);
+            walk.pop_back();
+        }
+    }
+    return order;
+}
+
+//! The sum rows in the order they can be evaluated; the circular ones fail.
+struct SumPlan {
+    std::vector<bool> circular;
+    std::vector<std::size_t> order;
+};
+
+SumPlan PlanSums(RowSheet& sheet) {
+    const std::vector<std::vector<std::size_t>> edges = SumEdges(sheet);
+    SumPlan plan;
+    plan.circular = Circular(edges);
+    for (std::size_t i = 0; i < sheet.sum_rows.size(); ++i) {
+        if (plan.circular[i]) sheet.failed.insert(sheet.sum_rows[i]);
+    }
+    plan.order = SumOrder(edges, plan.circular);
+    return plan;
+}
+
+//! Evaluates the sum rows over the whole-lei rows (`rounded`, where a
+//! failure counts) or over the exact ones; a circular row is worth 0.
+void EvaluateSums(RowSheet& sheet, const SumPlan& plan, const Attachments& attached, bool rounded) {
+    RowValues& values_of = rounded ? sheet.whole : sheet.exact;
+    const SintezaBalanceSheet::RowLookup lookup = [&](std::string_view key) -> std::optional<Decimal> {
+        const auto found = values_of.find(std::string(key));
+        if (found == values_of.end()) return std::nullopt;
+        return found->second;
+    };
+    for (std::size_t i : plan.order) {
+        const std::string& row = sheet.sum_rows[i];
+        if (plan.circular[i]) {
+            values_of[row] = Decimal(0);
+            continue;
+        }
+        const SintezaBalanceSheet::Outcome outcome =
+            SintezaBalanceSheet::EvaluateSum(*sheet.sum_formula.at(row), lookup);
+        if (rounded && !outcome.ok) sheet.failed.insert(row);
+        const Decimal value = outcome.value + attached.Of(row);
+        values_of[row] = rounded ? Whole(value) : value;
+    }
+}
+
+//! The asset, debt and provision accounts (classes 1 to 5 but for equity)
+//! with a balance that neither a formula nor an attachment reaches, sorted, each once.
+std::vector<std::string> Unplaced(std::span<const Balance> balances, std::span<const Token> tokens,
+                                  std::span<const std::string_view> attached) {
+    std::vector<std::string> unplaced;
+    for (const Balance& balance : balances) {
+        const std::string& code = balance.first;
+        if (balance.second.IsZero() || code.empty() || code[0] < '1' || code[0] > '5') continue;
+        if (code.starts_with("10") || code.starts_with("11") || code.starts_with("12") || code.starts_with("14")) {
+            continue;
+        }
+        if (std::any_of(tokens.begin(), tokens.end(),
+                        [&](const Token& token) { return SintezaBalanceSheet::Matches(code, token); })) {
+            continue;
+        }
+        if (std::any_of(attached.begin(), attached.end(),
+                        [&](std::string_view account) { return code.starts_with(account); })) {
+            continue;
+        }
+        unplaced.push_back(code);
+    }
+    std::sort(unplaced.begin(), unplaced.end());
+    unplaced.erase(std::unique(unplaced.begin(), unplaced.end()), unplaced.end());
+    return unplaced;
+}
+
+Column ColumnOf(year_month_day date, const Decimal& equity, const RowSheet& sheet, std::vector<std::string> unplaced) {
+    const RowValues& exact = sheet.exact;
+    const Decimal net_assets = Of(exact, "4") + Of(exact, "9") + Of(exact, "10") - Of(exact, "13") - Of(exact, "16") -
+                               Of(exact, "17") - Of(exact, "18");
+    Column column;
+    column.at = date;
+    for (const auto& [member, row] : kColumnRows) column.*member = Of(sheet.whole, row);
+    column.rezultat_reportat = Of(sheet.whole, "41") - Of(sheet.whole, "42");
+    column.capitaluri_proprii = equity;
+    column.neincadrate = equity - net_assets;
+    column.neincadrate_conturi = std::move(unplaced);
+    column.failed_rows.assign(sheet.failed.begin(), sheet.failed.end());
+    std::stable_sort(column.failed_rows.begin(), column.failed_rows.end(), SintezaBalanceSheet::RowKeyComparer{});
+    return column;
+}
+
 }  // namespace
 
 const std::string* SintezaBalanceSheet::Formulas::Find(std::string_view key) const {
@@ -460,155 +682,13 @@ SintezaBalanceSheet::Column SintezaBalanceSheet::Evaluate(const Formulas& formul
                                                           std::span<const Balance> balances, year_month_day date,
                                                           const Decimal& equity) {
     Formulas copy = formulas;
-    const std::vector<Token> all_tokens = TokensOf(copy);
-    const std::set<Token> distinct(all_tokens.begin(), all_tokens.end());
-    const std::vector<Token> tokens(distinct.begin(), distinct.end());
-    const std::set<std::string> feeding = RowsFeedingTheTotals(copy);
-
-    std::map<std::string, Decimal, std::less<>> extra;
-    std::vector<std::string_view> attached;
-    for (const Attached& item : kAttached) {
-        if (Reached(tokens, item.account) || !feeding.contains(std::string(item.row))) continue;
-        attached.push_back(item.account);
-        extra[std::string(item.row)] += Net(balances, item.account) * Decimal(item.sign);
-        if (!copy.Find(item.row)) copy.rows.emplace_back(item.row, "");
-    }
-    auto extra_of = [&](std::string_view row) {
-        const auto found = extra.find(row);
-        return found == extra.end() ? Decimal(0) : found->second;
-    };
-
-    // A reference is valued once per account and side, however often the formulas repeat it.
-    std::map<std::pair<std::string, std::string>, Decimal, std::less<>> values;
-    const ValueOf value_of = [&](std::string_view account, std::string_view side) {
-        auto key = std::make_pair(std::string(account), std::string(side));
-        if (const auto found = values.find(key); found != values.end()) return found->second;
-        const Decimal value = Sold(Resolve(account), side, balances, chart);
-        values.emplace(std::move(key), value);
-        return value;
-    };
-
-    std::unordered_map<std::string, Decimal> exact, whole;
-    std::set<std::string> failed;
-    std::vector<std::string> sum_rows;
-    std::unordered_map<std::string_view, const std::string*> sum_formula;
-    for (const auto& [row, formula] : copy.rows) {
-        if (exact.contains(row) || sum_formula.contains(row)) continue;  // the first formula of a row counts
-        if (IsSum(Clean(formula))) {
-            sum_rows.push_back(row);
-            sum_formula.emplace(row, &formula);
-            continue;
-        }
-        const Outcome outcome = EvaluateLeaf(formula, value_of);
-        if (!outcome.ok) failed.insert(row);
-        exact[row] = outcome.value + extra_of(row);
-        whole[row] = Whole(exact[row]);
-    }
-
-    // Cycles, then every other sum row after the sum rows it reads.
-    std::unordered_map<std::string_view, std::size_t> position;
-    for (std::size_t i = 0; i < sum_rows.size(); ++i) position.emplace(sum_rows[i], i);
-    std::vector<std::vector<std::size_t>> edges(sum_rows.size());
-    for (std::size_t i = 0; i < sum_rows.size(); ++i) {
-        std::unordered_set<std::size_t> seen;
-        for (const std::string& key : References(Clean(*sum_formula.at(sum_rows[i])))) {
-            if (const auto found = position.find(key); found != position.end() && seen.insert(found->second).second) {
-                edges[i].push_back(found->second);
-            }
-        }
-    }
-    const std::vector<bool> circular = Circular(edges);
-    for (std::size_t i = 0; i < sum_rows.size(); ++i) {
-        if (circular[i]) failed.insert(sum_rows[i]);
-    }
-    std::vector<std::size_t> order;
-    std::vector<bool> visited(sum_rows.size(), false);
-    for (std::size_t root = 0; root < sum_rows.size(); ++root) {
-        if (visited[root]) continue;
-        visited[root] = true;
-        std::vector<std::pair<std::size_t, std::size_t>> walk{{root, 0}};
-        while (!walk.empty()) {
-            auto& [node, next] = walk.back();
-            if (next < edges[node].size()) {
-                const std::size_t to = edges[node][next++];
-                if (!visited[to] && !circular[to]) {
-                    visited[to] = true;
-                    walk.emplace_back(to, 0);
-                }
-                continue;
-            }
-            order.push_back(node);
-            walk.pop_back();
-        }
-    }
-
-    auto pass = [&](std::unordered_map<std::string, Decimal>& values_of, bool rounded) {
-        const RowLookup lookup = [&](std::string_view key) -> std::optional<Decimal> {
-            const auto found = values_of.find(std::string(key));
-            if (found == values_of.end()) return std::nullopt;
-            return found->second;
-        };
-        for (std::size_t i : order) {
-            const std::string& row = sum_rows[i];
-            if (circular[i]) {
-                values_of[row] = Decimal(0);
-                continue;
-            }
-            const Outcome outcome = EvaluateSum(*sum_formula.at(row), lookup);
-            if (rounded && !outcome.ok) failed.insert(row);
-            const Decimal value = outcome.value + extra_of(row);
-            values_of[row] = rounded ? Whole(value) : value;
-        }
-    };
-    pass(whole, true);
-    pass(exact, false);
-
-    std::vector<std::string> unplaced;
-    for (const Balance& balance : balances) {
-        const std::string& code = balance.first;
-        if (balance.second.IsZero() || code.empty() || code[0] < '1' || code[0] > '5') continue;
-        if (code.starts_with("10") || code.starts_with("11") || code.starts_with("12") || code.starts_with("14")) {
-            continue;
-        }
-        if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& token) { return Matches(code, token); })) {
-            continue;
-        }
-        if (std::any_of(attached.begin(), attached.end(),
-                        [&](std::string_view account) { return code.starts_with(account); })) {
-            continue;
-        }
-        unplaced.push_back(code);
-    }
-    std::sort(unplaced.begin(), unplaced.end());
-    unplaced.erase(std::unique(unplaced.begin(), unplaced.end()), unplaced.end());
-
-    auto of = [](const std::unordered_map<std::string, Decimal>& values_of, std::string_view row) {
-        const auto found = values_of.find(std::string(row));
-        return found == values_of.end() ? Decimal(0) : found->second;
-    };
-    const Decimal net_assets = of(exact, "4") + of(exact, "9") + of(exact, "10") - of(exact, "13") - of(exact, "16") -
-                               of(exact, "17") - of(exact, "18");
-
-    Column column;
-    column.at = date;
-    column.active_imobilizate = of(whole, "4");
-    column.stocuri = of(whole, "5");
-    column.creante = of(whole, "6");
-    column.investitii = of(whole, "7");
-    column.casa_banci = of(whole, "8");
-    column.active_circulante = of(whole, "9");
-    column.cheltuieli_avans = of(whole, "10");
-    column.datorii_scurt = of(whole, "13");
-    column.datorii_lung = of(whole, "16");
-    column.provizioane = of(whole, "17");
-    column.venituri_avans = of(whole, "18");
-    column.rezultat_reportat = of(whole, "41") - of(whole, "42");
-    column.capitaluri_proprii = equity;
-    column.neincadrate = equity - net_assets;
-    column.neincadrate_conturi = std::move(unplaced);
-    column.failed_rows.assign(failed.begin(), failed.end());
-    std::stable_sort(column.failed_rows.begin(), column.failed_rows.end(), RowKeyComparer{});
-    return column;
+    const std::vector<Token> tokens = DistinctTokens(copy);
+    const Attachments attached = Attach(copy, tokens, balances);
+    RowSheet sheet = EvaluateLeaves(copy, chart, balances, attached);
+    const SumPlan plan = PlanSums(sheet);
+    EvaluateSums(sheet, plan, attached, true);
+    EvaluateSums(sheet, plan, attached, false);
+    return ColumnOf(date, equity, sheet, Unplaced(balances, tokens, attached.accounts));
 }
 
 const std::array<std::pair<std::string_view, std::string_view>, 6>& SintezaBalanceSheet::CashParts() {

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/common/period_granularity.h"
+#include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/reports/synthesis/sinteza_identity.h"
 
@@ -48,6 +49,11 @@ const std::array<std::string_view, 12>& SintezaBuilder::LongMonthNames() {
                                                                 "mai",        "iunie",     "iulie",     "august",
                                                                 "septembrie", "octombrie", "noiembrie", "decembrie"};
     return kNames;
+}
+
+std::string SintezaBuilder::ShortMonthLabel(year_month_day month) {
+    return std::string(ShortMonthNames()[static_cast<unsigned>(month.month()) - 1]) + " " +
+           common::RoCulture::Format(month, "yy");
 }
 
 SintezaBuilder::PeriodShape SintezaBuilder::ShapeOf(year_month_day from, year_month_day to) {

@@ -99,6 +99,8 @@ public:
     static const std::array<std::string_view, 12>& ShortMonthNames();
     //! "ianuarie" … "decembrie".
     static const std::array<std::string_view, 12>& LongMonthNames();
+    //! "mar 25": the month's short name, a blank and the two-digit year.
+    static std::string ShortMonthLabel(std::chrono::year_month_day month);
 
     //! Whole calendar months of one year that make a month, quarter, half-year or year; else other.
     static PeriodShape ShapeOf(std::chrono::year_month_day from, std::chrono::year_month_day to);

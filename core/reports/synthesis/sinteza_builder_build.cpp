@@ -136,246 +136,369 @@ SintezaModel SintezaBuilder::Build(const SintezaRepositories& repositories, cons
     return Build(reads, firm, office, std::move(client_name), from, to, months, stop, anchor);
 }
 
-SintezaModel SintezaBuilder::Build(SintezaReads& reads, const models::FirmInfo& firm,
-                                   const models::AccountingCompanyInfo& office, std::string client_name,
-                                   year_month_day from, year_month_day to, int months, std::stop_token stop,
-                                   std::optional<year_month_day> anchor) {
-    // 1. The spans.
-    const int span = MonthSpan(from, to);
-    const bool multi = span > 1;
-    const year_month_day last_month = FirstOfMonth(to);
-    const year_month_day first_month = AddMonths(last_month, -(std::max(1, months) - 1));
-    const bool whole_months = from.day() == std::chrono::day{1} && to == EndOfMonth(to);
-    const bool exact_month = !multi && whole_months;
+namespace {
 
-    // 2. The reversals and take-over legs every month and the period take theirs from.
-    const year_month_day year_start = JanuaryFirst(std::min(first_month, from));
-    const std::vector<AccountMonth> reversals = reads.Storno(year_start, EndOfMonth(to), stop);
-    const std::vector<AccountMonth> take_over = reads.TakeOver(year_start, EndOfMonth(to), stop);
-    const auto storno_over = [&](year_month_day a, year_month_day b) {
+using InvoicedSalesTotals = SintezaBuilder::InvoicedSalesTotals;
+using PeriodTotals = SintezaBuilder::PeriodTotals;
+
+//! The period and the chart window it ends, in months.
+struct Spans {
+    int span = 0;  //!< the calendar months the period touches
+    bool multi = false;
+    year_month_day first_month;  //!< the first of the window's first month
+    year_month_day last_month;   //!< the first of the period's last month
+    bool whole_months = false;   //!< the period starts and ends on a month's bounds
+    bool exact_month = false;    //!< the period is one whole month
+};
+
+Spans SpansOf(year_month_day from, year_month_day to, int months) {
+    Spans spans;
+    spans.span = SintezaBuilder::MonthSpan(from, to);
+    spans.multi = spans.span > 1;
+    spans.last_month = SintezaBuilder::FirstOfMonth(to);
+    spans.first_month = AddMonths(spans.last_month, -(std::max(1, months) - 1));
+    spans.whole_months = from.day() == std::chrono::day{1} && to == SintezaBuilder::EndOfMonth(to);
+    spans.exact_month = !spans.multi && spans.whole_months;
+    return spans;
+}
+
+//! The reversals and take-over legs, read once from the start of the
+//! earliest year the build touches, that every month and a period of whole
+//! months take theirs from.
+struct Legs {
+    std::vector<AccountMonth> reversals;
+    std::vector<AccountMonth> take_over;
+
+    //! The reversals booked in the months from a's to b's.
+    SintezaPnl::StornoMap StornoOver(year_month_day a, year_month_day b) const {
         std::vector<AccountMonth> selected;
         for (const AccountMonth& row : reversals) {
             const year_month_day d = MonthStart(row);
             if (d >= a && d <= b) selected.push_back(row);
         }
-        return StornoByAccount(selected);
-    };
-    const auto take_over_over = [&](year_month_day a, year_month_day b) {
-        return StornoByAccount(TakeOverOutside(take_over, a, b));
-    };
+        return SintezaBuilder::StornoByAccount(selected);
+    }
 
-    // 3. The month points.
+    SintezaPnl::StornoMap TakeOverOver(year_month_day a, year_month_day b) const {
+        return SintezaBuilder::StornoByAccount(SintezaBuilder::TakeOverOutside(take_over, a, b));
+    }
+
+    //! The profit-and-loss basis of the months from a's to b's.
+    std::vector<BalantaRow> Pnl(const std::vector<BalantaRow>& rows, year_month_day a, year_month_day b) const {
+        return SintezaPnl::LessTakeOver(SintezaPnl::Netted(rows, StornoOver(a, b), StornoOver(JanuaryFirst(a), b)),
+                                        TakeOverOver(a, b));
+    }
+};
+
+Legs ReadLegs(SintezaReads& reads, year_month_day year_start, year_month_day to, std::stop_token stop) {
+    Legs legs;
+    legs.reversals = reads.Storno(year_start, to, stop);
+    legs.take_over = reads.TakeOver(year_start, to, stop);
+    return legs;
+}
+
+//! What one month of the window reads, in the order of its reads.
+struct MonthReads {
+    std::vector<BalantaRow> tb;
+    InvoicedSalesTotals sales;
+    repositories::FluxTrezorerie flow;
+    repositories::VariatieStocuri variation;
+};
+
+MonthReads ReadMonth(SintezaReads& reads, year_month_day m, std::stop_token stop) {
+    const year_month_day m_end = SintezaBuilder::EndOfMonth(m);
+    MonthReads month;
+    month.tb = reads.TrialBalance(m, m_end, stop);
+    month.sales = SintezaBuilder::InvoicedSales(reads, m, m_end, stop);
+    month.flow = reads.Treasury(m, m_end, stop);
+    month.variation = reads.StockVariation(m, m_end, stop);
+    return month;
+}
+
+MonthPoint MonthPointOf(year_month_day m, const MonthReads& month, std::span<const BalantaRow> pnl, const Legs& legs) {
+    MonthPoint point{};
+    point.year = static_cast<int>(m.year());
+    point.month = static_cast<int>(static_cast<unsigned>(m.month()));
+    point.label = SintezaBuilder::ShortMonthLabel(m);
+    point.vanzari = month.sales.net;
+    point.incasari = month.flow.incasari;
+    point.plati = month.flow.plati;
+    point.flux_numerar = month.flow.incasari - month.flow.plati;
+    point.tva_colectata = Net(
+        month.tb, [](const std::string& c) { return c.starts_with("4427"); }, true);
+    point.tva_deductibila = Net(
+        month.tb, [](const std::string& c) { return c.starts_with("4426"); }, false);
+    point.cifra_afaceri = SintezaPnl::CifraAfaceri(pnl);
+    point.profit_contabil = SintezaPnl::ProfitContabil(pnl, month.variation.anual);
+    point.cifra_afaceri_luna = SintezaPnl::CifraAfaceriLuna(pnl);
+    point.profit_contabil_luna = SintezaPnl::ProfitContabilLuna(pnl, month.variation.perioada);
+    point.incasari_din_credite = month.flow.incasari_din_credite;
+    point.unposted = month.variation.perioada == 0 &&
+                     !HasProfitAndLossTurnover(SintezaPnl::LessTakeOver(month.tb, legs.TakeOverOver(m, m)));
+    return point;
+}
+
+//! The period's reads and its profit-and-loss basis.
+struct PeriodBasis {
+    std::vector<BalantaRow> rows;
+    std::vector<BalantaRow> pnl;
+    InvoicedSalesTotals sales;
+    repositories::VariatieStocuri variation;
+    repositories::FluxTrezorerie flow;
+};
+
+struct MonthSeries {
     std::vector<MonthPoint> points;
-    std::optional<std::vector<BalantaRow>> period_rows;
-    std::optional<std::vector<BalantaRow>> pnl_rows;
-    std::optional<InvoicedSalesTotals> period_sales;
-    std::optional<repositories::VariatieStocuri> period_variation;
-    std::optional<repositories::FluxTrezorerie> period_flow;
-    for (year_month_day m = first_month; m <= last_month; m = AddMonths(m, 1)) {
-        const year_month_day m_end = EndOfMonth(m);
-        std::vector<BalantaRow> tb = reads.TrialBalance(m, m_end, stop);
-        const InvoicedSalesTotals sales = InvoicedSales(reads, m, m_end, stop);
-        const repositories::FluxTrezorerie flow = reads.Treasury(m, m_end, stop);
-        const repositories::VariatieStocuri variation = reads.StockVariation(m, m_end, stop);
-        const SintezaPnl::StornoMap legs = take_over_over(m, m);
-        std::vector<BalantaRow> pnl =
-            SintezaPnl::LessTakeOver(SintezaPnl::Netted(tb, storno_over(m, m), storno_over(JanuaryFirst(m), m)), legs);
+    std::optional<PeriodBasis> period;  //!< when the period is the window's last month, whose reads serve it
+};
 
-        MonthPoint& point = points.emplace_back();
-        point.year = static_cast<int>(m.year());
-        point.month = static_cast<int>(static_cast<unsigned>(m.month()));
-        point.label = std::string(ShortMonthNames()[static_cast<std::size_t>(point.month - 1)]) + " " +
-                      common::RoCulture::Format(m, "yy");
-        point.vanzari = sales.net;
-        point.incasari = flow.incasari;
-        point.plati = flow.plati;
-        point.flux_numerar = flow.incasari - flow.plati;
-        point.tva_colectata = Net(
-            tb, [](const std::string& c) { return c.starts_with("4427"); }, true);
-        point.tva_deductibila = Net(
-            tb, [](const std::string& c) { return c.starts_with("4426"); }, false);
-        point.cifra_afaceri = SintezaPnl::CifraAfaceri(pnl);
-        point.profit_contabil = SintezaPnl::ProfitContabil(pnl, variation.anual);
-        point.cifra_afaceri_luna = SintezaPnl::CifraAfaceriLuna(pnl);
-        point.profit_contabil_luna = SintezaPnl::ProfitContabilLuna(pnl, variation.perioada);
-        point.incasari_din_credite = flow.incasari_din_credite;
-        point.unposted = variation.perioada == 0 && !HasProfitAndLossTurnover(SintezaPnl::LessTakeOver(tb, legs));
-
-        if (exact_month && m == last_month) {  // the period is this month: its reads serve it
-            period_rows = std::move(tb);
-            pnl_rows = std::move(pnl);
-            period_sales = sales;
-            period_variation = variation;
-            period_flow = flow;
+MonthSeries ReadMonths(SintezaReads& reads, const Spans& spans, const Legs& legs, std::stop_token stop) {
+    MonthSeries series;
+    for (year_month_day m = spans.first_month; m <= spans.last_month; m = AddMonths(m, 1)) {
+        MonthReads month = ReadMonth(reads, m, stop);
+        std::vector<BalantaRow> pnl = legs.Pnl(month.tb, m, m);
+        series.points.push_back(MonthPointOf(m, month, pnl, legs));
+        if (spans.exact_month && m == spans.last_month) {
+            series.period = PeriodBasis{std::move(month.tb), std::move(pnl), month.sales, month.variation, month.flow};
         }
     }
+    return series;
+}
 
-    // 4. The period's own reads, where the month loop did not make them.
-    if (!period_rows) period_rows = reads.TrialBalance(from, to, stop);
-    if (!period_sales) period_sales = InvoicedSales(reads, from, to, stop);
-    if (!period_variation) period_variation = reads.StockVariation(from, to, stop);
-    if (!period_flow) period_flow = reads.Treasury(from, to, stop);
+//! The basis of a span that cuts through a month, from its own reversals and legs.
+std::vector<BalantaRow> CutSpanPnl(SintezaReads& reads, const std::vector<BalantaRow>& rows, year_month_day from,
+                                   year_month_day to, std::stop_token stop) {
+    const auto in_span = reads.Storno(from, to, stop);
+    const auto in_year = reads.Storno(JanuaryFirst(from), to, stop);
+    const auto legs = reads.TakeOver(from, to, stop);
+    return SintezaPnl::LessTakeOver(
+        SintezaPnl::Netted(rows, SintezaBuilder::StornoByAccount(in_span), SintezaBuilder::StornoByAccount(in_year)),
+        SintezaBuilder::StornoByAccount(SintezaBuilder::TakeOverOutside(legs, from, to)));
+}
 
-    // 5. The period's profit-and-loss basis.
-    if (!pnl_rows) {
-        if (whole_months) {
-            pnl_rows = SintezaPnl::LessTakeOver(SintezaPnl::Netted(*period_rows, storno_over(from, last_month),
-                                                                   storno_over(JanuaryFirst(from), last_month)),
-                                                take_over_over(from, last_month));
-        } else {  // a span that cuts through a month reads its own reversals and legs
-            const auto in_span = reads.Storno(from, to, stop);
-            const auto in_year = reads.Storno(JanuaryFirst(from), to, stop);
-            const auto legs = reads.TakeOver(from, to, stop);
-            pnl_rows = SintezaPnl::LessTakeOver(
-                SintezaPnl::Netted(*period_rows, StornoByAccount(in_span), StornoByAccount(in_year)),
-                StornoByAccount(TakeOverOutside(legs, from, to)));
-        }
-    }
+//! The period's own reads, where the month loop did not make them.
+PeriodBasis ReadPeriod(SintezaReads& reads, year_month_day from, year_month_day to, const Spans& spans,
+                       const Legs& legs, std::stop_token stop) {
+    PeriodBasis period;
+    period.rows = reads.TrialBalance(from, to, stop);
+    period.sales = SintezaBuilder::InvoicedSales(reads, from, to, stop);
+    period.variation = reads.StockVariation(from, to, stop);
+    period.flow = reads.Treasury(from, to, stop);
+    period.pnl = spans.whole_months ? legs.Pnl(period.rows, from, spans.last_month)
+                                    : CutSpanPnl(reads, period.rows, from, to, stop);
+    return period;
+}
 
-    // 6. The treasury figures of the period.
-    const Decimal receipts = period_flow->incasari;
-    const Decimal payments = period_flow->plati;
+//! What was invoiced in the year before its turnover was taken over.
+std::optional<Decimal> SalesBeforeTakeOver(SintezaReads& reads, const repositories::FluxTrezorerie& flow,
+                                           std::stop_token stop) {
+    if (!flow.preluare_rulaje_pana) return std::nullopt;
+    const year_month_day d = *flow.preluare_rulaje_pana;
+    return SintezaBuilder::InvoicedSales(reads, JanuaryFirst(d), d, stop).net;
+}
 
-    // 7. What was invoiced before the turnover was taken over.
-    std::optional<Decimal> sales_before_take_over;
-    if (period_flow->preluare_rulaje_pana) {
-        const year_month_day d = *period_flow->preluare_rulaje_pana;
-        sales_before_take_over = InvoicedSales(reads, JanuaryFirst(d), d, stop).net;
-    }
+//! The window's trial balance, for the balances at the period's end (the
+//! period's own when both are the same span).
+std::vector<BalantaRow> ReadWindowRows(SintezaReads& reads, const Spans& spans, year_month_day from, year_month_day to,
+                                       const PeriodBasis& period, std::stop_token stop) {
+    return spans.first_month == from ? period.rows : reads.TrialBalance(spans.first_month, to, stop);
+}
 
-    // 8. Cash and bank turnover of the period, for the balances at its start.
-    const std::span<const BalantaRow> period(*period_rows);
-    const auto is_cash = [](const std::string& c) { return IsCash(c); };
-    const auto is_till = [](const std::string& c) { return IsTill(c); };
+struct Partners {
+    std::vector<NamedAmount> clients;
+    std::vector<NamedAmount> suppliers;
+};
+
+Partners ReadPartners(SintezaReads& reads, year_month_day from, year_month_day to, std::stop_token stop) {
+    Partners partners;
+    partners.clients =
+        SintezaBuilder::PartnerList(reads.PartnerBalances(from, to, repositories::PartnerSide::Client, stop));
+    partners.suppliers =
+        SintezaBuilder::PartnerList(reads.PartnerBalances(from, to, repositories::PartnerSide::Supplier, stop));
+    return partners;
+}
+
+struct VatStanding {
+    repositories::VatLegs legs;
+    repositories::VatRegistration registration;
+    bool payer = false;
+};
+
+VatStanding ReadVat(SintezaReads& reads, year_month_day from, year_month_day to, std::stop_token stop) {
+    VatStanding vat;
+    vat.legs = reads.VatLegs(from, to, stop);
+    vat.registration = reads.VatRegistrationOn(to, stop);
+    vat.payer = repositories::VatRegistrationRepository::IsVatPayer(vat.registration);
+    return vat;
+}
+
+std::optional<SintezaOpenPeriod::Result> ReadOpenPeriod(SintezaReads& reads, year_month_day from, year_month_day to,
+                                                        std::optional<year_month_day> anchor, std::stop_token stop) {
+    const repositories::RecurringEntries entries = reads.RecurringEntries(anchor.value_or(LocalToday()), 5, stop);
+    return SintezaOpenPeriod::Detect(entries, from, to);
+}
+
+//! The client's fiscal code: the firm's own, else the one in its company record.
+std::optional<std::string> ReadClientCif(SintezaReads& reads, const models::FirmInfo& firm, std::stop_token stop) {
+    if (!common::IsBlank(firm.cif)) return firm.cif;
+    return reads.SocietCif(stop);
+}
+
+void PutIdentity(SintezaModel& model, const models::FirmInfo& firm, const models::AccountingCompanyInfo& office,
+                 std::string client_name, const std::optional<std::string>& client_cif, year_month_day from,
+                 year_month_day to) {
+    const std::string office_name = common::Trim(office.name);
+    model.cabinet_name = office_name.empty() ? "Cabinet contabil" : office_name;
+    model.cabinet_sub = SintezaBuilder::CabinetSubLine(office.cif, office.registry_number, office.phone, office.email);
+    model.client_name = std::move(client_name);
+    model.client_id = SintezaBuilder::ClientIdLine(client_cif, firm.registry_number, firm.CapitalSocialText());
+    model.client_contact = firm.LetterheadContactLine();
+    model.settings_capital = firm.capital_social;
+    model.anchor_year = static_cast<int>(to.year());
+    model.anchor_month = static_cast<int>(static_cast<unsigned>(to.month()));
+    model.anchor_label = SintezaBuilder::PeriodLabel(from, to);
+    model.prior_period_label = SintezaBuilder::PriorPeriodLabel(from, to);
+    model.from = from;
+    model.to = to;
+    model.period_from = from;
+}
+
+Kpi Tile(std::string label, Decimal value, std::optional<Decimal> prior_value, std::string sub) {
+    const std::optional<Decimal> delta = SintezaBuilder::Delta(value, prior_value);
+    return Kpi{std::move(label), value, delta, std::move(sub), prior_value, std::nullopt};
+}
+
+//! Sales, receipts, payments and cash flow against the comparison period's.
+void PutFlowTiles(SintezaModel& model, std::span<const MonthPoint> points, const PeriodBasis& period,
+                  const Spans& spans, bool vat_payer, year_month_day from) {
+    const std::optional<PeriodTotals> prior =
+        SintezaBuilder::PriorPeriodTotals(points, SintezaBuilder::FirstOfMonth(from), spans.span);
+    const auto prior_of = [&](Decimal PeriodTotals::*member) -> std::optional<Decimal> {
+        return prior ? std::optional<Decimal>((*prior).*member) : std::nullopt;
+    };
+    const Decimal receipts = period.flow.incasari;
+    const Decimal payments = period.flow.plati;
+    model.vanzari = Tile("Vânzări", period.sales.net, prior_of(&PeriodTotals::vanzari),
+                         SintezaBuilder::VanzariSub(spans.multi, vat_payer, period.sales.discounts));
+    model.incasari =
+        Tile("Încasări", receipts, prior_of(&PeriodTotals::incasari),
+             SintezaBuilder::IncasariSub(period.flow.incasari_din_credite, period.flow.incasari_prin_decontare));
+    model.plati = Tile("Plăți", payments, prior_of(&PeriodTotals::plati), "casă + bancă, fără viramente");
+    model.flux_numerar = Tile("Flux de numerar", SintezaBuilder::PrintedFlux(receipts, payments),
+                              prior_of(&PeriodTotals::flux_numerar), "încasări - plăți");
+}
+
+//! Cash in hand and at the bank at the period's end, against the balances at
+//! its start: the end balances less the period's turnover.
+void PutBalanceTiles(SintezaModel& model, std::span<const BalantaRow> period, std::span<const BalantaRow> window_rows,
+                     year_month_day to) {
+    const auto is_cash = [](const std::string& c) { return SintezaBuilder::IsCash(c); };
+    const auto is_till = [](const std::string& c) { return SintezaBuilder::IsTill(c); };
     const Decimal cash_debit = Sum(period, is_cash, &BalantaRow::debit_turnover);
     const Decimal cash_credit = Sum(period, is_cash, &BalantaRow::credit_turnover);
     const Decimal till_debit = Sum(period, is_till, &BalantaRow::debit_turnover);
     const Decimal till_credit = Sum(period, is_till, &BalantaRow::credit_turnover);
+    const Decimal cash_end = SintezaBuilder::DisponibilCasa(window_rows);
+    const Decimal bank_end = SintezaBuilder::DisponibilBanca(window_rows);
+    const Decimal cash_start = cash_end - till_debit + till_credit;
+    const Decimal bank_start = bank_end - (cash_debit - till_debit) + (cash_credit - till_credit);
+    model.disponibil_casa = Tile("Disponibil casă", cash_end, cash_start, SintezaBuilder::DisponibilCasaSub(to));
+    model.disponibil_banca =
+        Tile("Disponibil bancă", bank_end, bank_start, "sold la " + common::RoCulture::Format(to, "dd.MM"));
+}
 
-    // 9. The comparison period.
-    const std::optional<PeriodTotals> prior = PriorPeriodTotals(points, FirstOfMonth(from), span);
+Decimal Total(std::span<const NamedAmount> lines) {
+    Decimal total;
+    for (const NamedAmount& line : lines) total += line.amount;
+    return total;
+}
 
-    // 10. The balances at the period's end, from the window's trial balance
-    //     (the period's own when both are the same span).
-    const std::vector<BalantaRow> window_rows =
-        first_month == from ? *period_rows : reads.TrialBalance(first_month, to, stop);
-    const std::vector<BalantaRow> associates = AssociateRows(window_rows);
+void PutPartners(SintezaModel& model, const Partners& partners) {
+    auto [top_clients, other_clients] = SintezaBuilder::TopAndRest(partners.clients);
+    auto [top_suppliers, other_suppliers] = SintezaBuilder::TopAndRest(partners.suppliers);
+    model.total_de_incasat = Total(partners.clients);
+    model.alti_clienti_count = static_cast<int>(other_clients.size());
+    model.alti_clienti_sum = Total(other_clients);
+    model.top_clienti = SharedList<NamedAmount>(std::move(top_clients));
+    model.total_de_platit = Total(partners.suppliers);
+    model.alti_furnizori_count = static_cast<int>(other_suppliers.size());
+    model.alti_furnizori_sum = Total(other_suppliers);
+    model.top_furnizori = SharedList<NamedAmount>(std::move(top_suppliers));
+}
+
+void PutVat(SintezaModel& model, const VatStanding& vat, std::span<const BalantaRow> period) {
+    model.tva_colectata = vat.legs.Colectata();
+    model.tva_deductibila = vat.legs.Deductibila();
+    model.tva_luna_net = vat.legs.Luna();
+    model.tva_sold = -SintezaBuilder::FinalNetSum(period, "4423") - SintezaBuilder::FinalNetSum(period, "4424");
+    model.is_vat_payer = vat.payer;
+    model.is_quarterly_vat = vat.registration == repositories::VatRegistration::Trimestrial;
+    model.tva_decont_de_plata = vat.legs.payable;
+    model.tva_decont_de_recuperat = vat.legs.recoverable;
+    model.tva4423_debit = std::max(Decimal(), SintezaBuilder::FinalNetSum(period, "4423"));
+    model.tva4424_debit = std::max(Decimal(), SintezaBuilder::FinalNetSum(period, "4424"));
+}
+
+//! What the associates and, among them, the affiliates (4511) owe the firm or lent it.
+void PutAssociates(SintezaModel& model, std::span<const BalantaRow> window_rows) {
+    const std::vector<BalantaRow> associates = SintezaBuilder::AssociateRows(window_rows);
     std::vector<BalantaRow> affiliates;
     for (const BalantaRow& row : associates) {
         if (common::Trim(row.account_code).starts_with("4511")) affiliates.push_back(row);
     }
+    model.creditare_societate = SintezaBuilder::CreditareSocietate(associates);
+    model.creante_asociati = SintezaBuilder::CreanteAsociati(associates);
+    model.creditare_afiliate = SintezaBuilder::CreditareSocietate(affiliates);
+    model.creante_afiliate = SintezaBuilder::CreanteAsociati(affiliates);
+}
 
-    // 11. Clients and suppliers.
-    const auto clients = PartnerList(reads.PartnerBalances(from, to, repositories::PartnerSide::Client, stop));
-    const auto suppliers = PartnerList(reads.PartnerBalances(from, to, repositories::PartnerSide::Supplier, stop));
-    auto [top_clients, other_clients] = TopAndRest(clients);
-    auto [top_suppliers, other_suppliers] = TopAndRest(suppliers);
-    const auto sum = [](std::span<const NamedAmount> lines) {
-        Decimal total;
-        for (const NamedAmount& line : lines) total += line.amount;
-        return total;
-    };
+//! The year-to-date figures, the top expenses and the period's rows and take-over figures.
+void PutPeriodBasis(SintezaModel& model, PeriodBasis period, std::optional<Decimal> sales_before_take_over) {
+    model.top_cheltuieli = SharedList<NamedAmount>(SintezaBuilder::TopCheltuieli(period.pnl, 6));
+    model.cifra_afaceri_cumulat = SintezaPnl::CifraAfaceri(period.pnl);
+    model.profit_contabil_cumulat = SintezaPnl::ProfitContabil(period.pnl, period.variation.anual);
+    model.cifra_afaceri_tva_cumulat = SintezaPnl::CifraAfaceriTva(period.pnl);
+    model.incasari_din_credite = period.flow.incasari_din_credite;
+    model.decontare_delta = period.flow.decontare_delta;
+    model.preluare_disponibil = period.flow.preluare_disponibil;
+    model.preluare_decontare = period.flow.preluare_decontare;
+    model.preluare_rulaje_pana = period.flow.preluare_rulaje_pana;
+    model.vanzari_pana_la_preluare = sales_before_take_over;
+    model.period_rows = SharedList<BalantaRow>(std::move(period.rows));
+    model.pnl_rows = SharedList<BalantaRow>(std::move(period.pnl));
+}
 
-    // 12. Where the money went.
-    std::vector<NamedAmount> top_expenses = TopCheltuieli(*pnl_rows, 6);
+}  // namespace
 
-    // 13. VAT.
-    const repositories::VatLegs vat = reads.VatLegs(from, to, stop);
-    const repositories::VatRegistration registration = reads.VatRegistrationOn(to, stop);
-    const bool vat_payer = repositories::VatRegistrationRepository::IsVatPayer(registration);
-
-    // 14, 15, 16. Regime, last posting, open period.
+SintezaModel SintezaBuilder::Build(SintezaReads& reads, const models::FirmInfo& firm,
+                                   const models::AccountingCompanyInfo& office, std::string client_name,
+                                   year_month_day from, year_month_day to, int months, std::stop_token stop,
+                                   std::optional<year_month_day> anchor) {
+    const Spans spans = SpansOf(from, to, months);
+    const Legs legs = ReadLegs(reads, JanuaryFirst(std::min(spans.first_month, from)), EndOfMonth(to), stop);
+    MonthSeries series = ReadMonths(reads, spans, legs, stop);
+    PeriodBasis period = series.period ? std::move(*series.period) : ReadPeriod(reads, from, to, spans, legs, stop);
+    const std::optional<Decimal> sales_before_take_over = SalesBeforeTakeOver(reads, period.flow, stop);
+    const std::vector<BalantaRow> window_rows = ReadWindowRows(reads, spans, from, to, period, stop);
+    const Partners partners = ReadPartners(reads, from, to, stop);
+    const VatStanding vat = ReadVat(reads, from, to, stop);
     const repositories::TaxRegime regime = reads.Regime(stop);
     const std::optional<year_month_day> last_posting = reads.LastPosting(from, to, stop);
-    const repositories::RecurringEntries entries = reads.RecurringEntries(anchor.value_or(LocalToday()), 5, stop);
-    const std::optional<SintezaOpenPeriod::Result> finding = SintezaOpenPeriod::Detect(entries, from, to);
-
-    // 17. Identity.
-    std::optional<std::string> client_cif;
-    if (!common::IsBlank(firm.cif)) {
-        client_cif = firm.cif;
-    } else {
-        client_cif = reads.SocietCif(stop);
-    }
-    const std::string office_name = common::Trim(office.name);
-
-    // 19. The tiles.
-    const auto prior_of = [&](Decimal PeriodTotals::*member) -> std::optional<Decimal> {
-        return prior ? std::optional<Decimal>((*prior).*member) : std::nullopt;
-    };
-    const auto tile = [](std::string label, Decimal value, std::optional<Decimal> prior_value, std::string sub) {
-        return Kpi{std::move(label), value, Delta(value, prior_value), std::move(sub), prior_value, std::nullopt};
-    };
-    const Decimal cash_end = DisponibilCasa(window_rows);
-    const Decimal bank_end = DisponibilBanca(window_rows);
-    const Decimal cash_start = cash_end - till_debit + till_credit;
-    const Decimal bank_start = bank_end - (cash_debit - till_debit) + (cash_credit - till_credit);
+    const std::optional<SintezaOpenPeriod::Result> finding = ReadOpenPeriod(reads, from, to, anchor, stop);
+    const std::optional<std::string> client_cif = ReadClientCif(reads, firm, stop);
 
     SintezaModel model;
-    model.cabinet_name = office_name.empty() ? "Cabinet contabil" : office_name;
-    model.cabinet_sub = CabinetSubLine(office.cif, office.registry_number, office.phone, office.email);
-    model.client_name = std::move(client_name);
-    model.client_id = ClientIdLine(client_cif, firm.registry_number, firm.CapitalSocialText());
-    model.client_contact = firm.LetterheadContactLine();
-    model.anchor_year = static_cast<int>(to.year());
-    model.anchor_month = static_cast<int>(static_cast<unsigned>(to.month()));
-    model.anchor_label = PeriodLabel(from, to);
-    model.from = from;
-    model.to = to;
-    model.months = SharedList<MonthPoint>(std::move(points));
-    model.vanzari = tile("Vânzări", period_sales->net, prior_of(&PeriodTotals::vanzari),
-                         VanzariSub(multi, vat_payer, period_sales->discounts));
-    model.incasari = tile("Încasări", receipts, prior_of(&PeriodTotals::incasari),
-                          IncasariSub(period_flow->incasari_din_credite, period_flow->incasari_prin_decontare));
-    model.plati = tile("Plăți", payments, prior_of(&PeriodTotals::plati), "casă + bancă, fără viramente");
-    model.flux_numerar = tile("Flux de numerar", PrintedFlux(receipts, payments), prior_of(&PeriodTotals::flux_numerar),
-                              "încasări - plăți");
-    model.disponibil_casa = tile("Disponibil casă", cash_end, cash_start, DisponibilCasaSub(to));
-    model.disponibil_banca =
-        tile("Disponibil bancă", bank_end, bank_start, "sold la " + common::RoCulture::Format(to, "dd.MM"));
-    model.total_de_incasat = sum(clients);
-    model.alti_clienti_count = static_cast<int>(other_clients.size());
-    model.alti_clienti_sum = sum(other_clients);
-    model.top_clienti = SharedList<NamedAmount>(std::move(top_clients));
-    model.total_de_platit = sum(suppliers);
-    model.alti_furnizori_count = static_cast<int>(other_suppliers.size());
-    model.alti_furnizori_sum = sum(other_suppliers);
-    model.top_furnizori = SharedList<NamedAmount>(std::move(top_suppliers));
-    model.top_cheltuieli = SharedList<NamedAmount>(std::move(top_expenses));
-    model.tva_colectata = vat.Colectata();
-    model.tva_deductibila = vat.Deductibila();
-    model.tva_luna_net = vat.Luna();
-    model.tva_sold = -FinalNetSum(period, "4423") - FinalNetSum(period, "4424");
-    model.is_vat_payer = vat_payer;
-    model.is_quarterly_vat = registration == repositories::VatRegistration::Trimestrial;
-    // 20. Year to date.
-    model.cifra_afaceri_cumulat = SintezaPnl::CifraAfaceri(*pnl_rows);
-    model.profit_contabil_cumulat = SintezaPnl::ProfitContabil(*pnl_rows, period_variation->anual);
-    model.covers_multiple_months = multi;
-    model.prior_period_label = PriorPeriodLabel(from, to);
-    model.tva_decont_de_plata = vat.payable;
-    model.tva_decont_de_recuperat = vat.recoverable;
-    model.creditare_societate = CreditareSocietate(associates);
-    model.creante_asociati = CreanteAsociati(associates);
-    model.cifra_afaceri_tva_cumulat = SintezaPnl::CifraAfaceriTva(*pnl_rows);
+    PutIdentity(model, firm, office, std::move(client_name), client_cif, from, to);
+    model.covers_multiple_months = spans.multi;
     model.regime = regime;
-    model.period_rows = SharedList<BalantaRow>(std::move(*period_rows));
-    model.period_from = from;
-    model.pnl_rows = SharedList<BalantaRow>(std::move(*pnl_rows));
-    model.incasari_din_credite = period_flow->incasari_din_credite;
-    model.decontare_delta = period_flow->decontare_delta;
-    model.preluare_disponibil = period_flow->preluare_disponibil;
-    model.preluare_decontare = period_flow->preluare_decontare;
-    model.preluare_rulaje_pana = period_flow->preluare_rulaje_pana;
     model.last_posting = last_posting;
-    model.settings_capital = firm.capital_social;
-    model.tva4423_debit = std::max(Decimal(), FinalNetSum(model.period_rows.Items(), "4423"));
-    model.tva4424_debit = std::max(Decimal(), FinalNetSum(model.period_rows.Items(), "4424"));
-    model.creditare_afiliate = CreditareSocietate(affiliates);
-    model.creante_afiliate = CreanteAsociati(affiliates);
-    model.vanzari_pana_la_preluare = sales_before_take_over;
-
-    // 22. What the open period leaves out.
+    PutFlowTiles(model, series.points, period, spans, vat.payer, from);
+    PutBalanceTiles(model, period.rows, window_rows, to);
+    model.months = SharedList<MonthPoint>(std::move(series.points));
+    PutPartners(model, partners);
+    PutVat(model, vat, period.rows);
+    PutAssociates(model, window_rows);
+    PutPeriodBasis(model, std::move(period), sales_before_take_over);
     return WithOpenPeriod(model, finding);
 }
 

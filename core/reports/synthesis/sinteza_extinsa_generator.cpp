@@ -44,6 +44,129 @@ SintezaRatios::Column ColumnOf(year_month_day from, year_month_day to, std::span
     return column;
 }
 
+//! The prior year's result, for the balance sheet's prior column: from the
+//! months already read unless the prior year starts before them.
+std::optional<Decimal> PriorYearResult(const SintezaBalanceSheet::Result& sheet, const SintezaModel& model,
+                                       const repo::MonthlyPnl& months, year_month_day first_month,
+                                       SintezaExtinsaReads& reads, std::stop_token stop) {
+    if (!sheet.prior) return std::nullopt;
+    const int prior_year = static_cast<int>(model.period_from->year()) - 1;
+    if (FirstOfYear(prior_year) < first_month) {
+        return SintezaBalanceSheet::PriorYearResult(
+            reads.Monthly(FirstOfYear(prior_year), LastOfYear(prior_year), stop), prior_year);
+    }
+    return SintezaBalanceSheet::PriorYearResult(months, prior_year);
+}
+
+//! The balance sheet with each column's result for the year and what the ledger holds on 121.
+SintezaBalanceSheet::Result Completed(SintezaBalanceSheet::Result sheet, const SintezaModel& model,
+                                      const std::optional<Decimal>& prior_result, const repo::ResultOn121& current_121,
+                                      const std::optional<repo::ResultOn121>& prior_121) {
+    sheet.current.rezultat_exercitiu = model.profit_contabil_cumulat;
+    sheet.current.ledger121 = current_121.at_date;
+    sheet.current.prior_year_on121 = current_121.prior_year;
+    if (sheet.prior) {
+        sheet.prior->rezultat_exercitiu = prior_result;
+        sheet.prior->ledger121 = prior_121->at_date;
+        sheet.prior->prior_year_on121 = prior_121->prior_year;
+    }
+    sheet.prior_year_unbooked = sheet.prior.has_value() && !prior_result.has_value();
+    return sheet;
+}
+
+//! The ratios without what the open months and a short posting date leave out.
+SintezaRatios::Result WithOpenPeriod(SintezaRatios::Result ratios, const SintezaModel& model) {
+    if (!model.PeriodOpen()) return ratios;
+    std::vector<year_month_day> open_months;
+    if (model.open) {
+        for (const SintezaOpenPeriod::OpenMonth& open : model.open->months) open_months.push_back(open.month);
+    }
+    const std::optional<year_month_day> last_posting =
+        model.DateShort() ? model.last_posting : std::optional<year_month_day>();
+    return SintezaRatios::WithOpenPeriod(ratios, last_posting, open_months);
+}
+
+struct BalanceSheetBlock {
+    std::optional<SintezaBalanceSheet::Result> balance_sheet;
+    std::optional<SintezaRatios::Result> ratios;
+};
+
+//! The balance sheet and the ratios, where the period has a trial balance.
+BalanceSheetBlock ReadBalanceSheetBlock(const SintezaModel& model, const ReportRequest& request,
+                                        const repo::MonthlyPnl& months, year_month_day first_month,
+                                        SintezaExtinsaReads& reads, std::stop_token stop) {
+    const year_month_day to = request.to;
+    const std::span<const repo::BalantaRow> rows = model.period_rows.Items();
+    if (rows.empty() || !model.period_from) return {};
+    const repo::BalanceSheetFormulaRepository::Data formulas = reads.Formulas(stop);
+    const SintezaBalanceSheet::Formulas set = SintezaBalanceSheet::Select(formulas.fb, to);
+    const SintezaBalanceSheet::Result sheet =
+        SintezaBalanceSheet::Compute(rows, *model.period_from, to, set, formulas.chart);
+    const std::optional<Decimal> prior_result = PriorYearResult(sheet, model, months, first_month, reads, stop);
+    const repo::ResultOn121 current_121 = reads.Result121(sheet.current.at, stop);
+    std::optional<repo::ResultOn121> prior_121;
+    if (sheet.prior) prior_121 = reads.Result121(sheet.prior->at, stop);
+
+    BalanceSheetBlock block;
+    block.balance_sheet = Completed(sheet, model, prior_result, current_121, prior_121);
+    block.ratios = WithOpenPeriod(
+        SintezaExtinsaGenerator::Ratios(request, rows, *model.period_from, sheet, formulas, months, reads, stop),
+        model);
+    return block;
+}
+
+struct PaymentTerms {
+    std::optional<ReceivablesAging::Dso> collection;
+    std::optional<ReceivablesAging::Dso> payment;
+};
+
+//! The clients' collection term and the payment term to suppliers, over the aging window.
+PaymentTerms ReadPaymentTerms(const SintezaModel& model, const repo::MonthlyPnl& months, year_month_day to,
+                              SintezaExtinsaReads& reads, std::stop_token stop) {
+    const std::span<const repo::BalantaRow> rows = model.period_rows.Items();
+    if (rows.empty()) return {};
+    const auto [window_start, window_months] = ReceivablesAging::Window(to, months.first_posting);
+    const year_month_day before{std::chrono::sys_days{window_start} - std::chrono::days{1}};
+    const std::vector<repo::BalantaRow> opening = reads.TrialBalance(before.year() / before.month() / 1, before, stop);
+    PaymentTerms terms;
+    terms.collection = ReceivablesAging::Collection(to, months, opening, rows);
+    const Decimal purchases = reads.Purchases(window_start, to, stop);
+    terms.payment = ReceivablesAging::Payment(to, months, opening, rows, purchases);
+    return terms;
+}
+
+//! The dividends against the net result of the year's months so far.
+SintezaDividends::Result DividendsOf(std::span<const repo::DividendsRepository::Leg> legs, year_month_day to,
+                                     const SintezaPerformance::Result& performance, const repo::MonthlyPnl& months) {
+    Decimal net_result_ytd;
+    for (const SintezaPerformance::Month& month : performance.months) {
+        if (month.year == static_cast<int>(to.year())) net_result_ytd += month.RezultatNet();
+    }
+    SintezaDividends::Result dividends = SintezaDividends::Compute(legs, to, net_result_ytd);
+    dividends.data_start = SintezaDividends::DataStartOf(months);
+    return dividends;
+}
+
+//! The state obligations at the period's end, or at the last posting when the books stop short of it.
+SintezaTaxes::Result ReadTaxes(const SintezaModel& model, year_month_day to, SintezaExtinsaReads& reads,
+                               std::stop_token stop) {
+    const repo::StateObligationsRepository::Data obligations = reads.StateObligations(to, stop);
+    const year_month_day as_of = model.DateShort() ? *model.last_posting : to;
+    SintezaTaxes::Result taxes = SintezaTaxes::Compute(obligations, as_of);
+    taxes.date_short = model.DateShort();
+    return taxes;
+}
+
+//! The state obligations on the day before the bank statements stop, when they do.
+std::optional<SintezaTaxes::Result> ReadTaxesBeforeBankGap(const SintezaOpenPeriod::Result& open,
+                                                           SintezaExtinsaReads& reads, std::stop_token stop) {
+    static constexpr std::array<RecurringFamily, 1> kBank = {RecurringFamily::Bank};
+    const std::optional<year_month_day> gap = open.RunStart(kBank);
+    if (!gap) return std::nullopt;
+    const year_month_day day_before{std::chrono::sys_days{*gap} - std::chrono::days{1}};
+    return SintezaTaxes::Compute(reads.StateObligations(day_before, stop), day_before);
+}
+
 }  // namespace
 
 SintezaExtinsaGenerator::SintezaExtinsaGenerator(
@@ -107,107 +230,33 @@ ReportResult SintezaExtinsaGenerator::Generate(const ReportRequest& request, con
 SintezaModel SintezaExtinsaGenerator::Extend(const SintezaModel& model, const ReportRequest& request,
                                              SintezaExtinsaReads& reads, std::stop_token stop) {
     const year_month_day to = request.to;
+    const year_month_day period_start = model.period_from.value_or(request.from);
     const year_month_day first_month = SintezaPerformance::FirstMonthToRead(to);
     const repo::MonthlyPnl months = reads.Monthly(first_month, to, stop);
-    SintezaPerformance::Result performance = SintezaPerformance::Compute(months, to);
-    Decimal net_result_ytd;
-    for (const SintezaPerformance::Month& month : performance.months) {
-        if (month.year == static_cast<int>(to.year())) net_result_ytd += month.RezultatNet();
-    }
     const std::vector<repo::DividendsRepository::Leg> legs = reads.DividendLegs(to, stop);
-    const year_month_day period_start = model.period_from.value_or(request.from);
-    const std::span<const repo::BalantaRow> rows = model.period_rows.Items();
-
-    std::optional<SintezaBalanceSheet::Result> balance_sheet;
-    std::optional<SintezaRatios::Result> ratios;
-    if (!rows.empty() && model.period_from) {
-        const repo::BalanceSheetFormulaRepository::Data formulas = reads.Formulas(stop);
-        const SintezaBalanceSheet::Formulas set = SintezaBalanceSheet::Select(formulas.fb, to);
-        const SintezaBalanceSheet::Result sheet =
-            SintezaBalanceSheet::Compute(rows, *model.period_from, to, set, formulas.chart);
-        const int prior_year = static_cast<int>(model.period_from->year()) - 1;
-        std::optional<Decimal> prior_result;
-        if (sheet.prior) {
-            // The months already read cover the prior year unless it starts before them.
-            if (FirstOfYear(prior_year) < first_month) {
-                prior_result = SintezaBalanceSheet::PriorYearResult(
-                    reads.Monthly(FirstOfYear(prior_year), LastOfYear(prior_year), stop), prior_year);
-            } else {
-                prior_result = SintezaBalanceSheet::PriorYearResult(months, prior_year);
-            }
-        }
-        const repo::ResultOn121 current_121 = reads.Result121(sheet.current.at, stop);
-        std::optional<repo::ResultOn121> prior_121;
-        if (sheet.prior) prior_121 = reads.Result121(sheet.prior->at, stop);
-
-        SintezaBalanceSheet::Result completed = sheet;
-        completed.current.rezultat_exercitiu = model.profit_contabil_cumulat;
-        completed.current.ledger121 = current_121.at_date;
-        completed.current.prior_year_on121 = current_121.prior_year;
-        if (completed.prior) {
-            completed.prior->rezultat_exercitiu = prior_result;
-            completed.prior->ledger121 = prior_121->at_date;
-            completed.prior->prior_year_on121 = prior_121->prior_year;
-        }
-        completed.prior_year_unbooked = completed.prior.has_value() && !prior_result.has_value();
-        balance_sheet = std::move(completed);
-
-        ratios = Ratios(request, rows, *model.period_from, sheet, formulas, months, reads, stop);
-        if (model.PeriodOpen()) {
-            std::vector<year_month_day> open_months;
-            if (model.open) {
-                for (const SintezaOpenPeriod::OpenMonth& open : model.open->months) open_months.push_back(open.month);
-            }
-            const std::optional<year_month_day> last_posting =
-                model.DateShort() ? model.last_posting : std::optional<year_month_day>();
-            ratios = SintezaRatios::WithOpenPeriod(*ratios, last_posting, open_months);
-        }
-    }
-
-    std::optional<ReceivablesAging::Dso> collection;
-    std::optional<ReceivablesAging::Dso> payment;
-    if (!rows.empty()) {
-        const auto [window_start, window_months] = ReceivablesAging::Window(to, months.first_posting);
-        const year_month_day before{std::chrono::sys_days{window_start} - std::chrono::days{1}};
-        const std::vector<repo::BalantaRow> opening =
-            reads.TrialBalance(before.year() / before.month() / 1, before, stop);
-        collection = ReceivablesAging::Collection(to, months, opening, rows);
-        const Decimal purchases = reads.Purchases(window_start, to, stop);
-        payment = ReceivablesAging::Payment(to, months, opening, rows, purchases);
-    }
+    BalanceSheetBlock block = ReadBalanceSheetBlock(model, request, months, first_month, reads, stop);
+    const PaymentTerms terms = ReadPaymentTerms(model, months, to, reads, stop);
 
     SintezaModel extended = model;
     extended.open_items = SharedList<repo::OpenItemRow>(reads.OpenItems(to, stop));
+    extended.payables = SharedList<repo::OpenItemRow>(reads.Payables(to, stop));
     extended.preluare_facturi_clienti = SharedSet<std::int32_t>(months.taken_over_sales_invoices);
     extended.preluare_facturi_furnizori = SharedSet<std::int32_t>(months.taken_over_purchase_invoices);
-    extended.collection = collection;
-    extended.payment = payment;
-    extended.performance = std::move(performance);
+    extended.collection = terms.collection;
+    extended.payment = terms.payment;
+    extended.performance = SintezaPerformance::Compute(months, to);
+    extended.dividends = DividendsOf(legs, to, *extended.performance, months);
     // The comparison sets the period against the same months of the year
     // before, which a period of more than a year would overlap: the page
     // says so instead.
     if (SintezaComparison::Covers(period_start, to))
         extended.comparison = SintezaComparison::Compute(months, period_start, to);
-    extended.payables = SharedList<repo::OpenItemRow>(reads.Payables(to, stop));
-    extended.balance_sheet = std::move(balance_sheet);
-    SintezaDividends::Result dividends = SintezaDividends::Compute(legs, to, net_result_ytd);
-    dividends.data_start = SintezaDividends::DataStartOf(months);
-    extended.dividends = std::move(dividends);
-    if (reads.HasStateObligations()) {
-        const repo::StateObligationsRepository::Data obligations = reads.StateObligations(to, stop);
-        const year_month_day as_of = model.DateShort() ? *model.last_posting : to;
-        SintezaTaxes::Result taxes = SintezaTaxes::Compute(obligations, as_of);
-        taxes.date_short = model.DateShort();
-        extended.taxes = std::move(taxes);
-    }
-    extended.ratios = std::move(ratios);
+    extended.balance_sheet = std::move(block.balance_sheet);
+    extended.ratios = std::move(block.ratios);
+    if (reads.HasStateObligations()) extended.taxes = ReadTaxes(model, to, reads, stop);
     if (reads.HasStateObligations() && model.open && model.open->bank_missing) {
-        static constexpr std::array<RecurringFamily, 1> kBank = {RecurringFamily::Bank};
-        if (const std::optional<year_month_day> gap = model.open->RunStart(kBank)) {
-            const year_month_day day_before{std::chrono::sys_days{*gap} - std::chrono::days{1}};
-            extended.taxes_before_bank_gap =
-                SintezaTaxes::Compute(reads.StateObligations(day_before, stop), day_before);
-        }
+        if (auto before_gap = ReadTaxesBeforeBankGap(*model.open, reads, stop))
+            extended.taxes_before_bank_gap = std::move(before_gap);
     }
     return extended;
 }

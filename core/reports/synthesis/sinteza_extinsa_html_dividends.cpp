@@ -2,6 +2,8 @@
 // in advance, taxed and paid this year against the same span of last year,
 // with the warnings the company law asks for.
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "core/common/decimal.h"
@@ -32,6 +34,127 @@ std::string Row(std::string_view row_class, std::string_view label, const Decima
 }
 
 int YearOf(year_month_day date) { return static_cast<int>(date.year()); }
+
+using Figures = SintezaDividends::Figures;
+
+//! One line of the dividends table; `optional` lines print only when either year's amount does.
+struct DividendsLine {
+    std::string_view row_class;
+    std::string_view label;
+    Decimal Figures::*amount;
+    bool optional;
+};
+
+constexpr std::array<DividendsLine, 6> kDividendsLines{{
+    {"", "Dividende declarate din profitul anilor precedenți", &Figures::declarate, false},
+    {"sub", "din care regularizate cu dividendele interimare (cont 463)", &Figures::din_care_regularizate, true},
+    {"", "Dividende interimare repartizate în cursul anului", &Figures::interimare, false},
+    {"", "Impozit pe dividende înregistrat", &Figures::impozit, false},
+    {"", "Dividende plătite", &Figures::platite, false},
+    {"", "Dividende lăsate la dispoziția societății (cont 455)", &Figures::lasate_la_dispozitie, true},
+}};
+
+constexpr std::string_view kRegularisedUncovered =
+    "Regularizarea a fost înregistrată în acest an, iar această sumă a rămas neacoperită; potrivit Legii 31/1990, "
+    "art. 67 alin. (2²), se restituie în 60 de zile de la aprobarea situațiilor financiare anuale.";
+constexpr std::string_view kNetAssetAlert =
+    "<div class=\"alert\"><p>Activul net este sub jumătate din capitalul social subscris (vezi „Capitaluri proprii "
+    "(activ net)”). Legea 31/1990 permite dividende din profitul anului curent numai după reîntregirea activului "
+    "net, dacă situația rezultă din situațiile financiare anuale aprobate (art. 69¹ alin. (2)), și nu permite "
+    "dividende interimare dacă rezultă din situațiile financiare interimare aprobate (art. 69¹ alin. "
+    "(3)).</p></div>\r\n";
+constexpr std::string_view kDividendsNote =
+    "<p>Dividendele declarate sunt sumele înregistrate în contul 457 din rezultatul reportat (117) sau din "
+    "repartizarea profitului (129), sau direct în contul 463, la regularizarea dividendelor interimare. Dividendele "
+    "interimare sunt cele repartizate în cursul anului, în contul 463 (OMFP 1802/2014 pct. 423¹). Dividendele "
+    "plătite sunt plățile din conturile de dividende (457, 456) prin bancă, casă, avansuri de trezorerie (542) sau "
+    "compensare (461).</p><p>Impozitul este cel înregistrat în contabilitate la repartizarea dividendelor. Legea îl "
+    "reține la plata dividendelor, iar pentru dividendele distribuite și neplătite până la sfârșitul anului în care "
+    "s-a aprobat distribuirea îl face datorat până la 25 ianuarie a anului următor (Codul fiscal, art. 97 alin. (7)). "
+    "De aceea poate să difere de impozitul declarat în D100 pentru aceeași perioadă.</p>";
+constexpr std::string_view kLeftAtDisposalNote =
+    "<p>Dividendele lăsate la dispoziția societății (cont 455) nu sunt incluse la cele plătite: ele rămân datorate "
+    "asociaților.</p>";
+
+bool LeftAtDisposal(const SintezaDividends::Result& d) {
+    return SintezaDividends::Printed(d.current.lasate_la_dispozitie) ||
+           SintezaDividends::Printed(d.prior.lasate_la_dispozitie);
+}
+
+//! The period's trial balance as the closing checks read it; none without one.
+std::optional<ClosingCheckContext> ClosingContextOf(const SintezaModel& model) {
+    if (model.period_rows.empty() || !model.period_from) return std::nullopt;
+    std::optional<ClosingCheckContext> context;
+    context.emplace();
+    context->from = *model.period_from;
+    context->to = model.to;
+    context->balanta.assign(model.period_rows.begin(), model.period_rows.end());
+    return context;
+}
+
+//! The card's heading, with the spans compared, and the table's head.
+std::string DividendsHead(const SintezaDividends::Result& d, std::string_view current_label,
+                          std::string_view prior_label) {
+    using H = SintezaExtinsaHtml;
+    const bool current_later = H::StartsLater(d.from, d.to, d.data_start);
+    const bool prior_later = H::StartsLater(d.prior_from, d.prior_to, d.data_start);
+    const std::string span_phrase =
+        current_later ? fmt::format("de la {} {}", H::FirstOfMonth(*d.data_start), YearOf(*d.data_start))
+                      : std::string("de la 1 ianuarie");
+    const std::string comparison_phrase =
+        current_later || prior_later ? ", comparativ cu perioada " + std::string(prior_label)
+                                     : fmt::format(", comparativ cu aceeași perioadă din {}", YearOf(d.to) - 1);
+    return "<div class=\"card dv\">\r\n" +
+           fmt::format("<h2>Distribuiri către asociați<span class=\"tot\">{}{}</span></h2>\r\n", span_phrase,
+                       comparison_phrase) +
+           "<table>" + H::FigureColumns(2) +
+           fmt::format("<thead><tr><th>Lei</th><th>{}</th><th>{}</th></tr></thead>\r\n<tbody>\r\n", current_label,
+                       prior_label);
+}
+
+std::string DividendsRows(const SintezaDividends::Result& d) {
+    std::string out;
+    for (const DividendsLine& line : kDividendsLines) {
+        const Decimal& current = d.current.*line.amount;
+        const Decimal& prior = d.prior.*line.amount;
+        if (line.optional && !SintezaDividends::Printed(current) && !SintezaDividends::Printed(prior)) continue;
+        out += Row(line.row_class, line.label, current, prior);
+    }
+    return out + "</tbody></table>\r\n";
+}
+
+//! The interim dividends above the legal limit, and last year's still to regularise.
+std::string InterimAlerts(const SintezaDividends::Result& d, const std::optional<Decimal>& sold_117) {
+    using H = SintezaExtinsaHtml;
+    const int year = YearOf(d.to);
+    std::string out;
+    const Decimal uncovered = d.Neacoperite(sold_117);
+    if (SintezaDividends::Printed(uncovered))
+        out += "<div class=\"alert\"><p><b>" + H::UncoveredLine(uncovered, year) + "</b></p><p>" +
+               H::UncoveredSentence(d.Sold463Current(), d.net_result_ytd, sold_117, year, d.to) + "</p></div>\r\n";
+    if (!SintezaDividends::Printed(d.sold_463_prev)) return out;
+    if (d.RegularisedThisYear())
+        return out + "<div class=\"alert\"><p><b>" + H::PriorInterimLine(d.sold_463_prev, year - 1) + "</b></p><p>" +
+               std::string(kRegularisedUncovered) + "</p></div>\r\n";
+    return out + "<div class=\"info\"><p><b>" + H::PriorInterimLine(d.sold_463_prev, year - 1) + "</b></p><p>" +
+           H::PriorInterimPendingSentence(year - 1) + "</p></div>\r\n";
+}
+
+//! The law's bar on dividends while the net assets are below half the subscribed capital.
+std::string NetAssetAlert(const std::optional<ClosingCheckContext>& context) {
+    if (!context) return {};
+    const NetAssetFigures net_assets = NetAssetRule::Compute(*context);
+    if (!NetAssetRule::BelowThreshold(net_assets) || !NetAssetRule::HasCapital(net_assets)) return {};
+    return std::string(kNetAssetAlert);
+}
+
+std::string DividendsNotes(const SintezaDividends::Result& d) {
+    std::string out = "<div class=\"note\">" + std::string(kDividendsNote);
+    if (LeftAtDisposal(d)) out += kLeftAtDisposalNote;
+    if (SintezaDividends::Printed(d.current.excluse))
+        out += "<p>" + SintezaExtinsaHtml::ExcludedSentence(d.current.excluse) + "</p>";
+    return out + "</div>\r\n";
+}
 
 }  // namespace
 
@@ -98,94 +221,13 @@ std::string SintezaExtinsaHtml::ExcludedSentence(const Decimal& amount) {
 std::string SintezaExtinsaHtml::DividendsBlock(const SintezaModel& model) {
     if (!model.dividends || !model.dividends->HasAny()) return {};
     const SintezaDividends::Result& d = *model.dividends;
-    const int year = YearOf(d.to);
-
-    std::optional<ClosingCheckContext> context;
-    if (!model.period_rows.empty() && model.period_from) {
-        context.emplace();
-        context->from = *model.period_from;
-        context->to = model.to;
-        context->balanta.assign(model.period_rows.begin(), model.period_rows.end());
-    }
+    const std::optional<ClosingCheckContext> context = ClosingContextOf(model);
     std::optional<Decimal> sold_117;
     if (context) sold_117 = ClosingBalanceMath::NetCreditByPrefix(*context, "117");
-
     const std::string current_label = BookedSpanLabel(d.from, d.to, d.data_start);
     const std::string prior_label = BookedSpanLabel(d.prior_from, d.prior_to, d.data_start);
-    const bool current_later = StartsLater(d.from, d.to, d.data_start);
-    const bool prior_later = StartsLater(d.prior_from, d.prior_to, d.data_start);
-    const std::string span_phrase = current_later
-                                        ? fmt::format("de la {} {}", FirstOfMonth(*d.data_start), YearOf(*d.data_start))
-                                        : std::string("de la 1 ianuarie");
-    const std::string comparison_phrase = current_later || prior_later
-                                              ? ", comparativ cu perioada " + prior_label
-                                              : fmt::format(", comparativ cu aceeași perioadă din {}", year - 1);
-
-    std::string out = "<div class=\"card dv\">\r\n";
-    out += fmt::format("<h2>Distribuiri către asociați<span class=\"tot\">{}{}</span></h2>\r\n", span_phrase,
-                       comparison_phrase);
-    out += "<table>" + FigureColumns(2) +
-           fmt::format("<thead><tr><th>Lei</th><th>{}</th><th>{}</th></tr></thead>\r\n<tbody>\r\n", current_label,
-                       prior_label);
-    out += Row("", "Dividende declarate din profitul anilor precedenți", d.current.declarate, d.prior.declarate);
-    if (SintezaDividends::Printed(d.current.din_care_regularizate) ||
-        SintezaDividends::Printed(d.prior.din_care_regularizate))
-        out += Row("sub", "din care regularizate cu dividendele interimare (cont 463)", d.current.din_care_regularizate,
-                   d.prior.din_care_regularizate);
-    out += Row("", "Dividende interimare repartizate în cursul anului", d.current.interimare, d.prior.interimare);
-    out += Row("", "Impozit pe dividende înregistrat", d.current.impozit, d.prior.impozit);
-    out += Row("", "Dividende plătite", d.current.platite, d.prior.platite);
-    const bool left_at_disposal = SintezaDividends::Printed(d.current.lasate_la_dispozitie) ||
-                                  SintezaDividends::Printed(d.prior.lasate_la_dispozitie);
-    if (left_at_disposal)
-        out += Row("", "Dividende lăsate la dispoziția societății (cont 455)", d.current.lasate_la_dispozitie,
-                   d.prior.lasate_la_dispozitie);
-    out += "</tbody></table>\r\n";
-
-    const Decimal uncovered = d.Neacoperite(sold_117);
-    if (SintezaDividends::Printed(uncovered))
-        out += "<div class=\"alert\"><p><b>" + UncoveredLine(uncovered, year) + "</b></p><p>" +
-               UncoveredSentence(d.Sold463Current(), d.net_result_ytd, sold_117, year, d.to) + "</p></div>\r\n";
-
-    if (SintezaDividends::Printed(d.sold_463_prev)) {
-        if (d.RegularisedThisYear())
-            out += "<div class=\"alert\"><p><b>" + PriorInterimLine(d.sold_463_prev, year - 1) +
-                   "</b></p><p>Regularizarea a fost înregistrată în acest an, iar această sumă a rămas neacoperită; "
-                   "potrivit Legii 31/1990, art. 67 alin. (2²), se restituie în 60 de zile de la aprobarea situațiilor "
-                   "financiare anuale.</p></div>\r\n";
-        else
-            out += "<div class=\"info\"><p><b>" + PriorInterimLine(d.sold_463_prev, year - 1) + "</b></p><p>" +
-                   PriorInterimPendingSentence(year - 1) + "</p></div>\r\n";
-    }
-
-    if (context) {
-        const NetAssetFigures net_assets = NetAssetRule::Compute(*context);
-        if (NetAssetRule::BelowThreshold(net_assets) && NetAssetRule::HasCapital(net_assets))
-            out +=
-                "<div class=\"alert\"><p>Activul net este sub jumătate din capitalul social subscris (vezi "
-                "„Capitaluri proprii (activ net)”). Legea 31/1990 permite dividende din profitul anului curent numai "
-                "după reîntregirea activului net, dacă situația rezultă din situațiile financiare anuale aprobate "
-                "(art. 69¹ alin. (2)), și nu permite dividende interimare dacă rezultă din situațiile financiare "
-                "interimare aprobate (art. 69¹ alin. (3)).</p></div>\r\n";
-    }
-
-    out +=
-        "<div class=\"note\"><p>Dividendele declarate sunt sumele înregistrate în contul 457 din rezultatul reportat "
-        "(117) sau din repartizarea profitului (129), sau direct în contul 463, la regularizarea dividendelor "
-        "interimare. Dividendele interimare sunt cele repartizate în cursul anului, în contul 463 (OMFP 1802/2014 pct. "
-        "423¹). Dividendele plătite sunt plățile din conturile de dividende (457, 456) prin bancă, casă, avansuri de "
-        "trezorerie (542) sau compensare (461).</p><p>Impozitul este cel înregistrat în contabilitate la repartizarea "
-        "dividendelor. Legea îl reține la plata dividendelor, iar pentru dividendele distribuite și neplătite până la "
-        "sfârșitul anului în care s-a aprobat distribuirea îl face datorat până la 25 ianuarie a anului următor "
-        "(Codul fiscal, art. 97 alin. (7)). De aceea poate să difere de impozitul declarat în D100 pentru aceeași "
-        "perioadă.</p>";
-    if (left_at_disposal)
-        out +=
-            "<p>Dividendele lăsate la dispoziția societății (cont 455) nu sunt incluse la cele plătite: ele rămân "
-            "datorate asociaților.</p>";
-    if (SintezaDividends::Printed(d.current.excluse)) out += "<p>" + ExcludedSentence(d.current.excluse) + "</p>";
-    out += "</div>\r\n</div>\r\n";
-    return out;
+    return DividendsHead(d, current_label, prior_label) + DividendsRows(d) + InterimAlerts(d, sold_117) +
+           NetAssetAlert(context) + DividendsNotes(d) + "</div>\r\n";
 }
 
 }  // namespace tallyvane::reports

@@ -49,6 +49,171 @@ std::string MonthSubject(std::span<const year_month_day> months, bool year_over)
 //! A ratio's value and the operands it came from, or none when the ratio is left out.
 using RatioCell = std::optional<std::pair<std::string, std::string>>;
 
+//! The columns the ratio notes speak of, with their labels.
+struct NotedColumns {
+    std::vector<Column> columns;
+    std::vector<std::string> labels;
+    bool shows_stock = false;
+
+    explicit NotedColumns(const SintezaRatios::Result& ratios)
+        : columns(ratios.Columns()), shows_stock(ratios.ShowsStock()) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            labels.push_back(SintezaExtinsaHtml::RatioColumnLabel(columns[i], i > 0));
+    }
+
+    template <class Test>
+    bool Any(const Test& test) const {
+        return std::any_of(columns.begin(), columns.end(), test);
+    }
+};
+
+//! What the ratios are and what their operands are made of: the first notes, always.
+constexpr std::array<std::string_view, 2> kConventionNotes{
+    "Indicatorii sunt convenții de analiză financiară, nu cifre din situațiile financiare. Lichiditatea curentă "
+    "și gradul de îndatorare sunt calculate ca în modelul de note explicative din OMFP 3055/2009 (Nota 9, "
+    "abrogată din 2015); ceilalți urmează formule uzuale de analiză, iar raportul datoriilor totale la "
+    "capitalurile proprii diferă de gradul de îndatorare din Nota 9, care ia numai datoriile pe termen lung.",
+    "Soldurile sunt cele din «Bilanț pe scurt»; o medie este (soldul de la 31 decembrie al anului anterior + "
+    "soldul de la sfârșitul coloanei) ÷ 2. Rezultatul și cheltuielile de exploatare nu cuprind veniturile și "
+    "cheltuielile financiare (76x, 7418, 66x, 686, 786) și nici impozitul pe profit sau pe venit; veniturile din "
+    "creanțe reactivate și reluările de provizioane și ajustări (754, 7812-7814, 7818) sunt scăzute din "
+    "cheltuieli.",
+};
+
+constexpr std::string_view kEquityNotPositiveNote =
+    "Gradul de îndatorare și raportul datoriilor totale la capitalurile proprii nu se calculează când "
+    "capitalurile proprii sunt zero sau negative.";
+constexpr std::string_view kTreasuryAdvancesNote =
+    "Avansurile de trezorerie (542) sunt bani dați salariaților pentru plăți în numele firmei și încă "
+    "nedecontați; nu sunt disponibili pentru plata datoriilor. Potrivit OMFP 1802/2014 pct. 306, avansurile "
+    "nedecontate la data bilanțului se trec la debitori diverși (461) sau la alte creanțe în legătură cu "
+    "personalul (4282).";
+constexpr std::string_view kInterimDividendsNote =
+    "Dividendele interimare (463) sunt profit repartizat asociaților în cursul anului; nu se încasează, ci se "
+    "regularizează cu dividendele aprobate pe baza situațiilor financiare anuale, iar ce depășește dividendele "
+    "cuvenite se restituie în 60 de zile (OMFP 1802/2014 pct. 423¹-423²; Legea 82/1991, art. 19 alin. "
+    "(3¹)-(3²)). De aceea nu sunt disponibile pentru plata datoriilor.";
+constexpr std::string_view kAdvancesOnlyStockNote =
+    "Firma nu are stocuri de materiale sau mărfuri (suma de la «Stocuri» din bilanț este formată din avansuri "
+    "pentru cumpărări de stocuri, 4091), așa că durata de rotație a stocurilor nu este arătată.";
+constexpr std::string_view kNoStockNote =
+    "Firma nu are stocuri, așa că durata de rotație a stocurilor nu este arătată.";
+constexpr std::string_view kLongLegend =
+    "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă ori rezultatul depășește cifra "
+    "de afaceri, în valoare absolută).";
+constexpr std::string_view kShortLegend =
+    "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă).";
+
+//! How the stock rotation stands in for the cost of sales, and the columns whose products keep it out.
+void StockNotes(const NotedColumns& noted, std::vector<std::string>& notes) {
+    if (!noted.shows_stock) return;
+    if (noted.Any([](const Column& c) { return c.zile_stoc.has_value(); }))
+        notes.push_back(SintezaExtinsaHtml::StockCostSentence(noted.Any([](const Column& c) {
+            return c.zile_stoc && (!c.in.avansuri.IsZero() || (c.in.has_opening && !c.in.avansuri_opening.IsZero()));
+        })));
+    if (noted.Any([](const Column& c) { return c.in.produse; })) {
+        const std::vector<Column>& columns = noted.columns;
+        std::optional<std::string> label;
+        const auto with_products =
+            std::count_if(columns.begin(), columns.end(), [](const Column& c) { return c.in.produse; });
+        if (columns.size() == 2 && with_products == 1)
+            label = columns[0].in.produse ? noted.labels[0] : noted.labels[1];
+        notes.push_back(SintezaExtinsaHtml::ProductsSentence(label));
+    }
+}
+
+//! The columns whose rotations are brought to a whole year, and by how much.
+void AnnualisedNote(const NotedColumns& noted, std::vector<std::string>& notes) {
+    std::vector<std::string> annualised;
+    for (std::size_t i = 0; i < noted.columns.size(); ++i) {
+        const Column& c = noted.columns[i];
+        if (!c.Annualised() || !c.rotatii_active_circulante) continue;
+        const std::string name = c.DateShort()
+                                     ? RoCulture::ShortDate(FirstCounted(c).value_or(c.in.from)) + "–" +
+                                           RoCulture::ShortDate(*c.in.last_posting) + ", data ultimei înregistrări"
+                                     : noted.labels[i];
+        annualised.push_back(fmt::format("× {} ÷ {} pentru {}", c.in.zile_an, c.in.ZileRotatii(), name));
+    }
+    if (!annualised.empty()) notes.push_back(SintezaExtinsaHtml::AnnualisedSentence(annualised));
+}
+
+//! The operands that keep a ratio out or change how it reads: equity, 542, 463, no stock.
+void OperandNotes(const NotedColumns& noted, const SintezaRatios::Result& ratios, std::vector<std::string>& notes) {
+    if (noted.Any([](const Column& c) { return !c.indatorare && c.EquityNotPositive(); }))
+        notes.emplace_back(kEquityNotPositiveNote);
+    if (noted.Any([](const Column& c) { return c.Material542(); }))
+        notes.push_back(std::string(kTreasuryAdvancesNote) + SintezaExtinsaHtml::Treasury542Books(noted.columns));
+    if (noted.Any([](const Column& c) { return c.Material463(); })) notes.emplace_back(kInterimDividendsNote);
+    if (!noted.shows_stock) notes.emplace_back(ratios.Rd05AtAnyDate() ? kAdvancesOnlyStockNote : kNoStockNote);
+}
+
+//! The columns whose averages or days do not start on 1 January.
+void ColumnBasisNotes(const NotedColumns& noted, std::vector<std::string>& notes) {
+    for (std::size_t i = 0; i < noted.columns.size(); ++i) {
+        const Column& c = noted.columns[i];
+        if (!(c.rotatii_active_circulante || (noted.shows_stock && c.zile_stoc)) || c.in.year_unbooked) continue;
+        const std::optional<year_month_day> no_opening =
+            c.in.has_opening ? std::nullopt : std::optional<year_month_day>(c.in.to);
+        std::optional<year_month_day> counted_from = FirstCounted(c);
+        if (counted_from && *counted_from <= c.in.from) counted_from.reset();
+        if (c.in.zero_opening)
+            notes.push_back(SintezaExtinsaHtml::ZeroOpeningSentence(noted.labels[i], counted_from));
+        else if (no_opening || counted_from)
+            notes.push_back(SintezaExtinsaHtml::ColumnBasisSentence(noted.labels[i], no_opening, counted_from));
+    }
+}
+
+//! The months without income and expenses, then those without material or goods expenses.
+void UnbookedNotes(const NotedColumns& noted, std::vector<std::string>& notes) {
+    for (std::size_t i = 0; i < noted.columns.size(); ++i)
+        if (noted.columns[i].HasUnbookedMonths() && !noted.columns[i].in.year_unbooked)
+            notes.push_back(
+                SintezaExtinsaHtml::UnbookedRatiosSentence(noted.columns[i], noted.labels[i], noted.shows_stock));
+    for (std::size_t i = 0; i < noted.columns.size(); ++i) {
+        const Column& c = noted.columns[i];
+        if (!noted.shows_stock || !c.r5_blanked_by_stock_months) continue;
+        if (!c.in.stock_unbooked_months.empty())
+            notes.push_back(SintezaExtinsaHtml::StockUnbookedSentence(c, noted.labels[i]));
+        if (!c.in.goods_unbooked_months.empty())
+            notes.push_back(SintezaExtinsaHtml::GoodsUnbookedSentence(c, noted.labels[i]));
+    }
+}
+
+//! The columns whose months are not closed yet or whose postings stop early.
+void UnclosedNotes(const NotedColumns& noted, std::vector<std::string>& notes) {
+    for (std::size_t i = 0; i < noted.columns.size(); ++i) {
+        const Column& c = noted.columns[i];
+        if (c.in.year_unbooked) continue;
+        if (c.HasOpenMonths()) {
+            notes.push_back(SintezaExtinsaHtml::OpenMonthsRatiosSentence(c, noted.labels[i]));
+        } else if (c.DateShort()) {
+            notes.push_back(SintezaExtinsaHtml::CutRatiosSentence(*c.in.last_posting, c.in.to, noted.labels[i],
+                                                                  noted.shows_stock && c.r5_blanked_by_open));
+        }
+    }
+}
+
+//! What a dash means, when a dash is left that no other note explains.
+void LegendNote(const NotedColumns& noted, std::vector<std::string>& notes) {
+    bool legend = false;
+    bool long_form = false;
+    for (const Column& c : noted.columns) {
+        const bool settled = !c.in.year_unbooked && !c.HasOpenMonths() && !c.DateShort();
+        if (!c.lichiditate) legend = true;
+        if (settled && !c.rentabilitate_resurse) legend = true;
+        if (settled && !c.rentabilitate_vanzari) {
+            legend = true;
+            if (c.in.cifra_afaceri.Sign() > 0) long_form = true;
+        }
+        if (noted.shows_stock && !c.zile_stoc && !c.in.year_unbooked && !c.HasUnbookedMonths() && !c.in.produse &&
+            !c.HasOpenMonths() && !c.r5_blanked_by_stock_months && !c.r5_blanked_by_open)
+            legend = true;
+        if (!c.rotatii_active_circulante && !c.in.year_unbooked && !c.HasUnbookedMonths() && !c.HasOpenMonths())
+            legend = true;
+    }
+    if (legend) notes.emplace_back(long_form ? kLongLegend : kShortLegend);
+}
+
 }  // namespace
 
 const std::array<SintezaExtinsaHtml::RatioLabel, 9> SintezaExtinsaHtml::RatioLabels = {{
@@ -275,124 +440,17 @@ std::string SintezaExtinsaHtml::PriorYearUnbookedRatiosSentence(int year) {
 }
 
 std::vector<std::string> SintezaExtinsaHtml::RatiosNotes(const SintezaRatios::Result& ratios) {
-    const std::vector<Column> columns = ratios.Columns();
-    const bool shows_stock = ratios.ShowsStock();
-    std::vector<std::string> labels;
-    for (std::size_t i = 0; i < columns.size(); ++i) labels.push_back(RatioColumnLabel(columns[i], i > 0));
-    const auto any = [&](const auto& test) { return std::any_of(columns.begin(), columns.end(), test); };
-
-    std::vector<std::string> notes = {
-        "Indicatorii sunt convenții de analiză financiară, nu cifre din situațiile financiare. Lichiditatea curentă "
-        "și gradul de îndatorare sunt calculate ca în modelul de note explicative din OMFP 3055/2009 (Nota 9, "
-        "abrogată din 2015); ceilalți urmează formule uzuale de analiză, iar raportul datoriilor totale la "
-        "capitalurile proprii diferă de gradul de îndatorare din Nota 9, care ia numai datoriile pe termen lung.",
-        "Soldurile sunt cele din «Bilanț pe scurt»; o medie este (soldul de la 31 decembrie al anului anterior + "
-        "soldul de la sfârșitul coloanei) ÷ 2. Rezultatul și cheltuielile de exploatare nu cuprind veniturile și "
-        "cheltuielile financiare (76x, 7418, 66x, 686, 786) și nici impozitul pe profit sau pe venit; veniturile din "
-        "creanțe reactivate și reluările de provizioane și ajustări (754, 7812-7814, 7818) sunt scăzute din "
-        "cheltuieli.",
-    };
-    if (shows_stock && any([](const Column& c) { return c.zile_stoc.has_value(); }))
-        notes.push_back(StockCostSentence(any([](const Column& c) {
-            return c.zile_stoc && (!c.in.avansuri.IsZero() || (c.in.has_opening && !c.in.avansuri_opening.IsZero()));
-        })));
-    if (shows_stock && any([](const Column& c) { return c.in.produse; })) {
-        std::optional<std::string> label;
-        const auto with_products =
-            std::count_if(columns.begin(), columns.end(), [](const Column& c) { return c.in.produse; });
-        if (columns.size() == 2 && with_products == 1) label = columns[0].in.produse ? labels[0] : labels[1];
-        notes.push_back(ProductsSentence(label));
-    }
-    std::vector<std::string> annualised;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        if (!c.Annualised() || !c.rotatii_active_circulante) continue;
-        const std::string name = c.DateShort()
-                                     ? RoCulture::ShortDate(FirstCounted(c).value_or(c.in.from)) + "–" +
-                                           RoCulture::ShortDate(*c.in.last_posting) + ", data ultimei înregistrări"
-                                     : labels[i];
-        annualised.push_back(fmt::format("× {} ÷ {} pentru {}", c.in.zile_an, c.in.ZileRotatii(), name));
-    }
-    if (!annualised.empty()) notes.push_back(AnnualisedSentence(annualised));
-    if (any([](const Column& c) { return !c.indatorare && c.EquityNotPositive(); }))
-        notes.push_back(
-            "Gradul de îndatorare și raportul datoriilor totale la capitalurile proprii nu se calculează când "
-            "capitalurile proprii sunt zero sau negative.");
-    if (any([](const Column& c) { return c.Material542(); }))
-        notes.push_back(
-            "Avansurile de trezorerie (542) sunt bani dați salariaților pentru plăți în numele firmei și încă "
-            "nedecontați; nu sunt disponibili pentru plata datoriilor. Potrivit OMFP 1802/2014 pct. 306, avansurile "
-            "nedecontate la data bilanțului se trec la debitori diverși (461) sau la alte creanțe în legătură cu "
-            "personalul (4282)." +
-            Treasury542Books(columns));
-    if (any([](const Column& c) { return c.Material463(); }))
-        notes.push_back(
-            "Dividendele interimare (463) sunt profit repartizat asociaților în cursul anului; nu se încasează, ci se "
-            "regularizează cu dividendele aprobate pe baza situațiilor financiare anuale, iar ce depășește dividendele "
-            "cuvenite se restituie în 60 de zile (OMFP 1802/2014 pct. 423¹-423²; Legea 82/1991, art. 19 alin. "
-            "(3¹)-(3²)). De aceea nu sunt disponibile pentru plata datoriilor.");
-    if (!shows_stock)
-        notes.push_back(ratios.Rd05AtAnyDate()
-                            ? "Firma nu are stocuri de materiale sau mărfuri (suma de la «Stocuri» din bilanț este "
-                              "formată din avansuri pentru cumpărări de stocuri, 4091), așa că durata de rotație a "
-                              "stocurilor nu este arătată."
-                            : "Firma nu are stocuri, așa că durata de rotație a stocurilor nu este arătată.");
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        if (!(c.rotatii_active_circulante || (shows_stock && c.zile_stoc)) || c.in.year_unbooked) continue;
-        const std::optional<year_month_day> no_opening =
-            c.in.has_opening ? std::nullopt : std::optional<year_month_day>(c.in.to);
-        std::optional<year_month_day> counted_from = FirstCounted(c);
-        if (counted_from && *counted_from <= c.in.from) counted_from.reset();
-        if (c.in.zero_opening)
-            notes.push_back(ZeroOpeningSentence(labels[i], counted_from));
-        else if (no_opening || counted_from)
-            notes.push_back(ColumnBasisSentence(labels[i], no_opening, counted_from));
-    }
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].HasUnbookedMonths() && !columns[i].in.year_unbooked)
-            notes.push_back(UnbookedRatiosSentence(columns[i], labels[i], shows_stock));
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        if (!shows_stock || !c.r5_blanked_by_stock_months) continue;
-        if (!c.in.stock_unbooked_months.empty()) notes.push_back(StockUnbookedSentence(c, labels[i]));
-        if (!c.in.goods_unbooked_months.empty()) notes.push_back(GoodsUnbookedSentence(c, labels[i]));
-    }
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        if (c.in.year_unbooked) continue;
-        if (!c.HasOpenMonths()) {
-            if (c.DateShort())
-                notes.push_back(
-                    CutRatiosSentence(*c.in.last_posting, c.in.to, labels[i], shows_stock && c.r5_blanked_by_open));
-        } else {
-            notes.push_back(OpenMonthsRatiosSentence(c, labels[i]));
-        }
-    }
+    const NotedColumns noted(ratios);
+    std::vector<std::string> notes(kConventionNotes.begin(), kConventionNotes.end());
+    StockNotes(noted, notes);
+    AnnualisedNote(noted, notes);
+    OperandNotes(noted, ratios, notes);
+    ColumnBasisNotes(noted, notes);
+    UnbookedNotes(noted, notes);
+    UnclosedNotes(noted, notes);
     if (ratios.prior && ratios.prior->in.year_unbooked)
         notes.push_back(PriorYearUnbookedRatiosSentence(static_cast<int>(ratios.prior->in.to.year())));
-
-    bool legend = false;
-    bool long_form = false;
-    for (const Column& c : columns) {
-        const bool settled = !c.in.year_unbooked && !c.HasOpenMonths() && !c.DateShort();
-        if (!c.lichiditate) legend = true;
-        if (settled && !c.rentabilitate_resurse) legend = true;
-        if (settled && !c.rentabilitate_vanzari) {
-            legend = true;
-            if (c.in.cifra_afaceri.Sign() > 0) long_form = true;
-        }
-        if (shows_stock && !c.zile_stoc && !c.in.year_unbooked && !c.HasUnbookedMonths() && !c.in.produse &&
-            !c.HasOpenMonths() && !c.r5_blanked_by_stock_months && !c.r5_blanked_by_open)
-            legend = true;
-        if (!c.rotatii_active_circulante && !c.in.year_unbooked && !c.HasUnbookedMonths() && !c.HasOpenMonths())
-            legend = true;
-    }
-    if (legend)
-        notes.push_back(long_form
-                            ? "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă ori "
-                              "rezultatul depășește cifra de afaceri, în valoare absolută)."
-                            : "„–”: indicatorul nu se calculează (o valoare din calcul este zero sau negativă).");
+    LegendNote(noted, notes);
     return notes;
 }
 

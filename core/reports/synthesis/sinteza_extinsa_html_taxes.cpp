@@ -160,6 +160,109 @@ std::string TermCell(const OwedRow& row) {
     return std::string(kDash);
 }
 
+//! The rows owed (not overpaid) and their totals in whole lei.
+struct Owing {
+    std::vector<const OwedRow*> rows;
+    Decimal total;
+    Decimal not_yet_due;
+    Decimal past_due;
+    Decimal paid;
+    Decimal taken_over;
+    Decimal unsplit;  //!< exact: what the owed lines leave out of their terms and the taken-over part
+};
+
+Owing OwingOf(std::span<const OwedRow> rows) {
+    Owing owing;
+    for (const OwedRow& row : rows) {
+        if (!Owed(row)) continue;
+        owing.rows.push_back(&row);
+        owing.total += row.balance;
+        owing.not_yet_due += row.not_yet_due.value_or(Decimal());
+        owing.past_due += row.past_due.value_or(Decimal());
+        owing.paid += row.paid_ytd;
+        const Line& line = *row.line;
+        owing.unsplit += line.balance - line.not_yet_due.value_or(Decimal()) - line.past_due.value_or(Decimal());
+        if (ShowsTakenOver(row)) {
+            owing.taken_over += row.taken_over;
+            owing.unsplit -= line.take_over_not_yet_due;
+        }
+    }
+    return owing;
+}
+
+std::string OwedHead(const SintezaTaxes::Result& taxes, const Decimal& total) {
+    return "<div class=\"card\">\r\n<h2>" + SintezaExtinsaHtml::OwedHeading(taxes.to, taxes.date_short) +
+           "<span class=\"tot num\">" + SintezaExtinsaHtml::SignedMoney(total) + " " +
+           std::string(SintezaHtml::LeiWord(SintezaHtml::WholeLei(total))) + "</span></h2>\r\n";
+}
+
+std::string OwedTable(const Owing& owing, std::string_view span) {
+    using H = SintezaExtinsaHtml;
+    std::string out =
+        "<table class=\"ob\"><tr><th>Obligație</th><th>Sold</th><th>Cu termen viitor</th><th>Termen</th><th>Cu "
+        "termen depășit</th><th>Plătit " +
+        std::string(span) + "</th></tr>\r\n";
+    for (const OwedRow* row : owing.rows)
+        out += fmt::format(
+            "<tr><td>{} <small>({})</small></td><td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td><td "
+            "class=\"num\">{}</td><td class=\"num\">{}</td></tr>\r\n",
+            SintezaHtml::Escape(row->line->label), SintezaHtml::Escape(row->line->code), H::SignedMoney(row->balance),
+            H::Cell(row->not_yet_due), TermCell(*row), H::Cell(row->past_due), H::SignedMoney(row->paid_ytd));
+    out += fmt::format(
+        "<tr class=\"t\"><td>Total</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td></td><td "
+        "class=\"num\">{}</td><td class=\"num\">{}</td></tr>\r\n</table>\r\n",
+        H::SignedMoney(owing.total), H::SignedMoney(owing.not_yet_due), H::SignedMoney(owing.past_due),
+        H::SignedMoney(owing.paid));
+    return out;
+}
+
+//! Past-due amounts may have been paid earlier, through 473.
+std::string EarlierNote(const SintezaTaxes::Result& taxes, const Owing& owing) {
+    if (owing.past_due.Sign() <= 0) return {};
+    const std::optional<Decimal> balance_473 =
+        SintezaExtinsaHtml::Debit(taxes.balance_473) ? std::optional(Whole(taxes.balance_473)) : std::nullopt;
+    return Paragraph(SintezaExtinsaHtml::EarlierSentence(owing.past_due, balance_473));
+}
+
+//! The accounts whose taken-over part is kept out of their past-due amount.
+std::string TakenOverNote(const Owing& owing) {
+    std::vector<std::string> taken_codes;
+    for (const OwedRow* row : owing.rows)
+        if (ShowsTakenOver(*row)) taken_codes.push_back(SintezaHtml::Escape(row->line->code));
+    if (taken_codes.empty()) return {};
+    return Paragraph(SintezaExtinsaHtml::TakenOverSentence(SintezaExtinsaHtml::JoinRo(taken_codes),
+                                                           static_cast<int>(taken_codes.size()),
+                                                           SintezaHtml::WholeLei(owing.taken_over)));
+}
+
+//! The accounts without a due date, and what their balances leave out of the terms.
+std::string UndatedNotes(const Owing& owing) {
+    std::vector<std::string> undated_other;
+    std::vector<std::string> undated_printing;
+    bool account_446 = false;
+    for (const OwedRow* row : owing.rows) {
+        if (!SintezaExtinsaHtml::HasUndatedNote(*row->line)) continue;
+        const std::string code = SintezaHtml::Escape(row->line->code);
+        if (row->line->kind == Kind::Alte446)
+            account_446 = true;
+        else
+            undated_other.push_back(code);
+        if (!row->balance.IsZero()) undated_printing.push_back(code);
+    }
+    std::string out = account_446 ? std::string(kAccount446) : std::string();
+    if (undated_other.size() == 1)
+        out += Paragraph(SintezaExtinsaHtml::UndatedOtherOne(undated_other.front()));
+    else if (undated_other.size() > 1)
+        out += Paragraph(SintezaExtinsaHtml::UndatedOther(SintezaExtinsaHtml::JoinRo(undated_other)));
+    // The gap comes from the exact amounts: every cell is rounded on its own.
+    const Decimal gap = Whole(owing.unsplit);
+    if (!gap.IsZero() && !undated_printing.empty())
+        out += Paragraph(SintezaExtinsaHtml::UndatedGap(SintezaExtinsaHtml::JoinRo(undated_printing),
+                                                        static_cast<int>(undated_printing.size()),
+                                                        SintezaHtml::MoneyLei(gap)));
+    return out;
+}
+
 }  // namespace
 
 std::string SintezaExtinsaHtml::TaxesSheet(const SintezaModel& model, const SintezaTaxes::Result& taxes) {
@@ -282,95 +385,16 @@ std::string SintezaExtinsaHtml::Overpaid(Kind kind, std::string_view code, std::
 std::string SintezaExtinsaHtml::OwedCard(const SintezaTaxes::Result& taxes, std::string_view notes) {
     const std::vector<OwedRow> rows = Rows(taxes);
     const std::string span = SpanLabel(taxes.to.year() / January / 1, taxes.to);
-    Decimal total;
-    Decimal not_yet_due;
-    Decimal past_due;
-    Decimal paid;
-    Decimal taken_over;
-    Decimal unsplit;  //!< exact: what the owed lines leave out of their terms and the taken-over part
-    std::vector<const OwedRow*> owed;
-    for (const OwedRow& row : rows) {
-        if (!Owed(row)) continue;
-        owed.push_back(&row);
-        total += row.balance;
-        not_yet_due += row.not_yet_due.value_or(Decimal());
-        past_due += row.past_due.value_or(Decimal());
-        paid += row.paid_ytd;
-        const Line& line = *row.line;
-        unsplit += line.balance - line.not_yet_due.value_or(Decimal()) - line.past_due.value_or(Decimal());
-        if (ShowsTakenOver(row)) {
-            taken_over += row.taken_over;
-            unsplit -= line.take_over_not_yet_due;
-        }
+    const Owing owing = OwingOf(rows);
+    if (owing.rows.empty()) {
+        return OwedHead(taxes, owing.total) + "<div class=\"note\"><p>" + NoneOwed(taxes.to) + "</p>" +
+               std::string(notes) + AppendOutside(taxes, false, false) + AppendOverpaid(rows, span) +
+               "</div>\r\n</div>\r\n";
     }
-
-    std::string out = "<div class=\"card\">\r\n<h2>" + OwedHeading(taxes.to, taxes.date_short) +
-                      "<span class=\"tot num\">" + SignedMoney(total) + " " +
-                      std::string(SintezaHtml::LeiWord(SintezaHtml::WholeLei(total))) + "</span></h2>\r\n";
-    if (owed.empty()) {
-        out += "<div class=\"note\"><p>" + NoneOwed(taxes.to) + "</p>" + std::string(notes) +
-               AppendOutside(taxes, false, false) + AppendOverpaid(rows, span) + "</div>\r\n</div>\r\n";
-        return out;
-    }
-
-    out +=
-        "<table class=\"ob\"><tr><th>Obligație</th><th>Sold</th><th>Cu termen viitor</th><th>Termen</th><th>Cu "
-        "termen depășit</th><th>Plătit " +
-        span + "</th></tr>\r\n";
-    for (const OwedRow* row : owed)
-        out += fmt::format(
-            "<tr><td>{} <small>({})</small></td><td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td><td "
-            "class=\"num\">{}</td><td class=\"num\">{}</td></tr>\r\n",
-            SintezaHtml::Escape(row->line->label), SintezaHtml::Escape(row->line->code), SignedMoney(row->balance),
-            Cell(row->not_yet_due), TermCell(*row), Cell(row->past_due), SignedMoney(row->paid_ytd));
-    out += fmt::format(
-        "<tr class=\"t\"><td>Total</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td></td><td "
-        "class=\"num\">{}</td><td class=\"num\">{}</td></tr>\r\n</table>\r\n",
-        SignedMoney(total), SignedMoney(not_yet_due), SignedMoney(past_due), SignedMoney(paid));
-
-    const bool earlier = past_due.Sign() > 0;
-    out += "<div class=\"note\">" + std::string(notes) + AppendOutside(taxes, true, earlier);
-    if (earlier) {
-        const std::optional<Decimal> balance_473 =
-            Debit(taxes.balance_473) ? std::optional(Whole(taxes.balance_473)) : std::nullopt;
-        out += Paragraph(EarlierSentence(past_due, balance_473));
-    }
-    out += AppendOverpaid(rows, span);
-
-    std::vector<std::string> taken_codes;
-    for (const OwedRow* row : owed)
-        if (ShowsTakenOver(*row)) taken_codes.push_back(SintezaHtml::Escape(row->line->code));
-    if (!taken_codes.empty())
-        out += Paragraph(TakenOverSentence(JoinRo(taken_codes), static_cast<int>(taken_codes.size()),
-                                           SintezaHtml::WholeLei(taken_over)));
-
-    out += LegalTerms(taxes);
-    out += SplitTerms(taxes);
-
-    std::vector<std::string> undated_other;
-    std::vector<std::string> undated_printing;
-    bool account_446 = false;
-    for (const OwedRow* row : owed) {
-        if (!HasUndatedNote(*row->line)) continue;
-        const std::string code = SintezaHtml::Escape(row->line->code);
-        if (row->line->kind == Kind::Alte446)
-            account_446 = true;
-        else
-            undated_other.push_back(code);
-        if (!row->balance.IsZero()) undated_printing.push_back(code);
-    }
-    if (account_446) out += kAccount446;
-    if (undated_other.size() == 1)
-        out += Paragraph(UndatedOtherOne(undated_other.front()));
-    else if (undated_other.size() > 1)
-        out += Paragraph(UndatedOther(JoinRo(undated_other)));
-    // The gap comes from the exact amounts: every cell is rounded on its own.
-    const Decimal gap = Whole(unsplit);
-    if (!gap.IsZero() && !undated_printing.empty())
-        out += Paragraph(UndatedGap(JoinRo(undated_printing), static_cast<int>(undated_printing.size()),
-                                    SintezaHtml::MoneyLei(gap)));
-    out += "</div>\r\n</div>\r\n";
-    return out;
+    return OwedHead(taxes, owing.total) + OwedTable(owing, span) + "<div class=\"note\">" + std::string(notes) +
+           AppendOutside(taxes, true, owing.past_due.Sign() > 0) + EarlierNote(taxes, owing) +
+           AppendOverpaid(rows, span) + TakenOverNote(owing) + LegalTerms(taxes) + SplitTerms(taxes) +
+           UndatedNotes(owing) + "</div>\r\n</div>\r\n";
 }
 
 }  // namespace tallyvane::reports

@@ -159,87 +159,103 @@ Decimal SintezaTaxes::ClearedFrom473(std::span<const Posting> postings, year_mon
     return cleared;
 }
 
-SintezaTaxes::Result SintezaTaxes::Compute(const Data& data, year_month_day to) {
-    const Ledger ledger = Walk(data);
-    const int to_year = YearOf(to);
-    const int to_month = MonthOf(to);
-    const auto vat_at = [&](int year, int month) {
-        const auto& months = data.VatAtMonthEnd();
-        const auto it = months.find(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)});
-        return it == months.end() ? VatRegistration::Lunar : it->second;
-    };
-    const auto amount_at = [](const auto& map, const auto& key) {
-        const auto it = map.find(key);
-        return it == map.end() ? Decimal() : it->second;
-    };
+namespace {
 
-    Result result;
-    result.to = to;
-    for (const KindRow& row : kKinds) {
-        const Kind k = row.kind;
-        const Decimal balance = amount_at(ledger.balance, k);
-        Decimal paid;
-        for (int m = 1; m <= to_month; ++m) paid += amount_at(ledger.paid, std::tuple{k, to_year, m});
-        if (balance == 0 && paid == 0) continue;
+using Ledger = SintezaTaxes::Ledger;
+using Line = SintezaTaxes::Line;
 
-        Line line{k,  std::string(row.code), std::string(row.label), row.dated, balance,
-                  {}, std::nullopt,          std::nullopt,           paid,      Decimal()};
-        if (row.dated && balance > 0) {
-            // The balance is the newest obligations; the older ones count as paid.
-            struct Candidate {
-                int year, month;
-                Kind due_kind;
-                Decimal amount;
-            };
-            std::vector<Candidate> candidates;
-            if (ledger.earliest) {
-                const auto moved = ledger.moved.find(k);
-                for (int n = MonthIndex(to_year, to_month); n >= *ledger.earliest; --n) {
-                    const int year = n / 12;
-                    const int month = n % 12 + 1;
-                    const Decimal accrued = amount_at(ledger.accrual, std::tuple{k, year, month});
-                    if (accrued > 0) candidates.push_back({year, month, k, accrued});
-                    if (moved == ledger.moved.end()) continue;
-                    for (const MovedChunk& chunk : moved->second) {
-                        if (chunk.year == year && chunk.month == month) {
-                            candidates.push_back({year, month, chunk.due_kind, chunk.amount});
-                        }
-                    }
-                }
-            }
-            Decimal remaining = balance;
-            for (const Candidate& candidate : candidates) {
-                if (remaining <= 0) break;
-                const Decimal x = std::min(candidate.amount, remaining);
-                remaining -= x;
-                const year_month_day nominal = NominalDue(candidate.due_kind, candidate.year, candidate.month,
-                                                          vat_at(candidate.year, candidate.month));
-                const year_month_day due = RomanianCalendar::Effective(nominal);
-                if (due >= to) line.future.push_back({candidate.year, candidate.month, nominal, due, x});
-            }
-            Decimal not_yet_due;
-            for (const Term& term : line.future) not_yet_due += term.amount;
-            line.not_yet_due = not_yet_due;
-            line.past_due = balance - not_yet_due;
-            // An opening balance taken over whose own due date has not come is not past due either.
-            const auto take_over = ledger.take_over.find(k);
-            if (*line.past_due > 0 && take_over != ledger.take_over.end() && take_over->second.amount > 0) {
-                const TakeOverEntry& entry = take_over->second;
-                const year_month_day due = RomanianCalendar::Effective(
-                    NominalDue(k, entry.year, entry.month, vat_at(entry.year, entry.month)));
-                if (due >= to) {
-                    const Decimal x = std::min(*line.past_due, entry.amount);
-                    *line.past_due -= x;
-                    line.take_over_not_yet_due = x;
-                }
+//! The VAT registration at the end of the month; monthly where it could not be read.
+VatRegistration VatAt(const SintezaTaxes::Data& data, int year, int month) {
+    const auto& months = data.VatAtMonthEnd();
+    const auto it = months.find(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)});
+    return it == months.end() ? VatRegistration::Lunar : it->second;
+}
+
+template <class Map, class Key>
+Decimal AmountAt(const Map& map, const Key& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? Decimal() : it->second;
+}
+
+//! An obligation that may make up the balance: what arose in a month, or moved into the kind.
+struct Candidate {
+    int year, month;
+    Kind due_kind;
+    Decimal amount;
+};
+
+//! The kind's obligations, newest month first, each month's accrual before what was moved in.
+std::vector<Candidate> NewestFirst(const Ledger& ledger, Kind k, int to_year, int to_month) {
+    std::vector<Candidate> candidates;
+    if (!ledger.earliest) return candidates;
+    const auto moved = ledger.moved.find(k);
+    for (int n = MonthIndex(to_year, to_month); n >= *ledger.earliest; --n) {
+        const int year = n / 12;
+        const int month = n % 12 + 1;
+        const Decimal accrued = AmountAt(ledger.accrual, std::tuple{k, year, month});
+        if (accrued > 0) candidates.push_back({year, month, k, accrued});
+        if (moved == ledger.moved.end()) continue;
+        for (const SintezaTaxes::MovedChunk& chunk : moved->second) {
+            if (chunk.year == year && chunk.month == month) {
+                candidates.push_back({year, month, chunk.due_kind, chunk.amount});
             }
         }
-        result.total += line.balance;
-        result.not_yet_due += line.not_yet_due.value_or(Decimal());
-        result.past_due += line.past_due.value_or(Decimal());
-        result.lines.push_back(std::move(line));
     }
+    return candidates;
+}
 
+//! The balance is the newest obligations, the older ones count as paid: those
+//! not due by `to` make the terms to come, the rest is past due.
+void SplitByDueDate(Line& line, const Ledger& ledger, const SintezaTaxes::Data& data, year_month_day to) {
+    Decimal remaining = line.balance;
+    for (const Candidate& candidate : NewestFirst(ledger, line.kind, YearOf(to), MonthOf(to))) {
+        if (remaining <= 0) break;
+        const Decimal x = std::min(candidate.amount, remaining);
+        remaining -= x;
+        const year_month_day nominal = SintezaTaxes::NominalDue(candidate.due_kind, candidate.year, candidate.month,
+                                                                VatAt(data, candidate.year, candidate.month));
+        const year_month_day due = RomanianCalendar::Effective(nominal);
+        if (due >= to) line.future.push_back({candidate.year, candidate.month, nominal, due, x});
+    }
+    Decimal not_yet_due;
+    for (const SintezaTaxes::Term& term : line.future) not_yet_due += term.amount;
+    line.not_yet_due = not_yet_due;
+    line.past_due = line.balance - not_yet_due;
+}
+
+//! An opening balance taken over whose own due date has not come is not past due either.
+void LeaveTakeOverNotDue(Line& line, const Ledger& ledger, const SintezaTaxes::Data& data, year_month_day to) {
+    const auto take_over = ledger.take_over.find(line.kind);
+    if (!(*line.past_due > 0 && take_over != ledger.take_over.end() && take_over->second.amount > 0)) return;
+    const SintezaTaxes::TakeOverEntry& entry = take_over->second;
+    const year_month_day due = RomanianCalendar::Effective(
+        SintezaTaxes::NominalDue(line.kind, entry.year, entry.month, VatAt(data, entry.year, entry.month)));
+    if (due >= to) {
+        const Decimal x = std::min(*line.past_due, entry.amount);
+        *line.past_due -= x;
+        line.take_over_not_yet_due = x;
+    }
+}
+
+//! The kind's line; none when it has neither a balance nor a payment this year.
+std::optional<Line> LineOf(const SintezaTaxes::KindRow& row, const Ledger& ledger, const SintezaTaxes::Data& data,
+                           year_month_day to) {
+    const Kind k = row.kind;
+    const Decimal balance = AmountAt(ledger.balance, k);
+    Decimal paid;
+    for (int m = 1; m <= MonthOf(to); ++m) paid += AmountAt(ledger.paid, std::tuple{k, YearOf(to), m});
+    if (balance == 0 && paid == 0) return std::nullopt;
+    Line line{k,  std::string(row.code), std::string(row.label), row.dated, balance,
+              {}, std::nullopt,          std::nullopt,           paid,      Decimal()};
+    if (row.dated && balance > 0) {
+        SplitByDueDate(line, ledger, data, to);
+        LeaveTakeOverNotDue(line, ledger, data, to);
+    }
+    return line;
+}
+
+//! The payments per month of the year to date and of the same months a year before.
+void PutPaidMonths(SintezaTaxes::Result& result, const Ledger& ledger, int to_year, int to_month) {
     result.paid_months.assign(static_cast<std::size_t>(to_month), Decimal());
     result.paid_prior_months.assign(static_cast<std::size_t>(to_month), Decimal());
     for (const auto& [key, amount] : ledger.paid) {
@@ -248,23 +264,47 @@ SintezaTaxes::Result SintezaTaxes::Compute(const Data& data, year_month_day to) 
         if (year == to_year) result.paid_months[static_cast<std::size_t>(month - 1)] += amount;
         if (year == to_year - 1) result.paid_prior_months[static_cast<std::size_t>(month - 1)] += amount;
     }
-    result.balance_473 = data.balance_473;
-    result.balance_4482 = data.balance_4482;
-    result.balance_4424 = data.balance_4424;
-    result.paid_via_473_ytd = amount_at(ledger.via, std::pair{std::string("473"), to_year});
-    result.paid_via_4482_ytd = amount_at(ledger.via, std::pair{std::string("4482"), to_year});
-    result.vat = data.vat;
-    result.cash_vat = data.cash_vat;
-    result.non_payer_vat = NonPayerVatOf(data);
-    result.cleared_from_473_last_12 = ClearedFrom473(data.Postings(), to);
+}
+
+//! The end of the latest month of the year whose balances were taken over.
+std::optional<year_month_day> TakenOverThrough(const Ledger& ledger, int to_year, int to_month) {
     std::optional<int> latest;
     for (const auto& [kind, entry] : ledger.take_over) {
         if (entry.year == to_year && entry.month <= to_month && (!latest || entry.month > *latest))
             latest = entry.month;
     }
-    if (latest)
-        result.taken_over_through = year_month_day{
-            std::chrono::year{to_year} / std::chrono::month{static_cast<unsigned>(*latest)} / std::chrono::last};
+    if (!latest) return std::nullopt;
+    return year_month_day{std::chrono::year{to_year} / std::chrono::month{static_cast<unsigned>(*latest)} /
+                          std::chrono::last};
+}
+
+}  // namespace
+
+SintezaTaxes::Result SintezaTaxes::Compute(const Data& data, year_month_day to) {
+    const Ledger ledger = Walk(data);
+    const int to_year = YearOf(to);
+
+    Result result;
+    result.to = to;
+    for (const KindRow& row : kKinds) {
+        std::optional<Line> line = LineOf(row, ledger, data, to);
+        if (!line) continue;
+        result.total += line->balance;
+        result.not_yet_due += line->not_yet_due.value_or(Decimal());
+        result.past_due += line->past_due.value_or(Decimal());
+        result.lines.push_back(std::move(*line));
+    }
+    PutPaidMonths(result, ledger, to_year, MonthOf(to));
+    result.balance_473 = data.balance_473;
+    result.balance_4482 = data.balance_4482;
+    result.balance_4424 = data.balance_4424;
+    result.paid_via_473_ytd = AmountAt(ledger.via, std::pair{std::string("473"), to_year});
+    result.paid_via_4482_ytd = AmountAt(ledger.via, std::pair{std::string("4482"), to_year});
+    result.vat = data.vat;
+    result.cash_vat = data.cash_vat;
+    result.non_payer_vat = NonPayerVatOf(data);
+    result.cleared_from_473_last_12 = ClearedFrom473(data.Postings(), to);
+    result.taken_over_through = TakenOverThrough(ledger, to_year, MonthOf(to));
     return result;
 }
 
