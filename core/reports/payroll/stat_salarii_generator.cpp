@@ -120,14 +120,6 @@ constexpr std::array<StackedColumn, 13> kStacked{{
     {"Signature", 1.4, {"Semnătura", "", ""}, PdfAlignment::kCenter},
 }};
 
-std::size_t StackedIndex(std::string_view id) {
-    const auto& columns = kStacked;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].id == id) return i;
-    }
-    throw std::out_of_range("No stacked column '" + std::string(id) + "'.");
-}
-
 //! The lines down to the last that says something, as paragraphs of the cell in the
 //! column's alignment; only the first is bold when `bold_first`.
 void FillCell(output::PdfRow& row, std::size_t index, const Lines& lines, PdfAlignment alignment, bool bold_first) {
