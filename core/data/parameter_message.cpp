@@ -92,90 +92,117 @@ std::optional<std::int64_t> PowerOfTen(int places) {
     return power;
 }
 
-std::optional<Bytes> EncodeExact(const FieldType& field, const DbValue& value) {
+//! A whole number or a decimal as the field's scaled integer, when it is exact and fits.
+std::optional<Bytes> EncodeScaledInteger(const FieldType& field, const DbValue& value) {
     const int places = -field.scale;
+    std::optional<std::int64_t> unscaled;
+    if (const auto integer = IntegerOf(value)) {
+        const auto power = PowerOfTen(places);
+        if (power && *integer <= std::numeric_limits<std::int64_t>::max() / *power &&
+            *integer >= std::numeric_limits<std::int64_t>::min() / *power) {
+            unscaled = *integer * *power;
+        }
+    } else if (const auto* decimal = std::get_if<common::Decimal>(&value)) {
+        unscaled = UnscaledOf(*decimal, places);
+    }
+    if (!unscaled || !FitsInteger(*unscaled, field.type)) return std::nullopt;
+    return IntegerBytes(*unscaled, field.type);
+}
+
+std::optional<Bytes> EncodeFloat(const DbValue& value) {
+    if (const auto* v = std::get_if<float>(&value)) return BytesOf(*v);
+    return std::nullopt;
+}
+
+//! A double, a float or a whole number a double holds exactly.
+std::optional<Bytes> EncodeDouble(const DbValue& value) {
+    if (const auto* v = std::get_if<double>(&value)) return BytesOf(*v);
+    if (const auto* v = std::get_if<float>(&value)) return BytesOf(static_cast<double>(*v));
+    if (const auto integer = IntegerOf(value); integer && *integer >= -kMaxExactDouble && *integer <= kMaxExactDouble) {
+        return BytesOf(static_cast<double>(*integer));
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> EncodeBoolean(const DbValue& value) {
+    if (const auto* v = std::get_if<bool>(&value)) return Bytes{static_cast<unsigned char>(*v ? 1 : 0)};
+    return std::nullopt;
+}
+
+//! A date, or a moment at midnight.
+std::optional<Bytes> EncodeDate(const DbValue& value) {
+    if (const auto* v = std::get_if<std::chrono::year_month_day>(&value)) return BytesOf(DateOf(*v));
+    if (const auto* v = std::get_if<DbDateTime>(&value)) {
+        const auto day = std::chrono::floor<std::chrono::days>(*v);
+        if (day != *v) return std::nullopt;
+        return BytesOf(DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch()))));
+    }
+    return std::nullopt;
+}
+
+//! A moment, or a date at midnight.
+std::optional<Bytes> EncodeTimestamp(const DbValue& value) {
+    std::optional<DbDateTime> stamp;
+    if (const auto* v = std::get_if<DbDateTime>(&value)) stamp = *v;
+    if (const auto* v = std::get_if<std::chrono::year_month_day>(&value)) {
+        stamp = DbDateTime(std::chrono::local_days(std::chrono::sys_days(*v).time_since_epoch()));
+    }
+    if (!stamp) return std::nullopt;
+    const auto day = std::chrono::floor<std::chrono::days>(*stamp);
+    ISC_TIMESTAMP encoded;
+    encoded.timestamp_date = DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch())));
+    encoded.timestamp_time = static_cast<ISC_TIME>((*stamp - day).count() / kMicrosecondsPerTimeUnit);
+    return BytesOf(encoded);
+}
+
+//! A time of day within the day.
+std::optional<Bytes> EncodeTime(const DbValue& value) {
+    if (const auto* v = std::get_if<DbTimeOfDay>(&value)) {
+        if (v->count() < 0 || *v >= std::chrono::days(1)) return std::nullopt;
+        return BytesOf(static_cast<ISC_TIME>(v->count() / kMicrosecondsPerTimeUnit));
+    }
+    return std::nullopt;
+}
+
+//! Text for a text field, bytes for a binary one, when it fits the field's length.
+std::optional<Bytes> EncodeText(const FieldType& field, const DbValue& value) {
+    std::string_view bytes;
+    if (const auto* text = std::get_if<std::string>(&value); text && field.charset != kCharsetOctets) {
+        bytes = *text;
+    } else if (const auto* raw = std::get_if<DbBytes>(&value); raw && field.charset == kCharsetOctets) {
+        bytes = std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size());
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.size() > field.length) return std::nullopt;
+    if (field.type == SQL_TEXT) {
+        // CHAR is blank-padded (zero-padded for binary) to its full length.
+        Bytes encoded(field.length, field.charset == kCharsetOctets ? 0 : ' ');
+        std::memcpy(encoded.data(), bytes.data(), bytes.size());
+        return encoded;
+    }
+    const auto length = static_cast<std::uint16_t>(bytes.size());
+    Bytes encoded(sizeof length + bytes.size());
+    std::memcpy(encoded.data(), &length, sizeof length);
+    std::memcpy(encoded.data() + sizeof length, bytes.data(), bytes.size());
+    return encoded;
+}
+
+//! The value in the field's own type, when that type takes it without loss.
+std::optional<Bytes> EncodeExact(const FieldType& field, const DbValue& value) {
     switch (field.type) {
         case SQL_SHORT:
         case SQL_LONG:
-        case SQL_INT64: {
-            std::optional<std::int64_t> unscaled;
-            if (const auto integer = IntegerOf(value)) {
-                const auto power = PowerOfTen(places);
-                if (power && *integer <= std::numeric_limits<std::int64_t>::max() / *power &&
-                    *integer >= std::numeric_limits<std::int64_t>::min() / *power) {
-                    unscaled = *integer * *power;
-                }
-            } else if (const auto* decimal = std::get_if<common::Decimal>(&value)) {
-                unscaled = UnscaledOf(*decimal, places);
-            }
-            if (!unscaled || !FitsInteger(*unscaled, field.type)) return std::nullopt;
-            return IntegerBytes(*unscaled, field.type);
-        }
-        case SQL_FLOAT:
-            if (const auto* v = std::get_if<float>(&value)) return BytesOf(*v);
-            return std::nullopt;
+        case SQL_INT64: return EncodeScaledInteger(field, value);
+        case SQL_FLOAT: return EncodeFloat(value);
         case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            if (const auto* v = std::get_if<double>(&value)) return BytesOf(*v);
-            if (const auto* v = std::get_if<float>(&value)) return BytesOf(static_cast<double>(*v));
-            if (const auto integer = IntegerOf(value);
-                integer && *integer >= -kMaxExactDouble && *integer <= kMaxExactDouble) {
-                return BytesOf(static_cast<double>(*integer));
-            }
-            return std::nullopt;
-        case SQL_BOOLEAN:
-            if (const auto* v = std::get_if<bool>(&value)) return Bytes{static_cast<unsigned char>(*v ? 1 : 0)};
-            return std::nullopt;
-        case SQL_TYPE_DATE:
-            if (const auto* v = std::get_if<std::chrono::year_month_day>(&value)) return BytesOf(DateOf(*v));
-            if (const auto* v = std::get_if<DbDateTime>(&value)) {
-                const auto day = std::chrono::floor<std::chrono::days>(*v);
-                if (day != *v) return std::nullopt;
-                return BytesOf(DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch()))));
-            }
-            return std::nullopt;
-        case SQL_TIMESTAMP: {
-            std::optional<DbDateTime> stamp;
-            if (const auto* v = std::get_if<DbDateTime>(&value)) stamp = *v;
-            if (const auto* v = std::get_if<std::chrono::year_month_day>(&value)) {
-                stamp = DbDateTime(std::chrono::local_days(std::chrono::sys_days(*v).time_since_epoch()));
-            }
-            if (!stamp) return std::nullopt;
-            const auto day = std::chrono::floor<std::chrono::days>(*stamp);
-            ISC_TIMESTAMP encoded;
-            encoded.timestamp_date = DateOf(std::chrono::year_month_day(std::chrono::sys_days(day.time_since_epoch())));
-            encoded.timestamp_time = static_cast<ISC_TIME>((*stamp - day).count() / kMicrosecondsPerTimeUnit);
-            return BytesOf(encoded);
-        }
-        case SQL_TYPE_TIME:
-            if (const auto* v = std::get_if<DbTimeOfDay>(&value)) {
-                if (v->count() < 0 || *v >= std::chrono::days(1)) return std::nullopt;
-                return BytesOf(static_cast<ISC_TIME>(v->count() / kMicrosecondsPerTimeUnit));
-            }
-            return std::nullopt;
+        case SQL_D_FLOAT: return EncodeDouble(value);
+        case SQL_BOOLEAN: return EncodeBoolean(value);
+        case SQL_TYPE_DATE: return EncodeDate(value);
+        case SQL_TIMESTAMP: return EncodeTimestamp(value);
+        case SQL_TYPE_TIME: return EncodeTime(value);
         case SQL_TEXT:
-        case SQL_VARYING: {
-            std::string_view bytes;
-            if (const auto* text = std::get_if<std::string>(&value); text && field.charset != kCharsetOctets) {
-                bytes = *text;
-            } else if (const auto* raw = std::get_if<DbBytes>(&value); raw && field.charset == kCharsetOctets) {
-                bytes = std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size());
-            } else {
-                return std::nullopt;
-            }
-            if (bytes.size() > field.length) return std::nullopt;
-            if (field.type == SQL_TEXT) {
-                // CHAR is blank-padded (zero-padded for binary) to its full length.
-                Bytes encoded(field.length, field.charset == kCharsetOctets ? 0 : ' ');
-                std::memcpy(encoded.data(), bytes.data(), bytes.size());
-                return encoded;
-            }
-            const auto length = static_cast<std::uint16_t>(bytes.size());
-            Bytes encoded(sizeof length + bytes.size());
-            std::memcpy(encoded.data(), &length, sizeof length);
-            std::memcpy(encoded.data() + sizeof length, bytes.data(), bytes.size());
-            return encoded;
-        }
+        case SQL_VARYING: return EncodeText(field, value);
         default: return std::nullopt;
     }
 }

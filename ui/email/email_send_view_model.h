@@ -21,6 +21,11 @@
 #include "core/email/recipient_resolution.h"
 #include "ui/email/email_send_context.h"
 
+namespace tallyvane::email {
+struct OutgoingMessage;
+struct SmtpCredential;
+}  // namespace tallyvane::email
+
 namespace tallyvane::app {
 class Command;
 class IUiDispatcher;
@@ -137,6 +142,14 @@ private:
     void RefillInlineReports();
     void CancelSuggestions();
     void ApplySuggestions(int generation, std::vector<std::optional<std::string>> found);
+    //! The send's messages, each firm's files split to the size limit, their rows noted; counts the
+    //! attachments with personal data.
+    std::vector<email::OutgoingMessage> PlanMessages(SendJob& send, int& personal_files) const;
+    //! The credential to send with; none, the reason shown, when its password cannot be had.
+    std::optional<email::SmtpCredential> OpenCredential();
+    //! The send becomes the running one: the rows' results cleared, its messages sent on the worker.
+    void StartSend(std::unique_ptr<SendJob> send, email::SmtpCredential credential,
+                   std::vector<email::OutgoingMessage> messages);
     void OnOutcome(const email::EmailSendOutcome& outcome);
     void OnSendStreamEnded(std::exception_ptr failure);
     void FinishSend();

@@ -36,6 +36,19 @@ std::string LocalHoursMinutes(const OffsetDateTime& at) {
     return common::RoCulture::Format(std::chrono::floor<std::chrono::seconds>(local.clock), "HH:mm");
 }
 
+//! Why there is no password to send with, and where to give it.
+std::string MissingPasswordText(email::SmtpSecretState state) {
+    switch (state) {
+        case email::SmtpSecretState::Unreadable:
+            return "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou în Setări › "
+                   "E-mail.";
+        case email::SmtpSecretState::OtherServer:
+            return "Parola salvată nu a fost introdusă pentru serverul și portul de acum. Introduceți-o din nou în "
+                   "Setări › E-mail.";
+        default: return "Nu există o parolă salvată. Introduceți-o în Setări › E-mail.";
+    }
+}
+
 }  // namespace
 
 std::string EmailSendViewModel::DescribeResult(int sent, int failed, bool test_mode) {
@@ -100,43 +113,51 @@ void EmailSendViewModel::Send() {
     if (load_problem_) return SetSummaryText(*load_problem_);
     if (const auto problem = settings_.SecurityProblem()) return SetSummaryText(*problem);
 
-    std::vector<email::OutgoingMessage> messages;
     int personal_files = 0;
-    for (EmailSendFirmRowViewModel* row : send->rows) {
-        const email::FirmMailPlanPtr& plan = row->Plan();
-        send->row_of[plan.get()] = row;
-        for (auto& message :
-             email::ClientMailPlan::Messages(plan, row->Resolution().addresses, row->IncludedAttachments(),
-                                             settings_.MaxMessageBytes(), TextBytesFor(*plan))) {
-            for (const auto& attachment : message.attachments) personal_files += attachment.personal_data_note ? 1 : 0;
-            send->split = send->split || message.part_count > 1;
-            messages.push_back(std::move(message));
-        }
-    }
+    std::vector<email::OutgoingMessage> messages = PlanMessages(*send, personal_files);
     send->message_count = static_cast<int>(messages.size());
     const std::string question =
         ConfirmationText(send->message_count, static_cast<int>(send->rows.size()), personal_files);
     if (!context_.confirm || !context_.confirm(question)) return;
+    std::optional<email::SmtpCredential> credential = OpenCredential();
+    if (!credential) return;
+    StartSend(std::move(send), std::move(*credential), std::move(messages));
+}
 
-    email::SendAccess access = context_.store->OpenForSending();
-    if (access.problem) return SetSummaryText(*access.problem);
-    if (!access.password && !common::IsBlank(settings_.user_name)) {
-        switch (access.secret_state) {
-            case email::SmtpSecretState::Unreadable:
-                return SetSummaryText(
-                    "Parola salvată nu mai poate fi citită pe acest calculator. Introduceți-o din nou în Setări › "
-                    "E-mail.");
-            case email::SmtpSecretState::OtherServer:
-                return SetSummaryText(
-                    "Parola salvată nu a fost introdusă pentru serverul și portul de acum. Introduceți-o din nou în "
-                    "Setări › E-mail.");
-            default: return SetSummaryText("Nu există o parolă salvată. Introduceți-o în Setări › E-mail.");
+std::vector<email::OutgoingMessage> EmailSendViewModel::PlanMessages(SendJob& send, int& personal_files) const {
+    std::vector<email::OutgoingMessage> messages;
+    for (EmailSendFirmRowViewModel* row : send.rows) {
+        const email::FirmMailPlanPtr& plan = row->Plan();
+        send.row_of[plan.get()] = row;
+        for (auto& message :
+             email::ClientMailPlan::Messages(plan, row->Resolution().addresses, row->IncludedAttachments(),
+                                             settings_.MaxMessageBytes(), TextBytesFor(*plan))) {
+            for (const auto& attachment : message.attachments) personal_files += attachment.personal_data_note ? 1 : 0;
+            send.split = send.split || message.part_count > 1;
+            messages.push_back(std::move(message));
         }
+    }
+    return messages;
+}
+
+std::optional<email::SmtpCredential> EmailSendViewModel::OpenCredential() {
+    email::SendAccess access = context_.store->OpenForSending();
+    if (access.problem) {
+        SetSummaryText(*access.problem);
+        return std::nullopt;
+    }
+    if (!access.password && !common::IsBlank(settings_.user_name)) {
+        SetSummaryText(MissingPasswordText(access.secret_state));
+        return std::nullopt;
     }
     email::SmtpCredential credential =
         email::SmtpCredential::For(email::SmtpEndpoint::From(settings_), access.password.value_or(""));
     access.password.reset();
+    return credential;
+}
 
+void EmailSendViewModel::StartSend(std::unique_ptr<SendJob> send, email::SmtpCredential credential,
+                                   std::vector<email::OutgoingMessage> messages) {
     send->snapshot = settings_;
     stop_source_.emplace();
     send_ = std::move(send);

@@ -1,96 +1,66 @@
 #include "core/reports/closing/activity_day_columns.h"
 
+#include <iterator>
+
 namespace tallyvane::reports {
 
 using repositories::ActivityDayRow;
+using R = ActivityDayRow;
+
+namespace {
+
+template <auto Member>
+ReportValue Value(const R& row) {
+    return row.*Member;
+}
+
+constexpr ColumnAlignment kLeft = ColumnAlignment::kLeft;
+constexpr ColumnAlignment kCenter = ColumnAlignment::kCenter;
+constexpr ColumnAlignment kRight = ColumnAlignment::kRight;
+
+//! A column of the files and the sheet, `width` characters wide in the workbook.
+template <auto Member>
+constexpr ReportColumn<R> Column(std::string_view id, std::string_view heading, double width,
+                                 ColumnAlignment alignment = kLeft, ColumnFormat format = ColumnFormat::kText) {
+    return {.id = id,
+            .heading = heading,
+            .width = {.xlsx = width},
+            .alignment = alignment,
+            .format = format,
+            .value = &Value<Member>};
+}
+
+//! A number of sessions or of writes.
+template <auto Member>
+constexpr ReportColumn<R> Count(std::string_view id, std::string_view heading, double width) {
+    return Column<Member>(id, heading, width, kRight, ColumnFormat::kCount);
+}
+
+constexpr const auto& kCounts = ActivityDayColumns::kCountHeadings;
+
+constexpr ReportColumn<R> kColumns[] = {
+    Column<&R::data>("Data", "Data", 12, kLeft, ColumnFormat::kDate),
+    Column<&R::utilizator>("Utilizator", "Utilizator", 36),
+    Column<&R::cod>("Cod", "Cod", 8),
+    Column<&R::prima_scriere>("PrimaScriere", "Prima scriere", 10, kCenter),
+    Column<&R::ultima_scriere>("UltimaScriere", "Ultima scriere", 10, kCenter),
+    Count<&R::sesiuni>("Sesiuni", "Sesiuni", 9),
+    Column<&R::ore>("Ore", "Ore (h:mm)", 10, kRight),
+    Column<&R::ore_zecimal>("OreZecimal", "Ore (zecimal)", 10, kRight),
+    Count<&R::operatii>("Operatii", kCounts[0], 10),
+    Count<&R::adaugari>("Adaugari", kCounts[1], 10),
+    Count<&R::modificari>("Modificari", kCounts[2], 11),
+    Count<&R::stergeri>("Stergeri", kCounts[3], 10),
+    Count<&R::validari_devalidari>("ValidariDevalidari", kCounts[4], 13),
+    Count<&R::declaratii>("Declaratii", kCounts[5], 11),
+    Count<&R::altele>("Altele", kCounts[6], 9),
+};
+
+}  // namespace
 
 const ReportColumns<ActivityDayRow>& ActivityDayColumns::Columns() {
-    constexpr ColumnAlignment kRight = ColumnAlignment::kRight;
-    constexpr ColumnAlignment kCenter = ColumnAlignment::kCenter;
-    constexpr ColumnFormat kCount = ColumnFormat::kCount;
-    static const ReportColumns<ActivityDayRow> columns({
-        {.id = "Data",
-         .heading = "Data",
-         .width = {.xlsx = 12},
-         .format = ColumnFormat::kDate,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.data; }},
-        {.id = "Utilizator",
-         .heading = "Utilizator",
-         .width = {.xlsx = 36},
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.utilizator; }},
-        {.id = "Cod",
-         .heading = "Cod",
-         .width = {.xlsx = 8},
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.cod; }},
-        {.id = "PrimaScriere",
-         .heading = "Prima scriere",
-         .width = {.xlsx = 10},
-         .alignment = kCenter,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.prima_scriere; }},
-        {.id = "UltimaScriere",
-         .heading = "Ultima scriere",
-         .width = {.xlsx = 10},
-         .alignment = kCenter,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.ultima_scriere; }},
-        {.id = "Sesiuni",
-         .heading = "Sesiuni",
-         .width = {.xlsx = 9},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.sesiuni; }},
-        {.id = "Ore",
-         .heading = "Ore (h:mm)",
-         .width = {.xlsx = 10},
-         .alignment = kRight,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.ore; }},
-        {.id = "OreZecimal",
-         .heading = "Ore (zecimal)",
-         .width = {.xlsx = 10},
-         .alignment = kRight,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.ore_zecimal; }},
-        {.id = "Operatii",
-         .heading = kCountHeadings[0],
-         .width = {.xlsx = 10},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.operatii; }},
-        {.id = "Adaugari",
-         .heading = kCountHeadings[1],
-         .width = {.xlsx = 10},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.adaugari; }},
-        {.id = "Modificari",
-         .heading = kCountHeadings[2],
-         .width = {.xlsx = 11},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.modificari; }},
-        {.id = "Stergeri",
-         .heading = kCountHeadings[3],
-         .width = {.xlsx = 10},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.stergeri; }},
-        {.id = "ValidariDevalidari",
-         .heading = kCountHeadings[4],
-         .width = {.xlsx = 13},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.validari_devalidari; }},
-        {.id = "Declaratii",
-         .heading = kCountHeadings[5],
-         .width = {.xlsx = 11},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.declaratii; }},
-        {.id = "Altele",
-         .heading = kCountHeadings[6],
-         .width = {.xlsx = 9},
-         .alignment = kRight,
-         .format = kCount,
-         .value = [](const ActivityDayRow& r) -> ReportValue { return r.altele; }},
-    });
+    static const ReportColumns<ActivityDayRow> columns(
+        std::vector<ReportColumn<ActivityDayRow>>(std::begin(kColumns), std::end(kColumns)));
     return columns;
 }
 

@@ -281,7 +281,10 @@ std::string FirmActivityDashboard::PersonKey(const DayLine& line) {
     return "U|" + root + "|" + line.firm->firm_key + "|" + line.user->code;
 }
 
-FirmActivityDashboard::Model FirmActivityDashboard::Build(std::span<const FirmActivityDashboardRow> rows) {
+namespace {
+
+//! The rows by firm name, then key, then the start of the activity read.
+std::vector<const FirmActivityDashboardRow*> OrderedRows(std::span<const FirmActivityDashboardRow> rows) {
     std::vector<const FirmActivityDashboardRow*> ordered;
     ordered.reserve(rows.size());
     for (const FirmActivityDashboardRow& row : rows) ordered.push_back(&row);
@@ -292,87 +295,136 @@ FirmActivityDashboard::Model FirmActivityDashboard::Build(std::span<const FirmAc
         if (const int keys = a->firm_key.compare(b->firm_key); keys != 0) return keys < 0;
         return a->activity.from < b->activity.from;
     });
+    return ordered;
+}
 
-    Model model;
-    for (const FirmActivityDashboardRow* row : ordered) {
-        const repositories::FirmActivitySummary& activity = row->activity;
-        std::map<std::string_view, const ActivityUserLabel*> labels;
-        for (const ActivityUserLabel& label : activity.users) labels.emplace(label.code, &label);
-        const auto label_of = [&](const std::string& code) -> const ActivityUserLabel* {
-            if (const auto found = labels.find(code); found != labels.end()) return found->second;
-            const ActivityUserLabel& made = model.extra_labels.emplace_back(
-                ActivityUserLabel{.code = code, .label = ActivityUserLabels::Unknown(code)});
-            labels.emplace(made.code, &made);
-            return &made;
-        };
-        for (const ActivityUserDay& day : activity.days) {
-            model.days.push_back(DayLine{.firm = row, .day = &day, .user = label_of(day.user_code)});
-        }
-        const std::size_t first_line = model.user_firms.size();
-        for (const ActivityAggregates::UserMonth& line : ActivityAggregates::ByUserMonth(activity.days)) {
-            model.user_firms.push_back(UserFirmMonth{.firm = row,
-                                                     .year = line.year,
-                                                     .month = line.month,
-                                                     .user = label_of(line.user_code),
-                                                     .active_days = line.active_days,
-                                                     .sessions = line.sessions,
-                                                     .worked = line.worked,
-                                                     .counts = line.counts});
-        }
-        const std::span<const UserFirmMonth> lines = std::span(model.user_firms).subspan(first_line);
-        for (const std::chrono::year_month month : FirmActivityModel::MonthsWithin(activity.from, activity.to)) {
-            FirmMonth firm_month{
-                .firm = row, .year = int{month.year()}, .month = static_cast<std::int32_t>(unsigned{month.month()})};
-            for (const UserFirmMonth& line : lines) {
-                if (line.year != firm_month.year || line.month != firm_month.month) continue;
-                firm_month.person_hours += line.worked;
-                ++firm_month.active_users;
-                firm_month.operations += line.counts.Total();
-            }
-            if (!activity.is_partida_simpla) {
-                const auto& counts = activity.note_counts;
-                const repositories::NoteCountMonth* count = nullptr;
-                if (counts) {
-                    const auto found = std::find_if(counts->begin(), counts->end(), [&](const auto& m) {
-                        return m.year == firm_month.year && m.month == firm_month.month;
-                    });
-                    if (found != counts->end()) count = &*found;
-                }
-                firm_month.notes = count ? count->notes : 0;
-                firm_month.lines = count ? count->lines : 0;
-            }
-            model.firms.push_back(firm_month);
-        }
+//! One firm's users by code; a code the firm does not list gets an "unknown"
+//! label, kept in the model so that its lines can point at it.
+class FirmLabels {
+public:
+    FirmLabels(const repositories::FirmActivitySummary& activity, std::deque<ActivityUserLabel>& extra_labels)
+        : extra_labels_(extra_labels) {
+        for (const ActivityUserLabel& label : activity.users) labels_.emplace(label.code, &label);
     }
+
+    const ActivityUserLabel* Of(const std::string& code) {
+        if (const auto found = labels_.find(code); found != labels_.end()) return found->second;
+        const ActivityUserLabel& made =
+            extra_labels_.emplace_back(ActivityUserLabel{.code = code, .label = ActivityUserLabels::Unknown(code)});
+        labels_.emplace(made.code, &made);
+        return &made;
+    }
+
+private:
+    std::map<std::string_view, const ActivityUserLabel*> labels_;
+    std::deque<ActivityUserLabel>& extra_labels_;
+};
+
+void AddDays(Dashboard::Model& model, const FirmActivityDashboardRow& row, FirmLabels& labels) {
+    for (const ActivityUserDay& day : row.activity.days) {
+        model.days.push_back(Dashboard::DayLine{.firm = &row, .day = &day, .user = labels.Of(day.user_code)});
+    }
+}
+
+//! The firm's users' months, added to the model; returns those lines.
+std::span<const Dashboard::UserFirmMonth> AddUserMonths(Dashboard::Model& model, const FirmActivityDashboardRow& row,
+                                                        FirmLabels& labels) {
+    const std::size_t first_line = model.user_firms.size();
+    for (const ActivityAggregates::UserMonth& line : ActivityAggregates::ByUserMonth(row.activity.days)) {
+        model.user_firms.push_back(Dashboard::UserFirmMonth{.firm = &row,
+                                                            .year = line.year,
+                                                            .month = line.month,
+                                                            .user = labels.Of(line.user_code),
+                                                            .active_days = line.active_days,
+                                                            .sessions = line.sessions,
+                                                            .worked = line.worked,
+                                                            .counts = line.counts});
+    }
+    return std::span<const Dashboard::UserFirmMonth>(model.user_firms).subspan(first_line);
+}
+
+const repositories::NoteCountMonth* NoteCountOf(const repositories::FirmActivitySummary& activity, std::int32_t year,
+                                                std::int32_t month) {
+    const auto& counts = activity.note_counts;
+    if (!counts) return nullptr;
+    const auto found =
+        std::find_if(counts->begin(), counts->end(), [&](const auto& m) { return m.year == year && m.month == month; });
+    return found == counts->end() ? nullptr : &*found;
+}
+
+Dashboard::FirmMonth FirmMonthOf(const FirmActivityDashboardRow& row, std::chrono::year_month month,
+                                 std::span<const Dashboard::UserFirmMonth> lines) {
+    Dashboard::FirmMonth firm_month{
+        .firm = &row, .year = int{month.year()}, .month = static_cast<std::int32_t>(unsigned{month.month()})};
+    for (const Dashboard::UserFirmMonth& line : lines) {
+        if (line.year != firm_month.year || line.month != firm_month.month) continue;
+        firm_month.person_hours += line.worked;
+        ++firm_month.active_users;
+        firm_month.operations += line.counts.Total();
+    }
+    // A single-entry firm keeps no notes: its figures stay empty.
+    if (!row.activity.is_partida_simpla) {
+        const repositories::NoteCountMonth* count = NoteCountOf(row.activity, firm_month.year, firm_month.month);
+        firm_month.notes = count ? count->notes : 0;
+        firm_month.lines = count ? count->lines : 0;
+    }
+    return firm_month;
+}
+
+void AddFirm(Dashboard::Model& model, const FirmActivityDashboardRow& row) {
+    FirmLabels labels(row.activity, model.extra_labels);
+    AddDays(model, row, labels);
+    const auto lines = AddUserMonths(model, row, labels);
+    for (const std::chrono::year_month month : FirmActivityModel::MonthsWithin(row.activity.from, row.activity.to)) {
+        model.firms.push_back(FirmMonthOf(row, month, lines));
+    }
+}
+
+//! "Perioada: <first day> – <last day> · <n> firme în această rulare".
+std::string PeriodText(std::span<const FirmActivityDashboardRow* const> ordered, std::size_t firms) {
+    auto earliest = ordered.front()->activity.from;
+    auto latest = ordered.front()->activity.to;
+    for (const auto* row : ordered) {
+        earliest = std::min(earliest, row->activity.from);
+        latest = std::max(latest, row->activity.to);
+    }
+    return "Perioada: " + common::RoCulture::Format(earliest, "dd.MM.yyyy") + " – " +
+           common::RoCulture::Format(latest, "dd.MM.yyyy") + " · " + std::to_string(firms) + " " +
+           (firms == 1 ? "firmă" : "firme") + " în această rulare";
+}
+
+std::vector<std::string> NotesOf(const Dashboard::Model& model,
+                                 std::span<const FirmActivityDashboardRow* const> ordered) {
+    std::vector<std::string> notes = {ActivityTexts::Gap(model.gap), std::string(ActivityTexts::kDuration),
+                                      std::string(ActivityTexts::kWritesOnly),
+                                      std::string(ActivityTexts::kMonthFigures), std::string(Dashboard::kUnionNote)};
+    if (std::any_of(ordered.begin(), ordered.end(), [](const auto* row) { return row->activity.is_partida_simpla; })) {
+        notes.emplace_back(ActivityTexts::kSingleEntry);
+    }
+    const auto any_day = [&](const auto& test) { return std::any_of(model.days.begin(), model.days.end(), test); };
+    if (any_day([](const Dashboard::DayLine& l) { return !l.user->KeyedByInstall(); })) {
+        notes.emplace_back(ActivityTexts::kUnknownCode);
+    }
+    if (any_day([](const Dashboard::DayLine& l) { return l.user->name_unread; })) {
+        notes.emplace_back(ActivityTexts::kUnreadNames);
+    }
+    return notes;
+}
+
+}  // namespace
+
+FirmActivityDashboard::Model FirmActivityDashboard::Build(std::span<const FirmActivityDashboardRow> rows) {
+    const auto ordered = OrderedRows(rows);
+    Model model;
+    for (const FirmActivityDashboardRow* row : ordered) AddFirm(model, *row);
     model.firm_totals = FirmTotals(model.firms, model.user_firms);
     model.users = UnionByPerson(model.days, true);
     model.user_totals = UnionByPerson(model.days, false);
-
     if (!ordered.empty()) {
-        auto earliest = ordered.front()->activity.from;
-        auto latest = ordered.front()->activity.to;
-        for (const auto* row : ordered) {
-            earliest = std::min(earliest, row->activity.from);
-            latest = std::max(latest, row->activity.to);
-        }
-        const std::size_t firms = model.firm_totals.size();
-        model.period = "Perioada: " + common::RoCulture::Format(earliest, "dd.MM.yyyy") + " – " +
-                       common::RoCulture::Format(latest, "dd.MM.yyyy") + " · " + std::to_string(firms) + " " +
-                       (firms == 1 ? "firmă" : "firme") + " în această rulare";
+        model.period = PeriodText(ordered, model.firm_totals.size());
         model.gap = ordered.front()->activity.gap_minutes;
     }
-    model.notes = {ActivityTexts::Gap(model.gap), std::string(ActivityTexts::kDuration),
-                   std::string(ActivityTexts::kWritesOnly), std::string(ActivityTexts::kMonthFigures),
-                   std::string(kUnionNote)};
-    if (std::any_of(ordered.begin(), ordered.end(), [](const auto* row) { return row->activity.is_partida_simpla; })) {
-        model.notes.emplace_back(ActivityTexts::kSingleEntry);
-    }
-    if (std::any_of(model.days.begin(), model.days.end(), [](const DayLine& l) { return !l.user->KeyedByInstall(); })) {
-        model.notes.emplace_back(ActivityTexts::kUnknownCode);
-    }
-    if (std::any_of(model.days.begin(), model.days.end(), [](const DayLine& l) { return l.user->name_unread; })) {
-        model.notes.emplace_back(ActivityTexts::kUnreadNames);
-    }
+    model.notes = NotesOf(model, ordered);
     return model;
 }
 

@@ -136,6 +136,113 @@ void AddVouchers(std::vector<Line>& lines, const StatSalariiRow& row, std::span<
         lines.push_back(Value("Tichete culturale/cadou/avantaje", row.benefit_vouchers));
 }
 
+//! The firm, the month, the employee and their days and contract salary.
+void AddHead(std::vector<Line>& lines, const ReportHeading& heading, const StatSalariiRow& row) {
+    lines.push_back(Heading(heading.firm->name, 11, true));
+    lines.push_back(Heading("CIF " + heading.firm->cif, 8, false, true));
+    lines.push_back(
+        Heading(PayrollLayout::MonthTitle(FluturasiGenerator::kTitle, heading.from), 12, true, false, 0.2, 0.2));
+    lines.push_back(Heading(common::Trim(row.last_name.value_or("") + " " + row.first_name.value_or("")), 10.5, true));
+    lines.push_back(Heading("CNP: " + row.cnp.value_or("") + "    Funcția: " + row.job_title.value_or(""), 8.5, false));
+    lines.push_back(
+        Heading("Zile lucrate: " + std::to_string(row.worked_days) + " (" + std::to_string(row.worked_hours) + " ore)",
+                8.5, false));
+    lines.push_back(Heading("Salariu de bază contract: " + M(row.base_salary), 8.5, false, false, 0, 0.25));
+}
+
+//! A food allowance Saga did not calculate but the vouchers record: the gross holds Saga's figure.
+void AddFoodAllowanceNote(std::vector<Line>& lines, const StatSalariiRow& row, std::span<const TicheteLine> vouchers) {
+    if (!row.food_allowance.IsZero()) return;
+    Decimal recorded;
+    for (const TicheteLine& line : vouchers) {
+        if (IsFoodAllowance(line)) recorded += line.total;
+    }
+    if (recorded.IsZero()) return;
+    lines.push_back(Note("Indemnizația de hrană înregistrată în Saga (" + M(recorded) +
+                         " lei) diferă de cea calculată de Saga (" + M(row.food_allowance) +
+                         " lei), care este cea inclusă în venitul brut de mai sus."));
+}
+
+void AddEarnings(std::vector<Line>& lines, const StatSalariiRow& row, std::span<const TicheteLine> vouchers) {
+    lines.push_back(Section("Venituri"));
+    for (const auto& earning : FluturasiGenerator::VenituriLines(row)) {
+        lines.push_back(Value(earning.label, earning.amount));
+    }
+    lines.push_back(Value("Venit brut realizat", row.RealizedGross(), true));
+    AddFoodAllowanceNote(lines, row, vouchers);
+}
+
+//! Medical leave paid from the health insurance fund, outside the gross.
+void AddFnuassLeave(std::vector<Line>& lines, const StatSalariiRow& row) {
+    if (row.medical_leave_pay.IsZero()) return;
+    lines.push_back(Section("Indemnizații suportate din FNUASS"));
+    lines.push_back(Value("CM suportat CCI", row.medical_leave_pay));
+    lines.push_back(
+        Note("Se suportă din Fondul Național Unic de Asigurări Sociale de Sănătate și nu intră în venitul brut "
+             "realizat de mai sus, dar se cuprinde în baza de calcul a contribuțiilor."));
+}
+
+//! The contributions and the tax; Saga's withholdings figure when no withholding is itemised.
+void AddContributions(std::vector<Line>& lines, const StatSalariiRow& row, std::span<const RetinereLine> withholdings) {
+    lines.push_back(Section("Contribuții și impozit"));
+    lines.push_back(Value("CAS (pensie)", row.cas));
+    lines.push_back(Value("CASS (sănătate)", row.cass));
+    lines.push_back(Value("Deducere personală", row.basic_deduction + row.supplementary_deduction.value_or(Decimal())));
+    lines.push_back(Value("Impozit pe venit", row.income_tax));
+    if (std::none_of(withholdings.begin(), withholdings.end(),
+                     [](const RetinereLine& line) { return line.IsWithheld(); })) {
+        lines.push_back(Value("Rețineri", row.net_deductions));
+    }
+}
+
+std::vector<const RetinereLine*> OfKinds(std::span<const RetinereLine> withholdings,
+                                         std::initializer_list<RetinereKind> kinds) {
+    std::vector<const RetinereLine*> found;
+    for (const RetinereLine& line : withholdings) {
+        if (std::find(kinds.begin(), kinds.end(), KindOf(line)) != kinds.end()) found.push_back(&line);
+    }
+    return found;
+}
+
+//! A section of the withholdings of those kinds, when there are any.
+void AddWithholdingSection(std::vector<Line>& lines, std::string title, std::span<const RetinereLine> withholdings,
+                           std::initializer_list<RetinereKind> kinds) {
+    const auto found = OfKinds(withholdings, kinds);
+    if (found.empty()) return;
+    lines.push_back(Section(std::move(title)));
+    for (const RetinereLine* line : found) lines.push_back(ValueOf(*line));
+}
+
+//! The deductions from the taxable base; one that also comes off the net pay
+//! is shown there and named here.
+void AddTaxableBaseDeductions(std::vector<Line>& lines, std::span<const RetinereLine> withholdings) {
+    const auto taxable = OfKinds(withholdings, {RetinereKind::TaxableBaseOnly, RetinereKind::CalculationBase});
+    if (taxable.empty()) return;
+    lines.push_back(Section("Deduceri din baza impozabilă (pentru plăți angajat)"));
+    for (const RetinereLine* line : taxable) {
+        if (KindOf(*line) == RetinereKind::TaxableBaseOnly) lines.push_back(ValueOf(*line));
+    }
+    for (const RetinereLine* line : taxable) {
+        if (KindOf(*line) == RetinereKind::CalculationBase) {
+            lines.push_back(Note(LabelOf(*line) + ": suma este trecută la «Rețineri din salariul net»"));
+        }
+    }
+}
+
+void AddNetWithholdings(std::vector<Line>& lines, std::span<const RetinereLine> withholdings) {
+    AddWithholdingSection(lines, "Rețineri din salariul net", withholdings,
+                          {RetinereKind::NetSalary, RetinereKind::CalculationBase});
+    AddTaxableBaseDeductions(lines, withholdings);
+    AddWithholdingSection(lines, "Beneficii suportate de angajator", withholdings, {RetinereKind::Other});
+}
+
+void AddPayment(std::vector<Line>& lines, const StatSalariiRow& row) {
+    lines.push_back(Section("Plată"));
+    lines.push_back(Value("Salariu net", row.net_salary, true));
+    lines.push_back(Value("Avans acordat", row.advance));
+    lines.push_back(Value("Rest de plată", row.remaining_to_pay, true));
+}
+
 //! One line of a payslip into a row of the payslips' table.
 void FillRow(output::PdfRow& row, const Line& line, bool starts_payslip) {
     using output::PdfAlignment;
@@ -291,86 +398,14 @@ std::vector<Line> FluturasiGenerator::Payslip(const ReportHeading& heading, cons
                                               std::span<const RetinereLine> withholdings,
                                               std::span<const TicheteLine> vouchers) {
     std::vector<Line> lines;
-    lines.push_back(Heading(heading.firm->name, 11, true));
-    lines.push_back(Heading("CIF " + heading.firm->cif, 8, false, true));
-    lines.push_back(Heading(PayrollLayout::MonthTitle(kTitle, heading.from), 12, true, false, 0.2, 0.2));
-    lines.push_back(Heading(common::Trim(row.last_name.value_or("") + " " + row.first_name.value_or("")), 10.5, true));
-    lines.push_back(Heading("CNP: " + row.cnp.value_or("") + "    Funcția: " + row.job_title.value_or(""), 8.5, false));
-    lines.push_back(
-        Heading("Zile lucrate: " + std::to_string(row.worked_days) + " (" + std::to_string(row.worked_hours) + " ore)",
-                8.5, false));
-    lines.push_back(Heading("Salariu de bază contract: " + M(row.base_salary), 8.5, false, false, 0, 0.25));
-
-    lines.push_back(Section("Venituri"));
-    for (const VenituriLine& earning : VenituriLines(row)) lines.push_back(Value(earning.label, earning.amount));
-    lines.push_back(Value("Venit brut realizat", row.RealizedGross(), true));
-
-    if (row.food_allowance.IsZero()) {
-        Decimal recorded;
-        for (const TicheteLine& line : vouchers) {
-            if (IsFoodAllowance(line)) recorded += line.total;
-        }
-        if (!recorded.IsZero()) {
-            lines.push_back(Note("Indemnizația de hrană înregistrată în Saga (" + M(recorded) +
-                                 " lei) diferă de cea calculată de Saga (" + M(row.food_allowance) +
-                                 " lei), care este cea inclusă în venitul brut de mai sus."));
-        }
-    }
-
+    AddHead(lines, heading, row);
+    AddEarnings(lines, row, vouchers);
     AddGrossWithholdings(lines, row, withholdings);
-
-    if (!row.medical_leave_pay.IsZero()) {
-        lines.push_back(Section("Indemnizații suportate din FNUASS"));
-        lines.push_back(Value("CM suportat CCI", row.medical_leave_pay));
-        lines.push_back(
-            Note("Se suportă din Fondul Național Unic de Asigurări Sociale de Sănătate și nu intră în venitul brut "
-                 "realizat de mai sus, dar se cuprinde în baza de calcul a contribuțiilor."));
-    }
-
-    lines.push_back(Section("Contribuții și impozit"));
-    lines.push_back(Value("CAS (pensie)", row.cas));
-    lines.push_back(Value("CASS (sănătate)", row.cass));
-    lines.push_back(Value("Deducere personală", row.basic_deduction + row.supplementary_deduction.value_or(Decimal())));
-    lines.push_back(Value("Impozit pe venit", row.income_tax));
-    if (std::none_of(withholdings.begin(), withholdings.end(),
-                     [](const RetinereLine& line) { return line.IsWithheld(); })) {
-        lines.push_back(Value("Rețineri", row.net_deductions));
-    }
-
-    const auto of_kinds = [&](std::initializer_list<RetinereKind> kinds) {
-        std::vector<const RetinereLine*> found;
-        for (const RetinereLine& line : withholdings) {
-            if (std::find(kinds.begin(), kinds.end(), KindOf(line)) != kinds.end()) found.push_back(&line);
-        }
-        return found;
-    };
-    if (const auto net = of_kinds({RetinereKind::NetSalary, RetinereKind::CalculationBase}); !net.empty()) {
-        lines.push_back(Section("Rețineri din salariul net"));
-        for (const RetinereLine* line : net) lines.push_back(ValueOf(*line));
-    }
-    if (const auto taxable = of_kinds({RetinereKind::TaxableBaseOnly, RetinereKind::CalculationBase});
-        !taxable.empty()) {
-        lines.push_back(Section("Deduceri din baza impozabilă (pentru plăți angajat)"));
-        for (const RetinereLine* line : taxable) {
-            if (KindOf(*line) == RetinereKind::TaxableBaseOnly) lines.push_back(ValueOf(*line));
-        }
-        for (const RetinereLine* line : taxable) {
-            if (KindOf(*line) == RetinereKind::CalculationBase) {
-                lines.push_back(Note(LabelOf(*line) + ": suma este trecută la «Rețineri din salariul net»"));
-            }
-        }
-    }
-    if (const auto employer = of_kinds({RetinereKind::Other}); !employer.empty()) {
-        lines.push_back(Section("Beneficii suportate de angajator"));
-        for (const RetinereLine* line : employer) lines.push_back(ValueOf(*line));
-    }
-
+    AddFnuassLeave(lines, row);
+    AddContributions(lines, row, withholdings);
+    AddNetWithholdings(lines, withholdings);
     AddVouchers(lines, row, vouchers);
-
-    lines.push_back(Section("Plată"));
-    lines.push_back(Value("Salariu net", row.net_salary, true));
-    lines.push_back(Value("Avans acordat", row.advance));
-    lines.push_back(Value("Rest de plată", row.remaining_to_pay, true));
+    AddPayment(lines, row);
     return lines;
 }
 

@@ -230,27 +230,32 @@ void OpD112Form::AddPage(output::PdfDocument& document, const OpD112Print& page)
     Draw(surface, page);
 }
 
-void OpD112Form::Draw(PdfPage& surface, const OpD112Print& page) {
-    // The symbol first: a text it cannot carry fails the page before anything is drawn.
-    const Pdf417Symbol::Matrix symbol = Pdf417Symbol::Encode(Payload(page));
+namespace {
 
-    // Frame and rules.
+//! The form's outline and the rules between its parts.
+void DrawFrame(PdfPage& surface) {
     surface.DrawRectangle(kPen, PdfRect{15.8, 4.5, 542.2, 339.7});
     surface.DrawLine(kPen, 16.5, 45.8, 558, 45.8);
     surface.DrawLine(kPen, 321.8, 46.5, 321.8, 344.2);
     surface.DrawLine(kPen, 16.5, 183, 321.8, 183);
     surface.DrawLine(kPen, 322.5, 204, 558, 204);
     surface.DrawLine(kPen, 321.8, 249.8, 557.2, 249.8);
+}
 
-    // Header and payer.
+//! The title, the order's number and its amount, in figures and in words.
+void DrawHeader(PdfPage& surface, const OpD112Print& page) {
     const std::int64_t whole_lei = page.order.amount.Truncate().ToInt64();
     Label(surface, "ORDIN DE PLATA", 27.8, 12.5, kTitleFace);
     Label(surface, "Nr.", 177.8, 12.6);
     Box(surface, {195.8, 11.2, 48, 15.8}, std::to_string(page.order.number), 9, false, "Nr.");
     Label(surface, "PLATITI", 251.2, 12.6);
-    Box(surface, {291.8, 11.2, 192, 15.8}, Amount(page.order.amount), 10, true, "PLATITI");
+    Box(surface, {291.8, 11.2, 192, 15.8}, OpD112Form::Amount(page.order.amount), 10, true, "PLATITI");
     Label(surface, "LEI , adica", 489.8, 13.3);
     Box(surface, {21.8, 28.5, 528, 15.7}, common::RomanianAmountInWords::Lei(whole_lei), 8, false, "LEI , adica");
+}
+
+//! The paying firm, its account and bank; the commitment boxes stay empty.
+void DrawPayer(PdfPage& surface, const OpD112Print& page) {
     Label(surface, "PLATITOR", 21, 54.6);
     Box(surface, {84, 52.5, 234, 15}, page.payer.name, 9, false, "PLATITOR");
     Label(surface, "Cod de identificare fiscala", 21, 71.1);
@@ -270,14 +275,16 @@ void OpD112Form::Draw(PdfPage& surface, const OpD112Print& page) {
     Box(surface, {123.8, 165, 34.4, 15}, "", 8, false, "Indicator");
     Label(surface, "Cod program", 227.2, 155.8);
     Box(surface, {225.8, 165, 92.2, 15}, "", 8, false, "Cod program");
+}
 
-    // Beneficiary.
+//! The state budget, the treasury account and what the payment is for.
+void DrawBeneficiary(PdfPage& surface, const OpD112Print& page) {
     Label(surface, "BENEFICIAR", 21, 188.8);
-    Box(surface, {23.2, 198.8, 294.8, 17.2}, kBeneficiary, 9, false, "BENEFICIAR");
+    Box(surface, {23.2, 198.8, 294.8, 17.2}, OpD112Form::kBeneficiary, 9, false, "BENEFICIAR");
     Label(surface, "Cod de identificare fiscala", 21, 218.8);
     Box(surface, {137.2, 219, 79.6, 15.8}, page.payer.cif, 11, false, "Cod de identificare fiscala beneficiar");
     Label(surface, "Codul BIC", 258, 226.3);
-    Box(surface, {258, 237, 60, 15.8}, kTreasuryBic, 9, false, "Codul BIC beneficiar");
+    Box(surface, {258, 237, 60, 15.8}, OpD112Form::kTreasuryBic, 9, false, "Codul BIC beneficiar");
     Label(surface, "Cod IBAN", 21, 230.3);
     Label(surface, "beneficiar", 21, 239.5);
     Box(surface, {104.2, 237, 154.6, 15.8}, page.order.beneficiary_iban, 10, false, "Cod IBAN beneficiar");
@@ -287,9 +294,11 @@ void OpD112Form::Draw(PdfPage& surface, const OpD112Print& page) {
     Box(surface, {117.8, 273.5, 200.2, 15}, "", 8, false, "Nr. de evidenta a platii");
     Label(surface, "Reprezentand :", 132, 291.2, kPlainFace);
     Box(surface, {23.2, 301.5, 294.8, 26.3}, page.reprezentand, 8, false, "Reprezentand");
+}
 
-    // The symbol and the right column.
-    DrawBarcode(surface, symbol, kBarcodeBox);
+//! The symbol, the signatures and stamps, the transfer's kind and the dates.
+void DrawRightColumn(PdfPage& surface, const Pdf417Symbol::Matrix& symbol, const OpD112Print& page) {
+    OpD112Form::DrawBarcode(surface, symbol, OpD112Form::kBarcodeBox);
     Label(surface, "Primirea/ Acceptarea", 329.2, 170.8);
     surface.DrawLine(kPen, 425.2, 183, 477, 183);
     Label(surface, "Semnatura", 329.2, 185.8);
@@ -312,6 +321,18 @@ void OpD112Form::Draw(PdfPage& surface, const OpD112Print& page) {
     Label(surface, "EXP", 478, 322);
     surface.DrawRectangle(kPen, PdfRect{496, 319.5, 56, 15.8});
     Label(surface, "(1)", 24.8, 330.4, kPlainFace);
+}
+
+}  // namespace
+
+void OpD112Form::Draw(PdfPage& surface, const OpD112Print& page) {
+    // The symbol first: a text it cannot carry fails the page before anything is drawn.
+    const Pdf417Symbol::Matrix symbol = Pdf417Symbol::Encode(Payload(page));
+    DrawFrame(surface);
+    DrawHeader(surface, page);
+    DrawPayer(surface, page);
+    DrawBeneficiary(surface, page);
+    DrawRightColumn(surface, symbol, page);
 }
 
 }  // namespace tallyvane::reports

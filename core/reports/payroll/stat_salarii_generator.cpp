@@ -70,104 +70,55 @@ struct StackedColumn {
 
 using Lines = std::array<std::string, 3>;
 
-//! The thirteen columns, 27.3 cm: the printable width of landscape A4.
-const std::array<StackedColumn, 13>& Stacked() {
-    static const std::array<StackedColumn, 13> columns{{
-        {"Number", 0.7, {"Nr.", "crt.", ""}, PdfAlignment::kCenter},
-        {"Employee",
-         4.6,
-         {"Nume Prenume", "Nr/data contract · CNP", "Funcția"},
-         PdfAlignment::kLeft,
-         [](const R& r) {
-             return Lines{FullName(r), ContractAndCnp(r), r.job_title.value_or("")};
-         }},
-        {"Salary",
-         2.1,
-         {"Salariu bază", "Spor permanent", "Alte drepturi"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{M(r.base_salary), M(r.permanent_bonus), M(r.other_benefits)};
-         }},
-        {"Hours",
-         1.4,
-         {"Ore normă", "Zile lucrate", "Ore lucrate"},
-         PdfAlignment::kCenter,
-         [](const R& r) {
-             return Lines{N(r.standard_monthly_hours), N(r.worked_days), N(r.worked_hours)};
-         }},
-        {"Absences",
-         1.4,
-         {"Zile CFP", "Ore abs.", "CM copil"},
-         PdfAlignment::kCenter,
-         [](const R& r) {
-             return Lines{N(r.cfp_days), N(r.absent_hours), N(r.child_medical_leave_days)};
-         }},
-        {"Overtime",
-         2.2,
-         {"Ore supl. (ore/lei)", "Ore noapte (ore/lei)", "Rețineri"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{Pair(N(r.overtime_hours), M(r.overtime_pay)), Pair(N(r.night_hours), M(r.night_pay)),
-                          M(r.gross_deductions)};
-         }},
-        {"Vacation",
-         2.4,
-         {"CO (zile/ore/lei)", "CM FS (zile/lei)", "Venituri salariale"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{N(r.vacation_days) + " / " + N(r.vacation_hours) + " / " + M(r.vacation_pay),
-                          Pair(N(r.medical_leave_fs_days), M(r.employer_sick_pay)), M(r.RealizedGross())};
-         }},
-        {"Leave",
-         2.4,
-         {"CM CCI (zile/lei)", "Șomaj tehnic (zile/lei)", "Conc. părinți (zile/lei)"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{Pair(N(r.medical_leave_cci_days), M(r.medical_leave_pay)),
-                          Pair(N(r.technical_unemployment_days), M(r.technical_unemployment_pay)),
-                          Pair(N(r.parental_leave_days), M(r.parental_leave_pay))};
-         }},
-        {"Gross",
-         2.2,
-         {"Venit brut", "C.A.S. angajat", "Contr. fd. sănătate"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{M(r.RealizedGross()), M(r.cas), M(r.cass)};
-         }},
-        {"Net",
-         2.2,
-         {"Venit net", "Deducere personală", "Deducere suplim."},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{M(r.net_income), M(r.basic_deduction),
-                          r.supplementary_deduction ? M(*r.supplementary_deduction) : std::string()};
-         }},
-        {"Tax",
-         2.2,
-         {"Venit bază calcul", "Impozit", "Salariu net"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{M(r.net_tax_base), M(r.income_tax), M(r.net_salary)};
-         }},
-        {"Payment",
-         2.1,
-         {"Avans", "Rețineri", "Rest plată"},
-         PdfAlignment::kRight,
-         [](const R& r) {
-             return Lines{M(r.advance), M(r.net_deductions), M(r.remaining_to_pay)};
-         }},
-        {"Signature", 1.4, {"Semnătura", "", ""}, PdfAlignment::kCenter},
-    }};
-    return columns;
+Lines EmployeeLines(const R& r) { return Lines{FullName(r), ContractAndCnp(r), r.job_title.value_or("")}; }
+Lines SalaryLines(const R& r) { return Lines{M(r.base_salary), M(r.permanent_bonus), M(r.other_benefits)}; }
+Lines HoursLines(const R& r) { return Lines{N(r.standard_monthly_hours), N(r.worked_days), N(r.worked_hours)}; }
+Lines AbsenceLines(const R& r) { return Lines{N(r.cfp_days), N(r.absent_hours), N(r.child_medical_leave_days)}; }
+Lines OvertimeLines(const R& r) {
+    return Lines{Pair(N(r.overtime_hours), M(r.overtime_pay)), Pair(N(r.night_hours), M(r.night_pay)),
+                 M(r.gross_deductions)};
 }
+Lines VacationLines(const R& r) {
+    return Lines{N(r.vacation_days) + " / " + N(r.vacation_hours) + " / " + M(r.vacation_pay),
+                 Pair(N(r.medical_leave_fs_days), M(r.employer_sick_pay)), M(r.RealizedGross())};
+}
+Lines LeaveLines(const R& r) {
+    return Lines{Pair(N(r.medical_leave_cci_days), M(r.medical_leave_pay)),
+                 Pair(N(r.technical_unemployment_days), M(r.technical_unemployment_pay)),
+                 Pair(N(r.parental_leave_days), M(r.parental_leave_pay))};
+}
+Lines GrossLines(const R& r) { return Lines{M(r.RealizedGross()), M(r.cas), M(r.cass)}; }
+Lines NetLines(const R& r) {
+    return Lines{M(r.net_income), M(r.basic_deduction),
+                 r.supplementary_deduction ? M(*r.supplementary_deduction) : std::string()};
+}
+Lines TaxLines(const R& r) { return Lines{M(r.net_tax_base), M(r.income_tax), M(r.net_salary)}; }
+Lines PaymentLines(const R& r) { return Lines{M(r.advance), M(r.net_deductions), M(r.remaining_to_pay)}; }
 
-std::size_t StackedIndex(std::string_view id) {
-    const auto& columns = Stacked();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].id == id) return i;
-    }
-    throw std::out_of_range("No stacked column '" + std::string(id) + "'.");
-}
+//! The thirteen columns, 27.3 cm: the printable width of landscape A4.
+constexpr std::array<StackedColumn, 13> kStacked{{
+    {"Number", 0.7, {"Nr.", "crt.", ""}, PdfAlignment::kCenter},
+    {"Employee", 4.6, {"Nume Prenume", "Nr/data contract · CNP", "Funcția"}, PdfAlignment::kLeft, EmployeeLines},
+    {"Salary", 2.1, {"Salariu bază", "Spor permanent", "Alte drepturi"}, PdfAlignment::kRight, SalaryLines},
+    {"Hours", 1.4, {"Ore normă", "Zile lucrate", "Ore lucrate"}, PdfAlignment::kCenter, HoursLines},
+    {"Absences", 1.4, {"Zile CFP", "Ore abs.", "CM copil"}, PdfAlignment::kCenter, AbsenceLines},
+    {"Overtime", 2.2, {"Ore supl. (ore/lei)", "Ore noapte (ore/lei)", "Rețineri"}, PdfAlignment::kRight, OvertimeLines},
+    {"Vacation",
+     2.4,
+     {"CO (zile/ore/lei)", "CM FS (zile/lei)", "Venituri salariale"},
+     PdfAlignment::kRight,
+     VacationLines},
+    {"Leave",
+     2.4,
+     {"CM CCI (zile/lei)", "Șomaj tehnic (zile/lei)", "Conc. părinți (zile/lei)"},
+     PdfAlignment::kRight,
+     LeaveLines},
+    {"Gross", 2.2, {"Venit brut", "C.A.S. angajat", "Contr. fd. sănătate"}, PdfAlignment::kRight, GrossLines},
+    {"Net", 2.2, {"Venit net", "Deducere personală", "Deducere suplim."}, PdfAlignment::kRight, NetLines},
+    {"Tax", 2.2, {"Venit bază calcul", "Impozit", "Salariu net"}, PdfAlignment::kRight, TaxLines},
+    {"Payment", 2.1, {"Avans", "Rețineri", "Rest plată"}, PdfAlignment::kRight, PaymentLines},
+    {"Signature", 1.4, {"Semnătura", "", ""}, PdfAlignment::kCenter},
+}};
 
 //! The lines down to the last that says something, as paragraphs of the cell in the
 //! column's alignment; only the first is bold when `bold_first`.
@@ -190,7 +141,7 @@ void AddStackedHeading(output::PdfTable& table) {
     heading.Format().font.bold = true;
     heading.Format().font.size_pt = 6.5;
     heading.Format().font.color = PdfReport::kHeaderText;
-    const auto& columns = Stacked();
+    const auto& columns = kStacked;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         for (const std::string_view caption : columns[c].captions) {
             if (caption.empty()) continue;
@@ -201,7 +152,7 @@ void AddStackedHeading(output::PdfTable& table) {
 
 void FillEmployee(output::PdfRow& row, const R& employee, int number) {
     row.Format().font.size_pt = 7;
-    const auto& columns = Stacked();
+    const auto& columns = kStacked;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const StackedColumn& column = columns[c];
         if (column.lines != nullptr) {
@@ -216,7 +167,7 @@ void FillEmployee(output::PdfRow& row, const R& employee, int number) {
 //! hours are not summed and the row carries no number and no signature.
 void FillTotal(output::PdfRow& row, const R& sum) {
     row.Format().font.size_pt = 7;
-    const auto& columns = Stacked();
+    const auto& columns = kStacked;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const StackedColumn& column = columns[c];
         if (column.lines == nullptr) continue;
@@ -313,7 +264,7 @@ void StatSalariiGenerator::BuildPdf(output::PdfDocument& document, const ReportH
     }
 
     std::vector<double> widths;
-    for (const StackedColumn& column : Stacked()) widths.push_back(column.width_cm);
+    for (const StackedColumn& column : kStacked) widths.push_back(column.width_cm);
     output::PdfTable& table = PdfReport::AddTable(section, widths);
     AddStackedHeading(table);
     // The rows are made as the pages are drawn: a firm of any size takes the memory of a few pages.

@@ -65,14 +65,17 @@ std::chrono::year_month_day DayOf(const GestiuneDay& day) {
     return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(day.date)};
 }
 
-void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
-    const auto& columns = RaportGestiuneColumns::PdfLedgerRows();
-    const auto printed = columns.Printed();
-    output::PdfTable& table = PdfReport::AddTable(section, std::vector<double>{8.6, 3.6, 3.2, 3.2});
-    const int document_column = static_cast<int>(columns.PrintedIndex("DocumentNumber"));
-    const int in_column = static_cast<int>(columns.PrintedIndex("Intrari"));
-    const int out_column = static_cast<int>(columns.PrintedIndex("Iesiri"));
+//! The ledger table's printed columns and where its labels and amounts go.
+struct LedgerLayout {
+    const ReportColumns<GestiuneLedgerRow>& columns = RaportGestiuneColumns::PdfLedgerRows();
+    std::span<const PrintedColumn> printed = columns.Printed();
+    int document = static_cast<int>(columns.PrintedIndex("DocumentNumber"));
+    int in = static_cast<int>(columns.PrintedIndex("Intrari"));
+    int out = static_cast<int>(columns.PrintedIndex("Iesiri"));
+};
 
+//! "Gestiune: <name>" across the table.
+void AddCaption(output::PdfTable& table, const LedgerLayout& layout, const GestiuneLedger& ledger) {
     output::PdfRow& caption = table.AddRow();
     caption.heading_format = true;
     caption.height_cm = 0.7;
@@ -81,16 +84,19 @@ void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
     caption.Format().font.size_pt = 10;
     caption.Format().font.color = PdfReport::kHeaderText;
     caption.shading = kCaptionShading;
-    caption.Cell(0).SetMergeRight(printed.size() - 1);
+    caption.Cell(0).SetMergeRight(layout.printed.size() - 1);
     PdfReport::SetCell(caption, 0, "Gestiune: " + ledger.gestiune, output::PdfAlignment::kLeft);
+}
 
-    auto plan = std::make_shared<const LedgerPlan>(ledger);
-    // Every amount on one line, the values of millions too.
-    AmountColumnFit fit(printed.size());
-    const auto in_at = static_cast<std::size_t>(in_column);
-    const auto out_at = static_cast<std::size_t>(out_column);
-    for (const GestiuneDay& day : plan->days) {
-        for (const GestiuneLedgerRow& movement : day.rows) fit.Add(printed, columns.PrintedValues(movement));
+//! Every amount on one line, the values of millions too.
+void FitAmounts(output::PdfTable& table, const LedgerLayout& layout, const LedgerPlan& plan,
+                const GestiuneLedger& ledger) {
+    AmountColumnFit fit(layout.printed.size());
+    const auto in_at = static_cast<std::size_t>(layout.in);
+    const auto out_at = static_cast<std::size_t>(layout.out);
+    for (const GestiuneDay& day : plan.days) {
+        for (const GestiuneLedgerRow& movement : day.rows)
+            fit.Add(layout.printed, layout.columns.PrintedValues(movement));
         fit.AddText(in_at, PdfReport::Money(day.Intrari()));
         fit.AddText(out_at, PdfReport::Money(day.Iesiri()));
         fit.AddText(out_at, PdfReport::Money(day.sold_initial), true);
@@ -98,58 +104,85 @@ void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
     }
     fit.AddText(in_at, PdfReport::Money(ledger.Intrari()), true);
     fit.AddText(out_at, PdfReport::Money(ledger.Iesiri()), true);
-    fit.Fit(table, static_cast<int>(columns.PrintedIndex("Description")), kExplanationMinCm);
-    table.MakeRows(static_cast<int>(plan->items.size()), [=](int number, output::PdfRow& row) {
-        const LedgerItem& item = plan->items[static_cast<std::size_t>(number)];
-        const GestiuneDay& day = plan->days[item.day];
-        switch (item.kind) {
-            case LedgerItem::Kind::kDay:
-                row.Format().font.bold = true;
-                row.shading = kDayShading;
-                row.top_border = output::PdfBorder{0.75, kDayBorder};
-                PdfReport::SetCell(row, 0, "Data  " + PdfReport::CellText({.format = ColumnFormat::kDate}, DayOf(day)),
-                                   output::PdfAlignment::kLeft);
-                PdfReport::SetCell(row, in_column, "Sold inițial", output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, out_column, PdfReport::Money(day.sold_initial), output::PdfAlignment::kRight);
-                row.keep_with = 2;  // with its column headings and its first document
-                return;
-            case LedgerItem::Kind::kColumns:
-                row.Format().font.color = PdfReport::kSecondaryText;
-                for (std::size_t i = 0; i < printed.size(); ++i) {
-                    PdfReport::SetCell(row, static_cast<int>(i), std::string(printed[i].heading),
-                                       printed[i].alignment == ColumnAlignment::kRight ? output::PdfAlignment::kRight
-                                                                                       : output::PdfAlignment::kLeft);
-                }
-                return;
-            case LedgerItem::Kind::kMovement: {
-                const GestiuneLedgerRow& movement = day.rows[item.row];
-                std::vector<ReportValue> values = columns.PrintedValues(movement);
-                values[static_cast<std::size_t>(document_column)] =
-                    PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
-                PdfReport::SetCells(row, printed, values);
-                // A day's last document goes with the day's total and closing value.
-                if (item.row + 1 == day.rows.size()) row.keep_with = 2;
-                return;
-            }
-            case LedgerItem::Kind::kDayTotal:
-                row.top_border = output::PdfBorder{0.5, kDayTotalBorder};
-                PdfReport::SetCell(row, document_column, "Total", output::PdfAlignment::kCenter);
-                PdfReport::SetCell(row, in_column, PdfReport::Money(day.Intrari()), output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, out_column, PdfReport::Money(day.Iesiri()), output::PdfAlignment::kRight);
-                row.keep_with = 1;
-                return;
-            case LedgerItem::Kind::kSold:
-                row.Format().font.bold = true;
-                PdfReport::SetCell(row, in_column, "Sold final", output::PdfAlignment::kRight);
-                PdfReport::SetCell(row, out_column, PdfReport::Money(day.SoldFinal()), output::PdfAlignment::kRight);
-                return;
-        }
-    });
+    fit.Fit(table, static_cast<int>(layout.columns.PrintedIndex("Description")), kExplanationMinCm);
+}
 
-    output::PdfRow& total = PdfReport::AddTotalRow(table);
-    PdfReport::SetCell(total, document_column, std::string(kGrandTotal), output::PdfAlignment::kCenter);
-    PdfReport::SetCell(total, in_column, PdfReport::Money(ledger.Intrari()), output::PdfAlignment::kRight);
-    PdfReport::SetCell(total, out_column, PdfReport::Money(ledger.Iesiri()), output::PdfAlignment::kRight);
+//! The label in the receipts' column, the amount in the issues'.
+void SetLabelAndAmount(output::PdfRow& row, const LedgerLayout& layout, const std::string& label,
+                       const Decimal& amount) {
+    PdfReport::SetCell(row, layout.in, label, output::PdfAlignment::kRight);
+    PdfReport::SetCell(row, layout.out, PdfReport::Money(amount), output::PdfAlignment::kRight);
+}
+
+//! The receipts and the issues under their columns, `label` under the document number.
+void SetTotals(output::PdfRow& row, const LedgerLayout& layout, const std::string& label, const Decimal& in,
+               const Decimal& out) {
+    PdfReport::SetCell(row, layout.document, label, output::PdfAlignment::kCenter);
+    PdfReport::SetCell(row, layout.in, PdfReport::Money(in), output::PdfAlignment::kRight);
+    PdfReport::SetCell(row, layout.out, PdfReport::Money(out), output::PdfAlignment::kRight);
+}
+
+void DrawDay(output::PdfRow& row, const LedgerLayout& layout, const GestiuneDay& day) {
+    row.Format().font.bold = true;
+    row.shading = kDayShading;
+    row.top_border = output::PdfBorder{0.75, kDayBorder};
+    PdfReport::SetCell(row, 0, "Data  " + PdfReport::CellText({.format = ColumnFormat::kDate}, DayOf(day)),
+                       output::PdfAlignment::kLeft);
+    SetLabelAndAmount(row, layout, "Sold inițial", day.sold_initial);
+    row.keep_with = 2;  // with its column headings and its first document
+}
+
+void DrawColumnHeadings(output::PdfRow& row, const LedgerLayout& layout) {
+    row.Format().font.color = PdfReport::kSecondaryText;
+    for (std::size_t i = 0; i < layout.printed.size(); ++i) {
+        PdfReport::SetCell(row, static_cast<int>(i), std::string(layout.printed[i].heading),
+                           layout.printed[i].alignment == ColumnAlignment::kRight ? output::PdfAlignment::kRight
+                                                                                  : output::PdfAlignment::kLeft);
+    }
+}
+
+void DrawMovement(output::PdfRow& row, const LedgerLayout& layout, const GestiuneDay& day, std::size_t at) {
+    const GestiuneLedgerRow& movement = day.rows[at];
+    std::vector<ReportValue> values = layout.columns.PrintedValues(movement);
+    values[static_cast<std::size_t>(layout.document)] =
+        PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
+    PdfReport::SetCells(row, layout.printed, values);
+    // A day's last document goes with the day's total and closing value.
+    if (at + 1 == day.rows.size()) row.keep_with = 2;
+}
+
+void DrawDayTotal(output::PdfRow& row, const LedgerLayout& layout, const GestiuneDay& day) {
+    row.top_border = output::PdfBorder{0.5, kDayTotalBorder};
+    SetTotals(row, layout, "Total", day.Intrari(), day.Iesiri());
+    row.keep_with = 1;
+}
+
+void DrawSold(output::PdfRow& row, const LedgerLayout& layout, const GestiuneDay& day) {
+    row.Format().font.bold = true;
+    SetLabelAndAmount(row, layout, "Sold final", day.SoldFinal());
+}
+
+void DrawItem(output::PdfRow& row, const LedgerLayout& layout, const LedgerPlan& plan, const LedgerItem& item) {
+    const GestiuneDay& day = plan.days[item.day];
+    switch (item.kind) {
+        case LedgerItem::Kind::kDay: return DrawDay(row, layout, day);
+        case LedgerItem::Kind::kColumns: return DrawColumnHeadings(row, layout);
+        case LedgerItem::Kind::kMovement: return DrawMovement(row, layout, day, item.row);
+        case LedgerItem::Kind::kDayTotal: return DrawDayTotal(row, layout, day);
+        case LedgerItem::Kind::kSold: return DrawSold(row, layout, day);
+    }
+}
+
+void AddLedgerTable(output::PdfSection& section, const GestiuneLedger& ledger) {
+    const LedgerLayout layout;
+    output::PdfTable& table = PdfReport::AddTable(section, std::vector<double>{8.6, 3.6, 3.2, 3.2});
+    AddCaption(table, layout, ledger);
+    auto plan = std::make_shared<const LedgerPlan>(ledger);
+    FitAmounts(table, layout, *plan, ledger);
+    table.MakeRows(static_cast<int>(plan->items.size()), [plan, layout](int number, output::PdfRow& row) {
+        DrawItem(row, layout, *plan, plan->items[static_cast<std::size_t>(number)]);
+    });
+    SetTotals(PdfReport::AddTotalRow(table), layout, std::string(kGrandTotal), ledger.Intrari(), ledger.Iesiri());
 }
 
 //! The printed row of a label and amounts in the ledger sheet: the text in

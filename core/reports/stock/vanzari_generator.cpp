@@ -1,6 +1,7 @@
 #include "core/reports/stock/vanzari_generator.h"
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -27,90 +28,54 @@ namespace {
 
 using R = VanzareRow;
 
-std::vector<ReportColumn<R>> ColumnList() {
-    return {
-        {.id = "Date",
-         .heading = "Data",
-         .width = {.pdf_cm = 1.7, .xlsx = 12},
-         .format = ColumnFormat::kDate,
-         .value = [](const R& r) -> ReportValue { return r.date; }},
-        {.id = "DocumentNumber",
-         .heading = "Nr. doc.",
-         .width = {.pdf_cm = 2.0, .xlsx = 16},
-         .value = [](const R& r) { return ReportValue(r.document_number); }},
-        {.id = "Warehouse", .value = [](const R& r) { return ReportValue(r.warehouse); }, .use = ColumnUse::kFiles},
-        {.id = "ProductName",
-         .heading = "Denumire",
-         .width = {.pdf_cm = 3.9, .xlsx = 33},
-         .value = [](const R& r) { return ReportValue(r.product_name); }},
-        {.id = "ProductCode",
-         .heading = "Cod",
-         .width = {.pdf_cm = 1.5, .xlsx = 12},
-         .value = [](const R& r) { return ReportValue(r.product_code); }},
-        {.id = "Unit",
-         .heading = "UM",
-         .width = {.pdf_cm = 0.8, .xlsx = 6},
-         .alignment = ColumnAlignment::kCenter,
-         .value = [](const R& r) { return ReportValue(r.unit); }},
-        {.id = "VatRate",
-         .heading = "TVA%",
-         .width = {.xlsx = 7},
-         .alignment = ColumnAlignment::kRight,
-         .value = [](const R& r) { return ReportValue(r.vat_rate); }},
-        {.id = "Quantity",
-         .heading = "Cantitate",
-         .width = {.pdf_cm = 1.8, .xlsx = 12},
-         .alignment = ColumnAlignment::kRight,
-         .value = [](const R& r) { return ReportValue(r.quantity); }},
-        {.id = "UnitPrice",
-         .heading = "Preț",
-         .width = {.pdf_cm = 1.9, .xlsx = 13},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kRate,
-         .value = [](const R& r) { return ReportValue(r.unit_price); }},
-        {.id = "Value",
-         .heading = "Valoare",
-         .width = {.pdf_cm = 2.0, .xlsx = 14},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney,
-         .value = [](const R& r) { return ReportValue(r.value); }},
-        {.id = "Markup",
-         .heading = "Adaos",
-         .width = {.pdf_cm = 1.9, .xlsx = 14},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney,
-         .value = [](const R& r) { return ReportValue(r.markup); }},
-        {.id = "MarkupPercent",
-         .heading = "%",
-         .width = {.pdf_cm = 1.1, .xlsx = 9},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney,
-         .value = [](const R& r) { return ReportValue(r.MarkupPercent()); }},
-        {.id = "Vat",
-         .heading = "TVA",
-         .width = {.xlsx = 14},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney,
-         .value = [](const R& r) { return ReportValue(r.vat); }},
-        {.id = "Total",
-         .heading = "Total",
-         .width = {.xlsx = 14},
-         .alignment = ColumnAlignment::kRight,
-         .format = ColumnFormat::kMoney,
-         .value = [](const R& r) { return ReportValue(r.total); }},
-        {.id = "CustomerName",
-         .heading = "Client",
-         .width = {.xlsx = 30},
-         .value = [](const R& r) { return ReportValue(r.customer_name); }},
-        {.id = "CustomerCode",
-         .value = [](const R& r) { return ReportValue(r.customer_code); },
-         .use = ColumnUse::kFiles},
-        {.id = "LineNote",
-         .heading = "Text suplimentar",
-         .width = {.xlsx = 25},
-         .value = [](const R& r) { return ReportValue(r.line_note); }},
-    };
+template <auto Member>
+ReportValue Value(const R& row) {
+    return ReportValue(row.*Member);
 }
+
+ReportValue MarkupPercent(const R& row) { return ReportValue(row.MarkupPercent()); }
+
+constexpr ColumnAlignment kLeft = ColumnAlignment::kLeft;
+constexpr ColumnAlignment kCenter = ColumnAlignment::kCenter;
+constexpr ColumnAlignment kRight = ColumnAlignment::kRight;
+
+constexpr ReportColumn<R> Column(std::string_view id, std::string_view heading, ColumnWidth width,
+                                 ReportValue (*value)(const R&), ColumnAlignment alignment = kLeft,
+                                 ColumnFormat format = ColumnFormat::kText) {
+    return {.id = id, .heading = heading, .width = width, .alignment = alignment, .format = format, .value = value};
+}
+
+constexpr ReportColumn<R> Money(std::string_view id, std::string_view heading, ColumnWidth width,
+                                ReportValue (*value)(const R&)) {
+    return Column(id, heading, width, value, kRight, ColumnFormat::kMoney);
+}
+
+constexpr ReportColumn<R> FileOnly(std::string_view id, ReportValue (*value)(const R&)) {
+    return {.id = id, .value = value, .use = ColumnUse::kFiles};
+}
+
+//! Every column in the files' order; the tables pick theirs by id.
+constexpr ReportColumn<R> kColumns[] = {
+    Column("Date", "Data", {.pdf_cm = 1.7, .xlsx = 12}, Value<&R::date>, kLeft, ColumnFormat::kDate),
+    Column("DocumentNumber", "Nr. doc.", {.pdf_cm = 2.0, .xlsx = 16}, Value<&R::document_number>),
+    FileOnly("Warehouse", Value<&R::warehouse>),
+    Column("ProductName", "Denumire", {.pdf_cm = 3.9, .xlsx = 33}, Value<&R::product_name>),
+    Column("ProductCode", "Cod", {.pdf_cm = 1.5, .xlsx = 12}, Value<&R::product_code>),
+    Column("Unit", "UM", {.pdf_cm = 0.8, .xlsx = 6}, Value<&R::unit>, kCenter),
+    Column("VatRate", "TVA%", {.xlsx = 7}, Value<&R::vat_rate>, kRight),
+    Column("Quantity", "Cantitate", {.pdf_cm = 1.8, .xlsx = 12}, Value<&R::quantity>, kRight),
+    Column("UnitPrice", "Preț", {.pdf_cm = 1.9, .xlsx = 13}, Value<&R::unit_price>, kRight, ColumnFormat::kRate),
+    Money("Value", "Valoare", {.pdf_cm = 2.0, .xlsx = 14}, Value<&R::value>),
+    Money("Markup", "Adaos", {.pdf_cm = 1.9, .xlsx = 14}, Value<&R::markup>),
+    Money("MarkupPercent", "%", {.pdf_cm = 1.1, .xlsx = 9}, MarkupPercent),
+    Money("Vat", "TVA", {.xlsx = 14}, Value<&R::vat>),
+    Money("Total", "Total", {.xlsx = 14}, Value<&R::total>),
+    Column("CustomerName", "Client", {.xlsx = 30}, Value<&R::customer_name>),
+    FileOnly("CustomerCode", Value<&R::customer_code>),
+    Column("LineNote", "Text suplimentar", {.xlsx = 25}, Value<&R::line_note>),
+};
+
+std::vector<ReportColumn<R>> ColumnList() { return {std::begin(kColumns), std::end(kColumns)}; }
 
 //! The warehouse blocks, each under its caption when the firm keeps
 //! warehouses or the lines fall in more than one; every block closes with

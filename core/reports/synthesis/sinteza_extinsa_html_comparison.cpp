@@ -169,88 +169,129 @@ std::optional<std::string> SintezaExtinsaHtml::ComparisonOpenNote(const SintezaM
            (model.covers_multiple_months ? "perioadă" : "lună") + ", nici de la 1 ianuarie.";
 }
 
-std::vector<std::string> SintezaExtinsaHtml::ComparisonNotes(const SintezaComparison::Result& result,
-                                                             const std::optional<std::string>& open_note) {
-    const std::vector<SintezaComparison::Span> groups = result.Groups();
-    const bool has_tax = result.HasTax();
-    std::vector<std::string> notes;
+namespace {
 
-    std::string first =
+using Html = SintezaExtinsaHtml;
+using Span = SintezaComparison::Span;
+
+std::string HowBuiltNote(const SintezaComparison::Result& result) {
+    std::string note =
         "Sumele sunt cele din contul de profit și pierdere, calculate ca în bilanțul contabil: fiecare cont pe "
         "partea sa, minus stornările înregistrate în partea opusă, fără închiderea în contul 121. Variația în "
         "procente apare numai când ambele sume sunt pozitive. Marja este rezultatul raportat la cifra de afaceri "
         "netă.";
     if (result.reversals_compared)
-        first +=
+        note +=
             " Reluările de provizioane și ajustări și veniturile din creanțe reactivate (754, 7812-7814, 7818, 786) "
             "sunt scăzute din cheltuieli, ca în contul de profit și pierdere.";
-    notes.push_back(std::move(first));
+    return note;
+}
 
-    std::vector<Why> reasons;
-    for (const SintezaComparison::Span& span : groups)
-        if (!span.Compared() && std::find(reasons.begin(), reasons.end(), span.why) == reasons.end())
-            reasons.push_back(span.why);
+//! The values `of` gives the spans, each once, in the spans' order; none where it gives none.
+template <class Of>
+auto DistinctOf(std::span<const Span> spans, Of of) {
+    std::vector<std::decay_t<decltype(*of(spans.front()))>> values;
+    for (const Span& span : spans) {
+        const auto value = of(span);
+        if (value && std::find(values.begin(), values.end(), *value) == values.end()) values.push_back(*value);
+    }
+    return values;
+}
+
+//! The spans whose current months have no revenue or expense booked, and those months.
+std::string UnbookedNote(const std::vector<const Span*>& spans) {
+    std::set<year_month_day> months;
+    for (const Span* span : spans)
+        for (const year_month_day month : span->unbooked_months) months.insert(month);
+    std::vector<std::string> worded;
+    for (const year_month_day month : months) worded.push_back(Html::MonthYear(month));
+    return "Nu există termen de comparație pentru " + JoinSpans(spans, false) +
+           ": contabilitatea nu are venituri sau cheltuieli în " + Html::JoinRo(worded) +
+           ", iar o lună încă neînregistrată ar apărea ca o scădere față de anul trecut.";
+}
+
+//! One sentence per reason a span is not compared, naming the spans it holds for.
+void AddNoComparisonNotes(std::vector<std::string>& notes, const SintezaComparison::Result& result,
+                          std::span<const Span> groups) {
+    const auto reasons =
+        DistinctOf(groups, [](const Span& span) { return span.Compared() ? std::nullopt : std::optional(span.why); });
     for (const Why why : reasons) {
-        std::vector<const SintezaComparison::Span*> spans;
-        for (const SintezaComparison::Span& span : groups)
+        std::vector<const Span*> spans;
+        for (const Span& span : groups)
             if (span.why == why) spans.push_back(&span);
         if (why == Why::CurrentNotBooked) {
-            std::set<year_month_day> months;
-            for (const SintezaComparison::Span* span : spans)
-                for (const year_month_day month : span->unbooked_months) months.insert(month);
-            std::vector<std::string> worded;
-            for (const year_month_day month : months) worded.push_back(MonthYear(month));
-            const std::string joined = JoinRo(worded);
-            notes.push_back("Nu există termen de comparație pentru " + JoinSpans(spans, false) +
-                            ": contabilitatea nu are venituri sau cheltuieli în " + joined +
-                            ", iar o lună încă neînregistrată ar apărea ca o scădere față de anul trecut.");
+            notes.push_back(UnbookedNote(spans));
         } else {
-            notes.push_back(NoComparisonSentence(why, JoinSpans(spans, true), result.DataStart(), result.take_over,
-                                                 result.first_posting, result.period_take_over_unsplit));
+            notes.push_back(Html::NoComparisonSentence(why, JoinSpans(spans, true), result.DataStart(),
+                                                       result.take_over, result.first_posting,
+                                                       result.period_take_over_unsplit));
         }
     }
+}
 
+//! The take-over's turnovers to its day, when no sentence has said they are not split by month.
+void AddUnsplitTakeOverNote(std::vector<std::string>& notes, const SintezaComparison::Result& result) {
     constexpr std::string_view kUnsplit = "nu pot fi împărțite pe luni, așa că apar doar în coloanele de la 1 ianuarie";
     if (result.period_take_over_unsplit && result.take_over &&
         std::none_of(notes.begin(), notes.end(),
                      [&](const std::string& note) { return note.find(kUnsplit) != std::string::npos; }))
         notes.push_back("Rulajele din 01.01–" + RoCulture::ShortDate(*result.take_over) +
                         ", preluate cumulat prin nota de preluare (cont 891), " + std::string(kUnsplit) + ".");
+}
 
-    const SintezaComparison::Span& period = result.period;
+//! A one-month period with a tax booked in it or in its comparison month:
+//! the tax is booked at the quarter's or the year's end.
+void AddQuarterTaxNote(std::vector<std::string>& notes, const SintezaComparison::Result& result) {
+    const Span& period = result.period;
     const bool one_month = period.from.year() == period.to.year() && period.from.month() == period.to.month();
-    if (one_month && (!period.current.impozit.IsZero() || (period.Compared() && !period.prior.impozit.IsZero()))) {
-        const std::string tail =
-            period.Compared()
-                ? ", " + MonthYear(period.PriorFrom()) + " are " + SintezaHtml::MoneyLei(period.prior.impozit) + "."
-                : "; " + MonthYear(period.PriorFrom()) + " nu are termen de comparație.";
-        notes.push_back(
-            "Impozitul pe profit sau pe venit se înregistrează la sfârșit de trimestru sau de an: " +
-            MonthYear(period.from) + " are " + SintezaHtml::MoneyLei(period.current.impozit) + tail +
-            (result.ytd ? " Pentru rezultatul după impozit, comparația relevantă este cea de la 1 ianuarie." : ""));
-    }
+    if (!one_month || (period.current.impozit.IsZero() && (!period.Compared() || period.prior.impozit.IsZero())))
+        return;
+    const std::string tail =
+        period.Compared()
+            ? ", " + Html::MonthYear(period.PriorFrom()) + " are " + SintezaHtml::MoneyLei(period.prior.impozit) + "."
+            : "; " + Html::MonthYear(period.PriorFrom()) + " nu are termen de comparație.";
+    notes.push_back(
+        "Impozitul pe profit sau pe venit se înregistrează la sfârșit de trimestru sau de an: " +
+        Html::MonthYear(period.from) + " are " + SintezaHtml::MoneyLei(period.current.impozit) + tail +
+        (result.ytd ? " Pentru rezultatul după impozit, comparația relevantă este cea de la 1 ianuarie." : ""));
+}
 
-    std::vector<year_month_day> partial;
-    for (const SintezaComparison::Span& span : groups)
-        if (span.partial_first_month &&
-            std::find(partial.begin(), partial.end(), *span.partial_first_month) == partial.end())
-            partial.push_back(*span.partial_first_month);
+//! The firm's first month with postings, only part of which last year's month holds.
+void AddPartialMonthNotes(std::vector<std::string>& notes, const SintezaComparison::Result& result,
+                          std::span<const Span> groups) {
+    const auto partial = DistinctOf(groups, [](const Span& span) { return span.partial_first_month; });
     for (const year_month_day month : partial) {
         // The books' own first posting names the day; without one the month alone is said.
         const std::string since =
             result.first_posting ? " (de la " + RoCulture::ShortDate(*result.first_posting) + ")" : std::string();
-        notes.push_back(CapitaliseFirst(MonthYear(month)) + " este prima lună cu înregistrări a firmei" + since +
+        notes.push_back(CapitaliseFirst(Html::MonthYear(month)) + " este prima lună cu înregistrări a firmei" + since +
                         ", deci anul trecut cuprinde doar o parte din ea.");
     }
+}
 
-    const bool blank_margin = std::any_of(groups.begin(), groups.end(), [&](const SintezaComparison::Span& span) {
+void AddBlankMarginNote(std::vector<std::string>& notes, std::span<const Span> groups, bool has_tax,
+                        const std::optional<std::string>& open_note) {
+    const bool blank_margin = std::any_of(groups.begin(), groups.end(), [&](const Span& span) {
         return (!open_note && Blank(span.current, has_tax)) || (span.Compared() && Blank(span.prior, has_tax));
     });
     if (blank_margin)
         notes.push_back(
             "Marja nu se calculează când cifra de afaceri netă este zero sau negativă ori mai mică decât rezultatul, "
             "în valoare absolută.");
+}
 
+}  // namespace
+
+std::vector<std::string> SintezaExtinsaHtml::ComparisonNotes(const SintezaComparison::Result& result,
+                                                             const std::optional<std::string>& open_note) {
+    const std::vector<Span> groups = result.Groups();
+    std::vector<std::string> notes;
+    notes.push_back(HowBuiltNote(result));
+    AddNoComparisonNotes(notes, result, groups);
+    AddUnsplitTakeOverNote(notes, result);
+    AddQuarterTaxNote(notes, result);
+    AddPartialMonthNotes(notes, result, groups);
+    AddBlankMarginNote(notes, groups, result.HasTax(), open_note);
     if (open_note) notes.push_back(*open_note);
     return notes;
 }

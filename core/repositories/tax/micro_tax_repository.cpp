@@ -270,6 +270,163 @@ MicroTaxRepository::SagaClosings MicroTaxRepository::ReadClosings(connection::Fb
     return closings;
 }
 
+namespace {
+
+std::optional<std::string> ReadCaen(connection::FbConnection& connection, const std::vector<std::string>& probe,
+                                    std::stop_token stop) {
+    if (!Has(probe, "SOCIET.COD_CAEN")) return std::nullopt;
+    const auto codes = data::DbReader::Query(
+        connection, kCaenSql,
+        [](const data::DbRow& row) { return DbReaderExtensions::GetStringStrippedOrNull(row, 0); }, {}, stop);
+    if (codes.empty()) return std::nullopt;
+    return codes.front();
+}
+
+std::optional<common::Decimal> OwnRate(const MicroTaxRepository::SagaClosings& closings,
+                                       const QuarterSegment& segment) {
+    const auto own = closings.rates.find({segment.year, segment.quarter});
+    if (own == closings.rates.end()) return std::nullopt;
+    return own->second;
+}
+
+const MicroTaxRepository::ClosingCredits& CreditsOf(const MicroTaxRepository::SagaClosings& closings,
+                                                    const QuarterSegment& segment) {
+    const auto credits = closings.credits.find({segment.year, segment.quarter});
+    return credits == closings.credits.end() ? MicroTaxRepository::ClosingCredits::Empty() : credits->second;
+}
+
+const MicroQuarterRegime* RegimeRecordOf(const std::vector<MicroQuarterRegime>& quarter_regimes,
+                                         const QuarterSegment& segment) {
+    const auto record = std::find_if(quarter_regimes.begin(), quarter_regimes.end(), [&](const MicroQuarterRegime& r) {
+        return r.year == segment.year && r.quarter == segment.quarter;
+    });
+    return record == quarter_regimes.end() ? nullptr : &*record;
+}
+
+MicroQuarterTax SegmentQuarter(const QuarterSegment& segment, const common::Decimal& base) {
+    MicroQuarterTax quarter;
+    quarter.year = segment.year;
+    quarter.quarter = segment.quarter;
+    quarter.from = segment.from;
+    quarter.to = segment.to;
+    quarter.base = base;
+    return quarter;
+}
+
+// A quarter Saga has not closed is checked against the year's micro ceiling
+// only when a regime record covers it.
+std::optional<common::Decimal> MicroCeiling(const MicroQuarterRegime* record, bool own_closing, std::int32_t year) {
+    if (!record || own_closing) return std::nullopt;
+    if (const auto threshold = SintezaThresholds::PlafonMicro(year)) return threshold->Amount();
+    return std::nullopt;
+}
+
+// The span's quarter segments in order, with what one year's segments share:
+// the base of the year before the span (read once, when first needed) and
+// the base of the year's segments so far.
+class QuarterWalk {
+public:
+    QuarterWalk(connection::FbConnection& connection, const MicroTaxRepository::SagaClosings& closings,
+                const std::vector<MicroQuarterRegime>& quarter_regimes, const std::vector<RegimeEvent>& events,
+                std::optional<std::string> caen, std::stop_token stop)
+        : connection_(connection),
+          closings_(closings),
+          quarter_regimes_(quarter_regimes),
+          events_(events),
+          caen_(std::move(caen)),
+          stop_(std::move(stop)) {}
+
+    void EnterYear(const QuarterSegment& segment) {
+        if (year_ == segment.year) return;
+        year_ = segment.year;
+        year_start_ = segment.from;
+        before_span_.reset();
+        running_ = common::Decimal();
+    }
+
+    MicroQuarterTax Estimate(const QuarterSegment& segment, const std::optional<common::Decimal>& own_rate,
+                             const common::Decimal& base) {
+        const auto* record = RegimeRecordOf(quarter_regimes_, segment);
+        MicroQuarterTax quarter = SegmentQuarter(segment, base);
+        if (!own_rate && record && record->regime == TaxRegime::ProfitTax) {
+            quarter.source = MicroTaxRepository::ProfitSource(record->source);
+            quarter.regime_since = record->since;
+        } else {
+            EstimateMicro(quarter, segment, own_rate, MicroCeiling(record, own_rate.has_value(), segment.year));
+        }
+        running_ += base;
+        return quarter;
+    }
+
+private:
+    void EstimateMicro(MicroQuarterTax& quarter, const QuarterSegment& segment,
+                       const std::optional<common::Decimal>& own_rate, const std::optional<common::Decimal>& ceiling) {
+        const std::int32_t y = segment.year;
+        const std::int32_t q = segment.quarter;
+        const auto prior_rate = MicroTaxRates::PriorClosedRate(closings_.rates, y, q);
+        const auto ytd_base = YtdBase(y, own_rate, prior_rate, ceiling, quarter.base);
+        const auto ceiling_figure = CeilingFigure(segment, ceiling, ytd_base);
+        const auto resolution =
+            MicroTaxRates::Resolve(y, ytd_base.value_or(common::Decimal()), caen_.value_or(""), own_rate, prior_rate);
+        const auto& credit = CreditsOf(closings_, segment);
+
+        quarter.ytd_base = ytd_base;
+        quarter.rate_percent = resolution.rate_percent;
+        quarter.source = resolution.source;
+        quarter.tax = MicroTaxCalculator::QuarterTax(quarter.base, resolution.rate_percent);
+        quarter.bonus = credit.bonus;
+        quarter.sponsorship_credit = credit.sponsorship;
+        quarter.bonus_percent = credit.bonus_percent;
+        quarter.credits_deducted = MicroTaxRepository::IsWholeQuarter(y, q, segment.from, segment.to);
+        quarter.bonus_not_estimated =
+            MicroTaxRepository::OpenBonusQuarter(y, q, own_rate.has_value(), resolution.rate_percent);
+        if (resolution.rate_percent && ceiling && ceiling_figure && *ceiling_figure > *ceiling) {
+            quarter.ceiling_lei = ceiling;
+            quarter.ceiling_compared_lei = ceiling_figure;
+            quarter.profit_event_after = MicroTaxRepository::NextProfitEvent(&events_, segment.to);
+        }
+    }
+
+    // The base from 1 January to the segment's end, when the rate or the
+    // ceiling (up to 2025) depends on it.
+    std::optional<common::Decimal> YtdBase(std::int32_t year, const std::optional<common::Decimal>& own_rate,
+                                           const std::optional<common::Decimal>& prior_rate,
+                                           const std::optional<common::Decimal>& ceiling, const common::Decimal& base) {
+        if (!MicroTaxRates::NeedsYtd(year, own_rate, prior_rate) && !(ceiling && year <= 2025)) return std::nullopt;
+        if (!before_span_) {
+            const auto january = std::chrono::year{year} / January / 1;
+            before_span_ = year_start_ > january
+                               ? MicroTaxRepository::ReadBase(connection_, january, DayBefore(year_start_), stop_)
+                               : common::Decimal();
+        }
+        return *before_span_ + running_ + base;
+    }
+
+    // What is compared with the ceiling: the base from 1 January up to 2025,
+    // the turnover from 1 January from 2026.
+    std::optional<common::Decimal> CeilingFigure(const QuarterSegment& segment,
+                                                 const std::optional<common::Decimal>& ceiling,
+                                                 const std::optional<common::Decimal>& ytd_base) {
+        if (!ceiling) return std::nullopt;
+        if (segment.year <= 2025) return ytd_base;
+        return MicroTaxRepository::ReadTurnover(connection_, std::chrono::year{segment.year} / January / 1, segment.to,
+                                                stop_);
+    }
+
+    connection::FbConnection& connection_;
+    const MicroTaxRepository::SagaClosings& closings_;
+    const std::vector<MicroQuarterRegime>& quarter_regimes_;
+    const std::vector<RegimeEvent>& events_;
+    const std::optional<std::string> caen_;
+    const std::stop_token stop_;
+    std::optional<std::int32_t> year_;
+    year_month_day year_start_{};
+    std::optional<common::Decimal> before_span_;
+    common::Decimal running_;
+};
+
+}  // namespace
+
 std::vector<MicroQuarterTax> MicroTaxRepository::ReadQuarters(connection::FbConnection& connection, year_month_day from,
                                                               year_month_day to, const common::Decimal& span_base,
                                                               const std::vector<std::string>& probe,
@@ -278,94 +435,18 @@ std::vector<MicroQuarterTax> MicroTaxRepository::ReadQuarters(connection::FbConn
                                                               const std::vector<RegimeEvent>& events,
                                                               std::stop_token stop) {
     const auto segments = QuarterSegment::Split(from, to);
-    std::optional<std::string> caen;
-    if (Has(probe, "SOCIET.COD_CAEN")) {
-        const auto codes = data::DbReader::Query(
-            connection, kCaenSql,
-            [](const data::DbRow& row) { return DbReaderExtensions::GetStringStrippedOrNull(row, 0); }, {}, stop);
-        if (!codes.empty()) caen = codes.front();
-    }
+    auto caen = ReadCaen(connection, probe, stop);
     const auto first_posting = ReadFirstPosting(connection, stop);
-
+    QuarterWalk walk(connection, closings, quarter_regimes, events, std::move(caen), stop);
     std::vector<MicroQuarterTax> quarters;
-    std::optional<std::int32_t> current_year;
-    year_month_day year_start{};
-    std::optional<common::Decimal> before_span;
-    common::Decimal running;
     for (const auto& segment : segments) {
-        const std::int32_t y = segment.year;
-        const std::int32_t q = segment.quarter;
-        if (current_year != y) {
-            current_year = y;
-            year_start = segment.from;
-            before_span.reset();
-            running = common::Decimal();
-        }
-        const auto own = closings.rates.find({y, q});
-        const std::optional<common::Decimal> own_rate =
-            own == closings.rates.end() ? std::nullopt : std::optional<common::Decimal>(own->second);
+        walk.EnterYear(segment);
+        const auto own_rate = OwnRate(closings, segment);
+        // Quarters wholly before the first posting have nothing to estimate.
         if (!own_rate && first_posting && segment.to < *first_posting) continue;
         const common::Decimal base =
             segments.size() == 1 ? span_base : ReadBase(connection, segment.from, segment.to, stop);
-        const auto prior_rate = MicroTaxRates::PriorClosedRate(closings.rates, y, q);
-        const auto record = std::find_if(quarter_regimes.begin(), quarter_regimes.end(),
-                                         [&](const MicroQuarterRegime& r) { return r.year == y && r.quarter == q; });
-        const bool has_record = record != quarter_regimes.end();
-
-        MicroQuarterTax quarter;
-        quarter.year = y;
-        quarter.quarter = q;
-        quarter.from = segment.from;
-        quarter.to = segment.to;
-        quarter.base = base;
-        if (!own_rate && has_record && record->regime == TaxRegime::ProfitTax) {
-            quarter.source = ProfitSource(record->source);
-            quarter.regime_since = record->since;
-            quarters.push_back(std::move(quarter));
-            running += base;
-            continue;
-        }
-        std::optional<common::Decimal> ceiling;
-        if (has_record && !own_rate) {
-            if (const auto threshold = SintezaThresholds::PlafonMicro(y)) ceiling = threshold->Amount();
-        }
-        std::optional<common::Decimal> ytd_base;
-        if (MicroTaxRates::NeedsYtd(y, own_rate, prior_rate) || (ceiling && y <= 2025)) {
-            if (!before_span) {
-                const auto january = std::chrono::year{y} / January / 1;
-                before_span = year_start > january ? ReadBase(connection, january, DayBefore(year_start), stop)
-                                                   : common::Decimal();
-            }
-            ytd_base = *before_span + running + base;
-        }
-        std::optional<common::Decimal> ceiling_figure;
-        if (ceiling) {
-            ceiling_figure = y <= 2025 ? ytd_base
-                                       : std::optional<common::Decimal>(ReadTurnover(
-                                             connection, std::chrono::year{y} / January / 1, segment.to, stop));
-        }
-        const auto resolution =
-            MicroTaxRates::Resolve(y, ytd_base.value_or(common::Decimal()), caen.value_or(""), own_rate, prior_rate);
-        const auto credits = closings.credits.find({y, q});
-        const ClosingCredits& credit = credits == closings.credits.end() ? ClosingCredits::Empty() : credits->second;
-        const bool exceeded = resolution.rate_percent && ceiling && ceiling_figure && *ceiling_figure > *ceiling;
-
-        quarter.ytd_base = ytd_base;
-        quarter.rate_percent = resolution.rate_percent;
-        quarter.source = resolution.source;
-        quarter.tax = MicroTaxCalculator::QuarterTax(base, resolution.rate_percent);
-        quarter.bonus = credit.bonus;
-        quarter.sponsorship_credit = credit.sponsorship;
-        quarter.bonus_percent = credit.bonus_percent;
-        quarter.credits_deducted = IsWholeQuarter(y, q, segment.from, segment.to);
-        quarter.bonus_not_estimated = OpenBonusQuarter(y, q, own_rate.has_value(), resolution.rate_percent);
-        if (exceeded) {
-            quarter.ceiling_lei = ceiling;
-            quarter.ceiling_compared_lei = ceiling_figure;
-            quarter.profit_event_after = NextProfitEvent(&events, segment.to);
-        }
-        quarters.push_back(std::move(quarter));
-        running += base;
+        quarters.push_back(walk.Estimate(segment, own_rate, base));
     }
     return quarters;
 }

@@ -114,22 +114,26 @@ StateObligationsRepository::StateObligationsRepository(connection::IConnectionPr
     : provider_(provider),
       logger_(logger ? std::move(logger) : common::GetLogger("Tallyvane.Repositories.StateObligationsRepository")) {}
 
-StateObligationsRepository::Data StateObligationsRepository::Get(const models::FirmInfo& firm, year_month_day as_of,
-                                                                 std::stop_token stop,
-                                                                 connection::FirmConnectionScope* scope) const {
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    auto& connection = lease.Connection();
-    const auto day = data::Midnight(as_of);
+namespace {
 
-    Data result;
-    result.postings = std::make_shared<const std::vector<Posting>>(
-        data::DbReader::Query(connection, kPostingsSql, &MapPosting, {{"la", day}}, stop));
+using Repository = StateObligationsRepository;
 
+//! A COUNT(*) query counts at least one row.
+bool CountsAny(connection::FbConnection& connection, const char* sql, const data::DbParameters& parameters,
+               std::stop_token stop) {
+    const auto count = data::DbReader::Query(
+        connection, sql, [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); }, parameters,
+        stop);
+    return !count.empty() && count.front() >= 1;
+}
+
+void ReadBalances(connection::FbConnection& connection, const data::DbDateTime& day, Repository::Data& result,
+                  std::stop_token stop) {
     struct Balances {
         common::Decimal b473, b4482, b4424, b4428ti, b4428tp;
     };
     const auto balances = data::DbReader::Query(
-        connection, kBalancesSql,
+        connection, Repository::kBalancesSql,
         [](const data::DbRow& row) {
             return Balances{DbReaderExtensions::GetDecimalLoose(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1),
                             DbReaderExtensions::GetDecimalLoose(row, 2), DbReaderExtensions::GetDecimalLoose(row, 3),
@@ -142,63 +146,89 @@ StateObligationsRepository::Data StateObligationsRepository::Get(const models::F
     result.balance_4424 = balance.b4424;
     result.cash_vat.balance_4428_ti = balance.b4428ti;
     result.cash_vat.balance_4428_tp = balance.b4428tp;
+}
 
-    auto month_ends = ReadMonthEnds(connection, firm, as_of, stop);
+//! The registration at the day is that of its month's end.
+void KeepMonthEnds(std::map<std::chrono::year_month, VatRegistration> month_ends, year_month_day as_of,
+                   Repository::Data& result) {
     const auto own_month = month_ends.find(as_of.year() / as_of.month());
     result.vat.status = own_month == month_ends.end() ? VatRegistration::Unknown : own_month->second;
     result.vat_at_month_end =
         std::make_shared<const std::map<std::chrono::year_month, VatRegistration>>(std::move(month_ends));
+}
 
-    result.cash_vat.applies = ReadCashVatApplies(connection, firm, as_of, stop);
+//! The dated rows of O_TVA; none when the books have no such table.
+std::optional<std::vector<Repository::VatEvent>> ReadVatEvents(connection::FbConnection& connection,
+                                                               std::stop_token stop) {
+    if (!CountsAny(connection, Repository::kEventsProbeSql, {}, stop)) return std::nullopt;
+    struct Row {
+        std::optional<year_month_day> date;
+        std::string tip;
+    };
+    std::vector<Repository::VatEvent> events;
+    for (auto& row : data::DbReader::Query(
+             connection, Repository::kEventsSql,
+             [](const data::DbRow& row) {
+                 return Row{DbReaderExtensions::GetDateOrNull(row, 0),
+                            common::Trim(DbReaderExtensions::GetStringTrimmed(row, 1))};
+             },
+             {}, stop)) {
+        if (row.date) events.push_back({std::move(row.tip), *row.date});
+    }
+    return events;
+}
 
-    const auto tables = data::DbReader::Query(
-        connection, kEventsProbeSql, [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); },
-        {}, stop);
-    if (!tables.empty() && tables.front() >= 1) {
-        std::vector<VatEvent> events;
-        struct Row {
-            std::optional<year_month_day> date;
-            std::string tip;
-        };
-        for (auto& row : data::DbReader::Query(
-                 connection, kEventsSql,
-                 [](const data::DbRow& row) {
-                     return Row{DbReaderExtensions::GetDateOrNull(row, 0),
-                                common::Trim(DbReaderExtensions::GetStringTrimmed(row, 1))};
-                 },
-                 {}, stop)) {
-            if (row.date) events.push_back({std::move(row.tip), *row.date});
-        }
-
-        const VatSinceAnswer since = VatSince(events, as_of);
-        if (since.status == result.vat.status) {
-            result.vat.since = since.since;
-            result.vat.since_kind = since.kind;
-            if (since.kind == VatSinceKind::Registration) {
-                result.vat.registered_since = VatRegisteredSince(events, as_of);
-                if (result.vat.registered_since) {
-                    const auto count = data::DbReader::Query(
-                        connection, kTakeOverOnRegistrationSql,
-                        [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); },
-                        {{"la_inreg", data::Midnight(*result.vat.registered_since)}}, stop);
-                    result.vat.take_over_on_registration = !count.empty() && count.front() >= 1;
-                }
+//! Since when the events say the registration holds, when they agree with
+//! Saga's answer, and since when VAT on receipt applies.
+void ApplyVatEvents(connection::FbConnection& connection, std::span<const Repository::VatEvent> events,
+                    year_month_day as_of, Repository::Data& result, std::stop_token stop) {
+    const Repository::VatSinceAnswer since = Repository::VatSince(events, as_of);
+    if (since.status == result.vat.status) {
+        result.vat.since = since.since;
+        result.vat.since_kind = since.kind;
+        if (since.kind == Repository::VatSinceKind::Registration) {
+            result.vat.registered_since = Repository::VatRegisteredSince(events, as_of);
+            if (result.vat.registered_since) {
+                result.vat.take_over_on_registration =
+                    CountsAny(connection, Repository::kTakeOverOnRegistrationSql,
+                              {{"la_inreg", data::Midnight(*result.vat.registered_since)}}, stop);
             }
         }
-        if (result.cash_vat.applies) result.cash_vat.since = CashVatSince(events, as_of);
     }
+    if (result.cash_vat.applies) result.cash_vat.since = Repository::CashVatSince(events, as_of);
+}
 
-    std::vector<TakeOver> take_over;
-    if (result.vat.status == VatRegistration::Neplatitor) {
-        take_over = data::DbReader::Query(
-            connection, kTakeOver4423Sql,
-            [](const data::DbRow& row) {
-                return TakeOver{DbReaderExtensions::GetDateOrNull(row, 0).value_or(year_month_day{}),
-                                DbReaderExtensions::GetDecimalLoose(row, 1)};
-            },
-            {{"la_prel", day}}, stop);
-    }
-    result.take_over_4423 = std::make_shared<const std::vector<TakeOver>>(std::move(take_over));
+//! A non-payer's 891 = 4423 entries; none for a firm registered for VAT.
+std::vector<Repository::TakeOver> ReadTakeOver4423(connection::FbConnection& connection, const data::DbDateTime& day,
+                                                   const Repository::Data& result, std::stop_token stop) {
+    if (result.vat.status != VatRegistration::Neplatitor) return {};
+    return data::DbReader::Query(
+        connection, Repository::kTakeOver4423Sql,
+        [](const data::DbRow& row) {
+            return Repository::TakeOver{DbReaderExtensions::GetDateOrNull(row, 0).value_or(year_month_day{}),
+                                        DbReaderExtensions::GetDecimalLoose(row, 1)};
+        },
+        {{"la_prel", day}}, stop);
+}
+
+}  // namespace
+
+StateObligationsRepository::Data StateObligationsRepository::Get(const models::FirmInfo& firm, year_month_day as_of,
+                                                                 std::stop_token stop,
+                                                                 connection::FirmConnectionScope* scope) const {
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    auto& connection = lease.Connection();
+    const auto day = data::Midnight(as_of);
+
+    Data result;
+    result.postings = std::make_shared<const std::vector<Posting>>(
+        data::DbReader::Query(connection, kPostingsSql, &MapPosting, {{"la", day}}, stop));
+    ReadBalances(connection, day, result, stop);
+    KeepMonthEnds(ReadMonthEnds(connection, firm, as_of, stop), as_of, result);
+    result.cash_vat.applies = ReadCashVatApplies(connection, firm, as_of, stop);
+    if (const auto events = ReadVatEvents(connection, stop)) ApplyVatEvents(connection, *events, as_of, result, stop);
+    result.take_over_4423 =
+        std::make_shared<const std::vector<TakeOver>>(ReadTakeOver4423(connection, day, result, stop));
     return result;
 }
 
