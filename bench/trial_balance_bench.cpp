@@ -138,8 +138,8 @@ struct SqlFigures {
     //! the trial balances read the ledger before the year was read in one pass.
     double floor = 0;
     //! The one-pass floor: the prior-years aggregate once and the current-year
-    //! aggregate of the whole year once: one scan of each, the least work
-    //! that gives every figure of the twelve months.
+    //! aggregate of the whole year once, one statement of each. The ledger
+    //! work of the twelve months; the run's other statements come on top.
     double one_pass = 0;
     //! The run's own one-pass statement of the year, timed alone.
     double year_months = 0;
@@ -272,17 +272,23 @@ int main(int argc, char** argv) {
     }
     PrintRun("  best run (total)", best_run);
     std::printf("  one-pass floor (prior years once, the whole current year once): %.2f s\n", best_sql.one_pass);
-    std::printf("  total / one-pass floor: %.2f (target 1.50 or less)\n", best_run.wall / best_sql.one_pass);
+    std::printf("  total / one-pass floor: %.2f (target 1.10 or less)\n", best_run.wall / best_sql.one_pass);
     std::printf(
         "  old floor (prior years once, the current year once per month, up to its end): %.2f s; total / it: %.2f\n",
         best_sql.floor, best_run.wall / best_sql.floor);
     std::printf(
-        "  the run's statements alone: the prior years' %.2f s, the year's one pass (by account and month) %.2f s\n",
+        "  the run's statements alone: the prior years' %.2f s, the year's one pass (by pair of accounts and month) "
+        "%.2f s\n",
         best_sql.prior, best_sql.year_months);
     std::printf(
         "  other statements of the run (freshness counts, names, chart, signatures): %.2f s; connection opens "
         "(one per month): %.2f s; total / all of them: %.2f\n",
         best_sql.other, best_sql.opens, best_run.wall / (best_sql.floor + best_sql.other + best_sql.opens));
+    // The one-pass floor leaves out the run's other statements (freshness
+    // counts and the register's last date, names, chart, signatures), which
+    // every run of the two reports sends: the run against both together.
+    std::printf("  total / (one-pass floor + other statements + connection opens): %.2f\n",
+                best_run.wall / (best_sql.one_pass + best_sql.other + best_sql.opens));
 
     // Every firm, one at a time and then all at once.
     if (firm_count < 2) return best_run.other > 0 ? 2 : 0;

@@ -83,8 +83,20 @@ CurrentYearMonths TrialBalanceRepository::LoadCurrentYear(connection::FbConnecti
                                                           const AccountSelection& selection, std::stop_token stop) {
     const year_month_day year_start = year / std::chrono::January / 1;
     const year_month_day end = year_month_day{year / last_month / std::chrono::last};
-    const auto rows = data::DbReader::Query(connection, CurrentYearMonthsSql(selection), &MapCurrentYearMonth,
-                                            {{"anCrt", data::Midnight(year_start)}, {"d2", data::Midnight(end)}}, stop);
+    const auto pairs =
+        data::DbReader::Query(connection, CurrentYearMonthsSql(selection), &MapCurrentYearPair,
+                              {{"anCrt", data::Midnight(year_start)}, {"d2", data::Midnight(end)}}, stop);
+    std::vector<CurrentYearMonths::Row> rows;
+    rows.reserve(2 * pairs.size());
+    for (const CurrentYearPair& pair : pairs) {
+        // A line with one account on both sides counts on each.
+        if (pair.debit_cont) {
+            rows.push_back({.cont = *pair.debit_cont, .debit = true, .month = pair.month, .side = pair.side});
+        }
+        if (pair.credit_cont) {
+            rows.push_back({.cont = *pair.credit_cont, .debit = false, .month = pair.month, .side = pair.side});
+        }
+    }
     return CurrentYearMonths(year, last_month, rows);
 }
 
@@ -158,17 +170,28 @@ std::string TrialBalanceRepository::CurrentYearSql(const AccountSelection& selec
 }
 
 std::string TrialBalanceRepository::CurrentYearMonthsSql(const AccountSelection& selection) {
-    // Each side grouped apart: a line with one account on both sides counts on each.
-    const auto side = [&](const char* column, const char* debit) {
-        return std::string("    SELECT ") + column + " AS cont, " + debit +
-               " AS debit, EXTRACT(MONTH FROM r.data) AS m, SUM(r.suma) AS amount, COUNT(*) AS lines, "
-               "COUNT(r.suma) AS valued\n"
-               "    FROM registru r\n"
-               "    WHERE r.data >= @anCrt AND r.data <= @d2 AND " +
-               AccountSelection::Predicate(column, selection) + "\n    GROUP BY " + column +
-               ", EXTRACT(MONTH FROM r.data)\n";
-    };
-    return side("r.id_cont_d", "1") + "    UNION ALL\n" + side("r.id_cont_c", "0");
+    // One scan and one sort of the year's lines, grouped by the pair of
+    // accounts and the month; the selection is tested on the groups, not on
+    // every line, and each side is split off in the program. Grouping each
+    // side apart read and sorted the year twice.
+    return "SELECT g.cont_d, g.cont_c,\n"
+           "       CASE WHEN " +
+           AccountSelection::Predicate("g.cont_d", selection) +
+           " THEN 1 ELSE 0 END AS debit_selected,\n"
+           "       CASE WHEN " +
+           AccountSelection::Predicate("g.cont_c", selection) +
+           " THEN 1 ELSE 0 END AS credit_selected,\n"
+           "       g.m, g.amount, g.lines, g.valued\n"
+           "FROM (\n"
+           "    SELECT r.id_cont_d AS cont_d, r.id_cont_c AS cont_c, EXTRACT(MONTH FROM r.data) AS m,\n"
+           "           SUM(r.suma) AS amount, COUNT(*) AS lines, COUNT(r.suma) AS valued\n"
+           "    FROM registru r\n"
+           "    WHERE r.data >= @anCrt AND r.data <= @d2\n"
+           "    GROUP BY r.id_cont_d, r.id_cont_c, EXTRACT(MONTH FROM r.data)\n"
+           ") g\n"
+           "WHERE " +
+           AccountSelection::Predicate("g.cont_d", selection) + " OR " +
+           AccountSelection::Predicate("g.cont_c", selection);
 }
 
 const char* TrialBalanceRepository::NamesSql() {
@@ -256,13 +279,17 @@ TrialBalanceRepository::CurrentAggregate TrialBalanceRepository::MapCurrent(cons
             DbReaderExtensions::GetDecimalLoose(row, 4),  TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))};
 }
 
-CurrentYearMonths::Row TrialBalanceRepository::MapCurrentYearMonth(const data::DbRow& row) {
-    return {.cont = DbReaderExtensions::GetStringTrimmed(row, 0),
-            .debit = DbReaderExtensions::GetInt32Loose(row, 1) != 0,
-            .month = static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2)),
-            .side = {.amount = DbReaderExtensions::GetDecimalLoose(row, 3),
-                     .lines = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 4)),
-                     .valued = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 5))}};
+TrialBalanceRepository::CurrentYearPair TrialBalanceRepository::MapCurrentYearPair(const data::DbRow& row) {
+    const auto selected_code = [&](int code, int selected) -> std::optional<std::string> {
+        if (DbReaderExtensions::GetInt32Loose(row, selected) == 0) return std::nullopt;
+        return DbReaderExtensions::GetStringTrimmed(row, code);
+    };
+    return {.debit_cont = selected_code(0, 2),
+            .credit_cont = selected_code(1, 3),
+            .month = static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 4)),
+            .side = {.amount = DbReaderExtensions::GetDecimalLoose(row, 5),
+                     .lines = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 6)),
+                     .valued = TruncateToInt32(DbReaderExtensions::GetDecimalLoose(row, 7))}};
 }
 
 TrialBalanceRepository::AccountName TrialBalanceRepository::MapName(const data::DbRow& row) {

@@ -114,9 +114,9 @@ public:
     static std::string PriorYearsSql(const AccountSelection& selection);
     //! The current-year statement (parameters @anCrt, @d1, @d2).
     static std::string CurrentYearSql(const AccountSelection& selection);
-    //! The one-pass statement of a year (parameters @anCrt, @d2): per
-    //! account, side and month, the amounts summed, the lines and those with
-    //! an amount.
+    //! The one-pass statement of a year (parameters @anCrt, @d2): per pair
+    //! of debit and credit accounts and month, whether each side is selected,
+    //! the amounts summed, the lines and those with an amount.
     static std::string CurrentYearMonthsSql(const AccountSelection& selection);
     //! The names statement, never filtered.
     static const char* NamesSql();
@@ -136,7 +136,15 @@ public:
 
     static PriorAggregate MapPrior(const data::DbRow& row);
     static CurrentAggregate MapCurrent(const data::DbRow& row);
-    static CurrentYearMonths::Row MapCurrentYearMonth(const data::DbRow& row);
+    //! A row of the one-pass statement: a pair of accounts in a month, each
+    //! side's code only when the selection takes it.
+    struct CurrentYearPair {
+        std::optional<std::string> debit_cont;
+        std::optional<std::string> credit_cont;
+        unsigned month = 0;
+        CurrentYearMonths::Side side;
+    };
+    static CurrentYearPair MapCurrentYearPair(const data::DbRow& row);
     static AccountName MapName(const data::DbRow& row);
 
 private:
