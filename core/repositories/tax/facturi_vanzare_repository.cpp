@@ -398,7 +398,7 @@ std::vector<Row> FacturiVanzareRepository::GetExportInvoices(const models::FirmI
                                                              connection::FirmConnectionScope* scope,
                                                              BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export)) return {};
     std::vector<Row> rows = vat_journal::PeriodRows(kExportJournal, lease.Connection(), firm, from, to, cache, stop);
     ExemptCodeMap codes = ExemptCodesOf(kExportExempt, lease.Connection(), firm, rows, from, to, cache, stop);
     AttachExemptCodes(rows, codes);
@@ -416,7 +416,7 @@ std::vector<Row> FacturiVanzareRepository::GetArt307ReverseChargeSelfInvoices(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::stop_token stop, connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Intrd)) return {};
     return vat_journal::PeriodRows(kArt307ReverseCharge, lease.Connection(), firm, from, to, cache, stop);
 }
 
@@ -424,7 +424,7 @@ FacturiVanzareRepository::LedgerBridgeParts FacturiVanzareRepository::GetLedgerB
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::stop_token stop, connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const bool with_export = OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export);
+    const bool with_export = OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export);
     const std::vector<LedgerBridgeParts> parts = data::DbReader::Query(
         lease.Connection(), with_export ? kLedgerBridgeSql : kLedgerBridgeWithoutExportSql,
         [](const data::DbRow& row) {
@@ -447,7 +447,7 @@ std::vector<Row> FacturiVanzareRepository::GetExportIssued(const models::FirmInf
                                                            std::chrono::year_month_day to, std::stop_token stop,
                                                            connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export)) return {};
     return data::DbReader::Query(lease.Connection(), kExportIssuedSql, &MapInvoice, DelaLa(from, to), stop);
 }
 
