@@ -38,7 +38,8 @@ public:
     //! (common::LoadOnceMap's rules). One key always names one type.
     template <class T>
     T Remembered(const std::string& key, const std::function<T()>& load, std::stop_token stop) {
-        const std::shared_ptr<const std::any> fact = facts_.GetOrLoad(key, [&] { return std::any(load()); }, stop);
+        const std::shared_ptr<const std::any> fact = facts_.GetOrLoad(
+            key, [&] { return std::any(load()); }, stop);
         return std::any_cast<const T&>(*fact);
     }
 
