@@ -142,7 +142,8 @@ std::size_t CountHolding(const std::vector<std::string>& statements, std::string
 }
 
 //! A run of several months reads what every month reads alike once per firm: the catalogue of
-//! the optional tables, the chart of accounts and each report's signature lines.
+//! the optional tables, the chart of accounts, each report's signature lines and the register's
+//! freshness counts.
 TEST(SagaReportingServicesTest, AFirmsRunReadsItsBooksFactsOncePerRun) {
     const testing::TempFolder out{"tallyvane-run-facts"};
     const testing::SagaFixture saga({.seed = 53, .firms = 2, .months = 3});
@@ -168,6 +169,9 @@ TEST(SagaReportingServicesTest, AFirmsRunReadsItsBooksFactsOncePerRun) {
     const std::vector<std::string> statements = recorder.Statements();
     EXPECT_EQ(CountHolding(statements, "FROM rdb$relations r WHERE r.rdb$relation_name IN"), firms.size());
     EXPECT_EQ(CountHolding(statements, "FROM conturi ORDER BY cont"), firms.size());
+    // The freshness counts of the register's months: per day over the run, once.
+    EXPECT_EQ(CountHolding(statements, "SELECT data, 0, COUNT(*) FROM registru"), firms.size());
+    EXPECT_EQ(CountHolding(statements, "SELECT (SELECT COUNT(*) FROM registru"), 0u);
     // JCUMP, JVANZ and CASA; the bank register prints no signature lines.
     EXPECT_EQ(CountHolding(statements, "FROM SEMNATURI"), firms.size() * 3);
 }
