@@ -433,7 +433,7 @@ std::string WithoutCreationTime(std::string pdf) {
     return pdf;
 }
 
-//! The fonts, faces and shaped lines engines leave for the next ones change
+//! The font maps and faces engines leave for the next ones change
 //! nothing: a document renders the same bytes after others, in other faces
 //! and texts, on other threads, warmed what the next render takes.
 TEST(PdfRendererTest, ADocumentRendersTheSameBytesWhateverWasRenderedBefore) {

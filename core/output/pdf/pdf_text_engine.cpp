@@ -208,17 +208,16 @@ struct PdfTextEngine::Impl {
     };
     //! The fonts an engine works with, kept for the next engines when it
     //! ends: a font map finds and opens the font files on its first use (and
-    //! letting it go unmaps them again), a face's metrics take pango a sample
-    //! layout to find, and a text shaped once in a face has the same glyphs
-    //! in every document; each costs more than laying out a month's register
-    //! when made again for every document and every measure. Every set is set
-    //! up alike, so an engine lays a text out the same on any of them.
+    //! letting it go unmaps them again), and a face's metrics take pango a
+    //! sample layout to find; both cost more than laying out a month's
+    //! register when made again for every document and every measure. Every
+    //! set is set up alike, so an engine lays a text out the same on any of
+    //! them.
     struct Fonts {
         PangoFontMap* font_map = nullptr;
         PangoContext* context = nullptr;
         //! Few faces per document, so a list searched from the front beats hashing.
         std::deque<std::pair<PdfFace, FaceEntry>> faces;
-        ShapedTexts shaped_texts;
 
         Fonts() {
             font_map = pango_cairo_font_map_new();
@@ -253,7 +252,7 @@ struct PdfTextEngine::Impl {
     PangoFontMap* font_map = fonts->font_map;
     PangoContext* context = fonts->context;
     std::deque<std::pair<PdfFace, FaceEntry>>& faces = fonts->faces;
-    ShapedTexts& shaped_texts = fonts->shaped_texts;
+    ShapedTexts shaped_texts;
     //! The engine's own: Width leaves its font and text on it.
     PangoLayout* measure = nullptr;
     hb_buffer_t* shaping = nullptr;
