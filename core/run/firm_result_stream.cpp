@@ -99,6 +99,8 @@ void FirmResultStream::Start() {
     for (const DateRange& period : periods_) {
         spans += BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_).size();
     }
+    // Several spans of the firm: their freshness counts come from one read of the run's days.
+    if (spans > 1) registru_facts_ = repositories::RegistruFirmFacts(context_->options.from, context_->options.to);
     notes_ = std::make_shared<connection::FirmRunNotes>();
     balance_cache_ = std::make_shared<repositories::BalanceAggregateCache>(repositories::BalanceAggregateCache::RunSpan{
         .from = context_->options.from, .to = context_->options.to, .several_periods = spans > 1});

@@ -132,6 +132,50 @@ TEST(SagaReportingServicesTest, ARunIsWrittenInTheFormatsAndWithTheSigningItAsks
     EXPECT_FALSE(signer->IsEnabled());
 }
 
+//! How many of the statements hold `part`.
+std::size_t CountHolding(const std::vector<std::string>& statements, std::string_view part) {
+    std::size_t count = 0;
+    for (const std::string& statement : statements) {
+        if (statement.find(part) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+//! A run of several months reads what every month reads alike once per firm: the catalogue of
+//! the optional tables, the chart of accounts, each report's signature lines and the register's
+//! freshness counts.
+TEST(SagaReportingServicesTest, AFirmsRunReadsItsBooksFactsOncePerRun) {
+    const testing::TempFolder out{"tallyvane-run-facts"};
+    const testing::SagaFixture saga({.seed = 53, .firms = 2, .months = 3});
+    auto options = connection::TestServerOptions(saga.Installation().root.string());
+    if (!options) GTEST_SKIP() << "no Firebird server in the environment";
+    const SagaReportingServices services(SagaReportingSettings{.saga = *options, .output = {.file_formats = {"Csv"}}});
+    const data::StatementRecorder recorder;
+    const RunOptions run{.from = std::chrono::year{2024} / 1 / 1,
+                         .to = std::chrono::year{2024} / 3 / 31,
+                         .report_keys = {"jc", "facturi", "rcasa", "rbanca"},
+                         .output_root = out.Path().string(),
+                         .granularity = common::PeriodGranularity::Month};
+    std::set<std::string> firms;
+    std::size_t results = 0;
+    services.Runner().Run(run, {}, [&](const reports::ReportResult& result) {
+        ++results;
+        firms.insert(result.request.firm->code);
+        EXPECT_EQ(result.status, reports::ReportStatus::Succeeded) << result.error.value_or("");
+        return true;
+    });
+    ASSERT_FALSE(firms.empty());
+    EXPECT_EQ(results, firms.size() * 3 * 4);
+    const std::vector<std::string> statements = recorder.Statements();
+    EXPECT_EQ(CountHolding(statements, "FROM rdb$relations r WHERE r.rdb$relation_name IN"), firms.size());
+    EXPECT_EQ(CountHolding(statements, "FROM conturi ORDER BY cont"), firms.size());
+    // The freshness counts of the register's months: per day over the run, once.
+    EXPECT_EQ(CountHolding(statements, "SELECT data, 0, COUNT(*) FROM registru"), firms.size());
+    EXPECT_EQ(CountHolding(statements, "SELECT (SELECT COUNT(*) FROM registru"), 0u);
+    // JCUMP, JVANZ and CASA; the bank register prints no signature lines.
+    EXPECT_EQ(CountHolding(statements, "FROM SEMNATURI"), firms.size() * 3);
+}
+
 //! The statement as the server parses it for words: upper case, with string
 //! literals, quoted names and comments blanked out.
 std::string Words(std::string_view sql) {

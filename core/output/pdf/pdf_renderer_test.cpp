@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stop_token>
@@ -423,6 +424,42 @@ TEST(PdfRendererTest, PlainAndStyledTextInOneRowShareTheBaselineAndAlignment) {
         EXPECT_NEAR(plain.x_min + CmToPoints(4), styled.x_min, kTolerance) << "row " << row;
         EXPECT_NEAR(plain.x_min + CmToPoints(8), two_lines.x_min, kTolerance) << "row " << row;
     }
+}
+
+//! The PDF without its creation time, which cairo stamps to the second.
+std::string WithoutCreationTime(std::string pdf) {
+    const std::size_t at = pdf.find("/CreationDate (");
+    if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) - at);
+    return pdf;
+}
+
+//! The font maps and faces engines leave for the next ones change
+//! nothing: a document renders the same bytes after others, in other faces
+//! and texts, on other threads, warmed what the next render takes.
+TEST(PdfRendererTest, ADocumentRendersTheSameBytesWhateverWasRenderedBefore) {
+    const auto document = [](double size_pt, const std::string& word) {
+        auto made = std::make_unique<PdfDocument>();
+        PdfSection& section = AddSection(*made);
+        AddPageFooter(section);
+        PdfTable& table = AddNumberedTable(section, 120);
+        table.Row(1).Cell(1).AddParagraph(word + " Ștefănești SRL 1.234,50").Format().font.bold = true;
+        table.format.font.size_pt = size_pt;
+        return made;
+    };
+    const auto first = document(9, "Furnizor");
+    const std::string before = WithoutCreationTime(PdfRenderer::Render(*first));
+    {
+        std::vector<std::jthread> others;
+        for (int t = 0; t < 3; ++t) {
+            others.emplace_back([&document, t] {
+                for (int round = 0; round < 4; ++round) {
+                    PdfRenderer::Render(*document(7 + t + round * 0.5, "Client " + std::to_string(round)));
+                }
+            });
+        }
+    }
+    EXPECT_EQ(WithoutCreationTime(PdfRenderer::Render(*first)), before);
+    EXPECT_EQ(WithoutCreationTime(PdfRenderer::Render(*document(9, "Furnizor"))), before);
 }
 
 TEST(PdfRendererTest, RefusesDocumentsItCannotRender) {

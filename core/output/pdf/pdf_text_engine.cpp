@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,50 +24,43 @@ namespace tallyvane::output {
 
 namespace {
 
-//! Font maps kept for the next engines: a font map finds and opens the font
-//! files on its first use, and letting it go unmaps them again, which costs
-//! more than laying out a month's register. Each engine has a map to itself
-//! while it lives (a font map is not for two threads at once) and gives it
-//! back when it ends; every map is set up alike, so an engine lays a text out
-//! the same on any of them.
-class FontMaps {
+//! What engines leave for the next ones, one set to an engine while it
+//! lives (a font map is not for two threads at once), given back when it
+//! ends. `Set` is made on demand, the first time no set is idle.
+template <class Set>
+class KeptSets {
 public:
-    static FontMaps& Shared() {
-        static FontMaps maps;
-        return maps;
+    static KeptSets& Shared() {
+        static KeptSets sets;
+        return sets;
     }
 
-    PangoFontMap* Take() {
+    std::unique_ptr<Set> Take() {
         {
             const std::scoped_lock lock(mutex_);
             if (!idle_.empty()) {
-                PangoFontMap* map = idle_.back();
+                std::unique_ptr<Set> set = std::move(idle_.back());
                 idle_.pop_back();
-                return map;
+                return set;
             }
         }
-        PangoFontMap* map = pango_cairo_font_map_new();
-        // One device unit is one point, as on a PDF page.
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72.0);
-        return map;
+        return std::make_unique<Set>();
     }
 
-    void GiveBack(PangoFontMap* map) {
+    void GiveBack(std::unique_ptr<Set> set) {
         const std::scoped_lock lock(mutex_);
-        idle_.push_back(map);
+        idle_.push_back(std::move(set));
     }
 
-    FontMaps(const FontMaps&) = delete;
-    FontMaps& operator=(const FontMaps&) = delete;
+    KeptSets(const KeptSets&) = delete;
+    KeptSets& operator=(const KeptSets&) = delete;
 
 private:
-    FontMaps() = default;
-    ~FontMaps() {
-        for (PangoFontMap* map : idle_) g_object_unref(map);
-    }
+    KeptSets() = default;
+    ~KeptSets() = default;
 
     std::mutex mutex_;
-    std::vector<PangoFontMap*> idle_;
+    std::vector<std::unique_ptr<Set>> idle_;
 };
 
 //! Pango lengths are in 1/1024 of a device unit; the device unit is the point.
@@ -167,13 +161,6 @@ struct PdfTextEngine::Impl {
         double leading = 0;      //!< line height beyond ascent plus descent
     };
 
-    PangoFontMap* font_map = nullptr;
-    PangoContext* context = nullptr;
-    PangoLayout* measure = nullptr;
-    hb_buffer_t* shaping = nullptr;
-    //! Few faces per document, so a list searched from the front beats hashing.
-    std::deque<std::pair<PdfFace, FaceEntry>> faces;
-
     //! One line of text shaped in one face by QuickShape.
     struct Shaped {
         std::optional<double> width;                         //!< no value: pango must lay it out
@@ -219,35 +206,66 @@ struct PdfTextEngine::Impl {
         std::list<Entry> recent_;
         std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
     };
+    //! The fonts an engine works with, kept for the next engines when it
+    //! ends: a font map finds and opens the font files on its first use (and
+    //! letting it go unmaps them again), and a face's metrics take pango a
+    //! sample layout to find; both cost more than laying out a month's
+    //! register when made again for every document and every measure. Every
+    //! set is set up alike, so an engine lays a text out the same on any of
+    //! them.
+    struct Fonts {
+        PangoFontMap* font_map = nullptr;
+        PangoContext* context = nullptr;
+        //! Few faces per document, so a list searched from the front beats hashing.
+        std::deque<std::pair<PdfFace, FaceEntry>> faces;
+
+        Fonts() {
+            font_map = pango_cairo_font_map_new();
+            // One device unit is one point, as on a PDF page.
+            pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(font_map), 72.0);
+            context = pango_font_map_create_context(font_map);
+            // Unhinted metrics: the same widths when measuring and when drawing.
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context, options);
+            cairo_font_options_destroy(options);
+            pango_context_set_round_glyph_positions(context, FALSE);
+            // A fixed language keeps the output independent of the user's locale.
+            // Not Romanian: that would let fonts swap the cedilla letters ş ţ
+            // for the comma letters ș ț, and both are printed as stored.
+            pango_context_set_language(context, pango_language_from_string("en"));
+        }
+        ~Fonts() {
+            for (auto& [key, entry] : faces) {
+                pango_font_description_free(entry.description);
+                if (entry.font != nullptr) g_object_unref(entry.font);
+            }
+            g_object_unref(context);
+            g_object_unref(font_map);
+        }
+        Fonts(const Fonts&) = delete;
+        Fonts& operator=(const Fonts&) = delete;
+    };
+
+    std::unique_ptr<Fonts> fonts = KeptSets<Fonts>::Shared().Take();
+    PangoFontMap* font_map = fonts->font_map;
+    PangoContext* context = fonts->context;
+    std::deque<std::pair<PdfFace, FaceEntry>>& faces = fonts->faces;
     ShapedTexts shaped_texts;
+    //! The engine's own: Width leaves its font and text on it.
+    PangoLayout* measure = nullptr;
+    hb_buffer_t* shaping = nullptr;
 
     Impl() {
-        font_map = FontMaps::Shared().Take();
-        context = pango_font_map_create_context(font_map);
-        // Unhinted metrics: the same widths when measuring and when drawing.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-        // A fixed language keeps the output independent of the user's locale.
-        // Not Romanian: that would let fonts swap the cedilla letters ş ţ
-        // for the comma letters ș ț, and both are printed as stored.
-        pango_context_set_language(context, pango_language_from_string("en"));
         measure = NewLayout();
         shaping = hb_buffer_create();
     }
 
     ~Impl() {
-        for (auto& [key, entry] : faces) {
-            pango_font_description_free(entry.description);
-            if (entry.font != nullptr) g_object_unref(entry.font);
-        }
         hb_buffer_destroy(shaping);
         g_object_unref(measure);
-        g_object_unref(context);
-        FontMaps::Shared().GiveBack(font_map);
+        KeptSets<Fonts>::Shared().GiveBack(std::move(fonts));
     }
 
     const FaceEntry& Face(const PdfFace& face) {

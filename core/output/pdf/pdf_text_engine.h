@@ -91,10 +91,11 @@ private:
 //! Lays out and measures text with a private pango font map. Every render
 //! and every PdfCellText owns one engine, so documents render on many
 //! threads at once without sharing pango state; one engine serves one
-//! thread at a time. The engine keeps the single lines it shaped last, a
-//! bounded number of them, so that a text a register repeats (a date, an
-//! account, an amount in both its columns) is shaped once for measuring and
-//! drawing alike.
+//! thread at a time. The map comes with its faces, taken from those an
+//! earlier engine gave back when it ended. The engine keeps the single
+//! lines it shaped last, a bounded number of them, so that a text a
+//! register repeats (a date, an account, an amount in both its columns) is
+//! shaped once for measuring and drawing alike.
 class PdfTextEngine {
 public:
     PdfTextEngine();

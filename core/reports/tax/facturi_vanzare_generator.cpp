@@ -118,7 +118,7 @@ ReportResult FacturiVanzareGenerator::Generate(const ReportRequest& request, con
         // Single-entry books have no class 7 to reconcile with: no ledger read for them.
         std::optional<JurnalLedgerBridge> bridge;
         if (firm.product != models::SagaProduct::PartidaSimpla) {
-            const auto parts = sales_.GetLedgerBridgeParts(firm, request.from, request.to, stop, scope);
+            const auto parts = sales_.GetLedgerBridgeParts(firm, request.from, request.to, stop, scope, cache);
             bridge =
                 JurnalLedgerBridge::From(rows, request.from, parts.non_revenue, parts.held_out, parts.ledger_credit);
         }

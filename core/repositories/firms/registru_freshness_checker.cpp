@@ -1,5 +1,6 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,46 @@ const std::string kCountsSql = std::string(kSpanCounts) + " FROM rdb$database";
 
 constexpr const char* kCensusSql = "SELECT COUNT(*), MIN(data), MAX(data) FROM registru";
 
+//! The same counts per day over a run's days, each row a day, which count
+//! (0 register rows, 1 validated documents, 2 the others) and its number.
+constexpr const char* kDailyCountsSql =
+    "SELECT data, 0, COUNT(*) FROM registru WHERE data >= @d1 AND data <= @d2 GROUP BY data "
+    "UNION ALL SELECT data, 1, COUNT(*) FROM intrari "
+    "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') = 'V' GROUP BY data "
+    "UNION ALL SELECT data, 1, COUNT(*) FROM iesiri "
+    "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') = 'V' GROUP BY data "
+    "UNION ALL SELECT data, 2, COUNT(*) FROM intrari "
+    "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V' GROUP BY data "
+    "UNION ALL SELECT data, 2, COUNT(*) FROM iesiri "
+    "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V' GROUP BY data";
+constexpr const char* kLastPostedSql = "SELECT MAX(data) FROM registru";
+
+data::DbParameters Days(std::chrono::year_month_day from, std::chrono::year_month_day to) {
+    return {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}};
+}
+
+//! The run's counts per day, read once for all the firm's spans.
+RegistruFirmFacts::DailyCounts ReadDailyCounts(connection::FbConnection& connection, std::chrono::year_month_day from,
+                                               std::chrono::year_month_day to, std::stop_token stop) {
+    struct DayCount {
+        std::chrono::sys_days day;
+        std::int32_t kind = 0;
+        std::int32_t count = 0;
+    };
+    RegistruFirmFacts::DailyCounts days;
+    for (const DayCount& row : data::DbReader::Query(
+             connection, kDailyCountsSql,
+             [](const data::DbRow& row) {
+                 return DayCount{std::chrono::sys_days(row.GetDate(0)), DbReaderExtensions::GetInt32Loose(row, 1),
+                                 DbReaderExtensions::GetInt32Loose(row, 2)};
+             },
+             Days(from, to), stop)) {
+        RegistruFirmFacts::Counts& counts = days[row.day];
+        (row.kind == 0 ? counts.registru : row.kind == 1 ? counts.validated : counts.unvalidated) += row.count;
+    }
+    return days;
+}
+
 }  // namespace
 
 RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, std::chrono::year_month_day from,
@@ -45,8 +86,22 @@ RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, 
     // every span. The date only tells a stale span (no register row, validated
     // documents) whether anything is posted after it ("interior gap") or not
     // ("not yet worked", with the date printed).
-    const bool shared = facts != nullptr && facts->Known();
     auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    if (facts != nullptr && facts->CountsByDay(from, to)) {
+        // A span's counts are the sums of its days' counts, read once over the run's days.
+        if (!facts->DaysKnown()) {
+            facts->RememberDays(ReadDailyCounts(lease.Connection(), facts->Run()->first, facts->Run()->second, stop));
+        }
+        if (!facts->Known()) {
+            const auto last = data::DbReader::Query(
+                lease.Connection(), kLastPostedSql,
+                [](const data::DbRow& row) { return DbReaderExtensions::GetDateOrNull(row, 0); }, {}, stop);
+            facts->Remember(last.empty() ? std::nullopt : last.front());
+        }
+        const RegistruFirmFacts::Counts counts = facts->CountsOf(from, to);
+        return Evaluate(counts.registru, counts.validated, counts.unvalidated, facts->LastPostedDate(), from);
+    }
+    const bool shared = facts != nullptr && facts->Known();
     const auto rows = data::DbReader::Query(
         lease.Connection(), shared ? kCountsSql : kCheckSql,
         [&](const data::DbRow& row) {
@@ -54,7 +109,7 @@ RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, 
                             DbReaderExtensions::GetInt32Loose(row, 2),
                             shared ? facts->LastPostedDate() : DbReaderExtensions::GetDateOrNull(row, 3), from);
         },
-        {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}}, stop);
+        Days(from, to), stop);
     // rdb$database has exactly one row.
     auto freshness =
         rows.empty() ? Evaluate(0, 0, 0, shared ? facts->LastPostedDate() : std::nullopt, from) : rows.front();

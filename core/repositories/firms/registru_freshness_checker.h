@@ -31,8 +31,10 @@ public:
     //! One round trip over the scope's connection (or one opened for the call
     //! without a scope). With `facts`, the firm's checks of one run share the
     //! register's last posting date: the first check reads it and keeps it
-    //! there, the later ones count their span only. Catches nothing: failures
-    //! and cancellation reach the caller.
+    //! there, the later ones count their span only; and when the facts know
+    //! the run's days, the first check reads the counts of every day of the
+    //! run and each span adds up its days, without a round trip of its own.
+    //! Catches nothing: failures and cancellation reach the caller.
     virtual RegistruFreshness Check(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                     std::chrono::year_month_day to, std::stop_token stop,
                                     connection::FirmConnectionScope* scope, RegistruFirmFacts* facts = nullptr);

@@ -5,6 +5,7 @@
 
 #include "core/common/ro_culture.h"
 #include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "testing/connection/scripted_installation.h"
 
 namespace tallyvane::repositories {
@@ -32,6 +33,9 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
         const auto firm = FirmOf(installation, data);
         connection::FirmConnectionScope scope(provider, firm);
         RegistruFirmFacts facts;  // shared by the firm's checks, as in a run
+        // As a run of the three months keeps them: the spans' counts from one read of the run's days.
+        RegistruFirmFacts run_facts(year{2024} / 1 / 1, year{2024} / 3 / 31);
+        std::size_t run_statements = 0;
         for (unsigned m = 1; m <= 3; ++m) {
             const year_month_day from = year{2024} / month{m} / 1;
             const year_month_day to = year{2024} / month{m} / last;
@@ -47,11 +51,26 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
             EXPECT_EQ(shared.Kind(), freshness.Kind());
             EXPECT_TRUE(facts.Known());
             EXPECT_EQ(facts.LastPostedDate(), data.LastPostedDate());
+            {
+                const data::StatementRecorder recorder;
+                const auto by_day = checker.Check(*firm, from, to, {}, &scope, &run_facts);
+                run_statements += recorder.Statements().size();
+                EXPECT_EQ(by_day, freshness);
+                EXPECT_EQ(by_day.Warning(), freshness.Warning());
+            }
             if (lagging == nullptr && freshness.Kind() == StalenessKind::NotYetWorked && data.LastPostedDate()) {
                 lagging = &data;
                 lagging_month = from;
             }
         }
+        // The daily counts and the register's date, once for the firm.
+        EXPECT_EQ(run_statements, 2u);
+        // A span of several months adds up all its days.
+        const year_month_day first = year{2024} / 1 / 1, second_end = year{2024} / 2 / last;
+        EXPECT_EQ(checker.Check(*firm, first, second_end, {}, &scope, &run_facts),
+                  RegistruFreshnessChecker::Evaluate(
+                      data.LedgerLinesIn(first, second_end), data.DocumentsIn(first, second_end, true),
+                      data.DocumentsIn(first, second_end, false), data.LastPostedDate(), first));
         const auto census = checker.Census(*firm, {}, nullptr);
         EXPECT_EQ(census.rows, static_cast<std::int64_t>(data.ledger.size()));
         EXPECT_EQ(census.last, data.LastPostedDate());

@@ -4,6 +4,7 @@
 
 #include "core/common/text.h"
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/models/firm_info.h"
 
@@ -29,14 +30,20 @@ SignaturesRepository::SignaturesRepository(connection::IConnectionProvider& prov
 models::ReportSignatures SignaturesRepository::Get(const models::FirmInfo& firm, const std::string& raport,
                                                    std::stop_token stop, connection::FirmConnectionScope* scope) const {
     try {
-        auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-        const auto rows = data::DbReader::Query(
-            lease.Connection(), kSql,
-            [](const data::DbRow& row) {
-                return models::ReportSignatures{.line1 = Line(row, 0), .line2 = Line(row, 1), .line3 = Line(row, 2)};
+        return connection::FirmConnectionScope::Remembered<models::ReportSignatures>(
+            scope, "signatures " + raport,
+            [&] {
+                auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+                const auto rows = data::DbReader::Query(
+                    lease.Connection(), kSql,
+                    [](const data::DbRow& row) {
+                        return models::ReportSignatures{
+                            .line1 = Line(row, 0), .line2 = Line(row, 1), .line3 = Line(row, 2)};
+                    },
+                    {{"raport", raport}}, stop);
+                return rows.empty() ? models::ReportSignatures{} : rows.front();
             },
-            {{"raport", raport}}, stop);
-        return rows.empty() ? models::ReportSignatures{} : rows.front();
+            stop);
     } catch (const std::exception& failure) {
         logger_->debug("SEMNATURI signatures unavailable for {Firm} report {Raport}; using fallback names {Error}",
                        fmt::arg("Firm", firm.code), fmt::arg("Raport", raport),

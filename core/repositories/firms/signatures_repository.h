@@ -26,8 +26,9 @@ public:
     SignaturesRepository(connection::IConnectionProvider& provider, common::Logger logger = nullptr);
 
     //! The lines of Saga's report code ("BAL", "REG", "CASA", "JCUMP", "JVANZ",
-    //! "NIR", "BC", "STAT_") over the scope's connection, or one opened for the
-    //! call without a scope. Throws nothing the query layer raises, not even a cancellation.
+    //! "NIR", "BC", "STAT_") over the scope's connection, read once per firm run
+    //! and report code, or over one opened for the call without a scope. Throws
+    //! nothing the query layer raises, not even a cancellation.
     models::ReportSignatures Get(const models::FirmInfo& firm, const std::string& raport, std::stop_token stop,
                                  connection::FirmConnectionScope* scope) const;
 

@@ -33,7 +33,7 @@ BalanceSheetFormulaRepository::Data BalanceSheetFormulaRepository::Get(const mod
                                                                        connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     Data data;
-    if (OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Fb)) {
+    if (OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Fb)) {
         data.fb = data::DbReader::Query(lease.Connection(), kFormulasSql, &MapFormula, {}, stop);
         std::erase_if(data.fb, [](const FbRow& row) { return row.sec.empty(); });
     }

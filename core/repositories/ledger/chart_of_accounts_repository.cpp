@@ -3,6 +3,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 
@@ -26,8 +27,13 @@ std::vector<ChartAccount> Filter(std::vector<ChartAccount> accounts, Keep keep) 
 
 std::vector<ChartAccount> ChartOfAccountsRepository::GetAll(const models::FirmInfo& firm, std::stop_token stop,
                                                             connection::FirmConnectionScope* scope) const {
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return data::DbReader::Query(lease.Connection(), kSql, &MapAccount, {}, stop);
+    return connection::FirmConnectionScope::Remembered<std::vector<ChartAccount>>(
+        scope, "chart of accounts",
+        [&] {
+            const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+            return data::DbReader::Query(lease.Connection(), kSql, &MapAccount, {}, stop);
+        },
+        stop);
 }
 
 std::vector<ChartAccount> ChartOfAccountsRepository::GetByPrefix(const models::FirmInfo& firm, std::string_view prefix,

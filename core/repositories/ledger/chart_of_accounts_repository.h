@@ -21,12 +21,13 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
-//! Reads a firm's chart of accounts (Saga's conturi) anew on every call:
-//! every account with its name, type, blocked flag and currency. The prefix
-//! reads filter the whole chart in memory. Stateless: one repository serves
-//! every firm, concurrently. Connection, query and conversion failures
-//! propagate; with a scope its connection is borrowed, else one is opened
-//! and closed again.
+//! Reads a firm's chart of accounts (Saga's conturi): every account with its
+//! name, type, blocked flag and currency, once per firm run with a scope
+//! (every period and report of the run gets that read), anew on every call
+//! without one. The prefix reads filter the whole chart in memory. Stateless:
+//! one repository serves every firm, concurrently. Connection, query and
+//! conversion failures propagate; with a scope its connection is borrowed,
+//! else one is opened and closed again.
 class ChartOfAccountsRepository {
 public:
     //! The provider must outlive the repository.

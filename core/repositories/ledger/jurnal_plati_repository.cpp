@@ -212,7 +212,7 @@ JurnalPlatiRepository::PaymentsByInvoice JurnalPlatiRepository::Load(const model
                                                                      BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     const std::optional<OptionalTable> optional = OptionalTableOf(table);
-    if (optional && !OptionalTables::Read(lease.Connection(), stop).Has(*optional)) return {};
+    if (optional && !OptionalTables::Read(lease.Connection(), scope, stop).Has(*optional)) return {};
     PaymentsByInvoice payments;
     const auto add = [&payments, from](std::int32_t invoice, std::chrono::year_month_day date,
                                        const common::Decimal& amount) {

@@ -50,7 +50,7 @@ std::vector<AprovizionareRow> AprovizionariRepository::Get(const models::FirmInf
                                                            connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     // Older firm databases have no receipts in a foreign currency to read.
-    const bool currency = OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd);
+    const bool currency = OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Intrd);
     return data::DbReader::Query(lease.Connection(), Sql(currency), &MapRow, TradeLineColumns::Period(from, to), stop);
 }
 

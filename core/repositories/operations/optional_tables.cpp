@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/common/text_case.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 
@@ -38,6 +39,12 @@ OptionalTables OptionalTables::Read(connection::FbConnection& connection, std::s
         }
     }
     return tables;
+}
+
+OptionalTables OptionalTables::Read(connection::FbConnection& connection, connection::FirmConnectionScope* scope,
+                                    std::stop_token stop) {
+    return connection::FirmConnectionScope::Remembered<OptionalTables>(
+        scope, "optional tables", [&] { return Read(connection, stop); }, stop);
 }
 
 const char* OptionalTables::Name(OptionalTable table) noexcept {

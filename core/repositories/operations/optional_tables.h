@@ -5,7 +5,8 @@
 
 namespace tallyvane::connection {
 class FbConnection;
-}
+class FirmConnectionScope;
+}  // namespace tallyvane::connection
 
 namespace tallyvane::repositories {
 
@@ -23,12 +24,17 @@ enum class OptionalTable : std::uint8_t {
 
 //! Which optional tables one firm database has, read with one look at the
 //! database's own catalogue (rdb$relations). A plain value: read it once per
-//! call on the call's connection and ask it as often as needed.
+//! call on the call's connection, or once per firm run through a scope, and
+//! ask it as often as needed.
 class OptionalTables {
 public:
     //! Every optional table present, by name ignoring letter case.
     //! Connection and query failures propagate.
     static OptionalTables Read(connection::FbConnection& connection, std::stop_token stop);
+    //! The same, read on `connection` once per firm run when there is a
+    //! `scope` (a table Saga makes while a run goes on counts from the next run).
+    static OptionalTables Read(connection::FbConnection& connection, connection::FirmConnectionScope* scope,
+                               std::stop_token stop);
     bool Has(OptionalTable table) const noexcept { return (present_ & Bit(table)) != 0; }
 
     //! The table's name as the catalogue stores it ("INTRARI_ASOC").

@@ -51,7 +51,7 @@ VanzariRepository::SalesListing VanzariRepository::Get(const models::FirmInfo& f
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     SalesListing listing;
     // Older firm databases have no sales in a foreign currency to read.
-    const bool exports = OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export);
+    const bool exports = OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export);
     listing.rows =
         data::DbReader::Query(lease.Connection(), Sql(exports), &MapRow, TradeLineColumns::Period(from, to), stop);
     const auto counts = data::DbReader::Query(

@@ -1,6 +1,8 @@
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -179,41 +181,62 @@ const std::string kArt307Sql =
     "GROUP BY i.id_intrare, i.nr_intrare, i.data, i.tip, f.denumire, f.cod_fiscal, f.judet\n"
     "ORDER BY i.data, i.id_intrare";
 
-//! One sum of sales lines of the period, over `table` and `lines`, with
-//! `filter`; the sales tables' clients joined as the journal joins them.
-std::string SalesLinesSum(const char* table, const char* lines, const char* filter) {
-    return "(SELECT COALESCE(SUM(d.valoare), 0) FROM " + std::string(table) + " i JOIN " + lines +
-           " d ON d.id_iesire = i.id_iesire\n" + OneClientPerCode() +
-           " WHERE i.data >= @dela AND i.data <= @la AND i.validat = 'V'\n   AND " + filter + ")";
-}
+//! One part of the ledger's side of the journal's reconciliation: the
+//! sales lines of `table` and `lines` (the sales tables' clients joined as
+//! the journal joins them) with `filter`, or with no `lines` the register's
+//! postings with `filter`.
+struct BridgePart {
+    const char* table;
+    const char* lines;
+    const char* filter;
 
-//! The ledger's side of the journal's reconciliation, in five columns: the
-//! journal lines in lei that credit no class-7 account, the class-7 lines
-//! of documents in lei the journal leaves out, the same two in a foreign
-//! currency (0 for a firm without EXPORT), and the class-7 credit turnover.
+    //! The statement's FROM and WHERE over the days from @dela to @la.
+    std::string Source() const {
+        if (lines == nullptr) {
+            return " FROM " + std::string(table) + " r\n WHERE r.data >= @dela AND r.data <= @la AND " + filter;
+        }
+        return " FROM " + std::string(table) + " i JOIN " + lines + " d ON d.id_iesire = i.id_iesire\n" +
+               OneClientPerCode() + " WHERE i.data >= @dela AND i.data <= @la AND i.validat = 'V'\n   AND " + filter;
+    }
+    const char* Amount() const { return lines == nullptr ? "r.suma" : "d.valoare"; }
+    const char* Day() const { return lines == nullptr ? "r.data" : "i.data"; }
+    //! The part's sum over the period, 0 without lines.
+    std::string PeriodSum() const { return "(SELECT COALESCE(SUM(" + std::string(Amount()) + "), 0)" + Source() + ")"; }
+    //! The part's sums per day over the run's days, by day.
+    std::string DailySums() const {
+        return "SELECT " + std::string(Day()) + ", SUM(" + Amount() + ")" + Source() + "\nGROUP BY " + Day() +
+               " ORDER BY " + Day();
+    }
+};
+
+//! The parts in the order of the reconciliation's columns: the journal
+//! lines in lei that credit no class-7 account, the class-7 lines of
+//! documents in lei the journal leaves out, the same two in a foreign
+//! currency (none for a firm without EXPORT), and the class-7 credit turnover.
+constexpr std::array<BridgePart, 5> kBridgeParts = {{
+    {"iesiri", "ies_det",
+     "(i.tip IS NULL OR i.tip NOT IN ('A', 'R', 'n'))\n"
+     "   AND (i.tvai = 1 OR d.tva_art <> 0 OR d.cont IS NULL\n"
+     "        OR (d.cont <> '461.SGR' AND (d.denumire IS NULL OR UPPER(d.denumire) NOT CONTAINING 'BACSIS')))\n"
+     "   AND d.cont NOT STARTING WITH '7'"},
+    {"iesiri", "ies_det", "i.tip IN ('A', 'R', 'n') AND d.cont STARTING WITH '7'"},
+    {"export", "export_det", "i.tip NOT IN ('A', 'X', 'n', 'W') AND d.cont NOT STARTING WITH '7'"},
+    {"export", "export_det", "i.tip IN ('A', 'X', 'n', 'W') AND d.cont STARTING WITH '7'"},
+    {"registru", nullptr, "r.id_cont_c STARTING WITH '7'\n   AND r.id_cont_d <> '' AND r.id_cont_c <> ''"},
+}};
+
+//! The parts of EXPORT and EXPORT_DET.
+constexpr bool FromExport(std::size_t part) { return part == 2 || part == 3; }
+
+//! The ledger's side of the journal's reconciliation over one period, in
+//! the five columns of kBridgeParts (0 for the parts of EXPORT without it).
 std::string LedgerBridgeSql(bool with_export) {
-    const std::string domestic_non_revenue = SalesLinesSum(
-        "iesiri", "ies_det",
-        "(i.tip IS NULL OR i.tip NOT IN ('A', 'R', 'n'))\n"
-        "   AND (i.tvai = 1 OR d.tva_art <> 0 OR d.cont IS NULL\n"
-        "        OR (d.cont <> '461.SGR' AND (d.denumire IS NULL OR UPPER(d.denumire) NOT CONTAINING 'BACSIS')))\n"
-        "   AND d.cont NOT STARTING WITH '7'");
-    const std::string domestic_held_out =
-        SalesLinesSum("iesiri", "ies_det", "i.tip IN ('A', 'R', 'n') AND d.cont STARTING WITH '7'");
-    const std::string export_non_revenue =
-        with_export ? SalesLinesSum("export", "export_det",
-                                    "i.tip NOT IN ('A', 'X', 'n', 'W') AND d.cont NOT STARTING WITH '7'")
-                    : std::string("0");
-    const std::string export_held_out =
-        with_export
-            ? SalesLinesSum("export", "export_det", "i.tip IN ('A', 'X', 'n', 'W') AND d.cont STARTING WITH '7'")
-            : std::string("0");
-    return "SELECT\n" + domestic_non_revenue + ",\n" + domestic_held_out + ",\n" + export_non_revenue + ",\n" +
-           export_held_out +
-           ",\n(SELECT COALESCE(SUM(r.suma), 0) FROM registru r\n"
-           " WHERE r.data >= @dela AND r.data <= @la AND r.id_cont_c STARTING WITH '7'\n"
-           "   AND r.id_cont_d <> '' AND r.id_cont_c <> '')\n"
-           "FROM RDB$DATABASE";
+    std::string sql = "SELECT";
+    for (std::size_t part = 0; part < kBridgeParts.size(); ++part) {
+        sql += std::string(part == 0 ? "\n" : ",\n") +
+               (FromExport(part) && !with_export ? std::string("0") : kBridgeParts[part].PeriodSum());
+    }
+    return sql + "\nFROM RDB$DATABASE";
 }
 
 const std::string kLedgerBridgeSql = LedgerBridgeSql(true);
@@ -226,6 +249,48 @@ data::DbParameters LaDela(std::chrono::year_month_day from, std::chrono::year_mo
 data::DbParameters DelaLa(std::chrono::year_month_day from, std::chrono::year_month_day to) {
     return {{"dela", data::Midnight(from)}, {"la", data::Midnight(to)}};
 }
+
+//! One part's sum of one day.
+struct DaySum {
+    common::Decimal amount;
+
+    static std::string Encode(const DaySum& sum) {
+        vat_journal::FieldWriter record;
+        record(sum.amount);
+        return record.Record();
+    }
+    static DaySum Decode(std::string_view record) {
+        vat_journal::FieldReader fields(record);
+        DaySum sum;
+        fields(sum.amount);
+        return sum;
+    }
+    static DaySum Map(const data::DbRow& row) { return {DbReaderExtensions::GetDecimalLoose(row, 1)}; }
+};
+
+const std::array<std::string, kBridgeParts.size()> kBridgeDailySql = [] {
+    std::array<std::string, kBridgeParts.size()> sql;
+    for (std::size_t part = 0; part < kBridgeParts.size(); ++part) sql[part] = kBridgeParts[part].DailySums();
+    return sql;
+}();
+
+//! A run of several periods reads each part's daily sums over the run's
+//! days once, and each period adds up its days: the same exact sums as the
+//! period's own statement, which sums the same lines.
+const std::array<vat_journal::DocumentStatement<DaySum>, kBridgeParts.size()> kBridgeDays = [] {
+    constexpr std::array<const char*, kBridgeParts.size()> kKeys = {
+        "jv punte linii", "jv punte avize", "jv punte linii export", "jv punte avize export", "jv punte clasa 7"};
+    std::array<vat_journal::DocumentStatement<DaySum>, kBridgeParts.size()> statements;
+    for (std::size_t part = 0; part < kBridgeParts.size(); ++part) {
+        statements[part] = {.key = kKeys[part],
+                            .period_sql = kBridgeDailySql[part],
+                            .map = &DaySum::Map,
+                            .run_sql = kBridgeDailySql[part],
+                            .span_map = vat_journal::ByDay(&DaySum::Map, 0),
+                            .parameters = &DelaLa};
+    }
+    return statements;
+}();
 
 using InvoiceStatement = vat_journal::DocumentStatement<Row>;
 using ExemptStatement = vat_journal::DocumentStatement<FacturiVanzareRepository::ExemptDetail>;
@@ -398,7 +463,7 @@ std::vector<Row> FacturiVanzareRepository::GetExportInvoices(const models::FirmI
                                                              connection::FirmConnectionScope* scope,
                                                              BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export)) return {};
     std::vector<Row> rows = vat_journal::PeriodRows(kExportJournal, lease.Connection(), firm, from, to, cache, stop);
     ExemptCodeMap codes = ExemptCodesOf(kExportExempt, lease.Connection(), firm, rows, from, to, cache, stop);
     AttachExemptCodes(rows, codes);
@@ -416,15 +481,26 @@ std::vector<Row> FacturiVanzareRepository::GetArt307ReverseChargeSelfInvoices(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
     std::stop_token stop, connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Intrd)) return {};
     return vat_journal::PeriodRows(kArt307ReverseCharge, lease.Connection(), firm, from, to, cache, stop);
 }
 
 FacturiVanzareRepository::LedgerBridgeParts FacturiVanzareRepository::GetLedgerBridgeParts(
     const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
-    std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    std::stop_token stop, connection::FirmConnectionScope* scope, BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const bool with_export = OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export);
+    const bool with_export = OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export);
+    if (vat_journal::SlicesPeriod(cache, from, to)) {
+        std::array<common::Decimal, kBridgeParts.size()> sums{};
+        for (std::size_t part = 0; part < kBridgeParts.size(); ++part) {
+            if (FromExport(part) && !with_export) continue;
+            for (const DaySum& day :
+                 vat_journal::RunGroups(kBridgeDays[part], lease.Connection(), firm, from, to, *cache, stop)) {
+                sums[part] = sums[part] + day.amount;
+            }
+        }
+        return LedgerBridgeParts{sums[0] + sums[2], sums[1] + sums[3], sums[4]};
+    }
     const std::vector<LedgerBridgeParts> parts = data::DbReader::Query(
         lease.Connection(), with_export ? kLedgerBridgeSql : kLedgerBridgeWithoutExportSql,
         [](const data::DbRow& row) {
@@ -447,7 +523,7 @@ std::vector<Row> FacturiVanzareRepository::GetExportIssued(const models::FirmInf
                                                            std::chrono::year_month_day to, std::stop_token stop,
                                                            connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Export)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Export)) return {};
     return data::DbReader::Query(lease.Connection(), kExportIssuedSql, &MapInvoice, DelaLa(from, to), stop);
 }
 

@@ -40,8 +40,8 @@ class BalanceAggregateCache;
 //! propagate; a firm without EXPORT or INTRD reads nothing from it. With the
 //! firm's cache of a run of several periods, each statement over the
 //! journal's documents is read once over the run's days and each period
-//! keeps its rows from that read; the payments and the reconciliation's
-//! sums are still asked per period.
+//! keeps its rows from that read; the reconciliation's sums are added up
+//! from the run's daily sums.
 class FacturiVanzareRepository {
 public:
     //! One group of a sales document's rate-0 lines: what its exempt code is
@@ -103,9 +103,12 @@ public:
                                                                       std::stop_token stop,
                                                                       connection::FirmConnectionScope* scope = nullptr,
                                                                       BalanceAggregateCache* cache = nullptr) const;
+    //! The ledger's side of the reconciliation of the period; with the firm's
+    //! cache of a run of several periods, summed from the run's daily sums.
     LedgerBridgeParts GetLedgerBridgeParts(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                            std::chrono::year_month_day to, std::stop_token stop,
-                                           connection::FirmConnectionScope* scope = nullptr) const;
+                                           connection::FirmConnectionScope* scope = nullptr,
+                                           BalanceAggregateCache* cache = nullptr) const;
     //! The period's invoiced sales in lei: revenue lines only (667, and class
     //! 7 outside 71x), whatever the VAT on receipt, documents that only bring
     //! in balances taken over against 891 left out.

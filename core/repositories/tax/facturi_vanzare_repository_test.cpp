@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "core/data/statement_recorder.h"
 #include "core/models/firm_info.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/sales_journal_books.h"
@@ -171,6 +175,37 @@ TEST_F(FacturiVanzareRepositoryTest, LedgerSideOfTheReconciliation) {
     EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(), kFrom, kTo, {}),
               (FacturiVanzareRepository::LedgerBridgeParts{Dec("160.00"), Dec("1300.00"), Dec("1800.00")}));
     EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(1), kFrom, kTo, {}),
+              FacturiVanzareRepository::LedgerBridgeParts{});
+}
+
+//! A run of several months takes each month's reconciliation from one read of the run's daily sums:
+//! each month gets what its own statement sums, and every daily statement runs once.
+TEST_F(FacturiVanzareRepositoryTest, EveryMonthOfARunGetsTheLedgerSideOfItsOwnRead) {
+    const std::vector<std::pair<std::chrono::year_month_day, std::chrono::year_month_day>> months = {
+        {Ymd(2024, 1, 1), Ymd(2024, 1, 31)}, {Ymd(2024, 2, 1), Ymd(2024, 2, 29)}, {kFrom, kTo}};
+    for (const int firm : {0, 1}) {
+        SCOPED_TRACE(firm);
+        BalanceAggregateCache run(BalanceAggregateCache::RunSpan{
+            .from = months.front().first, .to = months.back().second, .several_periods = true});
+        std::vector<FacturiVanzareRepository::LedgerBridgeParts> own;
+        for (const auto& [from, to] : months)
+            own.push_back(repository_.GetLedgerBridgeParts(*Firm(firm), from, to, {}));
+        const data::StatementRecorder recorder;
+        for (std::size_t month = 0; month < months.size(); ++month) {
+            EXPECT_EQ(repository_.GetLedgerBridgeParts(*Firm(firm), months[month].first, months[month].second, {},
+                                                       nullptr, &run),
+                      own[month])
+                << month;
+        }
+        std::map<std::string, int> runs;
+        // Without a scope the catalogue of the optional tables is asked at every call.
+        for (const std::string& sql : recorder.Statements()) {
+            if (sql.find("rdb$relations") == std::string::npos) ++runs[sql];
+        }
+        EXPECT_FALSE(runs.empty());
+        for (const auto& [sql, count] : runs) EXPECT_EQ(count, 1) << sql;
+    }
+    EXPECT_NE(repository_.GetLedgerBridgeParts(*Firm(), Ymd(2024, 2, 1), Ymd(2024, 2, 29), {}),
               FacturiVanzareRepository::LedgerBridgeParts{});
 }
 

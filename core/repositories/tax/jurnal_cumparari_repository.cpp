@@ -340,7 +340,7 @@ std::vector<Row> JurnalCumparariRepository::GetIntraCommunity(const models::Firm
                                                               connection::FirmConnectionScope* scope,
                                                               BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    if (!OptionalTables::Read(lease.Connection(), stop).Has(OptionalTable::Intrd)) return {};
+    if (!OptionalTables::Read(lease.Connection(), scope, stop).Has(OptionalTable::Intrd)) return {};
     const std::vector<IntraSlice> slices =
         vat_journal::PeriodRows(kIntra, lease.Connection(), firm, from, to, cache, stop);
     std::vector<Row> rows = GroupIntraCommunity(slices);
@@ -363,7 +363,7 @@ std::vector<Row> JurnalCumparariRepository::GetAsociere(const models::FirmInfo& 
     std::vector<AsociereSlice> slices;
     {
         const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-        const OptionalTables tables = OptionalTables::Read(lease.Connection(), stop);
+        const OptionalTables tables = OptionalTables::Read(lease.Connection(), scope, stop);
         if (!tables.Has(OptionalTable::IntrariAsoc)) return {};
         slices = vat_journal::PeriodRows(tables.Has(OptionalTable::Intrd) ? kAsociere : kAsociereWithoutIntrd,
                                          lease.Connection(), firm, from, to, cache, stop);
