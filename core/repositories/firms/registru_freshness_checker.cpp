@@ -1,6 +1,8 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +25,7 @@ constexpr std::string_view kSpanCounts =
     "(SELECT COUNT(*) FROM intrari WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V') + "
     "(SELECT COUNT(*) FROM iesiri WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V')";
 
-//! The counts and the register's last posting date. Saga indexes `data`
-//! ascending only, so the MAX reads the whole register: on a large firm
-//! about as long as the month's trial balance.
-const std::string kCheckSql = std::string(kSpanCounts) + ", (SELECT MAX(data) FROM registru) FROM rdb$database";
-//! The counts alone, for a firm whose last posting date is already known.
+//! The span's counts alone; the register's last posting date is read apart.
 const std::string kCountsSql = std::string(kSpanCounts) + " FROM rdb$database";
 
 constexpr const char* kCensusSql = "SELECT COUNT(*), MIN(data), MAX(data) FROM registru";
@@ -44,10 +42,45 @@ constexpr const char* kDailyCountsSql =
     "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V' GROUP BY data "
     "UNION ALL SELECT data, 2, COUNT(*) FROM iesiri "
     "WHERE data >= @d1 AND data <= @d2 AND COALESCE(validat,'') <> 'V' GROUP BY data";
-constexpr const char* kLastPostedSql = "SELECT MAX(data) FROM registru";
+
+//! The last posting date inside one window of days; a window's bounds are
+//! left out where the window is open on that side.
+constexpr const char* kLastPostedAfterSql = "SELECT MAX(data) FROM registru WHERE data > @d2";
+constexpr const char* kLastPostedWithinSql = "SELECT MAX(data) FROM registru WHERE data >= @d1 AND data <= @d2";
+constexpr const char* kLastPostedBeforeSql = "SELECT MAX(data) FROM registru WHERE data < @d1";
 
 data::DbParameters Days(std::chrono::year_month_day from, std::chrono::year_month_day to) {
     return {{"d1", data::Midnight(from)}, {"d2", data::Midnight(to)}};
+}
+
+std::optional<std::chrono::year_month_day> LastPostedIn(connection::FbConnection& connection, const char* sql,
+                                                        std::chrono::year_month_day from,
+                                                        std::chrono::year_month_day to, std::stop_token stop) {
+    const auto rows = data::DbReader::Query(
+        connection, sql, [](const data::DbRow& row) { return DbReaderExtensions::GetDateOrNull(row, 0); },
+        Days(from, to), stop);
+    return rows.empty() ? std::nullopt : rows.front();
+}
+
+//! The register's last posting date, the MAX over the whole register. Saga
+//! indexes `data` ascending only, so a bare MAX reads every row: on a large
+//! firm as long as a month's trial balance. Asked window by window from the
+//! latest days back (after the run, its last month, the rest of it, before
+//! it), each window a range of the index, the first window that holds a
+//! posting holds the latest one; books worked up to the run's end stop at
+//! its last month, and only a register empty from the run on is read whole.
+std::optional<std::chrono::year_month_day> ReadLastPosted(connection::FbConnection& connection,
+                                                          std::chrono::year_month_day from,
+                                                          std::chrono::year_month_day to, std::stop_token stop) {
+    if (auto last = LastPostedIn(connection, kLastPostedAfterSql, from, to, stop)) return last;
+    const std::chrono::year_month_day last_month{to.year(), to.month(), std::chrono::day{1}};
+    const std::chrono::year_month_day within_from = std::max(from, last_month);
+    if (auto last = LastPostedIn(connection, kLastPostedWithinSql, within_from, to, stop)) return last;
+    if (from < within_from) {
+        const std::chrono::year_month_day before_last_month{std::chrono::sys_days(within_from) - std::chrono::days{1}};
+        if (auto last = LastPostedIn(connection, kLastPostedWithinSql, from, before_last_month, stop)) return last;
+    }
+    return LastPostedIn(connection, kLastPostedBeforeSql, from, to, stop);
 }
 
 //! The run's counts per day, read once for all the firm's spans.
@@ -93,28 +126,24 @@ RegistruFreshness RegistruFreshnessChecker::Check(const models::FirmInfo& firm, 
             facts->RememberDays(ReadDailyCounts(lease.Connection(), facts->Run()->first, facts->Run()->second, stop));
         }
         if (!facts->Known()) {
-            const auto last = data::DbReader::Query(
-                lease.Connection(), kLastPostedSql,
-                [](const data::DbRow& row) { return DbReaderExtensions::GetDateOrNull(row, 0); }, {}, stop);
-            facts->Remember(last.empty() ? std::nullopt : last.front());
+            facts->Remember(ReadLastPosted(lease.Connection(), facts->Run()->first, facts->Run()->second, stop));
         }
         const RegistruFirmFacts::Counts counts = facts->CountsOf(from, to);
         return Evaluate(counts.registru, counts.validated, counts.unvalidated, facts->LastPostedDate(), from);
     }
     const bool shared = facts != nullptr && facts->Known();
+    const std::optional<std::chrono::year_month_day> last_posted =
+        shared ? facts->LastPostedDate() : ReadLastPosted(lease.Connection(), from, to, stop);
+    if (facts != nullptr && !shared) facts->Remember(last_posted);
     const auto rows = data::DbReader::Query(
-        lease.Connection(), shared ? kCountsSql : kCheckSql,
+        lease.Connection(), kCountsSql,
         [&](const data::DbRow& row) {
             return Evaluate(DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetInt32Loose(row, 1),
-                            DbReaderExtensions::GetInt32Loose(row, 2),
-                            shared ? facts->LastPostedDate() : DbReaderExtensions::GetDateOrNull(row, 3), from);
+                            DbReaderExtensions::GetInt32Loose(row, 2), last_posted, from);
         },
         Days(from, to), stop);
     // rdb$database has exactly one row.
-    auto freshness =
-        rows.empty() ? Evaluate(0, 0, 0, shared ? facts->LastPostedDate() : std::nullopt, from) : rows.front();
-    if (facts != nullptr && !shared) facts->Remember(freshness.last_posted_date);
-    return freshness;
+    return rows.empty() ? Evaluate(0, 0, 0, last_posted, from) : rows.front();
 }
 
 RegistruCensus RegistruFreshnessChecker::Census(const models::FirmInfo& firm, std::stop_token stop,

@@ -1,5 +1,8 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -35,7 +38,7 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
         RegistruFirmFacts facts;  // shared by the firm's checks, as in a run
         // As a run of the three months keeps them: the spans' counts from one read of the run's days.
         RegistruFirmFacts run_facts(year{2024} / 1 / 1, year{2024} / 3 / 31);
-        std::size_t run_statements = 0;
+        std::vector<std::string> run_statements;
         for (unsigned m = 1; m <= 3; ++m) {
             const year_month_day from = year{2024} / month{m} / 1;
             const year_month_day to = year{2024} / month{m} / last;
@@ -54,7 +57,10 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
             {
                 const data::StatementRecorder recorder;
                 const auto by_day = checker.Check(*firm, from, to, {}, &scope, &run_facts);
-                run_statements += recorder.Statements().size();
+                if (m > 1) {
+                    EXPECT_TRUE(recorder.Statements().empty()) << recorder.Statements().front();
+                }
+                for (std::string& sql : recorder.Statements()) run_statements.push_back(std::move(sql));
                 EXPECT_EQ(by_day, freshness);
                 EXPECT_EQ(by_day.Warning(), freshness.Warning());
             }
@@ -63,8 +69,16 @@ TEST(RegistruFreshnessCheckerTest, CountsTheRegisterAndTheDocumentsOfEachSpan) {
                 lagging_month = from;
             }
         }
-        // The daily counts and the register's date, once for the firm.
-        EXPECT_EQ(run_statements, 2u);
+        // The daily counts and the register's date, once for the firm. The date
+        // is asked window by window from the run's end back, so books worked
+        // into the run never have their whole register read for it.
+        ASSERT_FALSE(run_statements.empty());
+        EXPECT_NE(run_statements.front().find("GROUP BY data"), std::string::npos);
+        if (data.LastPostedDate() && *data.LastPostedDate() >= year{2024} / 1 / 1) {
+            for (const std::string& sql : run_statements) {
+                EXPECT_NE(sql.find("WHERE"), std::string::npos) << sql;
+            }
+        }
         // A span of several months adds up all its days.
         const year_month_day first = year{2024} / 1 / 1, second_end = year{2024} / 2 / last;
         EXPECT_EQ(checker.Check(*firm, first, second_end, {}, &scope, &run_facts),
