@@ -25,7 +25,10 @@
 // recipe is unchanged. The first N firms are a smaller office of the same
 // mix, for a quick look. It reads through the Firebird server, as the
 // bulk-run harness does by default: TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD
-// (eval "$(scripts/firebird-server start)").
+// (eval "$(scripts/firebird-server start)"). The syntheses' browser works in
+// the user's runtime folder when XDG_RUNTIME_DIR names one in memory, as a
+// desktop session's does, and in the temporary folder's disk otherwise: set
+// it (a folder of mode 0700 on /dev/shm) where a session has none.
 
 #include <pwd.h>
 #include <spdlog/spdlog.h>

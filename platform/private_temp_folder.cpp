@@ -1,10 +1,13 @@
 #include "platform/private_temp_folder.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -20,10 +23,10 @@ namespace {
     throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
-}  // namespace
-
-fs::path PrivateTempFolder::Get() {
-    const fs::path folder = fs::temp_directory_path() / ("tallyvane-" + std::to_string(::geteuid()));
+//! "tallyvane-<uid>" in `parent`, made when missing; refused when it is a link, another
+//! account's or open to others.
+fs::path PrivateFolderIn(const fs::path& parent) {
+    const fs::path folder = parent / ("tallyvane-" + std::to_string(::geteuid()));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         Fail("cannot make the private temporary folder", folder, errno);
     struct stat facts {};
@@ -32,6 +35,23 @@ fs::path PrivateTempFolder::Get() {
     if (facts.st_uid != ::geteuid()) Fail("the private temporary folder belongs to another account", folder, EPERM);
     if ((facts.st_mode & 0077) != 0) Fail("the private temporary folder is open to other accounts", folder, EPERM);
     return folder;
+}
+
+bool HeldInMemory(const fs::path& folder) {
+    struct statfs facts {};
+    if (::statfs(folder.c_str(), &facts) != 0) return false;
+    return facts.f_type == TMPFS_MAGIC || facts.f_type == RAMFS_MAGIC;
+}
+
+}  // namespace
+
+fs::path PrivateTempFolder::Get() { return PrivateFolderIn(fs::temp_directory_path()); }
+
+fs::path PrivateTempFolder::GetInMemory() {
+    // A relative value is no runtime folder: the base directory specification has it ignored.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && fs::path(runtime).is_absolute() && HeldInMemory(runtime)) return PrivateFolderIn(runtime);
+    return Get();
 }
 
 void PrivateTempFolder::CreateFile(const fs::path& path, std::string_view content) {

@@ -15,6 +15,12 @@ public:
     //! The folder, made when missing. Throws std::filesystem::filesystem_error
     //! when it cannot be made or fails its checks.
     static std::filesystem::path Get();
+    //! The same folder in the user's runtime folder (XDG_RUNTIME_DIR, an
+    //! absolute path) when that is held in memory (tmpfs or ramfs), with the
+    //! same checks; Get() when there is none such. For files that live only
+    //! while a helper program runs and that it syncs to disk as it goes (a
+    //! browser's profile): in memory the sync costs nothing.
+    static std::filesystem::path GetInMemory();
     //! Creates a new file at `path` with mode 0600 and writes `content`; fails
     //! when anything is there already (a link included). Throws
     //! std::filesystem::filesystem_error; a partly written file is removed.

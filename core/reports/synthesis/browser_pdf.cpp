@@ -231,7 +231,9 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
     std::string uri;
     fs::path folder;
     try {
-        folder = platform::PrivateTempFolder::Get();
+        // The browser's profile is a few dozen small databases it syncs to disk as it starts: in
+        // memory they cost nothing, and several browsers at once no longer queue for the disk.
+        folder = platform::PrivateTempFolder::GetInMemory();
         const std::string page = ReadWhole(fs::absolute(html));
         const fs::path staged_html = NewStagedPath(folder, ".html");
         platform::PrivateTempFolder::CreateFile(staged_html, page);

@@ -12,7 +12,8 @@ namespace tallyvane::reports {
 
 //! Prints a synthesis's HTML file to PDF with Chromium, Google Chrome or
 //! Microsoft Edge started headless. The page is staged in the user's private
-//! temporary folder, the browser gets a profile folder of its own there, no
+//! temporary folder (in the user's runtime folder when that is in memory,
+//! platform::PrivateTempFolder::GetInMemory), the browser gets a profile folder of its own there, no
 //! network and nothing to load but the staged copy, and its PDF is moved to
 //! the destination once complete. A failure comes back as a text for the
 //! report's warning, never as an exception; the HTML file is never touched.

@@ -47,6 +47,9 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         if (const char* previous = std::getenv("TMPDIR")) previous_tmpdir_ = previous;
+        if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previous_runtime_ = previous;
+        // A desktop session's runtime folder would take the prints away from the test's folder.
+        ::unsetenv("XDG_RUNTIME_DIR");
         UseTemporaryFolder(dir_ / "tmp");
         html_ = dir_ / "Firmă cu spații" / "Sinteza financiara.html";
         fs::create_directories(html_.parent_path());
@@ -57,6 +60,10 @@ protected:
             ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
+        if (previous_runtime_)
+            ::setenv("XDG_RUNTIME_DIR", previous_runtime_->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
         if (!outside_tmp_.empty()) fs::remove_all(outside_tmp_);
         TempFolderTest::TearDown();
     }
@@ -83,6 +90,7 @@ protected:
     }
 
     std::optional<std::string> previous_tmpdir_;
+    std::optional<std::string> previous_runtime_;
     fs::path tmp_;
     fs::path outside_tmp_;
     fs::path html_;
@@ -234,6 +242,43 @@ TEST_F(BrowserPdfTest, ALatePdfOnAnotherFileSystemIsTakenAndMovedWhole) {
     EXPECT_THAT(arguments, HasSubstr("--user-data-dir=" + Private().string() + "/kfx-pdf-"));
     EXPECT_THAT(arguments, EndsWith("\n600\n700\n"));
     EXPECT_EQ(arguments.find("--no-sandbox") != std::string::npos, ::geteuid() == 0);
+}
+
+TEST_F(BrowserPdfTest, TheBrowserWorksInTheRuntimeFolderOnlyWhenThatIsInMemory) {
+    outside_tmp_ = fs::path("/dev/shm") / ("tv-runtime-" + std::to_string(::getpid()));
+    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+    fs::create_directories(outside_tmp_);
+    fs::permissions(outside_tmp_, fs::perms::owner_all);
+    fs::create_directories(dir_ / "runtime-on-disk");
+    const fs::path seen = dir_ / "seen.txt";
+    const fs::path script =
+        FakeBrowser("printf '%s\\n' \"$@\" \"TMPDIR=$TMPDIR\" > '" + seen.string() + "'\nprintf '%%PDF' > \"$pdf\"\n");
+    const fs::path in_memory = outside_tmp_ / ("tallyvane-" + std::to_string(::geteuid()));
+    const struct {
+        std::optional<fs::path> runtime;
+        fs::path staged_in;
+    } cases[] = {
+        {outside_tmp_, in_memory},
+        {dir_ / "runtime-on-disk", Private()},  // a runtime folder on disk saves nothing
+        {fs::path("relative/runtime"), Private()},
+        {std::nullopt, Private()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime.value_or("(none)").string());
+        if (c.runtime)
+            ::setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        std::string text;
+        ASSERT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, script), dir_ / "out.pdf") << text;
+        const std::string arguments = ReadAll(seen);
+        EXPECT_THAT(arguments, HasSubstr("--user-data-dir=" + c.staged_in.string() + "/kfx-pdf-"));
+        EXPECT_THAT(arguments, HasSubstr("--print-to-pdf=" + c.staged_in.string() + "/kfx-print-"));
+        EXPECT_THAT(arguments, HasSubstr("TMPDIR=" + c.staged_in.string() + "/kfx-pdf-"));
+        EXPECT_THAT(FolderNames(c.staged_in), ::testing::IsEmpty());
+        EXPECT_EQ(FileMode(c.staged_in), 0700u);
+    }
+    EXPECT_THAT(FolderNames(dir_ / "runtime-on-disk"), ::testing::IsEmpty());
 }
 
 TEST_F(BrowserPdfTest, ASlowlyGrowingPdfIsTakenOnlyOnceItStopsGrowing) {
