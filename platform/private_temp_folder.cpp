@@ -48,7 +48,7 @@ bool HeldInMemory(const fs::path& folder) {
 fs::path PrivateTempFolder::Get() { return PrivateFolderIn(fs::temp_directory_path()); }
 
 fs::path PrivateTempFolder::GetInMemory() {
-    // A relative value is no runtime folder: the base directory specification has it ignored.
+    // A relative value names no runtime folder and is passed over, as other programs of the session do.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && fs::path(runtime).is_absolute() && HeldInMemory(runtime)) return PrivateFolderIn(runtime);
     return Get();
