@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/dialogs/layout_items.h"
 #include "app/dialogs/view_binding.h"
 #include "app/dialogs/widget_texts.h"
 #include "app/dialogs/window_extensions.h"
@@ -76,14 +77,6 @@ QCheckBox* BoundCheck(const QString& text, Source* source, Checked checked, Set 
     QObject::connect(check, &QCheckBox::toggled, source, set);
     QObject::connect(source, &Source::PropertyChanged, check, [check, checked] { check->setChecked(checked()); });
     return check;
-}
-
-//! Empties a list that is made again.
-void Clear(QBoxLayout* list) {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        if (item->widget() != nullptr) item->widget()->deleteLater();
-        delete item;
-    }
 }
 
 //! A scrolling list without a frame, its items stacked in `items`.
@@ -399,7 +392,7 @@ QLayout* EmailSendWindow::BuildBottomBar(std::vector<std::function<void()>>& ref
 }
 
 void EmailSendWindow::RebuildReportChoice() {
-    Clear(report_list_);
+    app::EmptyLayout(report_list_);
     for (EmailReportChoiceViewModel* report : view_model_.InlineReports()) {
         auto* line = new QWidget();
         QHBoxLayout* layout = LineLayout(line);
@@ -414,7 +407,7 @@ void EmailSendWindow::RebuildReportChoice() {
 }
 
 void EmailSendWindow::RebuildFirms() {
-    Clear(firm_list_);
+    app::EmptyLayout(firm_list_);
     for (EmailSendFirmRowViewModel* row : view_model_.Firms()) firm_list_->addWidget(BuildFirmCard(*row));
     firm_list_->addStretch(1);
 }

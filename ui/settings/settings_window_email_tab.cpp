@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/dialogs/layout_items.h"
 #include "app/dialogs/widget_texts.h"
 #include "ui/email/email_recipient_row_view_model.h"
 #include "ui/email/email_report_choice_view_model.h"
@@ -375,10 +376,7 @@ QFrame* ReportBox(Vm* vm) {
     rows->setContentsMargins(8, 4, 8, 4);
     box->setLayout(rows);
     const auto fill = [vm, rows] {
-        while (QLayoutItem* item = rows->takeAt(0)) {
-            if (item->widget() != nullptr) item->widget()->deleteLater();
-            delete item;
-        }
+        app::EmptyLayout(rows);
         for (EmailReportChoiceViewModel* report : vm->Reports()) rows->addWidget(ReportRow(report));
     };
     fill();
