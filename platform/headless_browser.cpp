@@ -6,8 +6,8 @@
 namespace tallyvane::platform {
 
 std::vector<std::filesystem::path> HeadlessBrowser::KnownLocations(const std::filesystem::path& root) {
-    return {root / "usr/lib/chromium/chromium", root / "opt/google/chrome/chrome",
-            root / "opt/microsoft/msedge/msedge"};
+    return {root / "usr/lib/chromium/chromium-headless-shell", root / "usr/lib/chromium/chromium",
+            root / "opt/google/chrome/chrome", root / "opt/microsoft/msedge/msedge"};
 }
 
 bool HeadlessBrowser::IsExecutableFile(const std::filesystem::path& path) {

@@ -10,11 +10,15 @@ namespace tallyvane::platform {
 class HeadlessBrowser {
 public:
     //! The places looked at, in order, under `root` (the file system's root; a
-    //! scratch folder in a test): Chromium as Debian's chromium package installs
-    //! it (/usr/lib/chromium/chromium: the browser itself, not the /usr/bin
-    //! wrapper script, which adds flags of its own), then Google Chrome
+    //! scratch folder in a test): Chromium's headless shell as Debian's
+    //! chromium-headless-shell package installs it, then Chromium as the chromium
+    //! package does (the programs themselves in /usr/lib/chromium, not the
+    //! /usr/bin wrapper scripts, which add flags of their own), then Google Chrome
     //! (/opt/google/chrome/chrome) and Microsoft Edge (/opt/microsoft/msedge/msedge)
-    //! where their own Linux packages put them.
+    //! where their own Linux packages put them. The headless shell comes first:
+    //! it is the same engine without the browser's windows, profile services and
+    //! built-in pages, so it prints the same pages in about half the time and
+    //! processor a print of the whole browser costs.
     static std::vector<std::filesystem::path> KnownLocations(const std::filesystem::path& root = "/");
     //! An absolute path to a regular file (through links) this account may run.
     static bool IsExecutableFile(const std::filesystem::path& path);

@@ -107,7 +107,7 @@ TEST_F(BrowserPdfTest, ChromiumPrintsTheStagedCopyOnAnA4Page) {
     std::string text;
     const std::optional<fs::path> printed = BrowserPdf::TryPrint(html_, destination, text);
     ASSERT_EQ(printed, destination) << text;
-    EXPECT_EQ(text, "via chromium");
+    EXPECT_EQ(text, "via " + chromium->stem().string());
     EXPECT_THAT(testing::PdfInfo(destination, "Page size"), HasSubstr("(A4)"));
     EXPECT_EQ(testing::PdfInfo(destination, "Pages"), "1");
     EXPECT_THAT(testing::PdfText(destination), HasSubstr("Sinteză financiară"));
@@ -127,6 +127,7 @@ TEST_F(BrowserPdfTest, TheBrowsersOfDebianAndTheirMakersAreFoundInTheirOrder) {
         return path;
     };
     program("usr/bin/chromium");
+    program("usr/bin/chromium-headless-shell");
     EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), std::nullopt);
     const fs::path edge = program("opt/microsoft/msedge/msedge");
     EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), edge);
@@ -134,7 +135,11 @@ TEST_F(BrowserPdfTest, TheBrowsersOfDebianAndTheirMakersAreFoundInTheirOrder) {
     EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chrome);
     const fs::path chromium = program("usr/lib/chromium/chromium");
     EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chromium);
+    const fs::path shell = program("usr/lib/chromium/chromium-headless-shell");
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), shell);
     // One that may not be run, or a folder in its place, is passed over.
+    fs::permissions(shell, fs::perms::owner_read);
+    EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chromium);
     fs::permissions(chromium, fs::perms::owner_read);
     EXPECT_EQ(BrowserPdf::LocateBrowser(std::nullopt, root), chrome);
     fs::remove(chrome);
