@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/invalid_operation_exception.h"
+#include "core/data/statement_recorder.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/balanta_totals.h"
@@ -217,6 +219,25 @@ TEST_F(TrialBalanceRepositoryTest, APeriodsYearIsReadOncePerFirmYearAndSelection
         cache.GetOrLoadCurrentYear(other, count);
     }
     EXPECT_EQ(loads, 4);
+}
+
+TEST_F(TrialBalanceRepositoryTest, TheAccountNamesAreReadOncePerFirmRun) {
+    // Every period of a run names its accounts from the same chart: the scopes
+    // of one run share one read; a scope of its own, or none, reads again.
+    const auto notes = std::make_shared<connection::FirmRunNotes>();
+    const data::StatementRecorder recorder;
+    for (unsigned month = 3; month <= 5; ++month) {
+        connection::FirmConnectionScope scope(provider_, Firm(), notes);
+        const auto rows = repository_.Get(
+            *Firm(), Ymd(2024, month, 1),
+            std::chrono::year_month_day{std::chrono::year{2024} / month / std::chrono::last}, {}, {}, nullptr, &scope);
+        if (month == 3) ExpectRows(rows, kMarch);
+    }
+    connection::FirmConnectionScope alone(provider_, Firm());
+    ExpectRows(repository_.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}, {}, nullptr, &alone), kMarch);
+    ExpectRows(March(), kMarch);
+    const std::vector<std::string> sent = recorder.Statements();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(TrialBalanceRepository::NamesSql())), 3);
 }
 
 TEST_F(TrialBalanceRepositoryTest, ConcurrentCallersOfOneFirmShareTheCache) {
