@@ -7,6 +7,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/repositories/operations/saga_text.h"
@@ -175,25 +176,37 @@ std::vector<UnvalidatedDocuments> ClosingCheckRepository::GetUnvalidatedDocument
         parameters, stop);
 }
 
+// The months ever posted and the capital ever subscribed read the whole register: the same for
+// every period of a firm's run, they are read once per run.
 std::vector<PostedMonth> ClosingCheckRepository::GetPostedMonths(const models::FirmInfo& firm, std::stop_token stop,
                                                                  connection::FirmConnectionScope* scope) const {
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return data::DbReader::Query(
-        lease.Connection(), kPostedMonthsSql,
-        [](const data::DbRow& row) {
-            return PostedMonth{data::DbReaderExtensions::GetInt32Loose(row, 0),
-                               data::DbReaderExtensions::GetInt32Loose(row, 1)};
+    return connection::FirmConnectionScope::Remembered<std::vector<PostedMonth>>(
+        scope, "closing check posted months",
+        [&] {
+            const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+            return data::DbReader::Query(
+                lease.Connection(), kPostedMonthsSql,
+                [](const data::DbRow& row) {
+                    return PostedMonth{data::DbReaderExtensions::GetInt32Loose(row, 0),
+                                       data::DbReaderExtensions::GetInt32Loose(row, 1)};
+                },
+                {}, stop);
         },
-        {}, stop);
+        stop);
 }
 
 common::Decimal ClosingCheckRepository::GetCapitalAllTime(const models::FirmInfo& firm, std::stop_token stop,
                                                           connection::FirmConnectionScope* scope) const {
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const auto values = data::DbReader::Query(
-        lease.Connection(), kCapitalAllTimeSql,
-        [](const data::DbRow& row) { return data::DbReaderExtensions::GetDecimalLoose(row, 0); }, {}, stop);
-    return values.empty() ? common::Decimal() : values.front();
+    return connection::FirmConnectionScope::Remembered<common::Decimal>(
+        scope, "closing check capital all time",
+        [&] {
+            const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+            const auto values = data::DbReader::Query(
+                lease.Connection(), kCapitalAllTimeSql,
+                [](const data::DbRow& row) { return data::DbReaderExtensions::GetDecimalLoose(row, 0); }, {}, stop);
+            return values.empty() ? common::Decimal() : values.front();
+        },
+        stop);
 }
 
 }  // namespace tallyvane::repositories

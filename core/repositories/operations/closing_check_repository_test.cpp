@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
 #include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "core/models/firm_info.h"
 #include "testing/connection/embedded_saga_provider.h"
 #include "testing/connection/scripted_installation.h"
@@ -189,6 +192,21 @@ TEST_F(ClosingCheckRepositoryTest, PostedMonthsAndCapitalOverAllTime) {
     repository_.GetUndescribedAccounts(Firm(), 2024y / 3 / 1, 2024y / 3 / 31, {}, &scope);
     repository_.GetUnvalidatedDocuments(Firm(), 2024y / 3 / 1, 2024y / 3 / 31, {}, &scope);
     EXPECT_EQ(provider_.firm_opens, 1) << "the reads of one firm share the scope's connection";
+}
+
+TEST_F(ClosingCheckRepositoryTest, TheAllTimeReadsAreSentOncePerFirmRun) {
+    // Each reads the whole register and tells every period of a run the same.
+    const auto notes = std::make_shared<connection::FirmRunNotes>();
+    const data::StatementRecorder recorder;
+    for (int period = 0; period < 3; ++period) {
+        connection::FirmConnectionScope scope(provider_, std::make_shared<const models::FirmInfo>(Firm()), notes);
+        EXPECT_EQ(repository_.GetPostedMonths(Firm(), {}, &scope).size(), 4u);
+        EXPECT_EQ(repository_.GetCapitalAllTime(Firm(), {}, &scope), Decimal::Parse("850.00"));
+    }
+    repository_.GetPostedMonths(Firm(), {});  // no run: read again
+    const std::vector<std::string> sent = recorder.Statements();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), ClosingCheckRepository::kPostedMonthsSql), 2);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), ClosingCheckRepository::kCapitalAllTimeSql), 1);
 }
 
 TEST_F(ClosingCheckRepositoryTest, UnvalidatedReceiptsAndSalesOfTheFixtureTables) {
