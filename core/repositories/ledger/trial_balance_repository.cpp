@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/models/firm_info.h"
@@ -45,7 +46,10 @@ std::vector<BalantaRow> TrialBalanceRepository::Get(const models::FirmInfo& firm
     connection::FbConnection& connection = lease.Connection();
     const auto prior = PriorYears(connection, firm, from.year(), selection, cache, stop);
     const auto current = CurrentPeriod(connection, firm, from, to, selection, cache, stop);
-    const auto names = data::DbReader::Query(connection, NamesSql(), &MapName, {}, stop);
+    // The chart's names are the same for every period of a firm's run: read once per run.
+    const auto names = connection::FirmConnectionScope::Remembered<std::vector<AccountName>>(
+        scope, "trial balance: account names",
+        [&] { return data::DbReader::Query(connection, NamesSql(), &MapName, {}, stop); }, stop);
     return Merge(*prior, *current, names);
 }
 

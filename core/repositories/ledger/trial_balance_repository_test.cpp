@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/invalid_operation_exception.h"
+#include "core/data/statement_recorder.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/balanta_totals.h"
@@ -282,6 +285,20 @@ TEST_F(TrialBalanceRepositoryTest, AScopeLendsItsConnectionAndKeepsIt) {
     }
     EXPECT_EQ(provider_.opens, 1);
     EXPECT_TRUE(scope.GetConnection({}).IsOpen());
+}
+
+//! The periods of a firm's run (their scopes sharing the run's notes) read the chart's names once.
+TEST_F(TrialBalanceRepositoryTest, TheAccountNamesAreReadOncePerRun) {
+    const auto notes = std::make_shared<connection::FirmRunNotes>();
+    const data::StatementRecorder recorder;
+    for (int period = 0; period < 3; ++period) {
+        connection::FirmConnectionScope scope(provider_, Firm(), notes);
+        BalanceAggregateCache cache;
+        ExpectRows(repository_.Get(*Firm(), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}, {}, &cache, &scope), kMarch);
+    }
+    const std::vector<std::string> sent = recorder.Statements();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(TrialBalanceRepository::NamesSql())), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), sent.front()), 3) << "each period reads its own sums";
 }
 
 TEST_F(TrialBalanceRepositoryTest, ThroughTheServer) {
