@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/common/decimal.h"
 #include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "core/models/accounting_company_info.h"
 #include "core/reports/synthesis/sinteza_builder.h"
 #include "core/reports/synthesis/sinteza_repository_reads.h"
@@ -62,19 +65,28 @@ struct LedgerFigures {
     }
 };
 
+//! The synthesis's repositories over the test provider.
+struct TestRepositories {
+    repositories::test::TestConnectionProvider provider;
+    const repositories::TrialBalanceRepository trial_balance{provider};
+    const repositories::PartnerBalanceRepository partners{provider};
+    const repositories::FacturiVanzareRepository sales{provider};
+    const repositories::VatRegistrationRepository vat{provider};
+    const repositories::VariatieStocuriRepository variation{provider};
+    const repositories::FluxTrezorerieRepository treasury{provider};
+    const repositories::TaxRegimeRepository regime{provider};
+    const repositories::MonthlyPnlRepository monthly{provider};
+    const SintezaRepositories all{trial_balance, partners, sales, vat, variation, treasury, regime, monthly};
+};
+
 TEST(SintezaBuilderDemoTest, HeadlineFiguresAreTheTrialBalances) {
     // As scripts/demo makes its Saga C installation.
     const testing::SagaFixture saga({.seed = 1001, .firms = 24, .months = 12, .year = 2025});
-    repositories::test::TestConnectionProvider provider;
-    const repositories::TrialBalanceRepository trial_balance(provider);
-    const repositories::PartnerBalanceRepository partners(provider);
-    const repositories::FacturiVanzareRepository sales(provider);
-    const repositories::VatRegistrationRepository vat(provider);
-    const repositories::VariatieStocuriRepository variation(provider);
-    const repositories::FluxTrezorerieRepository treasury(provider);
-    const repositories::TaxRegimeRepository regime(provider);
-    const repositories::MonthlyPnlRepository monthly(provider);
-    const SintezaRepositories repositories{trial_balance, partners, sales, vat, variation, treasury, regime, monthly};
+    TestRepositories test;
+    auto& provider = test.provider;
+    const auto& trial_balance = test.trial_balance;
+    const auto& variation = test.variation;
+    const SintezaRepositories& repositories = test.all;
 
     struct Span {
         year_month_day from, to;
@@ -118,6 +130,43 @@ TEST(SintezaBuilderDemoTest, HeadlineFiguresAreTheTrialBalances) {
         }
     }
     EXPECT_GT(with_turnover, 20);  // the comparison is over real figures
+}
+
+//! The periods of a firm's run (their scopes sharing the run's notes) read a
+//! month's sales, treasury and stock variation once, however many windows
+//! hold the month, and every period gets what a read of its own gives.
+TEST(SintezaRepositoryReadsTest, AMonthsSalesTreasuryAndStockVariationAreReadOncePerRun) {
+    const testing::SagaFixture saga({.seed = 1001, .firms = 1, .months = 12, .year = 2025});
+    TestRepositories test;
+    const models::FirmInfoPtr firm = repositories::test::FirmOf(saga.Installation(), saga.Installation().data.firms[0]);
+    const year_month_day from = 2025y / March / 1, to = 2025y / March / 31;
+
+    struct Month {
+        std::vector<repositories::FacturaVanzareRow> issued, exported;
+        repositories::FluxTrezorerie flow;
+        repositories::VariatieStocuri variation;
+        bool operator==(const Month&) const = default;
+    };
+    const auto read = [&](connection::FirmConnectionScope* scope) {
+        SintezaRepositoryReads reads(test.all, *firm, from, to, nullptr, scope);
+        return Month{reads.IssuedSales(from, to, {}), reads.ExportIssuedSales(from, to, {}),
+                     reads.Treasury(from, to, {}), reads.StockVariation(from, to, {})};
+    };
+    const Month own = read(nullptr);
+    EXPECT_FALSE(own.issued.empty()) << "the comparison is over real sales";
+    const auto notes = std::make_shared<connection::FirmRunNotes>();
+    std::size_t first_sent = 0;
+    for (int period = 0; period < 3; ++period) {
+        connection::FirmConnectionScope scope(test.provider, firm, notes);
+        const data::StatementRecorder recorder;
+        EXPECT_EQ(read(&scope), own) << period;
+        if (period == 0) {
+            first_sent = recorder.Statements().size();
+        } else {
+            EXPECT_TRUE(recorder.Statements().empty()) << period << ": " << recorder.Statements().front();
+        }
+    }
+    EXPECT_GT(first_sent, 0U);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "core/reports/synthesis/sinteza_repository_reads.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/connection/firm_connection_scope.h"
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/flux_trezorerie_repository.h"
@@ -15,6 +21,24 @@ namespace tallyvane::reports {
 
 using std::chrono::year_month_day;
 namespace repo = repositories;
+
+namespace {
+
+//! What `read` gives for the span, read once per firm run: the twelve
+//! months of every period's window, and both syntheses of a month, read the
+//! same months again and again.
+template <class T, class Read>
+T OncePerRun(connection::FirmConnectionScope* scope, std::string_view what, year_month_day from, year_month_day to,
+             std::stop_token stop, Read read) {
+    const auto day = [](year_month_day date) {
+        return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                           static_cast<unsigned>(date.day()));
+    };
+    return connection::FirmConnectionScope::Remembered<T>(
+        scope, fmt::format("synthesis: {} {} {}", what, day(from), day(to)), read, stop);
+}
+
+}  // namespace
 
 SintezaRepositoryReads::SintezaRepositoryReads(const SintezaRepositories& repositories, const models::FirmInfo& firm,
                                                year_month_day from, year_month_day to,
@@ -43,12 +67,16 @@ std::vector<repo::PartnerBalanceRow> SintezaRepositoryReads::PartnerBalances(yea
 
 std::vector<repo::FacturaVanzareRow> SintezaRepositoryReads::IssuedSales(year_month_day from, year_month_day to,
                                                                          std::stop_token stop) {
-    return repositories_.sales.GetIssued(firm_, from, to, stop, scope_);
+    return OncePerRun<std::vector<repo::FacturaVanzareRow>>(scope_, "issued sales", from, to, stop, [&] {
+        return repositories_.sales.GetIssued(firm_, from, to, stop, scope_);
+    });
 }
 
 std::vector<repo::FacturaVanzareRow> SintezaRepositoryReads::ExportIssuedSales(year_month_day from, year_month_day to,
                                                                                std::stop_token stop) {
-    return repositories_.sales.GetExportIssued(firm_, from, to, stop, scope_);
+    return OncePerRun<std::vector<repo::FacturaVanzareRow>>(scope_, "export sales", from, to, stop, [&] {
+        return repositories_.sales.GetExportIssued(firm_, from, to, stop, scope_);
+    });
 }
 
 repo::VatRegistration SintezaRepositoryReads::VatRegistrationOn(year_month_day date, std::stop_token stop) {
@@ -57,11 +85,14 @@ repo::VatRegistration SintezaRepositoryReads::VatRegistrationOn(year_month_day d
 
 repo::VariatieStocuri SintezaRepositoryReads::StockVariation(year_month_day from, year_month_day to,
                                                              std::stop_token stop) {
-    return repositories_.stock_variation.Get(firm_, from, to, stop, scope_);
+    return OncePerRun<repo::VariatieStocuri>(scope_, "stock variation", from, to, stop, [&] {
+        return repositories_.stock_variation.Get(firm_, from, to, stop, scope_);
+    });
 }
 
 repo::FluxTrezorerie SintezaRepositoryReads::Treasury(year_month_day from, year_month_day to, std::stop_token stop) {
-    return repositories_.treasury.Get(firm_, from, to, stop, scope_);
+    return OncePerRun<repo::FluxTrezorerie>(scope_, "treasury", from, to, stop,
+                                            [&] { return repositories_.treasury.Get(firm_, from, to, stop, scope_); });
 }
 
 repo::TaxRegime SintezaRepositoryReads::Regime(std::stop_token stop) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 
@@ -296,32 +297,10 @@ Decimal OptionalAmount(connection::FbConnection& connection, const char* sql, co
     return rows.empty() ? Decimal() : rows.front();
 }
 
-}  // namespace
-
-MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
-                                     std::stop_token stop, connection::FirmConnectionScope* scope) const {
-    const year_month_day first = from.year() / from.month() / 1;
-    const year_month_day last = std::chrono::year_month_day_last(to.year(), std::chrono::month_day_last(to.month()));
-
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    connection::FbConnection& connection = lease.Connection();
-    const data::DbParameters months = {{"d1", data::Midnight(first)},
-                                       {"d2", data::Midnight(last)},
-                                       {"d1b", data::Midnight(first)},
-                                       {"d2b", data::Midnight(last)}};
-
+//! What Get reads over the whole ledger, whatever the months asked: the
+//! landmark dates, closed years, goods-cost months and taken-over invoices.
+MonthlyPnl ReadWholeLedger(connection::FbConnection& connection, std::stop_token stop) {
     MonthlyPnl pnl;
-    pnl.accounts = ReadAccountMonths(connection, kAccountTurnoverSql, first, last, stop);
-    for (const auto& [month, value] : data::DbReader::Query(
-             connection, kStockVariationSql,
-             [](const data::DbRow& row) {
-                 return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
-             },
-             months, stop)) {
-        pnl.variatie_stocuri[month] = value;
-    }
-    pnl.storno = ReadAccountMonths(connection, kStornoSql, first, last, stop);
-
     const auto landmarks = data::DbReader::Query(
         connection, kLandmarksSql,
         [](const data::DbRow& row) {
@@ -349,14 +328,12 @@ MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_da
     const auto years_with_balance = data::DbReader::Query(
         connection, kYearsWithBalanceSql,
         [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); }, {}, stop);
-    pnl.years_closed = YearsClosedFrom(closing_dates, years_with_balance);
+    pnl.years_closed = MonthlyPnlRepository::YearsClosedFrom(closing_dates, years_with_balance);
 
     for (const std::chrono::year_month month : data::DbReader::Query(
              connection, kGoodsCostMonthsSql, [](const data::DbRow& row) { return YearMonthAt(row, 0); }, {}, stop)) {
         pnl.goods_cost_months.insert(month);
     }
-    pnl.take_over_legs = ReadAccountMonths(connection, kTakeOverLegsSql, first, last, stop);
-
     const auto invoice_id = [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); };
     for (const std::int32_t id : data::DbReader::Query(connection, kTakenOverSalesSql, invoice_id, {}, stop)) {
         pnl.taken_over_sales_invoices.insert(id);
@@ -364,6 +341,37 @@ MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_da
     for (const std::int32_t id : data::DbReader::Query(connection, kTakenOverPurchasesSql, invoice_id, {}, stop)) {
         pnl.taken_over_purchase_invoices.insert(id);
     }
+    return pnl;
+}
+
+}  // namespace
+
+MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_day from, year_month_day to,
+                                     std::stop_token stop, connection::FirmConnectionScope* scope) const {
+    const year_month_day first = from.year() / from.month() / 1;
+    const year_month_day last = std::chrono::year_month_day_last(to.year(), std::chrono::month_day_last(to.month()));
+
+    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+    connection::FbConnection& connection = lease.Connection();
+    const data::DbParameters months = {{"d1", data::Midnight(first)},
+                                       {"d2", data::Midnight(last)},
+                                       {"d1b", data::Midnight(first)},
+                                       {"d2b", data::Midnight(last)}};
+
+    // The whole ledger's facts are the same for every period of a firm's run: read once per run.
+    MonthlyPnl pnl = connection::FirmConnectionScope::Remembered<MonthlyPnl>(
+        scope, "monthly profit and loss: whole ledger", [&] { return ReadWholeLedger(connection, stop); }, stop);
+    pnl.accounts = ReadAccountMonths(connection, kAccountTurnoverSql, first, last, stop);
+    for (const auto& [month, value] : data::DbReader::Query(
+             connection, kStockVariationSql,
+             [](const data::DbRow& row) {
+                 return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+             },
+             months, stop)) {
+        pnl.variatie_stocuri[month] = value;
+    }
+    pnl.storno = ReadAccountMonths(connection, kStornoSql, first, last, stop);
+    pnl.take_over_legs = ReadAccountMonths(connection, kTakeOverLegsSql, first, last, stop);
     return pnl;
 }
 
@@ -420,33 +428,42 @@ std::optional<year_month_day> MonthlyPnlRepository::GetLastPosting(const models:
 RecurringEntries MonthlyPnlRepository::GetRecurringEntries(const models::FirmInfo& firm, year_month_day today,
                                                            int months, std::stop_token stop,
                                                            connection::FirmConnectionScope* scope) const {
-    const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    connection::FbConnection& connection = lease.Connection();
-    RecurringEntries entries;
-    entries.ledger_end = OptionalDate(connection, kLedgerEndSql, {{"azi", data::Midnight(today)}}, stop);
-    if (!entries.ledger_end) return entries;
+    // Every period of a firm's run asks for the same day and span: one read serves them all.
+    const std::string key =
+        fmt::format("recurring entries to {}-{}-{} over {} months", static_cast<int>(today.year()),
+                    static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()), months);
+    return connection::FirmConnectionScope::Remembered<RecurringEntries>(
+        scope, key,
+        [&] {
+            const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
+            connection::FbConnection& connection = lease.Connection();
+            RecurringEntries entries;
+            entries.ledger_end = OptionalDate(connection, kLedgerEndSql, {{"azi", data::Midnight(today)}}, stop);
+            if (!entries.ledger_end) return entries;
 
-    const std::chrono::year_month end_month = entries.ledger_end->year() / entries.ledger_end->month();
-    const std::chrono::year_month start_month = end_month - std::chrono::months{std::max(months, 1) - 1};
-    const year_month_day dela = start_month / 1;
-    const year_month_day la =
-        std::chrono::year_month_day_last(end_month.year(), std::chrono::month_day_last(end_month.month()));
-    for (auto& [month, profile] : data::DbReader::Query(
-             connection, kRecurringProfileSql,
-             [](const data::DbRow& row) {
-                 return std::pair{YearMonthAt(row, 0),
-                                  RecurringMonth{.postings = DbReaderExtensions::GetInt32Loose(row, 2),
-                                                 .sales = DecimalAt(row, 3),
-                                                 .salaries = DecimalAt(row, 4),
-                                                 .depreciation = DecimalAt(row, 5),
-                                                 .vat_close = DecimalAt(row, 6),
-                                                 .bank = DecimalAt(row, 7),
-                                                 .purchases = DecimalAt(row, 8)}};
-             },
-             {{"dela", data::Midnight(dela)}, {"la", data::Midnight(la)}}, stop)) {
-        entries.months[month] = profile;
-    }
-    return entries;
+            const std::chrono::year_month end_month = entries.ledger_end->year() / entries.ledger_end->month();
+            const std::chrono::year_month start_month = end_month - std::chrono::months{std::max(months, 1) - 1};
+            const year_month_day dela = start_month / 1;
+            const year_month_day la =
+                std::chrono::year_month_day_last(end_month.year(), std::chrono::month_day_last(end_month.month()));
+            for (auto& [month, profile] : data::DbReader::Query(
+                     connection, kRecurringProfileSql,
+                     [](const data::DbRow& row) {
+                         return std::pair{YearMonthAt(row, 0),
+                                          RecurringMonth{.postings = DbReaderExtensions::GetInt32Loose(row, 2),
+                                                         .sales = DecimalAt(row, 3),
+                                                         .salaries = DecimalAt(row, 4),
+                                                         .depreciation = DecimalAt(row, 5),
+                                                         .vat_close = DecimalAt(row, 6),
+                                                         .bank = DecimalAt(row, 7),
+                                                         .purchases = DecimalAt(row, 8)}};
+                     },
+                     {{"dela", data::Midnight(dela)}, {"la", data::Midnight(la)}}, stop)) {
+                entries.months[month] = profile;
+            }
+            return entries;
+        },
+        stop);
 }
 
 VatLegs MonthlyPnlRepository::GetVatLegs(const models::FirmInfo& firm, year_month_day from, year_month_day to,

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "testing/ledger/profit_loss_test_books.h"
 
 namespace tallyvane::repositories {
@@ -93,6 +98,41 @@ TEST_F(MonthlyPnlRepositoryTest, LandmarksClosedYearsGoodsCostMonthsAndTakenOver
     EXPECT_EQ(pnl.taken_over_sales_invoices, (std::set<std::int32_t>{1}));
     EXPECT_EQ(pnl.taken_over_purchase_invoices, (std::set<std::int32_t>{1}));
     EXPECT_EQ(Sorted(pnl.accounts), (std::vector<AccountMonth>{Row(2024, 5, "628", 15, 0)}));
+}
+
+//! The periods of a firm's run (their scopes sharing the run's notes) read
+//! the whole ledger's facts and the recurring entries once, and every period
+//! gets what a read of its own gives.
+TEST_F(MonthlyPnlRepositoryTest, TheWholeLedgerAndTheRecurringEntriesAreReadOncePerRun) {
+    const std::vector<std::pair<std::chrono::year_month_day, std::chrono::year_month_day>> months = {
+        {Ymd(2024, 3, 1), Ymd(2024, 3, 31)}, {Ymd(2024, 4, 1), Ymd(2024, 4, 30)}, {Ymd(2024, 5, 1), Ymd(2024, 5, 31)}};
+    for (const int firm : {1, 5}) {
+        SCOPED_TRACE(firm);
+        std::vector<MonthlyPnl> own;
+        for (const auto& [from, to] : months) own.push_back(repository_.Get(*Firm(firm), from, to, {}));
+        const RecurringEntries own_entries = repository_.GetRecurringEntries(*Firm(firm), Ymd(2024, 6, 12), 5, {});
+        const auto notes = std::make_shared<connection::FirmRunNotes>();
+        const data::StatementRecorder recorder;
+        for (std::size_t month = 0; month < months.size(); ++month) {
+            connection::FirmConnectionScope scope(provider_, Firm(firm), notes);
+            EXPECT_EQ(repository_.Get(*Firm(firm), months[month].first, months[month].second, {}, &scope), own[month])
+                << month;
+            EXPECT_EQ(repository_.GetRecurringEntries(*Firm(firm), Ymd(2024, 6, 12), 5, {}, &scope), own_entries);
+        }
+        std::map<std::string, int> runs;
+        for (const std::string& sql : recorder.Statements()) ++runs[sql];
+        // Per month: the turnover, the stock variation, the reversals and the take-over legs.
+        int per_month = 0;
+        for (const auto& [sql, count] : runs) {
+            if (count == static_cast<int>(months.size())) {
+                ++per_month;
+            } else {
+                EXPECT_EQ(count, 1) << sql;
+            }
+        }
+        EXPECT_EQ(per_month, 4);
+        EXPECT_GE(runs.size(), 4U + 7U);
+    }
 }
 
 TEST_F(MonthlyPnlRepositoryTest, AnEmptyRegisterGivesNothing) {

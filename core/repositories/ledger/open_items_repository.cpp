@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/repositories/operations/one_partner_per_code.h"
@@ -52,28 +56,35 @@ constexpr const char* kSettledCurrencySql =
     "SELECT n.id_factura, SUM(n.suma) FROM note_facturi_val n\n"
     "WHERE n.data <= @la_plati AND n.id_factura IS NOT NULL GROUP BY n.id_factura";
 
-// A blank account is an off-balance-sheet line's empty side, never a partner's.
-constexpr const char* kClientBalancesSql =
-    "SELECT b.cont, SUM(b.suma)\n"
-    "FROM (SELECT r.id_cont_d AS cont, r.suma FROM registru r\n"
-    "      WHERE r.data <= @la_debit AND r.id_cont_d <> ''\n"
-    "        AND r.id_cont_d IN (SELECT c.analitic FROM clienti c)\n"
-    "      UNION ALL\n"
-    "      SELECT r.id_cont_c, -r.suma FROM registru r\n"
-    "      WHERE r.data <= @la_credit AND r.id_cont_c <> ''\n"
-    "        AND r.id_cont_c IN (SELECT c.analitic FROM clienti c)) b\n"
-    "GROUP BY b.cont";
+//! The partner side's analytic accounts summed from the firm's side: the
+//! `plus` legs less the other legs of the accounts some record of `partners`
+//! (alias `p`) names. Up to @la_debit and @la_credit, or, `by_month`, over
+//! the whole ledger by year and month. A blank account is an
+//! off-balance-sheet line's empty side, never a partner's.
+std::string PartnerBalancesSql(PartnerSide side, bool by_month) {
+    const bool client = side == PartnerSide::Client;
+    const char* partners = client ? "clienti" : "furnizori";
+    const auto leg = [&](const char* account, const char* sign, const char* bound) {
+        return fmt::format(
+            "SELECT r.{0} AS cont, {1}r.suma AS suma{2} FROM registru r\n"
+            "      WHERE {3}r.{0} <> ''\n"
+            "        AND r.{0} IN (SELECT p.analitic FROM {4} p)",
+            account, sign, by_month ? ", EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna" : "",
+            by_month ? "" : fmt::format("r.data <= @{} AND ", bound), partners);
+    };
+    const char* plus = client ? "id_cont_d" : "id_cont_c";
+    const char* minus = client ? "id_cont_c" : "id_cont_d";
+    return fmt::format("SELECT b.cont, {0}SUM(b.suma)\nFROM ({1}\n      UNION ALL\n      {2}) b\nGROUP BY b.cont{3}",
+                       by_month ? "b.an, b.luna, " : "", leg(plus, "", client ? "la_debit" : "la_credit"),
+                       leg(minus, "-", client ? "la_credit" : "la_debit"), by_month ? ", b.an, b.luna" : "");
+}
 
-constexpr const char* kSupplierBalancesSql =
-    "SELECT b.cont, SUM(b.suma)\n"
-    "FROM (SELECT r.id_cont_c AS cont, r.suma FROM registru r\n"
-    "      WHERE r.data <= @la_credit AND r.id_cont_c <> ''\n"
-    "        AND r.id_cont_c IN (SELECT f.analitic FROM furnizori f)\n"
-    "      UNION ALL\n"
-    "      SELECT r.id_cont_d, -r.suma FROM registru r\n"
-    "      WHERE r.data <= @la_debit AND r.id_cont_d <> ''\n"
-    "        AND r.id_cont_d IN (SELECT f.analitic FROM furnizori f)) b\n"
-    "GROUP BY b.cont";
+//! One account's sum over one month.
+struct PartnerMonth {
+    std::string account;
+    std::chrono::year_month month;
+    Decimal sum;
+};
 
 }  // namespace
 
@@ -103,7 +114,7 @@ std::vector<OpenItemRow> OpenItemsRepository::GetOpenItems(const models::FirmInf
             keep(std::move(row));
         }
     }
-    const AccountBalances balances = ReadBalances(connection, PartnerSide::Client, as_of, stop);
+    const AccountBalances balances = ReadBalances(connection, PartnerSide::Client, as_of, stop, scope);
     return CrossCheck(std::move(rows), balances);
 }
 
@@ -176,14 +187,43 @@ std::optional<OpenItemRow> OpenItemsRepository::MapExport(const DbRow& row, cons
 OpenItemsRepository::AccountBalances OpenItemsRepository::ReadBalances(connection::FbConnection& connection,
                                                                        PartnerSide side,
                                                                        std::chrono::year_month_day as_of,
-                                                                       std::stop_token stop) {
-    const auto rows = data::DbReader::Query(
-        connection, side == PartnerSide::Client ? kClientBalancesSql : kSupplierBalancesSql,
-        [](const DbRow& row) {
-            return std::pair(DbReaderExtensions::GetStringTrimmed(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1));
+                                                                       std::stop_token stop,
+                                                                       connection::FirmConnectionScope* scope) {
+    const std::chrono::year_month month = as_of.year() / as_of.month();
+    if (scope == nullptr || as_of != std::chrono::year_month_day{month / std::chrono::last}) {
+        const auto rows = data::DbReader::Query(
+            connection, PartnerBalancesSql(side, false),
+            [](const DbRow& row) {
+                return std::pair(DbReaderExtensions::GetStringTrimmed(row, 0),
+                                 DbReaderExtensions::GetDecimalLoose(row, 1));
+            },
+            {{"la_debit", data::Midnight(as_of)}, {"la_credit", data::Midnight(as_of)}}, stop);
+        return AccountBalances(rows.begin(), rows.end());
+    }
+    // Every month's end of a firm's run would sum the partners' history again: one read by month serves them all.
+    const auto months = connection::FirmConnectionScope::Remembered<std::vector<PartnerMonth>>(
+        scope,
+        side == PartnerSide::Client ? "partner balances by month: clients" : "partner balances by month: suppliers",
+        [&] {
+            return data::DbReader::Query(
+                connection, PartnerBalancesSql(side, true),
+                [](const DbRow& row) {
+                    return PartnerMonth{
+                        .account = DbReaderExtensions::GetStringTrimmed(row, 0),
+                        .month = std::chrono::year{DbReaderExtensions::GetInt32Loose(row, 1)} /
+                                 std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2))},
+                        .sum = DbReaderExtensions::GetDecimalLoose(row, 3)};
+                },
+                {}, stop);
         },
-        {{"la_debit", data::Midnight(as_of)}, {"la_credit", data::Midnight(as_of)}}, stop);
-    return AccountBalances(rows.begin(), rows.end());
+        stop);
+    AccountBalances balances;
+    for (const PartnerMonth& row : months) {
+        if (row.month > month) continue;
+        const auto [found, added] = balances.try_emplace(row.account, row.sum);
+        if (!added) found->second = found->second + row.sum;
+    }
+    return balances;
 }
 
 std::vector<OpenItemRow> OpenItemsRepository::CrossCheck(std::vector<OpenItemRow> rows,

@@ -91,9 +91,12 @@ public:
     using AccountBalances = std::map<std::string, common::Decimal, std::less<>>;
     //! The balance at `as_of` of every account some partner record of the
     //! side names as its analytic account, seen from the firm's side: a
-    //! client's debits less credits, a supplier's credits less debits.
+    //! client's debits less credits, a supplier's credits less debits. At a
+    //! month's end within a firm's run (a scope), the sums come from the
+    //! ledger's monthly partner sums, read once for the run's periods.
     static AccountBalances ReadBalances(connection::FbConnection& connection, PartnerSide side,
-                                        std::chrono::year_month_day as_of, std::stop_token stop);
+                                        std::chrono::year_month_day as_of, std::stop_token stop,
+                                        connection::FirmConnectionScope* scope = nullptr);
     //! Gives every row with an account its balance (0 when the account has
     //! none), keeps the rows without an account or with a balance other than
     //! 0, and orders them by due date, invoice date and identifier, stably.

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/open_items_test_books.h"
@@ -118,6 +122,42 @@ TEST_F(OpenItemsRepositoryTest, TheDateMovesWhatIsIssuedDueAndSettled) {
 
 TEST_F(OpenItemsRepositoryTest, AFirmWithoutTheExportTableReadsItsSalesAlone) {
     ExpectRows(repository_.GetOpenItems(*Firm(1), Ymd(2024, 3, 31), {}), {{1, "RON", "100.00", "100.00"}});
+}
+
+//! The balances as text, so that a sum's scale counts too.
+std::map<std::string, std::string> Texts(const OpenItemsRepository::AccountBalances& balances) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [account, balance] : balances) texts[account] = balance.ToString();
+    return texts;
+}
+
+//! The month ends of a firm's run (their scopes sharing the run's notes) take
+//! the partners' balances from one read by month per side, each the balance a
+//! read of its own gives; a day within a month is read as it stands.
+TEST_F(OpenItemsRepositoryTest, TheMonthEndsOfARunShareOneReadOfThePartnerBalances) {
+    const std::vector<std::chrono::year_month_day> days = {Ymd(2024, 1, 31), Ymd(2024, 2, 29), Ymd(2024, 3, 31),
+                                                           Ymd(2024, 4, 15), Ymd(2024, 4, 30), Ymd(2024, 5, 31)};
+    for (const PartnerSide side : {PartnerSide::Client, PartnerSide::Supplier}) {
+        SCOPED_TRACE(side == PartnerSide::Client ? "clients" : "suppliers");
+        std::vector<std::map<std::string, std::string>> own;
+        {
+            connection::FirmConnectionScope alone(provider_, Firm());
+            for (const auto& day : days)
+                own.push_back(Texts(OpenItemsRepository::ReadBalances(alone.GetConnection({}), side, day, {})));
+        }
+        EXPECT_NE(own[2], own[0]) << "the balances move over the months";
+        const auto notes = std::make_shared<connection::FirmRunNotes>();
+        const data::StatementRecorder recorder;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            connection::FirmConnectionScope scope(provider_, Firm(), notes);
+            EXPECT_EQ(Texts(OpenItemsRepository::ReadBalances(scope.GetConnection({}), side, days[i], {}, &scope)),
+                      own[i])
+                << i;
+        }
+        const std::vector<std::string> sent = recorder.Statements();
+        EXPECT_EQ(sent.size(), 2U) << "one read by month and the day within April";
+        EXPECT_EQ(std::set<std::string>(sent.begin(), sent.end()).size(), 2U);
+    }
 }
 
 TEST_F(OpenItemsRepositoryTest, FailuresPropagate) {

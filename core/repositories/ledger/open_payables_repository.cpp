@@ -92,7 +92,7 @@ std::vector<OpenItemRow> OpenPayablesRepository::GetOpenItems(const models::Firm
         }
     }
     return OpenItemsRepository::CrossCheck(
-        std::move(rows), OpenItemsRepository::ReadBalances(connection, PartnerSide::Supplier, as_of, stop));
+        std::move(rows), OpenItemsRepository::ReadBalances(connection, PartnerSide::Supplier, as_of, stop, scope));
 }
 
 Decimal OpenPayablesRepository::GetPurchases(const models::FirmInfo& firm, std::chrono::year_month_day from,
