@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/account_sheet_months.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 
@@ -75,6 +76,26 @@ TEST_F(DeferredAccountsRepositoryTest, BalancesWithoutPostingsKeepTheirLinesAndH
     EXPECT_TRUE(early.schedule.empty());
     EXPECT_TRUE(early.movements.empty());
     EXPECT_TRUE(repository_.Get(*Firm(0), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).schedule.empty());
+}
+
+//! A run's periods slice one read of the history and of the lines, and
+//! print what each period's own read prints: in the books worked out by hand
+//! (472 outside the chart, postings after the periods), in a firm without a
+//! chart (every account without a name) and in one without deferred accounts.
+TEST_F(DeferredAccountsRepositoryTest, ARunsPeriodsShareOneReadOfTheHistory) {
+    const test::SheetStatements statements{
+        .history = AccountSheetMonths::Sql(DeferredAccountsRepository::Selection(), AccountSheetQueries::kPosted,
+                                           AccountSheetQueries::Chart::kAny),
+        .schedule = DeferredAccountsRepository::BuildScheduleSql(),
+        .movements = DeferredAccountsRepository::BuildMovementsSql()};
+    for (const std::size_t firm : {0u, 1u, 2u}) {
+        SCOPED_TRACE(firm);
+        test::ExpectARunReadsTheHistoryOnce(
+            [&](auto from, auto to, BalanceAggregateCache* cache) {
+                return repository_.Get(*Firm(firm), from, to, {}, nullptr, cache);
+            },
+            statements);
+    }
 }
 
 TEST(DeferredAccountsRepositoryRules, IsDeferredAccount) {
