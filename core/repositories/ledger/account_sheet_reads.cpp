@@ -21,15 +21,15 @@ bool Resolved(AccountSheetQueries::AccountColumns columns) {
 }  // namespace
 
 std::vector<AccountSheetQueries::ScheduleAgg> AccountSheetReads::Schedule(
-    connection::FbConnection& connection, const models::FirmInfo& firm, const Statement& statement,
-    year_month_day from, year_month_day to, BalanceAggregateCache* cache, std::stop_token stop) {
+    connection::FbConnection& connection, const models::FirmInfo& firm, const Statement& statement, year_month_day from,
+    year_month_day to, BalanceAggregateCache* cache, std::stop_token stop) {
     if (cache != nullptr && cache->SlicesAccountSheets() && AccountSheetMonths::Answers(from, to)) {
         const BalanceAggregateCache::SheetKey key{.firm = firm.IdentityKey(),
                                                   .account_filter = AccountSelection::CacheToken(statement.selection),
                                                   .resolved = Resolved(statement.columns),
                                                   .chart = statement.chart};
-        const auto history =
-            cache->GetOrLoadAccountSheetMonths(key, [&] { return LoadMonths(connection, statement, stop); }, stop);
+        const auto history = cache->GetOrLoadAccountSheetMonths(
+            key, [&] { return LoadMonths(connection, statement, stop); }, stop);
         return history->Period(from, to);
     }
     return data::DbReader::Query(
@@ -38,8 +38,8 @@ std::vector<AccountSheetQueries::ScheduleAgg> AccountSheetReads::Schedule(
 }
 
 std::vector<AccountSheetQueries::RawMovement> AccountSheetReads::Movements(
-    connection::FbConnection& connection, const models::FirmInfo& firm, const Statement& statement,
-    year_month_day from, year_month_day to, BalanceAggregateCache* cache, std::stop_token stop) {
+    connection::FbConnection& connection, const models::FirmInfo& firm, const Statement& statement, year_month_day from,
+    year_month_day to, BalanceAggregateCache* cache, std::stop_token stop) {
     const std::string sql = AccountSheetQueries::MovementsSql(statement.selection, statement.columns);
     if (cache == nullptr || !cache->SlicesLines(from, to)) {
         return data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
@@ -60,14 +60,14 @@ std::vector<AccountSheetQueries::RawMovement> AccountSheetReads::Movements(
         },
         stop);
     return SpanRows<AccountSheetQueries::RawMovement>::Slice(*lines, std::chrono::sys_days(from),
-                                                            std::chrono::sys_days(to), stop);
+                                                             std::chrono::sys_days(to), stop);
 }
 
 AccountSheetMonths AccountSheetReads::LoadMonths(connection::FbConnection& connection, const Statement& statement,
                                                  std::stop_token stop) {
-    const auto rows =
-        data::DbReader::Query(connection, AccountSheetMonths::Sql(statement.selection, statement.columns, statement.chart),
-                              &AccountSheetMonths::Map, {}, stop);
+    const auto rows = data::DbReader::Query(
+        connection, AccountSheetMonths::Sql(statement.selection, statement.columns, statement.chart),
+        &AccountSheetMonths::Map, {}, stop);
     return AccountSheetMonths(rows);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/account_sheet_months.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 
@@ -96,6 +97,23 @@ TEST_F(DeferredAccountsRepositoryTest, ARunsPeriodsShareOneReadOfTheHistory) {
             },
             statements);
     }
+}
+
+//! The account sheets of the same accounts in the same run keep only the
+//! chart's (472 is not there), the deferred accounts every one: the two
+//! histories are told apart though they sum the same lines.
+TEST_F(DeferredAccountsRepositoryTest, TheAccountSheetsOfTheSameAccountsInTheRunKeepTheirOwnHistory) {
+    const FiseDeContRepository sheets(provider_);
+    const std::vector<std::string> accounts(std::begin(DeferredAccountsRepository::kPrefixes),
+                                            std::end(DeferredAccountsRepository::kPrefixes));
+    const auto march = [](int year) { return std::pair{Ymd(year, 3, 1), Ymd(year, 3, 31)}; };
+    const auto [from, to] = march(2024);
+    BalanceAggregateCache run(BalanceAggregateCache::RunSpan{.from = from, .to = to, .several_periods = true});
+    const FiseDeContResult sheet = sheets.Get(*Firm(2), from, to, accounts, {}, nullptr, MovementColumns::Posted, &run);
+    const DeferredResult deferred = repository_.Get(*Firm(2), from, to, {}, nullptr, &run);
+    EXPECT_EQ(sheet.schedule, sheets.Get(*Firm(2), from, to, accounts, {}).schedule);
+    EXPECT_EQ(deferred, repository_.Get(*Firm(2), from, to, {}));
+    EXPECT_EQ(sheet.schedule.size() + 1, deferred.schedule.size());
 }
 
 TEST(DeferredAccountsRepositoryRules, IsDeferredAccount) {
