@@ -84,7 +84,8 @@ ReportResult DeferredAccountsGenerator::Generate(const ReportRequest& request, c
                                                  std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "accounts", .names_period = true};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
-        const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
+        const DeferredResult result = deferred_.Get(*request.firm, request.from, request.to, stop, request.scope.get(),
+                                                    request.balance_cache.get());
         const DeferredAccountsJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                   .period = {request.from, request.to},
                                                   .schedule = result.schedule,

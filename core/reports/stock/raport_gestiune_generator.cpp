@@ -225,8 +225,8 @@ ReportResult RaportGestiuneGenerator::GenerateSinteza(const ReportRequest& reque
                                                       std::stop_token stop) {
     const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "gestiuni"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
-        const RaportGestiuneResult result =
-            gestiune_.Get(*request.firm, request.from, request.to, stop, request.scope.get());
+        const RaportGestiuneResult result = gestiune_.Get(*request.firm, request.from, request.to, stop,
+                                                          request.scope.get(), request.balance_cache.get());
         const RaportGestiuneJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),
                                                 .period = {request.from, request.to},
                                                 .gestiuni = result.gestiuni,

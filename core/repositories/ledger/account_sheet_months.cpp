@@ -105,7 +105,8 @@ std::vector<AccountSheetQueries::ScheduleAgg> AccountSheetMonths::Period(year_mo
     return period;
 }
 
-std::string AccountSheetMonths::Sql(const AccountSelection& selection, AccountSheetQueries::AccountColumns columns) {
+std::string AccountSheetMonths::Sql(const AccountSelection& selection, AccountSheetQueries::AccountColumns columns,
+                                    AccountSheetQueries::Chart chart) {
     const auto side = [&](std::string_view column, const char* debit) {
         const std::string account = "r." + std::string(column);
         return "        SELECT " + account + " AS cont, " + debit +
@@ -122,8 +123,9 @@ std::string AccountSheetMonths::Sql(const AccountSelection& selection, AccountSh
            side(columns.debit, "1") + "        UNION ALL\n" + side(columns.credit, "0") +
            "    ) mm\n"
            "    GROUP BY mm.cont, mm.debit, mm.m\n"
-           ") a\n"
-           "INNER JOIN (SELECT cont, MIN(denumire) AS denumire, MIN(tip) AS tip FROM conturi GROUP BY cont) c"
+           ") a\n" +
+           (chart == AccountSheetQueries::Chart::kDefinedOnly ? "INNER" : "LEFT") +
+           " JOIN (SELECT cont, MIN(denumire) AS denumire, MIN(tip) AS tip FROM conturi GROUP BY cont) c"
            " ON c.cont = a.cont\n"
            "ORDER BY a.cont";
 }

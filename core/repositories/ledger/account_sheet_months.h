@@ -69,10 +69,12 @@ public:
 
     //! The one-pass statement (no parameters): the selected accounts' ledger
     //! lines of every date, once per selected side, summed per account, side
-    //! and month; only accounts the chart defines, with the chart's name and
-    //! type; ordered by account code.
+    //! and month; the accounts `chart` keeps, as the schedule statement keeps
+    //! them, with the chart's name and type (null outside the chart); ordered
+    //! by account code.
     //! Columns: cont, denumire, tip, debit (1 or 0), month index, amount, lines, valued.
-    static std::string Sql(const AccountSelection& selection, AccountSheetQueries::AccountColumns columns);
+    static std::string Sql(const AccountSelection& selection, AccountSheetQueries::AccountColumns columns,
+                           AccountSheetQueries::Chart chart);
     static Row Map(const data::DbRow& row);
 
 private:

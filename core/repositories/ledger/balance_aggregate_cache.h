@@ -90,6 +90,9 @@ public:
         std::string firm;            //!< the firm's IdentityKey
         std::string account_filter;  //!< AccountSelection::CacheToken; empty for all accounts
         bool resolved = false;       //!< read on the resolved account columns rather than the posted ones
+        //! Which accounts the history keeps: the account sheets only the
+        //! chart's, the deferred accounts and the stock report every one.
+        AccountSheetQueries::Chart chart = AccountSheetQueries::Chart::kDefinedOnly;
 
         auto operator<=>(const SheetKey&) const = default;
     };

@@ -4,25 +4,25 @@
 
 #include "core/common/text.h"
 #include "core/connection/firm_connection_lease.h"
-#include "core/data/db_reader.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/account_sheet_reads.h"
 
 namespace tallyvane::repositories {
 
 DeferredResult DeferredAccountsRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                                std::chrono::year_month_day to, std::stop_token stop,
-                                               connection::FirmConnectionScope* scope) const {
+                                               connection::FirmConnectionScope* scope,
+                                               BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    const auto parameters = AccountSheetQueries::PeriodParameters(from, to);
+    const AccountSheetReads::Statement statement{
+        .selection = Selection(), .columns = AccountSheetQueries::kPosted, .chart = AccountSheetQueries::Chart::kAny};
     DeferredResult result;
-    const auto aggs =
-        data::DbReader::Query(lease.Connection(), BuildScheduleSql(), &AccountSheetQueries::MapAgg, parameters, stop);
+    const auto aggs = AccountSheetReads::Schedule(lease.Connection(), firm, statement, from, to, cache, stop);
     for (const ScheduleAgg& agg : aggs) {
         if (!IsDeferredAccount(agg.cont)) continue;
         if (auto row = AccountSheetQueries::ToScheduleRow(agg)) result.schedule.push_back(std::move(*row));
     }
-    const auto raw =
-        data::DbReader::Query(lease.Connection(), BuildMovementsSql(), &AccountSheetQueries::MapRaw, parameters, stop);
+    const auto raw = AccountSheetReads::Movements(lease.Connection(), firm, statement, from, to, cache, stop);
     result.movements = BuildMovements(raw, result.schedule);
     return result;
 }

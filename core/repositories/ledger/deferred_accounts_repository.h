@@ -21,6 +21,7 @@ class IConnectionProvider;
 namespace tallyvane::repositories {
 
 class AccountSelection;
+class BalanceAggregateCache;
 
 //! What the deferred-accounts statement of one firm and period holds.
 struct DeferredResult {
@@ -50,9 +51,12 @@ public:
 
     //! The statement of [from, to] (both inclusive). With a scope its
     //! connection is borrowed, else one is opened and closed again on every
-    //! path; connection and query failures propagate.
+    //! path; connection and query failures propagate. With the firm's cache
+    //! of a run of several periods, the schedule and the movements are sliced
+    //! from one read per run, as the account sheets do (AccountSheetReads).
     DeferredResult Get(const models::FirmInfo& firm, std::chrono::year_month_day from, std::chrono::year_month_day to,
-                       std::stop_token stop, connection::FirmConnectionScope* scope = nullptr) const;
+                       std::stop_token stop, connection::FirmConnectionScope* scope = nullptr,
+                       BalanceAggregateCache* cache = nullptr) const;
 
     //! The deferred accounts as an account selection.
     static const AccountSelection& Selection();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/account_sheet_months.h"
+#include "core/repositories/ledger/fise_de_cont_repository.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 
@@ -75,6 +77,43 @@ TEST_F(DeferredAccountsRepositoryTest, BalancesWithoutPostingsKeepTheirLinesAndH
     EXPECT_TRUE(early.schedule.empty());
     EXPECT_TRUE(early.movements.empty());
     EXPECT_TRUE(repository_.Get(*Firm(0), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).schedule.empty());
+}
+
+//! A run's periods slice one read of the history and of the lines, and
+//! print what each period's own read prints: in the books worked out by hand
+//! (472 outside the chart, postings after the periods), in a firm without a
+//! chart (every account without a name) and in one without deferred accounts.
+TEST_F(DeferredAccountsRepositoryTest, ARunsPeriodsShareOneReadOfTheHistory) {
+    const test::SheetStatements statements{
+        .history = AccountSheetMonths::Sql(DeferredAccountsRepository::Selection(), AccountSheetQueries::kPosted,
+                                           AccountSheetQueries::Chart::kAny),
+        .schedule = DeferredAccountsRepository::BuildScheduleSql(),
+        .movements = DeferredAccountsRepository::BuildMovementsSql()};
+    for (const std::size_t firm : {0u, 1u, 2u}) {
+        SCOPED_TRACE(firm);
+        test::ExpectARunReadsTheHistoryOnce(
+            [&](auto from, auto to, BalanceAggregateCache* cache) {
+                return repository_.Get(*Firm(firm), from, to, {}, nullptr, cache);
+            },
+            statements);
+    }
+}
+
+//! The account sheets of the same accounts in the same run keep only the
+//! chart's (472 is not there), the deferred accounts every one: the two
+//! histories are told apart though they sum the same lines.
+TEST_F(DeferredAccountsRepositoryTest, TheAccountSheetsOfTheSameAccountsInTheRunKeepTheirOwnHistory) {
+    const FiseDeContRepository sheets(provider_);
+    const std::vector<std::string> accounts(std::begin(DeferredAccountsRepository::kPrefixes),
+                                            std::end(DeferredAccountsRepository::kPrefixes));
+    const auto march = [](int year) { return std::pair{Ymd(year, 3, 1), Ymd(year, 3, 31)}; };
+    const auto [from, to] = march(2024);
+    BalanceAggregateCache run(BalanceAggregateCache::RunSpan{.from = from, .to = to, .several_periods = true});
+    const FiseDeContResult sheet = sheets.Get(*Firm(2), from, to, accounts, {}, nullptr, MovementColumns::Posted, &run);
+    const DeferredResult deferred = repository_.Get(*Firm(2), from, to, {}, nullptr, &run);
+    EXPECT_EQ(sheet.schedule, sheets.Get(*Firm(2), from, to, accounts, {}).schedule);
+    EXPECT_EQ(deferred, repository_.Get(*Firm(2), from, to, {}));
+    EXPECT_EQ(sheet.schedule.size() + 1, deferred.schedule.size());
 }
 
 TEST(DeferredAccountsRepositoryRules, IsDeferredAccount) {

@@ -5,8 +5,7 @@
 #include "core/data/db_reader.h"
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/account_selection.h"
-#include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "core/repositories/ledger/span_lines_query.h"
+#include "core/repositories/ledger/account_sheet_reads.h"
 
 namespace tallyvane::repositories {
 
@@ -16,6 +15,11 @@ namespace {
 
 AccountSheetQueries::AccountColumns ColumnsOf(MovementColumns columns) {
     return columns == MovementColumns::Resolved ? AccountSheetQueries::kResolved : AccountSheetQueries::kPosted;
+}
+
+//! The sheets keep only the accounts the chart defines.
+AccountSheetReads::Statement StatementOf(const AccountSelection& selection, MovementColumns columns) {
+    return {.selection = selection, .columns = ColumnsOf(columns), .chart = AccountSheetQueries::Chart::kDefinedOnly};
 }
 
 }  // namespace
@@ -46,15 +50,9 @@ std::vector<DeferredAccountRow> FiseDeContRepository::Schedule(connection::FbCon
                                                                const AccountSelection& selection, year_month_day from,
                                                                year_month_day to, MovementColumns columns,
                                                                BalanceAggregateCache* cache, std::stop_token stop) {
-    if (cache != nullptr && cache->SlicesAccountSheets() && AccountSheetMonths::Answers(from, to)) {
-        const BalanceAggregateCache::SheetKey key{.firm = firm.IdentityKey(),
-                                                  .account_filter = AccountSelection::CacheToken(selection),
-                                                  .resolved = columns == MovementColumns::Resolved};
-        const auto history = cache->GetOrLoadAccountSheetMonths(
-            key, [&] { return LoadScheduleMonths(connection, selection, columns, stop); }, stop);
-        return ScheduleFrom(history->Period(from, to), selection);
-    }
-    return ReadSchedule(connection, selection, from, to, columns, stop);
+    return ScheduleFrom(
+        AccountSheetReads::Schedule(connection, firm, StatementOf(selection, columns), from, to, cache, stop),
+        selection);
 }
 
 std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::FbConnection& connection,
@@ -71,9 +69,7 @@ std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::F
 AccountSheetMonths FiseDeContRepository::LoadScheduleMonths(connection::FbConnection& connection,
                                                             const AccountSelection& selection, MovementColumns columns,
                                                             std::stop_token stop) {
-    const auto rows = data::DbReader::Query(connection, AccountSheetMonths::Sql(selection, ColumnsOf(columns)),
-                                            &AccountSheetMonths::Map, {}, stop);
-    return AccountSheetMonths(rows);
+    return AccountSheetReads::LoadMonths(connection, StatementOf(selection, columns), stop);
 }
 
 std::vector<DeferredAccountRow> FiseDeContRepository::ScheduleFrom(std::span<const ScheduleAgg> aggs,
@@ -90,23 +86,8 @@ std::vector<DeferredMovementRow> FiseDeContRepository::Movements(
     connection::FbConnection& connection, const models::FirmInfo& firm, const AccountSelection& selection,
     std::span<const DeferredAccountRow> schedule, year_month_day from, year_month_day to, MovementColumns columns,
     BalanceAggregateCache* cache, std::stop_token stop) {
-    if (cache == nullptr || !cache->SlicesLines(from, to))
-        return ReadMovements(connection, selection, schedule, from, to, columns, stop);
-    const BalanceAggregateCache::LinesKey key{
-        .firm = firm.IdentityKey(),
-        .statement = columns == MovementColumns::Resolved ? "fise resolved" : "fise posted",
-        .account_filter = AccountSelection::CacheToken(selection)};
-    const auto lines = cache->GetOrLoadSpanLines(
-        key,
-        [&] {
-            const std::string sql = columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection)
-                                                                         : BuildMovementsSql(selection);
-            return ReadSpanRecords<RawMovement>(
-                connection, sql, &AccountSheetQueries::MapRaw,
-                AccountSheetQueries::PeriodParameters(cache->Span()->from, cache->Span()->to), stop);
-        },
-        stop);
-    const auto raw = SpanRows<RawMovement>::Slice(*lines, std::chrono::sys_days(from), std::chrono::sys_days(to), stop);
+    const auto raw =
+        AccountSheetReads::Movements(connection, firm, StatementOf(selection, columns), from, to, cache, stop);
     return BuildMovements(raw, schedule, selection);
 }
 

@@ -7,6 +7,7 @@
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/account_sheet_reads.h"
 
 namespace tallyvane::repositories {
 
@@ -36,26 +37,23 @@ const char* const GestiuneRepository::kWarehousesSql =
 
 RaportGestiuneResult GestiuneRepository::Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                                              std::chrono::year_month_day to, std::stop_token stop,
-                                             connection::FirmConnectionScope* scope) const {
+                                             connection::FirmConnectionScope* scope,
+                                             BalanceAggregateCache* cache) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     WarehouseMap warehouses;
     for (GestiuneInfo& warehouse : data::DbReader::Query(lease.Connection(), kWarehousesSql, &MapGestiune, {}, stop)) {
         std::string key = common::Trim(warehouse.cont);
         warehouses.emplace(std::move(key), std::move(warehouse));
     }
-    const data::DbParameters period = AccountSheetQueries::PeriodParameters(from, to);
-    const auto totals =
-        data::DbReader::Query(lease.Connection(),
-                              AccountSheetQueries::ScheduleSql(GoodsAccounts(), AccountSheetQueries::kPosted,
-                                                               AccountSheetQueries::Chart::kAny),
-                              &AccountSheetQueries::MapAgg, period, stop);
+    const AccountSheetReads::Statement statement{.selection = GoodsAccounts(),
+                                                 .columns = AccountSheetQueries::kPosted,
+                                                 .chart = AccountSheetQueries::Chart::kAny};
+    const auto totals = AccountSheetReads::Schedule(lease.Connection(), firm, statement, from, to, cache, stop);
     RaportGestiuneResult result;
     for (const AccountSheetQueries::ScheduleAgg& agg : totals) {
         if (std::optional<GestiuneRow> row = ToRow(agg, warehouses)) result.gestiuni.push_back(std::move(*row));
     }
-    const auto postings = data::DbReader::Query(
-        lease.Connection(), AccountSheetQueries::MovementsSql(GoodsAccounts(), AccountSheetQueries::kPosted),
-        &AccountSheetQueries::MapRaw, period, stop);
+    const auto postings = AccountSheetReads::Movements(lease.Connection(), firm, statement, from, to, cache, stop);
     result.movements = BuildMovements(postings, result.gestiuni);
     return result;
 }

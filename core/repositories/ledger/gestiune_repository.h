@@ -25,6 +25,8 @@ class DbRow;
 
 namespace tallyvane::repositories {
 
+class BalanceAggregateCache;
+
 //! What the stock report prints of one firm and period.
 struct RaportGestiuneResult {
     std::vector<GestiuneRow> gestiuni;  //!< one line per goods account, in account order
@@ -61,10 +63,13 @@ public:
     //! The provider must outlive the repository.
     explicit GestiuneRepository(connection::IConnectionProvider& provider) : provider_(provider) {}
 
-    //! The report of [from, to], both days included.
+    //! The report of [from, to], both days included. With the firm's cache
+    //! of a run of several periods, the totals and the postings are sliced
+    //! from one read per run, as the account sheets do (AccountSheetReads).
     RaportGestiuneResult Get(const models::FirmInfo& firm, std::chrono::year_month_day from,
                              std::chrono::year_month_day to, std::stop_token stop,
-                             connection::FirmConnectionScope* scope = nullptr) const;
+                             connection::FirmConnectionScope* scope = nullptr,
+                             BalanceAggregateCache* cache = nullptr) const;
 
     static GestiuneInfo MapGestiune(const data::DbRow& row);
     //! The line of one account of the totals statement; none when nothing

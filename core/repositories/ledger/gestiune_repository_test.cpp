@@ -9,6 +9,8 @@
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/firm_connection_scope.h"
+#include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/account_sheet_months.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/stock_test_books.h"
 
@@ -111,6 +113,26 @@ TEST_F(GestiuneRepositoryTest, FailuresAndCancellationPropagate) {
         FAIL() << "the master database has no warehouses";
     } catch (const std::exception& failure) {
         EXPECT_TRUE(std::string(failure.what()).starts_with("Interogarea a eșuat (SELECT g.cod")) << failure.what();
+    }
+}
+
+//! A run's periods slice one read of the history and of the postings, and
+//! print what each period's own read prints: goods accounts outside the
+//! chart, moved only after a period, never moved, and a firm without goods.
+TEST_F(GestiuneRepositoryTest, ARunsPeriodsShareOneReadOfTheHistory) {
+    const AccountSelection goods = AccountSelection::Normalize(std::vector<std::string>{"371"});
+    const test::SheetStatements statements{
+        .history = AccountSheetMonths::Sql(goods, AccountSheetQueries::kPosted, AccountSheetQueries::Chart::kAny),
+        .schedule =
+            AccountSheetQueries::ScheduleSql(goods, AccountSheetQueries::kPosted, AccountSheetQueries::Chart::kAny),
+        .movements = AccountSheetQueries::MovementsSql(goods, AccountSheetQueries::kPosted)};
+    for (const std::size_t firm : {1u, 2u, 3u}) {
+        SCOPED_TRACE(firm);
+        test::ExpectARunReadsTheHistoryOnce(
+            [&](auto from, auto to, BalanceAggregateCache* cache) {
+                return repository_.Get(*Firm(firm), from, to, {}, nullptr, cache);
+            },
+            statements);
     }
 }
 
