@@ -15,4 +15,12 @@ namespace tallyvane::platform {
 //! whoever calls it first; call it before starting worker threads.
 void KeepFreedMemoryForReuse();
 
+//! Hands back to the system the memory the allocator keeps free, in every
+//! thread's heap. What is kept for reuse is kept per heap, and the threads
+//! of a run of several firms at once each grow theirs to the largest firm
+//! they have worked on: kept for good, the program's memory grows with the
+//! firms done. Call it where a large piece of work has ended (a firm of a
+//! run), not between the small frees that keeping is for.
+void ReturnFreedMemory();
+
 }  // namespace tallyvane::platform
