@@ -16,11 +16,11 @@ namespace tallyvane::platform {
 void KeepFreedMemoryForReuse();
 
 //! Hands back to the system the memory the allocator keeps free, in every
-//! thread's heap. What is kept for reuse is kept per heap, and the threads
-//! of a run of several firms at once each grow theirs to the largest firm
-//! they have worked on: kept for good, the program's memory grows with the
-//! firms done. Call it where a large piece of work has ended (a firm of a
-//! run), not between the small frees that keeping is for.
+//! thread's heap, wherever in the heap it lies. Only a heap's free top goes
+//! back by itself: the free gaps between blocks still in use stay resident,
+//! and over a run of many firms they added up to more than the run's own
+//! data, growing with the firms done. Call it where a large piece of work
+//! has ended (a firm of a run), not between the small frees that keeping is for.
 void ReturnFreedMemory();
 
 }  // namespace tallyvane::platform
