@@ -24,4 +24,6 @@ void KeepFreedMemoryForReuse() {
     });
 }
 
+void ReturnFreedMemory() { malloc_trim(0); }
+
 }  // namespace tallyvane::platform

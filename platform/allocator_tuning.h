@@ -15,4 +15,12 @@ namespace tallyvane::platform {
 //! whoever calls it first; call it before starting worker threads.
 void KeepFreedMemoryForReuse();
 
+//! Hands back to the system the memory the allocator keeps free, in every
+//! thread's heap, wherever in the heap it lies. Only a heap's free top goes
+//! back by itself: the free gaps between blocks still in use stay resident,
+//! and over a run of many firms they added up to more than the run's own
+//! data, growing with the firms done. Call it where a large piece of work
+//! has ended (a firm of a run), not between the small frees that keeping is for.
+void ReturnFreedMemory();
+
 }  // namespace tallyvane::platform

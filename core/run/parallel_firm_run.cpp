@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/operation_canceled.h"
+#include "platform/allocator_tuning.h"
 
 namespace tallyvane::run {
 
@@ -32,12 +33,16 @@ void ParallelFirmRun::Work() {
         const std::size_t index = next_firm_++;
         if (index >= firms_.size()) break;
         try {
-            FirmResultStream stream = process_(firms_[index], stop);
-            while (auto result = stream.Next()) {
-                std::lock_guard lock(mutex_);
-                queue_.push_back(std::move(*result));
-                changed_.notify_all();
+            {
+                FirmResultStream stream = process_(firms_[index], stop);
+                while (auto result = stream.Next()) {
+                    std::lock_guard lock(mutex_);
+                    queue_.push_back(std::move(*result));
+                    changed_.notify_all();
+                }
             }
+            // The firm's reads and caches are freed now: the next firm starts from the memory the run keeps.
+            platform::ReturnFreedMemory();
         } catch (...) {
             Fail(std::current_exception());
             break;

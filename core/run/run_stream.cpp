@@ -33,6 +33,7 @@
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_manifest.h"
 #include "core/run/run_status_matrix.h"
+#include "platform/allocator_tuning.h"
 
 namespace tallyvane::run {
 
@@ -198,6 +199,7 @@ std::optional<reports::ReportResult> RunStream::State::NextResult() {
         }
         if (auto result = current_firm->Next()) return result;
         current_firm.reset();
+        platform::ReturnFreedMemory();
     }
 }
 
