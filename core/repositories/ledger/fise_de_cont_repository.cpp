@@ -2,7 +2,6 @@
 
 #include "core/common/text.h"
 #include "core/connection/firm_connection_lease.h"
-#include "core/data/db_reader.h"
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/account_sheet_reads.h"
@@ -55,17 +54,6 @@ std::vector<DeferredAccountRow> FiseDeContRepository::Schedule(connection::FbCon
         selection);
 }
 
-std::vector<DeferredAccountRow> FiseDeContRepository::ReadSchedule(connection::FbConnection& connection,
-                                                                   const AccountSelection& selection,
-                                                                   year_month_day from, year_month_day to,
-                                                                   MovementColumns columns, std::stop_token stop) {
-    const std::string sql =
-        columns == MovementColumns::Resolved ? BuildResolvedScheduleSql(selection) : BuildScheduleSql(selection);
-    const auto aggs = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapAgg,
-                                            AccountSheetQueries::PeriodParameters(from, to), stop);
-    return ScheduleFrom(aggs, selection);
-}
-
 AccountSheetMonths FiseDeContRepository::LoadScheduleMonths(connection::FbConnection& connection,
                                                             const AccountSelection& selection, MovementColumns columns,
                                                             std::stop_token stop) {
@@ -88,18 +76,6 @@ std::vector<DeferredMovementRow> FiseDeContRepository::Movements(
     BalanceAggregateCache* cache, std::stop_token stop) {
     const auto raw =
         AccountSheetReads::Movements(connection, firm, StatementOf(selection, columns), from, to, cache, stop);
-    return BuildMovements(raw, schedule, selection);
-}
-
-std::vector<DeferredMovementRow> FiseDeContRepository::ReadMovements(connection::FbConnection& connection,
-                                                                     const AccountSelection& selection,
-                                                                     std::span<const DeferredAccountRow> schedule,
-                                                                     year_month_day from, year_month_day to,
-                                                                     MovementColumns columns, std::stop_token stop) {
-    const std::string sql =
-        columns == MovementColumns::Resolved ? BuildResolvedMovementsSql(selection) : BuildMovementsSql(selection);
-    const auto raw = data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
-                                           AccountSheetQueries::PeriodParameters(from, to), stop);
     return BuildMovements(raw, schedule, selection);
 }
 

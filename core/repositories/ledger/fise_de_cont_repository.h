@@ -85,16 +85,6 @@ public:
                                                 MovementColumns columns = MovementColumns::Posted,
                                                 BalanceAggregateCache* cache = nullptr) const;
 
-    // The steps of Get, each usable on its own (a caller that already holds
-    // the schedule of a period reads only the movements).
-
-    //! The schedule of the period, in account-code order: one line per
-    //! selected chart account with a balance or a posting in the period.
-    static std::vector<DeferredAccountRow> ReadSchedule(connection::FbConnection& connection,
-                                                        const AccountSelection& selection,
-                                                        std::chrono::year_month_day from,
-                                                        std::chrono::year_month_day to, MovementColumns columns,
-                                                        std::stop_token stop);
     //! The selected chart accounts' whole history per account, side and
     //! month: one pass, sliced into any period of whole months.
     static AccountSheetMonths LoadScheduleMonths(connection::FbConnection& connection,
@@ -104,14 +94,6 @@ public:
     //! admits and that have something to show, in statement order.
     static std::vector<DeferredAccountRow> ScheduleFrom(std::span<const ScheduleAgg> aggs,
                                                         const AccountSelection& selection);
-    //! The period's movements of the schedule's accounts.
-    static std::vector<DeferredMovementRow> ReadMovements(connection::FbConnection& connection,
-                                                          const AccountSelection& selection,
-                                                          std::span<const DeferredAccountRow> schedule,
-                                                          std::chrono::year_month_day from,
-                                                          std::chrono::year_month_day to, MovementColumns columns,
-                                                          std::stop_token stop);
-
     //! The schedule statement on the posted accounts (parameters @dela, @la).
     static std::string BuildScheduleSql(const AccountSelection& selection);
     //! The schedule statement on the resolved accounts.
