@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/ro_culture.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/models/firm_info.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
@@ -30,12 +31,10 @@ namespace {
 template <class T, class Read>
 T OncePerRun(connection::FirmConnectionScope* scope, std::string_view what, year_month_day from, year_month_day to,
              std::stop_token stop, Read read) {
-    const auto day = [](year_month_day date) {
-        return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                           static_cast<unsigned>(date.day()));
-    };
     return connection::FirmConnectionScope::Remembered<T>(
-        scope, fmt::format("synthesis: {} {} {}", what, day(from), day(to)), read, stop);
+        scope,
+        fmt::format("synthesis: {} {} {}", what, common::RoCulture::ShortDate(from), common::RoCulture::ShortDate(to)),
+        read, stop);
 }
 
 }  // namespace
