@@ -1,6 +1,7 @@
 #include "core/repositories/ledger/monthly_pnl_repository.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -21,64 +22,92 @@ namespace {
 
 // ----- the monthly material (whole months) ---------------------------------------------------------------------
 
+//! Which lines a per-month statement sums: those of a span (@d1 to @d2 for
+//! the debits, @d1b to @d2b for the credits), or every dated line of the
+//! ledger, read once for a firm's run and sliced by month for its periods.
+enum class Lines { kSpan, kWholeLedger };
+
+std::string_view DateFilter(Lines lines, bool credits) {
+    if (lines == Lines::kWholeLedger) return "r.data IS NOT NULL";
+    return credits ? "r.data >= @d1b AND r.data <= @d2b" : "r.data >= @d1 AND r.data <= @d2";
+}
+
 //! The turnover of class 6 and 7 accounts per account and month: their
 //! debits (with `debit_filter` on the row) and their credits (with
 //! `credit_filter`), summed by account, year and month. Columns: account,
-//! year, month, debit, credit. Each half has its own pair of bounds.
-std::string AccountMonthSql(std::string_view debit_filter, std::string_view credit_filter) {
+//! year, month, debit, credit.
+std::string AccountMonthSql(std::string_view debit_filter, std::string_view credit_filter, Lines lines) {
     return fmt::format(
         "SELECT t.cont, t.an, t.luna, SUM(t.deb) AS Debit, SUM(t.cre) AS Credit\n"
         "FROM (\n"
         "    SELECT r.id_cont_d AS cont, EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna,\n"
         "           SUM(r.suma) AS deb, CAST(0 AS NUMERIC(15,2)) AS cre\n"
         "    FROM registru r\n"
-        "    WHERE r.data >= @d1 AND r.data <= @d2\n"
+        "    WHERE {}\n"
         "      AND (r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7'){}\n"
         "    GROUP BY r.id_cont_d, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data)\n"
         "    UNION ALL\n"
         "    SELECT r.id_cont_c, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data),\n"
         "           CAST(0 AS NUMERIC(15,2)), SUM(r.suma)\n"
         "    FROM registru r\n"
-        "    WHERE r.data >= @d1b AND r.data <= @d2b\n"
+        "    WHERE {}\n"
         "      AND (r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7'){}\n"
         "    GROUP BY r.id_cont_c, EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data)\n"
         ") t\n"
         "GROUP BY t.cont, t.an, t.luna",
-        debit_filter, credit_filter);
+        DateFilter(lines, false), debit_filter, DateFilter(lines, true), credit_filter);
+}
+
+//! One per-account-and-month statement, over a span and over the whole ledger.
+struct AccountMonthStatement {
+    std::string name;  //!< names the firm run's one read of the whole ledger
+    std::string span;
+    std::string whole_ledger;
+};
+
+AccountMonthStatement MakeAccountMonthStatement(std::string name, std::string_view debit_filter,
+                                                std::string_view credit_filter) {
+    return {"monthly profit and loss by month: " + std::move(name),
+            AccountMonthSql(debit_filter, credit_filter, Lines::kSpan),
+            AccountMonthSql(debit_filter, credit_filter, Lines::kWholeLedger)};
 }
 
 //! Class 6 and 7 turnover, closing (121) and take-over (891) legs included.
-const std::string kAccountTurnoverSql = AccountMonthSql("", "");
+const AccountMonthStatement kAccountTurnover = MakeAccountMonthStatement("turnover", "", "");
 
 //! Debits of passive and credits of active class 6 and 7 accounts, not
 //! against 121 or 891. The chart is asked whether the account has that
 //! nature rather than joined, since Saga lets a code stand in it twice and a
 //! join would count such an account's postings twice.
-const std::string kStornoSql = AccountMonthSql(
+const AccountMonthStatement kStorno = MakeAccountMonthStatement(
+    "reversals",
     "\n      AND EXISTS (SELECT 1 FROM conturi c WHERE c.cont = r.id_cont_d AND c.tip = 'P')"
     "\n      AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')",
     "\n      AND EXISTS (SELECT 1 FROM conturi c WHERE c.cont = r.id_cont_c AND c.tip = 'A')"
     "\n      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_d STARTING WITH '891')");
 
 //! Class 6 and 7 legs against 891 (the take-over note).
-const std::string kTakeOverLegsSql =
-    AccountMonthSql(" AND r.id_cont_c STARTING WITH '891'", " AND r.id_cont_d STARTING WITH '891'");
+const AccountMonthStatement kTakeOverLegs = MakeAccountMonthStatement(
+    "take-over legs", " AND r.id_cont_c STARTING WITH '891'", " AND r.id_cont_d STARTING WITH '891'");
 
 //! Net credit turnover of 71x per month, legs against 121 and 891 left out.
-constexpr const char* kStockVariationSql =
-    "SELECT v.an, v.luna, SUM(v.val) AS Valoare\n"
-    "FROM (\n"
-    "    SELECT EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, r.suma AS val\n"
-    "    FROM registru r\n"
-    "    WHERE r.data >= @d1 AND r.data <= @d2 AND r.id_cont_c STARTING WITH '71'\n"
-    "      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_d STARTING WITH '891')\n"
-    "    UNION ALL\n"
-    "    SELECT EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data), -r.suma\n"
-    "    FROM registru r\n"
-    "    WHERE r.data >= @d1b AND r.data <= @d2b AND r.id_cont_d STARTING WITH '71'\n"
-    "      AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')\n"
-    ") v\n"
-    "GROUP BY v.an, v.luna";
+std::string StockVariationSql(Lines lines) {
+    return fmt::format(
+        "SELECT v.an, v.luna, SUM(v.val) AS Valoare\n"
+        "FROM (\n"
+        "    SELECT EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, r.suma AS val\n"
+        "    FROM registru r\n"
+        "    WHERE {} AND r.id_cont_c STARTING WITH '71'\n"
+        "      AND NOT (r.id_cont_d STARTING WITH '121') AND NOT (r.id_cont_d STARTING WITH '891')\n"
+        "    UNION ALL\n"
+        "    SELECT EXTRACT(YEAR FROM r.data), EXTRACT(MONTH FROM r.data), -r.suma\n"
+        "    FROM registru r\n"
+        "    WHERE {} AND r.id_cont_d STARTING WITH '71'\n"
+        "      AND NOT (r.id_cont_c STARTING WITH '121') AND NOT (r.id_cont_c STARTING WITH '891')\n"
+        ") v\n"
+        "GROUP BY v.an, v.luna",
+        DateFilter(lines, false), DateFilter(lines, true));
+}
 
 // ----- the whole ledger ----------------------------------------------------------------------------------------
 
@@ -167,20 +196,29 @@ constexpr const char* kTakenOverPurchasesSql =
 
 // ----- result on 121 and last posting --------------------------------------------------------------------------
 
-//! 121 and every class 6 and 7 account, credit minus debit, up to a date.
-constexpr const char* kTotalSql =
-    "SELECT CAST(COALESCE(SUM(t.val), 0) AS NUMERIC(18,2)) AS Total\n"
-    "FROM (\n"
-    "    SELECT r.suma AS val\n"
-    "    FROM registru r\n"
-    "    WHERE r.data <= @la_tot_c\n"
-    "      AND (r.id_cont_c STARTING WITH '121' OR r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH '7')\n"
-    "    UNION ALL\n"
-    "    SELECT -r.suma\n"
-    "    FROM registru r\n"
-    "    WHERE r.data <= @la_tot_d\n"
-    "      AND (r.id_cont_d STARTING WITH '121' OR r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH '7')\n"
-    ") t";
+//! 121 and every class 6 and 7 account, credit minus debit: up to a date
+//! (@la_tot_c, @la_tot_d), or, `by_month`, per month over the whole ledger.
+std::string TotalSql(bool by_month) {
+    const std::string_view month =
+        by_month ? "EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, " : "";
+    return fmt::format(
+        "SELECT {}CAST(COALESCE(SUM(t.val), 0) AS NUMERIC(18,2)) AS Total\n"
+        "FROM (\n"
+        "    SELECT {}r.suma AS val\n"
+        "    FROM registru r\n"
+        "    WHERE {}\n"
+        "      AND (r.id_cont_c STARTING WITH '121' OR r.id_cont_c STARTING WITH '6' OR r.id_cont_c STARTING WITH "
+        "'7')\n"
+        "    UNION ALL\n"
+        "    SELECT {}-r.suma\n"
+        "    FROM registru r\n"
+        "    WHERE {}\n"
+        "      AND (r.id_cont_d STARTING WITH '121' OR r.id_cont_d STARTING WITH '6' OR r.id_cont_d STARTING WITH "
+        "'7')\n"
+        ") t{}",
+        by_month ? "t.an, t.luna, " : "", month, by_month ? "r.data IS NOT NULL" : "r.data <= @la_tot_c", month,
+        by_month ? "r.data IS NOT NULL" : "r.data <= @la_tot_d", by_month ? "\nGROUP BY t.an, t.luna" : "");
+}
 
 //! What moved between 121 and class 1 (121 itself excepted) or 457 in a span, as seen from 121.
 constexpr const char* kTransfersSql =
@@ -290,11 +328,112 @@ std::optional<year_month_day> OptionalDate(connection::FbConnection& connection,
     return rows.empty() ? std::nullopt : rows.front();
 }
 
-Decimal OptionalAmount(connection::FbConnection& connection, const char* sql, const data::DbParameters& parameters,
+Decimal OptionalAmount(connection::FbConnection& connection, std::string_view sql, const data::DbParameters& parameters,
                        std::stop_token stop) {
     const auto rows = data::DbReader::Query(
         connection, sql, [](const data::DbRow& row) { return DecimalAt(row, 0); }, parameters, stop);
     return rows.empty() ? Decimal() : rows.front();
+}
+
+//! Whether [from, to] is made of whole months: a month's sums then answer it
+//! exactly, since the ledger's date carries no time of day.
+bool WholeMonths(year_month_day from, year_month_day to) {
+    return from.day() == std::chrono::day{1} && to == year_month_day{to.year() / to.month() / std::chrono::last} &&
+           from <= to;
+}
+
+std::vector<AccountMonth> ReadAccountMonths(connection::FbConnection& connection, std::string_view sql,
+                                            const data::DbParameters& parameters, std::stop_token stop) {
+    std::vector<AccountMonth> rows =
+        data::DbReader::Query(connection, sql, &MonthlyPnlRepository::MapAccount, parameters, stop);
+    std::erase_if(rows, [](const AccountMonth& row) { return row.account.empty(); });
+    return rows;
+}
+
+//! The statement's account months of [from, to]. In a firm's run, whose
+//! periods ask for window after window of whole months, the whole ledger is
+//! read once by month and each window keeps its months, in the statement's
+//! order; any other span is read on its own.
+std::vector<AccountMonth> AccountMonthsOf(connection::FbConnection& connection, const AccountMonthStatement& statement,
+                                          year_month_day from, year_month_day to, std::stop_token stop,
+                                          connection::FirmConnectionScope* scope) {
+    if (scope == nullptr || !WholeMonths(from, to)) {
+        return ReadAccountMonths(connection, statement.span,
+                                 {{"d1", data::Midnight(from)},
+                                  {"d2", data::Midnight(to)},
+                                  {"d1b", data::Midnight(from)},
+                                  {"d2b", data::Midnight(to)}},
+                                 stop);
+    }
+    const auto months = connection::FirmConnectionScope::Remembered<std::vector<AccountMonth>>(
+        scope, statement.name, [&] { return ReadAccountMonths(connection, statement.whole_ledger, {}, stop); }, stop);
+    const std::chrono::year_month first = from.year() / from.month();
+    const std::chrono::year_month last = to.year() / to.month();
+    std::vector<AccountMonth> rows;
+    for (const AccountMonth& row : months) {
+        const std::chrono::year_month month =
+            std::chrono::year{row.year} / std::chrono::month{static_cast<unsigned>(row.month)};
+        if (first <= month && month <= last) rows.push_back(row);
+    }
+    return rows;
+}
+
+//! The stock variation of each month of [from, to], whole months only; in a
+//! firm's run taken from one read of the whole ledger by month.
+std::map<std::chrono::year_month, Decimal> StockVariationOf(connection::FbConnection& connection, year_month_day from,
+                                                            year_month_day to, std::stop_token stop,
+                                                            connection::FirmConnectionScope* scope) {
+    using Months = std::map<std::chrono::year_month, Decimal>;
+    const auto read = [&](Lines lines, const data::DbParameters& parameters) {
+        Months months;
+        for (const auto& [month, value] : data::DbReader::Query(
+                 connection, StockVariationSql(lines),
+                 [](const data::DbRow& row) {
+                     return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+                 },
+                 parameters, stop)) {
+            months[month] = value;
+        }
+        return months;
+    };
+    if (scope == nullptr) {
+        return read(Lines::kSpan, {{"d1", data::Midnight(from)},
+                                   {"d2", data::Midnight(to)},
+                                   {"d1b", data::Midnight(from)},
+                                   {"d2b", data::Midnight(to)}});
+    }
+    const auto all = connection::FirmConnectionScope::Remembered<Months>(
+        scope, "monthly profit and loss by month: stock variation", [&] { return read(Lines::kWholeLedger, {}); },
+        stop);
+    return Months(all.lower_bound(from.year() / from.month()), all.upper_bound(to.year() / to.month()));
+}
+
+//! 121 and the class 6 and 7 accounts, credit minus debit, up to `at`. In a
+//! firm's run a month's end sums the months of one read of the whole ledger.
+Decimal TotalTo(connection::FbConnection& connection, year_month_day at, std::stop_token stop,
+                connection::FirmConnectionScope* scope) {
+    if (scope == nullptr || at != year_month_day{at.year() / at.month() / std::chrono::last}) {
+        return OptionalAmount(connection, TotalSql(false),
+                              {{"la_tot_c", data::Midnight(at)}, {"la_tot_d", data::Midnight(at)}}, stop);
+    }
+    using Months = std::vector<std::pair<std::chrono::year_month, Decimal>>;
+    const auto months = connection::FirmConnectionScope::Remembered<Months>(
+        scope, "monthly profit and loss by month: 121 and classes 6 and 7",
+        [&] {
+            return data::DbReader::Query(
+                connection, TotalSql(true),
+                [](const data::DbRow& row) {
+                    return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+                },
+                {}, stop);
+        },
+        stop);
+    // The statement's own total is a NUMERIC(18,2), zero included.
+    Decimal total = Decimal::FromScaled(0, 2);
+    for (const auto& [month, value] : months) {
+        if (month <= at.year() / at.month()) total = total + value;
+    }
+    return total;
 }
 
 //! What Get reads over the whole ledger, whatever the months asked: the
@@ -353,25 +492,13 @@ MonthlyPnl MonthlyPnlRepository::Get(const models::FirmInfo& firm, year_month_da
 
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-    const data::DbParameters months = {{"d1", data::Midnight(first)},
-                                       {"d2", data::Midnight(last)},
-                                       {"d1b", data::Midnight(first)},
-                                       {"d2b", data::Midnight(last)}};
-
     // The whole ledger's facts are the same for every period of a firm's run: read once per run.
     MonthlyPnl pnl = connection::FirmConnectionScope::Remembered<MonthlyPnl>(
         scope, "monthly profit and loss: whole ledger", [&] { return ReadWholeLedger(connection, stop); }, stop);
-    pnl.accounts = ReadAccountMonths(connection, kAccountTurnoverSql, first, last, stop);
-    for (const auto& [month, value] : data::DbReader::Query(
-             connection, kStockVariationSql,
-             [](const data::DbRow& row) {
-                 return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
-             },
-             months, stop)) {
-        pnl.variatie_stocuri[month] = value;
-    }
-    pnl.storno = ReadAccountMonths(connection, kStornoSql, first, last, stop);
-    pnl.take_over_legs = ReadAccountMonths(connection, kTakeOverLegsSql, first, last, stop);
+    pnl.accounts = AccountMonthsOf(connection, kAccountTurnover, first, last, stop, scope);
+    pnl.variatie_stocuri = StockVariationOf(connection, first, last, stop, scope);
+    pnl.storno = AccountMonthsOf(connection, kStorno, first, last, stop, scope);
+    pnl.take_over_legs = AccountMonthsOf(connection, kTakeOverLegs, first, last, stop, scope);
     return pnl;
 }
 
@@ -379,14 +506,14 @@ std::vector<AccountMonth> MonthlyPnlRepository::GetStorno(const models::FirmInfo
                                                           year_month_day to, std::stop_token stop,
                                                           connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return ReadAccountMonths(lease.Connection(), kStornoSql, from, to, stop);
+    return AccountMonthsOf(lease.Connection(), kStorno, from, to, stop, scope);
 }
 
 std::vector<AccountMonth> MonthlyPnlRepository::GetTakeOver(const models::FirmInfo& firm, year_month_day from,
                                                             year_month_day to, std::stop_token stop,
                                                             connection::FirmConnectionScope* scope) const {
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
-    return ReadAccountMonths(lease.Connection(), kTakeOverLegsSql, from, to, stop);
+    return AccountMonthsOf(lease.Connection(), kTakeOverLegs, from, to, stop, scope);
 }
 
 ResultOn121 MonthlyPnlRepository::GetResultOn121(const models::FirmInfo& firm, year_month_day date,
@@ -396,12 +523,8 @@ ResultOn121 MonthlyPnlRepository::GetResultOn121(const models::FirmInfo& firm, y
 
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-    const auto total = [&](year_month_day at) {
-        return OptionalAmount(connection, kTotalSql,
-                              {{"la_tot_c", data::Midnight(at)}, {"la_tot_d", data::Midnight(at)}}, stop);
-    };
-    const Decimal at_date = total(date);
-    const Decimal before = total(year_before);
+    const Decimal at_date = TotalTo(connection, date, stop, scope);
+    const Decimal before = TotalTo(connection, year_before, stop, scope);
     const Decimal transfers = OptionalAmount(connection, kTransfersSql,
                                              {{"tr_dela_c", data::Midnight(year_start)},
                                               {"tr_la_c", data::Midnight(date)},
@@ -509,19 +632,6 @@ std::set<std::int32_t> MonthlyPnlRepository::YearsClosedFrom(std::span<const yea
         }
     }
     return closed;
-}
-
-std::vector<AccountMonth> MonthlyPnlRepository::ReadAccountMonths(connection::FbConnection& connection,
-                                                                  std::string_view sql, year_month_day from,
-                                                                  year_month_day to, std::stop_token stop) {
-    std::vector<AccountMonth> rows = data::DbReader::Query(connection, sql, &MapAccount,
-                                                           {{"d1", data::Midnight(from)},
-                                                            {"d2", data::Midnight(to)},
-                                                            {"d1b", data::Midnight(from)},
-                                                            {"d2b", data::Midnight(to)}},
-                                                           stop);
-    std::erase_if(rows, [](const AccountMonth& row) { return row.account.empty(); });
-    return rows;
 }
 
 VatLegs MonthlyPnlRepository::Legs(connection::FbConnection& connection, year_month_day from, year_month_day to,

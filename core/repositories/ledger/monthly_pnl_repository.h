@@ -86,9 +86,6 @@ public:
                                                   std::span<const std::int32_t> years_with_balance);
 
 private:
-    static std::vector<AccountMonth> ReadAccountMonths(connection::FbConnection& connection, std::string_view sql,
-                                                       std::chrono::year_month_day from, std::chrono::year_month_day to,
-                                                       std::stop_token stop);
     static VatLegs Legs(connection::FbConnection& connection, std::chrono::year_month_day from,
                         std::chrono::year_month_day to, std::stop_token stop);
 

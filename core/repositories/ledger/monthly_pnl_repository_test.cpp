@@ -101,37 +101,70 @@ TEST_F(MonthlyPnlRepositoryTest, LandmarksClosedYearsGoodsCostMonthsAndTakenOver
 }
 
 //! The periods of a firm's run (their scopes sharing the run's notes) read
-//! the whole ledger's facts and the recurring entries once, and every period
-//! gets what a read of its own gives.
-TEST_F(MonthlyPnlRepositoryTest, TheWholeLedgerAndTheRecurringEntriesAreReadOncePerRun) {
-    const std::vector<std::pair<std::chrono::year_month_day, std::chrono::year_month_day>> months = {
-        {Ymd(2024, 3, 1), Ymd(2024, 3, 31)}, {Ymd(2024, 4, 1), Ymd(2024, 4, 30)}, {Ymd(2024, 5, 1), Ymd(2024, 5, 31)}};
-    for (const int firm : {1, 5}) {
+//! the whole ledger's facts, the recurring entries and the per-month sums
+//! once, and every period gets what a read of its own gives: whole months
+//! are sliced from the run's one read, any other span is read on its own.
+TEST_F(MonthlyPnlRepositoryTest, APeriodOfARunGetsWhatItsOwnReadGives) {
+    using Span = std::pair<std::chrono::year_month_day, std::chrono::year_month_day>;
+    const std::vector<Span> spans = {
+        {Ymd(2024, 3, 1), Ymd(2024, 3, 31)},   {Ymd(2024, 4, 1), Ymd(2024, 4, 30)},
+        {Ymd(2024, 5, 1), Ymd(2024, 5, 31)},   {Ymd(2024, 1, 1), Ymd(2024, 3, 31)},  // a quarter
+        {Ymd(2023, 12, 1), Ymd(2023, 12, 31)},                                       // the year before
+        {Ymd(2024, 7, 1), Ymd(2024, 7, 31)},                                         // after the last posting
+        {Ymd(2024, 3, 15), Ymd(2024, 5, 10)},  // not whole months: the exact reversals and legs read on their own
+    };
+    // Month ends are summed from the months; 1 January and 15 May are read on their own.
+    const std::vector<std::chrono::year_month_day> result_dates = {
+        Ymd(2024, 4, 30), Ymd(2024, 5, 31), Ymd(2024, 1, 1), Ymd(2023, 12, 31), Ymd(2024, 6, 30), Ymd(2024, 5, 15)};
+    struct Reads {
+        MonthlyPnl pnl;
+        std::vector<AccountMonth> storno, take_over;
+        bool operator==(const Reads&) const = default;
+    };
+    for (const int firm : {1, 2, 3, 5}) {
         SCOPED_TRACE(firm);
-        std::vector<MonthlyPnl> own;
-        for (const auto& [from, to] : months) own.push_back(repository_.Get(*Firm(firm), from, to, {}));
+        const auto read = [&](const Span& span, connection::FirmConnectionScope* scope) {
+            return Reads{repository_.Get(*Firm(firm), span.first, span.second, {}, scope),
+                         repository_.GetStorno(*Firm(firm), span.first, span.second, {}, scope),
+                         repository_.GetTakeOver(*Firm(firm), span.first, span.second, {}, scope)};
+        };
+        std::vector<Reads> own;
+        for (const Span& span : spans) own.push_back(read(span, nullptr));
+        std::vector<ResultOn121> own_results;
+        for (const auto date : result_dates) own_results.push_back(repository_.GetResultOn121(*Firm(firm), date, {}));
         const RecurringEntries own_entries = repository_.GetRecurringEntries(*Firm(firm), Ymd(2024, 6, 12), 5, {});
+
         const auto notes = std::make_shared<connection::FirmRunNotes>();
         const data::StatementRecorder recorder;
-        for (std::size_t month = 0; month < months.size(); ++month) {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
             connection::FirmConnectionScope scope(provider_, Firm(firm), notes);
-            EXPECT_EQ(repository_.Get(*Firm(firm), months[month].first, months[month].second, {}, &scope), own[month])
-                << month;
+            EXPECT_EQ(read(spans[i], &scope), own[i]) << i;
             EXPECT_EQ(repository_.GetRecurringEntries(*Firm(firm), Ymd(2024, 6, 12), 5, {}, &scope), own_entries);
         }
-        std::map<std::string, int> runs;
-        for (const std::string& sql : recorder.Statements()) ++runs[sql];
-        // Per month: the turnover, the stock variation, the reversals and the take-over legs.
-        int per_month = 0;
-        for (const auto& [sql, count] : runs) {
-            if (count == static_cast<int>(months.size())) {
-                ++per_month;
-            } else {
-                EXPECT_EQ(count, 1) << sql;
-            }
+        for (std::size_t i = 0; i < result_dates.size(); ++i) {
+            connection::FirmConnectionScope scope(provider_, Firm(firm), notes);
+            EXPECT_EQ(repository_.GetResultOn121(*Firm(firm), result_dates[i], {}, &scope), own_results[i]) << i;
         }
-        EXPECT_EQ(per_month, 4);
-        EXPECT_GE(runs.size(), 4U + 7U);
+
+        const auto runs = [&](std::string_view part) {
+            int count = 0;
+            for (const std::string& sql : recorder.Statements()) count += sql.find(part) != std::string::npos;
+            return count;
+        };
+        // The turnover, reversals and take-over legs once each over the whole
+        // ledger, and the exact span's reversals and legs on their own.
+        EXPECT_EQ(runs("GROUP BY t.cont, t.an, t.luna"), 3 + 2);
+        EXPECT_EQ(runs("GROUP BY v.an, v.luna"), 1) << "the stock variation";
+        EXPECT_EQ(runs("GROUP BY t.an, t.luna"), 1) << "121 and classes 6 and 7 by month";
+        EXPECT_EQ(runs("r.data <= @la_tot_c"), 2) << "1 January and 15 May";
+        std::map<std::string, int> each;
+        for (const std::string& sql : recorder.Statements()) ++each[sql];
+        for (const auto& [sql, count] : each) {
+            // What ResultOn121 reads of the year to the date is its own per date.
+            if (sql.find("@tr_dela_c") != std::string::npos || sql.find("@to117_dela") != std::string::npos) continue;
+            if (sql.find("@la_tot_c") != std::string::npos || sql.find("@d1b") != std::string::npos) continue;
+            EXPECT_EQ(count, 1) << sql;
+        }
     }
 }
 
