@@ -8,6 +8,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/connection/firm_connection_lease.h"
+#include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
 #include "core/data/db_reader_extensions.h"
 #include "core/repositories/ledger/partida_simpla_sources.h"
@@ -69,23 +70,34 @@ std::optional<std::string> TextOrNone(const data::DbRow& row, int ordinal) {
 
 // ---- double entry -----------------------------------------------------------
 
-//! Per analytic account of the side: the sums before `dela` and from it up
-//! to `la`. No lower bound: the opening balance is the account's whole history.
-std::string AggregateSql(const SideTraits& side) {
+//! Per analytic account of the side: the sums before `@dela` and from it up
+//! to `@la`, or, `by_month`, the debit and credit sums of each year and month
+//! of the whole ledger. No lower bound: the opening balance is the account's
+//! whole history.
+std::string AggregateSql(const SideTraits& side, bool by_month) {
     // One leg per side of the posting: the account's sums in its debit or its credit places.
-    const auto leg = [&side](const std::string& column, bool debit) {
-        const std::string before = "SUM(CASE WHEN r.data < @dela THEN r.suma ELSE 0 END)";
-        const std::string within = "SUM(CASE WHEN r.data >= @dela THEN r.suma ELSE 0 END)";
+    const auto leg = [&side, by_month](const std::string& column, bool debit) {
         const std::string zero = "CAST(0 AS NUMERIC(15,2))";
-        return "    SELECT " + column + " AS analitic, " + (debit ? before : zero) + " AS pd, " +
-               (debit ? zero : before) + " AS pc, " + (debit ? within : zero) + " AS d, " + (debit ? zero : within) +
-               " AS c\n" + "    FROM registru r\n" + "    WHERE r.data <= @la AND " + column + " LIKE '" + side.prefix +
-               "%'\n" + "    GROUP BY " + column + "\n";
+        const auto placed = [&zero](bool here, const std::string& sum) { return here ? sum : zero; };
+        std::string sums;
+        if (by_month) {
+            sums = "EXTRACT(YEAR FROM r.data) AS an, EXTRACT(MONTH FROM r.data) AS luna, " + placed(debit, "r.suma") +
+                   " AS d, " + placed(!debit, "r.suma") + " AS c";
+        } else {
+            const std::string before = "SUM(CASE WHEN r.data < @dela THEN r.suma ELSE 0 END)";
+            const std::string within = "SUM(CASE WHEN r.data >= @dela THEN r.suma ELSE 0 END)";
+            sums = placed(debit, before) + " AS pd, " + placed(!debit, before) + " AS pc, " + placed(debit, within) +
+                   " AS d, " + placed(!debit, within) + " AS c";
+        }
+        return "    SELECT " + column + " AS analitic, " + sums + "\n" + "    FROM registru r\n" + "    WHERE " +
+               (by_month ? "r.data IS NOT NULL" : "r.data <= @la") + " AND " + column + " LIKE '" + side.prefix +
+               "%'\n" + (by_month ? "" : "    GROUP BY " + column + "\n");
     };
-    return "SELECT s.analitic, SUM(s.pd) AS PriorDebit, SUM(s.pc) AS PriorCredit, SUM(s.d) AS PeriodDebit, "
-           "SUM(s.c) AS PeriodCredit\n"
-           "FROM (\n" +
-           leg("r.id_cont_d", true) + "    UNION ALL\n" + leg("r.id_cont_c", false) + ") s\nGROUP BY s.analitic";
+    const std::string sums = by_month ? "s.an, s.luna, SUM(s.d) AS Debit, SUM(s.c) AS Credit"
+                                      : "SUM(s.pd) AS PriorDebit, SUM(s.pc) AS PriorCredit, SUM(s.d) AS PeriodDebit, "
+                                        "SUM(s.c) AS PeriodCredit";
+    return "SELECT s.analitic, " + sums + "\nFROM (\n" + leg("r.id_cont_d", true) + "    UNION ALL\n" +
+           leg("r.id_cont_c", false) + ") s\nGROUP BY s.analitic" + (by_month ? ", s.an, s.luna" : "");
 }
 
 std::string PartnersSql(const SideTraits& side) {
@@ -101,6 +113,64 @@ PartnerAggregate MapAggregate(const data::DbRow& row) {
     return {DbReaderExtensions::GetStringTrimmed(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1),
             DbReaderExtensions::GetDecimalLoose(row, 2), DbReaderExtensions::GetDecimalLoose(row, 3),
             DbReaderExtensions::GetDecimalLoose(row, 4)};
+}
+
+//! One analytic account's debit and credit sums over one month.
+struct PartnerMonth {
+    std::string analitic;
+    std::chrono::year_month month;
+    Decimal debit, credit;
+};
+
+PartnerMonth MapMonth(const data::DbRow& row) {
+    return {DbReaderExtensions::GetStringTrimmed(row, 0),
+            std::chrono::year{DbReaderExtensions::GetInt32Loose(row, 1)} /
+                std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2))},
+            DbReaderExtensions::GetDecimalLoose(row, 3), DbReaderExtensions::GetDecimalLoose(row, 4)};
+}
+
+//! The period's sums per account from the sums by month: the months before
+//! `first` are the prior sums, those from it up to `last` the period's, later
+//! ones are left out. Accounts come in the order the months name them first,
+//! the order of the statement that sums a period directly.
+std::vector<PartnerAggregate> Slice(std::span<const PartnerMonth> months, std::chrono::year_month first,
+                                    std::chrono::year_month last) {
+    const Decimal zero = Decimal::FromScaled(0, 2);
+    std::vector<PartnerAggregate> aggregates;
+    std::unordered_map<std::string, std::size_t> positions;
+    for (const PartnerMonth& row : months) {
+        if (row.month > last) continue;
+        const auto [position, added] = positions.try_emplace(row.analitic, aggregates.size());
+        if (added) aggregates.push_back({row.analitic, zero, zero, zero, zero});
+        PartnerAggregate& aggregate = aggregates[position->second];
+        if (row.month < first) {
+            aggregate.prior_debit += row.debit;
+            aggregate.prior_credit += row.credit;
+        } else {
+            aggregate.period_debit += row.debit;
+            aggregate.period_credit += row.credit;
+        }
+    }
+    return aggregates;
+}
+
+//! The side's sums per account for [from, to]: within a firm's run, a period
+//! of whole months is sliced from one read of the ledger by month.
+std::vector<PartnerAggregate> ReadAggregates(connection::FbConnection& connection, PartnerSide side,
+                                             year_month_day from, year_month_day to, std::stop_token stop,
+                                             connection::FirmConnectionScope* scope) {
+    const std::chrono::year_month first = from.year() / from.month();
+    const std::chrono::year_month last = to.year() / to.month();
+    if (scope == nullptr || from != year_month_day{first / 1} || to != year_month_day{last / std::chrono::last}) {
+        return data::DbReader::Query(connection, AggregateSql(TraitsOf(side), false), &MapAggregate,
+                                     {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}}, stop);
+    }
+    // Every period of a firm's run would sum the partners' history again: one read by month serves them all.
+    const auto months = connection::FirmConnectionScope::Remembered<std::vector<PartnerMonth>>(
+        scope, side == PartnerSide::Client ? "partner sums by month: clients" : "partner sums by month: suppliers",
+        [&] { return data::DbReader::Query(connection, AggregateSql(TraitsOf(side), true), &MapMonth, {}, stop); },
+        stop);
+    return Slice(months, first, last);
 }
 
 //! One row per partner record's analytic account, in record order, shown
@@ -295,8 +365,7 @@ std::vector<PartnerBalanceRow> PartnerBalanceRepository::Get(const models::FirmI
     const SideTraits& traits = TraitsOf(side);
     const auto lease = connection::FirmConnectionLease::Acquire(provider_, firm, scope, stop);
     connection::FbConnection& connection = lease.Connection();
-    const auto aggregates = data::DbReader::Query(connection, AggregateSql(traits), &MapAggregate,
-                                                  {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}}, stop);
+    const auto aggregates = ReadAggregates(connection, side, from, to, stop, scope);
     const auto partners = data::DbReader::Query(connection, PartnersSql(traits), &MapPartner, {}, stop);
     std::vector<PartnerBalanceRow> rows = Merge(partners, aggregates, side);
     if (!include_unlisted) return rows;

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/connection/firm_connection_scope.h"
+#include "core/data/statement_recorder.h"
 #include "testing/ledger/partner_test_books.h"
 
 namespace tallyvane::repositories {
@@ -121,6 +126,58 @@ TEST_F(PartnerBalanceRepositoryTest, BorrowsTheScopesConnection) {
     repository_.Get(*Firm(0), Ymd(2024, 3, 1), Ymd(2024, 3, 31), PartnerSide::Client, {}, &scope, true);
     repository_.GetPartidaSimpla(*Firm(0), Ymd(2024, 3, 1), Ymd(2024, 3, 31), PartnerSide::Supplier, {}, &scope);
     EXPECT_EQ(provider_.opens, 1);
+}
+
+//! A balance as text, one line per row in the order given, so that the order
+//! and a sum's scale count too.
+std::vector<std::string> Lines(const std::vector<PartnerBalanceRow>& rows) {
+    std::vector<std::string> lines;
+    for (const PartnerBalanceRow& row : rows) {
+        lines.push_back(row.partner_code + "|" + row.partner_name.value_or("-") + "|" + row.cif.value_or("-") + "|" +
+                        row.county.value_or("-") + "|" + row.opening_balance.ToString() + "|" +
+                        row.charges_in_period.ToString() + "|" + row.settlements_in_period.ToString());
+    }
+    return lines;
+}
+
+//! The periods of a firm's run (their scopes sharing the run's notes) take
+//! each side's sums from one read of the ledger by month, each period the
+//! balance a read of its own gives; a period not of whole months is read as
+//! it stands.
+TEST_F(PartnerBalanceRepositoryTest, ThePeriodsOfARunShareOneReadOfThePartnersHistory) {
+    const std::vector<std::pair<std::chrono::year_month_day, std::chrono::year_month_day>> periods = {
+        {Ymd(2024, 3, 1), Ymd(2024, 3, 31)},    // a month
+        {Ymd(2024, 1, 1), Ymd(2024, 3, 31)},    // a quarter
+        {Ymd(2023, 10, 1), Ymd(2023, 10, 31)},  // a month of the previous year
+        {Ymd(2024, 4, 1), Ymd(2024, 4, 30)},    // the month of the last posting
+        {Ymd(2024, 12, 1), Ymd(2024, 12, 31)},  // after the last posting: balances brought forward only
+        {Ymd(2024, 3, 15), Ymd(2024, 4, 30)},   // not whole months: read directly
+        {Ymd(2024, 3, 1), Ymd(2024, 3, 30)},    // nor is this
+    };
+    for (const PartnerSide side : {PartnerSide::Client, PartnerSide::Supplier}) {
+        for (const bool include_unlisted : {false, true}) {
+            SCOPED_TRACE(std::string(side == PartnerSide::Client ? "clients" : "suppliers") +
+                         (include_unlisted ? ", unlisted too" : ""));
+            std::vector<std::vector<std::string>> own;
+            for (const auto& [from, to] : periods)
+                own.push_back(Lines(repository_.Get(*Firm(0), from, to, side, {}, nullptr, include_unlisted)));
+            EXPECT_NE(own[0], own[3]) << "the months differ";
+            EXPECT_FALSE(own[4].empty());
+            const auto notes = std::make_shared<connection::FirmRunNotes>();
+            const data::StatementRecorder recorder;
+            for (std::size_t i = 0; i < periods.size(); ++i) {
+                connection::FirmConnectionScope scope(provider_, Firm(0), notes);
+                const auto& [from, to] = periods[i];
+                EXPECT_EQ(Lines(repository_.Get(*Firm(0), from, to, side, {}, &scope, include_unlisted)), own[i]) << i;
+            }
+            std::vector<std::string> ledger_reads;
+            for (const std::string& sql : recorder.Statements()) {
+                if (sql.find("registru") != std::string::npos) ledger_reads.push_back(sql);
+            }
+            EXPECT_EQ(ledger_reads.size(), 3U) << "one read by month and the two periods not of whole months";
+            EXPECT_EQ(std::set<std::string>(ledger_reads.begin(), ledger_reads.end()).size(), 2U);
+        }
+    }
 }
 
 TEST(PartnerDisplayTest, TheFirstOwningRecordShowsASharedAccount) {
