@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/common/whole_months.h"
+
 namespace tallyvane::repositories {
 
 using common::Decimal;
@@ -52,8 +54,7 @@ CurrentYearMonths::CurrentYearMonths(std::chrono::year year, std::chrono::month 
 }
 
 bool CurrentYearMonths::IsWholeMonthsOfOneYear(year_month_day from, year_month_day to) {
-    if (!from.ok() || !to.ok() || to < from || from.year() != to.year()) return false;
-    return from.day() == std::chrono::day{1} && to == year_month_day{to.year() / to.month() / std::chrono::last};
+    return common::IsWholeMonths(from, to) && from.year() == to.year();
 }
 
 bool CurrentYearMonths::Answers(year_month_day from, year_month_day to) const {

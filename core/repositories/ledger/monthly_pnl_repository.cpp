@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/whole_months.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
@@ -335,11 +336,12 @@ Decimal OptionalAmount(connection::FbConnection& connection, std::string_view sq
     return rows.empty() ? Decimal() : rows.front();
 }
 
-//! Whether [from, to] is made of whole months: a month's sums then answer it
-//! exactly, since the ledger's date carries no time of day.
-bool WholeMonths(year_month_day from, year_month_day to) {
-    return from.day() == std::chrono::day{1} && to == year_month_day{to.year() / to.month() / std::chrono::last} &&
-           from <= to;
+//! The bounds of a per-month statement over a span (Lines::kSpan).
+data::DbParameters SpanParameters(year_month_day from, year_month_day to) {
+    return {{"d1", data::Midnight(from)},
+            {"d2", data::Midnight(to)},
+            {"d1b", data::Midnight(from)},
+            {"d2b", data::Midnight(to)}};
 }
 
 std::vector<AccountMonth> ReadAccountMonths(connection::FbConnection& connection, std::string_view sql,
@@ -357,13 +359,8 @@ std::vector<AccountMonth> ReadAccountMonths(connection::FbConnection& connection
 std::vector<AccountMonth> AccountMonthsOf(connection::FbConnection& connection, const AccountMonthStatement& statement,
                                           year_month_day from, year_month_day to, std::stop_token stop,
                                           connection::FirmConnectionScope* scope) {
-    if (scope == nullptr || !WholeMonths(from, to)) {
-        return ReadAccountMonths(connection, statement.span,
-                                 {{"d1", data::Midnight(from)},
-                                  {"d2", data::Midnight(to)},
-                                  {"d1b", data::Midnight(from)},
-                                  {"d2b", data::Midnight(to)}},
-                                 stop);
+    if (scope == nullptr || !common::IsWholeMonths(from, to)) {
+        return ReadAccountMonths(connection, statement.span, SpanParameters(from, to), stop);
     }
     const auto months = connection::FirmConnectionScope::Remembered<std::vector<AccountMonth>>(
         scope, statement.name, [&] { return ReadAccountMonths(connection, statement.whole_ledger, {}, stop); }, stop);
@@ -397,10 +394,7 @@ std::map<std::chrono::year_month, Decimal> StockVariationOf(connection::FbConnec
         return months;
     };
     if (scope == nullptr) {
-        return read(Lines::kSpan, {{"d1", data::Midnight(from)},
-                                   {"d2", data::Midnight(to)},
-                                   {"d1b", data::Midnight(from)},
-                                   {"d2b", data::Midnight(to)}});
+        return read(Lines::kSpan, SpanParameters(from, to));
     }
     const auto all = connection::FirmConnectionScope::Remembered<Months>(
         scope, "monthly profit and loss by month: stock variation", [&] { return read(Lines::kWholeLedger, {}); },
@@ -412,7 +406,7 @@ std::map<std::chrono::year_month, Decimal> StockVariationOf(connection::FbConnec
 //! firm's run a month's end sums the months of one read of the whole ledger.
 Decimal TotalTo(connection::FbConnection& connection, year_month_day at, std::stop_token stop,
                 connection::FirmConnectionScope* scope) {
-    if (scope == nullptr || at != year_month_day{at.year() / at.month() / std::chrono::last}) {
+    if (scope == nullptr || !common::IsMonthEnd(at)) {
         return OptionalAmount(connection, TotalSql(false),
                               {{"la_tot_c", data::Midnight(at)}, {"la_tot_d", data::Midnight(at)}}, stop);
     }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/whole_months.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
@@ -190,7 +191,7 @@ OpenItemsRepository::AccountBalances OpenItemsRepository::ReadBalances(connectio
                                                                        std::stop_token stop,
                                                                        connection::FirmConnectionScope* scope) {
     const std::chrono::year_month month = as_of.year() / as_of.month();
-    if (scope == nullptr || as_of != std::chrono::year_month_day{month / std::chrono::last}) {
+    if (scope == nullptr || !common::IsMonthEnd(as_of)) {
         const auto rows = data::DbReader::Query(
             connection, PartnerBalancesSql(side, false),
             [](const DbRow& row) {

@@ -7,6 +7,7 @@
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/common/whole_months.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/data/db_reader.h"
@@ -161,7 +162,7 @@ std::vector<PartnerAggregate> ReadAggregates(connection::FbConnection& connectio
                                              connection::FirmConnectionScope* scope) {
     const std::chrono::year_month first = from.year() / from.month();
     const std::chrono::year_month last = to.year() / to.month();
-    if (scope == nullptr || from != year_month_day{first / 1} || to != year_month_day{last / std::chrono::last}) {
+    if (scope == nullptr || !common::IsWholeMonths(from, to)) {
         return data::DbReader::Query(connection, AggregateSql(TraitsOf(side), false), &MapAggregate,
                                      {{"la", data::Midnight(to)}, {"dela", data::Midnight(from)}}, stop);
     }
