@@ -184,4 +184,9 @@ std::int32_t DbReaderExtensions::GetInt32Loose(const DbRow& row, int ordinal) {
         value);
 }
 
+std::chrono::year_month DbReaderExtensions::GetYearMonthLoose(const DbRow& row, int year_ordinal) {
+    return std::chrono::year{GetInt32Loose(row, year_ordinal)} /
+           std::chrono::month{static_cast<unsigned>(GetInt32Loose(row, year_ordinal + 1))};
+}
+
 }  // namespace tallyvane::data

@@ -35,6 +35,10 @@ public:
     //! give 0; a Decimal is truncated toward zero, a double rounded to the
     //! nearest (halves to even); std::overflow_error outside the 32-bit range.
     static std::int32_t GetInt32Loose(const DbRow& row, int ordinal);
+    //! The month of a year column at `year_ordinal` and a month column (1 to
+    //! 12) right after it, each read as GetInt32Loose reads it: the pair an
+    //! EXTRACT(YEAR ...), EXTRACT(MONTH ...) grouping gives.
+    static std::chrono::year_month GetYearMonthLoose(const DbRow& row, int year_ordinal);
 };
 
 }  // namespace tallyvane::data

@@ -314,11 +314,6 @@ std::optional<year_month_day> DateAt(const data::DbRow& row, int ordinal) {
     return DbReaderExtensions::GetDateOrNull(row, ordinal);
 }
 
-std::chrono::year_month YearMonthAt(const data::DbRow& row, int year_ordinal) {
-    return std::chrono::year{DbReaderExtensions::GetInt32Loose(row, year_ordinal)} /
-           std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, year_ordinal + 1))};
-}
-
 Decimal DecimalAt(const data::DbRow& row, int ordinal) { return DbReaderExtensions::GetDecimalLoose(row, ordinal); }
 
 //! The first value of a one-row statement, or none.
@@ -386,7 +381,7 @@ std::map<std::chrono::year_month, Decimal> StockVariationOf(connection::FbConnec
         for (const auto& [month, value] : data::DbReader::Query(
                  connection, StockVariationSql(lines),
                  [](const data::DbRow& row) {
-                     return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+                     return std::pair{DbReaderExtensions::GetYearMonthLoose(row, 0), DecimalAt(row, 2)};
                  },
                  parameters, stop)) {
             months[month] = value;
@@ -417,7 +412,7 @@ Decimal TotalTo(connection::FbConnection& connection, year_month_day at, std::st
             return data::DbReader::Query(
                 connection, TotalSql(true),
                 [](const data::DbRow& row) {
-                    return std::pair{YearMonthAt(row, 0), DecimalAt(row, 2)};
+                    return std::pair{DbReaderExtensions::GetYearMonthLoose(row, 0), DecimalAt(row, 2)};
                 },
                 {}, stop);
         },
@@ -464,7 +459,8 @@ MonthlyPnl ReadWholeLedger(connection::FbConnection& connection, std::stop_token
     pnl.years_closed = MonthlyPnlRepository::YearsClosedFrom(closing_dates, years_with_balance);
 
     for (const std::chrono::year_month month : data::DbReader::Query(
-             connection, kGoodsCostMonthsSql, [](const data::DbRow& row) { return YearMonthAt(row, 0); }, {}, stop)) {
+             connection, kGoodsCostMonthsSql,
+             [](const data::DbRow& row) { return DbReaderExtensions::GetYearMonthLoose(row, 0); }, {}, stop)) {
         pnl.goods_cost_months.insert(month);
     }
     const auto invoice_id = [](const data::DbRow& row) { return DbReaderExtensions::GetInt32Loose(row, 0); };
@@ -566,7 +562,7 @@ RecurringEntries MonthlyPnlRepository::GetRecurringEntries(const models::FirmInf
             for (auto& [month, profile] : data::DbReader::Query(
                      connection, kRecurringProfileSql,
                      [](const data::DbRow& row) {
-                         return std::pair{YearMonthAt(row, 0),
+                         return std::pair{DbReaderExtensions::GetYearMonthLoose(row, 0),
                                           RecurringMonth{.postings = DbReaderExtensions::GetInt32Loose(row, 2),
                                                          .sales = DecimalAt(row, 3),
                                                          .salaries = DecimalAt(row, 4),

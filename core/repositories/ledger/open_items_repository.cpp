@@ -209,11 +209,9 @@ OpenItemsRepository::AccountBalances OpenItemsRepository::ReadBalances(connectio
             return data::DbReader::Query(
                 connection, PartnerBalancesSql(side, true),
                 [](const DbRow& row) {
-                    return PartnerMonth{
-                        .account = DbReaderExtensions::GetStringTrimmed(row, 0),
-                        .month = std::chrono::year{DbReaderExtensions::GetInt32Loose(row, 1)} /
-                                 std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2))},
-                        .sum = DbReaderExtensions::GetDecimalLoose(row, 3)};
+                    return PartnerMonth{.account = DbReaderExtensions::GetStringTrimmed(row, 0),
+                                        .month = DbReaderExtensions::GetYearMonthLoose(row, 1),
+                                        .sum = DbReaderExtensions::GetDecimalLoose(row, 3)};
                 },
                 {}, stop);
         },

@@ -124,9 +124,7 @@ struct PartnerMonth {
 };
 
 PartnerMonth MapMonth(const data::DbRow& row) {
-    return {DbReaderExtensions::GetStringTrimmed(row, 0),
-            std::chrono::year{DbReaderExtensions::GetInt32Loose(row, 1)} /
-                std::chrono::month{static_cast<unsigned>(DbReaderExtensions::GetInt32Loose(row, 2))},
+    return {DbReaderExtensions::GetStringTrimmed(row, 0), DbReaderExtensions::GetYearMonthLoose(row, 1),
             DbReaderExtensions::GetDecimalLoose(row, 3), DbReaderExtensions::GetDecimalLoose(row, 4)};
 }
 
