@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,68 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
         }
     }
     for (const auto& [name, bytes] : harness) EXPECT_TRUE(window.contains(name)) << "only the harness wrote " << name;
+}
+
+//! The report files below a run's root (not the run's own files), by their path below it.
+std::vector<std::string> ReportFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with("_")) {
+            files.push_back(fs::relative(entry.path(), root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+//! The file-name template an account keeps in its own settings file, beside the office's
+//! machine-wide one, names the files of a run from the window and of the harness alike, and is still
+//! in the account's file after the run.
+TEST_F(MainWindowRunTest, TheAccountsOwnTemplateNamesTheFilesOfTheWindowAndOfTheHarnessAlike) {
+    const testing::SagaFixture saga({.seed = 29, .firms = 2, .months = 1, .year = 2024, .blocat_column = false});
+    const std::string root = saga.Installation().root.string();
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.machine_folder);
+    std::ofstream(options.paths.machine_folder / "appsettings.json")
+        << R"({"Saga": {"SagaFolder": ")" << root << R"("}, "Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}})";
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    const std::string own_template = "CONT-{cod}-{raport}-{perioada}";
+    std::ofstream(options.paths.user_settings_file) << R"({"Output": {"FileNameTemplate": ")" << own_template << "\"}}";
+
+    AppHostBuild build = AppHost::Build(options);
+    {
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        ui::MainWindowViewModel& vm = *window;
+        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
+            row->SetIsSelected(row->Key() == "plancont");
+        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
+        vm.Run().SetOutputFolder((dir_ / "fereastra").string());
+        vm.Run().RunCommand()->Execute();
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+        EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
+        EXPECT_TRUE(vm.OnClosed());
+    }
+    const std::string command = std::string("env 'TALLYVANE_MachineDataFolder=") +
+                                options.paths.machine_folder.string() + "' '" + TALLYVANE_BULK_RUN + "' --saga '" +
+                                root + "' --from 2024-01 --to 2024-01 --reports plancont --out '" +
+                                (dir_ / "harness").string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    const auto window = ReportFiles(dir_ / "fereastra");
+    ASSERT_EQ(window.size(), 2u);
+    EXPECT_EQ(window, ReportFiles(dir_ / "harness"));
+    for (const auto& file : window) {
+        EXPECT_TRUE(fs::path(file).filename().string().starts_with("CONT-")) << file;
+    }
+    // The run stored its reports for the office; the account's template stays the account's.
+    EXPECT_NE(testing::ReadAll(options.paths.user_settings_file).find(own_template), std::string::npos);
+    const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
+    EXPECT_NE(shared.find("BIROU-{cod}-{raport}"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("plancont"), std::string::npos) << shared;
 }
 
 TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
