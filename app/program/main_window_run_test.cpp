@@ -118,6 +118,17 @@ protected:
         }
         return vm;
     }
+    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end.
+    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
+            row->SetIsSelected(row->Key() == "plancont");
+        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
+        vm.Run().SetOutputFolder(out.string());
+        vm.Run().RunCommand()->Execute();
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+        EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
+    }
     //! The window's firm listing has ended, however.
     static bool Loaded(ui::MainWindowViewModel& vm) {
         return !vm.FirmList().AllFirmRows().empty() || vm.FirmList().FirmLoadFailed() ||
@@ -218,16 +229,8 @@ TEST_F(MainWindowRunTest, TheAccountsOwnTemplateNamesTheFilesOfTheWindowAndOfThe
     {
         const auto window = LoadWindow(build);
         ASSERT_NE(window, nullptr);
-        ui::MainWindowViewModel& vm = *window;
-        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
-            row->SetIsSelected(row->Key() == "plancont");
-        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
-        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
-        vm.Run().SetOutputFolder((dir_ / "fereastra").string());
-        vm.Run().RunCommand()->Execute();
-        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
-        EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
-        EXPECT_TRUE(vm.OnClosed());
+        RunChartOfAccounts(*window, dir_ / "fereastra");
+        EXPECT_TRUE(window->OnClosed());
     }
     const std::string command = std::string("env 'TALLYVANE_MachineDataFolder=") +
                                 options.paths.machine_folder.string() + "' '" + TALLYVANE_BULK_RUN + "' --saga '" +
@@ -283,17 +286,8 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
         const auto window = LoadWindow(build);
         ASSERT_NE(window, nullptr);
         ui::MainWindowViewModel& vm = *window;
-        if (start == 1) {
-            // The run stores its reports and concurrency in the settings as it starts.
-            for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
-                row->SetIsSelected(row->Key() == "plancont");
-            vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
-            vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
-            vm.Run().SetOutputFolder((dir_ / "out").string());
-            vm.Run().RunCommand()->Execute();
-            ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
-            EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
-        }
+        // The run stores its reports and concurrency in the settings as it starts.
+        if (start == 1) RunChartOfAccounts(vm, dir_ / "out");
         EXPECT_TRUE(vm.OnClosed());
     }
 
@@ -405,7 +399,7 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     const std::string file = options.paths.user_settings_file.string();
     EXPECT_EQ(vm.FirmList().FirmLoadFailureText(),
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări. "
-              "Corectați Saga:User și Saga:Password în fișierul de setări " +
+              "Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
                   file + " (nu au câmpuri în Setări), apoi reporniți programul.");
     EXPECT_EQ(vm.Run().StatusText(),
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.");

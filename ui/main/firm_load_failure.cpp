@@ -16,6 +16,14 @@ constexpr std::string_view kSupport =
     "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
     "de conexiune (fără rapoarte, fără parolă).";
 
+//! What a refused login asks the user to do: the keys have no window.
+std::string MendLogin(std::string_view settings_file) {
+    return fmt::format(
+        "Corectați cheile Saga:User și Saga:Password în fișierul de setări {} (nu au câmpuri în Setări), apoi "
+        "reporniți programul.",
+        settings_file);
+}
+
 //! The master database of a local installation is looked for on this computer before any server is
 //! asked, so its absence is told by its own exception.
 bool IsMissingMaster(const std::exception_ptr& failure) {
@@ -58,11 +66,7 @@ std::string FirmLoadFailure::StatusText(Kind kind) {
 
 std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file) {
     if (kind == Kind::kLoginRefused) {
-        return fmt::format(
-            "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări. "
-            "Corectați Saga:User și Saga:Password în fișierul de setări {} (nu au câmpuri în Setări), apoi reporniți "
-            "programul.",
-            settings_file);
+        return StatusText(kind) + " " + MendLogin(settings_file);
     }
     return "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este "
            "corect.";
@@ -71,10 +75,9 @@ std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file
 std::string FirmLoadFailure::CausesText(Kind kind, std::string_view settings_file) {
     if (kind == Kind::kLoginRefused) {
         return fmt::format(
-            "Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu este de vină.\n"
-            "  • Corectați cheile Saga:User și Saga:Password în fișierul de setări {} (nu au câmpuri în Setări), "
-            "apoi reporniți programul.\n\n{}",
-            settings_file, kSupport);
+            "Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu este de "
+            "vină.\n  • {}\n\n{}",
+            MendLogin(settings_file), kSupport);
     }
     return fmt::format(
         "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
