@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,12 @@
 #include "app/settings/settings_file_refused_exception.h"
 #include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
+#include "core/sagaweb/import/saga_web_importer.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
+#include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/banners_view_model.h"
@@ -95,25 +98,41 @@ protected:
     void TearDown() override {
         SetTestServerSagaSettings(false);
         ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("TALLYVANE_SagaWebRoot");
         SecretRedactor::Clear();
         TempFolderTest::TearDown();
     }
 
     //! The main window's view model over `build` once its firms are listed; none when they could not
-    //! be (the test has failed then).
-    std::unique_ptr<ui::MainWindowViewModel> LoadWindow(AppHostBuild& build) {
+    //! be (the test has failed then, unless `may_fail`: then the window whose listing failed).
+    std::unique_ptr<ui::MainWindowViewModel> LoadWindow(AppHostBuild& build, bool may_fail = false) {
         ui::MainWindowServices services = ui::MainWindowServices::FromHost(*build.services, &boxes_);
         services.dispatcher = &dispatcher_;
         services.check_for_update = nullptr;  // no network here
         auto vm = std::make_unique<ui::MainWindowViewModel>(std::move(services));
         vm->OnLoaded();
-        const bool listed = dispatcher_.RunPostedUntil(
-            [&vm] { return !vm->FirmList().AllFirmRows().empty() || vm->FirmList().FirmLoadFailed(); }, seconds(60));
-        if (!listed || vm->FirmList().FirmLoadFailed()) {
+        const bool listed = dispatcher_.RunPostedUntil([&vm] { return Loaded(*vm); }, seconds(60));
+        if (!listed || (vm->FirmList().FirmLoadFailed() && !may_fail)) {
             ADD_FAILURE() << "the firms were not listed: " << vm->Run().StatusText();
             return nullptr;
         }
         return vm;
+    }
+    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end.
+    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
+            row->SetIsSelected(row->Key() == "plancont");
+        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
+        vm.Run().SetOutputFolder(out.string());
+        vm.Run().RunCommand()->Execute();
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+        EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
+    }
+    //! The window's firm listing has ended, however.
+    static bool Loaded(ui::MainWindowViewModel& vm) {
+        return !vm.FirmList().AllFirmRows().empty() || vm.FirmList().FirmLoadFailed() ||
+               vm.Run().StatusText().starts_with("Nu este configurată");
     }
 
     testing::ManualUiDispatcher dispatcher_;
@@ -179,6 +198,60 @@ TEST_F(MainWindowRunTest, ARunFromTheWindowWritesTheFilesOfTheHarness) {
     for (const auto& [name, bytes] : harness) EXPECT_TRUE(window.contains(name)) << "only the harness wrote " << name;
 }
 
+//! The report files below a run's root (not the run's own files), by their path below it.
+std::vector<std::string> ReportFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with("_")) {
+            files.push_back(fs::relative(entry.path(), root).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+//! The file-name template an account keeps in its own settings file, beside the office's
+//! machine-wide one, names the files of a run from the window and of the harness alike, and is still
+//! in the account's file after the run.
+TEST_F(MainWindowRunTest, TheAccountsOwnTemplateNamesTheFilesOfTheWindowAndOfTheHarnessAlike) {
+    const testing::SagaFixture saga({.seed = 29, .firms = 2, .months = 1, .year = 2024, .blocat_column = false});
+    const std::string root = saga.Installation().root.string();
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.machine_folder);
+    std::ofstream(options.paths.machine_folder / "appsettings.json")
+        << R"({"Saga": {"SagaFolder": ")" << root << R"("}, "Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}})";
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    const std::string own_template = "CONT-{cod}-{raport}-{perioada}";
+    std::ofstream(options.paths.user_settings_file) << R"({"Output": {"FileNameTemplate": ")" << own_template << "\"}}";
+
+    AppHostBuild build = AppHost::Build(options);
+    {
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        RunChartOfAccounts(*window, dir_ / "fereastra");
+        EXPECT_TRUE(window->OnClosed());
+    }
+    const std::string command = std::string("env 'TALLYVANE_MachineDataFolder=") +
+                                options.paths.machine_folder.string() + "' '" + TALLYVANE_BULK_RUN + "' --saga '" +
+                                root + "' --from 2024-01 --to 2024-01 --reports plancont --out '" +
+                                (dir_ / "harness").string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    const auto window = ReportFiles(dir_ / "fereastra");
+    ASSERT_EQ(window.size(), 2u);
+    EXPECT_EQ(window, ReportFiles(dir_ / "harness"));
+    for (const auto& file : window) {
+        EXPECT_TRUE(fs::path(file).filename().string().starts_with("CONT-")) << file;
+    }
+    // The run stored its reports for the office; the account's template stays the account's.
+    EXPECT_NE(testing::ReadAll(options.paths.user_settings_file).find(own_template), std::string::npos);
+    const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
+    EXPECT_NE(shared.find("BIROU-{cod}-{raport}"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("plancont"), std::string::npos) << shared;
+}
+
 TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
     // The connection as the README tells a user to keep it: in his own settings file, readable by
     // him alone, beside a machine-wide folder that the administrator made for every account.
@@ -213,17 +286,8 @@ TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {
         const auto window = LoadWindow(build);
         ASSERT_NE(window, nullptr);
         ui::MainWindowViewModel& vm = *window;
-        if (start == 1) {
-            // The run stores its reports and concurrency in the settings as it starts.
-            for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
-                row->SetIsSelected(row->Key() == "plancont");
-            vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
-            vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
-            vm.Run().SetOutputFolder((dir_ / "out").string());
-            vm.Run().RunCommand()->Execute();
-            ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
-            EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
-        }
+        // The run stores its reports and concurrency in the settings as it starts.
+        if (start == 1) RunChartOfAccounts(vm, dir_ / "out");
         EXPECT_TRUE(vm.OnClosed());
     }
 
@@ -265,6 +329,90 @@ TEST_F(MainWindowRunTest, AMachineWideFileThatDoesNotParseIsLeftOutWithAWarningA
         EXPECT_TRUE(vm.OnClosed());
     }
     EXPECT_EQ(testing::ReadAll(shared), damaged);
+}
+
+}  // namespace
+}  // namespace tallyvane::app
+
+namespace tallyvane::app {
+namespace {
+
+//! An office without a local Saga: its Saga folder holds no Saga (an empty folder, later one that is
+//! gone), and its firms are the Saga Web copies it imported. The window lists them without a message
+//! box and says once, in its status line, that no local Saga installation is set up.
+TEST_F(MainWindowRunTest, AnOfficeWithOnlySagaWebCopiesStartsWithoutAMessageAndListsThem) {
+    const testing::SagaFixture books({.seed = 30, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    fs::permissions(dir_, fs::perms(0755));  // the Firebird server's account reaches the store below
+    ::setenv("TALLYVANE_SagaWebRoot", (dir_ / "sagaweb").c_str(), 1);
+    const fs::path no_saga = dir_ / "fara-saga";
+    fs::create_directories(no_saga);
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    std::ofstream(options.paths.user_settings_file) << R"({"Saga": {"SagaFolder": ")" << no_saga.string() << R"("}})";
+
+    AppHostBuild build = AppHost::Build(options);
+    const fs::path zip = testing::SagaWebBackup::MakeZip(books.Installation(), books.Installation().data.firms.at(0),
+                                                         dir_ / "copie.zip");
+    build.services->Get<sagaweb::SagaWebImporter>()->Import(zip.string(), {}, {});
+    {
+        const auto window = LoadWindow(build);
+        ASSERT_NE(window, nullptr);
+        ui::MainWindowViewModel& vm = *window;
+        EXPECT_FALSE(vm.FirmList().FirmLoadFailed());
+        EXPECT_EQ(vm.FirmList().AllFirmRows().size(), 1u);
+        EXPECT_EQ(vm.Run().StatusText(), "Nu este configurată nicio instalare Saga locală: folderul Saga „" +
+                                             no_saga.string() +
+                                             "” nu conține config.fdb. Sunt listate copiile Saga Web (1).");
+        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text;
+
+        // The folder gone: the copies are listed again, and the status line does not say it twice.
+        fs::remove_all(no_saga);
+        vm.RetryLoadFirmsCommand()->Execute();
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&vm] { return vm.Run().StatusText().starts_with("S-au încărcat"); },
+                                               seconds(60)))
+            << vm.Run().StatusText();
+        EXPECT_EQ(vm.Run().StatusText(), "S-au încărcat 1 firme.");
+        EXPECT_FALSE(vm.FirmList().FirmLoadFailed());
+        EXPECT_EQ(vm.FirmList().AllFirmRows().size(), 1u);
+        EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text;
+        EXPECT_TRUE(vm.OnClosed());
+    }
+}
+
+//! A Firebird server that refuses the settings' user or password is told as that, with the keys to
+//! change and where, not as a wrong Saga folder or an open Saga.
+TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
+    const testing::SagaFixture saga({.seed = 31, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    ::setenv("TALLYVANE_Saga__Password", "not-the-password", 1);
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    std::ofstream(options.paths.user_settings_file)
+        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+
+    AppHostBuild build = AppHost::Build(options);
+    const auto window = LoadWindow(build, true);
+    ASSERT_NE(window, nullptr);
+    ui::MainWindowViewModel& vm = *window;
+    ASSERT_TRUE(vm.FirmList().FirmLoadFailed());
+    const std::string file = options.paths.user_settings_file.string();
+    EXPECT_EQ(vm.FirmList().FirmLoadFailureText(),
+              "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări. "
+              "Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
+                  file + " (nu au câmpuri în Setări), apoi reporniți programul.");
+    EXPECT_EQ(vm.Run().StatusText(),
+              "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.");
+    ASSERT_FALSE(boxes_.shown.empty());
+    const std::string& details = boxes_.shown.front().text;
+    EXPECT_NE(details.find("Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu "
+                           "este de vină.\n  • Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
+                           file),
+              std::string::npos)
+        << details;
+    EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
+    EXPECT_EQ(details.find("not-the-password"), std::string::npos) << details;
+    EXPECT_TRUE(vm.OnClosed());
 }
 
 }  // namespace

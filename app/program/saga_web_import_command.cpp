@@ -11,6 +11,7 @@
 #include "app/host/options_validation_exception.h"
 #include "core/common/number_format.h"
 #include "core/common/text.h"
+#include "core/config/app_configuration.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
@@ -55,11 +56,15 @@ std::string NotConfiguredText(const std::vector<std::string>& failures) {
                "pornire a programului sau în Setări › General (ori dați-l în variabila TALLYVANE_Saga__SagaFolder) "
                "și încercați din nou.";
     }
-    std::string details;
-    for (const std::string& failure : failures) details += (details.empty() ? "" : "; ") + failure;
-    return "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Completați-le în Setări › "
-           "General și încercați din nou (" +
-           details + ")";
+    // The connection keys have no window: they are mended in the settings file. Each of the
+    // validation's own lines after the sentence, on a line of its own.
+    std::string text =
+        "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați în "
+        "fișierul de setări " +
+        config::AppConfiguration::DefaultPaths().user_settings_file.string() +
+        " cheile de mai jos și încercați din nou:";
+    for (const std::string& failure : failures) text += "\n" + failure;
+    return text;
 }
 
 std::string Seconds(std::chrono::steady_clock::time_point started) {

@@ -10,6 +10,7 @@
 
 #include "app/host/options_validation_exception.h"
 #include "app/logging/secret_redactor.h"
+#include "core/config/app_configuration.h"
 #include "core/models/firm_info.h"
 #include "core/reports/framework/report_result.h"
 #include "core/repositories/firms/firm_repository.h"
@@ -170,8 +171,25 @@ TEST_F(SagaWebImportCommandTest, WithoutASagaFolderItSaysSoAndImportsNothing) {
     ::unsetenv("TALLYVANE_SagaWebRoot");
     EXPECT_EQ(code, 1);
     EXPECT_EQ(output.str(),
-              "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Completați-le în Setări › "
-              "General și încercați din nou (Saga:SagaFolder is required.; Saga:User is required.)\n");
+              "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați în fișierul de "
+              "setări " +
+                  config::AppConfiguration::DefaultPaths().user_settings_file.string() +
+                  " cheile de mai jos și încercați din nou:\nSaga:SagaFolder is required.\nSaga:User is required.\n");
+}
+
+TEST_F(SagaWebImportCommandTest, SettingsThatDoNotValidateAreNamedOneALine) {
+    environment_["TALLYVANE_Saga__Port"] = "70000";
+    environment_["TALLYVANE_Saga__Password"] = " ";
+    std::ofstream(dir_ / "copie.zip") << "PK";
+    const ProgramRun run = Run("--import-sagaweb '" + (dir_ / "copie.zip").string() + "'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați "
+                             "în fișierul de setări " +
+                                 (dir_ / "data" / "Tallyvane" / "appsettings.json").string() +
+                                 " cheile de mai jos și încercați din nou:",
+                             "Saga:Port 70000 is outside the valid range 1-65535.", "Saga:Password is required."}));
+    EXPECT_FALSE(fs::exists(Store() / "C"));
 }
 
 TEST_F(SagaWebImportCommandTest, AFailureOutsideTheImportIsACrash) {

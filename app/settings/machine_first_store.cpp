@@ -84,7 +84,7 @@ std::vector<fs::path> MachineFirstStore::ExistingCopiesToReplace() {
 }
 
 void MachineFirstStore::Write(std::string_view content) {
-    Write([content](const fs::path&, const std::optional<std::string>&) { return std::string(content); });
+    Write([content](Copy, const fs::path&, const std::optional<std::string>&) { return std::string(content); });
 }
 
 void MachineFirstStore::Write(const Content& content) {
@@ -93,11 +93,11 @@ void MachineFirstStore::Write(const Content& content) {
     if (machine_path_ && !machine_write_failed_ && ensure_folder_()) {
         try {
             const auto current = platform::SafeFile::Read(*machine_path_, platform::LinkPolicy::Refuse);
-            const std::string text = content(*machine_path_, current);
+            const std::string text = content(Copy::kMachine, *machine_path_, current);
             const auto shared = share_ ? share_(text) : std::optional<std::string>(text);
             // Nothing of it may be shared: it is the user's own alone.
             if (!shared) {
-                WriteUserFile(content);
+                WriteUserFile(content, Copy::kUserOnly);
                 return;
             }
             platform::SafeFile::Replace(*machine_path_, *shared, platform::LinkPolicy::Refuse, kMachineFileMode);
@@ -112,12 +112,12 @@ void MachineFirstStore::Write(const Content& content) {
                 fmt::arg("Error", error.what()));
         }
     }
-    WriteUserFile(content);
+    WriteUserFile(content, Copy::kUserOnly);
 }
 
-void MachineFirstStore::WriteUserFile(const Content& content) {
+void MachineFirstStore::WriteUserFile(const Content& content, Copy copy) {
     const auto current = platform::SafeFile::Read(user_path_, platform::LinkPolicy::Follow);
-    const std::string text = content(user_path_, current);
+    const std::string text = content(copy, user_path_, current);
     platform::SafeFile::Replace(user_path_, text, platform::LinkPolicy::Follow,
                                 ModeOf(user_path_).value_or(kNewUserFileMode));
 }
@@ -159,7 +159,7 @@ void MachineFirstStore::TryLiftLocked() {
 void MachineFirstStore::MirrorToExistingUserFile(const Content& content) {
     if (!mirror_ || platform::SafeFile::KindOf(user_path_) == platform::PathKind::Missing) return;
     try {
-        WriteUserFile(content);
+        WriteUserFile(content, Copy::kMirror);
     } catch (const fs::filesystem_error& error) {
         logger_->warn(
             "MachineFirstStore: wrote {Machine} but could not mirror to {User}; this account may keep reading the "

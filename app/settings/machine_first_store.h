@@ -27,9 +27,12 @@ public:
     using EnsureFolder = std::function<bool()>;
     //! What of a file's content may go into the machine-wide copy; none when nothing may.
     using Share = std::function<std::optional<std::string>(std::string_view content)>;
-    //! The content to write at `path`, given what is there now (none when nothing is).
-    using Content =
-        std::function<std::string(const std::filesystem::path& path, const std::optional<std::string>& current)>;
+    //! Which copy a write is making: the machine-wide one; the per-user one beside it, after the
+    //! machine-wide one was written (the mirror); or the per-user one alone, the only copy written.
+    enum class Copy { kMachine, kMirror, kUserOnly };
+    //! The content to write at `path`, given which copy it is and what is there now (none when nothing is).
+    using Content = std::function<std::string(Copy copy, const std::filesystem::path& path,
+                                              const std::optional<std::string>& current)>;
 
     //! `machine_path` none keeps the store per-user only. `ensure_folder` none uses
     //! MachineStore::TryEnsureFolder on the machine path's folder with this store's logger.
@@ -65,7 +68,7 @@ private:
     bool MachineCopyUsable();  // under lock_
     void TryLiftLocked();
     void MirrorToExistingUserFile(const Content& content);
-    void WriteUserFile(const Content& content);
+    void WriteUserFile(const Content& content, Copy copy);
 
     const std::optional<std::filesystem::path> machine_path_;
     const std::filesystem::path user_path_;

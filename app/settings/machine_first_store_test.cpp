@@ -94,7 +94,9 @@ TEST_F(MachineFirstStoreTest, ANewUserCopyIsTheUsersAlone) {
 TEST_F(MachineFirstStoreTest, ALiftNeverOverwritesAMachineCopy) {
     Write(UserFile(), R"({"Run": {"FirmConcurrency": 3}})");
     Write(MachineFile(), R"({"Run": {"FirmConcurrency": 5}})");
-    EXPECT_EQ(Config().ReadFirmConcurrency(), 5);
+    // The user's own value applies to him, above the office's.
+    EXPECT_EQ(Config().ReadFirmConcurrency(), 3);
+    EXPECT_EQ(Read(MachineFile()), R"({"Run": {"FirmConcurrency": 5}})");
     EXPECT_EQ(Read(UserFile()), R"({"Run": {"FirmConcurrency": 3}})");
 }
 
@@ -103,10 +105,11 @@ TEST_F(MachineFirstStoreTest, WritesMirrorOnlyToAnExistingPerUserCopy) {
     Config().WriteMinimal("/a");
     EXPECT_FALSE(fs::exists(UserFile()));
 
-    Write(UserFile(), "{}");
+    // The user's copy beside it is rewritten with what it holds, and gains nothing else.
+    Write(UserFile(), R"({"Saga": {"SagaFolder": "/a"}})");
     Config().WriteMinimal("/b");
-    EXPECT_EQ(Read(UserFile()), Read(MachineFile()));
     EXPECT_NE(Read(MachineFile()).find("/b"), std::string::npos);
+    EXPECT_EQ(Read(UserFile()), "{\r\n  \"Saga\": {\r\n    \"SagaFolder\": \"/b\"\r\n  }\r\n}");
 }
 
 TEST_F(MachineFirstStoreTest, AMachineCopyThatCannotBeWrittenSwitchesTheProcessToThePerUserCopy) {

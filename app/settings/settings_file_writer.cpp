@@ -13,6 +13,7 @@
 #include "core/common/text_case.h"
 #include "core/config/configuration_data.h"
 #include "core/config/machine_settings_filter.h"
+#include "core/output/files/output_options.h"
 
 namespace tallyvane::app {
 
@@ -21,6 +22,8 @@ namespace {
 std::string_view ProductName(models::SagaProduct product) {
     return product == models::SagaProduct::PartidaSimpla ? "PartidaSimpla" : "ContabilitateFinanciara";
 }
+
+using MemberSource = SettingsFileWriter::MemberSource;
 
 //! One object of the file (a section, or the root): its members in order, each with what writes
 //! its value. A section whose members are all left out is not written.
@@ -31,32 +34,43 @@ public:
 
     //! `managed`: the members this writer owns in the section, whether it writes them this time or
     //! leaves them out, named or (`managed_value`) by their value; the replaced file's other members
-    //! are kept.
+    //! are kept. `sources` (may be null) says where each owned member comes from.
     explicit Section(std::string_view name, std::initializer_list<std::string_view> managed = {},
-                     ManagedValue managed_value = nullptr)
-        : name_(name), managed_(managed), managed_value_(managed_value) {}
+                     ManagedValue managed_value = nullptr, const SettingsFileWriter::MemberSources* sources = nullptr)
+        : name_(name), managed_(managed), managed_value_(managed_value), sources_(sources) {}
 
     const std::string& Name() const { return name_; }
     bool Empty() const { return members_.empty(); }
 
+    //! A member from the content, unless it is to come from the replaced file.
     void Add(std::string_view name, std::function<void(common::JsonWriter&)> value) {
-        members_.emplace_back(std::string(name), std::move(value));
+        if (Source(name) != MemberSource::kReplaced) Push(name, std::move(value));
     }
-    void AddString(std::string_view name, std::string value) {
-        Add(name, [value = std::move(value)](common::JsonWriter& json) { json.String(value); });
+    //! A member the content holds at its default, which is written only where the file is to keep
+    //! the member whatever its value.
+    void AddDefault(std::string_view name, std::function<void(common::JsonWriter&)> value) {
+        if (Source(name) == MemberSource::kContentAlways) Push(name, std::move(value));
     }
-    void AddBool(std::string_view name, bool value) {
-        Add(name, [value](common::JsonWriter& json) { json.Bool(value); });
+    static std::function<void(common::JsonWriter&)> StringValue(std::string value) {
+        return [value = std::move(value)](common::JsonWriter& json) { json.String(value); };
     }
+    static std::function<void(common::JsonWriter&)> BoolValue(bool value) {
+        return [value](common::JsonWriter& json) { json.Bool(value); };
+    }
+    static std::function<void(common::JsonWriter&)> StringsValue(std::vector<std::string> values) {
+        return [values = std::move(values)](common::JsonWriter& json) {
+            json.BeginArray();
+            for (const auto& value : values) json.String(value);
+            json.EndArray();
+        };
+    }
+    void AddString(std::string_view name, std::string value) { Add(name, StringValue(std::move(value))); }
+    void AddBool(std::string_view name, bool value) { Add(name, BoolValue(value)); }
     void AddInt(std::string_view name, std::int64_t value) {
         Add(name, [value](common::JsonWriter& json) { json.Int(value); });
     }
     void AddStrings(std::string_view name, std::vector<std::string> values) {
-        Add(name, [values = std::move(values)](common::JsonWriter& json) {
-            json.BeginArray();
-            for (const auto& value : values) json.String(value);
-            json.EndArray();
-        });
+        Add(name, StringsValue(std::move(values)));
     }
     void AddSection(Section section) {
         const std::string name = section.Name();
@@ -68,7 +82,8 @@ public:
         // RawNumber writes its text as it is, which is what a value taken over unread needs.
         Keep(name, [raw = std::string(raw)](common::JsonWriter& json) { json.RawNumber(raw); });
     }
-    //! Takes over the members of the replaced file's section that this writer does not manage.
+    //! Takes over the members of the replaced file's section that this writer does not manage, and
+    //! those it is to take from that file.
     void KeepUnmanaged(const std::vector<RawJsonMember>& members) {
         for (const auto& member : members) {
             if (!Manages(member)) AddKept(member.name, member.value);
@@ -90,21 +105,29 @@ public:
     }
 
 private:
+    MemberSource Source(std::string_view member) const {
+        return sources_ != nullptr && *sources_ ? (*sources_)(name_, member) : MemberSource::kContent;
+    }
     bool Manages(const RawJsonMember& member) const {
+        if (Source(member.name) == MemberSource::kReplaced) return false;
         if (managed_value_ && managed_value_(member.value)) return true;
         return std::any_of(managed_.begin(), managed_.end(), [&member](std::string_view managed) {
             return common::EqualsOrdinalIgnoreCase(managed, member.name);
         });
     }
+    void Push(std::string_view name, std::function<void(common::JsonWriter&)> value) {
+        members_.emplace_back(std::string(name), std::move(value));
+    }
     void Keep(std::string_view name, std::function<void(common::JsonWriter&)> value) {
         std::erase_if(members_,
                       [name](const auto& member) { return common::EqualsOrdinalIgnoreCase(member.first, name); });
-        Add(name, std::move(value));
+        Push(name, std::move(value));
     }
 
     std::string name_;
     std::vector<std::string_view> managed_;
     ManagedValue managed_value_;
+    const SettingsFileWriter::MemberSources* sources_;
     std::vector<std::pair<std::string, std::function<void(common::JsonWriter&)>>> members_;
 };
 
@@ -121,8 +144,10 @@ bool ReadsAsReportOption(std::string_view raw) {
 
 bool HasText(const std::optional<std::string>& value) { return value && !common::IsBlank(*value); }
 
-Section Saga(const SettingsFileContent& content) {
-    Section saga("Saga", {"SagaFolder", "Installs", "FreeTabFolder"});
+using Sources = const SettingsFileWriter::MemberSources*;
+
+Section Saga(const SettingsFileContent& content, Sources sources) {
+    Section saga("Saga", {"SagaFolder", "Installs", "FreeTabFolder"}, nullptr, sources);
     saga.AddString("SagaFolder", content.saga_folder);
     saga.Add("Installs", [&content](common::JsonWriter& json) {
         json.BeginArray();
@@ -139,57 +164,85 @@ Section Saga(const SettingsFileContent& content) {
         }
         json.EndArray();
     });
-    if (content.free_tab_folder) saga.AddString("FreeTabFolder", *content.free_tab_folder);
+    if (content.free_tab_folder) {
+        saga.AddString("FreeTabFolder", *content.free_tab_folder);
+    } else {
+        saga.AddDefault("FreeTabFolder", Section::StringValue(""));
+    }
     return saga;
 }
 
-Section Output(const SettingsFileContent& content) {
-    Section output("Output", {"DefaultFolder", "FileFormats", "FileNameTemplate", "FirmFolders"});
-    if (HasText(content.default_output_folder)) output.AddString("DefaultFolder", *content.default_output_folder);
-    if (content.file_formats && !content.file_formats->empty()) output.AddStrings("FileFormats", *content.file_formats);
-    if (HasText(content.file_name_template)) {
-        std::string trimmed = common::Trim(*content.file_name_template);
-        if (trimmed != SettingsFileWriter::kDefaultFileNameTemplate) output.AddString("FileNameTemplate", trimmed);
+Section Output(const SettingsFileContent& content, Sources sources) {
+    Section output("Output", {"DefaultFolder", "FileFormats", "FileNameTemplate", "FirmFolders"}, nullptr, sources);
+    if (HasText(content.default_output_folder)) {
+        output.AddString("DefaultFolder", *content.default_output_folder);
+    } else {
+        output.AddDefault("DefaultFolder", Section::StringValue(""));
     }
-    if (!content.firm_output_folders.empty()) {
-        output.Add("FirmFolders", [&content](common::JsonWriter& json) {
-            json.BeginArray();
-            for (const auto& folder : content.firm_output_folders) {
-                json.BeginObject();
-                json.Name("Firm");
-                json.String(folder.firm_key);
-                if (!common::IsBlank(folder.firm_name)) {
-                    json.Name("Name");
-                    json.String(folder.firm_name);
-                }
-                json.Name("Folder");
-                json.String(folder.folder);
-                json.EndObject();
+    if (content.file_formats && !content.file_formats->empty()) {
+        output.AddStrings("FileFormats", *content.file_formats);
+    } else {
+        output.AddDefault("FileFormats", Section::StringsValue(output::OutputOptions{}.file_formats));
+    }
+    std::string file_name_template =
+        HasText(content.file_name_template) ? common::Trim(*content.file_name_template) : std::string();
+    if (!file_name_template.empty() && file_name_template != SettingsFileWriter::kDefaultFileNameTemplate) {
+        output.AddString("FileNameTemplate", std::move(file_name_template));
+    } else {
+        output.AddDefault("FileNameTemplate",
+                          Section::StringValue(std::string(SettingsFileWriter::kDefaultFileNameTemplate)));
+    }
+    const auto firm_folders = [&content](common::JsonWriter& json) {
+        json.BeginArray();
+        for (const auto& folder : content.firm_output_folders) {
+            json.BeginObject();
+            json.Name("Firm");
+            json.String(folder.firm_key);
+            if (!common::IsBlank(folder.firm_name)) {
+                json.Name("Name");
+                json.String(folder.firm_name);
             }
-            json.EndArray();
-        });
+            json.Name("Folder");
+            json.String(folder.folder);
+            json.EndObject();
+        }
+        json.EndArray();
+    };
+    if (!content.firm_output_folders.empty()) {
+        output.Add("FirmFolders", firm_folders);
+    } else {
+        output.AddDefault("FirmFolders", firm_folders);
     }
     return output;
 }
 
-Section Signature(const SettingsFileContent& content) {
-    Section signature("Signature", {"SignPdfs", "VisibleStamp"});
-    if (!content.sign_pdfs && !content.visible_stamp) return signature;
+Section Signature(const SettingsFileContent& content, Sources sources) {
+    Section signature("Signature", {"SignPdfs", "VisibleStamp"}, nullptr, sources);
+    if (!content.sign_pdfs && !content.visible_stamp) {
+        signature.AddDefault("SignPdfs", Section::BoolValue(false));
+        signature.AddDefault("VisibleStamp", Section::BoolValue(false));
+        return signature;
+    }
     signature.AddBool("SignPdfs", content.sign_pdfs.value_or(false));
     signature.AddBool("VisibleStamp", content.visible_stamp.value_or(false));
     return signature;
 }
 
-Section AccountingCompany(const SettingsFileContent& content) {
+Section AccountingCompany(const SettingsFileContent& content, Sources sources) {
     Section section("AccountingCompany",
                     {"Name", "Cif", "RegistryNumber", "Address", "Phone", "Email", "AccountantName",
-                     "AccountantNameOverridesSaga", "LogoDataUri", "AccentColor", "InkColor", "HighlightColor"});
-    if (!content.accounting_company) return section;
-    const auto& office = *content.accounting_company;
+                     "AccountantNameOverridesSaga", "LogoDataUri", "AccentColor", "InkColor", "HighlightColor"},
+                    nullptr, sources);
+    const models::AccountingCompanyInfo office = content.accounting_company.value_or(models::AccountingCompanyInfo{});
     // The override flag alone does not keep the section: without a name it has nothing to override with.
-    if (office.IsEmpty() && common::IsBlank(office.accountant_name) && !office.HasBranding()) return section;
-    const auto text = [&section](std::string_view name, const std::string& value) {
-        if (!common::IsBlank(value)) section.AddString(name, common::Trim(value));
+    const bool written = content.accounting_company &&
+                         (!office.IsEmpty() || !common::IsBlank(office.accountant_name) || office.HasBranding());
+    const auto text = [&section, written](std::string_view name, const std::string& value) {
+        if (written && !common::IsBlank(value)) {
+            section.AddString(name, common::Trim(value));
+        } else {
+            section.AddDefault(name, Section::StringValue(""));
+        }
     };
     text("Name", office.name);
     text("Cif", office.cif);
@@ -198,7 +251,11 @@ Section AccountingCompany(const SettingsFileContent& content) {
     text("Phone", office.phone);
     text("Email", office.email);
     text("AccountantName", office.accountant_name);
-    if (office.accountant_name_overrides_saga) section.AddBool("AccountantNameOverridesSaga", true);
+    if (written && office.accountant_name_overrides_saga) {
+        section.AddBool("AccountantNameOverridesSaga", true);
+    } else {
+        section.AddDefault("AccountantNameOverridesSaga", Section::BoolValue(false));
+    }
     text("LogoDataUri", office.logo_data_uri);
     text("AccentColor", office.accent_color);
     text("InkColor", office.ink_color);
@@ -206,10 +263,11 @@ Section AccountingCompany(const SettingsFileContent& content) {
     return section;
 }
 
-Section Reports(const SettingsFileContent& content) {
+Section Reports(const SettingsFileContent& content, Sources sources) {
     // The options bag holds every member of the section that reads as an option; the others (and
-    // the report list, written below) are kept as the file has them.
-    Section reports("Reports", {kSelectedReports}, ReadsAsReportOption);
+    // the report list, written below) are kept as the file has them. An option at its default is
+    // not in the bag, and its default is its family's to know: it has no form here.
+    Section reports("Reports", {kSelectedReports}, ReadsAsReportOption, sources);
     for (const auto& [name, value] : content.report_options.Entries()) {
         if (name == kSelectedReports) continue;  // the report list's own member, written below
         if (const bool* flag = std::get_if<bool>(&value)) reports.AddBool(name, *flag);
@@ -218,21 +276,28 @@ Section Reports(const SettingsFileContent& content) {
     }
     if (content.selected_reports && !content.selected_reports->empty()) {
         reports.AddStrings(kSelectedReports, *content.selected_reports);
+    } else {
+        // An empty list reads as none: the reports ticked by default.
+        reports.AddDefault(kSelectedReports, Section::StringsValue({}));
     }
     return reports;
 }
 
-std::vector<Section> Sections(const SettingsFileContent& content) {
-    Section firms("Firms", {"HideBlocked"});
-    if (content.hide_blocked_firms == false) firms.AddBool("HideBlocked", false);
-    Section run("Run", {"FirmConcurrency"});
+std::vector<Section> Sections(const SettingsFileContent& content, Sources sources) {
+    Section firms("Firms", {"HideBlocked"}, nullptr, sources);
+    if (content.hide_blocked_firms == false) {
+        firms.AddBool("HideBlocked", false);
+    } else {
+        firms.AddDefault("HideBlocked", Section::BoolValue(true));
+    }
+    Section run("Run", {"FirmConcurrency"}, nullptr, sources);
     if (content.firm_concurrency) run.AddInt("FirmConcurrency", *content.firm_concurrency);
     std::vector<Section> sections;
-    sections.push_back(Saga(content));
-    sections.push_back(Output(content));
-    sections.push_back(Signature(content));
-    sections.push_back(AccountingCompany(content));
-    sections.push_back(Reports(content));
+    sections.push_back(Saga(content, sources));
+    sections.push_back(Output(content, sources));
+    sections.push_back(Signature(content, sources));
+    sections.push_back(AccountingCompany(content, sources));
+    sections.push_back(Reports(content, sources));
     sections.push_back(std::move(firms));
     sections.push_back(std::move(run));
     return sections;
@@ -263,8 +328,9 @@ void AddShared(Section& into, const std::string& path, const std::vector<RawJson
 
 std::string SettingsFileWriter::Serialize(const SettingsFileContent& content) { return Serialize(content, {}); }
 
-std::string SettingsFileWriter::Serialize(const SettingsFileContent& content, std::string_view replaced) {
-    std::vector<Section> sections = Sections(content);
+std::string SettingsFileWriter::Serialize(const SettingsFileContent& content, std::string_view replaced,
+                                          const MemberSources& sources) {
+    std::vector<Section> sections = Sections(content, &sources);
     std::vector<RawJsonMember> others;
     if (!common::IsBlank(replaced)) {
         const auto members = RawJsonMembers::Split(replaced);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,24 @@ class SettingsFileWriter {
 public:
     static constexpr std::string_view kDefaultFileNameTemplate = "{firma}_{raport}_{perioada}";
 
+    //! Where a rewrite takes one member of the writer's own sections from.
+    enum class MemberSource {
+        kContent,        //!< the content's value, left out where it equals its default
+        kContentAlways,  //!< the content's value, written at its default too (when that has a form)
+        kReplaced,       //!< the replaced file's member as it is there, or nothing when it has none
+    };
+    //! The source of the member `member` of the section `section` (the names as the writer spells
+    //! them, or as the replaced file does for a member only it holds).
+    using MemberSources = std::function<MemberSource(std::string_view section, std::string_view member)>;
+
     //! The file of `content` alone.
     static std::string Serialize(const SettingsFileContent& content);
     //! The file of `content` with what `replaced` holds besides (section and member names matched
     //! without regard to letter case, as the layered settings read them; of a name given twice the
     //! last counts). `replaced` must be empty, blank or one strictly written JSON object; throws
-    //! std::invalid_argument otherwise.
-    static std::string Serialize(const SettingsFileContent& content, std::string_view replaced);
+    //! std::invalid_argument otherwise. `sources` none takes every member from the content.
+    static std::string Serialize(const SettingsFileContent& content, std::string_view replaced,
+                                 const MemberSources& sources = nullptr);
     //! The part of a settings file that a user may set for everyone (the keys the machine-wide file
     //! is read for), in the writer's layout with each kept value byte for byte; none when `text` is
     //! not one strictly written JSON object or holds nothing of that part.

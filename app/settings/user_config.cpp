@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "app/settings/settings_file_refused_exception.h"
 #include "app/settings/settings_file_writer.h"
 #include "core/common/text.h"
+#include "core/common/text_case.h"
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/saga_installs.h"
@@ -130,22 +132,112 @@ config::ConfigurationSection LayeredSettings(const std::optional<fs::path>& mach
     return builder.Build();
 }
 
-//! The strictly read document at the read path; none when there is no usable one. A machine-wide
-//! copy that does not parse is left out as the layered settings leave it out: the user's own copy
-//! is read instead, so that his settings still apply.
-std::optional<Json> ReadDocument(MachineFirstStore& store) {
+//! The two copies as the per-key readers and the writer see them, each read strictly; none for a
+//! copy that is missing or cannot be read so. The machine-wide copy only while the store uses it.
+struct Copies {
+    std::optional<Json> machine;
+    std::optional<Json> own;
+};
+
+Copies ReadCopies(MachineFirstStore& store) {
+    Copies copies;
     try {
-        const fs::path path = store.ReadPath();
-        const auto text = store.ReadText();
-        if (!text) return std::nullopt;
-        if (auto document = ParseStrict(*text)) return document;
-        if (path == store.UserPath()) return std::nullopt;
-        const auto own = platform::SafeFile::Read(store.UserPath(), platform::LinkPolicy::Follow);
-        return own ? ParseStrict(*own) : std::nullopt;
+        if (store.ReadPath() != store.UserPath()) {
+            if (const auto text = store.ReadText()) copies.machine = ParseStrict(*text);
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
+        // A machine-wide copy that cannot be read is left out as the layered settings leave it out.
     }
+    try {
+        if (const auto text = platform::SafeFile::Read(store.UserPath(), platform::LinkPolicy::Follow)) {
+            copies.own = ParseStrict(*text);
+        }
+    } catch (const std::exception&) {
+    }
+    return copies;
 }
+
+//! The settings the per-key readers read: the user's own copy over the machine-wide one, as the
+//! layered settings apply them, member by member inside each section (a list is one member: the
+//! user's replaces the office's whole). None when neither copy is usable.
+std::optional<Json> ReadDocument(MachineFirstStore& store) {
+    Copies copies = ReadCopies(store);
+    if (!copies.machine) return std::move(copies.own);
+    Json merged = std::move(*copies.machine);
+    if (!copies.own) return merged;
+    for (auto& [name, value] : copies.own->items()) {
+        const auto found = merged.find(name);
+        if (found != merged.end() && found->is_object() && value.is_object()) {
+            for (auto& [member, member_value] : value.items()) (*found)[member] = std::move(member_value);
+        } else {
+            merged[name] = std::move(value);
+        }
+    }
+    return merged;
+}
+
+//! Each member of each section of a document by "section:member" in lower case (the writer and the
+//! layered settings match names so), with its value; of a name given twice the last counts.
+std::map<std::string, Json> MembersOf(const std::optional<Json>& document) {
+    std::map<std::string, Json> members;
+    if (!document) return members;
+    for (const auto& [section, value] : document->items()) {
+        if (!value.is_object()) continue;
+        for (const auto& [member, member_value] : value.items()) {
+            members[common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member)] = member_value;
+        }
+    }
+    return members;
+}
+
+//! Where each copy of a rewrite takes its members from, so that a member the user put in his own
+//! copy stays there, and stays his. Such a member holding the value the machine-wide copy holds too
+//! (as a mirror or the lift wrote it) follows the office's: a change goes to both copies. One he
+//! holds with a value of his own is his alone: the change goes to his copy only, and the
+//! machine-wide copy keeps its own value. What his copy does not hold goes to the machine-wide copy
+//! only; his copy never gains it. A machine-wide copy that this write makes starts as the lift would
+//! have made it, with everything of his copy that may be shared.
+class CopySources {
+public:
+    explicit CopySources(const Copies& copies)
+        : own_(MembersOf(copies.own)), shared_(MembersOf(copies.machine)), machine_exists_(copies.machine) {}
+
+    SettingsFileWriter::MemberSources For(MachineFirstStore::Copy copy) const {
+        using Source = SettingsFileWriter::MemberSource;
+        switch (copy) {
+            case MachineFirstStore::Copy::kMachine:
+                return [this](std::string_view section, std::string_view member) {
+                    return IsUsersAlone(section, member) ? Source::kReplaced : Source::kContent;
+                };
+            case MachineFirstStore::Copy::kMirror:
+                return [this](std::string_view section, std::string_view member) {
+                    return own_.contains(Key(section, member)) ? Source::kContentAlways : Source::kReplaced;
+                };
+            case MachineFirstStore::Copy::kUserOnly: break;
+        }
+        // The only copy written holds everything, and keeps what the user put in it.
+        return [this](std::string_view section, std::string_view member) {
+            return own_.contains(Key(section, member)) ? Source::kContentAlways : Source::kContent;
+        };
+    }
+
+private:
+    static std::string Key(std::string_view section, std::string_view member) {
+        return common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member);
+    }
+    bool IsUsersAlone(std::string_view section, std::string_view member) const {
+        if (!machine_exists_) return false;
+        const std::string key = Key(section, member);
+        const auto own = own_.find(key);
+        if (own == own_.end()) return false;
+        const auto shared = shared_.find(key);
+        return shared == shared_.end() || shared->second != own->second;
+    }
+
+    std::map<std::string, Json> own_;
+    std::map<std::string, Json> shared_;
+    bool machine_exists_;
+};
 
 }  // namespace
 
@@ -357,11 +449,13 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
     content.hide_blocked_firms = update.hide_blocked_firms;
-    store_.Write([&content](const fs::path& path, const std::optional<std::string>& current) {
+    const CopySources sources(ReadCopies(store_));
+    store_.Write([&content, &sources](MachineFirstStore::Copy copy, const fs::path& path,
+                                      const std::optional<std::string>& current) {
         const std::string_view replaced = current ? std::string_view(*current) : std::string_view();
         // A copy that changed since it was checked is refused the same way.
         if (!IsBlankText(replaced) && !ParseStrict(replaced)) throw SettingsFileRefusedException(path);
-        return SettingsFileWriter::Serialize(content, replaced);
+        return SettingsFileWriter::Serialize(content, replaced, sources.For(copy));
     });
 }
 

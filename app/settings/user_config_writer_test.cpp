@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/settings_file_refused_exception.h"
+#include "app/settings/settings_file_writer.h"
 #include "app/settings/user_config.h"
 #include "app/settings/user_config_test_support.h"
 #include "core/config/configuration_builder.h"
@@ -187,6 +188,61 @@ TEST_F(UserConfigTest, EveryWriteKeepsWhatItDoesNotManageByteForByte) {
         EXPECT_EQ(saga["Port"], "3051");
         EXPECT_EQ(saga["SagaFolder"], "/b");
     }
+}
+
+TEST_F(UserConfigTest, TheUsersOwnSettingsApplyAboveTheOfficesAndNoWriteDropsOrSharesThem) {
+    Write(MachineFile(), R"({"Saga": {"SagaFolder": "/srv/saga", "Installs": [{"Path": "/srv/saga"}]},
+                             "Output": {"DefaultFolder": "/office", "FileNameTemplate": "{cod}_{raport}"},
+                             "Reports": {"Selected": ["rj"]}, "Firms": {"HideBlocked": false}})");
+    // His own template and browser, and a setting he holds as the office does (as a mirror wrote it).
+    Write(UserFile(), R"({"Saga": {"Password": "p"}, "Output": {"FileNameTemplate": "{firma}-{raport}-{perioada}"},
+                          "Reports": {"SintezaBrowserPath": "/opt/browser/chrome"}, "Firms": {"HideBlocked": false}})");
+    const auto reads_his_own = [this](const std::string& file_name_template) {
+        const UserConfig config = Config();
+        EXPECT_EQ(config.ReadFileNameTemplate(), file_name_template);
+        EXPECT_EQ(config.ReadReportOptions().Text("SintezaBrowserPath"), "/opt/browser/chrome");
+        const std::string own = Read(UserFile());
+        EXPECT_TRUE(Contains(own, "\"FileNameTemplate\": \"" + file_name_template + "\"")) << own;
+        EXPECT_TRUE(Contains(own, "\"SintezaBrowserPath\": \"/opt/browser/chrome\"")) << own;
+        EXPECT_TRUE(Contains(own, "\"Password\": \"p\"")) << own;
+        // Nothing of his own reaches the office's copy, which keeps its template.
+        const std::string shared = Read(MachineFile());
+        EXPECT_FALSE(Contains(shared, "/opt/browser")) << shared;
+        EXPECT_FALSE(Contains(shared, file_name_template)) << shared;
+        EXPECT_TRUE(Contains(shared, "\"FileNameTemplate\": \"{cod}_{raport}\"")) << shared;
+    };
+    EXPECT_EQ(Config().ReadOutputFolder(), "/office");  // what he does not hold is the office's
+    reads_his_own("{firma}-{raport}-{perioada}");
+
+    // A run starting.
+    Config().UpdateRunPreferences({"balVerS"}, 2);
+    reads_his_own("{firma}-{raport}-{perioada}");
+    EXPECT_EQ(Config().ReadSelectedReports(), std::vector<std::string>{"balVerS"});
+    EXPECT_EQ(Config().ReadFirmConcurrency(), 2);
+    for (const char* gained : {"Selected", "FirmConcurrency", "DefaultFolder", "Installs"}) {
+        EXPECT_FALSE(Contains(Read(UserFile()), gained)) << gained;
+    }
+
+    // The settings window saving a new template, another output folder and the default for the flag
+    // both copies held alike: his template stays his, the rest is the office's.
+    const auto save = [this](std::optional<std::string> file_name_template) {
+        const UserConfig config = Config();
+        config.WriteSettings(SettingsUpdate{.saga_folder = "/srv/saga",
+                                            .default_output_folder = "/office2",
+                                            .file_name_template = std::move(file_name_template),
+                                            .hide_blocked_firms = true,
+                                            .report_options = config.ReadReportOptions()});
+    };
+    save("{cod}-{perioada}");
+    reads_his_own("{cod}-{perioada}");
+    EXPECT_EQ(Config().ReadOutputFolder(), "/office2");
+    EXPECT_FALSE(Contains(Read(UserFile()), "/office2"));
+    EXPECT_TRUE(Config().ReadHideBlockedFirms());
+    EXPECT_FALSE(Contains(Read(MachineFile()), "HideBlocked"));
+    EXPECT_TRUE(Contains(Read(UserFile()), "\"HideBlocked\": true"));
+    // His template back at the default: the default, not the office's.
+    save(std::nullopt);
+    reads_his_own(std::string(SettingsFileWriter::kDefaultFileNameTemplate));
 }
 
 TEST_F(UserConfigTest, ASectionWrittenInOtherLetterCaseIsMergedNotRepeated) {

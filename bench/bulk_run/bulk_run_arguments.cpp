@@ -107,7 +107,7 @@ const char* BulkRunArguments::Usage() {
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
-           "               SolduriInitialeSumeTotale\n"
+           "               SolduriInitialeSumeTotale (without it, the settings' Reports:BalantaLayout)\n"
            "  --gestiune-layout  the stock report's layout; --nir-files  the goods-received notes' files\n"
            "  --keep-empty-registers  cash and bank registers also for accounts without movements and\n"
            "               opening balance (left out and named in the result otherwise)\n"
@@ -115,7 +115,9 @@ const char* BulkRunArguments::Usage() {
            "               often it ran and its time, the costliest first (to standard error)\n"
            "Exit codes: 0 completed, 1 could not start or ended with an error, 2 usage error, 130 interrupted.\n"
            "Settings come from appsettings.json beside the program, the machine's and the user's\n"
-           "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...).\n";
+           "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...); the file-name\n"
+           "template, the reports' options and the per-firm folders from the machine's and the user's\n"
+           "appsettings.json, as the program's window takes them.\n";
 }
 
 BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& arguments) {

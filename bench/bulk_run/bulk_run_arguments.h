@@ -22,15 +22,17 @@ struct BulkRunArguments {
     int concurrency = 1;
     std::optional<std::vector<std::string>> firms;
     std::optional<std::vector<std::string>> accounts;
-    repositories::BalantaLayout layout = repositories::BalantaLayout::SumePrecedente;
+    //! The trial balances' layout; none keeps the settings' (or the default).
+    std::optional<repositories::BalantaLayout> layout;
     //! The stock reports' options as the settings' Reports section would hold them (GestiuneLayout, NirFiles).
     std::optional<std::string> gestiune_layout;
     std::optional<std::string> nir_files;
     bool split_monthly = false;
-    bool keep_empty_registers = false;  //!< write cash and bank registers of accounts with nothing to show
-    bool statement_times = false;       //!< print the statements the run sent, by the time they took
-    bool list_reports = false;          //!< print the registered reports and stop
-    bool help = false;                  //!< print the usage and stop
+    //! Write cash and bank registers of accounts with nothing to show; false keeps the settings' choice.
+    bool keep_empty_registers = false;
+    bool statement_times = false;  //!< print the statements the run sent, by the time they took
+    bool list_reports = false;     //!< print the registered reports and stop
+    bool help = false;             //!< print the usage and stop
 
     //! Throws std::invalid_argument with a message for the user.
     static BulkRunArguments Parse(const std::vector<std::string>& arguments);

@@ -1,6 +1,8 @@
 // The bulk-run harness: runs BulkRunner over a Saga installation from the
 // command line, for benchmarks and for the demo until the desktop window
 // exists. It reads the program's layered settings and TALLYVANE_ variables,
+// and the run settings the window reads (the file-name template, the reports'
+// options, the per-firm folders) from the same machine-wide and user's files,
 // prints one line per result and a summary, and leaves the run manifest and
 // the status matrix in the run root however the run ends: SIGINT and SIGTERM
 // cancel the run's stop source instead of killing the process.
@@ -30,19 +32,19 @@
 #include <stop_token>
 #include <thread>
 
+#include "app/host/app_host.h"
+#include "app/settings/user_config.h"
 #include "bulk_run_arguments.h"
 #include "core/common/log.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
-#include "core/config/setting_values.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
 #include "core/data/statement_recorder.h"
 #include "core/models/accounting_company_info.h"
-#include "core/models/activity_session_gap.h"
 #include "core/models/firm_info.h"
 #include "core/models/firm_kinds_extensions.h"
 #include "core/output/files/firm_output_folders.h"
@@ -128,9 +130,24 @@ connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& setti
     return saga;
 }
 
-//! `problems` counts the run-level files that could not be written.
+//! The reports' options a run from the window takes (the settings' Reports section), with those
+//! the command line gives in their place.
+reports::ReportOptions ReportOptionsFor(const BulkRunArguments& arguments, const app::UserConfig& saved) {
+    reports::ReportOptions options = saved.ReadReportOptions();
+    reports::LedgerOptions ledger = reports::LedgerOptions::From(options);
+    if (arguments.layout) ledger.balanta_layout = *arguments.layout;
+    if (arguments.keep_empty_registers) ledger.skip_empty_registers = false;
+    ledger.WriteTo(options);
+    // Read as the settings' Reports section is: a value not understood keeps the option's default.
+    if (arguments.gestiune_layout) options.Set(reports::StockOptions::kGestiuneLayoutName, *arguments.gestiune_layout);
+    if (arguments.nir_files) options.Set(reports::StockOptions::kNirFilesName, *arguments.nir_files);
+    return options;
+}
+
+//! `saved`: the run settings the window reads. `problems` counts the run-level files that could
+//! not be written.
 run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings,
-                              std::atomic<int>& problems) {
+                              const app::UserConfig& saved, std::atomic<int>& problems) {
     run::RunOptions options{
         .from = arguments.from,
         .to = arguments.to,
@@ -139,23 +156,13 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
         .firm_filter = arguments.firms,
         .firm_concurrency = arguments.concurrency,
         .accounts = arguments.accounts,
-        .report_options = reports::ReportOptions::Of(reports::LedgerOptions{
-            .balanta_layout = arguments.layout, .skip_empty_registers = !arguments.keep_empty_registers}),
+        .report_options = ReportOptionsFor(arguments, saved),
         .office = std::make_shared<const models::AccountingCompanyInfo>(
             connection::OptionsReader::BuildAccountingCompany(settings.GetSection("AccountingCompany"))),
         .granularity = arguments.granularity,
-        .split_into_monthly_files = arguments.split_monthly};
-    // Read as the settings' Reports section is: a value not understood keeps the option's default.
-    if (arguments.gestiune_layout)
-        options.report_options.Set(reports::StockOptions::kGestiuneLayoutName, *arguments.gestiune_layout);
-    if (arguments.nir_files) options.report_options.Set(reports::StockOptions::kNirFilesName, *arguments.nir_files);
-    // The activity reports' session gap, from the settings' Reports section as the program's own settings give
-    // it; the reports take their default for a value that is not one of the choices.
-    const std::string_view gap_name = models::ActivitySessionGap::kSettingName;
-    if (const auto gap = config::SettingValues::TryParseInt(settings.GetSection("Reports")[gap_name].value_or("")))
-        options.report_options.Set(gap_name, std::int64_t{*gap});
-    const auto firm_folders =
-        output::FirmOutputFolders::ToMap(output::FirmOutputFolders::ReadFrom(settings.GetSection("Output")));
+        .split_into_monthly_files = arguments.split_monthly,
+        .file_name_template = saved.ReadFileNameTemplate()};
+    const auto firm_folders = output::FirmOutputFolders::ToMap(saved.ReadFirmOutputFolders());
     if (!firm_folders.empty()) options.firm_output_folders = firm_folders;
     options.on_artifact = [&problems](const run::RunArtifactNotice& notice) {
         if (!notice.IsProblem()) return;
@@ -240,7 +247,9 @@ void PrintStatementTimes(const data::StatementRecorder& recorder) {
 
 int Run(const BulkRunArguments& arguments) {
     InterruptWatch interrupt;
-    const auto settings = config::AppConfiguration::Build();
+    const config::AppConfigurationPaths paths = config::AppConfiguration::DefaultPaths();
+    const auto settings = config::AppConfiguration::Build(paths);
+    const app::UserConfig saved(app::AppHost::UserConfigPaths(paths));
 
     run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
                                     .output = output::OutputOptions::Read(settings.GetSection("Output"))};
@@ -284,7 +293,7 @@ int Run(const BulkRunArguments& arguments) {
         }
     } print_at_end{recorder};
     std::atomic<int> artifact_problems{0};
-    const run::RunOptions options = RunOptionsFor(arguments, settings, artifact_problems);
+    const run::RunOptions options = RunOptionsFor(arguments, settings, saved, artifact_problems);
     int succeeded = 0, failed = 0, skipped = 0;
     std::size_t files = 0;
     std::set<std::string> firms;

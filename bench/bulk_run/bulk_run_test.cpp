@@ -730,6 +730,43 @@ TEST_F(BulkRunHarnessTest, TheActivityTakesTheSessionGapOfTheUsersSettings) {
     }
 }
 
+//! The run settings the window takes from the settings files: the office's
+//! machine-wide copy with the account's own over it. The account's template
+//! names the files (not the office's), the office's trial-balance layout
+//! shapes the columns, and the run leaves both files as they were.
+TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTheAccountsSettings) {
+    const fs::path machine = scratch_.Path() / "birou";
+    const fs::path data_home = scratch_.Path() / "date";
+    const fs::path own = data_home / "Tallyvane" / "appsettings.json";
+    fs::create_directories(machine);
+    fs::create_directories(own.parent_path());
+    const std::string office_settings =
+        R"({"Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}, "Reports": {"BalantaLayout": "SolduriInitiale"}})";
+    const std::string own_settings = R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}-{perioada}"}})";
+    std::ofstream(machine / "appsettings.json") << office_settings;
+    std::ofstream(own) << own_settings;
+    const fs::path out = scratch_.Path() / "sabloane";
+    const Outcome outcome =
+        Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--reports",
+             "balVerS", "--formats", "pdf", "--out", out.string()},
+            {"XDG_DATA_HOME=" + data_home.string(), "TALLYVANE_MachineDataFolder=" + machine.string()});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    int reports = 0;
+    for (const fs::path& file : FilesUnder(out)) {
+        const std::string name = file.filename().string();
+        if (name.starts_with("_")) continue;  // the run's own files
+        ++reports;
+        EXPECT_TRUE(name.starts_with("CONT-") && name.find("-BalantaVerificareSintetica-") != std::string::npos)
+            << name;
+        const std::string text = testing::PdfText(file);
+        EXPECT_NE(text.find("Rulaje precedente"), std::string::npos) << name;
+        EXPECT_EQ(text.find("Sume precedente"), std::string::npos) << name;
+    }
+    EXPECT_EQ(reports, 3) << "one trial balance per firm";
+    EXPECT_EQ(ReadFile(machine / "appsettings.json"), office_settings);
+    EXPECT_EQ(ReadFile(own), own_settings);
+}
+
 //! A run-level file that cannot be written (here a folder stands where it
 //! goes) is named on standard error and the run ends with 1, though every
 //! report succeeded: nothing claims a complete run.

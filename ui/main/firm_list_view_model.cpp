@@ -26,7 +26,9 @@ namespace tallyvane::ui {
 using namespace std::chrono;
 
 FirmListViewModel::FirmListViewModel(std::shared_ptr<MainWindowServices> services, QObject* parent)
-    : MainWindowPart(std::move(services), parent), firm_kind_filter_(KindFilter::Options().front()) {
+    : MainWindowPart(std::move(services), parent),
+      firm_kind_filter_(KindFilter::Options().front()),
+      firm_load_failure_text_(FirmLoadFailure::PanelText(FirmLoadFailure::Kind::kOther, "")) {
     // Without a settings store the blocked firms stay hidden, as by default.
     if (services_->user_config) hide_blocked_firms_ = services_->user_config->ReadHideBlockedFirms();
     toggle_all_firms_command_ = new app::Command([this] { ToggleAllFirms(); }, {}, false, this);
@@ -95,22 +97,37 @@ void FirmListViewModel::ApplyListing(int generation, repositories::FirmListing l
     ApplyFirmFilter();
     emit SelectionChanged();
 
-    if (listing.install_failure) {
+    // An office that works from Saga Web copies alone has no master database to read: that is said
+    // once, and the copies are the list.
+    const bool no_local_saga = FirmLoadFailure::IsNoLocalSaga(listing);
+    if (listing.install_failure && !no_local_saga) {
         return OnFirmLoadFailed(listing.install_failure, started, static_cast<int>(firms.size()));
     }
     Set(firm_load_failed_, false, "FirmLoadFailed");
     const int blocked = static_cast<int>(std::ranges::count_if(firms, [](const auto& f) { return f->is_blocked; }));
     if (logger_) {
+        if (no_local_saga) {
+            logger_->info("No local Saga installation: '{}' holds no master database; only Saga Web copies are listed.",
+                          listing.failed_installs.front().install_root);
+        }
         logger_->info("Firm load completed: {} firms ({} hidden as blocked) in {} ms.", shown.size(),
                       firms.size() - shown.size(), duration_cast<milliseconds>(steady_clock::now() - started).count());
     }
-    emit StatusReported(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
+    if (no_local_saga && !no_local_saga_told_) {
+        no_local_saga_told_ = true;
+        emit StatusReported(FirmLoadFailure::NoLocalSagaText(listing.failed_installs.front().install_root,
+                                                             static_cast<int>(firms.size())));
+    } else {
+        emit StatusReported(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
+    }
     Notify("AllFirmsSelected");
     UpdateCountsText();
     emit Listed(static_cast<int>(firms.size()));
 }
 
 void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {
+    firm_load_failure_ = FirmLoadFailure::Classify(error);
+    Set(firm_load_failure_text_, FirmLoadFailure::PanelText(firm_load_failure_, SettingsFile()), "FirmLoadFailureText");
     Set(firm_load_failed_, true, "FirmLoadFailed");
     if (listed > 0) {
         emit StatusReported(
@@ -118,7 +135,7 @@ void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock:
         Notify("AllFirmsSelected");
         UpdateCountsText();
     } else {
-        emit StatusReported("Firmele nu au putut fi încărcate.");
+        emit StatusReported(FirmLoadFailure::StatusText(firm_load_failure_));
     }
     const std::string message = common::ExceptionMessage(error);
     if (logger_) {
@@ -133,18 +150,17 @@ bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {
     app::IMessageBoxes* boxes = services_->message_boxes;
     if (boxes == nullptr) return false;
     const std::string& folder = services_->saga_folder;
-    boxes->ShowDetails(
-        "Tallyvane", "Firmele nu au putut fi încărcate.",
-        "Folderul Saga configurat: " + (folder.empty() ? "(nesetat)" : folder) + "\n" + "Eroare: " + error + "\n\n" +
-            "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
-            "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La instalări "
-            "client-server: serverul Firebird "
-            "nu rulează sau portul/parola sunt greșite.\n\nPentru "
-            "suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și "
-            "setările de conexiune (fără rapoarte, fără parolă).");
+    boxes->ShowDetails("Tallyvane", "Firmele nu au putut fi încărcate.",
+                       "Folderul Saga configurat: " + (folder.empty() ? "(nesetat)" : folder) + "\n" + "Eroare: " +
+                           error + "\n\n" + FirmLoadFailure::CausesText(firm_load_failure_, SettingsFile()));
     return boxes->ShowConfirm("Diagnostic",
                               "Doriți să generați acum un pachet de diagnostic (.zip) pentru "
                               "suport?\n\nVa fi salvat pe Desktop. Nu conține rapoarte sau parole.");
+}
+
+std::string FirmListViewModel::SettingsFile() const {
+    const auto& config = services_->user_config;
+    return (config ? config->UserPath() : app::UserConfig::DefaultPaths().user_file).string();
 }
 
 std::string FirmListViewModel::FirmRowName(const models::FirmInfo& firm) {

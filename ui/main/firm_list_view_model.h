@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/models/firm_info.h"
+#include "ui/main/firm_load_failure.h"
 #include "ui/main/kind_filter.h"
 #include "ui/main/main_window_part.h"
 
@@ -47,6 +48,8 @@ public:
     //! The firms listed come from more than one Saga product.
     bool IsKindFilterVisible() const;
     bool FirmLoadFailed() const { return firm_load_failed_; }
+    //! The note over the firm list while FirmLoadFailed: what went wrong and what to change.
+    const std::string& FirmLoadFailureText() const { return firm_load_failure_text_; }
     //! "Firme: ticked/listed". It stays as it is while the run's counters show in its place.
     const std::string& CountsText() const { return counts_text_; }
     void SetCountsHeld(bool held) { counts_held_ = held; }
@@ -83,6 +86,8 @@ private:
     void ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
                       std::chrono::steady_clock::time_point started);
     void OnFirmLoadFailed(std::exception_ptr error, std::chrono::steady_clock::time_point started, int listed);
+    //! The account's own settings file, where the keys without a window are changed.
+    std::string SettingsFile() const;
     void ApplyFirmFilter();
     void UpdateCountsText();
     void ToggleAllFirms();
@@ -94,6 +99,10 @@ private:
     std::string firm_filter_text_;
     KindFilterOption firm_kind_filter_;
     bool firm_load_failed_ = false;
+    FirmLoadFailure::Kind firm_load_failure_ = FirmLoadFailure::Kind::kOther;
+    std::string firm_load_failure_text_;
+    //! The status line said once that there is no local Saga installation.
+    bool no_local_saga_told_ = false;
     std::string counts_text_;
     bool counts_held_ = false;
     int firm_load_generation_ = 0;

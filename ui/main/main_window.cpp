@@ -747,10 +747,11 @@ QWidget* MainWindow::BuildFirmPanel() {
     auto* failure_stack = new QVBoxLayout(failure);
     failure_stack->setContentsMargins(10, 8, 10, 8);
     failure_stack->setSpacing(6);
-    QLabel* failure_text = Text(
-        "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este corect.",
-        Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
+    QLabel* failure_text = Text(Q(firms.FirmLoadFailureText()), Brush("WarningFgBrush", QColor(0x66, 0x3C, 0x00)));
+    failure_text->setObjectName("FirmLoadFailureText");
     failure_text->setWordWrap(true);
+    Bind(firms, {"FirmLoadFailureText"},
+         [failure_text, &firms] { failure_text->setText(Q(firms.FirmLoadFailureText())); });
     failure_stack->addWidget(failure_text);
     auto* failure_actions = new QHBoxLayout();
     failure_actions->setSpacing(16);

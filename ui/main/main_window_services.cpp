@@ -1,5 +1,9 @@
 #include "ui/main/main_window_services.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+
 #include <QTimer>
 
 #include "app/dialogs/window_extensions.h"
@@ -15,6 +19,7 @@
 #include "app/viewmodel/message_boxes.h"
 #include "core/common/text.h"
 #include "core/connection/firebird_connection_provider.h"
+#include "core/connection/master_endpoint.h"
 #include "core/connection/read_mode.h"
 #include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_folder_connection_tester.h"
@@ -334,6 +339,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
 
 std::function<connection::SagaFolderTestResult(const std::string&, std::stop_token)> MainWindowServices::SagaFolderTest(
     connection::SagaOptions current) {
+    std::string server = current.server;
     auto tester = std::make_shared<const connection::SagaFolderConnectionTester>(
         std::move(current),
         [](connection::IConnectionProvider& provider, const connection::SagaOptions& options, std::stop_token stop) {
@@ -343,7 +349,17 @@ std::function<connection::SagaFolderTestResult(const std::string&, std::stop_tok
             return static_cast<int>(firms.ListFirms(stop).size());
         },
         common::GetLogger("Tallyvane.Connection.FirebirdConnectionProvider"));
-    return [tester](const std::string& path, std::stop_token stop) { return tester->Test(path, stop); };
+    return [tester, server = std::move(server)](const std::string& path, std::stop_token stop) {
+        // A local folder without Saga's master database (an office without a local Saga tests the empty
+        // folder it set) is told in the user's words, not the connection layer's.
+        const connection::MasterEndpoint master = connection::ResolveMasterEndpoint(path, server);
+        std::error_code error;
+        if (master.is_local && !std::filesystem::is_regular_file(master.master_path, error)) {
+            return connection::SagaFolderTestResult::Failure(
+                fmt::format("folderul „{}” nu conține o instalare Saga: lipsește config.fdb.", path));
+        }
+        return tester->Test(path, stop);
+    };
 }
 
 }  // namespace tallyvane::ui

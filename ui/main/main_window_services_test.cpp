@@ -12,6 +12,7 @@
 #include "core/reports/framework/report_registry.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/saga/temp_folder.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -123,6 +124,13 @@ TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestCountsTheFirmsOfTheFol
     const connection::SagaFolderTestResult missing = test("127.0.0.1:/nowhere/saga", {});
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.error.value_or("").empty());
+    // A folder here without Saga in it, empty or gone, is told in Romanian.
+    const testing::TempFolder empty("tallyvane-fara-saga");
+    for (const std::string& folder : {empty.Path().string(), (empty.Path() / "gone").string()}) {
+        const connection::SagaFolderTestResult none = test(folder, {});
+        EXPECT_FALSE(none.ok);
+        EXPECT_EQ(none.error, "folderul „" + folder + "” nu conține o instalare Saga: lipsește config.fdb.");
+    }
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ protected:
     //! Over the firms "ALFA SRL" and "BETA SRL", then "FIRMA 3" and on up to `firm_count`.
     std::unique_ptr<MainWindow> Make(int firm_count = 2) {
         MainWindowServices services;
-        services.list_firms = [firm_count](std::stop_token) {
+        services.list_firms = [this, firm_count](std::stop_token) {
+            if (listing_failure_) std::rethrow_exception(listing_failure_);
             repositories::FirmListing listing;
             for (int i = 1; i <= firm_count; ++i) {
                 auto firm = std::make_shared<models::FirmInfo>();
@@ -91,6 +92,7 @@ protected:
     std::mutex mutex_;
     std::condition_variable_any cv_;
     bool released_ = false;
+    std::exception_ptr listing_failure_;  //!< what the firm listing throws, when set
     testing::ScriptedMessageBoxes boxes_;
     std::function<std::optional<std::string>()> saga_web_banner_;
     std::function<bool()> open_saga_web_;
@@ -137,6 +139,22 @@ TEST_F(MainWindowTest, WhileARunGoesRunIsDisabledAndCancelShows) {
     EXPECT_EQ(vm.Run().LastOutcome(), "cancelled");
     window->close();
     EXPECT_TRUE(window->ServicesReleasable());
+}
+
+TEST_F(MainWindowTest, TheNoteOverTheFirmListSaysWhatTheListingMet) {
+    // The Firebird server's own words for a refused login.
+    listing_failure_ = std::make_exception_ptr(std::runtime_error(
+        "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."));
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    ASSERT_TRUE(WaitFor([&] { return vm.FirmList().FirmLoadFailed(); }));
+    auto* note = window->findChild<QLabel*>("FirmLoadFailureText");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(Shown(note));
+    EXPECT_EQ(note->text().toStdString(), vm.FirmList().FirmLoadFailureText());
+    EXPECT_NE(note->text().indexOf("Saga:User și Saga:Password"), -1) << note->text().toStdString();
+    EXPECT_EQ(note->text().indexOf("Saga este închis"), -1) << note->text().toStdString();
 }
 
 TEST_F(MainWindowTest, TheSagaWebBannerOpensTheImportWindowOrWaitsForLater) {

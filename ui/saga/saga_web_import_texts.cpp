@@ -1,9 +1,13 @@
 #include "ui/saga/saga_web_import_texts.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ios>
+#include <system_error>
 
 #include "core/common/number_format.h"
 #include "core/common/ro_culture.h"
+#include "core/common/system_error_text.h"
 #include "core/sagaweb/downloads_scanner.h"
 #include "core/sagaweb/import/saga_web_import_result.h"
 #include "core/sagaweb/local_clock.h"
@@ -39,6 +43,17 @@ std::string SagaWebImportTexts::Describe(const sagaweb::SagaWebImportResult& res
         case sagaweb::SagaWebImportOutcome::AlreadyImported: return "este deja importată („" + record.name + "”).";
     }
     return {};
+}
+
+std::string SagaWebImportTexts::ImportFailed(const std::exception& error) {
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    // A reason the program has no words for is the system's own, in English.
+    if (system != nullptr && dynamic_cast<const std::ios_base::failure*>(&error) == nullptr &&
+        common::SystemErrorReason(system->code()) != system->code().message()) {
+        return "importul a eșuat: " + common::SystemErrorText(error) + ".";
+    }
+    return "importul a eșuat din cauza unei erori neprevăzute; copia nu a fost importată. Detaliile sunt în jurnalul "
+           "programului.";
 }
 
 std::optional<std::string> SagaWebImportTexts::OlderHiddenLine(int count) {
@@ -82,14 +97,24 @@ std::optional<std::string> SagaWebImportTexts::CandidateNotNewer(const sagaweb::
            DateTime(candidate.not_newer_than->taken_at) + ")";
 }
 
+std::string SagaWebImportTexts::SizeText(std::int64_t bytes) {
+    constexpr std::int64_t kKilobyte = 1024;
+    constexpr std::int64_t kMegabyte = kKilobyte * kKilobyte;
+    if (bytes < kKilobyte) return common::FormatNumber(std::max<std::int64_t>(bytes, 0), 0) + " B";
+    // Whole kibibytes below a mebibyte, then tenths of a mebibyte, rounded as the culture's "N0" and
+    // "N1" round: a small download does not read as none.
+    const common::Decimal kilobytes = common::Decimal(bytes) / common::Decimal(kKilobyte);
+    if (bytes < kMegabyte && kilobytes.Round(0, common::RoundingMode::AwayFromZero) < common::Decimal(kKilobyte)) {
+        return common::FormatNumber(kilobytes, 0) + " KB";
+    }
+    return common::FormatNumber(common::Decimal(bytes) / common::Decimal(kMegabyte), 1) + " MB";
+}
+
 std::string SagaWebImportTexts::CandidateDetail(const sagaweb::DownloadCandidate& candidate) {
     std::string text;
     if (candidate.taken_at) text = "copie din " + RoCulture::ShortDateTime(*candidate.taken_at) + " · ";
-    // Tenths of a mebibyte, rounded as the culture's "N1" rounds.
-    const common::Decimal megabytes =
-        common::Decimal(candidate.size) / common::Decimal(static_cast<std::int64_t>(1'048'576));
     text += "descărcat " + RoCulture::Format(Seconds(candidate.last_write_time), "dd.MM.yyyy HH:mm") + " · " +
-            common::FormatNumber(megabytes, 1) + " MB";
+            SizeText(candidate.size);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     //! dd.MM.yyyy, HH:mm." (with the invitation to type the name when the backup held none), "a înlocuit
     //! copia mai veche …" or "este deja importată („name”).".
     static std::string Describe(const sagaweb::SagaWebImportResult& result);
+    //! An import's result line, after the file's prefix, for a failure that is not one of the
+    //! importer's refusals: "importul a eșuat: discul este plin." for a system error whose reason
+    //! has Romanian words, else a line that sends to the log, which holds the error's own text.
+    static std::string ImportFailed(const std::exception& error);
     //! The note about the backups too old to be listed; none below 1.
     static std::optional<std::string> OlderHiddenLine(int count);
     //! The headline over the candidate list, from the folder and the candidates found there.
@@ -39,6 +44,8 @@ public:
     static std::optional<std::string> CandidateNotNewer(const sagaweb::DownloadCandidate& candidate);
     //! "copie din …" when the backup's date is known, then "descărcat dd.MM.yyyy HH:mm · 1,5 MB".
     static std::string CandidateDetail(const sagaweb::DownloadCandidate& candidate);
+    //! A file's size as "512 B", "43 KB" below a mebibyte, else "1,5 MB" (ro-RO figures).
+    static std::string SizeText(std::int64_t bytes);
 
     //! "CUI 12345678 · Saga C · copie din dd.MM.yyyy, HH:mm".
     static std::string FirmDetail(const sagaweb::SnapshotRecord& record);

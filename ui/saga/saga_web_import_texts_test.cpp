@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ios>
+#include <stdexcept>
+#include <system_error>
+
 #include "core/sagaweb/downloads_scanner.h"
 #include "core/sagaweb/import/saga_web_import_result.h"
 
@@ -94,6 +99,53 @@ TEST(SagaWebImportTextsTest, TheHeadlineSaysWhatTheFolderHolds) {
     }
     EXPECT_EQ(SagaWebImportTexts::FolderText(nowhere), "Descărcări (nu a putut fi găsit)");
     EXPECT_EQ(SagaWebImportTexts::FolderText(gone), "/gone");
+}
+
+TEST(SagaWebImportTextsTest, AnUnexpectedFailureReadsInRomanian) {
+    const std::string unexpected =
+        "importul a eșuat din cauza unei erori neprevăzute; copia nu a fost importată. Detaliile sunt în jurnalul "
+        "programului.";
+    const std::filesystem::filesystem_error full("write", "/srv/sagaweb/C/0001.tmp",
+                                                 std::make_error_code(std::errc::no_space_on_device));
+    const std::system_error refused(std::make_error_code(std::errc::permission_denied), "open");
+    // A reason the program has no words for, an error of the streams, anything else: none of their
+    // English reaches the user.
+    const std::system_error unnamed(std::make_error_code(std::errc::protocol_error), "read");
+    const std::ios_base::failure stream("basic_ios::clear: iostream error");
+    const std::runtime_error other("zip_fread: Read error: Input/output error");
+    const struct {
+        const std::exception* error;
+        std::string line;
+    } cases[] = {
+        {&full, "importul a eșuat: discul este plin: /srv/sagaweb/C/0001.tmp."},
+        {&refused, "importul a eșuat: acces refuzat."},
+        {&unnamed, unexpected},
+        {&stream, unexpected},
+        {&other, unexpected},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SagaWebImportTexts::ImportFailed(*c.error), c.line) << c.error->what();
+}
+
+TEST(SagaWebImportTextsTest, ASizeReadsInTheUnitThatShowsIt) {
+    const struct {
+        std::int64_t bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 B"},
+        {512, "512 B"},
+        {1'023, "1.023 B"},
+        {1'024, "1 KB"},
+        {44'032, "43 KB"},  // a 43 KB download is not "0,0 MB"
+        {1'048'063, "1.023 KB"},
+        {1'048'064, "1,0 MB"},  // would round to 1.024 KB
+        {1'572'864, "1,5 MB"},
+        {1'395'864'371, "1.331,2 MB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SagaWebImportTexts::SizeText(c.bytes), c.text) << c.bytes;
+    auto small = Candidate("mica.zip");
+    small.size = 44'032;
+    small.last_write_time = At(2026y / December / 10, 18, 30);
+    EXPECT_EQ(SagaWebImportTexts::CandidateDetail(small), "descărcat 10.12.2026 18:30 · 43 KB");
 }
 
 TEST(SagaWebImportTextsTest, ACandidateIsComparedWithTheFirmsImportedCopy) {

@@ -1,6 +1,7 @@
 #include "ui/saga/saga_web_import_view_model.h"
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "app/viewmodel/command.h"
 #include "app/viewmodel/message_boxes.h"
 #include "app/viewmodel/ui_post_box.h"
+#include "core/common/log.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/printed_order.h"
 #include "core/common/text.h"
@@ -332,7 +334,11 @@ void SagaWebImportViewModel::ImportOne(const std::shared_ptr<Batch>& batch, std:
     } catch (const sagaweb::SagaWebImportException& refusal) {
         done({prefix + refusal.what()}, false);
     } catch (const std::exception& error) {
-        done({prefix + "importul a eșuat: " + error.what()}, false);
+        // The user reads what to do; the error's own words go to the log.
+        common::GetLogger("Tallyvane.SagaWeb.ImportWindow")
+            ->error("Saga Web import of {File} failed: {Error}", fmt::arg("File", path),
+                    fmt::arg("Error", common::DescribeException(error)));
+        done({prefix + SagaWebImportTexts::ImportFailed(error)}, false);
     }
 }
 

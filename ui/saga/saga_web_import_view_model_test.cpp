@@ -237,7 +237,10 @@ public:
             std::unique_lock lock(mutex_);
             changed_.wait(lock, stop, [&] { return released_.contains(name); });
             if (!released_.contains(name)) throw common::OperationCanceled();
-            if (name.starts_with("bad")) throw std::runtime_error("disc plin");
+            if (name.starts_with("bad")) {
+                throw std::filesystem::filesystem_error("write", std::make_error_code(std::errc::no_space_on_device));
+            }
+            if (name.starts_with("odd")) throw std::runtime_error("basic_ios::clear: iostream error");
             SagaWebImportResult result;
             result.record.name = name;
             result.record.name_source = "du";
@@ -301,7 +304,7 @@ TEST_F(SagaWebImportViewModelTest, TwoRunAtOnceAndTheLinesKeepTheSelectionsOrder
     ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->IsBusy(); }));
     EXPECT_EQ(Lines(vm->StatusText()), (std::vector<std::string>{
                                            "[1/4] a.zip: importată — „a.zip”, copie din 05.03.2025, 09:00.",
-                                           "[2/4] bad.fbk: importul a eșuat: disc plin",
+                                           "[2/4] bad.fbk: importul a eșuat: discul este plin.",
                                            "[3/4] c.ZIP: importată — „c.ZIP”, copie din 05.03.2025, 09:00.",
                                            "[4/4] same.zip: este deja importată („same.zip”).",
                                        }));

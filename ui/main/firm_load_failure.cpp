@@ -1,0 +1,89 @@
+#include "ui/main/firm_load_failure.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/connection/connection_failure_classifier.h"
+#include "core/connection/file_not_found_exception.h"
+#include "core/repositories/firms/firm_listing.h"
+
+namespace tallyvane::ui {
+
+namespace {
+
+constexpr std::string_view kSupport =
+    "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
+    "de conexiune (fără rapoarte, fără parolă).";
+
+//! What a refused login asks the user to do: the keys have no window.
+std::string MendLogin(std::string_view settings_file) {
+    return fmt::format(
+        "Corectați cheile Saga:User și Saga:Password în fișierul de setări {} (nu au câmpuri în Setări), apoi "
+        "reporniți programul.",
+        settings_file);
+}
+
+//! The master database of a local installation is looked for on this computer before any server is
+//! asked, so its absence is told by its own exception.
+bool IsMissingMaster(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const connection::FileNotFoundException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool FirmLoadFailure::IsNoLocalSaga(const repositories::FirmListing& listing) {
+    if (!listing.install_failure || listing.failed_installs.empty()) return false;
+    return std::all_of(listing.failed_installs.begin(), listing.failed_installs.end(),
+                       [](const auto& failed) { return failed.failure && IsMissingMaster(failed.failure); });
+}
+
+FirmLoadFailure::Kind FirmLoadFailure::Classify(const std::exception_ptr& failure) {
+    return connection::ConnectionFailureClassifier::Classify(failure) == models::FailureReason::AuthFailed
+               ? Kind::kLoginRefused
+               : Kind::kOther;
+}
+
+std::string FirmLoadFailure::NoLocalSagaText(std::string_view folder, int listed) {
+    const std::string none = fmt::format(
+        "Nu este configurată nicio instalare Saga locală: folderul Saga „{}” nu conține config.fdb.", folder);
+    if (listed > 0) return fmt::format("{} Sunt listate copiile Saga Web ({}).", none, listed);
+    return none + " Importați copiile Saga Web cu „Saga Web…”.";
+}
+
+std::string FirmLoadFailure::StatusText(Kind kind) {
+    if (kind == Kind::kLoginRefused) {
+        return "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.";
+    }
+    return "Firmele nu au putut fi încărcate.";
+}
+
+std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file) {
+    if (kind == Kind::kLoginRefused) {
+        return StatusText(kind) + " " + MendLogin(settings_file);
+    }
+    return "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este "
+           "corect.";
+}
+
+std::string FirmLoadFailure::CausesText(Kind kind, std::string_view settings_file) {
+    if (kind == Kind::kLoginRefused) {
+        return fmt::format(
+            "Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu este de "
+            "vină.\n  • {}\n\n{}",
+            MendLogin(settings_file), kSupport);
+    }
+    return fmt::format(
+        "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
+        "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La instalări "
+        "client-server: serverul Firebird nu rulează sau portul/parola sunt greșite.\n\n{}",
+        kSupport);
+}
+
+}  // namespace tallyvane::ui

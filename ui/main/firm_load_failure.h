@@ -1,0 +1,39 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace tallyvane::repositories {
+struct FirmListing;
+}
+
+namespace tallyvane::ui {
+
+//! Why the firms of the Saga installations could not be listed, told apart where the user has
+//! something else to do, with the main window's Romanian texts for each.
+class FirmLoadFailure {
+public:
+    enum class Kind {
+        kLoginRefused,  //!< the Firebird server refused the user or the password of the settings
+        kOther,         //!< Saga holding its files, a wrong folder, a server away, and the rest
+    };
+
+    //! No configured installation is on this computer: each one that could not be read is a local
+    //! folder without Saga's master database (an empty folder, or one that is gone). Such an office
+    //! works from Saga Web copies alone, which is no failure.
+    static bool IsNoLocalSaga(const repositories::FirmListing& listing);
+    static Kind Classify(const std::exception_ptr& failure);
+
+    //! The status line's text once the firms are listed without a local Saga: `folder` the
+    //! installation looked in, `listed` the Saga Web copies listed.
+    static std::string NoLocalSagaText(std::string_view folder, int listed);
+    //! The status line's text when nothing could be listed.
+    static std::string StatusText(Kind kind);
+    //! The note over the firm list. `settings_file`: the account's own settings file.
+    static std::string PanelText(Kind kind, std::string_view settings_file);
+    //! What the details window says after the error, the causes and where to look.
+    static std::string CausesText(Kind kind, std::string_view settings_file);
+};
+
+}  // namespace tallyvane::ui
