@@ -32,7 +32,7 @@ class SnapshotStore;
 
 //! Imports Saga Web backups into the snapshot store: checks the download and
 //! its backup header, reserves disk space, has the Firebird server of this
-//! computer (always 127.0.0.1 on the Saga port) restore the backup,
+//! computer (at 127.0.0.1, else ::1, on the Saga port) restore the backup,
 //! sent as its service's input, into a new file of the store's staging folder, reads a
 //! few facts from the result, decides whether the copy is new, replaces an
 //! older copy of the firm or is already there, and commits it into the firm's
@@ -121,10 +121,14 @@ public:
     //! password and character set; with a database, its path, opened without its triggers.
     connection::FbConnectionOptions ServiceConnectionOptions(const std::string& host,
                                                              const std::optional<std::string>& database) const;
-    //! The address of this computer's server (as the client takes it) once it answers a services
-    //! request; fails with the refusal of LocalServerFailureMessage when it does not.
+    //! The address of this computer at which the server answers a services request: 127.0.0.1,
+    //! else ::1 (as the client takes it). Fails with the refusal of RefusedLoginMessage when a
+    //! server answers and refuses the login, of NoServerMessage when none answers.
     std::string EnsureLocalServer(std::stop_token stop);
-    static std::string LocalServerFailureMessage(const std::exception& error, int port);
+    //! The refusal of a server at `address` that refused the login; names where the login is set.
+    static std::string RefusedLoginMessage(std::string_view address, int port);
+    //! The refusal when no server answers at any address; says how to install and connect one.
+    static std::string NoServerMessage(int port);
     //! Has the server at `host` restore the backup into the new file `database`, the backup
     //! sent as the service's input, reporting "Se restaurează baza de date… N s" at most once a
     //! second. True when the server's output ends the restore with gbak's closing line; false

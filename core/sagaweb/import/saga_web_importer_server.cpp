@@ -21,12 +21,21 @@
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/store_files.h"
+#include "platform/known_folders.h"
 
 namespace tallyvane::sagaweb {
 
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
+//! One address of this computer's server: as the client takes it, and as a user reads it.
+struct LoopbackAddress {
+    const char* client;
+    const char* shown;
+};
+//! Where the server of this computer may listen, in the order they are tried: IPv4 (Saga's own
+//! server, and most), then IPv6, where Debian's firebird3.0-server listens once it binds to
+//! "localhost", which Debian's /etc/hosts gives as ::1 first.
+constexpr LoopbackAddress kLoopbacks[] = {{"127.0.0.1", "127.0.0.1"}, {"[::1]", "::1"}};
 //! The server writes one progress line per this many records restored.
 constexpr int kVerboseInterval = 20000;
 //! The server's refusal of the user name and password.
@@ -70,6 +79,25 @@ private:
     bool read_past_end_ = false;
 };
 
+//! The server's refusal of the user name and password.
+bool IsRefusedLogin(const std::exception& error) {
+    const auto* firebird = dynamic_cast<const connection::FbException*>(&error);
+    return (firebird != nullptr && firebird->HasErrorCode(kLoginRefused)) ||
+           connection::ContainsIgnoreCase(error.what(), "user name and password");
+}
+
+//! Where the connection to the server is set: no window has these keys, so the file and its keys,
+//! and the steps for the server Debian installs.
+std::string WhereTheLoginIsSet() {
+    return " din fișierul de setări al contului (" +
+           (platform::KnownFolders::UserDataFolder() / "appsettings.json").string() +
+           ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are.";
+}
+
+constexpr std::string_view kDebianServer =
+    " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
+    "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
+
 std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetString(ordinal);
@@ -94,36 +122,52 @@ connection::FbConnectionOptions SagaWebImporter::ServiceConnectionOptions(
 }
 
 std::string SagaWebImporter::EnsureLocalServer(std::stop_token stop) {
-    try {
-        common::ThrowIfStopRequested(stop);
-        const std::string version =
-            FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(kLoopback, std::nullopt)));
-        logger_->info("Local Firebird for Saga Web restore: {Version}", fmt::arg("Version", version));
-        return kLoopback;
-    } catch (const common::OperationCanceled&) {
-        if (stop.stop_requested()) throw;
-        logger_->warn("Local Firebird server not usable for a Saga Web restore");
-        Fail(LocalServerFailureMessage(common::OperationCanceled(), options_.port));
-    } catch (const std::exception& error) {
-        logger_->warn("Local Firebird server not usable for a Saga Web restore. {Error}",
-                      fmt::arg("Error", common::DescribeException(error)));
-        Fail(LocalServerFailureMessage(error, options_.port));
+    for (const LoopbackAddress& address : kLoopbacks) {
+        try {
+            common::ThrowIfStopRequested(stop);
+            const std::string version =
+                FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(address.client, std::nullopt)));
+            logger_->info("Local Firebird for Saga Web restore: {Version} on {Address}", fmt::arg("Version", version),
+                          fmt::arg("Address", address.shown));
+            return address.client;
+        } catch (const common::OperationCanceled&) {
+            if (stop.stop_requested()) throw;
+        } catch (const std::exception& error) {
+            // A server that answers and refuses the login is the one to fix; the next address
+            // would only hide it.
+            if (!IsRefusedLogin(error)) {
+                logger_->info("No Firebird server answers on {Address}. {Error}", fmt::arg("Address", address.shown),
+                              fmt::arg("Error", common::DescribeException(error)));
+                continue;
+            }
+            logger_->warn("Local Firebird server not usable for a Saga Web restore. {Error}",
+                          fmt::arg("Error", common::DescribeException(error)));
+            Fail(RefusedLoginMessage(address.shown, options_.port));
+        }
     }
+    logger_->warn("Local Firebird server not usable for a Saga Web restore: none answers on port {Port}",
+                  fmt::arg("Port", options_.port));
+    Fail(NoServerMessage(options_.port));
 }
 
-std::string SagaWebImporter::LocalServerFailureMessage(const std::exception& error, int port) {
-    const auto* firebird = dynamic_cast<const connection::FbException*>(&error);
-    const bool refused_login = (firebird != nullptr && firebird->HasErrorCode(kLoginRefused)) ||
-                               connection::ContainsIgnoreCase(error.what(), "user name and password");
-    const std::string where = std::string("(") + kLoopback + ", portul " + std::to_string(port) + ")";
-    if (refused_login) {
-        return "Serverul Firebird al Saga de pe acest calculator " + where +
-               " a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; verificați "
-               "utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele Saga).";
+std::string SagaWebImporter::RefusedLoginMessage(std::string_view address, int port) {
+    return "Serverul Firebird de pe acest calculator (" + std::string(address) + ", portul " + std::to_string(port) +
+           ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și parola "
+           "sunt cheile Saga:User și Saga:Password" +
+           WhereTheLoginIsSet() + " Sunt aceleași cu care Tallyvane citește firmele Saga." + std::string(kDebianServer);
+}
+
+std::string SagaWebImporter::NoServerMessage(int port) {
+    std::string addresses;
+    for (const LoopbackAddress& address : kLoopbacks) {
+        if (!addresses.empty()) addresses += " și ";
+        addresses += address.shown;
     }
-    return "Serverul Firebird nu răspunde pe acest calculator " + where +
-           ". Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
-           "install firebird3.0-server), porniți-l și dați în Setări portul, utilizatorul și parola lui.";
+    return "Serverul Firebird nu răspunde pe acest calculator (" + addresses + ", portul " + std::to_string(port) +
+           "). Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
+           "install firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
+           "Saga:User și Saga:Password" +
+           WhereTheLoginIsSet() + std::string(kDebianServer);
 }
 
 bool SagaWebImporter::Restore(const std::string& host, const std::filesystem::path& backup,

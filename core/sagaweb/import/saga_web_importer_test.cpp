@@ -18,6 +18,7 @@
 #include "core/sagaweb/import/snapshot_firm_source.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/snapshot_store.h"
+#include "platform/known_folders.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
@@ -374,22 +375,54 @@ TEST_F(SagaWebImporterTest, ABackupIsOpenedWithoutItsConnectTriggers) {
 TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
     const auto zip = Zip(CInstallation(), 0, On(2025y / 3 / 5));
     const std::string port = std::to_string(options_->port);
+    // No window has the connection's keys: the refusal names the file and the keys to change.
+    const std::string settings = (platform::KnownFolders::UserDataFolder() / "appsettings.json").string();
+    const std::string debian =
+        " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
+        "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
     connection::SagaOptions wrong_password = *options_;
     wrong_password.password = "not-the-password";
     EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, wrong_password, nullptr).Import(zip, {}, {}); }),
-              "Serverul Firebird al Saga de pe acest calculator (127.0.0.1, portul " + port +
-                  ") a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; "
-                  "verificați utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele "
-                  "Saga).");
+              "Serverul Firebird de pe acest calculator (127.0.0.1, portul " + port +
+                  ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și "
+                  "parola sunt cheile Saga:User și Saga:Password din fișierul de setări al contului (" +
+                  settings +
+                  ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are. Sunt aceleași cu "
+                  "care Tallyvane citește firmele Saga." +
+                  debian);
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
-    EXPECT_EQ(
-        RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
-        "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
-        "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
-        "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
+    EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
+              "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1 și ::1, portul 1). Copiile Saga Web se "
+              "restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install "
+              "firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
+              "Saga:User și Saga:Password din fișierul de setări al contului (" +
+                  settings + ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are." +
+                  debian);
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
+}
+
+TEST_F(SagaWebImporterTest, AServerListeningOnTheIpv6LoopbackOnlyRestoresTheCopy) {
+    // As Debian's firebird3.0-server listens: bound to "localhost", which Debian's hosts file gives as ::1.
+    std::string why_not;
+    const auto server = testing::PrivateFirebirdServer::Start(dir_ / "server", "::1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    SagaWebImporter importer(store_, OptionsFor(*options_, *server), nullptr);
+    EXPECT_EQ(importer.EnsureLocalServer({}), "[::1]");
+    const auto result = importer.Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {});
+    EXPECT_EQ(result.outcome, SagaWebImportOutcome::Added);
+    EXPECT_EQ(result.record.registru_rows, static_cast<std::int64_t>(CInstallation().data.firms.at(0).ledger.size()));
+    EXPECT_TRUE(std::filesystem::exists(store_->DatabasePath(result.record)));
+
+    // The server that answers is the one whose login is refused: named by its address.
+    connection::SagaOptions wrong_password = OptionsFor(*options_, *server);
+    wrong_password.password = "not-the-password";
+    EXPECT_EQ(
+        RefusalOf([&] {
+            SagaWebImporter(store_, wrong_password, nullptr).Import(Zip(CInstallation(), 1, On(2025y / 3 / 5)), {}, {});
+        }),
+        SagaWebImporter::RefusedLoginMessage("::1", server->Port()));
 }
 
 TEST_F(SagaWebImporterTest, AStoreTheServerCannotWriteIsNamedInTheRefusal) {
