@@ -1,8 +1,6 @@
 #include "core/sagaweb/gbak_header.h"
 
-#include <algorithm>
 #include <array>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,34 +130,6 @@ std::int32_t GbakHeader::ReadInt(std::span<const unsigned char> data) noexcept {
 SagaWebImportException GbakHeader::NotABackup() {
     return SagaWebImportException(models::FailureReason::SnapshotRestoreFailed,
                                   "Fișierul nu este o copie de siguranță Firebird (.FBK) validă.");
-}
-
-bool GbakHeader::EndsWhole(const std::filesystem::path& backup) {
-    // gbak's record types: the last one of every backup it finishes marks the end, right after
-    // the end of the record before it.
-    constexpr char kEndOfRecord = 0;
-    constexpr char kEndOfBackup = 10;
-    // gbak writes its last block whole: after the end mark come the bytes its buffer still held,
-    // zeros in a backup smaller than one buffer, otherwise bytes of the buffer's previous fill,
-    // which the file already holds further back. The tail is searched for within a few buffers.
-    constexpr std::streamoff kLastBlock = 64 * 1024;
-    constexpr std::streamoff kLookBack = 4 * 1024 * 1024;
-    std::ifstream file(backup, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    const std::streamoff start = std::max<std::streamoff>(0, size - kLookBack);
-    std::string bytes(static_cast<std::size_t>(size - start), '\0');
-    file.seekg(start);
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
-    const std::string_view view(bytes);
-    const std::size_t first = view.size() > kLastBlock ? view.size() - kLastBlock : 1;
-    for (std::size_t at = view.size(); at-- > first;) {
-        if (view[at] != kEndOfBackup || view[at - 1] != kEndOfRecord) continue;
-        const std::string_view tail = view.substr(at + 1);
-        if (tail.find_first_not_of('\0') == std::string_view::npos) return true;
-        if (view.find(tail) <= at) return true;
-    }
-    return false;
 }
 
 }  // namespace tallyvane::sagaweb

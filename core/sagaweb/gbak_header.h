@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -40,12 +39,6 @@ struct GbakHeader {
     static std::optional<std::chrono::local_seconds> ParseAscTime(std::string_view text);
     //! The little-endian integer of the first four bytes at most; 0 for none.
     static std::int32_t ReadInt(std::span<const unsigned char> data) noexcept;
-    //! Whether the backup file ends as gbak ends every backup it finishes: with its end-of-backup
-    //! record, then the rest of its last block, which holds zeros or bytes of gbak's buffer left
-    //! from an earlier block of the same file. A file cut short (a download broken off) mostly
-    //! does not; it must never reach the server's restore, which meets the missing end by asking
-    //! for a next volume and writes that question into a file it has open.
-    static bool EndsWhole(const std::filesystem::path& backup);
     //! "Fișierul nu este o copie de siguranță Firebird (.FBK) validă."
     static SagaWebImportException NotABackup();
 };

@@ -1,10 +1,7 @@
 #include "core/sagaweb/gbak_header.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,36 +116,6 @@ TEST(GbakHeaderTest, AscTimeTexts) {
         {"", std::nullopt},
     };
     for (const auto& [text, parsed] : cases) EXPECT_EQ(GbakHeader::ParseAscTime(text), parsed) << text;
-}
-
-TEST(GbakHeaderTest, ABackupEndsWholeWhateverItsLastBlockStillHolds) {
-    // A backup's records, its end-of-backup record, then the rest of the last block gbak wrote.
-    std::string records = "\x00\x02\x04\x0a\x00\x00\x00\x00";
-    for (int i = 0; i < 400; ++i) records += "\x04\x01\x08INTEG_" + std::to_string(i) + "\x02\x02ID" + '\0';
-    const std::string whole = records + '\x0a';
-    const std::string stale = records.substr(1000, 83);  // left in gbak's buffer from an earlier block
-    const auto scratch = std::filesystem::temp_directory_path() / ("gbak-ends-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
-    const auto ends_whole = [&](const std::string& bytes) {
-        const auto file = scratch / "backup.fbk";
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-        return GbakHeader::EndsWhole(file);
-    };
-    const std::pair<std::string, bool> cases[] = {
-        {whole, true},
-        {whole + std::string(300, '\0'), true},
-        {whole + stale, true},
-        {whole + stale.substr(0, 1), true},
-        {records, false},
-        {records.substr(0, records.size() / 2), false},
-        {records.substr(0, records.size() * 95 / 100), false},
-        {whole + "\x7f\x13\x5c\x71\x99", false},  // bytes found nowhere before: not a block of gbak's
-        {"", false},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(ends_whole(cases[i].first), cases[i].second) << "case " << i;
-    }
-    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "core/common/operation_canceled.h"
@@ -18,6 +20,10 @@ constexpr int kConnectTimeoutSeconds = 5;
 //! How long one query for output waits, so that a stop request is seen soon.
 constexpr int kQueryWaitSeconds = 1;
 constexpr std::size_t kReceiveBuffer = 16384;
+//! The send items of every query: wait up to kQueryWaitSeconds for output.
+constexpr unsigned char kWait[] = {isc_info_svc_timeout, 4, 0, kQueryWaitSeconds, 0, 0, 0};
+//! The most bytes of the backup one query carries; its send items' length is a 16-bit count.
+constexpr std::size_t kLargestInput = 60000;
 
 std::vector<unsigned char> Buffer(Firebird::IXpbBuilder* builder, fb::Status& status) {
     const unsigned char* bytes = builder->getBuffer(&status);
@@ -79,6 +85,18 @@ unsigned ReadLength(const unsigned char* at) {
     return static_cast<unsigned>(at[0]) | (static_cast<unsigned>(at[1]) << 8);
 }
 
+//! Appends the backup's next bytes (at most `most`) as a line of the send items; none once it has
+//! ended, which tells the service its input is over.
+void AppendInput(std::vector<unsigned char>& send, const FirebirdServices::ByteSource& backup, std::size_t most) {
+    const std::size_t at = send.size();
+    send.resize(at + 3 + most);
+    const std::size_t length = std::min(backup(std::span<unsigned char>(send.data() + at + 3, most)), most);
+    send[at] = isc_info_svc_line;
+    send[at + 1] = static_cast<unsigned char>(length & 0xFF);
+    send[at + 2] = static_cast<unsigned char>(length >> 8);
+    send.resize(at + 3 + length);
+}
+
 }  // namespace
 
 std::string FirebirdServices::ServerVersion(const FirebirdServiceLogin& login) {
@@ -93,16 +111,17 @@ std::string FirebirdServices::ServerVersion(const FirebirdServiceLogin& login) {
     return std::string(reinterpret_cast<const char*>(answer.data() + 3), length);
 }
 
-void FirebirdServices::Restore(const FirebirdServiceLogin& login, const std::string& backup,
-                               const std::string& database, int verbose_interval,
-                               const std::function<void(std::string_view line)>& on_line, std::stop_token stop) {
+void FirebirdServices::Restore(const FirebirdServiceLogin& login, const ByteSource& backup, const std::string& database,
+                               int verbose_interval, const std::function<void(std::string_view line)>& on_line,
+                               std::stop_token stop) {
     common::ThrowIfStopRequested(stop);
     ServiceAttachment service(login);
     fb::Status status;
     {
         Builder spb(Firebird::IXpbBuilder::SPB_START);
         spb->insertTag(&status, isc_action_svc_restore);
-        spb->insertString(&status, isc_spb_bkp_file, backup.c_str());
+        // The backup comes through the service's standard input, never from a file the server opens.
+        spb->insertString(&status, isc_spb_bkp_file, "stdin");
         spb->insertString(&status, isc_spb_dbname, database.c_str());
         spb->insertInt(&status, isc_spb_verbint, verbose_interval);
         // Create only: the job fails rather than replace a file that is there.
@@ -110,15 +129,20 @@ void FirebirdServices::Restore(const FirebirdServiceLogin& login, const std::str
         const std::vector<unsigned char> bytes = Buffer(spb.Get(), status);
         service->start(&status, static_cast<unsigned>(bytes.size()), bytes.data());
     }
-    const unsigned char wait[] = {isc_info_svc_timeout, kQueryWaitSeconds, 0, 0, 0};
-    const unsigned char items[] = {isc_info_svc_line};
+    const unsigned char items[] = {isc_info_svc_line, isc_info_svc_stdin};
     std::vector<unsigned char> answer(kReceiveBuffer);
+    std::vector<unsigned char> send;
+    std::size_t requested = 0;
     for (;;) {
         common::ThrowIfStopRequested(stop);
-        service->query(&status, sizeof wait, wait, sizeof items, items, static_cast<unsigned>(answer.size()),
-                       answer.data());
+        send.assign(std::begin(kWait), std::end(kWait));
+        if (requested > 0) AppendInput(send, backup, std::min(requested, kLargestInput));
+        send.push_back(isc_info_end);
+        service->query(&status, static_cast<unsigned>(send.size()), send.data(), sizeof items, items,
+                       static_cast<unsigned>(answer.size()), answer.data());
         bool waiting = false;
         bool ended = false;
+        requested = 0;
         for (const unsigned char* at = answer.data(); at < answer.data() + answer.size() && *at != isc_info_end;) {
             const unsigned char item = *at++;
             if (item == isc_info_svc_line) {
@@ -130,6 +154,9 @@ void FirebirdServices::Restore(const FirebirdServiceLogin& login, const std::str
                     on_line(std::string_view(reinterpret_cast<const char*>(at), length));
                 }
                 at += length;
+            } else if (item == isc_info_svc_stdin) {
+                requested = static_cast<std::size_t>(isc_portable_integer(at, 4));
+                at += 4;
             } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
                 waiting = true;
             } else if (item == isc_info_truncated) {
@@ -138,7 +165,7 @@ void FirebirdServices::Restore(const FirebirdServiceLogin& login, const std::str
                 break;
             }
         }
-        if (ended && !waiting) return;
+        if (ended && !waiting && requested == 0) return;
     }
 }
 

@@ -107,8 +107,8 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
     PrepareStore();
     const ImportTicket ticket = ReserveDiskSpace(entry.length);
     Report(progress, "Se verifică serverul Firebird al Saga…");
-    EnsureLocalServer(stop);
-    const auto [record, outcome] = RestoreAndCommit(path, entry, backup_time, progress, stop);
+    const std::string host = EnsureLocalServer(stop);
+    const auto [record, outcome] = RestoreAndCommit(host, path, entry, backup_time, progress, stop);
     if (outcome != SagaWebImportOutcome::AlreadyImported) LogImported(record, outcome);
     return SagaWebImportResult{record, outcome};
 }
@@ -174,16 +174,14 @@ SagaWebImporter::ImportTicket SagaWebImporter::ReserveDiskSpace(std::int64_t bac
     return ticket;
 }
 
-std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::RestoreAndCommit(const std::filesystem::path& path,
-                                                                                  const BackupEntry& entry,
-                                                                                  LocalClock::Time backup_time,
-                                                                                  const Progress& progress,
-                                                                                  std::stop_token stop) {
+std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::RestoreAndCommit(
+    const std::string& host, const std::filesystem::path& path, const BackupEntry& entry, LocalClock::Time backup_time,
+    const Progress& progress, std::stop_token stop) {
     const std::filesystem::path stem = store_->StagingFolder() / NewStagingName();
     StagingFiles staging{std::filesystem::path(stem).concat(".fbk"), std::filesystem::path(stem).concat(".fdb")};
     try {
         std::filesystem::create_directories(store_->StagingFolder());
-        const RestoredFacts facts = RestoreStaged(path, entry, staging.backup, staging.database, progress, stop);
+        const RestoredFacts facts = RestoreStaged(host, path, entry, staging.backup, staging.database, progress, stop);
         common::ThrowIfStopRequested(stop);
         Report(progress, "Se înlocuiește copia firmei…");
         connection::ConnectionPool::ClearAll();
@@ -202,18 +200,18 @@ std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::RestoreAndCommi
     }
 }
 
-RestoredFacts SagaWebImporter::RestoreStaged(const std::filesystem::path& path, const BackupEntry& entry,
-                                             const std::filesystem::path& backup, const std::filesystem::path& database,
-                                             const Progress& progress, std::stop_token stop) {
+RestoredFacts SagaWebImporter::RestoreStaged(const std::string& host, const std::filesystem::path& path,
+                                             const BackupEntry& entry, const std::filesystem::path& backup,
+                                             const std::filesystem::path& database, const Progress& progress,
+                                             std::stop_token stop) {
     Report(progress, "Se pregătește copia…");
     SagaWebArchive::Extract(path, backup, stop);
-    if (!GbakHeader::EndsWhole(backup)) RefuseIncomplete(path, entry);
     Report(progress, "Se restaurează baza de date…");
-    const bool finished = Restore(backup, database, progress, stop);
+    const bool finished = Restore(host, backup, database, progress, stop);
     SnapshotStore::TryDelete(backup);
     if (!finished) RefuseIncomplete(path, entry);
     Report(progress, "Se verifică baza restaurată…");
-    RestoredFacts facts = Verify(database, stop);
+    RestoredFacts facts = Verify(host, database, stop);
     if (!facts.whole) RefuseIncomplete(path, entry);
     return facts;
 }

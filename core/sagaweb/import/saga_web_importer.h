@@ -32,8 +32,8 @@ class SnapshotStore;
 
 //! Imports Saga Web backups into the snapshot store: checks the download and
 //! its backup header, reserves disk space, has the Firebird server of this
-//! computer (always 127.0.0.1 on the Saga port) restore the backup through its
-//! services interface into a new file of the store's staging folder, reads a
+//! computer (at 127.0.0.1, else ::1, on the Saga port) restore the backup,
+//! sent as its service's input, into a new file of the store's staging folder, reads a
 //! few facts from the result, decides whether the copy is new, replaces an
 //! older copy of the firm or is already there, and commits it into the firm's
 //! slot under the store lock. Every refusal is a SagaWebImportException with
@@ -117,27 +117,32 @@ public:
 
     // Talking to the server.
 
-    //! How the server is reached: 127.0.0.1, the Saga port, user, password and
-    //! character set; with a database, its path, opened without its triggers.
-    connection::FbConnectionOptions ServiceConnectionOptions(const std::optional<std::string>& database) const;
-    //! Fails with the refusal of LocalServerFailureMessage when the server does
-    //! not answer a services request.
-    void EnsureLocalServer(std::stop_token stop);
-    static std::string LocalServerFailureMessage(const std::exception& error, int port);
-    //! Has the server restore the backup into the new file `database`,
-    //! reporting "Se restaurează baza de date… N s" at most once a second.
-    //! True when the server's output ends the restore with gbak's closing line;
-    //! false when the job ended without it (a backup cut short restores what
-    //! it holds and stops, without an error).
-    bool Restore(const std::filesystem::path& backup, const std::filesystem::path& database, const Progress& progress,
-                 std::stop_token stop);
+    //! How the server is reached at `host` (as EnsureLocalServer gave it): the Saga port, user,
+    //! password and character set; with a database, its path, opened without its triggers.
+    connection::FbConnectionOptions ServiceConnectionOptions(const std::string& host,
+                                                             const std::optional<std::string>& database) const;
+    //! The address of this computer at which the server answers a services request: 127.0.0.1,
+    //! else ::1 (as the client takes it). Fails with the refusal of RefusedLoginMessage when a
+    //! server answers and refuses the login, of NoServerMessage when none answers.
+    std::string EnsureLocalServer(std::stop_token stop);
+    //! The refusal of a server at `address` that refused the login; names where the login is set.
+    static std::string RefusedLoginMessage(std::string_view address, int port);
+    //! The refusal when no server answers at any address; says how to install and connect one.
+    static std::string NoServerMessage(int port);
+    //! Has the server at `host` restore the backup into the new file `database`, the backup
+    //! sent as the service's input, reporting "Se restaurează baza de date… N s" at most once a
+    //! second. True when the server's output ends the restore with gbak's closing line; false
+    //! when the server asked for more than the backup holds (a backup cut short), or when the job
+    //! ended without that line.
+    bool Restore(const std::string& host, const std::filesystem::path& backup, const std::filesystem::path& database,
+                 const Progress& progress, std::stop_token stop);
     static std::string RestoreFailureMessage(std::string_view name, std::string_view detail,
                                              const std::filesystem::path& store_folder);
-    //! The refusal of a backup that does not end as a whole one does, or whose restore did not
+    //! The refusal of a backup that ends before its restore is done, or whose restore did not
     //! finish or left the database unfinished.
     static std::string IncompleteBackupMessage(std::string_view name);
-    //! Reads the facts of a restored database, connected without its triggers.
-    RestoredFacts Verify(const std::filesystem::path& database, std::stop_token stop);
+    //! Reads the facts of a restored database through the server at `host`, connected without its triggers.
+    RestoredFacts Verify(const std::string& host, const std::filesystem::path& database, std::stop_token stop);
     static bool HasRelation(connection::FbConnection& connection, std::string_view table, std::stop_token stop);
 
     //! A SagaWebImportException with the reason SnapshotRestoreFailed, thrown
@@ -158,12 +163,13 @@ private:
     ImportTicket ReserveDiskSpace(std::int64_t backup_bytes);
     //! Restores the backup into fresh staging files, decides under the store lock and commits; the
     //! staging files are deleted however it ends.
-    std::pair<SnapshotRecord, SagaWebImportOutcome> RestoreAndCommit(const std::filesystem::path& path,
+    std::pair<SnapshotRecord, SagaWebImportOutcome> RestoreAndCommit(const std::string& host,
+                                                                     const std::filesystem::path& path,
                                                                      const BackupEntry& entry,
                                                                      LocalClock::Time backup_time,
                                                                      const Progress& progress, std::stop_token stop);
     //! Extracts, restores and verifies the backup: the facts of a whole restored database.
-    RestoredFacts RestoreStaged(const std::filesystem::path& path, const BackupEntry& entry,
+    RestoredFacts RestoreStaged(const std::string& host, const std::filesystem::path& path, const BackupEntry& entry,
                                 const std::filesystem::path& backup, const std::filesystem::path& database,
                                 const Progress& progress, std::stop_token stop);
     [[noreturn]] void RefuseIncomplete(const std::filesystem::path& path, const BackupEntry& entry);

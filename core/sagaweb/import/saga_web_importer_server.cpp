@@ -5,7 +5,11 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <span>
+#include <system_error>
 
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
@@ -17,18 +21,30 @@
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/store_files.h"
+#include "platform/known_folders.h"
 
 namespace tallyvane::sagaweb {
 
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
+//! One address of this computer's server: as the client takes it, and as a user reads it.
+struct LoopbackAddress {
+    const char* client;
+    const char* shown;
+};
+//! Where the server of this computer may listen, in the order they are tried: IPv4 (Saga's own
+//! server, and most), then IPv6, where Debian's firebird3.0-server listens once it binds to
+//! "localhost", which Debian's /etc/hosts gives as ::1 first.
+constexpr LoopbackAddress kLoopbacks[] = {{"127.0.0.1", "127.0.0.1"}, {"[::1]", "::1"}};
 //! The server writes one progress line per this many records restored.
 constexpr int kVerboseInterval = 20000;
 //! The server's refusal of the user name and password.
 constexpr std::intptr_t kLoginRefused = 335544472;
-//! The line with which gbak ends a restore that read its backup to the end. A backup cut short
-//! ends the job without an error and without this line.
+//! gbak's failures to read on in its backup: a read error, an end of file where a record goes on.
+constexpr std::intptr_t kBackupReadError = 336330972;
+constexpr std::intptr_t kBackupEndedEarly = 336330802;
+//! The line with which gbak ends a restore that read its backup to the end: a job that ends
+//! without it did not restore everything.
 constexpr std::string_view kRestoreFinishedLine = "finishing, closing, and going home";
 //! RDB$INDEX_INACTIVE of an index the restore creates inactive and activates once every row is in;
 //! an index the backup declares inactive is restored with 1.
@@ -38,6 +54,50 @@ FirebirdServiceLogin LoginOf(const connection::FbConnectionOptions& options) {
     return FirebirdServiceLogin{options.data_source, options.port, options.user, options.password};
 }
 
+//! The backup file as the restore's input, read as the server asks for it.
+class BackupInput {
+public:
+    explicit BackupInput(const std::filesystem::path& backup) {
+        file_.exceptions(std::ios::badbit);
+        file_.open(backup, std::ios::binary);
+        if (!file_) throw std::system_error(errno, std::generic_category(), backup.string());
+    }
+
+    std::size_t Read(std::span<unsigned char> buffer) {
+        file_.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+        const auto count = static_cast<std::size_t>(file_.gcount());
+        if (count == 0) read_past_end_ = true;
+        return count;
+    }
+
+    //! The server asked for more than the file holds. gbak asks for whole buffers, so it does at
+    //! the end of every backup; only where its restore then fails to read on did the backup end early.
+    bool ReadPastEnd() const noexcept { return read_past_end_; }
+
+private:
+    std::ifstream file_;
+    bool read_past_end_ = false;
+};
+
+//! The server's refusal of the user name and password.
+bool IsRefusedLogin(const std::exception& error) {
+    const auto* firebird = dynamic_cast<const connection::FbException*>(&error);
+    return (firebird != nullptr && firebird->HasErrorCode(kLoginRefused)) ||
+           connection::ContainsIgnoreCase(error.what(), "user name and password");
+}
+
+//! Where the connection to the server is set: no window has these keys, so the file and its keys,
+//! and the steps for the server Debian installs.
+std::string WhereTheLoginIsSet() {
+    return " din fișierul de setări al contului (" +
+           (platform::KnownFolders::UserDataFolder() / "appsettings.json").string() +
+           ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are.";
+}
+
+constexpr std::string_view kDebianServer =
+    " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
+    "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
+
 std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
     return row.GetString(ordinal);
@@ -46,9 +106,9 @@ std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
 }  // namespace
 
 connection::FbConnectionOptions SagaWebImporter::ServiceConnectionOptions(
-    const std::optional<std::string>& database) const {
+    const std::string& host, const std::optional<std::string>& database) const {
     connection::FbConnectionOptions options;
-    options.data_source = kLoopback;
+    options.data_source = host;
     options.port = options_.port;
     options.user = options_.user;
     options.password = options_.password;
@@ -61,39 +121,57 @@ connection::FbConnectionOptions SagaWebImporter::ServiceConnectionOptions(
     return options;
 }
 
-void SagaWebImporter::EnsureLocalServer(std::stop_token stop) {
-    try {
-        common::ThrowIfStopRequested(stop);
-        const std::string version = FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(std::nullopt)));
-        logger_->info("Local Firebird for Saga Web restore: {Version}", fmt::arg("Version", version));
-    } catch (const common::OperationCanceled&) {
-        if (stop.stop_requested()) throw;
-        logger_->warn("Local Firebird server not usable for a Saga Web restore");
-        Fail(LocalServerFailureMessage(common::OperationCanceled(), options_.port));
-    } catch (const std::exception& error) {
-        logger_->warn("Local Firebird server not usable for a Saga Web restore. {Error}",
-                      fmt::arg("Error", common::DescribeException(error)));
-        Fail(LocalServerFailureMessage(error, options_.port));
+std::string SagaWebImporter::EnsureLocalServer(std::stop_token stop) {
+    for (const LoopbackAddress& address : kLoopbacks) {
+        try {
+            common::ThrowIfStopRequested(stop);
+            const std::string version =
+                FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(address.client, std::nullopt)));
+            logger_->info("Local Firebird for Saga Web restore: {Version} on {Address}", fmt::arg("Version", version),
+                          fmt::arg("Address", address.shown));
+            return address.client;
+        } catch (const common::OperationCanceled&) {
+            if (stop.stop_requested()) throw;
+        } catch (const std::exception& error) {
+            // A server that answers and refuses the login is the one to fix; the next address
+            // would only hide it.
+            if (!IsRefusedLogin(error)) {
+                logger_->info("No Firebird server answers on {Address}. {Error}", fmt::arg("Address", address.shown),
+                              fmt::arg("Error", common::DescribeException(error)));
+                continue;
+            }
+            logger_->warn("Local Firebird server not usable for a Saga Web restore. {Error}",
+                          fmt::arg("Error", common::DescribeException(error)));
+            Fail(RefusedLoginMessage(address.shown, options_.port));
+        }
     }
+    logger_->warn("Local Firebird server not usable for a Saga Web restore: none answers on port {Port}",
+                  fmt::arg("Port", options_.port));
+    Fail(NoServerMessage(options_.port));
 }
 
-std::string SagaWebImporter::LocalServerFailureMessage(const std::exception& error, int port) {
-    const auto* firebird = dynamic_cast<const connection::FbException*>(&error);
-    const bool refused_login = (firebird != nullptr && firebird->HasErrorCode(kLoginRefused)) ||
-                               connection::ContainsIgnoreCase(error.what(), "user name and password");
-    const std::string where = std::string("(") + kLoopback + ", portul " + std::to_string(port) + ")";
-    if (refused_login) {
-        return "Serverul Firebird al Saga de pe acest calculator " + where +
-               " a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; verificați "
-               "utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele Saga).";
-    }
-    return "Serverul Firebird nu răspunde pe acest calculator " + where +
-           ". Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
-           "install firebird3.0-server), porniți-l și dați în Setări portul, utilizatorul și parola lui.";
+std::string SagaWebImporter::RefusedLoginMessage(std::string_view address, int port) {
+    return "Serverul Firebird de pe acest calculator (" + std::string(address) + ", portul " + std::to_string(port) +
+           ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și parola "
+           "sunt cheile Saga:User și Saga:Password" +
+           WhereTheLoginIsSet() + " Sunt aceleași cu care Tallyvane citește firmele Saga." + std::string(kDebianServer);
 }
 
-bool SagaWebImporter::Restore(const std::filesystem::path& backup, const std::filesystem::path& database,
-                              const Progress& progress, std::stop_token stop) {
+std::string SagaWebImporter::NoServerMessage(int port) {
+    std::string addresses;
+    for (const LoopbackAddress& address : kLoopbacks) {
+        if (!addresses.empty()) addresses += " și ";
+        addresses += address.shown;
+    }
+    return "Serverul Firebird nu răspunde pe acest calculator (" + addresses + ", portul " + std::to_string(port) +
+           "). Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
+           "install firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
+           "Saga:User și Saga:Password" +
+           WhereTheLoginIsSet() + std::string(kDebianServer);
+}
+
+bool SagaWebImporter::Restore(const std::string& host, const std::filesystem::path& backup,
+                              const std::filesystem::path& database, const Progress& progress, std::stop_token stop) {
     const auto started = std::chrono::steady_clock::now();
     std::atomic<std::int64_t> lines{0};
     std::atomic<std::int64_t> last_second{-1};
@@ -107,9 +185,20 @@ bool SagaWebImporter::Restore(const std::filesystem::path& backup, const std::fi
             progress("Se restaurează baza de date… " + std::to_string(second) + " s");
         }
     };
-    FirebirdServices::Restore(LoginOf(ServiceConnectionOptions(std::nullopt)),
-                              std::filesystem::absolute(backup).string(), std::filesystem::absolute(database).string(),
-                              kVerboseInterval, on_line, stop);
+    BackupInput input(backup);
+    try {
+        FirebirdServices::Restore(
+            LoginOf(ServiceConnectionOptions(host, std::nullopt)),
+            [&input](std::span<unsigned char> buffer) { return input.Read(buffer); },
+            std::filesystem::absolute(database).string(), kVerboseInterval, on_line, stop);
+    } catch (const connection::FbException& error) {
+        if (!input.ReadPastEnd() || !(error.HasErrorCode(kBackupReadError) || error.HasErrorCode(kBackupEndedEarly))) {
+            throw;
+        }
+        logger_->info("The Saga Web restore read past the end of its backup. {Error}",
+                      fmt::arg("Error", common::DescribeException(error)));
+        return false;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     logger_->info("Saga Web restore finished in {Seconds:.1f} s ({Lines} progress lines)", fmt::arg("Seconds", seconds),
                   fmt::arg("Lines", lines.load()));
@@ -147,9 +236,10 @@ std::string SagaWebImporter::RestoreFailureMessage(std::string_view name, std::s
            store_folder.string() + "). Detalii: " + trimmed;
 }
 
-RestoredFacts SagaWebImporter::Verify(const std::filesystem::path& database, std::stop_token stop) {
-    connection::FbConnection connection =
-        connection::FbConnection::Open(ServiceConnectionOptions(std::filesystem::absolute(database).string()), stop);
+RestoredFacts SagaWebImporter::Verify(const std::string& host, const std::filesystem::path& database,
+                                      std::stop_token stop) {
+    connection::FbConnection connection = connection::FbConnection::Open(
+        ServiceConnectionOptions(host, std::filesystem::absolute(database).string()), stop);
     RestoredFacts facts;
     facts.ods_major =
         data::DbReader::QueryScalar<std::int16_t>(connection, "SELECT mon$ods_major FROM mon$database", {}, stop);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "core/common/operation_canceled.h"
 #include "core/connection/fb_exception.h"
@@ -15,10 +18,12 @@
 #include "core/sagaweb/import/snapshot_firm_source.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/snapshot_store.h"
+#include "platform/known_folders.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/win1250_text.h"
+#include "testing/sagaweb/private_firebird_server.h"
 #include "testing/sagaweb/saga_web_backup.h"
 
 namespace tallyvane::sagaweb {
@@ -218,43 +223,118 @@ std::map<std::string, std::string> StoreContents(const std::filesystem::path& ro
     return files;
 }
 
-TEST_F(SagaWebImporterTest, ABackupCutShortIsRefusedAndTheStoreStaysAsItWas) {
-    const auto& firm = CInstallation().data.firms.at(0);
-    const auto first = Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)));
-    ASSERT_EQ(first.outcome, SagaWebImportOutcome::Added);
-    const auto stored = StoreContents(store_->Root());
-    ASSERT_TRUE(stored.contains("C/" + first.record.code + "/cont_baza.fdb"));
+//! The Saga settings that reach a server of the test's own.
+connection::SagaOptions OptionsFor(const connection::SagaOptions& shared,
+                                   const testing::PrivateFirebirdServer& server) {
+    connection::SagaOptions options = shared;
+    options.port = server.Port();
+    options.user = server.User();
+    options.password = server.Password();
+    return options;
+}
 
-    // A later backup of the firm, as a download cut off at half and near its end leaves it.
+//! What a server's restore asks when its backup ends before gbak is done with it.
+bool HoldsTheNextVolumePrompt(const std::filesystem::path& file) {
+    const std::string bytes = testing::ReadAll(file);
+    return bytes.find("Press return") != std::string::npos || bytes.find("Done with volume") != std::string::npos;
+}
+
+TEST_F(SagaWebImporterTest, EveryCutOfABackupIsRefusedAndNoFileOfTheServerChanges) {
+    std::string why_not;
+    const auto server = testing::PrivateFirebirdServer::Start(dir_ / "server", "127.0.0.1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    SagaWebImporter importer(store_, OptionsFor(*options_, *server), nullptr);
+    const std::string host = importer.EnsureLocalServer({});
+    const auto& firm = CInstallation().data.firms.at(0);
+    const auto first = importer.Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {});
+    ASSERT_EQ(first.outcome, SagaWebImportOutcome::Added);
+    const auto security_size = std::filesystem::file_size(server->Root() / "security3.fdb");
+
+    // A later backup of the firm, and the files a download broken off at `size` bytes leaves.
     const auto whole = SagaWebBackup::MakeFbk(CInstallation(), firm, dir_ / "whole", {.taken_at = On(2025y / 3 / 10)});
-    std::ifstream stream(whole, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(stream), {});
-    ASSERT_TRUE(GbakHeader::EndsWhole(whole));
-    for (const int percent : {50, 95}) {
-        SCOPED_TRACE(percent);
-        const auto cut = dir_ / ("cut-" + std::to_string(percent)) / whole.filename();
-        std::filesystem::create_directories(cut.parent_path());
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * percent / 100);
-        // Never handed to the server: its restore would ask for a next volume and write that
-        // question into a file of its own.
-        ASSERT_FALSE(GbakHeader::EndsWhole(cut));
-        std::vector<std::string> progress;
-        EXPECT_EQ(RefusalOf([&] { Import(cut, &progress); }),
+    const std::string bytes = testing::ReadAll(whole);
+    const auto cut_file = [&](std::size_t size) {
+        const auto file = dir_ / "cuts" / std::to_string(size) / whole.filename();
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes.substr(0, size);
+        return file;
+    };
+    // Whether the server restores the backup cut at `size` whole; the files are deleted.
+    const auto restores_whole = [&](std::size_t size) {
+        const auto file = cut_file(size);
+        const auto database = store_->StagingFolder() / ("cut-" + std::to_string(size) + ".fdb");
+        const bool restored = importer.Restore(host, file, database, {}, {});
+        SnapshotStore::TryDelete(database);
+        std::filesystem::remove_all(file.parent_path());
+        return restored;
+    };
+
+    // A cut every few hundred bytes up to the last kilobyte, and every 64 bytes of that last
+    // kilobyte, four restores at a time.
+    constexpr std::size_t kStep = 499;
+    constexpr std::size_t kLastPart = 1024;
+    ASSERT_GT(bytes.size(), 100 * kStep);
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = kStep; size < bytes.size() - kLastPart; size += kStep) sizes.push_back(size);
+    const std::size_t last_part = sizes.size();
+    for (std::size_t size = bytes.size() - kLastPart; size <= bytes.size(); size += 64) sizes.push_back(size);
+    std::filesystem::create_directories(store_->StagingFolder());
+    std::vector<std::string> outcomes(sizes.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 4; ++worker) {
+        workers.emplace_back([&] {
+            for (std::size_t at; (at = next++) < sizes.size();) {
+                try {
+                    outcomes[at] = restores_whole(sizes[at]) ? "whole" : "cut";
+                } catch (const std::exception& error) {
+                    outcomes[at] = error.what();
+                }
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    // The server asks for more than each cut holds, and its restore fails to read on...
+    for (std::size_t at = 0; at < last_part; ++at) EXPECT_EQ(outcomes[at], "cut") << sizes[at];
+    // ...until the cut keeps every record of the backup and loses only what gbak's last block holds
+    // after its end mark: whole from there on.
+    const auto first_whole = static_cast<std::size_t>(
+        std::find(outcomes.begin() + static_cast<std::ptrdiff_t>(last_part), outcomes.end(), "whole") -
+        outcomes.begin());
+    ASSERT_LT(first_whole, outcomes.size());
+    ASSERT_GT(first_whole, last_part);
+    EXPECT_GT(sizes[first_whole], bytes.size() - 512);
+    for (std::size_t at = last_part; at < outcomes.size(); ++at) {
+        EXPECT_EQ(outcomes[at], at < first_whole ? "cut" : "whole") << sizes[at];
+    }
+
+    // Through the import: a cut in the header is no backup; every other one is refused as incomplete
+    // and leaves the store as it was.
+    const auto stored = StoreContents(store_->Root());
+    EXPECT_EQ(RefusalOf([&] { importer.Import(cut_file(40), {}, {}); }), GbakHeader::NotABackup().what());
+    for (const std::size_t size :
+         {bytes.size() / 10, bytes.size() * 3 / 10, bytes.size() * 3 / 4, sizes[first_whole - 1]}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(RefusalOf([&] { importer.Import(cut_file(size), {}, {}); }),
                   "Copia de siguranță „" + whole.filename().string() +
                       "” este incompletă (fișierul pare tăiat, de exemplu de o descărcare întreruptă). Copia nu a "
                       "fost importată, iar copiile importate mai devreme au rămas neschimbate; descărcați-o din nou "
                       "din Saga Web.");
-        EXPECT_EQ(std::count(progress.begin(), progress.end(), "Se restaurează baza de date…"), 0);
         EXPECT_TRUE(StoreContents(store_->Root()) == stored) << "the store changed";
         EXPECT_EQ(store_->Load(), std::vector<SnapshotRecord>{first.record});
         EXPECT_TRUE(StagingIsEmpty());
     }
-
-    // Whole, the same backup replaces the copy as ever.
-    const auto newer = Import(whole);
+    const auto newer = importer.Import(whole, {}, {});
     EXPECT_EQ(newer.outcome, SagaWebImportOutcome::Replaced);
     EXPECT_EQ(newer.record.code, first.record.code);
     EXPECT_EQ(newer.record.registru_rows, static_cast<std::int64_t>(firm.ledger.size()));
+
+    // Nothing reached the server's own files: its output is empty, its security database as large
+    // as before and still serving logins, and no file of its root holds a question for a next volume.
+    EXPECT_EQ(std::filesystem::file_size(server->OutputFile()), 0u) << testing::ReadAll(server->OutputFile());
+    EXPECT_EQ(std::filesystem::file_size(server->Root() / "security3.fdb"), security_size);
+    for (const auto& file : server->Files()) EXPECT_FALSE(HoldsTheNextVolumePrompt(file)) << file;
+    EXPECT_EQ(importer.EnsureLocalServer({}), host);
 }
 
 TEST_F(SagaWebImporterTest, FirmsOfBothProductsAndEmptyBooks) {
@@ -286,8 +366,8 @@ TEST_F(SagaWebImporterTest, ABackupIsOpenedWithoutItsConnectTriggers) {
     EXPECT_EQ(data::DbReader::QueryScalar<std::int64_t>(connection, "SELECT COUNT(*) FROM registru"),
               result.record.registru_rows);
     // Opened as an ordinary firm, the same database refuses the connection.
-    auto options =
-        importer_->ServiceConnectionOptions(std::filesystem::absolute(store_->DatabasePath(result.record)).string());
+    auto options = importer_->ServiceConnectionOptions(
+        "127.0.0.1", std::filesystem::absolute(store_->DatabasePath(result.record)).string());
     options.no_db_triggers = false;
     EXPECT_THROW(connection::FbConnection::Open(options), connection::FbException);
 }
@@ -295,22 +375,54 @@ TEST_F(SagaWebImporterTest, ABackupIsOpenedWithoutItsConnectTriggers) {
 TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
     const auto zip = Zip(CInstallation(), 0, On(2025y / 3 / 5));
     const std::string port = std::to_string(options_->port);
+    // No window has the connection's keys: the refusal names the file and the keys to change.
+    const std::string settings = (platform::KnownFolders::UserDataFolder() / "appsettings.json").string();
+    const std::string debian =
+        " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
+        "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
     connection::SagaOptions wrong_password = *options_;
     wrong_password.password = "not-the-password";
     EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, wrong_password, nullptr).Import(zip, {}, {}); }),
-              "Serverul Firebird al Saga de pe acest calculator (127.0.0.1, portul " + port +
-                  ") a răspuns, dar a refuzat utilizatorul sau parola din Setări. Copia nu a fost importată; "
-                  "verificați utilizatorul și parola Firebird în Setări (aceleași cu care Tallyvane citește firmele "
-                  "Saga).");
+              "Serverul Firebird de pe acest calculator (127.0.0.1, portul " + port +
+                  ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și "
+                  "parola sunt cheile Saga:User și Saga:Password din fișierul de setări al contului (" +
+                  settings +
+                  ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are. Sunt aceleași cu "
+                  "care Tallyvane citește firmele Saga." +
+                  debian);
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
-    EXPECT_EQ(
-        RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
-        "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1, portul 1). Copiile Saga Web se restaurează "
-        "prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install firebird3.0-server), "
-        "porniți-l și dați în Setări portul, utilizatorul și parola lui.");
+    EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
+              "Serverul Firebird nu răspunde pe acest calculator (127.0.0.1 și ::1, portul 1). Copiile Saga Web se "
+              "restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install "
+              "firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
+              "Saga:User și Saga:Password din fișierul de setări al contului (" +
+                  settings + ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are." +
+                  debian);
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
+}
+
+TEST_F(SagaWebImporterTest, AServerListeningOnTheIpv6LoopbackOnlyRestoresTheCopy) {
+    // As Debian's firebird3.0-server listens: bound to "localhost", which Debian's hosts file gives as ::1.
+    std::string why_not;
+    const auto server = testing::PrivateFirebirdServer::Start(dir_ / "server", "::1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    SagaWebImporter importer(store_, OptionsFor(*options_, *server), nullptr);
+    EXPECT_EQ(importer.EnsureLocalServer({}), "[::1]");
+    const auto result = importer.Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)), {}, {});
+    EXPECT_EQ(result.outcome, SagaWebImportOutcome::Added);
+    EXPECT_EQ(result.record.registru_rows, static_cast<std::int64_t>(CInstallation().data.firms.at(0).ledger.size()));
+    EXPECT_TRUE(std::filesystem::exists(store_->DatabasePath(result.record)));
+
+    // The server that answers is the one whose login is refused: named by its address.
+    connection::SagaOptions wrong_password = OptionsFor(*options_, *server);
+    wrong_password.password = "not-the-password";
+    EXPECT_EQ(
+        RefusalOf([&] {
+            SagaWebImporter(store_, wrong_password, nullptr).Import(Zip(CInstallation(), 1, On(2025y / 3 / 5)), {}, {});
+        }),
+        SagaWebImporter::RefusedLoginMessage("::1", server->Port()));
 }
 
 TEST_F(SagaWebImporterTest, AStoreTheServerCannotWriteIsNamedInTheRefusal) {
@@ -387,7 +499,7 @@ TEST_F(SagaWebImporterTest, TheRestoreOnlyEverCreatesANewFile) {
     SagaWebArchive::Extract(fbk, backup, {});
     const auto existing = store_->StagingFolder() / "there.fdb";
     std::ofstream(existing) << "not to be replaced";
-    EXPECT_THROW(importer_->Restore(backup, existing, {}, {}), connection::FbException);
+    EXPECT_THROW(importer_->Restore("127.0.0.1", backup, existing, {}, {}), connection::FbException);
     EXPECT_EQ(testing::ReadAll(existing), "not to be replaced");
 }
 
