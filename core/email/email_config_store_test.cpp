@@ -62,7 +62,9 @@ TEST_F(EmailConfigStoreTest, AMissingFolderLoadsTheDefaultsAndTheFirstSaveMakesI
     EXPECT_FALSE(fs::exists(email_));
 
     ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
-    EXPECT_EQ(testing::FileMode(email_), 0750u);
+    // The missing machine-wide folder is made as the package makes it, and hands its group on.
+    EXPECT_EQ(testing::FileMode(email_.parent_path()), 02775u);
+    EXPECT_EQ(testing::FileMode(email_), 02750u);
     EXPECT_EQ(testing::FileMode(email_ / "email.json"), 0640u);
     EXPECT_EQ(testing::ReadAll(email_ / "email.json"), Configured("smtp.unu.ro").ToJson());
     // Saving twice from one window: the second compares with the first write.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/common/system_error_text.h"
+#include "core/config/machine_folder.h"
 #include "core/email/email_trust_store.h"
 #include "platform/descriptor_access.h"
 #include "platform/known_folders.h"
@@ -359,7 +360,7 @@ std::optional<std::string> ProtectedEmailFolder::Create() const {
                 if (make_parent_) {
                     make_parent_(parent);
                 } else {
-                    fs::create_directories(parent);
+                    config::MachineFolder::Ensure(parent, logger_);
                 }
             }
             // A link on the way is left for the check to refuse.

@@ -93,7 +93,8 @@ public:
         std::shared_ptr<const EmailTrustStore> trust;
         std::shared_ptr<const IAccountLookup> lookup;  //!< none: PosixAccountLookup
         std::function<bool()> elevated;                //!< none: RunsElevated
-        //! makes a missing parent folder; none: its missing folders are made as usual
+        //! makes a missing parent folder; none: it is the machine-wide folder, made as
+        //! config::MachineFolder::Ensure makes it
         std::function<void(const std::filesystem::path&)> make_parent;
     };
 

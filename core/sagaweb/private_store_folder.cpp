@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/config/machine_folder.h"
 #include "core/sagaweb/firebird_service_accounts.h"
 #include "core/sagaweb/store_errors.h"
 #include "platform/account_names.h"
@@ -75,7 +76,8 @@ void PrivateStoreFolder::EnsureCreated() {
     try {
         const std::filesystem::path parent = path_.parent_path();
         if (!Exists(parent)) {
-            std::filesystem::create_directories(parent.parent_path());
+            const std::filesystem::path machine = parent.parent_path();
+            if (!Exists(machine)) config::MachineFolder::Ensure(machine, logger_);
             if (CreateUnlessThere([&parent] { platform::FolderAccess::CreateShared(parent); })) {
                 logger_->info("Saga Web: created the shared parent {Folder} (#851).",
                               fmt::arg("Folder", parent.string()));

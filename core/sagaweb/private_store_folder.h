@@ -38,9 +38,10 @@ public:
 
     const std::filesystem::path& Path() const noexcept { return path_; }
 
-    //! Makes what is missing (the shared parent, then the folder) and checks
-    //! the folder. Throws StoreFolderRefusedException with the creation text
-    //! or the refusal.
+    //! Makes what is missing (the machine-wide folder as
+    //! config::MachineFolder::Ensure makes it, the shared parent, then the
+    //! folder) and checks the folder. Throws StoreFolderRefusedException with
+    //! the creation text or the refusal.
     void EnsureCreated();
     //! The refusal text, or none when the folder is acceptable or not there.
     std::optional<std::string> Verify();

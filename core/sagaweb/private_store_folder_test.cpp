@@ -107,7 +107,9 @@ TEST_F(PrivateStoreFolderTest, MadePrivateWithTheServerGrantedAndCheckedBeforeEv
     EXPECT_EQ(Folder(), dir_ / "tallyvane" / "SagaWeb" / std::to_string(::geteuid()));
     EXPECT_FALSE(Verify());  // not there yet: nothing to refuse
     store_->Upsert(SnapshotRecord{.code = "0001", .cui = "1"});
-    EXPECT_EQ(testing::FileMode(Folder().parent_path()), 01771u);
+    // The missing machine-wide folder is made as the package makes it, and hands its group on.
+    EXPECT_EQ(testing::FileMode(Folder().parent_path().parent_path()), 02775u);
+    EXPECT_EQ(testing::FileMode(Folder().parent_path()), 03771u);
     EXPECT_EQ(testing::FileMode(Folder()) & 0707u, 0700u);
     const auto access = platform::FolderAccess::Read(Folder());
     ASSERT_TRUE(access);
