@@ -198,6 +198,11 @@ TEST_F(EmailSendViewModelTest, AFirmWithoutTaxIdIsConfirmedForThisWindowOnly) {
     gama.SetTypedAddress("nu-i adresa");
     gama.ConfirmTypedCommand()->Execute();
     EXPECT_EQ(gama.ConfirmError(), "„nu-i” nu este o adresă de e-mail validă.");
+    gama.SetTypedAddress("contabil@firmă_x.ro");
+    gama.ConfirmTypedCommand()->Execute();
+    EXPECT_EQ(gama.ConfirmError().rfind("Adresa „contabil@firmă_x.ro” nu poate fi folosită: domeniul ei", 0), 0u)
+        << gama.ConfirmError();
+    EXPECT_TRUE(gama.NeedsConfirmation());
     gama.SetTypedAddress("birou@gama.ro, Birou@Gama.ro");
     gama.ConfirmTypedCommand()->Execute();
     EXPECT_EQ(gama.ConfirmError(), "");

@@ -301,8 +301,10 @@ std::optional<std::string> EmailSettingsViewModel::ValidateServer() const {
     const auto port = ReadPort(port_text_);
     if (!port || *port < 1 || *port > 65535)
         return "Portul trebuie să fie un număr între 1 și 65535 (de obicei 465 sau 587).";
-    if (!email::RecipientResolver::IsValidAddress(common::Trim(from_address_)))
+    const std::string from = common::Trim(from_address_);
+    if (!email::RecipientResolver::IsValidAddress(from))
         return "Completați adresa de expediere (adresa cabinetului de la care pleacă mesajele).";
+    if (auto problem = email::RecipientResolver::DomainProblem(from, true)) return problem;
     if (IndexToSecurity(security_index_) == SmtpSecurity::None)
         return "Alegeți tipul de conexiune: SSL/TLS (de obicei portul 465) sau STARTTLS (de obicei portul 587). "
                "Trimiterea fără criptare nu mai este posibilă.";

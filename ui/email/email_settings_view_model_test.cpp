@@ -9,6 +9,7 @@
 #include "app/viewmodel/command.h"
 #include "core/email/access_snapshot.h"
 #include "core/email/email_trust_store.h"
+#include "core/email/recipient_resolver.h"
 #include "core/email/smtp_server_test.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "ui/email/email_recipient_row_view_model.h"
@@ -130,6 +131,15 @@ TEST_F(EmailSettingsViewModelTest, SecurityChoiceAndPortChecks) {
     }
     vm->SetPortText("0587");
     EXPECT_EQ(vm->BuildUnchecked().port, 587);
+
+    // A sender whose domain has no form the envelope can carry is refused here, not by a server.
+    vm->SetFromAddress("birou@cabinet_ionescu.ro");
+    EXPECT_EQ(vm->ValidateServer(), std::nullopt);
+    vm->SetFromAddress("birou@cabinetul-ionescu-ș_x.ro");
+    EXPECT_EQ(vm->ValidateServer(), email::RecipientResolver::DomainProblem("birou@cabinetul-ionescu-ș_x.ro", true));
+    EXPECT_EQ(
+        vm->ValidateServer()->rfind("Adresa de expediere „birou@cabinetul-ionescu-ș_x.ro” nu poate fi folosită", 0),
+        0u);
 }
 
 TEST_F(EmailSettingsViewModelTest, TemplatesPreviewAndTokens) {
