@@ -136,6 +136,8 @@ TEST_F(EmailSendViewModelTest, OneMessageSentAndTheFirmsLeftOutLogged) {
     auto vm = Open();
     EXPECT_EQ(vm->SendButtonText(), "Trimite testul");
     EXPECT_EQ(vm->ServerText().find("Bcc"), std::string::npos);
+    EXPECT_EQ(vm->TestBanner().rfind("MOD TEST — toate mesajele pleacă doar către birou@cabinet.ro, cu adresa", 0), 0u)
+        << vm->TestBanner();
     vm->SendCommand()->Execute();
     ASSERT_TRUE(AwaitSend(*vm));
     EXPECT_EQ(questions_.at(0).find("MOD TEST: toate mesajele merg doar la birou@cabinet.ro; clienții nu primesc "

@@ -125,6 +125,10 @@ TEST_F(EmailSendWindowTest, NotConfiguredAndNoReportChosenShowBothAndNoFirm) {
     EXPECT_TRUE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
     EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
     EXPECT_TRUE(window.findChild<QFrame*>("TestModeBanner")->isVisible());
+    EXPECT_EQ(window.findChild<QFrame*>("TestModeBanner")->findChild<QLabel*>()->text().toStdString(),
+              "MOD TEST — toate mesajele pleacă doar către adresa de expediere a cabinetului (de completat în Setări "
+              "› E-mail), cu adresa clientului în subiect, fără Bcc. Nimic nu ajunge la clienți. Debifați „Mod test” "
+              "în Setări › E-mail când sunteți gata.");
     EXPECT_EQ(window.findChild<QLabel*>("ServerText")->text().toStdString(),
               "Trimiterea pe e-mail nu este configurată.");
     EXPECT_EQ(window.findChild<QPushButton*>("SendButton")->text(), "Trimite testul");
