@@ -231,6 +231,36 @@ TEST_F(EmailSettingsViewModelTest, APasswordAloneIsAChangeAndIsSealedBySaving) {
     EXPECT_EQ(Open()->PasswordStatus(), vm->PasswordStatus());
 }
 
+TEST_F(EmailSettingsViewModelTest, ThePasswordLineSaysTheSavedPasswordStaysWithItsServerAndPort) {
+    Configure(Settings(587, SmtpSecurity::StartTls), password_);
+    auto vm = Open();
+    const std::string kept = EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState::Available);
+    const std::string not_there =
+        "Ați schimbat serverul sau portul: parola salvată nu se trimite acolo (se trimite doar serverului pentru "
+        "care a fost salvată). Introduceți parola.";
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    // SSL/TLS moves the port to 465: another endpoint.
+    vm->SetSecurityIndex(0);
+    ASSERT_EQ(vm->PortText(), "465");
+    EXPECT_EQ(vm->PasswordStatus(), not_there);
+    vm->SetSecurityIndex(1);
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    vm->SetHost(" 127.0.0.1 ");
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    vm->SetHost("smtp.alt.ro");
+    EXPECT_EQ(vm->PasswordStatus(), not_there);
+
+    // Saved without a new password: the password stays with the server it was typed for.
+    ASSERT_EQ(vm->Save(), std::nullopt);
+    EXPECT_EQ(vm->PasswordStatus(), EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState::OtherServer));
+    EXPECT_EQ(Open()->PasswordStatus(), vm->PasswordStatus());
+    // With a new one, it is the new server's.
+    vm->SetPassword("parola-noua");
+    ASSERT_EQ(vm->Save(), std::nullopt);
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    EXPECT_EQ(Open()->PasswordStatus(), kept);
+}
+
 TEST_F(EmailSettingsViewModelTest, TheTestsUseTheTypedValuesAndTheSealedPasswordOnlyForItsServer) {
     auto server = Server(testing::SmtpServerSecurity::StartTls);
     Configure(Settings(server->Port(), SmtpSecurity::SslOnConnect), password_);
