@@ -188,5 +188,28 @@ TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
     window.close();
 }
 
+TEST_F(EmailSendWindowTest, AShortResultTakesOneLineAndALongOneWrapsWithinItsColumn) {
+    auto server = Server();
+    Configure(ConfiguredFor(*server));
+    EmailSendViewModel vm(Context());
+    EmailSendWindow window(vm);
+    window.show();
+    testing::ProcessEvents();
+    vm.Firms()[0]->SetResultText("Trimis în mod test la 00:10");
+    vm.Firms()[1]->SetResultIsError(true);
+    vm.Firms()[1]->SetResultText(
+        "EȘUAT: Serverul de e-mail a refuzat adresa destinatarului. Verificați adresa firmei și trimiteți din nou.");
+    testing::ProcessEvents();
+    const auto cards = Cards(window);
+    QLabel* sent = cards.at(0)->findChild<QLabel*>("ResultText");
+    QLabel* failed = cards.at(1)->findChild<QLabel*>("ResultText");
+    const int line = sent->fontMetrics().lineSpacing();
+    EXPECT_LT(sent->height(), 2 * line) << sent->width();
+    EXPECT_GE(sent->width(), sent->fontMetrics().horizontalAdvance(sent->text()));
+    EXPECT_LE(failed->width(), 360);
+    EXPECT_GE(failed->height(), 2 * line);
+    window.close();
+}
+
 }  // namespace
 }  // namespace tallyvane::ui
