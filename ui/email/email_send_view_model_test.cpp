@@ -410,6 +410,28 @@ TEST_F(SplitSendTest, StopLetsTheMessageInHandFinishAndFailsTheRest) {
     EXPECT_LT(server->Mails().size(), 3u);
 }
 
+TEST_F(EmailSendViewModelTest, TwoSendsOfOneWindowAreReportedTogether) {
+    auto server = Server();
+    auto settings = ConfiguredFor(*server);
+    settings.test_mode = true;
+    Configure(settings);
+    auto vm = Open();
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+    EXPECT_EQ(vm->LastResultSummary(), "E-mail (mod test): 1 mesaj trimis.");
+
+    // The same firm once more, and another with an address typed in.
+    vm->Firms()[0]->SetIsSelected(true);
+    vm->Firms()[2]->SetTypedAddress("birou@gama.ro");
+    vm->Firms()[2]->ConfirmTypedCommand()->Execute();
+    ASSERT_TRUE(vm->Firms()[2]->IsSelected());
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+    EXPECT_EQ(server->Mails().size(), 3u);
+    EXPECT_EQ(vm->SummaryText(), "E-mail (mod test): 2 mesaje trimise.");
+    EXPECT_EQ(vm->LastResultSummary(), "E-mail (mod test): 3 mesaje trimise.");
+}
+
 TEST_F(EmailSendViewModelTest, ResultLines) {
     struct Case {
         int sent, failed;
