@@ -31,6 +31,13 @@ protected:
         EXPECT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->IsLoadingSuggestions(); }));
         return vm;
     }
+    //! A window over settings that send through `server` in test mode.
+    std::unique_ptr<EmailSendViewModel> OpenInTestMode(const testing::LoopbackSmtpServer& server) {
+        auto settings = ConfiguredFor(server);
+        settings.test_mode = true;
+        Configure(settings);
+        return Open();
+    }
     bool AwaitSend(EmailSendViewModel& vm) {
         return dispatcher_.RunPostedUntil([&] { return !vm.IsBusy(); }, std::chrono::seconds(60));
     }
@@ -130,10 +137,7 @@ TEST_F(EmailSendViewModelTest, ThreeFirmsOfARunTheirRecipientsAndASendThatLogsEv
 
 TEST_F(EmailSendViewModelTest, OneMessageSentAndTheFirmsLeftOutLogged) {
     auto server = Server();
-    auto settings = ConfiguredFor(*server);
-    settings.test_mode = true;
-    Configure(settings);
-    auto vm = Open();
+    auto vm = OpenInTestMode(*server);
     EXPECT_EQ(vm->SendButtonText(), "Trimite testul");
     EXPECT_EQ(vm->ServerText().find("Bcc"), std::string::npos);
     EXPECT_EQ(vm->TestBanner().rfind("MOD TEST — toate mesajele pleacă doar către birou@cabinet.ro, cu adresa", 0), 0u)
@@ -412,10 +416,7 @@ TEST_F(SplitSendTest, StopLetsTheMessageInHandFinishAndFailsTheRest) {
 
 TEST_F(EmailSendViewModelTest, TwoSendsOfOneWindowAreReportedTogether) {
     auto server = Server();
-    auto settings = ConfiguredFor(*server);
-    settings.test_mode = true;
-    Configure(settings);
-    auto vm = Open();
+    auto vm = OpenInTestMode(*server);
     vm->SendCommand()->Execute();
     ASSERT_TRUE(AwaitSend(*vm));
     EXPECT_EQ(vm->LastResultSummary(), "E-mail (mod test): 1 mesaj trimis.");

@@ -47,6 +47,19 @@ protected:
         EmailSendTest::SetUp();
         testing::TestApplication();
     }
+    //! The window over settings that send through a loopback server, shown.
+    struct ConfiguredWindow {
+        explicit ConfiguredWindow(EmailSendContext context) : vm(std::move(context)), window(vm) {
+            window.show();
+            testing::ProcessEvents();
+        }
+        EmailSendViewModel vm;
+        EmailSendWindow window;
+    };
+    std::unique_ptr<ConfiguredWindow> OpenConfigured(const testing::LoopbackSmtpServer& server) {
+        Configure(ConfiguredFor(server));
+        return std::make_unique<ConfiguredWindow>(Context());
+    }
     //! The cards of the firms, in order.
     static std::vector<QWidget*> Cards(EmailSendWindow& window) {
         std::vector<QWidget*> cards;
@@ -174,11 +187,8 @@ TEST_F(EmailSendWindowTest, AFileNameWithAnAmpersandShowsItOnItsTick) {
 
 TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
     auto server = Server();
-    Configure(ConfiguredFor(*server));
-    EmailSendViewModel vm(Context());
-    EmailSendWindow window(vm);
-    window.show();
-    testing::ProcessEvents();
+    const auto shown = OpenConfigured(*server);
+    EmailSendWindow& window = shown->window;
     QWidget* card = Cards(window).at(0);
     const QFontInfo body(card->findChild<QLabel*>("RecipientText")->font());
     const QFontInfo status(card->findChild<QLabel*>("StatusLine")->font());
@@ -190,11 +200,9 @@ TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
 
 TEST_F(EmailSendWindowTest, AShortResultTakesOneLineAndALongOneWrapsWithinItsColumn) {
     auto server = Server();
-    Configure(ConfiguredFor(*server));
-    EmailSendViewModel vm(Context());
-    EmailSendWindow window(vm);
-    window.show();
-    testing::ProcessEvents();
+    const auto shown = OpenConfigured(*server);
+    EmailSendViewModel& vm = shown->vm;
+    EmailSendWindow& window = shown->window;
     vm.Firms()[0]->SetResultText("Trimis în mod test la 00:10");
     vm.Firms()[1]->SetResultIsError(true);
     vm.Firms()[1]->SetResultText(
