@@ -290,6 +290,18 @@ void DescriptorAccess::ReplaceIn(int folder_fd, std::string_view name, std::stri
     ::fsync(folder_fd);
 }
 
+void DescriptorAccess::GiveFolderGroupTo(int folder_fd, std::string_view name, const fs::path& shown_folder) {
+    const std::string file_name(name);
+    UniqueFd file(::openat(folder_fd, file_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno == ENOENT || errno == ELOOP) return;
+        ThrowError("cannot open the file", shown_folder / file_name, errno);
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) ThrowError("cannot look at the file", shown_folder / file_name, errno);
+    if (S_ISREG(status.st_mode)) GiveFolderGroup(folder_fd, file.Get(), shown_folder / file_name);
+}
+
 bool DescriptorAccess::CreateNewIn(int folder_fd, std::string_view name, std::string_view content, unsigned mode,
                                    const fs::path& shown) {
     const std::string target(name);

@@ -98,6 +98,12 @@ public:
     static void ReplaceIn(int folder_fd, std::string_view name, std::string_view content, unsigned mode,
                           const std::filesystem::path& shown);
 
+    //! Gives file `name` of an open folder the folder's group when it has
+    //! another (written where the folder handed on no group), as ReplaceIn
+    //! gives a file it writes. Nothing for a name that is missing, a link or
+    //! no regular file, or when the caller may not.
+    static void GiveFolderGroupTo(int folder_fd, std::string_view name, const std::filesystem::path& shown_folder);
+
     //! Writes file `name` of an open folder only when nothing is there yet (a
     //! link included); it appears whole or not at all, with the folder's group
     //! as ReplaceIn gives it. False when something is already there.

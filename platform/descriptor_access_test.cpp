@@ -79,6 +79,14 @@ TEST_F(DescriptorAccessTest, WhatIsMadeInASharedFolderKeepsItsGroup) {
     EXPECT_EQ(GroupOf(machine / "email" / "smtp.bin"), kOffice);
     EXPECT_EQ(GroupOf(machine / "email" / "email.json"), kOffice);
     EXPECT_EQ(testing::FileMode(machine / "email" / "email.json"), 0640u);
+    // A file left in another group gets the folder's back; what is missing or a link is left alone.
+    ASSERT_EQ(::chown((machine / "email" / "smtp.key").c_str(), static_cast<uid_t>(-1), 0), 0);
+    fs::create_symlink(dir_ / "elsewhere", machine / "email" / "planted");
+    for (const char* name : {"smtp.key", "planted", "missing"}) {
+        DescriptorAccess::GiveFolderGroupTo(email.fd.Get(), name, machine / "email");
+    }
+    EXPECT_EQ(GroupOf(machine / "email" / "smtp.key"), kOffice);
+    EXPECT_EQ(GroupOf(machine / "email" / "planted"), 0u);
 
     // A folder made where no group is handed on gets none.
     const auto plain = DescriptorAccess::OpenFolder(dir_);

@@ -343,54 +343,84 @@ protected:
         return EmailConfigStore(nullptr, std::make_shared<ProtectedEmailFolder>(std::move(options)),
                                 [] { return std::string("3d1219c7c4c5404aaa1f6d2a48adfda4"); });
     }
+
+    //! Ana saves the settings, and the password unless none is given; empty when saved, else why not.
+    std::string AnaSaves(const EmailSettings& settings, const std::string& password) const {
+        return RunAs(OfficeAccounts::kAna, [&] {
+            auto store = StoreOf(OfficeAccounts::kAna);
+            store.Load();
+            if (const auto refused = store.Save(settings)) return *refused;
+            return password.empty() ? std::string() : store.SaveSecret(password).value_or("");
+        });
+    }
+
+    //! Bogdan confirms Ana's settings and sends one message with them; empty when sent, else why not.
+    std::string BogdanSends(const EmailSettings& expected) const {
+        return RunAs(OfficeAccounts::kBogdan, [&]() -> std::string {
+            auto store = StoreOf(OfficeAccounts::kBogdan);
+            store.Load();
+            if (store.LoadTrust() && store.LoadTrust()->owner_name != "ana")
+                return "asked about " + store.LoadTrust()->owner_name;
+            if (store.LoadTrust()) {
+                if (const auto error = store.Folder().Pin(*store.LoadTrust())) return *error;
+            }
+            const EmailSettings loaded = store.Load();
+            if (store.LoadTrust() || store.LoadProblem()) return store.LoadProblem().value_or("asked again");
+            if (loaded != expected) return "other settings: " + loaded.ToJson();
+            const SendAccess access = store.OpenForSending();
+            if (access.problem || !access.password)
+                return access.problem.value_or("no password: " + std::to_string(static_cast<int>(access.secret_state)));
+            MimeWriter writer;
+            writer.SetFrom(loaded.from_name, loaded.from_address);
+            writer.AddTo("contabil@client.ro");
+            writer.SetSubject("Rapoarte");
+            const SmtpEndpoint endpoint = SmtpEndpoint::From(loaded);
+            Transport()->Connect(endpoint, SmtpCredential::For(endpoint, *access.password), {})->Send(writer.Finish());
+            return "";
+        });
+    }
+
+    //! The folder and each of its files: Ana's, of the office's group, which may read and not change them.
+    void ExpectSharedWithTheOffice() const {
+        const auto email = dir_ / "machine" / "email";
+        for (const auto& made : {email, email / "email.json", email / "smtp.bin", email / "smtp.key"}) {
+            struct stat status {};
+            ASSERT_EQ(::lstat(made.c_str(), &status), 0) << made;
+            EXPECT_EQ(status.st_uid, OfficeAccounts::kAna) << made;
+            EXPECT_EQ(status.st_gid, OfficeAccounts::kOffice) << made;
+            EXPECT_EQ(status.st_mode & 070, made == email ? 050u : 040u) << made;
+        }
+    }
 };
 
 TEST_F(EmailConfigStoreAccountsTest, OneAccountSavesTheOfficesSettingsAndAnotherOfItsGroupSendsWithThem) {
     const auto server = Server();
     const EmailSettings saved = Settings(server->Port());
-    EXPECT_EQ(RunAs(OfficeAccounts::kAna,
-                    [&] {
-                        auto store = StoreOf(OfficeAccounts::kAna);
-                        store.Load();
-                        if (const auto refused = store.Save(saved)) return *refused;
-                        return store.SaveSecret(password_).value_or("");
-                    }),
-              "");
-
-    const std::string sent = RunAs(OfficeAccounts::kBogdan, [&]() -> std::string {
-        auto store = StoreOf(OfficeAccounts::kBogdan);
-        store.Load();
-        if (!store.LoadTrust()) return "no question; " + store.LoadProblem().value_or("no problem either");
-        if (store.LoadTrust()->owner_name != "ana") return "asked about " + store.LoadTrust()->owner_name;
-        if (const auto error = store.Folder().Pin(*store.LoadTrust())) return *error;
-        const EmailSettings loaded = store.Load();
-        if (store.LoadProblem()) return *store.LoadProblem();
-        if (loaded != saved) return "other settings: " + loaded.ToJson();
-        const SendAccess access = store.OpenForSending();
-        if (access.problem || !access.password)
-            return access.problem.value_or("no password: " + std::to_string(static_cast<int>(access.secret_state)));
-        MimeWriter writer;
-        writer.SetFrom(loaded.from_name, loaded.from_address);
-        writer.AddTo("contabil@client.ro");
-        writer.SetSubject("Rapoarte");
-        const SmtpEndpoint endpoint = SmtpEndpoint::From(loaded);
-        Transport()->Connect(endpoint, SmtpCredential::For(endpoint, *access.password), {})->Send(writer.Finish());
-        return "";
-    });
-    EXPECT_EQ(sent, "");
+    EXPECT_EQ(AnaSaves(saved, password_), "");
+    EXPECT_EQ(BogdanSends(saved), "");
     ASSERT_EQ(server->Mails().size(), 1u);
     EXPECT_EQ(server->Mails()[0].to, std::vector<std::string>{"contabil@client.ro"});
     EXPECT_EQ(server->Logins(), (std::vector<std::pair<std::string, std::string>>{{kUser, password_}}));
+    ExpectSharedWithTheOffice();
+}
 
-    // Every file the first account made belongs to the office's group, which may read and not change it.
+TEST_F(EmailConfigStoreAccountsTest, FilesAnEarlierVersionKeptFromTheGroupAreSharedAtTheNextSave) {
+    const auto server = Server();
+    EmailSettings saved = Settings(server->Port());
+    ASSERT_EQ(AnaSaves(saved, password_), "");
+    // As an earlier version left them: the folder without set-group-id, the files in Ana's own group.
     const auto email = dir_ / "machine" / "email";
-    for (const auto& made : {email, email / "email.json", email / "smtp.bin", email / "smtp.key"}) {
-        struct stat status {};
-        ASSERT_EQ(::lstat(made.c_str(), &status), 0) << made;
-        EXPECT_EQ(status.st_uid, OfficeAccounts::kAna) << made;
-        EXPECT_EQ(status.st_gid, OfficeAccounts::kOffice) << made;
-        EXPECT_EQ(status.st_mode & 070, made == email ? 050u : 040u) << made;
-    }
+    ASSERT_EQ(::chmod(email.c_str(), 0750), 0);
+    for (const char* name : {"email.json", "smtp.bin", "smtp.key"})
+        ASSERT_EQ(::chown((email / name).c_str(), static_cast<uid_t>(-1), OfficeAccounts::kAna), 0) << name;
+    EXPECT_NE(BogdanSends(saved).find("acces refuzat"), std::string::npos);
+
+    // Ana changes a setting, and types no password again.
+    saved.from_name = "Cabinet Ionescu";
+    ASSERT_EQ(AnaSaves(saved, ""), "");
+    ExpectSharedWithTheOffice();
+    EXPECT_EQ(BogdanSends(saved), "");
+    EXPECT_EQ(server->Mails().size(), 1u);
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ public:
     };
     //! EnsureForWriting, keeping the very folder that passed the check open, so
     //! that every write goes into it and not into whatever its name means later.
+    //! Its files that have another group than the folder's get the folder's.
     Writable OpenForWriting() const;
 
     //! Open(purpose, no contents, every file of the folder): the refusal text,
