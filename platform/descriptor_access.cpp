@@ -46,12 +46,28 @@ void WriteWhole(int fd, std::string_view content, const fs::path& shown) {
     }
 }
 
+//! Gives a new file its folder's group, as a set-group-id folder does, so that a folder that lost
+//! the bit still shares what is written in it with its group. A maker outside that group may not:
+//! the file then keeps the maker's group.
+void GiveFolderGroup(int folder_fd, int file_fd, const fs::path& shown) {
+    struct stat folder {};
+    struct stat file {};
+    if (::fstat(folder_fd, &folder) != 0 || ::fstat(file_fd, &file) != 0) {
+        ThrowError("cannot look at the new file", shown, errno);
+    }
+    if (file.st_gid == folder.st_gid) return;
+    if (::fchown(file_fd, static_cast<uid_t>(-1), folder.st_gid) != 0 && errno != EPERM) {
+        ThrowError("cannot give the file its folder's group", shown, errno);
+    }
+}
+
 //! Writes a new file under a name nothing holds yet and flushes it; removes it again on failure.
 void WriteNewFile(int folder_fd, const std::string& name, std::string_view content, unsigned mode,
                   const fs::path& shown) {
     UniqueFd file(::openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.Get() < 0) ThrowError("cannot create the file", shown / name, errno);
     try {
+        GiveFolderGroup(folder_fd, file.Get(), shown / name);
         if (::fchmod(file.Get(), mode) != 0) ThrowError("cannot set the file's mode", shown / name, errno);
         WriteWhole(file.Get(), content, shown / name);
         if (::fsync(file.Get()) != 0) ThrowError("cannot flush the file", shown / name, errno);
@@ -240,6 +256,11 @@ bool DescriptorAccess::MakeFolderIn(int parent_fd, std::string_view name, unsign
     }
     UniqueFd folder(::openat(parent_fd, folder_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0) ThrowError("cannot open the new folder", shown, errno);
+    struct stat made {};
+    if (::fstat(folder.Get(), &made) != 0) ThrowError("cannot look at the new folder", shown, errno);
+    // The set-group-id bit taken over from the parent stays: without it, what is made in the folder
+    // would get its maker's group rather than the one the parent shares.
+    mode |= made.st_mode & S_ISGID;
     if (::fchmod(folder.Get(), mode) != 0) ThrowError("cannot set the folder's mode", shown, errno);
     // The parent's default entries were copied into the new folder: replace
     // them by the mode alone, and keep the folder from handing any on.
@@ -267,6 +288,18 @@ void DescriptorAccess::ReplaceIn(int folder_fd, std::string_view name, std::stri
         ThrowError("cannot replace the file", shown / target, error);
     }
     ::fsync(folder_fd);
+}
+
+void DescriptorAccess::GiveFolderGroupTo(int folder_fd, std::string_view name, const fs::path& shown_folder) {
+    const std::string file_name(name);
+    UniqueFd file(::openat(folder_fd, file_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno == ENOENT || errno == ELOOP) return;
+        ThrowError("cannot open the file", shown_folder / file_name, errno);
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) ThrowError("cannot look at the file", shown_folder / file_name, errno);
+    if (S_ISREG(status.st_mode)) GiveFolderGroup(folder_fd, file.Get(), shown_folder / file_name);
 }
 
 bool DescriptorAccess::CreateNewIn(int folder_fd, std::string_view name, std::string_view content, unsigned mode,

@@ -84,20 +84,29 @@ public:
 
     //! Creates folder `name` in an open folder with exactly `mode`, whatever
     //! the umask, and with an access list of those bits alone: no entry, and no
-    //! default entry, is taken over from the parent. Returns false when
-    //! something is already there (the folder is left as it is).
+    //! default entry, is taken over from the parent. The set-group-id bit of a
+    //! set-group-id parent is kept, so that the parent's group goes on to what
+    //! is made inside. Returns false when something is already there (the
+    //! folder is left as it is).
     static bool MakeFolderIn(int parent_fd, std::string_view name, unsigned mode, const std::filesystem::path& shown);
 
     //! Replaces file `name` of an open folder by `content` in one step: a
-    //! temporary file made beside it (never through a link), written, flushed,
-    //! given exactly `mode`, and renamed over it. A failed replacement leaves
-    //! the old file and removes the temporary one.
+    //! temporary file made beside it (never through a link), given the
+    //! folder's group (where its maker belongs to that group), written,
+    //! flushed, given exactly `mode`, and renamed over it. A failed replacement
+    //! leaves the old file and removes the temporary one.
     static void ReplaceIn(int folder_fd, std::string_view name, std::string_view content, unsigned mode,
                           const std::filesystem::path& shown);
 
+    //! Gives file `name` of an open folder the folder's group when it has
+    //! another (written where the folder handed on no group), as ReplaceIn
+    //! gives a file it writes. Nothing for a name that is missing, a link or
+    //! no regular file, or when the caller may not.
+    static void GiveFolderGroupTo(int folder_fd, std::string_view name, const std::filesystem::path& shown_folder);
+
     //! Writes file `name` of an open folder only when nothing is there yet (a
-    //! link included); it appears whole or not at all. False when something is
-    //! already there.
+    //! link included); it appears whole or not at all, with the folder's group
+    //! as ReplaceIn gives it. False when something is already there.
     static bool CreateNewIn(int folder_fd, std::string_view name, std::string_view content, unsigned mode,
                             const std::filesystem::path& shown);
 };

@@ -64,6 +64,13 @@ std::vector<FolderAccessEntry> EntriesOf(acl_t acl, unsigned owner, unsigned gro
     return entries;
 }
 
+//! The set-group-id bit a folder just made took over from its parent, 0 without one: kept in the
+//! mode it is given, so that the parent's group goes on to what is made inside.
+unsigned InheritedSetGroupId(const std::filesystem::path& folder) {
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 ? status.st_mode & S_ISGID : 0;
+}
+
 void AddEntry(acl_t* acl, acl_tag_t tag, const void* qualifier, bool all) {
     acl_entry_t entry = nullptr;
     acl_permset_t set = nullptr;
@@ -135,7 +142,8 @@ void FolderAccess::CreatePrivate(const std::filesystem::path& folder, const std:
         ThrowError(what, folder, error);
     };
     // The umask may have taken bits the folder needs; nothing else may have any.
-    if (::chmod(folder.c_str(), 0700) != 0) undo_and_throw("cannot set the folder's mode", errno);
+    const unsigned kept = InheritedSetGroupId(folder);
+    if (::chmod(folder.c_str(), 0700 | kept) != 0) undo_and_throw("cannot set the folder's mode", errno);
     try {
         const AclHandle access = BuildList(::geteuid(), accounts, false);
         if (acl_set_file(folder.c_str(), ACL_TYPE_ACCESS, access.Get()) != 0) {
@@ -153,7 +161,7 @@ void FolderAccess::CreatePrivate(const std::filesystem::path& folder, const std:
 
 void FolderAccess::CreateShared(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0) ThrowError("cannot create the folder", folder, errno);
-    if (::chmod(folder.c_str(), 01771) != 0) {
+    if (::chmod(folder.c_str(), 01771 | InheritedSetGroupId(folder)) != 0) {
         const int error = errno;
         ::rmdir(folder.c_str());
         ThrowError("cannot set the folder's mode", folder, error);

@@ -33,11 +33,14 @@ public:
     //! accounts make there. On a file system without access lists the new
     //! folder is removed again and the error carries
     //! std::errc::operation_not_supported. Fails when something is at the path.
+    //! A set-group-id parent's bit is kept, as by CreateShared.
     static void CreatePrivate(const std::filesystem::path& folder, const std::vector<unsigned>& accounts);
 
     //! Creates a folder (not its parents) where every account of its group may
     //! make a folder of its own and no account may remove or rename another's,
-    //! and which every account may pass through: mode 1771.
+    //! and which every account may pass through: mode 1771, and the
+    //! set-group-id bit of a set-group-id parent kept, so that the parent's
+    //! group goes on to what is made inside.
     static void CreateShared(const std::filesystem::path& folder);
 };
 

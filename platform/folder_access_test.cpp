@@ -3,6 +3,7 @@
 #include <acl/libacl.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,26 @@ TEST_F(FolderAccessTest, ASharedFolderAndWhatIsNotAFolder) {
     const auto link = FolderAccess::Read(dir_ / "link");
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->is_link);
+}
+
+TEST_F(FolderAccessTest, FoldersMadeInASharedFolderKeepItsGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to a group of other accounts needs root";
+    constexpr unsigned kOffice = 61000;
+    const auto machine = dir_ / "machine";
+    std::filesystem::create_directory(machine);
+    ASSERT_EQ(::chown(machine.c_str(), static_cast<uid_t>(-1), kOffice), 0);
+    ASSERT_EQ(::chmod(machine.c_str(), 02775), 0);
+    FolderAccess::CreateShared(machine / "SagaWeb");
+    FolderAccess::CreatePrivate(machine / "SagaWeb" / "1000", {});
+    EXPECT_EQ(testing::FileMode(machine / "SagaWeb"), 03771u);
+    EXPECT_EQ(testing::FileMode(machine / "SagaWeb" / "1000") & 07707u, 02700u);
+    for (const auto& made : {machine / "SagaWeb", machine / "SagaWeb" / "1000"}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(made.c_str(), &status), 0);
+        EXPECT_EQ(status.st_gid, kOffice) << made;
+    }
+    // The group has no right on the private folder all the same.
+    EXPECT_TRUE(Has(FolderAccess::Read(machine / "SagaWeb" / "1000")->entries, Kind::OwningGroup, kOffice, 0));
 }
 
 TEST(AccountsTest, NamesAndNumbers) {

@@ -15,16 +15,13 @@ public:
 
     //! Makes sure `Folder()` exists; see the overload.
     static bool TryEnsureFolder(const common::Logger& logger);
-    //! Makes sure the folder exists: creates it for the group "users", group-writable and
-    //! set-group-id, when it is missing, and repairs the access of one that is writable by every
-    //! account or not by its group. True
+    //! Makes sure the folder exists, through config::MachineFolder::Ensure: creates it for the group
+    //! "users", group-writable and set-group-id, when it is missing, and repairs the access of one that
+    //! is writable by every account or not by its group. True
     //! when the folder exists afterwards, whether or not its access could be set; false when it could
     //! not be created (no right to, or a link or file planted at its path). Warnings go to `logger`
     //! (may be null). Never throws.
     static bool TryEnsureFolder(const std::filesystem::path& folder, const common::Logger& logger);
-
-private:
-    static void TryApplyGroupAccess(const std::filesystem::path& folder, const common::Logger& logger, bool created);
 };
 
 }  // namespace tallyvane::app

@@ -1,12 +1,17 @@
 #include "core/email/email_config_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "core/email/email_trust_store.h"
+#include "core/email/mime_writer.h"
+#include "core/email/smtp_server_test.h"
 #include "platform/machine_seal.h"
 #include "testing/files/temp_folder_test.h"
 
@@ -62,7 +67,9 @@ TEST_F(EmailConfigStoreTest, AMissingFolderLoadsTheDefaultsAndTheFirstSaveMakesI
     EXPECT_FALSE(fs::exists(email_));
 
     ASSERT_EQ(store.Save(Configured("smtp.unu.ro")), std::nullopt);
-    EXPECT_EQ(testing::FileMode(email_), 0750u);
+    // The missing machine-wide folder is made as the package makes it, and hands its group on.
+    EXPECT_EQ(testing::FileMode(email_.parent_path()), 02775u);
+    EXPECT_EQ(testing::FileMode(email_), 02750u);
     EXPECT_EQ(testing::FileMode(email_ / "email.json"), 0640u);
     EXPECT_EQ(testing::ReadAll(email_ / "email.json"), Configured("smtp.unu.ro").ToJson());
     // Saving twice from one window: the second compares with the first write.
@@ -250,6 +257,170 @@ TEST_F(EmailConfigStoreTest, ARefusedFolderIsNeitherReadNorWritten) {
               (UpdateResult{store.LoadProblem(), EmailSettings{}}));
     ::chmod(email_.c_str(), 0750);
     EXPECT_EQ(Store().Load(), Configured("smtp.unu.ro"));
+}
+
+//! Two people of one office, each with an account of its own, and the office's group.
+class OfficeAccounts : public IAccountLookup {
+public:
+    static constexpr unsigned kOffice = 51000;
+    static constexpr unsigned kAna = 51001;
+    static constexpr unsigned kBogdan = 51002;
+
+    std::optional<AccountInfo> User(unsigned user) const override {
+        static const std::map<unsigned, AccountInfo> accounts{{kAna, {true, "ana"}}, {kBogdan, {true, "bogdan"}}};
+        const auto it = accounts.find(user);
+        if (it == accounts.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::string> Group(unsigned group) const override {
+        if (group == kOffice) return "birou";
+        return std::nullopt;
+    }
+};
+
+//! Runs `work` in a child process that has become `account`, with a group of its own and the
+//! office's group besides, as a person's login has them; what it returns comes back, or what
+//! it threw, or why it could not become the account.
+std::string RunAs(unsigned account, const std::function<std::string()>& work) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no child process";
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::string report;
+        const gid_t office = OfficeAccounts::kOffice;
+        if (::setgroups(1, &office) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0) {
+            report = "cannot become " + std::to_string(account);
+        } else {
+            try {
+                report = work();
+            } catch (const std::exception& error) {
+                report = std::string("threw: ") + error.what();
+            }
+        }
+        const ssize_t written = ::write(pipe_ends[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(pipe_ends[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return report;
+}
+
+class EmailConfigStoreAccountsTest : public SmtpServerTest {
+protected:
+    void SetUp() override {
+        SmtpServerTest::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "becoming two other accounts needs root";
+        ::chmod(dir_.c_str(), 0755);
+        // The machine-wide folder as the package makes it: the office's group, 2775.
+        const auto machine = dir_ / "machine";
+        fs::create_directory(machine);
+        ASSERT_EQ(::chown(machine.c_str(), 0, OfficeAccounts::kOffice), 0);
+        ASSERT_EQ(::chmod(machine.c_str(), 02775), 0);
+        for (const unsigned account : {OfficeAccounts::kAna, OfficeAccounts::kBogdan}) {
+            const auto home = Home(account);
+            fs::create_directory(home);
+            ASSERT_EQ(::chown(home.c_str(), account, account), 0);
+            ::chmod(home.c_str(), 0700);
+        }
+        ::chmod(authority_->CaFile().c_str(), 0644);
+    }
+
+    fs::path Home(unsigned account) const { return dir_ / ("home-" + std::to_string(account)); }
+
+    //! The store as the account's own windows build it, over the office's folder.
+    EmailConfigStore StoreOf(unsigned account) const {
+        ProtectedEmailFolder::Options options;
+        options.path = dir_ / "machine" / "email";
+        options.trust = std::make_shared<EmailTrustStore>(Home(account) / "email-trust.json", nullptr, "VM|3d12");
+        options.lookup = std::make_shared<OfficeAccounts>();
+        return EmailConfigStore(nullptr, std::make_shared<ProtectedEmailFolder>(std::move(options)),
+                                [] { return std::string("3d1219c7c4c5404aaa1f6d2a48adfda4"); });
+    }
+
+    //! Ana saves the settings, and the password unless none is given; empty when saved, else why not.
+    std::string AnaSaves(const EmailSettings& settings, const std::string& password) const {
+        return RunAs(OfficeAccounts::kAna, [&] {
+            auto store = StoreOf(OfficeAccounts::kAna);
+            store.Load();
+            if (const auto refused = store.Save(settings)) return *refused;
+            return password.empty() ? std::string() : store.SaveSecret(password).value_or("");
+        });
+    }
+
+    //! Bogdan confirms Ana's settings and sends one message with them; empty when sent, else why not.
+    std::string BogdanSends(const EmailSettings& expected) const {
+        return RunAs(OfficeAccounts::kBogdan, [&]() -> std::string {
+            auto store = StoreOf(OfficeAccounts::kBogdan);
+            store.Load();
+            if (store.LoadTrust() && store.LoadTrust()->owner_name != "ana")
+                return "asked about " + store.LoadTrust()->owner_name;
+            if (store.LoadTrust()) {
+                if (const auto error = store.Folder().Pin(*store.LoadTrust())) return *error;
+            }
+            const EmailSettings loaded = store.Load();
+            if (store.LoadTrust() || store.LoadProblem()) return store.LoadProblem().value_or("asked again");
+            if (loaded != expected) return "other settings: " + loaded.ToJson();
+            const SendAccess access = store.OpenForSending();
+            if (access.problem || !access.password)
+                return access.problem.value_or("no password: " + std::to_string(static_cast<int>(access.secret_state)));
+            MimeWriter writer;
+            writer.SetFrom(loaded.from_name, loaded.from_address);
+            writer.AddTo("contabil@client.ro");
+            writer.SetSubject("Rapoarte");
+            const SmtpEndpoint endpoint = SmtpEndpoint::From(loaded);
+            Transport()->Connect(endpoint, SmtpCredential::For(endpoint, *access.password), {})->Send(writer.Finish());
+            return "";
+        });
+    }
+
+    //! The folder and each of its files: Ana's, of the office's group, which may read and not change them.
+    void ExpectSharedWithTheOffice() const {
+        const auto email = dir_ / "machine" / "email";
+        for (const auto& made : {email, email / "email.json", email / "smtp.bin", email / "smtp.key"}) {
+            struct stat status {};
+            ASSERT_EQ(::lstat(made.c_str(), &status), 0) << made;
+            EXPECT_EQ(status.st_uid, OfficeAccounts::kAna) << made;
+            EXPECT_EQ(status.st_gid, OfficeAccounts::kOffice) << made;
+            EXPECT_EQ(status.st_mode & 070, made == email ? 050u : 040u) << made;
+        }
+    }
+};
+
+TEST_F(EmailConfigStoreAccountsTest, OneAccountSavesTheOfficesSettingsAndAnotherOfItsGroupSendsWithThem) {
+    const auto server = Server();
+    const EmailSettings saved = Settings(server->Port());
+    EXPECT_EQ(AnaSaves(saved, password_), "");
+    EXPECT_EQ(BogdanSends(saved), "");
+    ASSERT_EQ(server->Mails().size(), 1u);
+    EXPECT_EQ(server->Mails()[0].to, std::vector<std::string>{"contabil@client.ro"});
+    EXPECT_EQ(server->Logins(), (std::vector<std::pair<std::string, std::string>>{{kUser, password_}}));
+    ExpectSharedWithTheOffice();
+}
+
+TEST_F(EmailConfigStoreAccountsTest, FilesAnEarlierVersionKeptFromTheGroupAreSharedAtTheNextSave) {
+    const auto server = Server();
+    EmailSettings saved = Settings(server->Port());
+    ASSERT_EQ(AnaSaves(saved, password_), "");
+    // As an earlier version left them: the folder without set-group-id, the files in Ana's own group.
+    const auto email = dir_ / "machine" / "email";
+    ASSERT_EQ(::chmod(email.c_str(), 0750), 0);
+    for (const char* name : {"email.json", "smtp.bin", "smtp.key"})
+        ASSERT_EQ(::chown((email / name).c_str(), static_cast<uid_t>(-1), OfficeAccounts::kAna), 0) << name;
+    EXPECT_NE(BogdanSends(saved).find("acces refuzat"), std::string::npos);
+
+    // Ana changes a setting, and types no password again.
+    saved.from_name = "Cabinet Ionescu";
+    ASSERT_EQ(AnaSaves(saved, ""), "");
+    ExpectSharedWithTheOffice();
+    EXPECT_EQ(BogdanSends(saved), "");
+    EXPECT_EQ(server->Mails().size(), 1u);
 }
 
 }  // namespace

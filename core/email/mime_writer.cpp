@@ -345,8 +345,9 @@ void MimeWriter::AddBcc(std::string_view address) {
 void MimeWriter::SetSubject(std::string_view subject) { subject_ = Clean(subject); }
 
 void MimeWriter::SetMessageIdDomain(std::string_view domain) {
-    const std::string trimmed = common::Trim(domain);
-    domain_ = IsPlainDomain(trimmed) ? trimmed : std::string(kPlaceholderDomain);
+    // An international domain in the ASCII form its address takes in From.
+    const auto ascii = common::DomainToAscii(common::Trim(domain));
+    domain_ = ascii && IsPlainDomain(*ascii) ? *ascii : std::string(kPlaceholderDomain);
 }
 
 void MimeWriter::SetDate(const OffsetDateTime& date) { date_ = date; }

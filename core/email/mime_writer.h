@@ -28,8 +28,8 @@ public:
     //! MailAddressException.
     void AddBcc(std::string_view address);
     void SetSubject(std::string_view subject);
-    //! The right-hand side of the Message-ID; a text that is not a plain domain gives
-    //! kPlaceholderDomain.
+    //! The right-hand side of the Message-ID, an international domain in its ASCII form (IDNA) as
+    //! addresses take it; a text that gives no plain domain so gives kPlaceholderDomain.
     void SetMessageIdDomain(std::string_view domain);
     void SetDate(const OffsetDateTime& date);
     //! The text of the message, UTF-8 with line breaks of any kind.

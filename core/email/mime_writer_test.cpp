@@ -135,12 +135,24 @@ TEST(MimeWriter, RefusesAnythingButABareAddress) {
 }
 
 TEST(MimeWriter, MessageIdDomainFallsBackToThePlaceholder) {
-    for (const std::string domain : {"", "exa mple.ro", "a.ro>\r\nX: y", "ăla.ro", ".ro"}) {
+    for (const std::string domain : {"", "exa mple.ro", "a.ro>\r\nX: y", "firmă_x.ro", ".ro"}) {
         MimeWriter writer = Basic();
         writer.SetMessageIdDomain(domain);
         EXPECT_TRUE(ReceivedMime(writer.Finish().data).Header("Message-ID").ends_with("@localhost.localdomain>"))
             << domain;
     }
+}
+
+TEST(MimeWriter, AnInternationalSenderDomainGoesInTheMessageIdAsTheFromHeaderWritesIt) {
+    MimeWriter writer;
+    writer.SetFrom("Cabinet", "birou@firmă-dunărea.ro");
+    writer.AddTo("client@firma.ro");
+    writer.SetMessageIdDomain("firmă-dunărea.ro");
+    const ReceivedMime read(writer.Finish().data);
+    const std::string from = read.Header("From");
+    const std::string domain = from.substr(from.rfind('@') + 1, from.size() - from.rfind('@') - 2);
+    EXPECT_TRUE(domain.starts_with("xn--")) << from;
+    EXPECT_TRUE(read.Header("Message-ID").ends_with("@" + domain + ">")) << read.Header("Message-ID");
 }
 
 TEST(MimeWriter, AttachmentsKeepEveryByteAndTheirNames) {

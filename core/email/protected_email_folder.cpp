@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/common/system_error_text.h"
+#include "core/config/machine_folder.h"
 #include "core/email/email_trust_store.h"
 #include "platform/descriptor_access.h"
 #include "platform/known_folders.h"
@@ -359,7 +360,7 @@ std::optional<std::string> ProtectedEmailFolder::Create() const {
                 if (make_parent_) {
                     make_parent_(parent);
                 } else {
-                    fs::create_directories(parent);
+                    config::MachineFolder::Ensure(parent, logger_);
                 }
             }
             // A link on the way is left for the check to refuse.
@@ -406,6 +407,18 @@ ProtectedEmailFolder::Writable ProtectedEmailFolder::OpenForWriting() const {
     } else if (writable.fd.Get() < 0) {
         // The folder vanished between its creation and the check.
         writable.problem = Unverifiable(std::nullopt);
+    } else {
+        // Files an earlier version wrote with the saving account's group are shared with the group
+        // again; one that cannot be is left as it is, for the other accounts' checks to tell.
+        for (const std::string_view name :
+             {EmailFolderFiles::kSettings, EmailFolderFiles::kPassword, EmailFolderFiles::kMachineKey}) {
+            try {
+                DescriptorAccess::GiveFolderGroupTo(writable.fd.Get(), name, path_);
+            } catch (const std::system_error& error) {
+                logger_->warn("E-mail: {File} keeps its group.\n{Error}", fmt::arg("File", std::string(name)),
+                              fmt::arg("Error", common::DescribeException(error)));
+            }
+        }
     }
     if (writable.problem) writable.fd = platform::UniqueFd(-1);
     return writable;

@@ -93,7 +93,8 @@ public:
         std::shared_ptr<const EmailTrustStore> trust;
         std::shared_ptr<const IAccountLookup> lookup;  //!< none: PosixAccountLookup
         std::function<bool()> elevated;                //!< none: RunsElevated
-        //! makes a missing parent folder; none: its missing folders are made as usual
+        //! makes a missing parent folder; none: it is the machine-wide folder, made as
+        //! config::MachineFolder::Ensure makes it
         std::function<void(const std::filesystem::path&)> make_parent;
     };
 
@@ -115,6 +116,7 @@ public:
     };
     //! EnsureForWriting, keeping the very folder that passed the check open, so
     //! that every write goes into it and not into whatever its name means later.
+    //! Its files that have another group than the folder's get the folder's.
     Writable OpenForWriting() const;
 
     //! Open(purpose, no contents, every file of the folder): the refusal text,

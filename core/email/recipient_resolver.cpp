@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/domain_name.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/common/utf8.h"
@@ -135,6 +136,11 @@ RecipientResolver::ParsedAddresses RecipientResolver::TryParseAddresses(std::str
             parsed.error = "„" + piece + "” nu este o adresă de e-mail validă.";
             return parsed;
         }
+        if (auto problem = DomainProblem(piece, false)) {
+            parsed.addresses.clear();
+            parsed.error = std::move(problem);
+            return parsed;
+        }
         const bool repeated = std::any_of(parsed.addresses.begin(), parsed.addresses.end(), [&](const std::string& a) {
             return common::EqualsOrdinalIgnoreCase(a, piece);
         });
@@ -154,6 +160,19 @@ bool RecipientResolver::IsValidAddress(std::string_view text) {
     if (!at || *at != text.size()) return false;
     const std::string_view domain = text.substr(domain_start);
     return domain.find('.') != std::string_view::npos && domain.front() != '.' && domain.back() != '.';
+}
+
+std::optional<std::string> RecipientResolver::DomainProblem(std::string_view address, bool sender) {
+    const std::size_t at = address.rfind('@');
+    if (at == std::string_view::npos || at + 1 >= address.size() || address[at + 1] == '[') return std::nullopt;
+    const std::string_view domain = address.substr(at + 1);
+    if (common::DomainToAscii(domain)) return std::nullopt;
+    return std::string(sender ? "Adresa de expediere „" : "Adresa „") + std::string(address) + "” nu poate fi " +
+           "folosită: domeniul ei („" + std::string(domain) +
+           "”) nu poate fi scris în forma pe care o cer serverele de e-mail pentru domeniile cu diacritice (IDNA), "
+           "fiindcă are caractere care nu pot sta într-un nume de domeniu sau o parte prea lungă. Nu i se poate "
+           "trimite nimic: " +
+           (sender ? "folosiți adresa de expediere corectă." : "cereți clientului adresa corectă.");
 }
 
 std::string RecipientResolver::NormalizeCif(std::string_view text) {

@@ -38,8 +38,9 @@ public:
         bool Ok() const noexcept { return !error.has_value(); }
     };
     //! Splits a list at ";", ",", blanks, tabs and line breaks and checks every
-    //! piece; a blank text is an empty list. On the first invalid piece the
-    //! list is empty and the error quotes the piece.
+    //! piece (IsValidAddress, then DomainProblem); a blank text is an empty
+    //! list. On the first invalid piece the list is empty and the error quotes
+    //! the piece.
     static ParsedAddresses TryParseAddresses(std::string_view text);
 
     //! A bare address (local part, "@", a domain with an inner dot) and
@@ -48,6 +49,12 @@ public:
     //! the domain a dot-atom or a bracketed literal; letters beyond ASCII are
     //! allowed in atoms, as international addresses have them.
     static bool IsValidAddress(std::string_view text);
+
+    //! Why a valid address cannot travel: its domain has letters beyond ASCII
+    //! and no ASCII form (IDNA refuses it), so no message could name it on
+    //! the envelope. The text names the address, the sender's when `sender`;
+    //! none when the domain can be written.
+    static std::optional<std::string> DomainProblem(std::string_view address, bool sender);
 
     //! The tax id without white space, upper-cased, without a leading "RO".
     static std::string NormalizeCif(std::string_view text);

@@ -61,11 +61,22 @@ TEST(RecipientResolver, TryParseAddressesSplitsChecksAndDropsRepeats) {
     parsed = RecipientResolver::TryParseAddresses("a@alfa.ro\nb@alfa.ro\tc@alfa.ro");
     EXPECT_EQ(parsed.addresses.size(), 3u);
 
+    // Domains IDNA writes, ASCII ones as they are and a bracketed literal all pass.
+    parsed = RecipientResolver::TryParseAddresses("contabil@firmă-dunărea.ro; a@firma_x.ro; b@[10.0.0.1]");
+    EXPECT_TRUE(parsed.Ok()) << parsed.error.value_or("");
+    EXPECT_EQ(parsed.addresses.size(), 3u);
+
     const std::pair<const char*, const char*> refused[] = {
         {"a@alfa.ro; b@alfa", "„b@alfa” nu este o adresă de e-mail validă."},
         {"<ion@alfa.ro>", "„<ion@alfa.ro>” nu este o adresă de e-mail validă."},
         {"a@.alfa.ro", "„a@.alfa.ro” nu este o adresă de e-mail validă."},
         {"a@alfa.ro.", "„a@alfa.ro.” nu este o adresă de e-mail validă."},
+        // Valid as written, but its domain has no form the envelope can carry.
+        {"a@alfa.ro; contabil@firmă_x.ro",
+         "Adresa „contabil@firmă_x.ro” nu poate fi folosită: domeniul ei („firmă_x.ro”) nu poate fi scris în forma "
+         "pe care o cer serverele de e-mail pentru domeniile cu diacritice (IDNA), fiindcă are caractere care nu pot "
+         "sta într-un nume de domeniu sau o parte prea lungă. Nu i se poate trimite nimic: cereți clientului adresa "
+         "corectă."},
     };
     for (const auto& [text, error] : refused) {
         parsed = RecipientResolver::TryParseAddresses(text);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/config/machine_folder.h"
 #include "core/sagaweb/firebird_service_accounts.h"
 #include "core/sagaweb/store_errors.h"
+#include "core/sagaweb/store_grants.h"
 #include "platform/account_names.h"
 
 namespace tallyvane::sagaweb {
@@ -75,7 +77,8 @@ void PrivateStoreFolder::EnsureCreated() {
     try {
         const std::filesystem::path parent = path_.parent_path();
         if (!Exists(parent)) {
-            std::filesystem::create_directories(parent.parent_path());
+            const std::filesystem::path machine = parent.parent_path();
+            if (!Exists(machine)) config::MachineFolder::Ensure(machine, logger_);
             if (CreateUnlessThere([&parent] { platform::FolderAccess::CreateShared(parent); })) {
                 logger_->info("Saga Web: created the shared parent {Folder} (#851).",
                               fmt::arg("Folder", parent.string()));
@@ -84,6 +87,7 @@ void PrivateStoreFolder::EnsureCreated() {
         if (!Exists(path_)) {
             const std::vector<unsigned>& accounts = ServiceAccounts();
             if (CreateUnlessThere([this, &accounts] { platform::FolderAccess::CreatePrivate(path_, accounts); })) {
+                RecordGrants(accounts);
                 logger_->info("Saga Web: created the private store {Folder} (#851).",
                               fmt::arg("Folder", path_.string()));
             }
@@ -97,11 +101,31 @@ void PrivateStoreFolder::EnsureCreated() {
     if (auto refusal = Verify()) throw StoreFolderRefusedException(*refusal);
 }
 
+void PrivateStoreFolder::RecordGrants(const std::vector<unsigned>& accounts) {
+    try {
+        StoreGrants::Write(path_, accounts);
+    } catch (...) {
+        // Without its record a grant could be refused at a later start: the folder is made again.
+        std::error_code ignored;
+        std::filesystem::remove(path_ / StoreGrants::kFileName, ignored);
+        std::filesystem::remove(path_, ignored);
+        throw;
+    }
+}
+
+std::vector<unsigned> PrivateStoreFolder::TrustedAccounts() {
+    std::vector<unsigned> accounts = ServiceAccounts();
+    for (const unsigned granted : StoreGrants::Read(path_, owner_, logger_)) {
+        if (std::find(accounts.begin(), accounts.end(), granted) == accounts.end()) accounts.push_back(granted);
+    }
+    return accounts;
+}
+
 std::optional<std::string> PrivateStoreFolder::Verify() {
     try {
         const std::optional<platform::FolderAccessList> access = reader_->Read(path_);
         if (!access) return std::nullopt;
-        std::optional<std::string> reason = Evaluate(*access, owner_, ServiceAccounts(), path_);
+        std::optional<std::string> reason = Evaluate(*access, owner_, TrustedAccounts(), path_);
         if (reason) {
             logger_->warn("Saga Web: the private store {Folder} is refused: {Why}", fmt::arg("Folder", path_.string()),
                           fmt::arg("Why", *reason));

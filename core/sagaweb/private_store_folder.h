@@ -17,7 +17,9 @@ namespace tallyvane::sagaweb {
 //! firms' complete books, payroll included, so only the account, root and the
 //! Firebird server's accounts may use it: it is made with mode 0700 and an
 //! access-list entry (and a default entry, inherited by what is made in it)
-//! for each server account, and checked before every use of the store. A
+//! for each server account, which it records (StoreGrants), and checked
+//! before every use of the store, the accounts it granted trusted as much as
+//! the server's accounts found then. A
 //! folder that fails the check is refused: nothing in it is read or written,
 //! and the user is told to have it deleted, after which the next import makes
 //! it again, protected. Safe from any thread.
@@ -38,9 +40,10 @@ public:
 
     const std::filesystem::path& Path() const noexcept { return path_; }
 
-    //! Makes what is missing (the shared parent, then the folder) and checks
-    //! the folder. Throws StoreFolderRefusedException with the creation text
-    //! or the refusal.
+    //! Makes what is missing (the machine-wide folder as
+    //! config::MachineFolder::Ensure makes it, the shared parent, then the
+    //! folder) and checks the folder. Throws StoreFolderRefusedException with
+    //! the creation text or the refusal.
     void EnsureCreated();
     //! The refusal text, or none when the folder is acceptable or not there.
     std::optional<std::string> Verify();
@@ -64,6 +67,12 @@ public:
     const std::vector<unsigned>& ServiceAccounts();
 
 private:
+    //! Keeps in the folder just made the accounts it was granted; a folder whose record cannot be
+    //! written is removed again, and the failure passes.
+    void RecordGrants(const std::vector<unsigned>& accounts);
+    //! The server's accounts found now and those the program granted the folder when it made it.
+    std::vector<unsigned> TrustedAccounts();
+
     std::filesystem::path path_;
     unsigned owner_;
     common::Logger logger_;

@@ -3,6 +3,7 @@
 #include <acl/libacl.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/sagaweb/snapshot_store.h"
@@ -107,7 +108,9 @@ TEST_F(PrivateStoreFolderTest, MadePrivateWithTheServerGrantedAndCheckedBeforeEv
     EXPECT_EQ(Folder(), dir_ / "tallyvane" / "SagaWeb" / std::to_string(::geteuid()));
     EXPECT_FALSE(Verify());  // not there yet: nothing to refuse
     store_->Upsert(SnapshotRecord{.code = "0001", .cui = "1"});
-    EXPECT_EQ(testing::FileMode(Folder().parent_path()), 01771u);
+    // The missing machine-wide folder is made as the package makes it, and hands its group on.
+    EXPECT_EQ(testing::FileMode(Folder().parent_path().parent_path()), 02775u);
+    EXPECT_EQ(testing::FileMode(Folder().parent_path()), 03771u);
     EXPECT_EQ(testing::FileMode(Folder()) & 0707u, 0700u);
     const auto access = platform::FolderAccess::Read(Folder());
     ASSERT_TRUE(access);
@@ -159,6 +162,41 @@ TEST_F(PrivateStoreFolderTest, AFolderOfAnotherOwnerOrALinkIsRefused) {
         EXPECT_TRUE(StoreErrors::IsAccessDenied(refused));
         EXPECT_EQ(*link, refused.what());
     }
+}
+
+TEST_F(PrivateStoreFolderTest, WhatTheProgramGrantedStaysTrustedWhenItsServerIsGone) {
+    store_->Upsert(SnapshotRecord{.code = "0001", .cui = "1"});
+    // The next start finds no server running under that account.
+    const auto later = [this] {
+        return SnapshotStore::ForLocation(std::nullopt, dir_ / "tallyvane", ::geteuid(), std::vector<unsigned>{},
+                                          nullptr);
+    };
+    EXPECT_EQ(later()->PrivateFolder()->Verify(), std::nullopt);
+    EXPECT_EQ(later()->Load().size(), 1u);
+    const auto record = Folder() / "granted-accounts.json";
+    EXPECT_EQ(testing::FileMode(record), 0600u);
+
+    // An account the program did not grant stays refused.
+    const unsigned stranger = 4242;
+    Grant(Folder(), ACL_USER, stranger);
+    const auto refused = later()->PrivateFolder()->Verify();
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("poate fi accesat și de " + PrivateStoreFolder::DescribeAccount(stranger)),
+              std::string::npos)
+        << *refused;
+    EXPECT_TRUE(later()->Load().empty());
+
+    // A record someone else wrote, or one another account may change, names nobody trusted.
+    std::filesystem::remove_all(Folder());
+    store_->EnsureRoot();
+    ASSERT_EQ(later()->PrivateFolder()->Verify(), std::nullopt);
+    ASSERT_EQ(::chown(record.c_str(), server_, static_cast<gid_t>(-1)), 0);
+    EXPECT_TRUE(later()->PrivateFolder()->Verify());
+    ASSERT_EQ(::chown(record.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(record.c_str(), 0620), 0);
+    EXPECT_TRUE(later()->PrivateFolder()->Verify());
+    ASSERT_EQ(::chmod(record.c_str(), 0600), 0);
+    EXPECT_EQ(later()->PrivateFolder()->Verify(), std::nullopt);
 }
 
 TEST_F(PrivateStoreFolderTest, AMachineFolderThatCannotBeMadeIsRefusedWithItsReason) {

@@ -25,6 +25,7 @@ class PrivateStoreFolder;
 //!   snapshots.json.tmp    the catalogue being written; replaces it by a rename
 //!   snapshots.lock        held locked while a process holds the store
 //!   download-folder.txt   the downloads folder the user chose
+//!   granted-accounts.json the accounts a private root was granted when made (StoreGrants)
 //!   staging/              the importer's working folder
 //!   C/<code>, PS/<code>   one slot per copy, holding cont_baza.fdb (and during a
 //!                         replacement .new, .old and .pending beside it)

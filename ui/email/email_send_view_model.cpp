@@ -91,7 +91,10 @@ std::string EmailSendViewModel::PeriodText() const {
 }
 
 std::string EmailSendViewModel::TestBanner() const {
-    return "MOD TEST — toate mesajele pleacă doar către " + settings_.from_address +
+    const std::string from = common::Trim(settings_.from_address);
+    // No sender yet (e-mail not set up): the office's own address, wherever it is filled in.
+    const std::string to = from.empty() ? "adresa de expediere a cabinetului (de completat în Setări › E-mail)" : from;
+    return "MOD TEST — toate mesajele pleacă doar către " + to +
            ", cu adresa clientului în subiect, fără Bcc. Nimic nu ajunge la clienți. Debifați „Mod test” în Setări › "
            "E-mail când sunteți gata.";
 }

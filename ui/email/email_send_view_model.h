@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/common/text_case.h"
@@ -64,7 +66,8 @@ public:
     bool IsWritingLog() const { return writing_log_; }
     //! A send is sending or writing its log: the window stays open until it has ended.
     bool IsBusy() const { return sending_ || writing_log_; }
-    //! The last send's result line, for the main window once the window has closed.
+    //! The result line of every send of this window, counted together (sends in test mode apart
+    //! from real ones), for the main window once the window has closed; none before a send.
     const std::optional<std::string>& LastResultSummary() const { return last_result_summary_; }
     //! The settings as last loaded or saved.
     const email::EmailSettings& Settings() const { return settings_; }
@@ -174,6 +177,8 @@ private:
     bool sending_ = false;
     bool writing_log_ = false;
     bool has_sent_ = false;
+    //! Messages sent and not sent by the window's sends, real ones [0] and in test mode [1].
+    std::array<std::pair<int, int>, 2> sent_and_failed_{};
     std::optional<std::string> last_result_summary_;
 
     std::optional<std::stop_source> suggestion_source_;

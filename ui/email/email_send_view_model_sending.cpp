@@ -307,7 +307,17 @@ void EmailSendViewModel::FinishSend() {
     // which would put "Nicio firmă bifată" over the result.
     for (EmailSendFirmRowViewModel* row : send.rows) row->SetIsSelected(false);
     const std::string result = DescribeResult(send.sent, send.failed, send.snapshot.test_mode);
-    last_result_summary_ = result;
+    auto& [sent, failed] = sent_and_failed_[send.snapshot.test_mode ? 1 : 0];
+    sent += send.sent;
+    failed += send.failed;
+    std::string session;
+    for (const bool test_mode : {false, true}) {
+        const auto& [mode_sent, mode_failed] = sent_and_failed_[test_mode ? 1 : 0];
+        if (mode_sent + mode_failed == 0) continue;
+        if (!session.empty()) session += ' ';
+        session += DescribeResult(mode_sent, mode_failed, test_mode);
+    }
+    last_result_summary_ = std::move(session);
     SetSummaryText(result);
     send_.reset();
     SetWritingLog(false);

@@ -31,6 +31,13 @@ protected:
         EXPECT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm->IsLoadingSuggestions(); }));
         return vm;
     }
+    //! A window over settings that send through `server` in test mode.
+    std::unique_ptr<EmailSendViewModel> OpenInTestMode(const testing::LoopbackSmtpServer& server) {
+        auto settings = ConfiguredFor(server);
+        settings.test_mode = true;
+        Configure(settings);
+        return Open();
+    }
     bool AwaitSend(EmailSendViewModel& vm) {
         return dispatcher_.RunPostedUntil([&] { return !vm.IsBusy(); }, std::chrono::seconds(60));
     }
@@ -130,12 +137,11 @@ TEST_F(EmailSendViewModelTest, ThreeFirmsOfARunTheirRecipientsAndASendThatLogsEv
 
 TEST_F(EmailSendViewModelTest, OneMessageSentAndTheFirmsLeftOutLogged) {
     auto server = Server();
-    auto settings = ConfiguredFor(*server);
-    settings.test_mode = true;
-    Configure(settings);
-    auto vm = Open();
+    auto vm = OpenInTestMode(*server);
     EXPECT_EQ(vm->SendButtonText(), "Trimite testul");
     EXPECT_EQ(vm->ServerText().find("Bcc"), std::string::npos);
+    EXPECT_EQ(vm->TestBanner().rfind("MOD TEST — toate mesajele pleacă doar către birou@cabinet.ro, cu adresa", 0), 0u)
+        << vm->TestBanner();
     vm->SendCommand()->Execute();
     ASSERT_TRUE(AwaitSend(*vm));
     EXPECT_EQ(questions_.at(0).find("MOD TEST: toate mesajele merg doar la birou@cabinet.ro; clienții nu primesc "
@@ -198,6 +204,11 @@ TEST_F(EmailSendViewModelTest, AFirmWithoutTaxIdIsConfirmedForThisWindowOnly) {
     gama.SetTypedAddress("nu-i adresa");
     gama.ConfirmTypedCommand()->Execute();
     EXPECT_EQ(gama.ConfirmError(), "„nu-i” nu este o adresă de e-mail validă.");
+    gama.SetTypedAddress("contabil@firmă_x.ro");
+    gama.ConfirmTypedCommand()->Execute();
+    EXPECT_EQ(gama.ConfirmError().rfind("Adresa „contabil@firmă_x.ro” nu poate fi folosită: domeniul ei", 0), 0u)
+        << gama.ConfirmError();
+    EXPECT_TRUE(gama.NeedsConfirmation());
     gama.SetTypedAddress("birou@gama.ro, Birou@Gama.ro");
     gama.ConfirmTypedCommand()->Execute();
     EXPECT_EQ(gama.ConfirmError(), "");
@@ -401,6 +412,25 @@ TEST_F(SplitSendTest, StopLetsTheMessageInHandFinishAndFailsTheRest) {
     EXPECT_EQ(log[2].reason, "cancelled");
     EXPECT_EQ(vm->Firms()[0]->ResultText(), "EȘUAT: Trimiterea a fost oprită.");
     EXPECT_LT(server->Mails().size(), 3u);
+}
+
+TEST_F(EmailSendViewModelTest, TwoSendsOfOneWindowAreReportedTogether) {
+    auto server = Server();
+    auto vm = OpenInTestMode(*server);
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+    EXPECT_EQ(vm->LastResultSummary(), "E-mail (mod test): 1 mesaj trimis.");
+
+    // The same firm once more, and another with an address typed in.
+    vm->Firms()[0]->SetIsSelected(true);
+    vm->Firms()[2]->SetTypedAddress("birou@gama.ro");
+    vm->Firms()[2]->ConfirmTypedCommand()->Execute();
+    ASSERT_TRUE(vm->Firms()[2]->IsSelected());
+    vm->SendCommand()->Execute();
+    ASSERT_TRUE(AwaitSend(*vm));
+    EXPECT_EQ(server->Mails().size(), 3u);
+    EXPECT_EQ(vm->SummaryText(), "E-mail (mod test): 2 mesaje trimise.");
+    EXPECT_EQ(vm->LastResultSummary(), "E-mail (mod test): 3 mesaje trimise.");
 }
 
 TEST_F(EmailSendViewModelTest, ResultLines) {

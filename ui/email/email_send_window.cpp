@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "app/dialogs/layout_items.h"
@@ -211,6 +212,9 @@ void AddIndented(QVBoxLayout* lines, QWidget* widget) {
     lines->addLayout(indent);
 }
 
+//! The widest the result of a send may be on its firm's card; a longer one wraps.
+constexpr int kResultWidth = 360;
+
 //! The tick, the name and tax id, the result.
 QLayout* FirmTopLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
     auto* top = new QHBoxLayout();
@@ -226,7 +230,7 @@ QLayout* FirmTopLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
     top->addStretch(1);
     QLabel* result = Text({}, {}, QFont::DemiBold);
     result->setObjectName("ResultText");
-    result->setMaximumWidth(360);
+    result->setMaximumWidth(kResultWidth);
     top->addWidget(result, 0, Qt::AlignVCenter);
     refreshes.push_back([tick, result, &row] {
         {
@@ -234,7 +238,11 @@ QLayout* FirmTopLine(EmailSendFirmRowViewModel& row, Refreshes& refreshes) {
             tick->setChecked(row.IsSelected());
         }
         tick->setEnabled(row.CanSend());
-        result->setText(Q(row.ResultText()));
+        const QString text = Q(row.ResultText());
+        result->setText(text);
+        // A wrapping label is laid out as narrow as it may be: a short result ("Trimis la 10:05") is
+        // given its one line, and only a longer one wraps, within the column.
+        result->setMinimumWidth(std::min(kResultWidth, result->fontMetrics().horizontalAdvance(text) + 1));
         result->setVisible(row.HasResult());
     });
     return top;

@@ -47,6 +47,19 @@ protected:
         EmailSendTest::SetUp();
         testing::TestApplication();
     }
+    //! The window over settings that send through a loopback server, shown.
+    struct ConfiguredWindow {
+        explicit ConfiguredWindow(EmailSendContext context) : vm(std::move(context)), window(vm) {
+            window.show();
+            testing::ProcessEvents();
+        }
+        EmailSendViewModel vm;
+        EmailSendWindow window;
+    };
+    std::unique_ptr<ConfiguredWindow> OpenConfigured(const testing::LoopbackSmtpServer& server) {
+        Configure(ConfiguredFor(server));
+        return std::make_unique<ConfiguredWindow>(Context());
+    }
     //! The cards of the firms, in order.
     static std::vector<QWidget*> Cards(EmailSendWindow& window) {
         std::vector<QWidget*> cards;
@@ -125,6 +138,10 @@ TEST_F(EmailSendWindowTest, NotConfiguredAndNoReportChosenShowBothAndNoFirm) {
     EXPECT_TRUE(window.findChild<QFrame*>("ReportChoiceBox")->isVisible());
     EXPECT_FALSE(window.findChild<QWidget*>("FirmList")->isVisible());
     EXPECT_TRUE(window.findChild<QFrame*>("TestModeBanner")->isVisible());
+    EXPECT_EQ(window.findChild<QFrame*>("TestModeBanner")->findChild<QLabel*>()->text().toStdString(),
+              "MOD TEST — toate mesajele pleacă doar către adresa de expediere a cabinetului (de completat în Setări "
+              "› E-mail), cu adresa clientului în subiect, fără Bcc. Nimic nu ajunge la clienți. Debifați „Mod test” "
+              "în Setări › E-mail când sunteți gata.");
     EXPECT_EQ(window.findChild<QLabel*>("ServerText")->text().toStdString(),
               "Trimiterea pe e-mail nu este configurată.");
     EXPECT_EQ(window.findChild<QPushButton*>("SendButton")->text(), "Trimite testul");
@@ -170,17 +187,35 @@ TEST_F(EmailSendWindowTest, AFileNameWithAnAmpersandShowsItOnItsTick) {
 
 TEST_F(EmailSendWindowTest, TheStatusLineIsSmallerThanTheBodyText) {
     auto server = Server();
-    Configure(ConfiguredFor(*server));
-    EmailSendViewModel vm(Context());
-    EmailSendWindow window(vm);
-    window.show();
-    testing::ProcessEvents();
+    const auto shown = OpenConfigured(*server);
+    EmailSendWindow& window = shown->window;
     QWidget* card = Cards(window).at(0);
     const QFontInfo body(card->findChild<QLabel*>("RecipientText")->font());
     const QFontInfo status(card->findChild<QLabel*>("StatusLine")->font());
     EXPECT_EQ(body.pixelSize(), QFontInfo(window.font()).pixelSize());
     EXPECT_EQ(status.pixelSize(), 12);
     EXPECT_LT(status.pixelSize(), body.pixelSize());
+    window.close();
+}
+
+TEST_F(EmailSendWindowTest, AShortResultTakesOneLineAndALongOneWrapsWithinItsColumn) {
+    auto server = Server();
+    const auto shown = OpenConfigured(*server);
+    EmailSendViewModel& vm = shown->vm;
+    EmailSendWindow& window = shown->window;
+    vm.Firms()[0]->SetResultText("Trimis în mod test la 00:10");
+    vm.Firms()[1]->SetResultIsError(true);
+    vm.Firms()[1]->SetResultText(
+        "EȘUAT: Serverul de e-mail a refuzat adresa destinatarului. Verificați adresa firmei și trimiteți din nou.");
+    testing::ProcessEvents();
+    const auto cards = Cards(window);
+    QLabel* sent = cards.at(0)->findChild<QLabel*>("ResultText");
+    QLabel* failed = cards.at(1)->findChild<QLabel*>("ResultText");
+    const int line = sent->fontMetrics().lineSpacing();
+    EXPECT_LT(sent->height(), 2 * line) << sent->width();
+    EXPECT_GE(sent->width(), sent->fontMetrics().horizontalAdvance(sent->text()));
+    EXPECT_LE(failed->width(), 360);
+    EXPECT_GE(failed->height(), 2 * line);
     window.close();
 }
 

@@ -121,7 +121,8 @@ void EmailSettingsViewModel::LoadFromStore() {
     Notify("HasNoRecipients");
     Notify("AvailableFirms");
 
-    Set(password_status_, DescribeSecret(context_.store->ReadSecret().state), "PasswordStatus");
+    secret_state_ = context_.store->ReadSecret().state;
+    RefreshPasswordStatus();
     std::string warning;
     if (context_.store->LoadProblem()) {
         warning = *context_.store->LoadProblem();
@@ -146,6 +147,27 @@ const std::vector<std::string>& EmailSettingsViewModel::SecurityOptions() {
     static const std::vector<std::string> options = {"SSL/TLS (de obicei portul 465)",
                                                      "STARTTLS (de obicei portul 587)"};
     return options;
+}
+
+void EmailSettingsViewModel::SetHost(std::string value) {
+    if (Set(host_, std::move(value), "Host")) RefreshPasswordStatus();
+}
+
+void EmailSettingsViewModel::SetPortText(std::string value) {
+    if (Set(port_text_, std::move(value), "PortText")) RefreshPasswordStatus();
+}
+
+void EmailSettingsViewModel::RefreshPasswordStatus() {
+    const bool same_server = common::EqualsOrdinalIgnoreCase(common::Trim(host_), common::Trim(loaded_.host)) &&
+                             ReadPort(port_text_) == loaded_.port;
+    if (secret_state_ == email::SmtpSecretState::Available && !same_server) {
+        Set(password_status_,
+            std::string("Ați schimbat serverul sau portul: parola salvată nu se trimite acolo (se trimite doar "
+                        "serverului pentru care a fost salvată). Introduceți parola."),
+            "PasswordStatus");
+        return;
+    }
+    Set(password_status_, DescribeSecret(secret_state_), "PasswordStatus");
 }
 
 void EmailSettingsViewModel::SetSecurityIndex(int index) {
@@ -301,8 +323,10 @@ std::optional<std::string> EmailSettingsViewModel::ValidateServer() const {
     const auto port = ReadPort(port_text_);
     if (!port || *port < 1 || *port > 65535)
         return "Portul trebuie să fie un număr între 1 și 65535 (de obicei 465 sau 587).";
-    if (!email::RecipientResolver::IsValidAddress(common::Trim(from_address_)))
+    const std::string from = common::Trim(from_address_);
+    if (!email::RecipientResolver::IsValidAddress(from))
         return "Completați adresa de expediere (adresa cabinetului de la care pleacă mesajele).";
+    if (auto problem = email::RecipientResolver::DomainProblem(from, true)) return problem;
     if (IndexToSecurity(security_index_) == SmtpSecurity::None)
         return "Alegeți tipul de conexiune: SSL/TLS (de obicei portul 465) sau STARTTLS (de obicei portul 587). "
                "Trimiterea fără criptare nu mai este posibilă.";
@@ -325,11 +349,16 @@ std::optional<std::string> EmailSettingsViewModel::Validate() const {
 
 std::optional<std::string> EmailSettingsViewModel::Save() {
     if (!IsDirty()) return std::nullopt;
-    if (auto refused = context_.store->Save(BuildUnchecked())) return refused;
-    if (password_.empty()) return std::nullopt;
-    if (auto refused = context_.store->SaveSecret(password_)) return refused;
-    SetPassword({});
-    Set(password_status_, DescribeSecret(email::SmtpSecretState::Available), "PasswordStatus");
+    EmailSettings saved = BuildUnchecked();
+    if (auto refused = context_.store->Save(saved)) return refused;
+    // What is saved is what the password line now compares with.
+    loaded_ = std::move(saved);
+    if (!password_.empty()) {
+        if (auto refused = context_.store->SaveSecret(password_)) return refused;
+        SetPassword({});
+    }
+    secret_state_ = context_.store->ReadSecret().state;
+    RefreshPasswordStatus();
     return std::nullopt;
 }
 

@@ -70,9 +70,9 @@ public:
 
     // The fields of the tab.
     const std::string& Host() const { return host_; }
-    void SetHost(std::string value) { Set(host_, std::move(value), "Host"); }
+    void SetHost(std::string value);
     const std::string& PortText() const { return port_text_; }
-    void SetPortText(std::string value) { Set(port_text_, std::move(value), "PortText"); }
+    void SetPortText(std::string value);
     static const std::vector<std::string>& SecurityOptions();
     int SecurityIndex() const { return security_index_; }
     //! Moves a port left at the other choice's usual value (465, 587) along with it.
@@ -81,6 +81,8 @@ public:
     void SetUserName(std::string value) { Set(user_name_, std::move(value), "UserName"); }
     const std::string& Password() const { return password_; }
     void SetPassword(std::string value) { Set(password_, std::move(value), "Password"); }
+    //! What becomes of the saved password: kept, unreadable, for another server, or not sent to the
+    //! server or port typed now (the sealed password goes only to the one it was saved for).
     const std::string& PasswordStatus() const { return password_status_; }
     const std::string& FromAddress() const { return from_address_; }
     void SetFromAddress(std::string value);
@@ -180,6 +182,8 @@ private:
         return true;
     }
     void SetPendingTrust(std::optional<email::TrustRequest> request);
+    //! The password line for the saved password's state and the server and port typed now.
+    void RefreshPasswordStatus();
     void SetTesting(bool testing);
     void FinishProbe(bool with_message, email::SmtpSecurity security, std::optional<email::SmtpFailure> failure);
     void ClearRecipients();
@@ -197,6 +201,7 @@ private:
     int security_index_ = 1;
     std::string user_name_;
     std::string password_;
+    email::SmtpSecretState secret_state_ = email::SmtpSecretState::Missing;  //!< of the settings saved
     std::string password_status_;
     std::string from_address_;
     std::string from_name_;

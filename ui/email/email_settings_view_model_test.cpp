@@ -9,6 +9,7 @@
 #include "app/viewmodel/command.h"
 #include "core/email/access_snapshot.h"
 #include "core/email/email_trust_store.h"
+#include "core/email/recipient_resolver.h"
 #include "core/email/smtp_server_test.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "ui/email/email_recipient_row_view_model.h"
@@ -130,6 +131,15 @@ TEST_F(EmailSettingsViewModelTest, SecurityChoiceAndPortChecks) {
     }
     vm->SetPortText("0587");
     EXPECT_EQ(vm->BuildUnchecked().port, 587);
+
+    // A sender whose domain has no form the envelope can carry is refused here, not by a server.
+    vm->SetFromAddress("birou@cabinet_ionescu.ro");
+    EXPECT_EQ(vm->ValidateServer(), std::nullopt);
+    vm->SetFromAddress("birou@cabinetul-ionescu-ș_x.ro");
+    EXPECT_EQ(vm->ValidateServer(), email::RecipientResolver::DomainProblem("birou@cabinetul-ionescu-ș_x.ro", true));
+    EXPECT_EQ(
+        vm->ValidateServer()->rfind("Adresa de expediere „birou@cabinetul-ionescu-ș_x.ro” nu poate fi folosită", 0),
+        0u);
 }
 
 TEST_F(EmailSettingsViewModelTest, TemplatesPreviewAndTokens) {
@@ -219,6 +229,36 @@ TEST_F(EmailSettingsViewModelTest, APasswordAloneIsAChangeAndIsSealedBySaving) {
     EXPECT_EQ(vm->PasswordStatus(), EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState::Available));
     EXPECT_EQ(Store()->ReadSecret().password, password_);
     EXPECT_EQ(Open()->PasswordStatus(), vm->PasswordStatus());
+}
+
+TEST_F(EmailSettingsViewModelTest, ThePasswordLineSaysTheSavedPasswordStaysWithItsServerAndPort) {
+    Configure(Settings(587, SmtpSecurity::StartTls), password_);
+    auto vm = Open();
+    const std::string kept = EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState::Available);
+    const std::string not_there =
+        "Ați schimbat serverul sau portul: parola salvată nu se trimite acolo (se trimite doar serverului pentru "
+        "care a fost salvată). Introduceți parola.";
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    // SSL/TLS moves the port to 465: another endpoint.
+    vm->SetSecurityIndex(0);
+    ASSERT_EQ(vm->PortText(), "465");
+    EXPECT_EQ(vm->PasswordStatus(), not_there);
+    vm->SetSecurityIndex(1);
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    vm->SetHost(" 127.0.0.1 ");
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    vm->SetHost("smtp.alt.ro");
+    EXPECT_EQ(vm->PasswordStatus(), not_there);
+
+    // Saved without a new password: the password stays with the server it was typed for.
+    ASSERT_EQ(vm->Save(), std::nullopt);
+    EXPECT_EQ(vm->PasswordStatus(), EmailSettingsViewModel::DescribeSecret(email::SmtpSecretState::OtherServer));
+    EXPECT_EQ(Open()->PasswordStatus(), vm->PasswordStatus());
+    // With a new one, it is the new server's.
+    vm->SetPassword("parola-noua");
+    ASSERT_EQ(vm->Save(), std::nullopt);
+    EXPECT_EQ(vm->PasswordStatus(), kept);
+    EXPECT_EQ(Open()->PasswordStatus(), kept);
 }
 
 TEST_F(EmailSettingsViewModelTest, TheTestsUseTheTypedValuesAndTheSealedPasswordOnlyForItsServer) {

@@ -374,7 +374,26 @@ void SagaWebImportViewModel::Close() {
 // ---- Imported firms --------------------------------------------------------------------------------
 
 void SagaWebImportViewModel::RefreshImported() {
-    std::vector<sagaweb::SnapshotRecord> records = store_.Load();
+    std::vector<sagaweb::SnapshotRecord> records;
+    std::string empty_text = "Nicio firmă importată încă.";
+    try {
+        records = store_.LoadForWrite();
+    } catch (const std::exception& error) {
+        if (!StoreErrors::IsIo(error) && !StoreErrors::IsAccessDenied(error) && !StoreErrors::IsJson(error)) throw;
+        // The list is empty for a reason the user must read: a refused store says why and what to do.
+        if (dynamic_cast<const sagaweb::StoreFolderRefusedException*>(&error) != nullptr) {
+            empty_text = error.what();
+        } else if (StoreErrors::IsJson(error)) {
+            empty_text = "Lista copiilor Saga Web (" + store_.CatalogPath().string() +
+                         ") nu a putut fi citită: nu este în forma pe care o scrie aplicația.";
+        } else {
+            empty_text = "Lista copiilor Saga Web nu a putut fi citită: " + StoreErrors::Message(error) + ".";
+        }
+    }
+    if (empty_text != empty_imported_text_) {
+        empty_imported_text_ = std::move(empty_text);
+        Notify("EmptyImportedText");
+    }
     // By name, as the culture orders names, letter case counting.
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
         return common::PrintedOrder::Names.Compare(a.name, b.name) < 0;

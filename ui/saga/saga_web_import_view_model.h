@@ -145,6 +145,8 @@ public:
     bool HasCandidates() const { return !candidates_.empty(); }
     const std::vector<SagaWebFirmRow*>& Imported() const { return imported_; }
     bool HasImported() const { return !imported_.empty(); }
+    //! What stands in place of an empty list: none imported yet, or why the copies cannot be listed.
+    const std::string& EmptyImportedText() const { return empty_imported_text_; }
     //! An import batch runs.
     bool IsBusy() const { return busy_; }
     //! A copy was added or replaced, a name saved or a copy removed since the window opened.
@@ -219,6 +221,7 @@ private:
     bool folder_chosen_ = false;
     std::vector<SagaWebCandidateRow*> candidates_;
     std::vector<SagaWebFirmRow*> imported_;
+    std::string empty_imported_text_;
     bool busy_ = false;
     bool has_changes_ = false;
 

@@ -1,6 +1,7 @@
 #include "ui/saga/saga_web_import_view_model.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
 #include "core/sagaweb/import/saga_web_importer.h"
+#include "core/sagaweb/private_store_folder.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
@@ -394,6 +396,26 @@ TEST_F(SagaWebImportViewModelTest, AStoreThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(vm->StatusText().rfind("Folderul nu a putut fi salvat: ", 0), 0U) << vm->StatusText();
     dispatcher_.RunPosted();
     EXPECT_FALSE(vm->IsFolderChosen());
+}
+
+TEST_F(SagaWebImportViewModelTest, AStoreThatIsRefusedSaysWhyInPlaceOfTheList) {
+    store_ = sagaweb::SnapshotStore::ForLocation(std::nullopt, dir_ / "tallyvane", ::geteuid(), std::vector<unsigned>{},
+                                                 nullptr);
+    importer_ = std::make_shared<sagaweb::SagaWebImporter>(store_, connection::SagaOptions{}, nullptr);
+    store_->Upsert(sagaweb::SnapshotRecord{.code = "0001", .cui = "1", .name = "Alfa SRL"});
+    EXPECT_EQ(Make()->Imported().size(), 1u);
+    EXPECT_EQ(Make()->EmptyImportedText(), "Nicio firmă importată încă.");
+
+    // Opened to every account: the copies are not listed, and the window says why.
+    fs::permissions(store_->Root(), fs::perms(0707));
+    auto vm = Make();
+    EXPECT_TRUE(vm->Imported().empty());
+    EXPECT_EQ(vm->EmptyImportedText(), store_->PrivateFolder()->Verify().value_or("(accepted)"));
+    EXPECT_EQ(vm->EmptyImportedText().rfind("Folderul copiilor Saga Web (" + store_->Root().string() +
+                                                ") poate fi accesat și de orice alt cont al calculatorului",
+                                            0),
+              0u)
+        << vm->EmptyImportedText();
 }
 
 }  // namespace

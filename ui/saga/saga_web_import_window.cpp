@@ -399,10 +399,15 @@ QWidget* SagaWebImportWindow::BuildImported() {
     SetBold(heading);
     heading->setContentsMargins(0, 0, 0, 6);
     stack->addWidget(heading);
-    auto* none = new QLabel("Nicio firmă importată încă.");
+    auto* none = new QLabel();
     none->setObjectName("NoImported");
+    none->setTextFormat(Qt::PlainText);
+    none->setWordWrap(true);
     SetOpacity(none, 0.7);
-    Bind({"HasImported", "Imported"}, [none, &vm] { none->setVisible(!vm.HasImported()); });
+    Bind({"HasImported", "Imported", "EmptyImportedText"}, [none, &vm] {
+        none->setText(Q(vm.EmptyImportedText()));
+        none->setVisible(!vm.HasImported());
+    });
     stack->addWidget(none);
     QScrollArea* firms = RowArea(firm_rows_, "ImportedFirms");
     Bind({"Imported"}, [this] { RebuildImported(); });

@@ -147,6 +147,7 @@ TEST_F(SagaWebImportWindowTest, AnEmptyFolderAndStoreShowOnlyWhatCanBeDone) {
     EXPECT_TRUE(Button(*window, "Alege fișiere…")->isVisible());
     EXPECT_TRUE(Label(*window, "sau trageți fișierele .zip în această fereastră")->isVisible());
     EXPECT_TRUE(window->findChild<QLabel*>("NoImported")->isVisible());
+    EXPECT_EQ(window->findChild<QLabel*>("NoImported")->text(), "Nicio firmă importată încă.");
     EXPECT_FALSE(Button(*window, "Oprește")->isVisible());
     EXPECT_TRUE(Button(*window, "Închide")->isEnabled());
     window->close();

@@ -1,6 +1,10 @@
 #include "core/sagaweb/import/saga_web_importer.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +20,10 @@
 #include "core/data/db_reader.h"
 #include "core/sagaweb/gbak_header.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
+#include "core/sagaweb/private_store_folder.h"
 #include "core/sagaweb/saga_web_archive.h"
 #include "core/sagaweb/snapshot_store.h"
+#include "platform/folder_access.h"
 #include "platform/known_folders.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
@@ -560,6 +566,73 @@ TEST_F(SagaWebImporterTest, TheDecisionRefusesWhatIsNoSagaFirm) {
     facts.cui = "RO";
     EXPECT_EQ(RefusalOf([&] { importer_->Accept(facts, time, entry, file); }),
               "Baza restaurată nu are codul fiscal al firmei completat (SOCIET); copia nu a fost importată.");
+}
+
+//! A program named firebird that runs for a while under another account, as a server started by
+//! hand or in a container does; it ends with the object.
+class ForeignFirebird {
+public:
+    static constexpr unsigned kAccount = 51003;
+
+    explicit ForeignFirebird(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        const auto program = folder / "firebird";
+        std::filesystem::copy_file("/bin/sleep", program);
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::setgroups(0, nullptr) == 0 && ::setgid(kAccount) == 0 && ::setuid(kAccount) == 0) {
+                ::execl(program.c_str(), "firebird", "600", static_cast<char*>(nullptr));
+            }
+            ::_exit(127);
+        }
+        // Running once its name is the program's.
+        for (int waited = 0; waited < 200 && Name() != "firebird"; ++waited) ::usleep(10000);
+    }
+    ~ForeignFirebird() { End(); }
+
+    std::string Name() const {
+        std::ifstream comm("/proc/" + std::to_string(pid_) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        return name;
+    }
+    void End() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(SagaWebImporterTest, ACopyImportedWhileAnotherAccountRanAFirebirdIsListedAfterARestart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a program under another account needs root";
+    // The store as the program keeps it: the account's private folder in the machine-wide folder,
+    // granted to the accounts that run a Firebird server at the import.
+    const auto open_store = [this] {
+        return SnapshotStore::ForLocation(std::nullopt, dir_ / "tallyvane", ::geteuid(), std::nullopt, nullptr);
+    };
+    ForeignFirebird foreign(dir_ / "bin");
+    ASSERT_EQ(foreign.Name(), "firebird");
+    store_ = open_store();
+    importer_ = std::make_shared<SagaWebImporter>(store_, *options_, nullptr);
+    const SagaWebImportResult result = Import(Zip(CInstallation(), 0, On(2025y / 3 / 5)));
+    ASSERT_EQ(result.outcome, SagaWebImportOutcome::Added);
+    const auto access = platform::FolderAccess::Read(store_->Root());
+    ASSERT_TRUE(access);
+    EXPECT_TRUE(std::any_of(access->entries.begin(), access->entries.end(), [](const auto& entry) {
+        return entry.kind == platform::FolderAccessEntry::Kind::User && entry.id == ForeignFirebird::kAccount;
+    }));
+    foreign.End();
+
+    const auto restarted = open_store();
+    EXPECT_EQ(restarted->PrivateFolder()->Verify(), std::nullopt);
+    EXPECT_EQ(restarted->Load(), std::vector<SnapshotRecord>{result.record});
+    SnapshotFirmSource source(restarted, *options_);
+    EXPECT_EQ(source.ListFirms().size(), 1u);
 }
 
 TEST(SagaWebImporterMessagesTest, TheServerCannotWriteTheStore) {
