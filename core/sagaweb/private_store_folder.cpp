@@ -80,7 +80,7 @@ void PrivateStoreFolder::EnsureCreated() {
             const std::filesystem::path machine = parent.parent_path();
             if (!Exists(machine)) config::MachineFolder::Ensure(machine, logger_);
             if (CreateUnlessThere([&parent] { platform::FolderAccess::CreateShared(parent); })) {
-                logger_->info("Saga Web: created the shared parent {Folder} (#851).",
+                logger_->info("Saga Web: created the shared parent {Folder}.",
                               fmt::arg("Folder", parent.string()));
             }
         }
@@ -88,7 +88,7 @@ void PrivateStoreFolder::EnsureCreated() {
             const std::vector<unsigned>& accounts = ServiceAccounts();
             if (CreateUnlessThere([this, &accounts] { platform::FolderAccess::CreatePrivate(path_, accounts); })) {
                 RecordGrants(accounts);
-                logger_->info("Saga Web: created the private store {Folder} (#851).",
+                logger_->info("Saga Web: created the private store {Folder}.",
                               fmt::arg("Folder", path_.string()));
             }
         }
