@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/connection/firm_connection_planner.h"
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
 
@@ -89,6 +91,31 @@ std::string BulkRunner::BuildOutputFolder(const RunOptions& options, const model
     return (std::filesystem::path(FirmFolder(options, firm)) / std::to_string(static_cast<int>(period_start.year())) /
             common::FolderToken(options.granularity, period_start))
         .string();
+}
+
+std::optional<std::string> BulkRunner::MonthlyFilesRefusal(const RunOptions& options,
+                                                           const reports::ReportRegistry& registry) {
+    if (reports::ReportFileName::TellsMonthsApart(options.file_name_template)) return std::nullopt;
+    const std::vector<std::string> month_only = PartitionByPeriodCapability(options, registry).second;
+    const auto periods = options.Periods();
+    const bool months_share_a_folder = std::any_of(periods.begin(), periods.end(), [](const DateRange& period) {
+        return RunOptions::MonthsWithin(period.from, period.to).size() > 1;
+    });
+    if (month_only.empty() || !months_share_a_folder) return std::nullopt;
+
+    std::vector<std::string> labels;
+    for (const auto& key : month_only) labels.push_back("„" + registry.Get(key).Descriptor().label + "”");
+    const bool one = labels.size() == 1;
+    const std::string_view period = options.granularity == common::PeriodGranularity::Quarter    ? "trimestru"
+                                    : options.granularity == common::PeriodGranularity::Semester ? "semestru"
+                                                                                                 : "an";
+    return fmt::format(
+        "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește lunile: „{}” nu "
+        "conține {{luna}} sau {{perioada}}. {} {} {} lună de lună, iar lunile unui {} stau în același folder, așa că "
+        "fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați {{luna}} sau "
+        "{{perioada}} în șablon, sau alegeți perioada „Lunar”.",
+        reports::ReportFileName::Normalize(options.file_name_template), one ? "Raportul" : "Rapoartele",
+        reports::OutputFolderCollision::JoinRomanian(labels), one ? "se face" : "se fac", period);
 }
 
 void BulkRunner::ValidateReportKeys(const std::vector<std::string>& report_keys,

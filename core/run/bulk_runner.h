@@ -78,6 +78,11 @@ public:
 
     // Steps of a run, exposed for the tests of their rules.
 
+    //! None when every file of the run gets a name of its own, else the Romanian reason the run does
+    //! not start: the reports made month by month put the months of a longer period into one folder,
+    //! where a file-name template that names no month ({luna} or {perioada}) gives them one name.
+    static std::optional<std::string> MonthlyFilesRefusal(const RunOptions& options,
+                                                          const reports::ReportRegistry& registry);
     //! Throws std::invalid_argument "Unknown report keys: a, b. Known: ..." when a key is not registered.
     static void ValidateReportKeys(const std::vector<std::string>& report_keys,
                                    const reports::ReportRegistry& registry);

@@ -393,9 +393,9 @@ TEST_F(FirmResultStreamTest, AFirmsReportsShareOneAggregateCacheThatKnowsTheRun)
 
 //! A report that writes its CSV through the report frame and the file writer
 //! under the stem given, one column named after its key.
-std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::string stem) {
-    auto descriptor =
-        std::make_shared<reports::ReportDescriptor>(reports::ReportDescriptor{.key = key, .label = "Raport " + key});
+std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::string stem, bool covers_period = true) {
+    auto descriptor = std::make_shared<reports::ReportDescriptor>(
+        reports::ReportDescriptor{.key = key, .label = "Raport " + key, .covers_period = covers_period});
     return std::make_shared<TestReportGenerator>(
         *descriptor, [descriptor, stem, column = "Coloana_" + key](const ReportRequest& request,
                                                                    const std::string& folder, std::stop_token stop) {
@@ -460,6 +460,68 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
             EXPECT_NE(text.find("Coloana_" + results[first].request.report_key), std::string::npos) << text;
             EXPECT_EQ(testbed->ManifestOf(options).at(i).status, "fail");
         }
+    }
+}
+
+//! The reports made month by month put the months of a quarter into the
+//! quarter's folder. A stored template that names no month would give those
+//! months one file: such a run does not start and says why, before anything
+//! is written. Where the months get names of their own (the template names
+//! the month or the span, a monthly run, a quarter cut to one month), every
+//! month's file is on disk with its own month in it.
+TEST_F(FirmResultStreamTest, MonthsOfAPeriodFolderNeverShareAFileName) {
+    auto testbed = Testbed({CsvReport("plancont", "PlanConturi"), CsvReport("statsal", "StatSalarii", false)});
+    TESTBED_OR_SKIP(testbed);
+    const std::string refusal =
+        "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește lunile: "
+        "„{firma}_{raport}” nu conține {luna} sau {perioada}. Raportul „Raport statsal” se face lună de lună, iar "
+        "lunile unui trimestru stau în același folder, așa că fișierele lor ar ieși cu același nume și s-ar "
+        "suprascrie unele pe altele. Adăugați {luna} sau {perioada} în șablon, sau alegeți perioada „Lunar”.";
+    struct Case {
+        std::string name;
+        std::optional<std::string> file_name_template;
+        common::PeriodGranularity granularity;
+        unsigned last_month;
+        bool split = false;
+        std::optional<std::string> refused = std::nullopt;
+    };
+    const std::vector<Case> cases = {
+        {"no month in a quarter", "{firma}_{raport}", common::PeriodGranularity::Quarter, 3, false, refusal},
+        {"no month in a quarter of monthly files", "{firma}_{raport}", common::PeriodGranularity::Quarter, 3, true,
+         "Rapoartele „Raport plancont” și „Raport statsal” se fac lună de lună"},
+        {"no month in a year", "{cod}_{raport}_{an}", common::PeriodGranularity::Year, 2, false, "lunile unui an"},
+        {"the month", "{firma}_{raport}_{luna}", common::PeriodGranularity::Quarter, 3},
+        {"the span", "{perioada} {RAPORT}", common::PeriodGranularity::Quarter, 3},
+        {"a monthly run", "{firma}_{raport}", common::PeriodGranularity::Month, 3},
+        {"a quarter cut to one month", "{firma}_{raport}", common::PeriodGranularity::Quarter, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = testbed->Options({"plancont", "statsal"}, 1, c.last_month);
+        options.output_root += " " + c.name;
+        options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
+        options.file_name_template = c.file_name_template;
+        options.granularity = c.granularity;
+        options.split_into_monthly_files = c.split;
+        if (c.refused) {
+            try {
+                testbed->RunAll(options);
+                ADD_FAILURE() << "the run must not start";
+            } catch (const std::invalid_argument& error) {
+                EXPECT_NE(std::string(error.what()).find(*c.refused), std::string::npos) << error.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(options.output_root));
+            continue;
+        }
+        const auto results = testbed->RunAll(options);
+        std::set<std::string> statsal_files;
+        for (const ReportResult& result : results) {
+            ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+            ASSERT_EQ(result.files.size(), 1u);
+            if (result.request.report_key == "statsal") statsal_files.insert(result.files[0]);
+        }
+        EXPECT_EQ(statsal_files.size(), c.last_month) << "one file per month";
+        for (const std::string& file : statsal_files) EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }
 }
 

@@ -137,6 +137,9 @@ void RunStream::State::Start() {
     if (auto refusal = reports::ReportFileName::RunRefusal(options.file_name_template)) {
         throw std::invalid_argument(*refusal);
     }
+    if (auto refusal = BulkRunner::MonthlyFilesRefusal(options, runner.registry_)) {
+        throw std::invalid_argument(*refusal);
+    }
     const repositories::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
     firms = BulkRunner::FilterFirms(listing.firms, options.firm_filter);
     if (firms.empty()) {

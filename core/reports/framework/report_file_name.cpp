@@ -119,6 +119,15 @@ std::filesystem::path ReportFileName::DistinctPathInside(const std::filesystem::
     }
 }
 
+bool ReportFileName::TellsMonthsApart(const std::optional<std::string>& file_template) {
+    const std::string normalized = Normalize(file_template);
+    const auto tokens = FileNameText::FindTokens(normalized);
+    return std::any_of(tokens.begin(), tokens.end(), [](const FileNameText::TokenMatch& token) {
+        const std::string name = common::ToLowerInvariant(token.name);
+        return name == "luna" || name == "perioada";
+    });
+}
+
 std::optional<std::string> ReportFileName::Validate(const std::optional<std::string>& file_template) {
     if (!file_template || common::IsBlank(*file_template)) return std::nullopt;
     const std::string trimmed = common::Trim(*file_template);

@@ -51,6 +51,10 @@ public:
     static std::filesystem::path DistinctPathInside(const std::filesystem::path& folder, const ReportRequest& request,
                                                     std::string_view stem, const std::optional<std::string>& detail,
                                                     std::span<const std::string> written);
+    //! Whether the template's names tell apart the months of one period: it
+    //! carries {luna} or {perioada} (the default does). A period's folder holds
+    //! the files of every month of the reports made month by month.
+    static bool TellsMonthsApart(const std::optional<std::string>& file_template);
     //! None when the template is usable, else the Romanian message to show.
     static std::optional<std::string> Validate(const std::optional<std::string>& file_template);
     //! None when a run may name its files with the template, else why it does not start (Validate's

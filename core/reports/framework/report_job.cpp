@@ -58,7 +58,8 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         if (auto decline = identity.descriptor.DeclineFor(*request.firm)) output.declined = std::move(decline);
         if (!output.declined) {
             if (identity.folder_first) std::filesystem::create_directories(folder);
-            const ReportFileClaims::JobScope claims(request.file_claims, identity.descriptor);
+            const ReportFileClaims::JobScope claims(request.file_claims,
+                                                    {identity.descriptor, request.from, request.to});
             // Built once: every layout of the job draws this one value.
             const ReportHeading heading = ReportHeading::Of(request);
             body(folder, heading, output);
