@@ -16,6 +16,7 @@
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/run/run_artifact_notice.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "testing/run/run_testbed.h"
@@ -324,29 +325,62 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
               1);
 }
 
-TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAfterItsEndSteps) {
-    auto testbed =
-        Testbed({std::make_shared<TestReportGenerator>("rj"),
-                 std::make_shared<TestReportGenerator>("jc", true,
-                                                       [](const reports::ReportRequest& request, const std::string&,
-                                                          std::stop_token) -> reports::ReportResult {
-                                                           if (request.from.month() == month{2})
-                                                               throw std::logic_error("bug in jc");
-                                                           return reports::ReportResult{.request = request};
-                                                       })});
+//! An error a report lets out instead of turning it into a result (a bug, an
+//! error of no known type) fails that report alone: one firm at a time or
+//! several at once, every firm of the run ends with all its results, run or
+//! failed, each in the manifest, and the run ends as it would without it.
+TEST_F(FirmResultStreamTest, AnErrorAReportLetsOutFailsThatReportAndEveryFirmStillHasItsResults) {
+    const std::string& odd_firm = Installation().data.firms[1].code;
+    auto testbed = Testbed(
+        {std::make_shared<TestReportGenerator>(
+             "rj", true,
+             [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
+                 if (request.firm->code == odd_firm && request.from.month() == month{3}) throw 42;
+                 return TestReportGenerator::DefaultJob(request, folder, stop);
+             }),
+         std::make_shared<TestReportGenerator>("jc", true,
+                                               [](const reports::ReportRequest& request, const std::string& folder,
+                                                  std::stop_token stop) -> reports::ReportResult {
+                                                   if (request.from.month() == month{2})
+                                                       throw std::logic_error("bug in jc");
+                                                   return TestReportGenerator::DefaultJob(request, folder, stop);
+                                               })});
     TESTBED_OR_SKIP(testbed);
-    RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
-    options.firm_concurrency = 2;
-    std::vector<reports::ReportResult> results;
-    auto stream = testbed->Runner().Run(options, {});
-    try {
-        while (auto result = stream.Next()) results.push_back(std::move(*result));
-        ADD_FAILURE() << "the generator's error must end the run";
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "bug in jc");
+    const std::size_t firms = Installation().data.firms.size();
+    for (const int concurrency : {1, 3}) {
+        SCOPED_TRACE(concurrency);
+        RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
+        options.output_root += " " + std::to_string(concurrency);
+        options.firm_concurrency = concurrency;
+        std::vector<RunArtifactNotice> notices;
+        options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+        const auto results = testbed->RunAll(options);
+
+        ASSERT_EQ(results.size(), firms * 3 * 2);
+        std::map<std::string, int> per_firm;
+        for (const ReportResult& result : results) {
+            const ReportRequest& request = result.request;
+            SCOPED_TRACE(request.firm->code + " " + request.report_key + " " +
+                         std::to_string(static_cast<unsigned>(request.from.month())));
+            ++per_firm[request.firm->code];
+            if (request.report_key == "jc" && request.from.month() == month{2}) {
+                EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+                EXPECT_EQ(result.error, "bug in jc");
+            } else if (request.firm->code == odd_firm && request.report_key == "rj" &&
+                       request.from.month() == month{3}) {
+                EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+                EXPECT_EQ(result.error, "Raportul s-a oprit la o eroare necunoscută.");
+            } else {
+                EXPECT_TRUE(result.Succeeded()) << result.error.value_or("");
+            }
+        }
+        EXPECT_EQ(per_firm.size(), firms);
+        for (const auto& [firm, count] : per_firm) EXPECT_EQ(count, 6) << firm;
+        EXPECT_EQ(testbed->ManifestOf(options).size(), results.size());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_FALSE(notices[0].IsProblem()) << notices[0].Describe();
     }
-    EXPECT_GE(testbed->ManifestOf(options).size(), results.size());
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / "_Stare-generare.xlsx"));
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "jc for "), static_cast<int>(2 * firms)) << testbed->Log().All();
 }
 
 //! Every report of a firm shares one aggregate cache for the whole run,
