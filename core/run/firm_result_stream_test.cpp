@@ -19,6 +19,7 @@
 #include "core/run/run_artifact_notice.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
@@ -556,6 +557,51 @@ TEST_F(FirmResultStreamTest, MonthsOfAPeriodFolderNeverShareAFileName) {
         }
         EXPECT_EQ(statsal_files.size(), c.last_month) << "one file per month";
         for (const std::string& file : statsal_files) EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    }
+}
+
+//! A firm folder in which nothing can be made: every result of the firm fails
+//! saying, in the user's words, which folder could not be made or which file
+//! could not be written in its folder, and why; the other firm of the run is
+//! written as usual.
+TEST_F(FirmResultStreamTest, AnUnwritableFirmFolderFailsEachResultNamingTheFolderInRomanian) {
+    auto testbed = Testbed({CsvReport("plancont", "PlanConturi"), CsvReport("statsal", "StatSalarii", false)});
+    TESTBED_OR_SKIP(testbed);
+    const auto& closed_firm = Installation().data.firms[0];
+    const std::string reason = ::geteuid() == 0 ? "operație nepermisă." : "acces refuzat.";
+    for (const bool period_folder_made : {false, true}) {
+        SCOPED_TRACE(period_folder_made ? "the period's folder left by an earlier run" : "a new period");
+        RunOptions options = testbed->Options({"plancont", "statsal"}, 1, 2);
+        options.output_root += period_folder_made ? " vechi" : " nou";
+        options.firm_filter = std::vector<std::string>{closed_firm.code, Installation().data.firms[1].code};
+        const auto firm_folder =
+            std::filesystem::path(options.output_root) / output::OutputDestination::PathComponent(closed_firm.name);
+        const auto closed_folder = period_folder_made ? firm_folder / "2024" / "01" : firm_folder;
+        std::filesystem::create_directories(closed_folder);
+        const testing::UnwritableFolder closed(closed_folder);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+
+        const auto results = testbed->RunAll(options);
+        ASSERT_EQ(results.size(), 8u);
+        for (const ReportResult& result : results) {
+            const ReportRequest& request = result.request;
+            SCOPED_TRACE(request.firm->name + " " + request.report_key);
+            if (request.firm->code != closed_firm.code) {
+                EXPECT_TRUE(result.Succeeded()) << result.error.value_or("");
+                continue;
+            }
+            const std::string folder = BulkRunner::BuildOutputFolder(options, *request.firm, request.from);
+            const bool january = request.from.month() == month{1};
+            EXPECT_EQ(result.Succeeded(), period_folder_made && !january) << "only the closed folders fail";
+            if (period_folder_made && january) {
+                const std::string file = reports::ReportFileName::Compose(
+                    request, request.report_key == "statsal" ? "StatSalarii" : "PlanConturi");
+                EXPECT_EQ(result.error,
+                          "Fișierul „" + file + ".csv” nu a putut fi scris în folderul „" + folder + "”: " + reason);
+            } else if (!period_folder_made) {
+                EXPECT_EQ(result.error, "Folderul „" + folder + "” nu a putut fi creat: " + reason);
+            }
+        }
     }
 }
 
