@@ -17,6 +17,7 @@
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
+#include "core/run/firm_folder_names.h"
 
 namespace tallyvane::run {
 
@@ -76,19 +77,21 @@ std::vector<ReportSpan> BulkRunner::SpansWithin(const DateRange& period, const R
     return spans;
 }
 
-std::string BulkRunner::FirmFolder(const RunOptions& options, const models::FirmInfo& firm) {
-    auto [folder, names_firm] = options.RootFor(firm);
+std::string BulkRunner::FirmFolder(const RunOptions& options, const models::FirmInfo& firm,
+                                   std::string_view folder_name) {
+    auto [folder, names_firm] = options.RootFor(firm, folder_name);
     if (names_firm) return folder;
     // The firm's name comes from Saga's data: it must stay one folder name
     // (never "..", never a separator), so it goes through the folder rule.
-    std::string name = output::OutputDestination::PathComponent(firm.name);
+    std::string name = output::OutputDestination::PathComponent(folder_name.empty() ? firm.name : folder_name);
     if (name.empty()) name = output::OutputDestination::PathComponent(firm.code);
     return (std::filesystem::path(folder) / name).string();
 }
 
 std::string BulkRunner::BuildOutputFolder(const RunOptions& options, const models::FirmInfo& firm,
-                                          std::chrono::year_month_day period_start) {
-    return (std::filesystem::path(FirmFolder(options, firm)) / std::to_string(static_cast<int>(period_start.year())) /
+                                          std::chrono::year_month_day period_start, std::string_view folder_name) {
+    return (std::filesystem::path(FirmFolder(options, firm, folder_name)) /
+            std::to_string(static_cast<int>(period_start.year())) /
             common::FolderToken(options.granularity, period_start))
         .string();
 }
@@ -169,9 +172,12 @@ std::vector<models::FirmInfoPtr> BulkRunner::WithoutCloudHusks(const std::vector
 }
 
 std::vector<reports::OutputFolderCollision> BulkRunner::DetectOutputFolderCollisions(
-    const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms) {
+    const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms, const FirmFolderNames* names) {
     return reports::OutputFolderCollision::Detect(
-        firms, [&options](const models::FirmInfo& firm) { return FirmFolder(options, firm); },
+        firms,
+        [&options, names](const models::FirmInfo& firm) {
+            return FirmFolder(options, firm, names != nullptr ? names->For(firm) : std::string_view());
+        },
         options.file_name_template);
 }
 

@@ -21,6 +21,7 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/firm_folder_names.h"
 #include "core/run/run_manifest.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -109,7 +110,9 @@ void FirmResultStream::Start() {
 void FirmResultStream::OpenPeriod() {
     common::ThrowIfStopRequested(stop_);
     const DateRange& period = periods_[period_index_];
-    period_folder_ = BulkRunner::BuildOutputFolder(context_->options, *firm_, period.from);
+    period_folder_ = BulkRunner::BuildOutputFolder(
+        context_->options, *firm_, period.from,
+        context_->folder_names != nullptr ? context_->folder_names->For(*firm_) : std::string_view());
     // The folder carries the firm's name from Saga's data; a link already on
     // disk under that name, or a template that climbs, would lead it out of
     // the folder the user chose.

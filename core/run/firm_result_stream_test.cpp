@@ -12,6 +12,7 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/models/failure_reason.h"
 #include "core/output/files/output_destination.h"
+#include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
@@ -558,6 +559,76 @@ TEST_F(FirmResultStreamTest, MonthsOfAPeriodFolderNeverShareAFileName) {
         EXPECT_EQ(statsal_files.size(), c.last_month) << "one file per month";
         for (const std::string& file : statsal_files) EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }
+}
+
+//! Five firms, two pairs of which make one folder name: "Ţesături Siret SRL"
+//! twice, "Vrancea_Impex SA" and "Vrancea/Impex SA".
+testing::SagaInstallationData FirmsOfOneName() {
+    testing::SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    const char* names[] = {"Ţesături Siret SRL", "Ţesături Siret SRL", "Vrancea_Impex SA", "Vrancea/Impex SA",
+                           "Beta SRL"};
+    for (int id = 1; id <= 5; ++id) {
+        testing::SagaFirm firm;
+        firm.id = id;
+        firm.code = fmt::format("{:04}", id);
+        firm.name = names[id - 1];
+        firm.cif = "RO" + std::to_string(1000 + id);
+        data.firms.push_back(std::move(firm));
+    }
+    return data;
+}
+
+//! Under one output folder, each firm gets a folder named after it: two firms
+//! of one name each write into a folder with their code instead, so that
+//! neither overwrites the other's reports (named alike by the default
+//! template), and the run says so before the first result.
+TEST(FirmsOfOneNameTest, EachWritesIntoAFolderWithItsCodeAndTheRunSaysSo) {
+    const testing::SagaFixture saga(FirmsOfOneName());
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(saga.Installation())}, .generators = {CsvReport("rj", "RegistruJurnal")}});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    std::vector<reports::OutputFolderCollision> collisions;
+    options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+        collisions.push_back(collision);
+    };
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 5u);
+    std::set<std::string> files;
+    for (const ReportResult& result : results) {
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        ASSERT_EQ(result.files.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(result.files[0])) << result.files[0];
+        files.insert(result.files[0]);
+    }
+    EXPECT_EQ(files.size(), 5u) << "no file written twice";
+    const std::filesystem::path root(options.output_root);
+    for (const char* folder : {"Ţesături Siret SRL (cod 0001)", "Ţesături Siret SRL (cod 0002)",
+                               "Vrancea_Impex SA (cod 0003)", "Vrancea_Impex SA (cod 0004)", "Beta SRL"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "Ţesături Siret SRL"));
+
+    ASSERT_EQ(collisions.size(), 2u);
+    std::map<std::string, const reports::OutputFolderCollision*> by_folder;
+    for (const auto& collision : collisions) {
+        EXPECT_FALSE(collision.files_overwrite);
+        by_folder[collision.folder] = &collision;
+    }
+    ASSERT_TRUE(by_folder.contains((root / "Vrancea_Impex SA").string()));
+    ASSERT_TRUE(by_folder.contains((root / "Ţesături Siret SRL").string()));
+    EXPECT_EQ(reports::OutputFolderCollision::Describe(*by_folder[(root / "Ţesături Siret SRL").string()]),
+              "Firmele „Ţesături Siret SRL (cod 0001)” și „Ţesături Siret SRL (cod 0002)” au același nume și ar fi "
+              "scris în același folder: " +
+                  (root / "Ţesături Siret SRL").string() +
+                  ". Ca rapoartele lor să nu se suprascrie, fiecare își are folderul ei, cu codul firmei în nume: " +
+                  (root / "Ţesături Siret SRL (cod 0001)").string() + " și " +
+                  (root / "Ţesături Siret SRL (cod 0002)").string() + ".");
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "share the name that would make their output folder"), 2)
+        << testbed->Log().All();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn, "reports will overwrite each other"), 0);
 }
 
 //! A firm folder in which nothing can be made: every result of the firm fails
