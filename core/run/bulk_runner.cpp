@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "core/connection/firm_connection_planner.h"
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
+#include "core/run/firm_folder_names.h"
 
 namespace tallyvane::run {
 
@@ -74,21 +77,48 @@ std::vector<ReportSpan> BulkRunner::SpansWithin(const DateRange& period, const R
     return spans;
 }
 
-std::string BulkRunner::FirmFolder(const RunOptions& options, const models::FirmInfo& firm) {
-    auto [folder, names_firm] = options.RootFor(firm);
+std::string BulkRunner::FirmFolder(const RunOptions& options, const models::FirmInfo& firm,
+                                   std::string_view folder_name) {
+    auto [folder, names_firm] = options.RootFor(firm, folder_name);
     if (names_firm) return folder;
     // The firm's name comes from Saga's data: it must stay one folder name
     // (never "..", never a separator), so it goes through the folder rule.
-    std::string name = output::OutputDestination::PathComponent(firm.name);
+    std::string name = output::OutputDestination::PathComponent(folder_name.empty() ? firm.name : folder_name);
     if (name.empty()) name = output::OutputDestination::PathComponent(firm.code);
     return (std::filesystem::path(folder) / name).string();
 }
 
 std::string BulkRunner::BuildOutputFolder(const RunOptions& options, const models::FirmInfo& firm,
-                                          std::chrono::year_month_day period_start) {
-    return (std::filesystem::path(FirmFolder(options, firm)) / std::to_string(static_cast<int>(period_start.year())) /
+                                          std::chrono::year_month_day period_start, std::string_view folder_name) {
+    return (std::filesystem::path(FirmFolder(options, firm, folder_name)) /
+            std::to_string(static_cast<int>(period_start.year())) /
             common::FolderToken(options.granularity, period_start))
         .string();
+}
+
+std::optional<std::string> BulkRunner::MonthlyFilesRefusal(const RunOptions& options,
+                                                           const reports::ReportRegistry& registry) {
+    if (reports::ReportFileName::TellsMonthsApart(options.file_name_template)) return std::nullopt;
+    const std::vector<std::string> month_only = PartitionByPeriodCapability(options, registry).second;
+    const auto periods = options.Periods();
+    const bool months_share_a_folder = std::any_of(periods.begin(), periods.end(), [](const DateRange& period) {
+        return RunOptions::MonthsWithin(period.from, period.to).size() > 1;
+    });
+    if (month_only.empty() || !months_share_a_folder) return std::nullopt;
+
+    std::vector<std::string> labels;
+    for (const auto& key : month_only) labels.push_back("„" + registry.Get(key).Descriptor().label + "”");
+    const bool one = labels.size() == 1;
+    const std::string_view period = options.granularity == common::PeriodGranularity::Quarter    ? "trimestru"
+                                    : options.granularity == common::PeriodGranularity::Semester ? "semestru"
+                                                                                                 : "an";
+    return fmt::format(
+        "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește lunile: „{}” nu "
+        "conține {{luna}} sau {{perioada}}. {} {} {} lună de lună, iar lunile unui {} stau în același folder, așa că "
+        "fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați {{luna}} sau "
+        "{{perioada}} în șablon, sau alegeți perioada „Lunar”.",
+        reports::ReportFileName::Normalize(options.file_name_template), one ? "Raportul" : "Rapoartele",
+        reports::OutputFolderCollision::JoinRomanian(labels), one ? "se face" : "se fac", period);
 }
 
 void BulkRunner::ValidateReportKeys(const std::vector<std::string>& report_keys,
@@ -142,9 +172,12 @@ std::vector<models::FirmInfoPtr> BulkRunner::WithoutCloudHusks(const std::vector
 }
 
 std::vector<reports::OutputFolderCollision> BulkRunner::DetectOutputFolderCollisions(
-    const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms) {
+    const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms, const FirmFolderNames* names) {
     return reports::OutputFolderCollision::Detect(
-        firms, [&options](const models::FirmInfo& firm) { return FirmFolder(options, firm); },
+        firms,
+        [&options, names](const models::FirmInfo& firm) {
+            return FirmFolder(options, firm, names != nullptr ? names->For(firm) : std::string_view());
+        },
         options.file_name_template);
 }
 

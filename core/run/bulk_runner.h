@@ -31,6 +31,8 @@ struct ReportResult;
 
 namespace tallyvane::run {
 
+class FirmFolderNames;
+
 //! The run engine: produces every report of a run over firms, periods and
 //! report keys, one firm at a time or several at once, as a stream of results
 //! the caller pulls. Each result is in the run manifest before the caller sees
@@ -70,14 +72,21 @@ public:
                                                const std::vector<std::string>& whole_period_keys,
                                                const std::vector<std::string>& month_only_keys);
     //! The firm's folder: its resolved root, with a sub-folder named after the
-    //! firm when that root does not name it already.
-    static std::string FirmFolder(const RunOptions& options, const models::FirmInfo& firm);
+    //! firm when that root does not name it already. `folder_name`, when given,
+    //! names the firm there instead of its name (FirmFolderNames).
+    static std::string FirmFolder(const RunOptions& options, const models::FirmInfo& firm,
+                                  std::string_view folder_name = {});
     //! The firm's folder for the period that starts on `period_start`: year, then the period's token.
     static std::string BuildOutputFolder(const RunOptions& options, const models::FirmInfo& firm,
-                                         std::chrono::year_month_day period_start);
+                                         std::chrono::year_month_day period_start, std::string_view folder_name = {});
 
     // Steps of a run, exposed for the tests of their rules.
 
+    //! None when every file of the run gets a name of its own, else the Romanian reason the run does
+    //! not start: the reports made month by month put the months of a longer period into one folder,
+    //! where a file-name template that names no month ({luna} or {perioada}) gives them one name.
+    static std::optional<std::string> MonthlyFilesRefusal(const RunOptions& options,
+                                                          const reports::ReportRegistry& registry);
     //! Throws std::invalid_argument "Unknown report keys: a, b. Known: ..." when a key is not registered.
     static void ValidateReportKeys(const std::vector<std::string>& report_keys,
                                    const reports::ReportRegistry& registry);
@@ -89,8 +98,10 @@ public:
     static std::string NormalizeCif(std::string_view text);
     //! The firms that have not moved to Saga Cloud (their old local books are left-over husks).
     static std::vector<models::FirmInfoPtr> WithoutCloudHusks(const std::vector<models::FirmInfoPtr>& firms);
+    //! The firms that still share a folder once `names` (none: every firm's own name) name their folders.
     static std::vector<reports::OutputFolderCollision> DetectOutputFolderCollisions(
-        const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms);
+        const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms,
+        const FirmFolderNames* names = nullptr);
     //! "quarters", "semesters", "years" or "months".
     static std::string_view PeriodUnitWord(common::PeriodGranularity granularity);
     //! The start line's note on reports that stay monthly in a longer-period run; empty when none do.

@@ -21,6 +21,7 @@
 #include "core/repositories/firms/registru_freshness_checker.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/firm_folder_names.h"
 #include "core/run/run_manifest.h"
 #include "core/sagaweb/snapshot_freshness.h"
 
@@ -109,7 +110,9 @@ void FirmResultStream::Start() {
 void FirmResultStream::OpenPeriod() {
     common::ThrowIfStopRequested(stop_);
     const DateRange& period = periods_[period_index_];
-    period_folder_ = BulkRunner::BuildOutputFolder(context_->options, *firm_, period.from);
+    period_folder_ = BulkRunner::BuildOutputFolder(
+        context_->options, *firm_, period.from,
+        context_->folder_names != nullptr ? context_->folder_names->For(*firm_) : std::string_view());
     // The folder carries the firm's name from Saga's data; a link already on
     // disk under that name, or a template that climbs, would lead it out of
     // the folder the user chose.
@@ -144,34 +147,40 @@ bool FirmResultStream::ReadsLedgerRegister(const std::string& key) const {
 
 reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std::string& key) {
     common::ThrowIfStopRequested(stop_);
-    reports::IReportGenerator& generator = context_->registry.Get(key);
     const bool staleness_applies = staleness_.warning && ReadsLedgerRegister(key);
-    reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
+    const reports::ReportRequest request = BuildRequest(span, key, staleness_applies);
+    const auto started = std::chrono::steady_clock::now();
+    reports::ReportResult result = [&] {
+        try {
+            return MakeReport(request, span, staleness_applies);
+        } catch (const common::OperationCanceled&) {
+            throw;
+        } catch (...) {
+            return EscapedFailure(request, std::chrono::steady_clock::now() - started, std::current_exception());
+        }
+    }();
+    Record(result);
+    return result;
+}
 
+reports::ReportResult FirmResultStream::MakeReport(const reports::ReportRequest& request, const ReportSpan& span,
+                                                   bool staleness_applies) {
+    const std::string& key = request.report_key;
+    reports::IReportGenerator& generator = context_->registry.Get(key);
     // A report the firm's bookkeeping has no use for is skipped before anything is read or written.
     if (auto decline = generator.Descriptor().DeclineFor(*firm_)) {
         context_->logger.info("{Report} for {Firm} {From}: skipped, {Why}", fmt::arg("Report", key),
                               fmt::arg("Firm", firm_->name), fmt::arg("From", YearMonth(span.from)),
                               fmt::arg("Why", decline->log_phrase));
-        auto result = reports::ReportResult::Skipped(std::move(request), decline->reason, std::move(decline->note));
-        Record(result);
-        return result;
+        return reports::ReportResult::Skipped(request, decline->reason, std::move(decline->note));
     }
-
-    if (folder_refusal_) {
-        auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *folder_refusal_);
-        Record(result);
-        return result;
-    }
-
+    if (folder_refusal_) return reports::ReportResult::Fail(request, std::chrono::nanoseconds{0}, *folder_refusal_);
     if (auto refusal = sagaweb::SnapshotFreshness::Refusal(*firm_, span.to)) {
-        auto result = reports::ReportResult::Fail(std::move(request), std::chrono::nanoseconds{0}, *refusal);
-        Record(result);
-        return result;
+        return reports::ReportResult::Fail(request, std::chrono::nanoseconds{0}, *refusal);
     }
 
-    // Nothing is caught here: generators turn their own failures into
-    // results, and whatever they throw ends the firm and the run.
+    // Generators turn their own failures into results; what one lets out
+    // anyway fails this report alone (RunJob), never the other firms.
     auto result = generator.Generate(request, period_folder_, stop_);
     AddRunWarnings(result, span, staleness_applies);
 
@@ -180,8 +189,30 @@ reports::ReportResult FirmResultStream::RunJob(const ReportSpan& span, const std
         census_logged_ = true;
         LogRegistruCensusSafe(key, result.elapsed);
     }
-    Record(result);
     return result;
+}
+
+reports::ReportResult FirmResultStream::EscapedFailure(const reports::ReportRequest& request,
+                                                       std::chrono::nanoseconds elapsed,
+                                                       const std::exception_ptr& error) const {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        context_->logger.error(
+            "{Report} for {Firm} {From}: an error the report did not turn into a result; this report fails and the "
+            "run goes on {Error}",
+            fmt::arg("Report", request.report_key), fmt::arg("Firm", firm_->name),
+            fmt::arg("From", YearMonth(request.from)), fmt::arg("Error", common::DescribeException(failure)));
+        return reports::ReportResult::Fail(request, elapsed, failure);
+    } catch (...) {
+        context_->logger.error(
+            "{Report} for {Firm} {From}: an error of unknown type; this report fails and the run "
+            "goes on",
+            fmt::arg("Report", request.report_key), fmt::arg("Firm", firm_->name),
+            fmt::arg("From", YearMonth(request.from)));
+        return reports::ReportResult::Fail(request, elapsed,
+                                           std::runtime_error("Raportul s-a oprit la o eroare necunoscută."));
+    }
 }
 
 void FirmResultStream::Record(const reports::ReportResult& result) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +33,10 @@ namespace tallyvane::run {
 //! the monthly spans; within a span the run's keys in order. All reports of one
 //! period share one connection scope, opened by the first report that needs
 //! it and closed when the period ends, when the stream fails or when it is
-//! dropped. A generator's exception (a cancellation included) ends the stream;
-//! a manifest line that cannot be written does not (the run's end raises it).
+//! dropped. A cancellation ends the stream; any other error a report lets
+//! out fails that report's result, and the firm goes on with its next report,
+//! so every job of the firm has its result. A manifest line that cannot be
+//! written does not end it either (the run's end raises it).
 class FirmResultStream {
 public:
     FirmResultStream(const FirmRunContext& context, models::FirmInfoPtr firm, std::stop_token stop);
@@ -55,6 +59,12 @@ private:
     //! Whether the report reads this firm's ledger register (and runs for it at all).
     bool ReadsLedgerRegister(const std::string& key) const;
     reports::ReportResult RunJob(const ReportSpan& span, const std::string& key);
+    //! The job's result as its report makes it, the run's warnings added.
+    reports::ReportResult MakeReport(const reports::ReportRequest& request, const ReportSpan& span,
+                                     bool staleness_applies);
+    //! The failed result of a job whose report let `error` out.
+    reports::ReportResult EscapedFailure(const reports::ReportRequest& request, std::chrono::nanoseconds elapsed,
+                                         const std::exception_ptr& error) const;
     //! Appends the result to the run's manifest; a failed write is logged, never raised.
     void Record(const reports::ReportResult& result) const;
     reports::ReportRequest BuildRequest(const ReportSpan& span, const std::string& key, bool staleness_applies) const;

@@ -12,12 +12,15 @@
 #include "core/connection/firm_connection_scope.h"
 #include "core/models/failure_reason.h"
 #include "core/output/files/output_destination.h"
+#include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
+#include "core/run/run_artifact_notice.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
@@ -324,29 +327,62 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
               1);
 }
 
-TEST_F(FirmResultStreamTest, AnErrorAGeneratorDidNotTurnIntoAResultEndsTheRunAfterItsEndSteps) {
-    auto testbed =
-        Testbed({std::make_shared<TestReportGenerator>("rj"),
-                 std::make_shared<TestReportGenerator>("jc", true,
-                                                       [](const reports::ReportRequest& request, const std::string&,
-                                                          std::stop_token) -> reports::ReportResult {
-                                                           if (request.from.month() == month{2})
-                                                               throw std::logic_error("bug in jc");
-                                                           return reports::ReportResult{.request = request};
-                                                       })});
+//! An error a report lets out instead of turning it into a result (a bug, an
+//! error of no known type) fails that report alone: one firm at a time or
+//! several at once, every firm of the run ends with all its results, run or
+//! failed, each in the manifest, and the run ends as it would without it.
+TEST_F(FirmResultStreamTest, AnErrorAReportLetsOutFailsThatReportAndEveryFirmStillHasItsResults) {
+    const std::string& odd_firm = Installation().data.firms[1].code;
+    auto testbed = Testbed(
+        {std::make_shared<TestReportGenerator>(
+             "rj", true,
+             [&](const reports::ReportRequest& request, const std::string& folder, std::stop_token stop) {
+                 if (request.firm->code == odd_firm && request.from.month() == month{3}) throw 42;
+                 return TestReportGenerator::DefaultJob(request, folder, stop);
+             }),
+         std::make_shared<TestReportGenerator>("jc", true,
+                                               [](const reports::ReportRequest& request, const std::string& folder,
+                                                  std::stop_token stop) -> reports::ReportResult {
+                                                   if (request.from.month() == month{2})
+                                                       throw std::logic_error("bug in jc");
+                                                   return TestReportGenerator::DefaultJob(request, folder, stop);
+                                               })});
     TESTBED_OR_SKIP(testbed);
-    RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
-    options.firm_concurrency = 2;
-    std::vector<reports::ReportResult> results;
-    auto stream = testbed->Runner().Run(options, {});
-    try {
-        while (auto result = stream.Next()) results.push_back(std::move(*result));
-        ADD_FAILURE() << "the generator's error must end the run";
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "bug in jc");
+    const std::size_t firms = Installation().data.firms.size();
+    for (const int concurrency : {1, 3}) {
+        SCOPED_TRACE(concurrency);
+        RunOptions options = testbed->Options({"rj", "jc"}, 1, 3);
+        options.output_root += " " + std::to_string(concurrency);
+        options.firm_concurrency = concurrency;
+        std::vector<RunArtifactNotice> notices;
+        options.on_artifact = [&](const RunArtifactNotice& notice) { notices.push_back(notice); };
+        const auto results = testbed->RunAll(options);
+
+        ASSERT_EQ(results.size(), firms * 3 * 2);
+        std::map<std::string, int> per_firm;
+        for (const ReportResult& result : results) {
+            const ReportRequest& request = result.request;
+            SCOPED_TRACE(request.firm->code + " " + request.report_key + " " +
+                         std::to_string(static_cast<unsigned>(request.from.month())));
+            ++per_firm[request.firm->code];
+            if (request.report_key == "jc" && request.from.month() == month{2}) {
+                EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+                EXPECT_EQ(result.error, "bug in jc");
+            } else if (request.firm->code == odd_firm && request.report_key == "rj" &&
+                       request.from.month() == month{3}) {
+                EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+                EXPECT_EQ(result.error, "Raportul s-a oprit la o eroare necunoscută.");
+            } else {
+                EXPECT_TRUE(result.Succeeded()) << result.error.value_or("");
+            }
+        }
+        EXPECT_EQ(per_firm.size(), firms);
+        for (const auto& [firm, count] : per_firm) EXPECT_EQ(count, 6) << firm;
+        EXPECT_EQ(testbed->ManifestOf(options).size(), results.size());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_FALSE(notices[0].IsProblem()) << notices[0].Describe();
     }
-    EXPECT_GE(testbed->ManifestOf(options).size(), results.size());
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.RunRoot()) / "_Stare-generare.xlsx"));
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::err, "jc for "), static_cast<int>(2 * firms)) << testbed->Log().All();
 }
 
 //! Every report of a firm shares one aggregate cache for the whole run,
@@ -393,9 +429,9 @@ TEST_F(FirmResultStreamTest, AFirmsReportsShareOneAggregateCacheThatKnowsTheRun)
 
 //! A report that writes its CSV through the report frame and the file writer
 //! under the stem given, one column named after its key.
-std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::string stem) {
-    auto descriptor =
-        std::make_shared<reports::ReportDescriptor>(reports::ReportDescriptor{.key = key, .label = "Raport " + key});
+std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::string stem, bool covers_period = true) {
+    auto descriptor = std::make_shared<reports::ReportDescriptor>(
+        reports::ReportDescriptor{.key = key, .label = "Raport " + key, .covers_period = covers_period});
     return std::make_shared<TestReportGenerator>(
         *descriptor, [descriptor, stem, column = "Coloana_" + key](const ReportRequest& request,
                                                                    const std::string& folder, std::stop_token stop) {
@@ -459,6 +495,183 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
             const std::string text((std::istreambuf_iterator<char>(in)), {});
             EXPECT_NE(text.find("Coloana_" + results[first].request.report_key), std::string::npos) << text;
             EXPECT_EQ(testbed->ManifestOf(options).at(i).status, "fail");
+        }
+    }
+}
+
+//! The reports made month by month put the months of a quarter into the
+//! quarter's folder. A stored template that names no month would give those
+//! months one file: such a run does not start and says why, before anything
+//! is written. Where the months get names of their own (the template names
+//! the month or the span, a monthly run, a quarter cut to one month), every
+//! month's file is on disk with its own month in it.
+TEST_F(FirmResultStreamTest, MonthsOfAPeriodFolderNeverShareAFileName) {
+    auto testbed = Testbed({CsvReport("plancont", "PlanConturi"), CsvReport("statsal", "StatSalarii", false)});
+    TESTBED_OR_SKIP(testbed);
+    const std::string refusal =
+        "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește lunile: "
+        "„{firma}_{raport}” nu conține {luna} sau {perioada}. Raportul „Raport statsal” se face lună de lună, iar "
+        "lunile unui trimestru stau în același folder, așa că fișierele lor ar ieși cu același nume și s-ar "
+        "suprascrie unele pe altele. Adăugați {luna} sau {perioada} în șablon, sau alegeți perioada „Lunar”.";
+    struct Case {
+        std::string name;
+        std::optional<std::string> file_name_template;
+        common::PeriodGranularity granularity;
+        unsigned last_month;
+        bool split = false;
+        std::optional<std::string> refused = std::nullopt;
+    };
+    const std::vector<Case> cases = {
+        {"no month in a quarter", "{firma}_{raport}", common::PeriodGranularity::Quarter, 3, false, refusal},
+        {"no month in a quarter of monthly files", "{firma}_{raport}", common::PeriodGranularity::Quarter, 3, true,
+         "Rapoartele „Raport plancont” și „Raport statsal” se fac lună de lună"},
+        {"no month in a year", "{cod}_{raport}_{an}", common::PeriodGranularity::Year, 2, false, "lunile unui an"},
+        {"the month", "{firma}_{raport}_{luna}", common::PeriodGranularity::Quarter, 3},
+        {"the span", "{perioada} {RAPORT}", common::PeriodGranularity::Quarter, 3},
+        {"a monthly run", "{firma}_{raport}", common::PeriodGranularity::Month, 3},
+        {"a quarter cut to one month", "{firma}_{raport}", common::PeriodGranularity::Quarter, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = testbed->Options({"plancont", "statsal"}, 1, c.last_month);
+        options.output_root += " " + c.name;
+        options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
+        options.file_name_template = c.file_name_template;
+        options.granularity = c.granularity;
+        options.split_into_monthly_files = c.split;
+        if (c.refused) {
+            try {
+                testbed->RunAll(options);
+                ADD_FAILURE() << "the run must not start";
+            } catch (const std::invalid_argument& error) {
+                EXPECT_NE(std::string(error.what()).find(*c.refused), std::string::npos) << error.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(options.output_root));
+            continue;
+        }
+        const auto results = testbed->RunAll(options);
+        std::set<std::string> statsal_files;
+        for (const ReportResult& result : results) {
+            ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+            ASSERT_EQ(result.files.size(), 1u);
+            if (result.request.report_key == "statsal") statsal_files.insert(result.files[0]);
+        }
+        EXPECT_EQ(statsal_files.size(), c.last_month) << "one file per month";
+        for (const std::string& file : statsal_files) EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    }
+}
+
+//! Five firms, two pairs of which make one folder name: "Ţesături Siret SRL"
+//! twice, "Vrancea_Impex SA" and "Vrancea/Impex SA".
+testing::SagaInstallationData FirmsOfOneName() {
+    testing::SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    const char* names[] = {"Ţesături Siret SRL", "Ţesături Siret SRL", "Vrancea_Impex SA", "Vrancea/Impex SA",
+                           "Beta SRL"};
+    for (int id = 1; id <= 5; ++id) {
+        testing::SagaFirm firm;
+        firm.id = id;
+        firm.code = fmt::format("{:04}", id);
+        firm.name = names[id - 1];
+        firm.cif = "RO" + std::to_string(1000 + id);
+        data.firms.push_back(std::move(firm));
+    }
+    return data;
+}
+
+//! Under one output folder, each firm gets a folder named after it: two firms
+//! of one name each write into a folder with their code instead, so that
+//! neither overwrites the other's reports (named alike by the default
+//! template), and the run says so before the first result.
+TEST(FirmsOfOneNameTest, EachWritesIntoAFolderWithItsCodeAndTheRunSaysSo) {
+    const testing::SagaFixture saga(FirmsOfOneName());
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(saga.Installation())}, .generators = {CsvReport("rj", "RegistruJurnal")}});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    std::vector<reports::OutputFolderCollision> collisions;
+    options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+        collisions.push_back(collision);
+    };
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 5u);
+    std::set<std::string> files;
+    for (const ReportResult& result : results) {
+        ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+        ASSERT_EQ(result.files.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(result.files[0])) << result.files[0];
+        files.insert(result.files[0]);
+    }
+    EXPECT_EQ(files.size(), 5u) << "no file written twice";
+    const std::filesystem::path root(options.output_root);
+    for (const char* folder : {"Ţesături Siret SRL (cod 0001)", "Ţesături Siret SRL (cod 0002)",
+                               "Vrancea_Impex SA (cod 0003)", "Vrancea_Impex SA (cod 0004)", "Beta SRL"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "Ţesături Siret SRL"));
+
+    ASSERT_EQ(collisions.size(), 2u);
+    std::map<std::string, const reports::OutputFolderCollision*> by_folder;
+    for (const auto& collision : collisions) {
+        EXPECT_FALSE(collision.files_overwrite);
+        by_folder[collision.folder] = &collision;
+    }
+    ASSERT_TRUE(by_folder.contains((root / "Vrancea_Impex SA").string()));
+    ASSERT_TRUE(by_folder.contains((root / "Ţesături Siret SRL").string()));
+    EXPECT_EQ(reports::OutputFolderCollision::Describe(*by_folder[(root / "Ţesături Siret SRL").string()]),
+              "Firmele „Ţesături Siret SRL (cod 0001)” și „Ţesături Siret SRL (cod 0002)” au același nume și ar fi "
+              "scris în același folder: " +
+                  (root / "Ţesături Siret SRL").string() +
+                  ". Ca rapoartele lor să nu se suprascrie, fiecare își are folderul ei, cu codul firmei în nume: " +
+                  (root / "Ţesături Siret SRL (cod 0001)").string() + " și " +
+                  (root / "Ţesături Siret SRL (cod 0002)").string() + ".");
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "share the name that would make their output folder"), 2)
+        << testbed->Log().All();
+    EXPECT_EQ(testbed->Log().Count(spdlog::level::warn, "reports will overwrite each other"), 0);
+}
+
+//! A firm folder in which nothing can be made: every result of the firm fails
+//! saying, in the user's words, which folder could not be made or which file
+//! could not be written in its folder, and why; the other firm of the run is
+//! written as usual.
+TEST_F(FirmResultStreamTest, AnUnwritableFirmFolderFailsEachResultNamingTheFolderInRomanian) {
+    auto testbed = Testbed({CsvReport("plancont", "PlanConturi"), CsvReport("statsal", "StatSalarii", false)});
+    TESTBED_OR_SKIP(testbed);
+    const auto& closed_firm = Installation().data.firms[0];
+    const std::string reason = ::geteuid() == 0 ? "operație nepermisă." : "acces refuzat.";
+    for (const bool period_folder_made : {false, true}) {
+        SCOPED_TRACE(period_folder_made ? "the period's folder left by an earlier run" : "a new period");
+        RunOptions options = testbed->Options({"plancont", "statsal"}, 1, 2);
+        options.output_root += period_folder_made ? " vechi" : " nou";
+        options.firm_filter = std::vector<std::string>{closed_firm.code, Installation().data.firms[1].code};
+        const auto firm_folder =
+            std::filesystem::path(options.output_root) / output::OutputDestination::PathComponent(closed_firm.name);
+        const auto closed_folder = period_folder_made ? firm_folder / "2024" / "01" : firm_folder;
+        std::filesystem::create_directories(closed_folder);
+        const testing::UnwritableFolder closed(closed_folder);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+
+        const auto results = testbed->RunAll(options);
+        ASSERT_EQ(results.size(), 8u);
+        for (const ReportResult& result : results) {
+            const ReportRequest& request = result.request;
+            SCOPED_TRACE(request.firm->name + " " + request.report_key);
+            if (request.firm->code != closed_firm.code) {
+                EXPECT_TRUE(result.Succeeded()) << result.error.value_or("");
+                continue;
+            }
+            const std::string folder = BulkRunner::BuildOutputFolder(options, *request.firm, request.from);
+            const bool january = request.from.month() == month{1};
+            EXPECT_EQ(result.Succeeded(), period_folder_made && !january) << "only the closed folders fail";
+            if (period_folder_made && january) {
+                const std::string file = reports::ReportFileName::Compose(
+                    request, request.report_key == "statsal" ? "StatSalarii" : "PlanConturi");
+                EXPECT_EQ(result.error,
+                          "Fișierul „" + file + ".csv” nu a putut fi scris în folderul „" + folder + "”: " + reason);
+            } else if (!period_folder_made) {
+                EXPECT_EQ(result.error, "Folderul „" + folder + "” nu a putut fi creat: " + reason);
+            }
         }
     }
 }

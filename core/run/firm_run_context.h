@@ -21,6 +21,7 @@ class ReportRegistry;
 
 namespace tallyvane::run {
 
+class FirmFolderNames;
 class RunManifest;
 
 struct RunOptions;
@@ -40,6 +41,8 @@ struct FirmRunContext {
     int slow_report_seconds = 15;
     //! The accountant who prepared the run's reports, resolved once at its start.
     std::optional<std::string> preparer;
+    //! The folder names of firms whose name another firm shares; null: every firm's own name.
+    const FirmFolderNames* folder_names = nullptr;
 };
 
 }  // namespace tallyvane::run

@@ -83,9 +83,11 @@ bool RunOptions::CoversPeriodInThisRun(bool covers_period) const {
     return !split_into_monthly_files && covers_period;
 }
 
-std::pair<std::string, bool> RunOptions::RootFor(const models::FirmInfo& firm) const {
-    if (const std::string* own = OwnFolder(firm)) return {output::OutputDestination::Resolve(*own, firm), true};
-    return {output::OutputDestination::Resolve(output_root, firm),
+std::pair<std::string, bool> RunOptions::RootFor(const models::FirmInfo& firm, std::string_view folder_name) const {
+    if (const std::string* own = OwnFolder(firm)) {
+        return {output::OutputDestination::Resolve(*own, firm, folder_name), true};
+    }
+    return {output::OutputDestination::Resolve(output_root, firm, folder_name),
             output::OutputDestination::IdentifiesFirm(output_root)};
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,8 +90,9 @@ struct RunOptions {
     std::int32_t CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const;
     //! Whether a report with that CoversPeriod is made once per period in this run.
     bool CoversPeriodInThisRun(bool covers_period) const;
-    //! The firm's resolved output root and whether that folder names the firm.
-    std::pair<std::string, bool> RootFor(const models::FirmInfo& firm) const;
+    //! The firm's resolved output root and whether that folder names the firm;
+    //! `folder_name`, when given, stands for the firm's name in it.
+    std::pair<std::string, bool> RootFor(const models::FirmInfo& firm, std::string_view folder_name = {}) const;
     //! The fixed folder above the firm's resolved root: the part of its folder
     //! template before the first token (the template itself when it has none;
     //! the working folder for a blank one). Whatever a firm's data puts into its

@@ -27,6 +27,7 @@
 #include "core/repositories/firms/i_firm_repository.h"
 #include "core/repositories/operations/activity_operator_cache.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/firm_folder_names.h"
 #include "core/run/firm_result_stream.h"
 #include "core/run/firm_run_context.h"
 #include "core/run/parallel_firm_run.h"
@@ -90,6 +91,8 @@ struct RunStream::State {
     std::vector<models::FirmInfoPtr> firms;  //!< the run's firms, in catalogue order
     int concurrency = 1;
     std::unique_ptr<RunManifest> manifest;
+    //! The folder names of firms whose name another listed firm shares.
+    FirmFolderNames folder_names;
     std::unique_ptr<FirmRunContext> context;
 
     // One firm at a time.
@@ -116,6 +119,8 @@ struct RunStream::State {
 
     std::exception_ptr FailureToRaise(const repositories::FirmListing& listing) const;
     void AnnounceOutputFolderCollisions(const std::vector<models::FirmInfoPtr>& firms) const;
+    //! Hands the collision to the caller's callback; a callback that throws is logged.
+    void TellFolderCollision(const reports::OutputFolderCollision& collision) const;
     //! The accountant whose name the "Întocmit" lines print: the office's
     //! accountant when it names one, else the Saga operator, else none.
     std::optional<std::string> ResolveAccountantSignatory() const;
@@ -137,6 +142,9 @@ void RunStream::State::Start() {
     if (auto refusal = reports::ReportFileName::RunRefusal(options.file_name_template)) {
         throw std::invalid_argument(*refusal);
     }
+    if (auto refusal = BulkRunner::MonthlyFilesRefusal(options, runner.registry_)) {
+        throw std::invalid_argument(*refusal);
+    }
     const repositories::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
     firms = BulkRunner::FilterFirms(listing.firms, options.firm_filter);
     if (firms.empty()) {
@@ -148,7 +156,9 @@ void RunStream::State::Start() {
             fmt::arg("Count", firms.size()), fmt::arg("Error", ErrorText(listing.install_failure)));
     }
     // 5-6: every listed firm counts for the folder check, not only the filtered ones.
-    AnnounceOutputFolderCollisions(BulkRunner::WithoutCloudHusks(listing.firms));
+    const std::vector<models::FirmInfoPtr> listed = BulkRunner::WithoutCloudHusks(listing.firms);
+    folder_names = FirmFolderNames::Of(options, listed);
+    AnnounceOutputFolderCollisions(listed);
     std::optional<std::string> preparer = ResolveAccountantSignatory();
 
     // 7-11: the start lines.
@@ -176,7 +186,7 @@ void RunStream::State::Start() {
     manifest->SetRunId(run_id);
     context.reset(new FirmRunContext{runner.firms_, runner.provider_, runner.registry_, runner.freshness_, logger,
                                      options, *manifest, std::make_shared<repositories::ActivityOperatorCache>(),
-                                     BulkRunner::SlowReportSeconds(), std::move(preparer)});
+                                     BulkRunner::SlowReportSeconds(), std::move(preparer), &folder_names});
 }
 
 std::optional<reports::ReportResult> RunStream::State::NextResult() {
@@ -271,10 +281,21 @@ std::exception_ptr RunStream::State::FailureToRaise(const repositories::FirmList
 }
 
 void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::FirmInfoPtr>& listed) const {
-    for (const auto& collision : BulkRunner::DetectOutputFolderCollisions(options, listed)) {
+    const auto keys_of = [](const std::vector<models::FirmInfoPtr>& firms) {
         std::vector<std::string> keys;
-        for (const auto& firm : collision.firms) keys.push_back(firm->IdentityKey());
-        const std::string names = fmt::format("{}", fmt::join(keys, ", "));
+        for (const auto& firm : firms) keys.push_back(firm->IdentityKey());
+        return fmt::format("{}", fmt::join(keys, ", "));
+    };
+    for (const auto& separated : folder_names.Separated()) {
+        logger.info(
+            "Firms {Firms} share the name that would make their output folder '{Folder}'; each writes into a "
+            "folder named with its code instead: {Folders}",
+            fmt::arg("Firms", keys_of(separated.firms)), fmt::arg("Folder", separated.folder),
+            fmt::arg("Folders", fmt::join(separated.separate_folders, ", ")));
+        TellFolderCollision(separated);
+    }
+    for (const auto& collision : BulkRunner::DetectOutputFolderCollisions(options, listed, &folder_names)) {
+        const std::string names = keys_of(collision.firms);
         if (collision.files_overwrite) {
             logger.warn(
                 "Firms {Firms} all write into the output folder '{Folder}' and their report files resolve to "
@@ -288,13 +309,17 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
                 "nothing is overwritten — they simply share a folder.",
                 fmt::arg("Firms", names), fmt::arg("Folder", collision.folder));
         }
-        if (!options.on_folder_collision) continue;
-        try {
-            options.on_folder_collision(collision);
-        } catch (const std::exception& failure) {
-            logger.warn("OnFolderCollision handler threw for {Folder} {Error}", fmt::arg("Folder", collision.folder),
-                        fmt::arg("Error", common::DescribeException(failure)));
-        }
+        TellFolderCollision(collision);
+    }
+}
+
+void RunStream::State::TellFolderCollision(const reports::OutputFolderCollision& collision) const {
+    if (!options.on_folder_collision) return;
+    try {
+        options.on_folder_collision(collision);
+    } catch (const std::exception& failure) {
+        logger.warn("OnFolderCollision handler threw for {Folder} {Error}", fmt::arg("Folder", collision.folder),
+                    fmt::arg("Error", common::DescribeException(failure)));
     }
 }
 

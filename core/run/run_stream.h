@@ -27,9 +27,10 @@ public:
 
     //! The next result (already in the manifest), or none once the run has
     //! ended. The run's error is thrown once, after the end-of-run steps:
-    //! std::invalid_argument for unknown report keys, the installations'
-    //! failure when no firm is left to run, common::OperationCanceled, or
-    //! whatever else ended a firm's processing.
+    //! std::invalid_argument for unknown report keys or a file-name template
+    //! the run cannot use, the installations' failure when no firm is left to
+    //! run, common::OperationCanceled, or the run manifest's write failure. An
+    //! error one report lets out is that report's failed result, not the run's.
     std::optional<reports::ReportResult> Next();
     //! Abandons the run: the firms in progress are cancelled and waited for,
     //! and the end-of-run steps run. Does nothing once the run has ended.

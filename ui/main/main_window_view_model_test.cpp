@@ -329,6 +329,12 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
     // A stored template with a field the names do not know, as a hand-edited settings file may hold.
     vm->Run().SetFileNameTemplate("{firma}_{luna2}_{raport}");
     vm->Run().RunCommand()->Execute();
+    // A stored template that names no month, for a quarter of monthly files: the months would share one name.
+    vm->Run().SetFileNameTemplate("{firma}_{raport}");
+    vm->Period().SetSelectedGranularity(RunPeriodViewModel::GranularityChoices()[1]);
+    vm->Period().SetSelectedFileGrouping(RunPeriodViewModel::FileGroupingChoices()[1]);
+    vm->Run().RunCommand()->Execute();
+    vm->Period().SetSelectedGranularity(RunPeriodViewModel::GranularityChoices()[0]);
     vm->Run().SetFileNameTemplate(std::nullopt);
     vm->Period().SetSelectedYear(2023);
     vm->Period().SetSelectedEndPeriod(2025y / January / 1);  // March 2023 to January 2025: 23 months
@@ -347,6 +353,11 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
                          "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu poate fi "
                          "folosit. Câmp necunoscut în șablon: {luna2}. Disponibile: {firma}, {cod}, {cif}, {raport}, "
                          "{perioada}, {an}, {luna}, {detaliu}.",
+                         "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește "
+                         "lunile: „{firma}_{raport}” nu conține {luna} sau {perioada}. Raportul „Note de recepție” se "
+                         "face lună de lună, iar lunile unui trimestru stau în același folder, așa că fișierele lor ar "
+                         "ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați {luna} sau {perioada} în "
+                         "șablon, sau alegeți perioada „Lunar”.",
                          "Perioada selectată acoperă 36 luni, peste limita de 24. Restrângeți intervalul.",
                          "Perioada de sfârșit este înaintea celei de început. Alegeți o perioadă de sfârșit egală "
                          "sau ulterioară celei de început.",

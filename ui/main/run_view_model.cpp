@@ -26,6 +26,7 @@
 #include "core/output/files/output_destination.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/run/bulk_runner.h"
 #include "core/run/eta_formatter.h"
 #include "core/run/expected_run.h"
 #include "core/run/last_run_store.h"
@@ -252,6 +253,11 @@ void RunViewModel::Run() {
 
     auto state = std::make_shared<RunState>();
     state->options = BuildRunOptions(choices, period.from, period.to);
+    if (services_->registry) {
+        if (auto refusal = run::BulkRunner::MonthlyFilesRefusal(state->options, *services_->registry)) {
+            return warn(*refusal);
+        }
+    }
     // What the run is asked to make and where, for whoever reads the run once it has ended.
     last_run_->Start(output::OutputDestination::RunRoot(output_folder_),
                      BuildExpectedRun(*services_, logger_, state->options, firms));

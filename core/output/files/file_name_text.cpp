@@ -124,4 +124,27 @@ std::string FileNameText::Truncate(std::string_view text, std::size_t max_charac
     return std::string(text.substr(0, end));
 }
 
+std::size_t FileNameText::Length(std::string_view text) { return Decode(text).size(); }
+
+std::string FileNameText::Elide(std::string_view text, std::size_t max_characters, std::size_t max_bytes) {
+    static constexpr std::string_view kEllipsis = "…";
+    if (Truncate(text, max_characters, max_bytes).size() == text.size()) return std::string(text);
+    if (max_characters < 3 || max_bytes < kEllipsis.size() + 2) return Truncate(text, max_characters, max_bytes);
+    const std::u32string characters = Decode(text);
+    std::size_t head = 0, tail = 0;
+    std::size_t used_characters = 1, used_bytes = kEllipsis.size();
+    // One character from the end, then one from the start, until the room is used.
+    for (bool from_end = true; head + tail < characters.size(); from_end = !from_end) {
+        const char32_t c = from_end ? characters[characters.size() - 1 - tail] : characters[head];
+        const std::size_t width = static_cast<std::size_t>(U8_LENGTH(static_cast<UChar32>(c)));
+        if (used_characters + 1 > max_characters || used_bytes + width > max_bytes) break;
+        ++(from_end ? tail : head);
+        ++used_characters;
+        used_bytes += width;
+    }
+    const std::u32string_view all(characters);
+    return common::TrimEnd(Encode(all.substr(0, head))) + std::string(kEllipsis) +
+           common::TrimStart(Encode(all.substr(characters.size() - tail)));
+}
+
 }  // namespace tallyvane::output

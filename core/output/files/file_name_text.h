@@ -39,6 +39,14 @@ public:
     //! Cuts the text to `max_characters` characters and `max_bytes` bytes at a
     //! character boundary.
     static std::string Truncate(std::string_view text, std::size_t max_characters, std::size_t max_bytes);
+    //! The text cut in its middle to `max_characters` characters and
+    //! `max_bytes` bytes, its beginning and its end kept on either side of
+    //! "…" (the end taking the larger share); unchanged when it fits. What
+    //! tells two long labels apart ("… hala 1", "… hala B") is as often at
+    //! their end as at their start.
+    static std::string Elide(std::string_view text, std::size_t max_characters, std::size_t max_bytes);
+    //! The number of characters (code points) of a UTF-8 text.
+    static std::size_t Length(std::string_view text);
     //! The text without the given ASCII characters at its ends.
     static std::string TrimChars(std::string_view text, std::string_view chars);
 };

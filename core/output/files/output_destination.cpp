@@ -68,8 +68,8 @@ std::string OutputDestination::PathComponent(std::string_view text) {
     return component;
 }
 
-std::string OutputDestination::Resolve(const std::optional<std::string>& folder_template,
-                                       const models::FirmInfo& firm) {
+std::string OutputDestination::Resolve(const std::optional<std::string>& folder_template, const models::FirmInfo& firm,
+                                       std::string_view firm_folder_name) {
     if (!folder_template || common::IsBlank(*folder_template)) return folder_template.value_or("");
     const std::string text = common::Trim(*folder_template);
     std::string resolved;
@@ -90,7 +90,11 @@ std::string OutputDestination::Resolve(const std::optional<std::string>& folder_
                 continue;
             }
             from_firm = true;
-            std::string value = PathComponent(name == "firma" ? firm.name : name == "cod" ? firm.code : firm.cif);
+            std::string value = name == "firma" && !firm_folder_name.empty()
+                                    ? PathComponent(firm_folder_name)
+                                    : PathComponent(name == "firma" ? firm.name
+                                                    : name == "cod" ? firm.code
+                                                                    : firm.cif);
             if (value.empty()) value = PathComponent(firm.code);
             // A firm whose code gives nothing either still gets one folder of its own.
             folder += value.empty() ? std::string("_") : value;

@@ -17,8 +17,11 @@ public:
     //! The template trimmed with each firm token replaced by the firm's name,
     //! code or tax id as one safe folder name (PathComponent; the code when the
     //! value gives nothing); other tokens stay as written. A blank template is
-    //! returned unchanged.
-    static std::string Resolve(const std::optional<std::string>& folder_template, const models::FirmInfo& firm);
+    //! returned unchanged. A `firm_folder_name` given (one folder name) stands
+    //! for the firm's name: the run's name for a firm whose name another firm
+    //! shares.
+    static std::string Resolve(const std::optional<std::string>& folder_template, const models::FirmInfo& firm,
+                               std::string_view firm_folder_name = {});
     //! The template carries at least one firm token.
     static bool IdentifiesFirm(const std::optional<std::string>& folder_template);
     //! The fixed folder above every firm's tree: where the manifest, the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "core/common/exception_message.h"
 #include "core/common/operation_canceled.h"
 #include "core/common/random_id.h"
+#include "core/common/system_error_text.h"
 #include "platform/file_lock_probe.h"
 
 namespace tallyvane::output {
@@ -143,10 +145,13 @@ std::filesystem::path ReplaceableFile::WriteUnflushed(const std::filesystem::pat
     std::filesystem::path temporary;
     try {
         temporary = CreateTemporary(target);
-    } catch (const std::exception& error) {
+    } catch (const std::filesystem::filesystem_error& error) {
         // A folder with no room left for even an empty file's entry.
         if (SaysNoSpace(error)) std::throw_with_nested(DiskFullException(DiskFullMessage(target)));
-        throw;
+        // A folder that takes no new file: said with the file the user asked for, not our temporary one.
+        std::throw_with_nested(std::runtime_error("Fișierul „" + target.filename().string() +
+                                                  "” nu a putut fi scris în folderul „" + FolderOf(target).string() +
+                                                  "”: " + common::SystemErrorReason(error.code()) + "."));
     }
     OnTemporary(temporary, target, [&] { write(temporary); });
     return temporary;

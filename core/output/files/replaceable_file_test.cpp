@@ -11,6 +11,7 @@
 #include "platform/file_lock_probe.h"
 #include "testing/files/small_file_system.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/files/unwritable_folder.h"
 
 namespace tallyvane::output {
 namespace {
@@ -79,22 +80,24 @@ TEST_F(ReplaceableFileTest, TheTemporaryFileIsCreatedNewUnderANameOfItsOwn) {
 }
 
 //! A folder where nothing can be created fails the write before the content
-//! is made, and the old file stays.
+//! is made, and the old file stays; the user reads which file could not be
+//! written where, and why, in Romanian.
 TEST_F(ReplaceableFileTest, AFolderThatRefusesTheTemporaryFileKeepsTheOldOne) {
     const auto closed = dir_ / "inchis";
     std::filesystem::create_directories(closed);
     Writes("old")(closed / "_Note-contabile.csv");
-    std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(closed.c_str(), W_OK) == 0) {
-        std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
+    std::optional<ReplaceableFile::Outcome> refused;
     bool called = false;
-    const auto refused = ReplaceableFile::Write(closed / "_Note-contabile.csv", [&](const auto&) { called = true; });
-    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    {
+        const testing::UnwritableFolder unwritable(closed);
+        if (!unwritable.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+        refused = ReplaceableFile::Write(closed / "_Note-contabile.csv", [&](const auto&) { called = true; });
+    }
     EXPECT_FALSE(called);
-    EXPECT_FALSE(refused.written.has_value());
-    EXPECT_TRUE(refused.target_exists);
+    EXPECT_FALSE(refused->written.has_value());
+    EXPECT_TRUE(refused->target_exists);
+    EXPECT_EQ(refused->error, "Fișierul „_Note-contabile.csv” nu a putut fi scris în folderul „" + closed.string() +
+                                  "”: " + (::geteuid() == 0 ? "operație nepermisă." : "acces refuzat."));
     EXPECT_EQ(ReadAll(closed / "_Note-contabile.csv"), "old");
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/reports/closing/activity_day_columns.h"
 #include "core/reports/closing/activity_texts.h"
 #include "core/reports/closing/firm_activity_model.h"
@@ -83,7 +84,7 @@ ReportResult FirmActivityGenerator::Generate(const ReportRequest& request, const
                                                  .note = std::string(kNoLog)};
                 return output;
             }
-            std::filesystem::create_directories(folder);
+            output::OutputFolder::Create(folder);
             const std::size_t write_count = writes->size();
             const ResolvedOperators operators = ResolveOperators(
                 request,

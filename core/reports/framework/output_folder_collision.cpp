@@ -119,6 +119,11 @@ std::string OutputFolderCollision::JoinRomanian(const std::vector<std::string>& 
 
 std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
     const std::string& f = c.folder;
+    if (!c.separate_folders.empty()) {
+        return "Firmele " + Labels(c.firms) + " au același nume și ar fi scris în același folder: " + f +
+               ". Ca rapoartele lor să nu se suprascrie, fiecare își are folderul ei, cu codul firmei în nume: " +
+               JoinRomanian(c.separate_folders) + ".";
+    }
     if (!c.files_overwrite) {
         return "Firmele " + Labels(c.firms) + " scriu în același folder: " + f + ". " +
                "Fișierele au nume diferite, deci nu se pierde nimic — rapoartele lor stau pur și simplu împreună.";

@@ -27,6 +27,10 @@ struct OutputFolderCollision {
     bool files_overwrite = false;
     OutputFolderCollisionCause cause = OutputFolderCollisionCause::None;
     std::vector<models::FirmInfoPtr> colliding;  //!< the first group whose files collide
+    //! For firms of one name that would have shared `folder`: the folder each
+    //! writes into instead, its code in the name, in the order of `firms`.
+    //! Empty for firms that share the folder as it is.
+    std::vector<std::string> separate_folders;
 
     struct Classification {
         std::vector<models::FirmInfoPtr> colliding;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,10 +13,11 @@ namespace tallyvane::reports {
 struct ReportDescriptor;
 
 //! The files the reports of one firm and period have written so far in a
-//! run, each with the report that wrote it. Two reports that would write the
-//! same file (one stem shared by two reports, or a file-name template that
-//! leaves the report out) must not overwrite each other and both say "ok":
-//! the second is refused before it writes anything.
+//! run, each with the job (report and span) that wrote it. Two jobs that would
+//! write the same file (one stem shared by two reports, a file-name template
+//! that leaves the report out, or one that leaves out the month of a report
+//! made month by month) must not overwrite each other and both say "ok": the
+//! second is refused before it writes anything.
 //!
 //! The run engine makes one per firm and period and hands it on in the
 //! request; the report frame (ReportJob) makes it the current job's claims
@@ -23,25 +25,33 @@ struct ReportDescriptor;
 //! it is about to write through Current().
 class ReportFileClaims {
 public:
-    //! Claims `paths` for the report: all of them, or none when one is held
-    //! by another report, which throws a runtime_error with the Romanian
-    //! message naming the file and both reports. A report may claim its own
-    //! files again.
-    void Claim(std::span<const std::filesystem::path> paths, const ReportDescriptor& report);
+    //! One job of a run: a report over a span.
+    struct Job {
+        const ReportDescriptor& report;
+        std::chrono::year_month_day from{};
+        std::chrono::year_month_day to{};
+    };
+
+    //! Claims `paths` for the job: all of them, or none when one is held by
+    //! another job (another report, or the same report for another span),
+    //! which throws a runtime_error with the Romanian message naming the file
+    //! and both jobs. A job may claim its own files again.
+    void Claim(std::span<const std::filesystem::path> paths, const Job& job);
 
     //! Makes the claims (which may be null: nothing is checked) the current
     //! job's on this thread for as long as the scope lives.
     class JobScope {
     public:
-        JobScope(std::shared_ptr<ReportFileClaims> claims, const ReportDescriptor& report);
+        JobScope(std::shared_ptr<ReportFileClaims> claims, const Job& job);
         ~JobScope();
         JobScope(const JobScope&) = delete;
         JobScope& operator=(const JobScope&) = delete;
 
     private:
         std::shared_ptr<ReportFileClaims> claims_;
+        Job job_;
         ReportFileClaims* previous_claims_;
-        const ReportDescriptor* previous_report_;
+        const Job* previous_job_;
     };
 
     //! Claims `paths` for the current job of this thread; nothing when no job
@@ -52,6 +62,8 @@ private:
     struct Holder {
         std::string key;
         std::string label;
+        std::chrono::year_month_day from{};
+        std::chrono::year_month_day to{};
     };
     std::mutex mutex_;
     std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path

@@ -69,18 +69,50 @@ std::string ReportFileName::Resolve(std::string_view token, const ReportRequest&
 
 std::string ReportFileName::Compose(const ReportRequest& request, std::string_view stem,
                                     const std::optional<std::string>& detail) {
+    return ComposeWithin(request, stem, detail, FileNameText::kMaxLength, FileNameText::kMaxBytes);
+}
+
+std::string ReportFileName::ComposeWithin(const ReportRequest& request, std::string_view stem,
+                                          const std::optional<std::string>& detail, std::size_t max_characters,
+                                          std::size_t max_bytes) {
     const std::string file_template = Normalize(request.file_name_template);
     const bool has_detail = ContainsIgnoringCase(file_template, "{detaliu}");
+    const auto name_with = [&](const std::optional<std::string>& shown_detail) {
+        std::string name = FileNameText::Fill(
+            file_template, [&](std::string_view token) { return Resolve(token, request, stem, shown_detail); });
+        if (!has_detail && shown_detail && !common::IsBlank(*shown_detail)) {
+            name += "_" + FileNameText::Slug(*shown_detail);
+        }
+        name = FileNameText::Slug(name);
+        return name.empty() ? FileNameText::Slug(stem) : name;
+    };
+    const auto fits = [&](const std::string& name) {
+        return FileNameText::Truncate(name, max_characters, max_bytes).size() == name.size();
+    };
 
-    std::string name = FileNameText::Fill(
-        file_template, [&](std::string_view token) { return Resolve(token, request, stem, detail); });
-    if (!has_detail && detail && !common::IsBlank(*detail)) name += "_" + FileNameText::Slug(*detail);
-    name = FileNameText::Slug(name);
-    if (name.empty()) name = FileNameText::Slug(stem);
-    const std::string cut = FileNameText::Truncate(name, FileNameText::kMaxLength, FileNameText::kMaxBytes);
+    std::string name = name_with(detail);
+    if (fits(name)) return name;
+    // The detail is what tells apart the files of one job (its warehouses, its
+    // accounts): a name too long gives up the middle of the detail, keeping
+    // both its ends, before anything else.
+    if (detail && !common::IsBlank(*detail)) {
+        const std::string slug = FileNameText::Slug(*detail);
+        const std::size_t over_characters =
+            FileNameText::Length(name) - std::min(FileNameText::Length(name), max_characters);
+        const std::size_t over_bytes = name.size() - std::min(name.size(), max_bytes);
+        std::size_t characters = FileNameText::Length(slug), bytes = slug.size();
+        characters = characters > over_characters ? characters - over_characters : 0;
+        bytes = bytes > over_bytes ? bytes - over_bytes : 0;
+        // Separators collapsing around the shortened detail can shift the count a little.
+        for (int attempt = 0; attempt < 4 && characters >= 3;
+             ++attempt, --characters, bytes -= std::min<std::size_t>(bytes, 4)) {
+            std::string shortened = name_with(FileNameText::Elide(slug, characters, bytes));
+            if (fits(shortened)) return shortened;
+        }
+    }
+    const std::string cut = FileNameText::Truncate(name, max_characters, max_bytes);
     // The start is already free of separators, so trimming both ends trims the cut end.
-    if (cut.size() < name.size()) name = FileNameText::TrimChars(cut, FileNameText::kEdgeChars);
-    return name;
+    return FileNameText::TrimChars(cut, FileNameText::kEdgeChars);
 }
 
 std::filesystem::path ReportFileName::PathInside(const std::filesystem::path& folder, const ReportRequest& request,
@@ -106,17 +138,24 @@ std::filesystem::path ReportFileName::DistinctPathInside(const std::filesystem::
             taken.insert(common::ToLowerInvariant(file_path.stem().string()));
         }
     }
-    const std::string name = path.filename().string();
-    if (!taken.contains(common::ToLowerInvariant(name))) return path;
+    if (!taken.contains(common::ToLowerInvariant(path.filename().string()))) return path;
     for (int number = 2;; ++number) {
         const std::string suffix = "_" + std::to_string(number);
-        const std::string cut =
-            FileNameText::TrimChars(FileNameText::Truncate(name, FileNameText::kMaxLength - suffix.size(),
-                                                           FileNameText::kMaxBytes - suffix.size()),
-                                    FileNameText::kEdgeChars);
-        const std::string candidate = cut + suffix;
+        // Room for the number is made the way a long name is shortened: the detail's ends stay.
+        const std::string candidate = ComposeWithin(request, stem, detail, FileNameText::kMaxLength - suffix.size(),
+                                                    FileNameText::kMaxBytes - suffix.size()) +
+                                      suffix;
         if (!taken.contains(common::ToLowerInvariant(candidate))) return path.parent_path() / candidate;
     }
+}
+
+bool ReportFileName::TellsMonthsApart(const std::optional<std::string>& file_template) {
+    const std::string normalized = Normalize(file_template);
+    const auto tokens = FileNameText::FindTokens(normalized);
+    return std::any_of(tokens.begin(), tokens.end(), [](const FileNameText::TokenMatch& token) {
+        const std::string name = common::ToLowerInvariant(token.name);
+        return name == "luna" || name == "perioada";
+    });
 }
 
 std::optional<std::string> ReportFileName::Validate(const std::optional<std::string>& file_template) {

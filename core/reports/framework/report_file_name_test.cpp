@@ -59,12 +59,46 @@ TEST(ReportFileNameTest, LongNamesAreCutAndStayWithinALinuxFileName) {
     EXPECT_EQ(cut.size() % 3, 0u);
 }
 
-//! Labels that compose one name (here "A/B" and "A_B", or two long ones cut
-//! to the same 120 characters) keep apart within one job's folder.
+//! Two warehouses whose labels differ only past the length limit of a file
+//! name: each name keeps the end of its label, where they differ, and loses
+//! the middle instead, with the template's detail in the middle or at the end.
+TEST(ReportFileNameTest, ALongNameKeepsTheEndsOfItsDetail) {
+    const std::string firm = "Ţesături Siret Distribuție și Comerț SRL";
+    const std::string label = "Gestiunea Depozitul central din zona de nord, sectorul industrial hala ";
+    for (const std::optional<std::string>& file_template :
+         {std::optional<std::string>(), std::optional<std::string>("{firma}_{detaliu}_{raport}_{perioada}")}) {
+        SCOPED_TRACE(file_template.value_or("(default)"));
+        const ReportRequest request = RequestFor(firm, "RO1", file_template);
+        ASSERT_GT(output::FileNameText::Length(firm + "_NIR-uri_01.03.2024 - 31.03.2024_" + label + "1"),
+                  output::FileNameText::kMaxLength);
+        const std::string one = ReportFileName::Compose(request, "NIR-uri", label + "1");
+        const std::string b = ReportFileName::Compose(request, "NIR-uri", label + "B");
+        for (const std::string& name : {one, b}) {
+            EXPECT_EQ(output::FileNameText::Length(name), output::FileNameText::kMaxLength) << name;
+            EXPECT_TRUE(name.starts_with(firm + "_")) << name;
+            EXPECT_NE(name.find("_Gestiunea Depozitul"), std::string::npos) << name;
+            EXPECT_NE(name.find("…"), std::string::npos) << name;
+        }
+        if (file_template) {
+            EXPECT_TRUE(one.ends_with("hala 1_NIR-uri_01.03.2024 - 31.03.2024")) << one;
+            EXPECT_TRUE(b.ends_with("hala B_NIR-uri_01.03.2024 - 31.03.2024")) << b;
+        } else {
+            EXPECT_TRUE(one.ends_with("industrial hala 1")) << one;
+            EXPECT_TRUE(b.ends_with("industrial hala B")) << b;
+        }
+    }
+    // Without a detail to give up, the end of the name goes, as before.
+    const std::string long_firm = std::string(150, 'a');
+    EXPECT_EQ(ReportFileName::Compose(RequestFor(long_firm, "", "{firma}"), "R", "hala 1"), std::string(120, 'a'));
+}
+
+//! Labels that compose one name (here "A/B" and "A_B", or two long ones that
+//! differ only in their middle) keep apart within one job's folder.
 TEST(ReportFileNameTest, ADistinctPathStaysClearOfTheJobsEarlierFiles) {
     const ReportRequest request = RequestFor("ALFA SRL", "RO1", "{raport}_{detaliu}");
     const std::filesystem::path folder = "/out/NIR";
-    const std::string long_detail(130, 'x');
+    const std::string long_start = "Depozit " + std::string(60, 'x'), long_end = std::string(60, 'y') + " hala 1";
+    const std::string long_name = ReportFileName::Compose(request, "NIR", long_start + " est " + long_end);
     struct Case {
         std::string name;
         std::optional<std::string> detail;
@@ -78,18 +112,26 @@ TEST(ReportFileNameTest, ADistinctPathStaysClearOfTheJobsEarlierFiles) {
         {"letter case ignored", "a_b", {"/out/NIR/NIR_A_B.pdf"}, "NIR_a_b_2"},
         {"the first free number", "A_B", {"/out/NIR/NIR_A_B.pdf", "/out/NIR/nir_a_b_2.pdf"}, "NIR_A_B_3"},
         {"another folder's file", "A_B", {"/out/NIR_A_B.pdf", "/out/Alt/NIR_A_B.pdf"}, "NIR_A_B"},
-        {"cut to make room",
-         long_detail,
-         {"/out/NIR/NIR_" + std::string(116, 'x') + ".pdf"},
-         "NIR_" + std::string(114, 'x') + "_2"},
+        {"shortened to make room, its ends kept",
+         long_start + " vest " + long_end,
+         {"/out/NIR/" + long_name + ".pdf"},
+         ReportFileName::Compose(RequestFor("ALFA SRL", "RO1", "{raport}_{detaliu}_2"), "NIR",
+                                 long_start + " vest " + long_end)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path path =
             ReportFileName::DistinctPathInside(folder, request, "NIR", c.detail, c.written);
         EXPECT_EQ(path, folder / c.expected);
-        EXPECT_LE(path.filename().string().size(), output::FileNameText::kMaxLength);
+        EXPECT_LE(output::FileNameText::Length(path.filename().string()), output::FileNameText::kMaxLength);
     }
+    const std::string numbered =
+        ReportFileName::DistinctPathInside(folder, request, "NIR", long_start + " vest " + long_end,
+                                           {{"/out/NIR/" + long_name + ".pdf"}})
+            .filename()
+            .string();
+    EXPECT_TRUE(numbered.ends_with(" hala 1_2")) << numbered;
+    EXPECT_TRUE(numbered.starts_with("NIR_Depozit xxx")) << numbered;
 }
 
 TEST(ReportFileNameTest, ResolveAndValidate) {

@@ -11,6 +11,7 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/reports/framework/report_file_claims.h"
 
 namespace tallyvane::reports {
@@ -57,8 +58,9 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         // A firm the report is not meant for gets neither a folder nor a query.
         if (auto decline = identity.descriptor.DeclineFor(*request.firm)) output.declined = std::move(decline);
         if (!output.declined) {
-            if (identity.folder_first) std::filesystem::create_directories(folder);
-            const ReportFileClaims::JobScope claims(request.file_claims, identity.descriptor);
+            if (identity.folder_first) output::OutputFolder::Create(folder);
+            const ReportFileClaims::JobScope claims(request.file_claims,
+                                                    {identity.descriptor, request.from, request.to});
             // Built once: every layout of the job draws this one value.
             const ReportHeading heading = ReportHeading::Of(request);
             body(folder, heading, output);

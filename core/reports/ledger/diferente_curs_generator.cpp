@@ -9,6 +9,7 @@
 #include "core/common/number_format.h"
 #include "core/common/ro_culture.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
@@ -210,7 +211,7 @@ ReportResult DiferenteCursGenerator::Generate(const ReportRequest& request, cons
                                                               std::string(kNoRevaluationTable)}};
         }
 
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });

@@ -8,6 +8,7 @@
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
@@ -83,7 +84,7 @@ ReportResult CentralizatorSalariiGenerator::Generate(const ReportRequest& reques
         if (auto declined = EmptyPayrollDecline::For(request, lines.size(), kEmptyNote)) {
             return ReportJobOutput{.declined = std::move(declined)};
         }
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const models::ReportSignatures signatures =
             signatures_.Get(*request.firm, std::string(PayrollLayout::kSignatureCode), stop, request.scope.get());
         const std::span<const CentralizatorRow> all(lines);

@@ -8,6 +8,7 @@
 #include "core/common/text.h"
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
@@ -336,7 +337,7 @@ ReportResult FluturasiGenerator::Generate(const ReportRequest& request, const st
             GroupWithholdings(withholdings_.Get(*request.firm, month.year, month.month, stop, request.scope.get()));
         const Vouchers vouchers =
             GroupVouchers(vouchers_.Get(*request.firm, month.year, month.month, stop, request.scope.get()));
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const std::span<const StatSalariiRow> all(rows);
         const ReportFileWriter::RowsView view = ReportFileWriter::ViewOf(StatSalariiColumns::Columns(), all);
         const StatSalariiJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),

@@ -13,6 +13,7 @@
 #include "core/data/free_tab_locator.h"
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
@@ -235,7 +236,7 @@ ReportJobOutput OpD112Generator::WriteOrders(const ReportRequest& request, const
                                              const repositories::OpD112Plan& plan, std::stop_token stop) {
     // One issue date for every order of the firm, read once.
     const PrintedOrders printed = PrintOrders(plan, clock_());
-    std::filesystem::create_directories(folder);
+    output::OutputFolder::Create(folder);
     const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
     const std::span<const OpD112Row> all(printed.rows);
     const OpD112JsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),

@@ -8,6 +8,7 @@
 #include "core/common/text.h"
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
@@ -259,7 +260,7 @@ ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::
         }
         const std::vector<ConcediuRow> leaves =
             leaves_.GetForMonth(*request.firm, month.year, month.month, stop, request.scope.get());
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const std::span<const PontajRow> all(rows);
         const ReportFileWriter::RowsView view = ReportFileWriter::ViewOf(PontajColumns::Columns(), all);
         const PontajJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),

@@ -11,6 +11,7 @@
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
@@ -220,7 +221,7 @@ ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const 
         const PayrollSheetFigures figures = PayrollSheetFigures::OfMonth(
             payroll_.Get(*request.firm, month.year, month.month, repositories::PayrollPerimeter::AllStaff, stop,
                          request.scope.get()));
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const models::ReportSignatures signatures =
             signatures_.Get(*request.firm, std::string(PayrollLayout::kSignatureCode), stop, request.scope.get());
         const std::span<const R> all(rows);

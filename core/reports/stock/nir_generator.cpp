@@ -15,6 +15,7 @@
 #include "core/models/firm_descriptor.h"
 #include "core/models/firm_info.h"
 #include "core/models/report_signatures.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
@@ -370,7 +371,7 @@ ReportResult NirGenerator::Generate(const ReportRequest& request, const std::str
                 }
                 const std::vector<Form> forms = InPrintOrder(ordered);
                 const std::span<const R> set(ordered);
-                std::filesystem::create_directories(nir_folder);
+                output::OutputFolder::Create(nir_folder);
                 const std::filesystem::path base =
                     ReportFileName::DistinctPathInside(nir_folder, request, kFileStem, detail, output.files.paths);
                 const StockJsonPayload payload{.firm = models::FirmDescriptor::From(firm),

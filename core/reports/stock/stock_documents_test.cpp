@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/models/report_signatures.h"
+#include "core/output/files/file_name_text.h"
 #include "core/output/pdf/pdf_document.h"
 #include "core/output/pdf/pdf_renderer.h"
 #include "core/reports/framework/pdf_report_writer.h"
@@ -282,6 +283,58 @@ TEST_F(LookalikeWarehousesTest, EachWarehouseKeepsItsOwnFiles) {
     EXPECT_NE(underscore.find("gestiunea Depozit 1_Nord"), std::string::npos) << underscore;
     EXPECT_NE(underscore.find("F-2"), std::string::npos) << underscore;
     EXPECT_EQ(underscore.find("F-1"), std::string::npos) << underscore;
+}
+
+//! One firm whose two warehouses' labels differ only in their last letter,
+//! past the length a file name may have once the firm's name, the report and
+//! the period stand before them: L1 "… sectorul industrial hala 1" and L2
+//! "… sectorul industrial hala B", each with one receipt in March 2024.
+testing::SagaInstallationData LongWarehouseLabels() {
+    testing::SagaInstallationData books = LookalikeWarehouses();
+    testing::SagaFirm& firm = books.firms.front();
+    firm.name = "Ţesături Siret Distribuţie şi Comerţ SRL";
+    const std::string label = "Depozitul central zona de nord, sectorul industrial hala ";
+    firm.stock.warehouses[0].name = label + "1";
+    firm.stock.warehouses[1].name = label + "B";
+    firm.purchases[0].lines[0].stock->warehouse_name = label + "1";
+    firm.purchases[1].lines[0].stock->warehouse_name = label + "B";
+    return books;
+}
+
+class LongWarehouseLabelsTest : public testing::BooksTest<&LongWarehouseLabels> {
+protected:
+    repositories::test::TestConnectionProvider provider_;
+    repositories::NirRepository notes_{provider_};
+    repositories::SignaturesRepository signatures_{provider_, common::NullLogger()};
+    ReportFileWriter writer_{Texts{"Pdf"}, std::make_shared<PdfReportWriter>()};
+    NirGenerator nir_{notes_, signatures_, writer_};
+    testing::ScratchFolder folder_;
+};
+
+//! Each warehouse's notes are in a file whose name ends with the end of its
+//! own label, so the user tells them apart without opening them.
+TEST_F(LongWarehouseLabelsTest, EachFileNameEndsWithWhatTellsItsWarehouseApart) {
+    const ReportRequest request{
+        .firm = Firm(0),
+        .from = year{2024} / 3 / 1,
+        .to = year_month_day{year{2024} / 3 / last},
+        .options = ReportOptions::Of(StockOptions{.nir_files = models::NirFileLayout::PerGestiune})};
+    const ReportResult result = nir_.Generate(request, folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    ASSERT_EQ(result.files.size(), 2u);
+    std::map<std::string, std::string> text_by_ending;
+    for (const std::string& file : result.files) {
+        const std::string name = fs::path(file).stem().string();
+        EXPECT_LE(output::FileNameText::Length(name), output::FileNameText::kMaxLength) << name;
+        EXPECT_TRUE(
+            name.starts_with("Ţesături Siret Distribuţie şi Comerţ SRL_NIR-uri_01.03.2024 - 31.03.2024_Gestiunea "
+                             "Depozitul"))
+            << name;
+        text_by_ending[name.substr(name.size() - 6)] = testing::PdfText(file);
+    }
+    ASSERT_EQ(text_by_ending.size(), 2u);
+    EXPECT_NE(text_by_ending["hala 1"].find("F-1"), std::string::npos);
+    EXPECT_NE(text_by_ending["hala B"].find("F-2"), std::string::npos);
 }
 
 //! The forms of a document are rows made as the pages are drawn: a form

@@ -11,6 +11,7 @@
 #include "core/common/text.h"
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/lock_aware_file.h"
+#include "core/output/files/output_folder.h"
 #include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_request.h"
@@ -77,7 +78,7 @@ std::string SintezaDocument::PrintWarning(std::string_view error) {
 
 SintezaDocument::Written SintezaDocument::Write(const ReportRequest& request, const fs::path& folder,
                                                 std::string_view stem, std::string_view html, std::stop_token stop) {
-    fs::create_directories(folder);
+    output::OutputFolder::Create(folder);
     const std::string name = ReportFileName::Compose(request, stem);
     const fs::path html_path = folder / (name + std::string(kHtmlExtension));
     fs::path pdf_path = folder / (name + std::string(kPdfExtension));

@@ -10,6 +10,7 @@
 
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
@@ -122,7 +123,7 @@ ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std
             return ReportJobOutput{.declined = std::move(declined)};
         }
 
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, result); });

@@ -7,6 +7,7 @@
 
 #include "core/common/ro_culture.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
@@ -97,7 +98,7 @@ ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, con
         const FiscalRegister reg = closings_.Get(*request.firm, request.to, stop, request.scope.get());
         if (auto decline = DeclineFor(reg.availability)) return ReportJobOutput{.declined = std::move(decline)};
 
-        std::filesystem::create_directories(folder);
+        output::OutputFolder::Create(folder);
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ReportPdfContent pdf =
             ReportPdfContent::FromLayout([&](output::PdfDocument& document) { BuildPdf(document, heading, reg); });

@@ -1,0 +1,83 @@
+#include "core/reports/framework/report_file_claims.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/reports/framework/report_descriptor.h"
+
+namespace tallyvane::reports {
+namespace {
+
+using namespace std::chrono;
+
+//! A file of a period's folder is written by one job: the same job may claim
+//! it again (a report writing several sets), any other job is refused with the
+//! file and both jobs named, the same report for another month included (a
+//! report made month by month under a name that leaves the month out).
+TEST(ReportFileClaimsTest, AFileBelongsToTheJobThatClaimedItFirst) {
+    const ReportDescriptor payroll{.key = "statsal", .label = "Stat de salarii"};
+    const ReportDescriptor journal{.key = "rj", .label = "Registru jurnal"};
+    const year_month_day october = year{2024} / 10 / 1, october_end = year{2024} / 10 / 31;
+    const year_month_day november = year{2024} / 11 / 1, november_end = year{2024} / 11 / 30;
+    const std::filesystem::path file = "/out/Firma/2024/2024-T4/Firma_StatSalarii.pdf";
+    struct Case {
+        std::string name;
+        ReportFileClaims::Job second;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"the same job again", {payroll, october, october_end}, std::nullopt},
+        {"the same report for the next month",
+         {payroll, november, november_end},
+         "Fișierul „Firma_StatSalarii.pdf” a fost scris deja în această rulare de raportul „Stat de salarii” pentru "
+         "octombrie 2024; același raport pentru noiembrie 2024 nu îl suprascrie."},
+        {"the same report over the quarter",
+         {payroll, october, year{2024} / 12 / 31},
+         "pentru octombrie 2024; același raport pentru 01.10.2024 - 31.12.2024 nu îl suprascrie."},
+        {"another report",
+         {journal, october, october_end},
+         "Fișierul „Firma_StatSalarii.pdf” a fost scris deja în această rulare de raportul „Stat de salarii”; "
+         "raportul „Registru jurnal” nu îl suprascrie."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFileClaims claims;
+        const std::vector<std::filesystem::path> first = {file};
+        claims.Claim(first, {payroll, october, october_end});
+        // Claimed with another spelling of the same path.
+        const std::vector<std::filesystem::path> second = {"/out/Firma/2024/./2024-T4/Firma_StatSalarii.pdf"};
+        if (!c.refusal) {
+            EXPECT_NO_THROW(claims.Claim(second, c.second));
+            continue;
+        }
+        try {
+            claims.Claim(second, c.second);
+            ADD_FAILURE() << "the second claim must be refused";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(*c.refusal), std::string::npos) << error.what();
+        }
+    }
+}
+
+//! Within a job's scope the file writer's claims are the job's; outside one nothing is checked.
+TEST(ReportFileClaimsTest, TheCurrentJobClaimsThroughItsScope) {
+    const ReportDescriptor payroll{.key = "statsal", .label = "Stat de salarii"};
+    auto claims = std::make_shared<ReportFileClaims>();
+    const std::vector<std::filesystem::path> files = {"/out/Firma/Firma_StatSalarii.csv"};
+    {
+        const ReportFileClaims::JobScope january(claims, {payroll, year{2024} / 1 / 1, year{2024} / 1 / 31});
+        ReportFileClaims::ClaimForCurrentJob(files);
+    }
+    {
+        const ReportFileClaims::JobScope february(claims, {payroll, year{2024} / 2 / 1, year{2024} / 2 / 29});
+        EXPECT_THROW(ReportFileClaims::ClaimForCurrentJob(files), std::runtime_error);
+    }
+    EXPECT_NO_THROW(ReportFileClaims::ClaimForCurrentJob(files));
+}
+
+}  // namespace
+}  // namespace tallyvane::reports

@@ -1,0 +1,86 @@
+#include "core/run/firm_folder_names.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/run/bulk_runner.h"
+#include "core/run/run_options.h"
+
+namespace tallyvane::run {
+namespace {
+
+models::FirmInfoPtr Firm(std::string root, std::string code, std::string name, std::string cif = "RO1") {
+    return std::make_shared<const models::FirmInfo>(models::FirmInfo{
+        .code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = std::move(cif)});
+}
+
+//! Firms whose names make one folder name (the same name in a C and a PS
+//! installation, even under the same code; names that differ only in a
+//! character no folder name holds, or in letter case) each get a folder with
+//! their code; a firm whose name stands alone, and folders the name does not
+//! make, stay as they were.
+TEST(FirmFolderNamesTest, FirmsOfOneNameGetTheirCodesWhereTheNameMakesTheFolder) {
+    const std::vector<models::FirmInfoPtr> firms = {
+        Firm("/saga/C", "0001", "Ţesături Siret SRL"), Firm("/saga/PS", "0001", "Ţesături Siret SRL"),
+        Firm("/saga/C", "0003", "Vrancea_Impex SA"),   Firm("/saga/C", "0004", "Vrancea/Impex SA"),
+        Firm("/saga/C", "0005", "Alfa SRL", "RO5"),    Firm("/saga/C", "0006", "ALFA SRL ", "RO6"),
+        Firm("/saga/C", "0008", "Beta SRL", "RO8"),
+    };
+    struct Case {
+        std::string output_root;
+        std::vector<std::string> folders;  //!< each firm's folder, in the order of `firms`
+        std::size_t separated;             //!< the folders announced as given up
+    };
+    const Case cases[] = {
+        {"/out",
+         {"/out/Ţesături Siret SRL (cod 0001)", "/out/Ţesături Siret SRL (cod 0001) (2)",
+          "/out/Vrancea_Impex SA (cod 0003)", "/out/Vrancea_Impex SA (cod 0004)", "/out/Alfa SRL (cod 0005)",
+          "/out/ALFA SRL (cod 0006)", "/out/Beta SRL"},
+         3},
+        {"/out/{firma}/lunar",
+         {"/out/Ţesături Siret SRL (cod 0001)/lunar", "/out/Ţesături Siret SRL (cod 0001) (2)/lunar",
+          "/out/Vrancea_Impex SA (cod 0003)/lunar", "/out/Vrancea_Impex SA (cod 0004)/lunar",
+          "/out/Alfa SRL (cod 0005)/lunar", "/out/ALFA SRL (cod 0006)/lunar", "/out/Beta SRL/lunar"},
+         3},
+        // The code and the tax id make the folders: the names play no part (two firms of code 0001
+        // still share one, which the folder check announces as before).
+        {"/out/{cod}", {"/out/0001", "/out/0001", "/out/0003", "/out/0004", "/out/0005", "/out/0006", "/out/0008"}, 0},
+        {"/out/{cif}", {"/out/RO1", "/out/RO1", "/out/RO1", "/out/RO1", "/out/RO5", "/out/RO6", "/out/RO8"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output_root);
+        const RunOptions options{.output_root = c.output_root};
+        const FirmFolderNames names = FirmFolderNames::Of(options, firms);
+        std::vector<std::string> folders;
+        for (const auto& firm : firms) folders.push_back(BulkRunner::FirmFolder(options, *firm, names.For(*firm)));
+        EXPECT_EQ(folders, c.folders);
+        ASSERT_EQ(names.Separated().size(), c.separated);
+        if (c.separated == 0) continue;
+        // Each given-up folder with its firms and the folder each writes into instead.
+        const reports::OutputFolderCollision& first = names.Separated().front();
+        EXPECT_EQ(first.folder, c.output_root == "/out" ? "/out/Ţesături Siret SRL" : "/out/Ţesături Siret SRL/lunar");
+        ASSERT_EQ(first.firms.size(), 2u);
+        EXPECT_EQ(first.firms[1], firms[1]);
+        EXPECT_EQ(first.separate_folders, (std::vector<std::string>{c.folders[0], c.folders[1]}));
+        EXPECT_FALSE(first.files_overwrite);
+        // With the names given, no two firms share a folder any more.
+        EXPECT_TRUE(BulkRunner::DetectOutputFolderCollisions(options, firms, &names).empty());
+    }
+}
+
+//! A name at the limit of a folder name keeps the code: the name gives way.
+TEST(FirmFolderNamesTest, ALongNameMakesRoomForTheCode) {
+    const std::string long_name(130, 'x');
+    const std::vector<models::FirmInfoPtr> firms = {Firm("/saga/C", "0001", long_name),
+                                                    Firm("/saga/C", "0002", long_name)};
+    const RunOptions options{.output_root = "/out"};
+    const FirmFolderNames names = FirmFolderNames::Of(options, firms);
+    EXPECT_EQ(names.For(*firms[0]), std::string(109, 'x') + " (cod 0001)");
+    EXPECT_EQ(names.For(*firms[1]), std::string(109, 'x') + " (cod 0002)");
+}
+
+}  // namespace
+}  // namespace tallyvane::run
