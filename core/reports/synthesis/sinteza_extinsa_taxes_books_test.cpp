@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/framework/report_request.h"
-#include "core/reports/synthesis/sinteza_extinsa_generator.h"
-#include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "testing/connection/captured_log.h"
-#include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
-#include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
-#include "testing/synthesis/browser_staging.h"
-#include "testing/synthesis/extinsa_repositories.h"
+#include "testing/synthesis/extinsa_books_test.h"
 
 namespace tallyvane::reports {
 namespace {
 
-namespace repo = repositories;
 using namespace std::chrono;
 using repositories::test::Line;
 using repositories::test::Ymd;
@@ -102,22 +94,11 @@ long Lei(const std::string& text) {
     return std::stol(digits);
 }
 
-class SintezaExtinsaTaxesBooksTest : public testing::BooksTest<&Books> {
-protected:
-    repositories::test::TestConnectionProvider provider_;
-    const testing::ExtinsaRepositories repositories_{provider_};
-    connection::CapturedLog log_;
-    SintezaExtinsaGenerator generator_ = repositories_.Generator(log_.Logger());
-};
+using SintezaExtinsaTaxesBooksTest = testing::ExtinsaBooksTest<&Books>;
 
 TEST_F(SintezaExtinsaTaxesBooksTest, EveryOwedRowAddsUpAndBothCardsPayTheSame) {
-    const testing::ScratchFolder scratch;
-    const testing::BrowserStaging staging;
-    ReportRequest request{
-        .firm = Firm(), .from = 2025y / January / 1, .to = 2025y / March / 31, .report_key = "sinteza-ext"};
-    request.balance_cache = std::make_shared<repo::BalanceAggregateCache>();
-    const ReportResult result = generator_.Generate(request, (scratch.Path() / "out").string(), {});
-    ASSERT_EQ(result.status, ReportStatus::Succeeded) << result.error.value_or("");
+    const ReportResult result = Generate(2025y / January / 1, 2025y / March / 31);
+    ASSERT_EQ(result.files.size(), 2u);
     const std::string html = testing::ReadAll(result.files.at(0));
 
     const std::vector<std::vector<std::string>> owed = TableCells(html, "ob");
