@@ -317,26 +317,81 @@ output::PdfTable& PdfReport::AddTable(output::PdfSection& section, std::span<con
 
 void PdfReport::FitColumnToTexts(output::PdfTable& table, int column, int donor, double donor_min_cm,
                                  std::span<const UnbrokenText> texts) {
-    output::PdfColumn& fitted = table.Column(column);
-    output::PdfColumn& giver = table.Column(donor);
-    const double size_pt = fitted.format.font.size_pt.value_or(table.format.font.size_pt.value_or(kBodyFontPt));
-    output::PdfCellText regular(size_pt);
-    output::PdfCellText bold(size_pt, true);
-    double widest_pt = 0;
-    for (const UnbrokenText& text : texts) {
-        widest_pt = std::max(widest_pt, (text.bold ? bold : regular).Width(text.text));
-    }
+    const UnbrokenColumn fitted{column, texts};
+    FitColumnsToTexts(table, std::span(&fitted, 1), donor, donor_min_cm);
+}
+
+namespace {
+
+//! The smallest body size a table takes to hold its figures whole.
+constexpr double kSmallestFitPt = 5;
+
+//! Widths at one body size that hold the fitted columns' texts, as near as
+//! the room allows, and whether they do.
+struct FitAttempt {
+    std::vector<double> widths_cm;
+    bool fits = true;
+};
+
+}  // namespace
+
+void PdfReport::FitColumnsToTexts(output::PdfTable& table, std::span<const UnbrokenColumn> fitted, int donor,
+                                  double donor_min_cm, std::span<const WrappingColumn> wrapping) {
+    std::vector<double> start;
+    for (int c = 0; c < table.ColumnCount(); ++c) start.push_back(table.Column(c).width_cm);
     // The cell's padding, and a hair for rounding in the line breaker.
-    const double needed_cm = widest_pt / output::kPointsPerCm + table.left_padding_cm + table.right_padding_cm + 0.02;
-    if (needed_cm <= fitted.width_cm) return;
-    const double given_cm = std::min(needed_cm - fitted.width_cm, std::max(0.0, giver.width_cm - donor_min_cm));
-    fitted.width_cm += given_cm;
-    giver.width_cm -= given_cm;
-    if (needed_cm <= fitted.width_cm) return;
-    // Still too narrow: a smaller size, in half points, that fits.
-    const double room_pt =
-        (fitted.width_cm - table.left_padding_cm - table.right_padding_cm - 0.02) * output::kPointsPerCm;
-    fitted.format.font.size_pt = std::floor(size_pt * room_pt / widest_pt * 2) / 2;
+    const double padding_cm = table.left_padding_cm + table.right_padding_cm + 0.02;
+    const auto attempt = [&](double size_pt) {
+        output::PdfCellText regular(size_pt);
+        output::PdfCellText bold(size_pt, true);
+        const auto widest_cm = [&](std::span<const UnbrokenText> texts) {
+            double widest_pt = 0;
+            for (const UnbrokenText& text : texts) {
+                if (!text.text.empty()) widest_pt = std::max(widest_pt, (text.bold ? bold : regular).Width(text.text));
+            }
+            return widest_pt / output::kPointsPerCm;
+        };
+        FitAttempt result{start};
+        std::vector<double>& widths = result.widths_cm;
+        std::vector<std::pair<int, double>> floors;  // a wrapping column and what it keeps
+        for (const WrappingColumn& column : wrapping) {
+            floors.emplace_back(column.column, std::max(column.keep_cm, widest_cm(column.words) + padding_cm));
+        }
+        for (const UnbrokenColumn& column : fitted) {
+            double& width = widths[static_cast<std::size_t>(column.column)];
+            double lack = widest_cm(column.texts) + padding_cm - width;
+            if (lack <= 0) continue;
+            double& giver = widths[static_cast<std::size_t>(donor)];
+            const double given = std::min(lack, std::max(0.0, giver - donor_min_cm));
+            giver -= given;
+            width += given;
+            lack -= given;
+            if (lack <= 0) continue;
+            double spare = 0;
+            for (const auto& [other, keep] : floors)
+                spare += std::max(0.0, widths[static_cast<std::size_t>(other)] - keep);
+            const double share = spare > 0 ? std::min(1.0, lack / spare) : 0;
+            for (const auto& [other, keep] : floors) {
+                double& other_width = widths[static_cast<std::size_t>(other)];
+                const double part = std::max(0.0, other_width - keep) * share;
+                other_width -= part;
+                width += part;
+            }
+            result.fits = result.fits && spare >= lack;
+        }
+        return result;
+    };
+
+    const double body_pt = table.format.font.size_pt.value_or(kBodyFontPt);
+    double size_pt = body_pt;
+    FitAttempt fit = attempt(size_pt);
+    // Smaller all together rather than one column alone smaller than the rest.
+    while (!fit.fits && size_pt - 0.5 >= kSmallestFitPt) {
+        size_pt -= 0.5;
+        fit = attempt(size_pt);
+    }
+    for (int c = 0; c < table.ColumnCount(); ++c) table.Column(c).width_cm = fit.widths_cm[static_cast<std::size_t>(c)];
+    if (size_pt < body_pt) table.format.font.size_pt = size_pt;
 }
 
 void PdfReport::AddGroupedHeading(output::PdfTable& table, std::span<const PrintedColumn> columns,

@@ -113,9 +113,31 @@ public:
     //! breaks inside: the column widens by what the widest text lacks,
     //! taken from column `donor` (a name, which wraps at its blanks) as long
     //! as the donor keeps `donor_min_cm`; what the donor cannot give, the
-    //! column's font size gives up instead.
+    //! whole table's body size gives up instead (FitColumnsToTexts).
     static void FitColumnToTexts(output::PdfTable& table, int column, int donor, double donor_min_cm,
                                  std::span<const UnbrokenText> texts);
+    //! A column whose texts must each stay on one line (figures, codes).
+    struct UnbrokenColumn {
+        int column = 0;
+        std::span<const UnbrokenText> texts;
+    };
+    //! A text column that may give up more room by wrapping its texts at
+    //! their blanks: it keeps its widest words (at the body size) and
+    //! `keep_cm` whatever the size (its heading's widest word), so no word of
+    //! it breaks either.
+    struct WrappingColumn {
+        int column = 0;
+        std::span<const UnbrokenText> words;
+        double keep_cm = 0;
+    };
+    //! Makes every column of `fitted` hold its texts on one line. What they
+    //! lack comes from `donor` as long as it keeps `donor_min_cm`, then from
+    //! the wrapping columns, each giving in proportion to what it can spare.
+    //! Only when even that is not enough does the table's body take a
+    //! smaller size, in half points, at which everything fits: a table keeps
+    //! one size for its figures and its texts.
+    static void FitColumnsToTexts(output::PdfTable& table, std::span<const UnbrokenColumn> fitted, int donor,
+                                  double donor_min_cm, std::span<const WrappingColumn> wrapping = {});
     //! How the two heading rows of grouped columns are set: the registers'
     //! 10 pt rows of fixed height, or the compact 8 pt rows of the VAT journals
     //! that grow with headings wrapped in narrow columns.

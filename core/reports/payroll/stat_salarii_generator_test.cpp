@@ -143,8 +143,9 @@ namespace {
 
 //! Firm 0001 "Sezon SRL": Popescu Ion on the permanent staff, Stan Elena
 //! occasional. April 2025 has two sheets, the second of Stan Elena alone
-//! (CAM 112.50 on Popescu Ion's 5000, and 45); in May Popescu Ion is on two sheets (his pay and a bonus)
-//! and on medical leave for 3 days.
+//! (CAM 112.50 on Popescu Ion's 5000, and 45 on her 2000, which Saga keeps
+//! as her gross, her realised gross left empty); in May Popescu Ion is on two
+//! sheets (his pay and a bonus) and on medical leave for 3 days.
 testing::SagaInstallationData SeasonBooks() {
     using namespace testing::payroll;
     testing::SagaFirm firm = repositories::test::NamedFirm(1, "Sezon SRL");
@@ -190,15 +191,17 @@ TEST_F(StatSalariiSeasonTest, TheMonthsFiguresCoverASheetOfOccasionalStaffOnly) 
     ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
     EXPECT_EQ(result.row_count, 1);
     const std::string bytes = testing::ReadBytes(test::FileOf(result, ".json"));
-    EXPECT_NE(bytes.find("\"workInsuranceBase\": 5000.00,\r\n  \"CAM\": 157.50,"), std::string::npos)
+    // The base beside the CAM covers the same two sheets: 7.000 * 2.25 / 100 is the 157,50 printed.
+    EXPECT_NE(bytes.find("\"workInsuranceBase\": 7000.00,\r\n  \"CAM\": 157.50,"), std::string::npos)
         << bytes.substr(0, 400);
     const std::string text = testing::PdfText(test::FileOf(result, ".pdf"));
-    EXPECT_NE(text.find("= 157,50"), std::string::npos) << text;
+    EXPECT_NE(text.find("CAM (7.000,00 * 2.25/100) = 157,50"), std::string::npos) << text;
     EXPECT_EQ(text.find("Stan"), std::string::npos) << "the occasional employee is not listed";
     const testing::XlsxPackage book(test::FileOf(result, ".xlsx"));
     bool band = false;
     for (int row = 1; row <= 12; ++row) {
-        band = band || book.Text("Salarii", "A" + std::to_string(row)).find("= 157,50") != std::string::npos;
+        band = band || book.Text("Salarii", "A" + std::to_string(row)).find("CAM (7.000,00 * 2.25/100) = 157,50") !=
+                           std::string::npos;
     }
     EXPECT_TRUE(band) << "the sheet's contributions band";
 }

@@ -144,8 +144,8 @@ constexpr std::array kAccountTitles = std::to_array<Title>({
     {"6868", "Cheltuieli financiare privind amortizarea primelor de rambursare a obligațiunilor și a altor datorii"},
     {"691", "Cheltuieli cu impozitul pe profit"},
     {"694",
-     "Cheltuieli cu impozitul pe profit rezultat din decontările în cadrul grupului fiscal în domeniul impozitului pe "
-     "profit"},
+     "Cheltuieli cu impozitul pe profit, respectiv impozitul pe profit la nivelul impozitului minim pe cifra de "
+     "afaceri, rezultat din decontările în cadrul grupului fiscal în domeniul impozitului pe profit"},
     {"695", "Cheltuieli cu impozitul specific unor activități"},
     {"697", "Cheltuieli cu impozitul pe profit la nivelul impozitului minim pe cifra de afaceri"},
     {"698", "Cheltuieli cu impozitul pe venit și cu alte impozite care nu apar în elementele de mai sus"},

@@ -31,6 +31,13 @@ TEST(SintezaAccountNamesTest, AccountTakesTheLongestKnownPrefixThenTheGroup) {
         {"707", "Venituri din vânzarea mărfurilor"},
         {"605", "Cheltuieli privind utilitățile"},
         {"6461", "Cheltuieli privind contribuția asiguratorie pentru muncă corespunzătoare salariaților"},
+        // The two sides of the fiscal group's settlement, both with the minimum turnover tax.
+        {"694",
+         "Cheltuieli cu impozitul pe profit, respectiv impozitul pe profit la nivelul impozitului minim pe cifra de "
+         "afaceri, rezultat din decontările în cadrul grupului fiscal în domeniul impozitului pe profit"},
+        {"794",
+         "Venituri din impozitul pe profit, respectiv impozitul pe profit la nivelul impozitului minim pe cifra de "
+         "afaceri, rezultat din decontările în cadrul grupului fiscal în domeniul impozitului pe profit"},
         {"619", "Cheltuieli cu serviciile executate de terți"},  // no such account: the group's title
         {"67", "67"},
         {"7", "7"},

@@ -8,21 +8,14 @@
 
 #include <string>
 
-#include "core/reports/framework/report_request.h"
-#include "core/reports/synthesis/sinteza_extinsa_generator.h"
-#include "core/repositories/ledger/balance_aggregate_cache.h"
-#include "testing/connection/captured_log.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
-#include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
-#include "testing/synthesis/browser_staging.h"
-#include "testing/synthesis/extinsa_repositories.h"
+#include "testing/synthesis/extinsa_books_test.h"
 
 namespace tallyvane::reports {
 namespace {
 
-namespace repo = repositories;
 using namespace std::chrono;
 using repositories::test::Line;
 using repositories::test::Ymd;
@@ -61,24 +54,11 @@ testing::SagaInstallationData Books() {
     return repositories::test::InstallationOf({std::move(firm)});
 }
 
-class SintezaExtinsaGeneratorBooksTest : public testing::BooksTest<&Books> {
-protected:
-    repositories::test::TestConnectionProvider provider_;
-    const testing::ExtinsaRepositories repositories_{provider_};
-    connection::CapturedLog log_;
-    SintezaExtinsaGenerator generator_ = repositories_.Generator(log_.Logger());
-};
+using SintezaExtinsaGeneratorBooksTest = testing::ExtinsaBooksTest<&Books>;
 
 TEST_F(SintezaExtinsaGeneratorBooksTest, UsualAccountsTakeTheirChartTitlesAndNoOpenInvoiceIsSaid) {
-    const testing::ScratchFolder scratch;
-    // Made after the test's own folder, which stays outside it.
-    const testing::BrowserStaging staging;
-    ReportRequest request{
-        .firm = Firm(), .from = 2025y / January / 1, .to = 2025y / March / 31, .report_key = "sinteza-ext"};
-    request.balance_cache = std::make_shared<repo::BalanceAggregateCache>();
-    const ReportResult result = generator_.Generate(request, (scratch.Path() / "out").string(), {});
-    ASSERT_EQ(result.status, ReportStatus::Succeeded) << result.error.value_or("");
-    ASSERT_EQ(result.files.size(), 2u) << result.warning.value_or("");
+    const ReportResult result = Generate(2025y / January / 1, 2025y / March / 31);
+    ASSERT_EQ(result.files.size(), 2u);
     const std::string html = testing::ReadAll(result.files[0]);
 
     // The expense bars: the short chart title, the name the firm gives the account as the tooltip.

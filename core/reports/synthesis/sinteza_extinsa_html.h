@@ -290,7 +290,7 @@ public:
     static std::string WindowWords(int months);
     static std::string DsoFig(std::string_view caption, const std::optional<common::Decimal>& days,
                               std::string_view sub_line);
-    //! "o zi", "12 zile", "45 de zile", from days rounded half away from zero.
+    //! "1 zi", "12 zile", "45 de zile", from days rounded half away from zero.
     static std::string Days(const common::Decimal& days);
     static std::string BeforeFirstPostingSentence(std::optional<std::chrono::year_month_day> take_over,
                                                   std::chrono::year_month_day as_of);

@@ -61,17 +61,24 @@ struct OwedRow {
     Decimal taken_over;  //!< rounded
 };
 
-//! Every amount is the line's own, rounded: the past-due part is not made
-//! from the other rounded figures, nor the paid one moved to round a total.
+//! The past-due part is made from the rounded figures, so that every row
+//! adds up (a balance of 43.890,50 with 3.758,40 still ahead shows 43.891,
+//! 3.758 and 40.133); the paid column is rounded as one list, over the
+//! overpaid lines too, so that it adds up to the year's payments as the
+//! paid card prints them.
 std::vector<OwedRow> Rows(const SintezaTaxes::Result& taxes) {
+    std::vector<Decimal> paid;
+    for (const Line& line : taxes.lines) paid.push_back(line.paid_ytd);
+    const std::vector<Decimal> paid_rounded = SintezaExtinsaHtml::RoundOnce(paid);
     std::vector<OwedRow> rows;
-    for (const Line& line : taxes.lines) {
+    for (std::size_t i = 0; i < taxes.lines.size(); ++i) {
+        const Line& line = taxes.lines[i];
         OwedRow row{.line = &line,
                     .balance = Whole(line.balance),
-                    .paid_ytd = Whole(line.paid_ytd),
+                    .paid_ytd = paid_rounded[i],
                     .taken_over = Whole(line.take_over_not_yet_due)};
         if (line.not_yet_due) row.not_yet_due = Whole(*line.not_yet_due);
-        if (line.past_due) row.past_due = Whole(*line.past_due);
+        if (line.past_due) row.past_due = row.balance - row.not_yet_due.value_or(Decimal()) - row.taken_over;
         rows.push_back(row);
     }
     return rows;
@@ -168,7 +175,6 @@ struct Owing {
     Decimal past_due;
     Decimal paid;
     Decimal taken_over;
-    Decimal unsplit;  //!< exact: what the owed lines leave out of their terms and the taken-over part
 };
 
 Owing OwingOf(std::span<const OwedRow> rows) {
@@ -180,12 +186,7 @@ Owing OwingOf(std::span<const OwedRow> rows) {
         owing.not_yet_due += row.not_yet_due.value_or(Decimal());
         owing.past_due += row.past_due.value_or(Decimal());
         owing.paid += row.paid_ytd;
-        const Line& line = *row.line;
-        owing.unsplit += line.balance - line.not_yet_due.value_or(Decimal()) - line.past_due.value_or(Decimal());
-        if (ShowsTakenOver(row)) {
-            owing.taken_over += row.taken_over;
-            owing.unsplit -= line.take_over_not_yet_due;
-        }
+        if (ShowsTakenOver(row)) owing.taken_over += row.taken_over;
     }
     return owing;
 }
@@ -254,8 +255,8 @@ std::string UndatedNotes(const Owing& owing) {
         out += Paragraph(SintezaExtinsaHtml::UndatedOtherOne(undated_other.front()));
     else if (undated_other.size() > 1)
         out += Paragraph(SintezaExtinsaHtml::UndatedOther(SintezaExtinsaHtml::JoinRo(undated_other)));
-    // The gap comes from the exact amounts: every cell is rounded on its own.
-    const Decimal gap = Whole(owing.unsplit);
+    // What the printed totals leave out of the two parts and the taken-over sum.
+    const Decimal gap = owing.total - owing.not_yet_due - owing.past_due - owing.taken_over;
     if (!gap.IsZero() && !undated_printing.empty())
         out += Paragraph(SintezaExtinsaHtml::UndatedGap(SintezaExtinsaHtml::JoinRo(undated_printing),
                                                         static_cast<int>(undated_printing.size()),

@@ -109,21 +109,22 @@ TEST(SintezaExtinsaHtmlTaxesTest, TableCells) {
                            "num\">2.301 lei</span></h2>\r\n<table class=\"ob\"><tr><th>Obligație</th><th>Sold</th>"
                            "<th>Cu termen viitor</th><th>Termen</th><th>Cu termen depășit</th><th>Plătit ian–mar "
                            "2025</th></tr>"));
-    // The earliest term; every amount is the line's own, rounded (99,60 past due, 1.000,50 paid).
+    // The earliest term; the past-due part from the rounded figures (800 - 700); the paid column is
+    // rounded as one list to the year's 1.501 lei, so 1.000,50 shows 1.000 and 0,50 shows 1.
     EXPECT_THAT(card, HasSubstr("<tr><td>TVA &lt;de&gt; plată &amp; co <small>(4423)</small></td><td class=\"num\">800"
                                 "</td><td class=\"num\">700</td><td>25.03.2025</td><td class=\"num\">100</td><td "
-                                "class=\"num\">1.001</td></tr>"));
+                                "class=\"num\">1.000</td></tr>"));
     // Fully paid in the year: 0, dashes and what was paid.
     EXPECT_THAT(card, HasSubstr("<small>(4411)</small></td><td class=\"num\">0</td><td class=\"num\">–</td><td>–</td>"
                                 "<td class=\"num\">–</td><td class=\"num\">500</td></tr>"));
-    // The taken-over part has no term and stays out of the past-due cell: 1.500,60 - 1.200,40 is 300,20
-    // past due, not the rounded balance less the rounded taken-over part (1.501 - 1.200).
+    // The taken-over part has no term and stays out of the past-due cell, which is the rounded balance
+    // less the rounded taken-over part (1.501 - 1.200), so the row adds up.
     EXPECT_THAT(card, HasSubstr("<small>(4315)</small></td><td class=\"num\">1.501</td><td class=\"num\">0</td><td>"
-                                "preluat</td><td class=\"num\">300</td><td class=\"num\">1</td></tr>"));
+                                "preluat</td><td class=\"num\">301</td><td class=\"num\">1</td></tr>"));
     EXPECT_THAT(card, HasSubstr("<small>(446)</small></td><td class=\"num\">0</td><td class=\"num\">–</td><td>vezi nota"
                                 "</td><td class=\"num\">–</td><td class=\"num\">0</td></tr>"));
     EXPECT_THAT(card, HasSubstr("<tr class=\"t\"><td>Total</td><td class=\"num\">2.301</td><td class=\"num\">700</td>"
-                                "<td></td><td class=\"num\">400</td><td class=\"num\">1.502</td></tr>"));
+                                "<td></td><td class=\"num\">401</td><td class=\"num\">1.501</td></tr>"));
     EXPECT_THAT(card, HasSubstr("<p>„preluat”: 1.200 lei din soldul 4315 vin din nota de preluare a soldurilor (cont "
                                 "891) și nu au un termen cunoscut, așa că nu sunt incluși la termen depășit.</p>"));
     EXPECT_THAT(card, HasSubstr("<p>Contul 4423 are mai multe termene neajunse: 200 lei până la 25.03.2025 și 500 lei "

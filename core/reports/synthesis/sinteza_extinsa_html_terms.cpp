@@ -10,7 +10,6 @@
 #include "core/reports/synthesis/sinteza_extinsa_html.h"
 #include "core/reports/synthesis/sinteza_html.h"
 #include "core/reports/synthesis/sinteza_model.h"
-#include "core/repositories/operations/closing_check.h"
 
 namespace tallyvane::reports {
 
@@ -68,8 +67,8 @@ std::string SintezaExtinsaHtml::WindowWords(int months) {
 
 std::string SintezaExtinsaHtml::Days(const Decimal& days) {
     const std::int64_t n = days.Round(0, common::RoundingMode::AwayFromZero).ToInt64();
-    // One day is "o zi", as everywhere in the program; the other counts keep the report's number form.
-    if (n == 1) return repositories::ClosingCheck::Days(1);
+    // The term is a figure beside others ("1 zi", "12 zile"), so one day keeps its digit.
+    if (n == 1) return "1 zi";
     return RomanianNumerals::WithNoun(n, "zile");
 }
 

@@ -41,7 +41,7 @@ TEST(SintezaExtinsaHtmlTermsTest, DaysAndWindowInWords) {
         const char* days;
         const char* text;
     };
-    const Case cases[] = {{"1.4", "o zi"},     {"0.4", "0 zile"},        {"1.5", "2 zile"},
+    const Case cases[] = {{"1.4", "1 zi"},     {"0.4", "0 zile"},        {"1.5", "2 zile"},
                           {"12", "12 zile"},   {"30.42", "30 de zile"},  {"19.5", "20 de zile"},
                           {"101", "101 zile"}, {"1000", "1.000 de zile"}};
     for (const Case& c : cases) EXPECT_EQ(H::Days(D(c.days)), c.text) << c.days;

@@ -87,10 +87,10 @@ TEST(SintezaExtinsaHtmlWatchTest, PrintedPastDueIsTheOwedCardsPastDueTotal) {
         const char* sum;
     };
     const Case cases[] = {
-        {"each line's own past due rounded, as the card prints it",
+        {"each row's rounded balance less its rounded term, as the card prints it",
          {TaxLine("1000.50", "400.40", "600.10"), TaxLine("200.49", std::nullopt, "200.49")},
-         "800"},
-        {"not the rounded balance less the rounded term", {TaxLine("10.50", "0.40", "10.10")}, "10"},
+         "801"},
+        {"halves that round apart: 11 - 0, not 10,10 rounded", {TaxLine("10.50", "0.40", "10.10")}, "11"},
         {"a line without a past due does not count", {TaxLine("900", "900", std::nullopt)}, "0"},
         {"a negative rounded balance does not count", {TaxLine("-0.60", std::nullopt, "-0.60")}, "0"},
         {"a take-over covering the whole past due counts 0", {TaxLine("1200.40", std::nullopt, "0", "1200.40")}, "0"},

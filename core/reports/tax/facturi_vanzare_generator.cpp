@@ -10,6 +10,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -227,18 +228,11 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const int first = table.RowCount();
     std::int32_t number = 0;
     FacturiVanzareLine total;
-    // The longest amount of each column, which must not break.
-    std::vector<std::string> longest(printed.size());
     for (const FacturaVanzareRow& row : rows) {
         for (JournalSplitLine& split : SplitLines(row)) {
             const FacturiVanzareLine line{.number = ++number, .row = &row, .split = std::move(split)};
-            const std::vector<ReportValue> values = columns.PrintedValues(line);
-            PdfReport::SetCells(table.AddRow(), printed, values);
+            PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(line));
             AddLine(total.split, line.split);
-            for (std::size_t i = FacturiVanzareColumns::kPdfLabelSpan; i < printed.size(); ++i) {
-                std::string text = PdfReport::CellText(printed[i], values[i]);
-                if (text.size() > longest[i].size()) longest[i] = std::move(text);
-            }
         }
     }
     PdfReport::ApplyZebra(table, first, number);
@@ -247,12 +241,8 @@ void FacturiVanzareGenerator::BuildPdf(output::PdfDocument& document, const Repo
     const std::vector<ReportValue> sums = columns.PrintedValues(total, FacturiVanzareColumns::kPdfLabelSpan);
     PdfReport::AddTotalRow(table, printed, sums, FacturiVanzareColumns::kPdfLabelSpan);
     // Amounts stay on one line: a column too narrow for its longest amount or
-    // its total takes the room from the customer's name, or prints smaller.
-    for (std::size_t i = FacturiVanzareColumns::kPdfLabelSpan; i < printed.size(); ++i) {
-        const std::string sum = PdfReport::CellText(printed[i], sums[i]);
-        const PdfReport::UnbrokenText texts[] = {{longest[i], false}, {sum, true}};
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), customer_name, kCustomerNameMinCm, texts);
-    }
+    // its total takes the room from the customer's name, then from the other texts.
+    AmountColumnFit::FitTable(table, printed, customer_name, kCustomerNameMinCm);
 
     const std::vector<VatLegendLine> legend = Legend(rows);
     if (wide) {

@@ -13,6 +13,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
@@ -71,34 +72,16 @@ JurnalCumparariLine TotalOf(std::span<const JurnalCumparariLine> lines) {
 }
 
 //! Keeps every amount of the journal on one line: an amount column too
-//! narrow for its widest figure (the bold total, or the largest or most
-//! negative line) takes the room from the supplier's name, which wraps.
+//! narrow for its widest figure (the bold total among them) takes the room
+//! from the supplier's name, then from the other texts, which wrap.
 void FitAmounts(output::PdfTable& table, std::span<const PrintedColumn> printed,
                 const ReportColumns<JurnalCumparariLine>& columns, std::span<const JurnalCumparariLine> lines,
                 const JurnalCumparariLine& total) {
-    const int name_column = static_cast<int>(columns.PrintedIndex("PartnerName"));
     constexpr double kNameMinCm = 2.6;
-    std::vector<Decimal> high(printed.size());
-    std::vector<Decimal> low(printed.size());
-    for (const JurnalCumparariLine& line : lines) {
-        const std::vector<ReportValue> values = columns.PrintedValues(line, kLabelSpan);
-        for (std::size_t i = kLabelSpan; i < values.size(); ++i) {
-            if (const auto* amount = std::get_if<Decimal>(&values[i].value)) {
-                high[i] = std::max(high[i], *amount);
-                low[i] = std::min(low[i], *amount);
-            }
-        }
-    }
-    const std::vector<ReportValue> totals = columns.PrintedValues(total, kLabelSpan);
-    for (std::size_t i = kLabelSpan; i < printed.size(); ++i) {
-        if (printed[i].format != ColumnFormat::kMoney) continue;
-        const std::string total_text = PdfReport::CellText(printed[i], totals[i]);
-        const std::string high_text = PdfReport::Money(high[i]);
-        const std::string low_text = PdfReport::Money(low[i]);
-        const std::array<PdfReport::UnbrokenText, 3> texts = {
-            {{total_text, true}, {high_text, false}, {low_text, false}}};
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), name_column, kNameMinCm, texts);
-    }
+    AmountColumnFit fit(printed.size());
+    for (const JurnalCumparariLine& line : lines) fit.Add(printed, columns.PrintedValues(line));
+    fit.Add(printed, columns.PrintedValues(total, kLabelSpan), true, kLabelSpan);
+    fit.Fit(table, static_cast<int>(columns.PrintedIndex("PartnerName")), kNameMinCm);
 }
 
 //! A tax id of up to 14 characters (a Romanian one with its "RO", a
@@ -310,8 +293,9 @@ void JurnalCumparariGenerator::BuildPdf(output::PdfDocument& document, const Rep
     output::PdfTable& table = PdfReport::AddTable(section, widths);
     PdfReport::AddGroupedHeading(table, printed, PdfReport::GroupedHeadingSize::kCompact);
     const JurnalCumparariLine total = TotalOf(*lines);
-    FitAmounts(table, printed, columns, *lines, total);
+    // The tax ids and codes first, so that the amounts take from them only what they do not need.
     FitTaxIdAndCode(table, columns, rows, *lines);
+    FitAmounts(table, printed, columns, *lines, total);
     table.MakeRows(static_cast<int>(lines->size()), [lines, &columns](int index, output::PdfRow& row) {
         PdfReport::SetCells(row, columns.Printed(), columns.PrintedValues((*lines)[static_cast<std::size_t>(index)]));
         PdfReport::ApplyZebra(row, index);

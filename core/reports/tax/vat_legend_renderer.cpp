@@ -5,6 +5,7 @@
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/pdf/pdf_table.h"
 #include "core/output/xlsx/xlsx_workbook.h"
+#include "core/reports/framework/amount_column_fit.h"
 #include "core/reports/framework/pdf_report.h"
 #include "core/reports/framework/report_sheet.h"
 
@@ -65,15 +66,10 @@ void Rows(output::PdfTable& table, const ReportColumns<L>& columns, std::span<co
     constexpr double kTextMinCm = 5.0;
     const VatLegendLine sum = VatLegendRenderer::Sum(lines);
     const std::vector<ReportValue> totals = columns.PrintedValues(sum, kLabelSpan);
-    std::vector<std::vector<ReportValue>> values;
-    for (const VatLegendLine& line : lines) values.push_back(columns.PrintedValues(line, kLabelSpan));
-    for (std::size_t i = kLabelSpan; i < printed.size(); ++i) {
-        std::vector<std::string> texts{PdfReport::CellText(printed[i], totals[i])};
-        for (const auto& line : values) texts.push_back(PdfReport::CellText(printed[i], line[i]));
-        std::vector<PdfReport::UnbrokenText> unbroken;
-        for (std::size_t k = 0; k < texts.size(); ++k) unbroken.push_back({texts[k], k == 0});
-        PdfReport::FitColumnToTexts(table, static_cast<int>(i), text_column, kTextMinCm, unbroken);
-    }
+    AmountColumnFit fit(printed.size());
+    for (const VatLegendLine& line : lines) fit.Add(printed, columns.PrintedValues(line));
+    fit.Add(printed, totals, true, kLabelSpan);
+    fit.Fit(table, text_column, kTextMinCm);
     for (const VatLegendLine& line : lines) PdfReport::SetCells(table.AddRow(), printed, columns.PrintedValues(line));
     // The total never opens a page alone.
     table.Row(table.RowCount() - 1).keep_with = 1;

@@ -1,7 +1,9 @@
 #include "core/repositories/payroll/op_d112_repository.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/common/text.h"
 #include "core/common/text_case.h"
@@ -17,6 +19,31 @@ using data::DbReaderExtensions;
 using data::DbRow;
 
 namespace {
+
+//! A kind of street as Romanian addresses name it before the street: its
+//! full form and the short ones people type, blank-separated, in capitals.
+struct StreetKind {
+    std::string_view full;
+    std::string_view short_forms;
+};
+
+constexpr StreetKind kStreetKinds[] = {
+    {"STRADA", "STR"},
+    {"STRADELA", "STR-LA STRLA"},
+    {"BULEVARDUL", "BULEVARD BD BDUL B-DUL BLVD BLD BUL BULEV"},
+    {"CALEA", ""},
+    {"ALEEA", "AL"},
+    {"ȘOSEAUA", "ȘOSEA ȘOS"},
+    {"PIAȚA", "P-ȚA PȚA"},
+    {"PIAȚETA", "P-ȚETA"},
+    {"SPLAIUL", "SPL"},
+    {"INTRAREA", "INTR"},
+    {"DRUMUL", ""},
+    {"PRELUNGIREA", "PREL"},
+    {"FUNDĂTURA", "FUND"},
+    {"PASAJUL", "PASAJ"},
+    {"ULIȚA", ""},
+};
 
 std::optional<std::string> TextOrNull(const DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
@@ -144,21 +171,31 @@ OpD112Repository::SocietRow OpD112Repository::MapSociet(const DbRow& row) {
 }
 
 bool OpD112Repository::StreetNamesItsKind(std::string_view street) {
-    // The kinds of street Saga users type before the name, in capitals, with
-    // the cedilla forms of Ș and Ț that older keyboards write. A kind counts
-    // only as the first word, followed by a dot or a blank and then the name.
-    static constexpr std::string_view kKinds[] = {
-        "STR",  "STRADA", "BD",   "BDUL",    "B-DUL",   "BLVD",     "BULEVARDUL", "CALEA",  "ALEEA",
-        "ȘOS",  "ŞOS",    "SOS",  "ȘOSEAUA", "ŞOSEAUA", "SOSEAUA",  "PIAȚA",      "PIAŢA",  "PIATA",
-        "P-ȚA", "P-ŢA",   "P-TA", "SPLAIUL", "SPL",     "INTRAREA", "INTR",       "DRUMUL", "PRELUNGIREA",
-    };
-    const std::string upper = common::ToUpperInvariant(common::Trim(street));
-    for (const std::string_view kind : kKinds) {
+    // Compared without diacritics, so "Șos.", "Şos." (the cedilla of older
+    // keyboards) and "Sos." are one kind, as are "Fundătura" and "Fundatura".
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> folded;
+        for (const StreetKind& kind : kStreetKinds) {
+            folded.push_back(common::RemoveDiacritics(kind.full));
+            for (std::string_view forms = kind.short_forms; !forms.empty();) {
+                const std::size_t blank = std::min(forms.find(' '), forms.size());
+                folded.push_back(common::RemoveDiacritics(forms.substr(0, blank)));
+                forms.remove_prefix(std::min(blank + 1, forms.size()));
+            }
+        }
+        return folded;
+    }();
+    const std::string upper = common::ToUpperInvariant(common::RemoveDiacritics(common::Trim(street)));
+    for (const std::string& kind : kinds) {
         if (upper.size() <= kind.size() + 1 || !upper.starts_with(kind)) continue;
         const char after = upper[kind.size()];
         if (after != '.' && after != ' ') continue;
         const std::size_t name = upper.find_first_not_of(". ", kind.size());
-        if (name != std::string::npos) return true;
+        if (name == std::string::npos) continue;
+        // "Al. I. Cuza" is a street named after Alexandru Ioan Cuza, not an alley.
+        const bool initial = name + 1 < upper.size() && upper[name + 1] == '.';
+        if (kind == "AL" && initial) continue;
+        return true;
     }
     return false;
 }

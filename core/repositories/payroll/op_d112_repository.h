@@ -57,8 +57,8 @@ public:
     //! A street that already names its kind keeps it instead of "STR.".
     static std::optional<std::string> ComposeAddress(const std::array<std::optional<std::string>, 8>& parts);
     //! Whether the street as typed starts with its kind ("Str. ", "Strada ",
-    //! "Bd.", "B-dul ", "Calea ", "Aleea ", "Șos. ", "Piața " ...), in any case,
-    //! with or without the dot.
+    //! "Bd.", "Bul. ", "Al. ", "Prel. ", "Str-la ", "Fundătura ", "Pța " ...),
+    //! in any case, with or without the dot and the diacritics.
     static bool StreetNamesItsKind(std::string_view street);
 
     static const char* const kSchemaSql;

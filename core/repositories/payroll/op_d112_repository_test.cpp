@@ -72,7 +72,8 @@ TEST(OpD112Repository, ComposesTheAddressAndAsksOnlyForColumnsThatExist) {
               "SECT. 2 BL. B1 SC. A");
     EXPECT_EQ(OpD112Repository::ComposeAddress(Parts{"  ", "", std::nullopt}), std::nullopt);
 
-    // A street typed with its kind keeps that kind alone; any other gets "STR." before it.
+    // A street typed with its kind keeps that kind alone, in full or short, with or without the
+    // dot and the diacritics (ș and ț with the comma or the cedilla); any other gets "STR." before it.
     const struct {
         const char* street;
         const char* address;
@@ -81,17 +82,48 @@ TEST(OpD112Repository, ComposesTheAddressAndAsksOnlyForColumnsThatExist) {
         {"str memorandumului", "CLUJ STR MEMORANDUMULUI NR. 3"},
         {"Strada Mare", "CLUJ STRADA MARE NR. 3"},
         {"STR.Horea", "CLUJ STR.HOREA NR. 3"},
+        {"Stradela Morii", "CLUJ STRADELA MORII NR. 3"},
+        {"Str-la Morii", "CLUJ STR-LA MORII NR. 3"},
+        {"Bulevardul Eroilor", "CLUJ BULEVARDUL EROILOR NR. 3"},
         {"Bd. Eroilor", "CLUJ BD. EROILOR NR. 3"},
+        {"Bul. Eroilor", "CLUJ BUL. EROILOR NR. 3"},
         {"Bdul Unirii", "CLUJ BDUL UNIRII NR. 3"},
         {"B-dul 21 Decembrie", "CLUJ B-DUL 21 DECEMBRIE NR. 3"},
+        {"Blvd. Unirii", "CLUJ BLVD. UNIRII NR. 3"},
         {"Calea Moților", "CLUJ CALEA MOȚILOR NR. 3"},
         {"Aleea Trandafirilor", "CLUJ ALEEA TRANDAFIRILOR NR. 3"},
+        {"Al. Rozelor", "CLUJ AL. ROZELOR NR. 3"},
+        {"al Rozelor", "CLUJ AL ROZELOR NR. 3"},
+        {"Șoseaua Pantelimon", "CLUJ ȘOSEAUA PANTELIMON NR. 3"},
         {"Șos. Pantelimon", "CLUJ ȘOS. PANTELIMON NR. 3"},
         {"şos Olteniţei", "CLUJ ŞOS OLTENIŢEI NR. 3"},
+        {"Sos. Olteniței", "CLUJ SOS. OLTENIȚEI NR. 3"},
         {"Piața Unirii", "CLUJ PIAȚA UNIRII NR. 3"},
+        {"Piaţa Unirii", "CLUJ PIAŢA UNIRII NR. 3"},
+        {"Pța Unirii", "CLUJ PȚA UNIRII NR. 3"},
+        {"P-ța Unirii", "CLUJ P-ȚA UNIRII NR. 3"},
+        {"Pta. Unirii", "CLUJ PTA. UNIRII NR. 3"},
+        {"Piațeta Teatrului", "CLUJ PIAȚETA TEATRULUI NR. 3"},
+        {"Piateta Teatrului", "CLUJ PIATETA TEATRULUI NR. 3"},
+        {"Splaiul Independenței", "CLUJ SPLAIUL INDEPENDENȚEI NR. 3"},
+        {"Spl. Independenței", "CLUJ SPL. INDEPENDENȚEI NR. 3"},
+        {"Intrarea Florilor", "CLUJ INTRAREA FLORILOR NR. 3"},
+        {"Intr. Florilor", "CLUJ INTR. FLORILOR NR. 3"},
+        {"Drumul Taberei", "CLUJ DRUMUL TABEREI NR. 3"},
+        {"Prelungirea Ghencea", "CLUJ PRELUNGIREA GHENCEA NR. 3"},
+        {"Prel. Ghencea", "CLUJ PREL. GHENCEA NR. 3"},
+        {"Fundătura Plopilor", "CLUJ FUNDĂTURA PLOPILOR NR. 3"},
+        {"Fundatura Plopilor", "CLUJ FUNDATURA PLOPILOR NR. 3"},
+        {"Fund. Plopilor", "CLUJ FUND. PLOPILOR NR. 3"},
+        {"Pasajul Victoriei", "CLUJ PASAJUL VICTORIEI NR. 3"},
+        {"Ulița Mare", "CLUJ ULIȚA MARE NR. 3"},
+        // No kind: the street's own name, even when it starts like one.
         {"Memorandumului", "CLUJ STR. MEMORANDUMULUI NR. 3"},
         {"Străzii Noi", "CLUJ STR. STRĂZII NOI NR. 3"},
         {"Piatra Craiului", "CLUJ STR. PIATRA CRAIULUI NR. 3"},
+        {"Bulgarilor", "CLUJ STR. BULGARILOR NR. 3"},
+        {"Fundeni", "CLUJ STR. FUNDENI NR. 3"},
+        {"Alba Iulia", "CLUJ STR. ALBA IULIA NR. 3"},
         {"Calea", "CLUJ STR. CALEA NR. 3"},
         {"Al. I. Cuza", "CLUJ STR. AL. I. CUZA NR. 3"},
     };

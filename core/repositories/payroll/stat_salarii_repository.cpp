@@ -76,10 +76,17 @@ const char* const StatSalariiRepository::kProbeSql =
     "SELECT TRIM(f.rdb$field_name) FROM rdb$relation_fields f\n"
     "WHERE f.rdb$relation_name = 'CALCULE' AND TRIM(f.rdb$field_name) IN ('S_ORE_CUM', 'ST_SUMA3', 'COMPENSAT')";
 
+// Per sheet: what its permanent staff liable to the contribution earned with
+// contributions, how many permanent lines it has, and what its other staff
+// earned so, from their realised gross (their gross when BRUT1 is empty).
 const char* const StatSalariiRepository::kCamBaseSql =
     "SELECT c.id,\n"
     "  SUM(IIF(s.tip = 'Permanent', IIF(s.no_san_soc = 1 OR c.v_f_contr > c.brut1, 0.00, c.brut1 - c.v_f_contr),"
-    " 0.00))\n"
+    " 0.00)),\n"
+    "  SUM(IIF(s.tip = 'Permanent', 1, 0)),\n"
+    "  SUM(IIF(s.tip = 'Permanent' OR s.no_san_soc = 1, 0.00,\n"
+    "    MAXVALUE(0.00, IIF(c.brut1 > 0, c.brut1, COALESCE(c.brut, 0) + COALESCE(c.c_odihna, 0))"
+    " - COALESCE(c.v_f_contr, 0))))\n"
     "FROM calcule c\n"
     "JOIN salariati s ON c.cod = s.cod\n"
     "JOIN state st ON c.id = st.id\n"
@@ -97,10 +104,15 @@ std::vector<StatSalariiRow> StatSalariiRepository::Get(const models::FirmInfo& f
         connection, kProbeSql, [](const DbRow& row) { return common::Trim(row.GetString(0)); }, {}, stop);
     const std::vector<RawRow> raw_rows =
         data::DbReader::Query(connection, Sql(perimeter, present), &MapRaw, payroll_month.YearMonthAndDays(), stop);
+    // A sheet's CAM is on its permanent staff; a sheet of occasional staff
+    // alone (paid apart) has its CAM on them, and its base counts them, so
+    // the base beside the CAM covers the same sheets as the CAM.
     const auto bases = data::DbReader::Query(
         connection, kCamBaseSql,
         [](const DbRow& row) {
-            return std::pair{DbReaderExtensions::GetInt32Loose(row, 0), DbReaderExtensions::GetDecimalLoose(row, 1)};
+            const bool permanent = DbReaderExtensions::GetInt32Loose(row, 2) > 0;
+            return std::pair{DbReaderExtensions::GetInt32Loose(row, 0),
+                             DbReaderExtensions::GetDecimalLoose(row, permanent ? 1 : 3)};
         },
         payroll_month.YearAndMonth(), stop);
     const std::map<std::int32_t, Decimal> base_by_sheet(bases.begin(), bases.end());

@@ -102,7 +102,8 @@ public:
     //! The names of the optional CALCULE columns the database has.
     static const char* const kProbeSql;
     //! The insured base of the work-insurance contribution per sheet of the
-    //! month: what permanent employees liable to it earned with contributions.
+    //! month: what permanent employees liable to it earned with contributions;
+    //! for a sheet without permanent staff, what its other staff earned so.
     static const char* const kCamBaseSql;
 
 private:
