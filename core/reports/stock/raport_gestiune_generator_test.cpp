@@ -42,12 +42,13 @@ std::vector<Decimal> Lei(std::initializer_list<const char*> values) {
 
 class RaportGestiuneGeneratorTest : public repositories::test::StockBooksTest {
 protected:
-    //! A month of 2024 of firm `firm` (stock_test_books.h), in the layout given.
+    //! A month (of 2024 unless told) of firm `firm` (stock_test_books.h), in the layout given.
     ReportRequest Request(std::size_t firm, unsigned month = 3,
-                          models::RaportGestiuneLayout layout = models::RaportGestiuneLayout::Sinteza) const {
+                          models::RaportGestiuneLayout layout = models::RaportGestiuneLayout::Sinteza,
+                          int of_year = 2024) const {
         return ReportRequest{.firm = Firm(firm),
-                             .from = year{2024} / month / 1,
-                             .to = year_month_day{year{2024} / month / last},
+                             .from = year{of_year} / month / 1,
+                             .to = year_month_day{year{of_year} / month / last},
                              .report_key = "gestiune",
                              .options = ReportOptions::Of(StockOptions{.gestiune_layout = layout})};
     }
@@ -210,17 +211,19 @@ TEST_F(RaportGestiuneGeneratorTest, TheDailyLayout) {
 }
 
 //! Without a ledger the sentence tells a firm without warehouses from one
-//! whose warehouses did not move and hold nothing.
+//! whose warehouses did not move and hold nothing (the shops of firm 0002
+//! before their first receipt).
 TEST_F(RaportGestiuneGeneratorTest, TheDailyLayoutWithoutLedgers) {
     const struct {
         std::size_t firm;
+        int year;
         unsigned month;
         std::string_view sentence;
-    } cases[] = {{3, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 6, RaportGestiuneZilnic::kNoMovements}};
+    } cases[] = {{3, 2024, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 2023, 12, RaportGestiuneZilnic::kNoMovements}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
-        const ReportResult result =
-            Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic), "fara-" + std::to_string(c.firm));
+        const ReportResult result = Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic, c.year),
+                                        "fara-" + std::to_string(c.firm));
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
         EXPECT_EQ(result.row_count, 0);
         EXPECT_NE(testing::PdfText(FileOf(result, ".pdf")).find(c.sentence), std::string::npos);
