@@ -40,9 +40,7 @@ struct Figures {
     bool operator==(const Figures&) const = default;
 };
 
-std::string Describe(const Figures& figures) {
-    return figures.opening.ToString() + " → " + figures.closing.ToString();
-}
+std::string Describe(const Figures& figures) { return figures.opening.ToString() + " → " + figures.closing.ToString(); }
 
 //! Every firm-quarter of a year of books of the installation `options` makes.
 void ExpectDailyLedgersAgree(const testing::SagaFixtureOptions& options) {
