@@ -13,7 +13,6 @@ constexpr std::string_view kContUnicAccount = "5503XXXXXXXXX";
 constexpr std::string_view kCamAccount = "20A470300XXXX";
 
 constexpr std::array<std::string_view, 4> kBanks{"BTRL", "INGB", "BRDE", "RZBR"};
-constexpr std::array<std::string_view, 5> kBranches{"700", "216", "621", "406", "231"};
 
 int Mod97(std::string_view text) {
     int remainder = 0;
@@ -44,6 +43,14 @@ SagaD112Claim Claim(int year, int month, int code, std::string_view budget, std:
                          .budget_code = std::string(budget),
                          .name = std::move(name),
                          .owed = WholeLei(owed)};
+}
+
+//! The treasury branch of a county; București's for a county not listed.
+std::string_view TreasuryBranchOf(std::string_view county) {
+    for (const SagaTreasuryBranch& branch : CountyTreasuries()) {
+        if (branch.county == county) return branch.code;
+    }
+    return CountyTreasuries().front().code;
 }
 
 }  // namespace
@@ -104,8 +111,9 @@ void AddD112Books(SagaFirm& firm) {
     }
     firm.company.fiscal_code = firm.cif;
 
-    // The treasury of the declarations' settings, and Saga's own first order.
-    const std::string_view branch = kBranches[static_cast<std::size_t>(id) % kBranches.size()];
+    // The treasury of the declarations' settings, the one of the firm's own
+    // county, and Saga's own first order.
+    const std::string_view branch = TreasuryBranchOf(firm.company.county.value_or(""));
     const std::string cont_unic = TreasuryIban(branch, kContUnicAccount);
     d112.treasury_accounts.push_back(cont_unic);
     if (id % 3 == 0) d112.treasury_accounts.push_back(TreasuryIban(branch, kCamAccount));

@@ -12,7 +12,8 @@ namespace tallyvane::testing {
 //! from it (DU_A: CAS, CASS and income tax to the single treasury account,
 //! the work-insurance contribution to its own), the firm's bank accounts and
 //! tax code in its company record, the treasury accounts of its declaration
-//! settings and the payment order Saga made for its first month. Nothing is
+//! settings, at the treasury of the firm's own county, and the payment order
+//! Saga made for its first month. Nothing is
 //! drawn at random: the firm's number picks the variations (a claim left
 //! un-ticked, a second bank account, a firm without any order of Saga's own),
 //! so that the rest of its books stay as they were. A firm without payroll

@@ -224,9 +224,11 @@ constexpr ChartEntry kChart[] = {
     {"891", "Bilanț de deschidere", "B"},
 };
 
-//! Accounts only some firms' books name (dividends and their tax): a chart
-//! lists them when its books do.
+//! Accounts only some firms' books name (a global-value shop's markup and
+//! VAT, dividends and their tax): a chart lists them when its books do.
 constexpr ChartEntry kFurtherAccounts[] = {
+    {"378", "Diferențe de preț la mărfuri", "B"},
+    {"4428", "TVA neexigibilă", "B"},
     {"446", "Alte impozite, taxe și vărsăminte asimilate", "P"},
     {"457", "Dividende de plată", "P"},
     {"463", "Creanțe reprezentând dividende repartizate în cursul exercițiului financiar", "A"},
@@ -762,8 +764,13 @@ private:
         asset("5121", random_.Between(5000, 90000) * 100);
         asset("5311", random_.Between(200, 5000) * 100);
         // One firm took over a warehouse of more than a million lei, so its reports print the wide amounts.
+        // A global-value shop takes its goods over at their retail price, with the markup and VAT it holds.
         const bool wholesaler = firm.id == 4;
-        asset("371", (wholesaler ? random_.Between(1200000, 3900000) : random_.Between(1000, 60000)) * 100);
+        const Bani stock_cost = (wholesaler ? random_.Between(1200000, 3900000) : random_.Between(1000, 60000)) * 100;
+        const SagaStockValue stock = stock_->TakeOver(date, stock_cost, VatRate(date));
+        asset("371", stock.Total());
+        if (KeepsStockAccounts() && stock.markup > 0) liability(std::string(kRetailMarkupAccount), stock.markup);
+        if (KeepsStockAccounts() && stock.vat > 0) liability(std::string(kRetailVatAccount), stock.vat);
         for (int i = static_cast<int>(random_.Between(1, 3)); i > 0; --i) {
             SagaFixedAsset fixed;
             fixed.inventory_number = Code(static_cast<int>(fixed_assets_.size()) + 1, 5);
@@ -876,18 +883,40 @@ private:
 
     //! What the month's sales and vouchers took out of stock leaves the stock
     //! account at its cost, as Saga posts it: a sale's discharge in the sale's
-    //! note, a voucher's in a note of its own. A single-entry firm keeps no
-    //! stock accounts.
+    //! note, a voucher's in a note of its own; out of a global-value shop the
+    //! markup and the VAT its retail price held leave with it.
     void PostDischarges(SagaFirm& firm, const std::vector<SagaStockDischarge>& discharges) {
-        if (options_.product == FixtureProduct::PartidaSimpla) return;
+        if (!KeepsStockAccounts()) return;
         for (const SagaStockDischarge& discharge : discharges) {
             const bool voucher = discharge.document_type == "BC";
             const int note = voucher ? discharge.document_id : sale_notes_.at(discharge.document_id);
             const std::string journal = voucher ? "Diverse" : discharge.document_type == "EXP" ? "Export" : "Iesiri";
             const std::string text = (voucher ? "Bon de consum " : "Descărcare gestiune ") + discharge.number;
-            AddLine(firm, note, discharge.number, discharge.date, text, "607", discharge.stock_account, discharge.cost,
-                    journal, "");
+            for (const auto& [debit, amount] : {std::pair<std::string, Bani>{"607", discharge.value.cost},
+                                                {std::string(kRetailMarkupAccount), discharge.value.markup},
+                                                {std::string(kRetailVatAccount), discharge.value.vat}}) {
+                if (amount > 0)
+                    AddLine(firm, note, discharge.number, discharge.date, text, debit, discharge.stock_account, amount,
+                            journal, "");
+            }
         }
+    }
+
+    //! A single-entry firm keeps no stock accounts.
+    bool KeepsStockAccounts() const { return options_.product != FixtureProduct::PartidaSimpla; }
+
+    //! What goods received into a global-value shop add to the stock account
+    //! besides their cost: their markup and their VAT, posted under the
+    //! receipt's note as Saga posts them.
+    void PostRetailValue(SagaFirm& firm, int note, const std::string& number, year_month_day date,
+                         const SagaStockValue& goods, const std::string& partner) {
+        if (!KeepsStockAccounts()) return;
+        if (goods.markup > 0)
+            AddLine(firm, note, number, date, "Adaos comercial", "371", std::string(kRetailMarkupAccount), goods.markup,
+                    "Intrari", partner);
+        if (goods.vat > 0)
+            AddLine(firm, note, number, date, "TVA neexigibilă", "371", std::string(kRetailVatAccount), goods.vat,
+                    "Intrari", partner);
     }
 
     //! A document with its VAT at the day's standard rate; validated as users
@@ -923,14 +952,19 @@ private:
         Bani deductible = 0;  //!< to 4426
         Bani expensed = 0;    //!< the part that is not deductible, to the expense account
         bool reverse_charge = false;
+        //! What its goods bring to the stock account besides their cost (a global-value shop's markup and VAT).
+        SagaStockValue goods;
     };
 
     //! The lines of a purchase in lei and what its VAT is, from the VAT stream:
     //! a rent now and then exempt, fuel for a car also used privately half
     //! deductible ("N50"), goods now and then under domestic reverse charge
-    //! (type "T"), and goods sometimes bought as two articles.
+    //! (type "T"), and goods sometimes bought as two articles. Goods are
+    //! bought in whole units at their price: the document's value is theirs,
+    //! each line with its VAT.
     PurchaseVat DescribePurchase(SagaDocument& document, const PurchaseKind& kind) {
         PurchaseVat vat;
+        bool half_deductible = false;
         SagaDocumentLine line{std::string(kind.what),
                               std::string(kind.account),
                               document.base,
@@ -944,25 +978,36 @@ private:
             document.total = document.base;
         } else if (kind.account == "6022" && vat_random_.Chance(50)) {
             line.deductibility = "N50";
-            vat.expensed = document.vat / 2;
+            half_deductible = true;
         } else if (kind.account == "371" && vat_random_.Chance(12)) {
             document.type = "T";
             vat.reverse_charge = true;
         }
-        vat.deductible = document.vat - vat.expensed;
         document.document_date = year_month_day{sys_days{document.date} - days{vat_random_.Between(0, 4)}};
         if (kind.account == "371" && document.base >= 200 && vat_random_.Chance(30)) {
             SagaDocumentLine second = line;
             second.value = document.base / 3;
-            second.vat = document.vat / 3;
-            line.value -= second.value;
-            line.vat -= second.vat;
             second.name = "Marfă, al doilea articol";
+            line.value -= second.value;
             document.lines.push_back(std::move(line));
             document.lines.push_back(std::move(second));
         } else {
             document.lines.push_back(std::move(line));
         }
+        if (kind.account == "371") {
+            document.base = document.vat = 0;
+            for (SagaDocumentLine& goods : document.lines) {
+                const SagaStockValue value = stock_->DescribeGoods(goods, goods.value);
+                vat.goods.markup += value.markup;
+                vat.goods.vat += value.vat;
+                goods.vat = Percent(goods.value, goods.rate);
+                document.base += goods.value;
+                document.vat += goods.vat;
+            }
+            document.total = document.base + document.vat;
+        }
+        if (half_deductible) vat.expensed = document.vat / 2;
+        vat.deductible = document.vat - vat.expensed;
         return vat;
     }
 
@@ -998,6 +1043,7 @@ private:
                     AddLine(firm, note, document.number, date, text, debit, supplier.account, amount, "Intrari",
                             supplier.code);
             }
+            PostRetailValue(firm, note, document.number, date, vat.goods, supplier.code);
             if (vat.reverse_charge) {
                 AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat,
                         "Intrari", supplier.code);
@@ -1091,23 +1137,27 @@ private:
         document.date = date;
         document.due = random_.Chance(80) ? std::optional(year_month_day{sys_days{date} + days{30}}) : std::nullopt;
         document.partner_code = foreign->code;
-        document.value = random_.Between(300, 9000) * 100;
+        const Bani about = random_.Between(300, 9000) * 100;
         document.rate = RateOn(date);
         document.vat_rate = document.rate;
-        const Bani lei = ToLei(document.value, document.rate);
-        document.vat = Percent(lei, VatRate(date));
         document.account = foreign->account;
         document.validated = random_.Chance(posted ? 97 : 60);
         document.type = "T";
         document.partner_name = foreign->name;
         document.document_date = year_month_day{sys_days{date} - days{vat_random_.Between(1, 6)}};
-        // Goods on 371, and a service on 628 when there is one; each line's
-        // lei and VAT are what its euro make at the invoice's rates.
-        const Bani service = vat_random_.Chance(30) ? document.value / 4 : 0;
+        // Goods on 371, bought in whole units at their price, and a service
+        // on 628 when there is one; each line's lei and VAT are what its euro
+        // make at the invoice's rates.
+        const Bani service = vat_random_.Chance(30) ? about / 4 : 0;
+        SagaDocumentLine goods{"Mărfuri", std::string("371"), 0, VatRate(date), 0, std::nullopt, 0};
+        const SagaStockValue received = stock_->DescribeGoodsInCurrency(goods, about - service, service, document.rate);
+        document.value = goods.value + service;
+        const Bani lei = ToLei(document.value, document.rate);
+        document.vat = Percent(lei, VatRate(date));
         const Bani service_lei = ToLei(service, document.rate);
         const Bani service_vat = Percent(service_lei, VatRate(date));
-        document.lines.push_back({"Mărfuri", std::string("371"), document.value - service, VatRate(date),
-                                  document.vat - service_vat, std::nullopt, 0});
+        goods.vat = document.vat - service_vat;
+        document.lines.push_back(std::move(goods));
         if (service > 0)
             document.lines.push_back(
                 {"Transport", std::string("628"), service, VatRate(date), service_vat, std::nullopt, 0});
@@ -1119,6 +1169,7 @@ private:
             if (service > 0)
                 AddCurrencyLine(firm, note, document.number, date, text, "628", foreign->account, service_lei,
                                 "Intrari", foreign->code, service, document.rate);
+            PostRetailValue(firm, note, document.number, date, received, foreign->code);
             AddLine(firm, note, document.number, date, "TVA taxare inversă", "4426", "4427", document.vat, "Intrari",
                     foreign->code);
             open_purchases_[index].push_back({OpenInvoice::Currency, document.id, document.date, document.value, lei});
@@ -1748,7 +1799,7 @@ private:
             {"4", "r1 + r2 + r3"},
             {"5",
              "(301, d) + (302, d) + (303, d) + (331, d) + (345, d) + (371, d) + (378, d) - (378, c) + (4091, d) - "
-             "(391, c) - (397, c)"},
+             "(391, c) - (397, c) - (4428.M, c)"},
             {"6a",
              "(411, d) + (418, d) + (4424, d) + (4428, d) + (445, d) + (446, d) + (461, d) + (473, d) - (491, c)"},
             {"6b", "(463, d)"},

@@ -43,19 +43,43 @@ std::string SagaInstallationData::Accountant() const {
     return {};
 }
 
+std::span<const SagaTreasuryBranch> CountyTreasuries() {
+    static constexpr SagaTreasuryBranch kBranches[] = {
+        {"București", "700", "Activitatea de Trezorerie și Contabilitate Publică a Municipiului București"},
+        {"Cluj", "216", "Trezoreria Operativă Cluj-Napoca"},
+        {"Timiș", "621", "Trezoreria Operativă Timișoara"},
+        {"Iași", "406", "Trezoreria Operativă Iași"},
+        {"Constanța", "231", "Trezoreria Operativă Constanța"},
+        {"Ilfov", "421", "Trezoreria Operativă Ilfov"},
+        {"Brașov", "131", "Trezoreria Operativă Brașov"},
+        {"Bihor", "076", "Trezoreria Operativă Oradea"},
+        {"Prahova", "521", "Trezoreria Operativă Ploiești"},
+        {"Sibiu", "576", "Trezoreria Operativă Sibiu"},
+        {"Mureș", "476", "Trezoreria Operativă Târgu Mureș"},
+        {"Argeș", "046", "Trezoreria Operativă Pitești"},
+        {"Bacău", "061", "Trezoreria Operativă Bacău"},
+        {"Galați", "306", "Trezoreria Operativă Galați"},
+        {"Suceava", "591", "Trezoreria Operativă Suceava"},
+        {"Dâmbovița", "271", "Trezoreria Operativă Târgoviște"},
+        {"Maramureș", "436", "Trezoreria Operativă Baia Mare"},
+        {"Neamț", "491", "Trezoreria Operativă Piatra Neamț"},
+        {"Vâlcea", "671", "Trezoreria Operativă Râmnicu Vâlcea"},
+        {"Bistrița-Năsăud", "101", "Trezoreria Operativă Bistrița"},
+    };
+    return kBranches;
+}
+
 std::vector<SagaBankRow> StandardBicCatalogue() {
-    return {
+    std::vector<SagaBankRow> rows = {
         {"BTRLRO22", "Banca Transilvania"},
         {"INGBROBU", "ING Bank N.V. Amsterdam - Sucursala București"},
         {"BRDEROBU", "BRD - Groupe Société Générale"},
         {"RZBRROBU", "Raiffeisen Bank"},
         {"RNCBROBU", "Banca Comercială Română"},
-        {"TREZ700", "Activitatea de Trezorerie și Contabilitate Publică a Municipiului București"},
-        {"TREZ216", "Trezoreria Operativă Cluj-Napoca"},
-        {"TREZ621", "Trezoreria Operativă Timișoara"},
-        {"TREZ406", "Trezoreria Operativă Iași"},
-        {"TREZ231", "Trezoreria Operativă Constanța"},
     };
+    for (const SagaTreasuryBranch& branch : CountyTreasuries())
+        rows.push_back({"TREZ" + std::string(branch.code), std::string(branch.name)});
+    return rows;
 }
 
 std::vector<SagaCaenRow> StandardCaenCatalogue() {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testing/saga/saga_fixture_options.h"
@@ -422,7 +424,17 @@ struct SagaBankRow {
     bool operator==(const SagaBankRow&) const = default;
 };
 
-//! Saga's bank list as it comes with Saga: a few banks and State Treasury branches.
+//! The State Treasury branch of a county's seat, where the firms of the
+//! county pay their taxes: the county as the company record names it, the
+//! branch's three-digit code and its name.
+struct SagaTreasuryBranch {
+    std::string_view county, code, name;
+};
+//! The branches of the counties generated firms are in.
+std::span<const SagaTreasuryBranch> CountyTreasuries();
+
+//! Saga's bank list as it comes with Saga: a few banks and the State
+//! Treasury branches of CountyTreasuries().
 std::vector<SagaBankRow> StandardBicCatalogue();
 
 //! One activity of Saga's CAEN catalogue (FreeTab/caen.dbf).

@@ -124,5 +124,31 @@ TEST(SagaPayrollGenerator, FirstFirmHasTheCasesThePayrollReportsShow) {
                             [](const SagaLeave& leave) { return leave.first == std::chrono::year{2025} / 1 / 29; }));
 }
 
+//! The branch of a treasury IBAN: the three digits after "RO", the check digits and "TREZ".
+std::string BranchOf(const std::string& iban) { return iban.substr(8, 3); }
+
+// A firm pays its D112 claims to the treasury of its own county, which
+// Saga's bank list names: its declaration settings and the order Saga made.
+TEST(SagaPayrollGenerator, D112OrdersGoToTheTreasuryOfTheFirmsCounty) {
+    const SagaInstallationData data = Demo(FixtureProduct::ContabilitateFinanciara);
+    std::set<std::string> bic;
+    for (const SagaBankRow& row : data.bic_catalogue) bic.insert(row.bic);
+    std::set<std::string> branches;
+    for (const SagaFirm& firm : data.firms) {
+        const SagaD112Books& d112 = firm.payroll.d112;
+        if (d112.treasury_accounts.empty()) continue;
+        SCOPED_TRACE(firm.name + ", " + firm.company.county.value_or(""));
+        const auto county = std::find_if(CountyTreasuries().begin(), CountyTreasuries().end(),
+                                         [&](const SagaTreasuryBranch& b) { return b.county == firm.company.county; });
+        ASSERT_NE(county, CountyTreasuries().end());
+        for (const std::string& iban : d112.treasury_accounts) EXPECT_EQ(BranchOf(iban), county->code) << iban;
+        for (const SagaPaymentOrder& order : d112.payment_orders)
+            EXPECT_EQ(BranchOf(order.beneficiary_iban.value_or("")), county->code);
+        EXPECT_TRUE(bic.contains("TREZ" + std::string(county->code)));
+        branches.insert(std::string(county->code));
+    }
+    EXPECT_GT(branches.size(), 3u) << "firms of several counties";
+}
+
 }  // namespace
 }  // namespace tallyvane::testing

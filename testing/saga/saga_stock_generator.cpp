@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,17 +19,31 @@ namespace {
 using std::chrono::year_month;
 using std::chrono::year_month_day;
 
-//! Goods a firm may trade: the name and the unit of measure.
+//! Goods a firm may trade: the name, the unit of measure and what a unit
+//! costs a trader, in bani, from the cheapest to the dearest supplier.
 struct Goods {
     std::string_view name, unit;
+    Bani least, most;
 };
 constexpr Goods kGoods[] = {
-    {"Cafea boabe 1 kg", "buc"}, {"Ulei de floarea-soarelui 1 l", "buc"}, {"Zahăr tos", "kg"},
-    {"Făină albă 000", "kg"},    {"Detergent lichid 2 l", "buc"},         {"Hârtie copiator A4", "top"},
-    {"Ciment 40 kg", "sac"},     {"Vopsea lavabilă 15 l", "buc"},         {"Cablu electric 3x2,5", "m"},
-    {"Țeavă PPR 20 mm", "m"},    {"Mănuși de protecție", "per"},          {"Bec LED 9 W", "buc"},
-    {"Apă minerală 2 l", "bax"}, {"Șuruburi autoforante", "set"},         {"Ceai verde", "cut"},
-    {"Rulment 6204", "buc"},     {"Anvelopă 205/55 R16", "buc"},          {"Gresie porțelanată", "mp"},
+    {"Cafea boabe 1 kg", "buc", 4500, 9000},
+    {"Ulei de floarea-soarelui 1 l", "buc", 700, 1200},
+    {"Zahăr tos", "kg", 350, 550},
+    {"Făină albă 000", "kg", 250, 450},
+    {"Detergent lichid 2 l", "buc", 1800, 4000},
+    {"Hârtie copiator A4", "top", 1800, 3000},
+    {"Ciment 40 kg", "sac", 2500, 3800},
+    {"Vopsea lavabilă 15 l", "buc", 9000, 25000},
+    {"Cablu electric 3x2,5", "m", 400, 900},
+    {"Țeavă PPR 20 mm", "m", 300, 700},
+    {"Mănuși de protecție", "per", 400, 1500},
+    {"Bec LED 9 W", "buc", 500, 1500},
+    {"Apă minerală 2 l", "bax", 1200, 2200},
+    {"Șuruburi autoforante", "set", 1500, 6000},
+    {"Ceai verde", "cut", 800, 2500},
+    {"Rulment 6204", "buc", 1200, 4500},
+    {"Anvelopă 205/55 R16", "buc", 25000, 60000},
+    {"Gresie porțelanată", "mp", 3500, 12000},
 };
 constexpr std::string_view kPeople[] = {
     "Ion Popescu", "Maria Ionescu", "Andrei Stan",   "Elena Dumitru", "Mihai Stoica",
@@ -40,11 +55,6 @@ constexpr std::string_view kVoucherReasons[] = {
     "Consum pentru protocol",
     "Mărfuri folosite la amenajarea magazinului",
 };
-//! Quantities a line is drawn with: each divides 100, so that a value in
-//! bani divided by the quantity has at most four decimals, as Saga's unit
-//! prices hold.
-constexpr std::int64_t kQuantities[] = {1, 2, 4, 5, 10, 20, 25, 50, 100};
-
 //! Names that mark the lines of invoices taken over with the books, which
 //! move no stock.
 constexpr std::string_view kTakenOver = "Sold preluat";
@@ -56,6 +66,17 @@ const T& Pick(FixtureRandom& random, const T (&items)[N]) {
 
 //! a / b, halves away from zero, for b > 0.
 std::int64_t DivideRounded(std::int64_t a, std::int64_t b) { return (a >= 0 ? a + b / 2 : a - b / 2) / b; }
+
+__extension__ typedef __int128 Wide;
+
+//! a × b / c, halves away from zero, for c > 0, without overflowing on the way.
+std::int64_t Proportion(std::int64_t a, std::int64_t b, std::int64_t c) {
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::int64_t>((product >= 0 ? product + c / 2 : product - c / 2) / c);
+}
+
+//! a / b rounded up, for a >= 0 and b > 0.
+std::int64_t DivideUp(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
 //! Euro cents at a rate in ten-thousandths, in bani, halves away from zero
 //! (as the books booked them).
@@ -79,6 +100,54 @@ public:
         MakeWarehouses();
     }
 
+    SagaStockValue TakeOver(year_month_day date, Bani about, int vat_rate) {
+        const SagaWarehouse& warehouse = firm_.stock.warehouses.front();
+        SagaStockValue taken;
+        const Bani first = about / 2;
+        for (const Bani part : {first, about - first}) {
+            if (part <= 0) continue;
+            const std::size_t article = AnyArticle();
+            const Bani unit_cost = UnitCost(article);
+            const std::int64_t units = std::max<std::int64_t>(1, DivideRounded(part, unit_cost));
+            Lot lot{date, article, units, unit_cost * 100, {units * unit_cost, 0, 0}};
+            if (warehouse.global_value) {
+                const Retail retail = AtRetail(lot.value.cost, lot.price, units, vat_rate);
+                lot.price = retail.unit_price;
+                lot.value = retail.value;
+            }
+            taken += lot.value;
+            taken_over_.push_back(lot);
+        }
+        return taken;
+    }
+
+    SagaStockValue DescribeGoods(SagaDocumentLine& line, Bani about) {
+        const SagaWarehouse& warehouse = ReceivingWarehouse();
+        const std::size_t article = AnyArticle();
+        const Bani unit_cost = UnitCost(article);
+        const std::int64_t units = std::max<std::int64_t>(1, DivideRounded(about, unit_cost));
+        line.value = units * unit_cost;
+        return Describe(line, warehouse, article, units, unit_cost * 100, line.value);
+    }
+
+    SagaStockValue DescribeGoodsInCurrency(SagaDocumentLine& line, Bani about, Bani other_cents, Rate4 rate) {
+        const SagaWarehouse& warehouse = ReceivingWarehouse();
+        const std::size_t article = AnyArticle();
+        const Bani unit_cost = UnitCost(article);
+        const Bani other_lei = CentsToLei(other_cents, rate);
+        // The first euro value from `about` on whose lei a quantity near the
+        // article's price divides into a unit price of four decimals.
+        for (Bani cents = std::max<Bani>(1, about);; ++cents) {
+            const Bani lei = CentsToLei(cents + other_cents, rate) - other_lei;
+            const std::int64_t near = std::max<std::int64_t>(1, DivideRounded(lei, unit_cost));
+            for (std::int64_t units = std::max<std::int64_t>(1, near - near / 50); units <= near + near / 50; ++units) {
+                if (lei <= 0 || (lei * 100) % units != 0) continue;
+                line.value = cents;
+                return Describe(line, warehouse, article, units, lei * 100 / units, lei);
+            }
+        }
+    }
+
     //! Everything dated up to `last` not moved yet, walked in date order:
     //! what came in before what went out on the same day.
     std::vector<SagaStockDischarge> MoveThrough(year_month_day last, const std::function<int()>& next_note) {
@@ -88,7 +157,15 @@ public:
         }
         next_note_ = &next_note;
         std::vector<Event> events;
-        TakeOverEvents(events, last);
+        for (; taken_over_walked_ < taken_over_.size() && taken_over_[taken_over_walked_].date <= last;
+             ++taken_over_walked_) {
+            const Lot& lot = taken_over_[taken_over_walked_];
+            events.push_back({lot.date, 0, [this, &lot] {
+                                  Enter(firm_.stock.warehouses.front(), firm_.stock.articles[lot.article].code,
+                                        lot.date, lot.units * 1000, lot.price, lot.value, "PREL", "PRELUARE", 0,
+                                        "Preluare stoc inițial");
+                              }});
+        }
         for (; purchases_ < firm_.purchases.size() && firm_.purchases[purchases_].date <= last; ++purchases_) {
             SagaDocument& purchase = firm_.purchases[purchases_];
             events.push_back({purchase.date, 1, [this, &purchase] { Receive(purchase); }});
@@ -150,10 +227,27 @@ private:
         std::function<void()> run;
     };
 
-    //! What a warehouse holds of an article.
+    //! What a warehouse holds of an article: at cost, or in a global-value
+    //! shop at its retail price.
     struct Held {
         Milli quantity = 0;
         Bani value = 0;
+    };
+
+    //! Goods taken over with the books, moved when the walk reaches their day.
+    struct Lot {
+        year_month_day date;
+        std::size_t article = 0;  //!< in the catalogue
+        std::int64_t units = 0;
+        Price4 price = 0;  //!< a unit's cost, or its retail price
+        SagaStockValue value;
+    };
+
+    //! A global-value shop's price of goods: a unit's retail price, VAT
+    //! included, and what the goods are worth at it.
+    struct Retail {
+        Price4 unit_price = 0;
+        SagaStockValue value;
     };
 
     void MakeCatalogue() {
@@ -171,10 +265,11 @@ private:
             const auto j = static_cast<std::size_t>(
                 random_.Between(static_cast<std::int64_t>(i), static_cast<std::int64_t>(goods.size()) - 1));
             std::swap(goods[i], goods[j]);
+            const Goods& kind = kGoods[goods[i]];
             SagaArticle article;
             article.code = "ART" + Number(static_cast<std::int64_t>(i) + 1, 3);
-            article.name = std::string(kGoods[goods[i]].name);
-            article.unit = std::string(kGoods[goods[i]].unit);
+            article.name = std::string(kind.name);
+            article.unit = std::string(kind.unit);
             article.type = "01";
             if (random_.Chance(60)) article.barcode = "594" + Number(random_.Between(0, 9999999999LL), 10);
             if (random_.Chance(50)) article.nomenclature = Number(random_.Between(10000000, 99999999), 8);
@@ -182,6 +277,7 @@ private:
                 article.cpv =
                     Number(random_.Between(10000000, 99999999), 8) + "-" + std::to_string(random_.Between(0, 9));
             stock.articles.push_back(std::move(article));
+            unit_costs_.push_back(random_.Between(kind.least, kind.most));
         }
     }
 
@@ -229,53 +325,70 @@ private:
         return warehouses.front();
     }
 
-    const SagaArticle& AnyArticle() { return random_.Pick(std::span<const SagaArticle>(firm_.stock.articles)); }
+    //! An article of the catalogue, by its place in it.
+    std::size_t AnyArticle() {
+        return static_cast<std::size_t>(random_.Between(0, static_cast<std::int64_t>(firm_.stock.articles.size()) - 1));
+    }
+
+    //! What a unit of the article costs this time, in bani: its usual price,
+    //! a little more or less.
+    Bani UnitCost(std::size_t article) {
+        return std::max<Bani>(1, DivideRounded(unit_costs_[article] * random_.Between(95, 108), 100));
+    }
 
     const SagaArticle& ArticleOf(const std::string& code) const {
         return *std::find_if(firm_.stock.articles.begin(), firm_.stock.articles.end(),
                              [&code](const SagaArticle& article) { return article.code == code; });
     }
 
-    //! The stock the books were taken over with, into the first warehouse:
-    //! the 371 balance of the take-over note, on two articles.
-    void TakeOverEvents(std::vector<Event>& events, year_month_day last) {
-        for (; ledger_ < firm_.ledger.size() && firm_.ledger[ledger_].date <= last; ++ledger_) {
-            const SagaLedgerLine& line = firm_.ledger[ledger_];
-            if (line.journal != "Preluare" || line.ResolvedDebit() != "371" || line.amount <= 0) continue;
-            events.push_back({line.date, 0, [this, &line] {
-                                  const Bani first = line.amount / 2;
-                                  for (const Bani part : {first, line.amount - first}) {
-                                      if (part <= 0) continue;
-                                      const SagaArticle& article = AnyArticle();
-                                      const std::int64_t units = Pick(random_, kQuantities);
-                                      Enter(firm_.stock.warehouses.front(), article.code, line.date, units * 1000,
-                                            part * 100 / units, part, "PREL", "PRELUARE", 0, "Preluare stoc inițial");
-                                  }
-                              }});
-        }
+    //! The shelf price of `units` that cost `cost` (`unit_cost` each) in a
+    //! global-value shop: the cost, a markup of 15 to 40 % and the VAT at
+    //! `vat_rate`, to the ban above; the VAT is what that price holds of it.
+    Retail AtRetail(Bani cost, Price4 unit_cost, std::int64_t units, int vat_rate) {
+        const std::int64_t markup = random_.Between(15, 40);
+        const Bani unit_price = DivideUp(unit_cost * (100 + markup) * (100 + vat_rate), 100 * 100 * 100);
+        const Bani price = units * unit_price;
+        const Bani vat = price - DivideRounded(price * 100, 100 + vat_rate);
+        return {unit_price * 100, {cost, price - vat - cost, vat}};
     }
 
-    //! A goods line of a receipt: its warehouse, article, quantity, unit
-    //! price, markup and selling price, named after the article.
-    void DescribeReceived(SagaDocumentLine& line, Bani value) {
-        const SagaWarehouse& warehouse = ReceivingWarehouse();
-        const SagaArticle& article = AnyArticle();
-        const std::int64_t units = Pick(random_, kQuantities);
+    //! A goods line of a receipt into `warehouse`: the article, `units` at
+    //! `unit_cost` (worth `cost`), its markup and selling price, named after
+    //! the article. Returns what it brings to the stock account.
+    SagaStockValue Describe(SagaDocumentLine& line, const SagaWarehouse& warehouse, std::size_t index,
+                            std::int64_t units, Price4 unit_cost, Bani cost) {
+        const SagaArticle& article = firm_.stock.articles[index];
         SagaStockLine stock;
         stock.warehouse = warehouse.code;
         stock.warehouse_name = warehouse.name;
         stock.article = article.code;
         stock.unit = article.unit;
         stock.quantity = units * 1000;
-        stock.unit_price = value * 100 / units;
-        stock.markup = DivideRounded(value * random_.Between(15, 40), 100);
-        // A shop kept at global value prices its goods with their VAT.
-        const Bani selling = value + *stock.markup;
-        stock.sale_price = warehouse.global_value ? DivideRounded(selling * (100 + line.rate), units)
-                                                  : DivideRounded(selling * 100, units);
+        stock.unit_price = unit_cost;
+        SagaStockValue value{cost, 0, 0};
+        if (warehouse.global_value) {
+            // A shop kept at global value prices its goods with their VAT, and keeps them at that price.
+            const Retail retail = AtRetail(cost, unit_cost, units, line.rate);
+            stock.markup = retail.value.markup;
+            stock.sale_price = retail.unit_price;
+            value = retail.value;
+        } else {
+            stock.markup = DivideRounded(cost * random_.Between(15, 40), 100);
+            stock.sale_price = DivideRounded((cost + *stock.markup) * 100, units);
+        }
         if (random_.Chance(10)) stock.note = "Lot " + std::to_string(random_.Between(10000, 99999));
         line.name = article.name;
         line.stock = std::move(stock);
+        return value;
+    }
+
+    //! What a described goods line of `cost` moves into its warehouse, and
+    //! at what unit price: its cost, or in a global-value shop its retail
+    //! price, with the markup and the VAT that price holds.
+    std::pair<Price4, SagaStockValue> Entering(const SagaStockLine& stock, Bani cost) const {
+        if (!WarehouseOf(*stock.warehouse).global_value) return {*stock.unit_price, {cost, 0, 0}};
+        const Bani price = *stock.quantity / 1000 * (*stock.sale_price / 100);
+        return {*stock.sale_price, {cost, *stock.markup, price - cost - *stock.markup}};
     }
 
     //! A line that moves no stock (a service, an expense): one unit at its value.
@@ -290,11 +403,17 @@ private:
         return line.account && line.account->starts_with("371") && line.name != kTakenOver;
     }
 
+    //! A goods line must have been described when its purchase was made.
+    static const SagaStockLine& GoodsOf(const SagaDocumentLine& line) {
+        if (!line.stock || !line.stock->article) throw std::logic_error("a goods line without its article");
+        return *line.stock;
+    }
+
     void Receive(SagaDocument& purchase) {
         bool goods = false;
         for (SagaDocumentLine& line : purchase.lines) {
             if (IsGoods(line)) {
-                DescribeReceived(line, line.value);
+                GoodsOf(line);
                 goods = true;
             } else {
                 DescribeOther(line, line.value);
@@ -312,9 +431,10 @@ private:
         const std::string text = "NIR " + number + " " + (supplier ? supplier->name : purchase.partner_name);
         for (const SagaDocumentLine& line : purchase.lines) {
             if (!IsGoods(line)) continue;
-            const SagaStockLine& stock = *line.stock;
-            Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, *stock.unit_price,
-                  line.value, "NIR", number, purchase.id, text);
+            const SagaStockLine& stock = GoodsOf(line);
+            const auto [price, value] = Entering(stock, line.value);
+            Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, price, value, "NIR",
+                  number, purchase.id, text);
         }
     }
 
@@ -332,7 +452,7 @@ private:
         for (std::size_t i = 0; i < purchase.lines.size(); ++i) {
             SagaDocumentLine& line = purchase.lines[i];
             if (IsGoods(line)) {
-                DescribeReceived(line, values[i]);
+                GoodsOf(line);
             } else {
                 DescribeOther(line, values[i]);
             }
@@ -340,60 +460,71 @@ private:
             line.stock->total = values[i] + line.vat;
             if (IsGoods(line) && Booked(purchase.date, purchase.validated)) {
                 const SagaStockLine& stock = *line.stock;
-                Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, *stock.unit_price,
-                      values[i], "NIRV", purchase.number, purchase.id,
+                const auto [price, value] = Entering(stock, values[i]);
+                Enter(WarehouseOf(*stock.warehouse), *stock.article, purchase.date, *stock.quantity, price, value,
+                      "NIRV", purchase.number, purchase.id,
                       "NIR " + purchase.number + " " + purchase.partner_name.value_or(""));
             }
         }
     }
 
-    //! A sale's goods lines taken from what a warehouse holds at its average
-    //! cost, in a quantity whose cost leaves a markup; a goods line nothing
-    //! in stock can cover, and every other line, moves no stock.
+    //! A sale's goods lines taken from what a warehouse holds, in a quantity
+    //! whose cost leaves a markup a trader asks; a goods line nothing in
+    //! stock can cover, and every other line, moves no stock.
     void Sell(year_month_day date, int id, const std::string& number, bool validated, const std::string& customer,
               const std::string& type, std::vector<SagaDocumentLine>& lines) {
         for (SagaDocumentLine& line : lines) {
             const bool goods = line.account == std::optional<std::string>("707") && line.name != kTakenOver;
-            if (!goods || !TakeFromStock(line)) {
+            const std::optional<Bani> taken = goods ? TakeFromStock(line) : std::nullopt;
+            if (!taken) {
                 DescribeOther(line, line.value);
                 continue;
             }
-            SagaStockLine& stock = *line.stock;
+            const SagaStockLine& stock = *line.stock;
             if (!Booked(date, validated)) continue;
-            const Bani cost = line.value - *stock.markup;
-            Exit(WarehouseOf(*stock.warehouse), *stock.article, date, *stock.quantity, cost, type, number, id,
+            Exit(WarehouseOf(*stock.warehouse), *stock.article, date, *stock.quantity, *taken, type, number, id,
                  "Factură " + number + " " + customer);
         }
     }
 
-    bool TakeFromStock(SagaDocumentLine& line) {
+    //! Ties a sale's goods line to what a warehouse holds and returns what
+    //! it takes out of the stock account; none when nothing in stock fits.
+    //! A warehouse kept by quantity gives it at its average cost, at a price
+    //! 11 % to 100 % above it, asking 15 to 60 % mostly, and at most half
+    //! of what it holds (all of a last unit). A global-value shop gives what
+    //! the price paid, VAT included, at its shelf price, in the units that
+    //! price buys within a fifth.
+    std::optional<Bani> TakeFromStock(SagaDocumentLine& line) {
         struct Option {
             const SagaWarehouse* warehouse;
             const std::string* article;
             std::int64_t units;
-            Bani cost;
+            Bani taken;
         };
-        // The price asks a markup of 15 to 60 % over cost; a sale takes at
-        // most half of what is held (all of a last unit), and never so much
-        // that its cost leaves less than a tenth of the price.
         const std::int64_t markup = random_.Between(115, 160);
+        const Bani paid = line.value + line.vat;
         std::vector<Option> options;
         for (const auto& [key, held] : held_) {
             const std::int64_t held_units = held.quantity / 1000;
             if (held_units <= 0) continue;
             const std::int64_t most = std::max<std::int64_t>(1, held_units / 2);
-            const Bani unit_cost = std::max<Bani>(1, CostOf(held, 1000));
-            const std::int64_t wanted = line.value * 100 / (unit_cost * markup);
-            std::optional<Option> chosen;
-            for (const std::int64_t units : kQuantities) {
-                if (units > most) break;
+            const SagaWarehouse& warehouse = WarehouseOf(key.first);
+            const Bani unit_value = std::max<Bani>(1, CostOf(held, 1000));
+            if (warehouse.global_value) {
+                if (paid > held.value) continue;
+                const std::int64_t units = std::clamp<std::int64_t>(DivideRounded(paid, unit_value), 1, most);
+                const Bani shelf = CostOf(held, units * 1000);
+                if (shelf * 5 < paid * 4 || shelf * 4 > paid * 5) continue;
+                options.push_back({&warehouse, &key.second, units, paid});
+            } else {
+                const std::int64_t wanted = Proportion(line.value, 100, unit_value * markup);
+                const std::int64_t units = std::clamp<std::int64_t>(wanted, 1, most);
                 const Bani cost = CostOf(held, units * 1000);
-                if (cost * 10 > line.value * 9) break;
-                if (!chosen || units <= wanted) chosen = Option{&WarehouseOf(key.first), &key.second, units, cost};
+                if (cost * 10 > line.value * 9 || cost * 2 < line.value) continue;
+                options.push_back({&warehouse, &key.second, units, cost});
             }
-            if (chosen) options.push_back(*chosen);
         }
-        if (options.empty()) return false;
+        if (options.empty()) return std::nullopt;
         const Option& option = random_.Pick(std::span<const Option>(options));
         const SagaArticle& article = ArticleOf(*option.article);
         SagaStockLine stock;
@@ -402,12 +533,14 @@ private:
         stock.article = article.code;
         stock.unit = article.unit;
         stock.quantity = option.units * 1000;
-        stock.unit_price = line.value * 100 / option.units;
-        stock.markup = line.value - option.cost;
+        stock.unit_price = DivideRounded(line.value * 100, option.units);
+        const Bani cost =
+            option.warehouse->global_value ? Share(shops_[*option.warehouse->code], option.taken).cost : option.taken;
+        stock.markup = line.value - cost;
         if (random_.Chance(5)) stock.note = "Livrare la sediul clientului";
         line.name = article.name;
         line.stock = std::move(stock);
-        return true;
+        return option.taken;
     }
 
     //! A consumption voucher in about every other month the firm worked, in
@@ -431,15 +564,16 @@ private:
         }
     }
 
-    //! One to three articles of one warehouse, a few units of each at its
-    //! average cost; a voucher with nothing in stock to take keeps no line
-    //! and is dropped when the books are done.
+    //! One to three articles of one warehouse, a few units of each at what
+    //! the warehouse holds them at; a voucher with nothing in stock to take
+    //! keeps no line and is dropped when the books are done.
     void Consume(SagaConsumptionVoucher& voucher) {
         const SagaWarehouse* warehouse = nullptr;
         std::vector<const std::string*> articles;
         for (const SagaWarehouse& candidate : firm_.stock.warehouses) {
             for (const auto& [key, held] : held_) {
-                if (key.first == *candidate.code && held.quantity >= 1000) articles.push_back(&key.second);
+                if (key.first == *candidate.code && held.quantity >= 1000 && held.value > 0)
+                    articles.push_back(&key.second);
             }
             if (!articles.empty()) {
                 warehouse = &candidate;
@@ -500,28 +634,51 @@ private:
                              [&code](const SagaWarehouse& warehouse) { return warehouse.code == code; });
     }
 
-    //! The cost of taking `quantity` out of what is held: its share of the
+    //! What taking `quantity` out of what is held is worth: its share of the
     //! value, all of it for the last units.
     static Bani CostOf(const Held& held, Milli quantity) {
         if (quantity >= held.quantity) return held.value;
-        return DivideRounded(held.value * quantity, held.quantity);
+        return Proportion(held.value, quantity, held.quantity);
+    }
+
+    //! The part of what a global-value shop holds that `taken` of its retail
+    //! value carries: the markup and the VAT in their share, the cost the
+    //! rest; all of it for the last of its goods.
+    static SagaStockValue Share(const SagaStockValue& held, Bani taken) {
+        const Bani total = held.Total();
+        if (taken >= total) return held;
+        const Bani markup = Proportion(taken, held.markup, total);
+        const Bani vat = Proportion(taken, held.vat, total);
+        return {taken - markup - vat, markup, vat};
     }
 
     void Enter(const SagaWarehouse& warehouse, const std::string& article, year_month_day date, Milli quantity,
-               Price4 price, Bani value, std::string type, std::string number, int id, std::string text) {
+               Price4 price, const SagaStockValue& value, std::string type, std::string number, int id,
+               std::string text) {
         Held& held = held_[{*warehouse.code, article}];
         held.quantity += quantity;
-        held.value += value;
+        held.value += value.Total();
+        if (warehouse.global_value) shops_[*warehouse.code] += value;
         Record(warehouse, article, date, quantity, price, 0, std::move(type), std::move(number), id, std::move(text));
     }
 
+    //! Takes `taken` out of the stock account: the cost, or a global-value
+    //! shop's retail value with the markup and VAT it carries.
     void Exit(const SagaWarehouse& warehouse, const std::string& article, year_month_day date, Milli quantity,
-              Bani cost, std::string type, std::string number, int id, std::string text) {
+              Bani taken, std::string type, std::string number, int id, std::string text) {
         Held& held = held_[{*warehouse.code, article}];
         held.quantity -= quantity;
-        held.value -= cost;
-        discharges_.push_back({date, type, id, number, StockAccountOf(article), cost});
-        Record(warehouse, article, date, -quantity, DivideRounded(cost * 100 * 1000, quantity), cost, std::move(type),
+        held.value -= taken;
+        SagaStockValue value{taken, 0, 0};
+        if (warehouse.global_value) {
+            SagaStockValue& shop = shops_[*warehouse.code];
+            value = Share(shop, taken);
+            shop.cost -= value.cost;
+            shop.markup -= value.markup;
+            shop.vat -= value.vat;
+        }
+        discharges_.push_back({date, type, id, number, StockAccountOf(article), value});
+        Record(warehouse, article, date, -quantity, DivideRounded(taken * 100 * 1000, quantity), taken, std::move(type),
                std::move(number), id, std::move(text));
     }
 
@@ -537,13 +694,19 @@ private:
     FixtureRandom random_;
     //! The vouchers' months, days and texts, drawn before the books are walked.
     FixtureRandom voucher_random_;
+    //! What a unit of each article of the catalogue usually costs, in bani.
+    std::vector<Bani> unit_costs_;
     //! What each warehouse (by code) holds of each article.
     std::map<std::pair<std::string, std::string>, Held> held_;
-    int receipts_ = 0;  //!< goods-received notes numbered so far
-    int vouchers_ = 0;  //!< consumption vouchers numbered so far
-    // How far the walk has come through the take-over lines of the ledger, the
-    // documents of each kind and the vouchers, each in date order.
-    std::size_t ledger_ = 0, purchases_ = 0, currency_purchases_ = 0, sales_ = 0, exports_ = 0, vouchers_walked_ = 0;
+    //! What each global-value shop (by code) holds at retail: cost, markup and VAT.
+    std::map<std::string, SagaStockValue> shops_;
+    std::vector<Lot> taken_over_;  //!< the stock the books were taken over with
+    int receipts_ = 0;             //!< goods-received notes numbered so far
+    int vouchers_ = 0;             //!< consumption vouchers numbered so far
+    // How far the walk has come through the stock taken over, the documents
+    // of each kind and the vouchers, each in date order.
+    std::size_t taken_over_walked_ = 0, purchases_ = 0, currency_purchases_ = 0, sales_ = 0, exports_ = 0,
+                vouchers_walked_ = 0;
     bool vouchers_planned_ = false;
     const std::function<int()>* next_note_ = nullptr;  //!< during a walk: where vouchers take their notes
     std::vector<SagaStockDischarge> discharges_;       //!< what the walk took out of stock so far
@@ -553,6 +716,19 @@ SagaStockGenerator::SagaStockGenerator(SagaFirm& firm, const SagaFixtureOptions&
     : walk_(std::make_unique<Walk>(firm, options, seed)) {}
 
 SagaStockGenerator::~SagaStockGenerator() = default;
+
+SagaStockValue SagaStockGenerator::TakeOver(year_month_day date, Bani about, int vat_rate) {
+    return walk_->TakeOver(date, about, vat_rate);
+}
+
+SagaStockValue SagaStockGenerator::DescribeGoods(SagaDocumentLine& line, Bani about) {
+    return walk_->DescribeGoods(line, about);
+}
+
+SagaStockValue SagaStockGenerator::DescribeGoodsInCurrency(SagaDocumentLine& line, Bani about, Bani other_cents,
+                                                           Rate4 rate) {
+    return walk_->DescribeGoodsInCurrency(line, about, other_cents, rate);
+}
 
 std::vector<SagaStockDischarge> SagaStockGenerator::MoveThrough(year_month month,
                                                                 const std::function<int()>& next_note) {

@@ -58,25 +58,35 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
             }
 
             // Every goods line is its quantity at its unit price, and what a
-            // receipt or sale the books posted moved is in the stock movements.
-            Bani received = 0, sold_cost = 0;
+            // receipt or sale the books posted moved is in the stock movements:
+            // at cost, or in a global-value shop at the retail price, VAT
+            // included, which the till takes.
+            Bani received = 0, sold = 0;
             for (const SagaDocument& purchase : firm.purchases) {
                 for (const SagaDocumentLine& line : purchase.lines) {
                     if (!IsGoods(line)) continue;
-                    EXPECT_EQ(*line.stock->quantity * *line.stock->unit_price / 100000, line.value);
+                    const SagaStockLine& goods = *line.stock;
+                    EXPECT_EQ(*goods.quantity * *goods.unit_price / 100000, line.value);
                     EXPECT_EQ(line.name,
                               std::find_if(stock.articles.begin(), stock.articles.end(), [&](const SagaArticle& a) {
-                                  return a.code == *line.stock->article;
+                                  return a.code == *goods.article;
                               })->name);
-                    if (Booked(firm, purchase)) received += line.value;
+                    const Bani retail = *goods.quantity * *goods.sale_price / 100000;
+                    if (global_value) {
+                        EXPECT_EQ(*goods.sale_price % 100, 0) << "a shelf price in bani";
+                        EXPECT_GT(retail, line.value + *goods.markup) << "the shelf price holds the VAT too";
+                    }
+                    if (Booked(firm, purchase)) received += global_value ? retail : line.value;
                 }
             }
             for (const SagaDocument& sale : firm.sales) {
                 for (const SagaDocumentLine& line : sale.lines) {
                     if (!IsGoods(line)) continue;
                     ++sold_from_stock;
-                    EXPECT_GE(*line.stock->markup * 10, line.value) << "a tenth of the price at least";
-                    if (Booked(firm, sale)) sold_cost += line.value - *line.stock->markup;
+                    const Bani markup = *line.stock->markup;
+                    EXPECT_GE(markup * 10, line.value) << "a tenth of the price at least";
+                    EXPECT_LE(markup, line.value - markup) << "at most double the cost";
+                    if (Booked(firm, sale)) sold += global_value ? line.value + line.vat : line.value - markup;
                 }
             }
             Bani entered = 0, exited = 0;
@@ -85,7 +95,20 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
                 if (movement.document_type == "FACT") exited -= ValueOf(movement);
             }
             EXPECT_EQ(entered, received);
-            EXPECT_EQ(exited, sold_cost);
+            EXPECT_EQ(exited, sold);
+
+            // What a unit of an article costs the firm stays near one price,
+            // whichever receipt brought it in.
+            std::map<std::string, std::pair<Price4, Price4>> unit_prices;  // article: lowest, highest
+            for (const SagaStockMovement& movement : stock.movements) {
+                if (movement.quantity <= 0) continue;
+                auto [at, first] = unit_prices.try_emplace(movement.article, movement.price, movement.price);
+                at->second = {std::min(at->second.first, movement.price), std::max(at->second.second, movement.price)};
+            }
+            for (const auto& [article, prices] : unit_prices) {
+                EXPECT_LE(prices.second, 2 * prices.first) << article;
+                EXPECT_LE(prices.second, Price4{1000} * 10000) << article << ": a unit of more than 1 000 lei";
+            }
 
             for (const SagaConsumptionVoucher& voucher : stock.vouchers) {
                 ++vouchers;
@@ -123,19 +146,32 @@ TEST(SagaStockGenerator, WarehousesOfBothKindsHoldWhatTheDocumentsMoved) {
 
 TEST(SagaStockGenerator, TheBooksDischargeWhatSalesAndVouchersTookOut) {
     const SagaInstallationData data = SagaDataGenerator(Options(FixtureProduct::ContabilitateFinanciara)).Generate();
-    int discharged = 0;
+    int discharged = 0, global_firms = 0;
     bool millions = false;
     for (const SagaFirm& firm : data.firms) {
         SCOPED_TRACE(firm.name);
         // The goods account moved by what the warehouses moved: the books post what moves stock.
-        Bani ledger = 0, stock = 0;
+        std::map<std::string, Bani> balance;  // debit less credit
         for (const SagaLedgerLine& line : firm.ledger) {
-            if (line.ResolvedDebit() == "371") ledger += line.amount;
-            if (line.ResolvedCredit() == "371") ledger -= line.amount;
+            balance[line.ResolvedDebit()] += line.amount;
+            balance[line.ResolvedCredit()] -= line.amount;
             if (line.ResolvedDebit() == "607" && line.ResolvedCredit() == "371") ++discharged;
         }
+        Bani stock = 0;
         for (const SagaStockMovement& movement : firm.stock.movements) stock += ValueOf(movement);
-        EXPECT_EQ(ledger, stock);
+        EXPECT_EQ(balance["371"], stock);
+        // A global-value shop's goods at their retail price: 378 holds their
+        // markup and 4428.M their VAT, what is left being their cost.
+        const Bani markup = -balance[std::string(kRetailMarkupAccount)], vat = -balance[std::string(kRetailVatAccount)];
+        if (firm.stock.warehouses.front().global_value && firm.posted_through) {
+            EXPECT_GT(markup, 0);
+            EXPECT_GT(vat, 0);
+            EXPECT_GT(stock - markup - vat, markup);
+            ++global_firms;
+        } else {
+            EXPECT_EQ(markup, 0);
+            EXPECT_EQ(vat, 0);
+        }
         millions = millions || stock > 100000000;
         // Each voucher's discharge is posted under the voucher's own note.
         for (const SagaConsumptionVoucher& voucher : firm.stock.vouchers) {
@@ -150,6 +186,7 @@ TEST(SagaStockGenerator, TheBooksDischargeWhatSalesAndVouchersTookOut) {
         }
     }
     EXPECT_GT(discharged, 0);
+    EXPECT_GT(global_firms, 0);
     EXPECT_TRUE(millions) << "one warehouse holds more than a million lei";
 }
 

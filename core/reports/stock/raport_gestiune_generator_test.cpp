@@ -21,6 +21,7 @@
 #include "core/repositories/operations/nir_repository.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/ledger/global_value_shop_books.h"
 #include "testing/ledger/ledger_test_files.h"
 #include "testing/ledger/stock_test_books.h"
 
@@ -40,26 +41,32 @@ std::vector<Decimal> Lei(std::initializer_list<const char*> values) {
     return amounts;
 }
 
+std::string FileOf(const ReportResult& result, std::string_view extension) {
+    for (const std::string& file : result.files) {
+        if (file.ends_with(extension)) return file;
+    }
+    ADD_FAILURE() << "no " << extension << " file";
+    return {};
+}
+
+nlohmann::json JsonOf(const ReportResult& result) {
+    return nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+}
+
 class RaportGestiuneGeneratorTest : public repositories::test::StockBooksTest {
 protected:
-    //! A month of 2024 of firm `firm` (stock_test_books.h), in the layout given.
+    //! A month (of 2024 unless told) of firm `firm` (stock_test_books.h), in the layout given.
     ReportRequest Request(std::size_t firm, unsigned month = 3,
-                          models::RaportGestiuneLayout layout = models::RaportGestiuneLayout::Sinteza) const {
+                          models::RaportGestiuneLayout layout = models::RaportGestiuneLayout::Sinteza,
+                          int of_year = 2024) const {
         return ReportRequest{.firm = Firm(firm),
-                             .from = year{2024} / month / 1,
-                             .to = year_month_day{year{2024} / month / last},
+                             .from = year{of_year} / month / 1,
+                             .to = year_month_day{year{of_year} / month / last},
                              .report_key = "gestiune",
                              .options = ReportOptions::Of(StockOptions{.gestiune_layout = layout})};
     }
     ReportResult Run(const ReportRequest& request, const std::string& folder) {
         return generator_.Generate(request, (folder_ / folder).string(), {});
-    }
-    static std::string FileOf(const ReportResult& result, std::string_view extension) {
-        for (const std::string& file : result.files) {
-            if (file.ends_with(extension)) return file;
-        }
-        ADD_FAILURE() << "no " << extension << " file";
-        return {};
     }
 
     repositories::GestiuneRepository gestiune_{provider_};
@@ -138,7 +145,7 @@ TEST_F(RaportGestiuneGeneratorTest, TheSummaryInEveryFormat) {
     EXPECT_EQ(book.Text("Documente", "F9"), "371");
     EXPECT_EQ(book.Text("Documente", "H9"), "0") << "a zero is a number in the sheet";
 
-    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    const auto json = JsonOf(result);
     ASSERT_EQ(json["gestiuni"].size(), 4u);
     EXPECT_EQ(json["gestiuni"][1]["Cont"], "371.02");
     ASSERT_EQ(json["miscari"].size(), 5u);
@@ -159,7 +166,7 @@ TEST_F(RaportGestiuneGeneratorTest, AFirmWithoutGoodsAccountsStillGetsItsFiles) 
     ASSERT_EQ(book.SheetNames(), (Texts{"Gestiuni"}));
     EXPECT_EQ(book.Text("Gestiuni", "A5"), "TOTAL");
     EXPECT_EQ(book.Text("Gestiuni", "D5"), "0");
-    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    const auto json = JsonOf(result);
     EXPECT_TRUE(json["gestiuni"].empty());
     EXPECT_TRUE(json["miscari"].empty());
 }
@@ -193,7 +200,7 @@ TEST_F(RaportGestiuneGeneratorTest, TheDailyLayout) {
     EXPECT_EQ(book.Text("Registru", "F5"), "50");
     EXPECT_EQ(book.Text("Registru", "C6"), "NIR 11");
 
-    const auto json = nlohmann::json::parse(testing::ReadBytes(FileOf(result, ".json")));
+    const auto json = JsonOf(result);
     ASSERT_EQ(json["gestiuni"].size(), 4u);
     EXPECT_EQ(json["gestiuni"][0]["sold_final"], 55);
     EXPECT_EQ(json["gestiuni"][2]["intrari"], 0);
@@ -203,29 +210,124 @@ TEST_F(RaportGestiuneGeneratorTest, TheDailyLayout) {
     const ReportResult global = Run(Request(2, 3, models::RaportGestiuneLayout::Zilnic), "global");
     ASSERT_TRUE(global.Succeeded()) << global.error.value_or("");
     EXPECT_NE(testing::PdfText(FileOf(global, ".pdf")).find("Gestiune: Gestiune globala 371"), std::string::npos);
-    const auto global_json = nlohmann::json::parse(testing::ReadBytes(FileOf(global, ".json")));
+    const auto global_json = JsonOf(global);
     ASSERT_EQ(global_json["gestiuni"].size(), 1u);
     EXPECT_EQ(global_json["gestiuni"][0]["cod"], "371");
     EXPECT_EQ(global_json["gestiuni"][0]["sold_final"], 120);
 }
 
 //! Without a ledger the sentence tells a firm without warehouses from one
-//! whose warehouses did not move and hold nothing.
+//! whose warehouses did not move and hold nothing (the shops of firm 0002
+//! before their first receipt).
 TEST_F(RaportGestiuneGeneratorTest, TheDailyLayoutWithoutLedgers) {
     const struct {
         std::size_t firm;
+        int year;
         unsigned month;
         std::string_view sentence;
-    } cases[] = {{3, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 6, RaportGestiuneZilnic::kNoMovements}};
+    } cases[] = {{3, 2024, 3, RaportGestiuneZilnic::kNoWarehouses}, {2, 2023, 12, RaportGestiuneZilnic::kNoMovements}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
-        const ReportResult result =
-            Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic), "fara-" + std::to_string(c.firm));
+        const ReportResult result = Run(Request(c.firm, c.month, models::RaportGestiuneLayout::Zilnic, c.year),
+                                        "fara-" + std::to_string(c.firm));
         ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
         EXPECT_EQ(result.row_count, 0);
         EXPECT_NE(testing::PdfText(FileOf(result, ".pdf")).find(c.sentence), std::string::npos);
         testing::XlsxPackage book(FileOf(result, ".xlsx"));
         EXPECT_EQ(book.SheetNames(), (Texts{"Gestiuni"}));
+    }
+}
+
+//! The shops kept at global value of global_value_shop_books.h, whose
+//! figures are worked out by hand: a shop that does not move in a quarter
+//! still holds its goods, so the daily ledger opens and closes with what the
+//! summary and account 371 hold.
+class GlobalValueShopsReportTest : public repositories::test::GlobalValueShopsTest {
+protected:
+    //! A quarter (1 to 4) of 2024 of firm `firm`, in the layout given.
+    ReportResult Run(std::size_t firm, unsigned quarter, models::RaportGestiuneLayout layout) {
+        const ReportRequest request{.firm = Firm(firm),
+                                    .from = year{2024} / month{quarter * 3 - 2} / 1,
+                                    .to = year_month_day{year{2024} / month{quarter * 3} / last},
+                                    .report_key = "gestiune",
+                                    .options = ReportOptions::Of(StockOptions{.gestiune_layout = layout})};
+        const std::string folder = std::to_string(firm) + "-T" + std::to_string(quarter) +
+                                   (layout == models::RaportGestiuneLayout::Zilnic ? "-zilnic" : "");
+        return generator_.Generate(request, (folder_ / folder).string(), {});
+    }
+    //! The quarter in both layouts: the summary's one line and the daily
+    //! report's one ledger as their JSON files hold them, and the daily
+    //! report itself.
+    struct BothLayouts {
+        nlohmann::json line, ledger;
+        ReportResult daily;
+    };
+    BothLayouts RunBoth(std::size_t firm, unsigned quarter) {
+        BothLayouts both;
+        const ReportResult summary = Run(firm, quarter, models::RaportGestiuneLayout::Sinteza);
+        both.daily = Run(firm, quarter, models::RaportGestiuneLayout::Zilnic);
+        const ReportResult* const results[] = {&summary, &both.daily};
+        for (const ReportResult* result : results) {
+            EXPECT_TRUE(result->Succeeded()) << result->error.value_or("");
+            if (!result->Succeeded()) return both;
+        }
+        const nlohmann::json lines = JsonOf(summary)["gestiuni"], ledgers = JsonOf(both.daily)["gestiuni"];
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(ledgers.size(), 1u);
+        if (lines.size() == 1) both.line = lines[0];
+        if (ledgers.size() == 1) both.ledger = ledgers[0];
+        return both;
+    }
+
+    repositories::GestiuneRepository gestiune_{provider_};
+    repositories::GestiuneZilnicRepository zilnic_{provider_};
+    repositories::NirRepository warehouses_{provider_};
+    ReportFileWriter writer_{std::vector<std::string>{"Json", "Xlsx", "Pdf"}, std::make_shared<PdfReportWriter>()};
+    RaportGestiuneGenerator generator_{gestiune_, zilnic_, warehouses_, writer_};
+    testing::ScratchFolder folder_;
+};
+
+// The fourth quarter of firm 0001: only shop 01 moves; shop 02 keeps its 119
+// lei of sugar in the opening, beside shop 01's 595.
+TEST_F(GlobalValueShopsReportTest, AShopThatDoesNotMoveKeepsItsValueBesideOneThatDoes) {
+    const BothLayouts both = RunBoth(1, 4);
+    EXPECT_EQ(both.line["Cont"], "371");
+    EXPECT_EQ(both.line["SoldInitial"], 714);
+    EXPECT_EQ(both.line["SoldFinal"], 773.5);
+    EXPECT_EQ(both.ledger["cod"], "371");
+    EXPECT_EQ(both.ledger["sold_initial"], 714);
+    EXPECT_EQ(both.ledger["intrari"], 297.5);
+    EXPECT_EQ(both.ledger["iesiri"], 238);
+    EXPECT_EQ(both.ledger["sold_final"], 773.5);
+
+    const std::string text = testing::PdfText(FileOf(both.daily, ".pdf"));
+    EXPECT_EQ(PrintedAmounts(text, "Data 10.10.2024"), (Printed{Lei({"714"})})) << text;
+    EXPECT_EQ(PrintedAmounts(text, "Sold final"), (Printed{Lei({"476"}), Lei({"773.50"})})) << text;
+    EXPECT_EQ(PrintedAmounts(text, "Total general rulaje"), (Printed{Lei({"297.50", "238"})})) << text;
+}
+
+// Firm 0002's only shop holds 238 lei from April on and does not move: each
+// later quarter gets its ledger of that value, without a day, not the
+// sentence of a firm whose shops hold nothing.
+TEST_F(GlobalValueShopsReportTest, AnIdleShopIsALedgerOfItsValueEveryQuarter) {
+    for (const unsigned quarter : {2u, 3u, 4u}) {
+        SCOPED_TRACE("T" + std::to_string(quarter));
+        const BothLayouts both = RunBoth(2, quarter);
+        EXPECT_EQ(both.line["SoldInitial"], 238);
+        EXPECT_EQ(both.line["SoldFinal"], 238);
+        EXPECT_EQ(both.ledger["sold_initial"], 238);
+        EXPECT_EQ(both.ledger["sold_final"], 238);
+        EXPECT_EQ(both.daily.row_count, 0);
+        EXPECT_TRUE(JsonOf(both.daily)["miscari"].empty());
+
+        const std::string text = testing::PdfText(FileOf(both.daily, ".pdf"));
+        EXPECT_EQ(text.find(RaportGestiuneZilnic::kNoMovements), std::string::npos) << text;
+        EXPECT_NE(text.find("Gestiune: Gestiune globala 371"), std::string::npos) << text;
+        EXPECT_EQ(PrintedAmounts(text, "Total general rulaje"), (Printed{Lei({"0", "0"})})) << text;
+        testing::XlsxPackage book(FileOf(both.daily, ".xlsx"));
+        EXPECT_EQ(book.Text("Gestiuni", "A5"), "Gestiune globala 371");
+        EXPECT_EQ(book.Text("Gestiuni", "B5"), "238");
+        EXPECT_EQ(book.Text("Gestiuni", "E5"), "238");
     }
 }
 

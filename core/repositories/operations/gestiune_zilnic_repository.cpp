@@ -26,6 +26,12 @@ const char* const GestiuneZilnicRepository::kOpeningFallbackSql =
     "JOIN articole a ON m.cod_art = a.cod\n"
     "JOIN art_tip t ON a.tip = t.cod\n"
     "WHERE m.data < @dela AND m.gestiune = @centru AND t.nestocat = 0 AND t.cont STARTING WITH '371'";
+// A shop kept at global value holds whatever it took in, of any article, at
+// the value the procedure gives it.
+const char* const GestiuneZilnicRepository::kGlobalOpeningFallbackSql =
+    "SELECT SUM(IIF(m.cantitate > 0, m.pret * m.cantitate, 0) - IIF(m.cantitate <= 0, m.suma_desc, 0))\n"
+    "FROM miscari m\n"
+    "WHERE m.data < @dela AND m.gestiune = @centru";
 
 std::vector<GestiuneLedger> GestiuneZilnicRepository::Get(const models::FirmInfo& firm,
                                                           std::chrono::year_month_day from,
@@ -86,9 +92,8 @@ std::string GestiuneZilnicRepository::CaptionFor(const Centre& centre) {
 Decimal GestiuneZilnicRepository::OpeningFallback(connection::FbConnection& connection, const std::string& code,
                                                   std::chrono::year_month_day from, bool global_value,
                                                   std::stop_token stop) {
-    if (global_value) return Decimal();
     const std::vector<Decimal> sums = data::DbReader::Query(
-        connection, kOpeningFallbackSql,
+        connection, global_value ? kGlobalOpeningFallbackSql : kOpeningFallbackSql,
         [](const data::DbRow& row) { return DbReaderExtensions::GetDecimalLoose(row, 0); },
         {{"dela", data::Midnight(from)}, {"centru", code}}, stop);
     return sums.empty() ? Decimal() : sums.front();

@@ -26,15 +26,17 @@ namespace tallyvane::repositories {
 //! Reads a firm's daily stock ledgers for a period, one per warehouse, as
 //! Saga's stored procedure R_GESTIUNE computes them: each warehouse's
 //! opening value and its documents at value. A warehouse the procedure
-//! lists nothing for takes its opening from the stock movements before the
-//! period (MISCARI, stocked goods on 371 accounts) and is left out when that
-//! is zero. A firm whose warehouses are kept at global value (GESTIUNI_GV
-//! has rows) gets one ledger for all of them, "Gestiune globala 371", whose
-//! opening is the sum of theirs. Statements run one after another on one
-//! connection, one procedure call per warehouse. Stateless: one repository
-//! serves every firm, concurrently. Connection and query failures (a
-//! database without GESTIUNI_GV or R_GESTIUNE among them) propagate; a stop
-//! request is honoured before each warehouse.
+//! lists nothing for (it did not move in the period) takes its opening from
+//! the stock movements before the period (MISCARI: stocked goods on 371
+//! accounts, or everything a shop kept at global value took in) and is left
+//! out when that is zero. A firm whose warehouses are kept at global value
+//! (GESTIUNI_GV has rows) gets one ledger for all of them, "Gestiune globala
+//! 371", whose opening is the sum of theirs, idle shops included. Statements
+//! run one after another on one connection, one procedure call per
+//! warehouse. Stateless: one repository serves every firm, concurrently.
+//! Connection and query failures (a database without GESTIUNI_GV or
+//! R_GESTIUNE among them) propagate; a stop request is honoured before each
+//! warehouse.
 class GestiuneZilnicRepository {
 public:
     //! One warehouse as listed.
@@ -75,10 +77,11 @@ public:
     static ProcedureRow MapRow(const data::DbRow& row, const std::string& caption);
     //! The warehouse's name trimmed, else its code trimmed.
     static std::string CaptionFor(const Centre& centre);
-    //! The value a warehouse kept by quantity held before `from`, from its
-    //! stock movements: entries at price × quantity less exits at their
-    //! value, stocked article types on 371 accounts only; 0 for a
-    //! global-value warehouse, without reading.
+    //! The value a warehouse held before `from`, from its stock movements:
+    //! entries at price × quantity less exits at their value, as the
+    //! procedure values them; of a warehouse kept by quantity the stocked
+    //! article types on 371 accounts only, of a global-value shop every
+    //! article.
     static common::Decimal OpeningFallback(connection::FbConnection& connection, const std::string& code,
                                            std::chrono::year_month_day from, bool global_value, std::stop_token stop);
     //! All warehouses as the one global-value ledger: none when nothing
@@ -94,6 +97,7 @@ public:
     //! The procedure's rows (@dela, @la, @centru and the flag @global_valoric).
     static const char* const kLedgerSql;
     static const char* const kOpeningFallbackSql;
+    static const char* const kGlobalOpeningFallbackSql;
     //! The code and caption of the merged ledger of global-value warehouses.
     static constexpr const char* kGlobalCode = "371";
     static constexpr const char* kGlobalCaption = "Gestiune globala 371";

@@ -103,19 +103,27 @@ TEST_F(GestiuneZilnicRepositoryTest, TwoGlobalValueShopsMakeOneLedgerOfTheirOwnF
                  {{5, "130", "170"}, {12, "170", "140"}, {20, "140", "120"}});
     EXPECT_EQ(provider_.opens, 1) << "the scope's connection, borrowed";
 
-    // February: only M1 moved (+100 on the 10th). M2, which did not, gives
-    // nothing, and a global-value shop's opening is not looked for in the
-    // stock movements: its 30 stays out of the merged opening.
+    // February: only M1 moved (+100 on the 10th, from nothing). M2, which
+    // did not, still holds what it took in on 5 January, a service as
+    // much as goods at global value: its 30 opens the merged ledger.
     const std::vector<GestiuneLedger> february = repository_.Get(*Firm(2), Ymd(2024, 2, 1), Ymd(2024, 2, 29), {});
     ASSERT_EQ(february.size(), 1u);
-    EXPECT_EQ(february[0].sold_initial, Decimal());
-    EXPECT_EQ(february[0].SoldFinal(), Decimal::Parse("100"));
+    EXPECT_EQ(february[0].sold_initial, Decimal::Parse("30"));
+    EXPECT_EQ(february[0].SoldFinal(), Decimal::Parse("130"));
+}
+
+// Shops that did not move keep what they hold: in June M1 holds 120 (100 +
+// 40 − 20) and M2 nothing (30 − 30), one ledger opening and closing at 120
+// without a day.
+TEST_F(GestiuneZilnicRepositoryTest, IdleGlobalValueShopsKeepTheirValue) {
+    const std::vector<GestiuneLedger> june = repository_.Get(*Firm(2), Ymd(2024, 6, 1), Ymd(2024, 6, 30), {});
+    ASSERT_EQ(june.size(), 1u);
+    ExpectLedger(june[0], "371", "Gestiune globala 371", "120", {}, {});
 }
 
 TEST_F(GestiuneZilnicRepositoryTest, NothingToShowGivesNoLedger) {
-    // Global-value shops that did not move: no ledger, though they hold 120
-    // (their openings are not looked for elsewhere).
-    EXPECT_TRUE(repository_.Get(*Firm(2), Ymd(2024, 6, 1), Ymd(2024, 6, 30), {}).empty());
+    // Global-value shops before anything came in.
+    EXPECT_TRUE(repository_.Get(*Firm(2), Ymd(2023, 12, 1), Ymd(2023, 12, 31), {}).empty());
     // No warehouses of either kind.
     EXPECT_TRUE(repository_.Get(*Firm(3), Ymd(2024, 3, 1), Ymd(2024, 3, 31), {}).empty());
 }

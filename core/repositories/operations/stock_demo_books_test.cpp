@@ -99,8 +99,8 @@ void ExpectTheReadersAgreeWithTheBooks(const testing::SagaInstallation& installa
         EXPECT_EQ(consumption.size(), voucher_lines) << "the demo ledger posts no consumption of its own";
 
         // Each warehouse's stock ledger ends on what its movements hold at
-        // the period's end: a warehouse kept by quantity whether it moved or
-        // not, a global-value shop when it moved.
+        // the period's end, whether it moved or not; the global-value shops
+        // all in their one ledger.
         std::map<std::string, Bani> held, moved;
         for (const testing::SagaStockMovement& movement : firm.stock.movements) {
             if (movement.date <= span.to) held[movement.warehouse] += ValueOf(movement);
@@ -110,8 +110,8 @@ void ExpectTheReadersAgreeWithTheBooks(const testing::SagaInstallation& installa
         if (global_value) {
             ++global_firms;
             Bani closing = 0;
-            for (const auto& [warehouse, none] : moved) closing += held[warehouse];
-            ASSERT_EQ(ledgers.size(), moved.empty() ? 0u : 1u);
+            for (const auto& [warehouse, value] : held) closing += value;
+            ASSERT_EQ(ledgers.size(), moved.empty() && closing == 0 ? 0u : 1u);
             if (!ledgers.empty()) {
                 EXPECT_EQ(ledgers[0].gestiune, "Gestiune globala 371");
                 EXPECT_EQ(ledgers[0].SoldFinal(), Lei(closing));
