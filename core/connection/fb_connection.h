@@ -29,7 +29,9 @@ public:
     //! Attaches with the given options. Failures are FbException; a failure
     //! to reach a server carries the socket error as a nested
     //! platform::SocketException. A stop request before the attach throws
-    //! common::OperationCanceled.
+    //! common::OperationCanceled. A database the server will not open for
+    //! this user with its triggers off fails with
+    //! DatabaseTriggersRefusedException.
     static FbConnection Open(const FbConnectionOptions& options, std::stop_token stop = {});
 
     FbConnection(FbConnection&& other) noexcept;

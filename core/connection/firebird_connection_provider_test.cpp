@@ -115,7 +115,7 @@ TEST_F(FirebirdConnectionProviderTest, FastReusesTheAttachmentSafeAttachesAnew) 
     }
 }
 
-TEST_F(FirebirdConnectionProviderTest, SafeOpensWithoutFiringDatabaseTriggers) {
+TEST_F(FirebirdConnectionProviderTest, NeitherReadModeFiresTheDatabaseTriggers) {
     // A firm database whose connect trigger refuses every attachment that fires it.
     const fs::path root = OwnFolder() / "saga";
     const fs::path database = root / "0001" / "cont_baza.fdb";
@@ -134,15 +134,11 @@ TEST_F(FirebirdConnectionProviderTest, SafeOpensWithoutFiringDatabaseTriggers) {
     firm.code = "0001";
     SagaOptions options = options_;
     options.saga_folder = root.string();
-    options.read_mode = ReadMode::Fast;
-    try {
-        Provider(options)->OpenFirm(firm, {});
-        FAIL() << "the connect trigger did not fire in Fast mode";
-    } catch (const FbException& refused) {
-        EXPECT_NE(std::string(refused.what()).find("connect trigger fired"), std::string::npos) << refused.what();
+    for (const ReadMode mode : {ReadMode::Fast, ReadMode::Safe}) {
+        SCOPED_TRACE(ToString(mode));
+        options.read_mode = mode;
+        EXPECT_TRUE(Provider(options)->OpenFirm(firm, {}).IsOpen());
     }
-    options.read_mode = ReadMode::Safe;
-    EXPECT_TRUE(Provider(options)->OpenFirm(firm, {}).IsOpen());
 }
 
 TEST_F(FirebirdConnectionProviderTest, RejectedCredentialsFallBackToTheFallbackPortAndPassword) {
