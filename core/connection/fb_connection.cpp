@@ -10,6 +10,7 @@
 #include "core/connection/database_triggers_refused_exception.h"
 #include "core/connection/fb_api.h"
 #include "core/connection/fb_attach_support.h"
+#include "core/connection/sweep_guard.h"
 
 namespace tallyvane::connection {
 
@@ -55,6 +56,7 @@ struct FbConnection::Impl {
 
 FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
     common::ThrowIfStopRequested(stop);
+    if (options.server_type != FbServerType::Embedded) SweepGuard::CheckBeforeAttach(options, stop);
     const std::vector<unsigned char> dpb = BuildDpb(options);
     const std::string target = AttachTarget(options);
     fb::RecordingStatus status;
@@ -75,7 +77,10 @@ FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_to
     impl->attachment = attachment;
     impl->database = options.database;
     impl->dialect = options.dialect;
-    return FbConnection(std::move(impl));
+    FbConnection connection(std::move(impl));
+    // Destroying the connection detaches it: no transaction ever ran on it.
+    SweepGuard::CheckAttachment(attachment, options.database);
+    return connection;
 }
 
 FbConnection::FbConnection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
