@@ -25,14 +25,14 @@ ConnectionString BuildConnectionString(const SagaOptions& options, std::string_v
     attach.charset = options.charset;
     attach.dialect = options.dialect;
     attach.connect_timeout_seconds = connect_timeout_seconds;
+    // In both modes: a connect trigger would run, and could write, on every pooled attach as well.
+    attach.no_db_triggers = true;
     if (resolved == ReadMode::Fast) {
         settings.pooling = true;
         settings.max_pool_size = options.max_pool_size;
         if (options.connection_lifetime_seconds > 0) {
             settings.connection_lifetime_seconds = options.connection_lifetime_seconds;
         }
-    } else {
-        attach.no_db_triggers = true;
     }
     return settings;
 }

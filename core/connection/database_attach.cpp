@@ -10,6 +10,7 @@
 #include "core/connection/connection_metrics.h"
 #include "core/connection/connection_string.h"
 #include "core/connection/contains_ignore_case.h"
+#include "core/connection/database_triggers_refused_exception.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_connection_factory.h"
 #include "core/connection/fb_exception.h"
@@ -18,6 +19,7 @@
 #include "core/connection/read_mode_resolver.h"
 #include "core/connection/saga_options.h"
 #include "core/connection/saga_server_unreachable_exception.h"
+#include "core/connection/warn_once_set.h"
 #include "core/models/firm_info.h"
 #include "platform/socket_error.h"
 #include "platform/timeout_exception.h"
@@ -45,8 +47,13 @@ void WaitOrStop(Clock::duration duration, const std::stop_token& stop) {
 }  // namespace
 
 DatabaseAttach::DatabaseAttach(const SagaOptions& options, ConnectionMetrics& metrics, ReadModeResolver& read_modes,
-                               FbConnectionFactory& factory, common::Logger logger)
-    : options_(options), metrics_(metrics), read_modes_(read_modes), factory_(factory), logger_(std::move(logger)) {}
+                               FbConnectionFactory& factory, WarnOnceSet& trigger_refusals, common::Logger logger)
+    : options_(options),
+      metrics_(metrics),
+      read_modes_(read_modes),
+      factory_(factory),
+      trigger_refusals_(trigger_refusals),
+      logger_(std::move(logger)) {}
 
 FbConnection DatabaseAttach::OpenWithRetry(const models::FirmInfo& firm, std::string_view database,
                                            std::string_view server, std::stop_token stop) {
@@ -62,22 +69,21 @@ FbConnection DatabaseAttach::OpenWithRetry(const models::FirmInfo& firm, std::st
 
 FbConnection DatabaseAttach::OpenWithFallbacks(const models::FirmInfo& firm, std::string_view database,
                                                std::string_view server, std::stop_token stop) {
-    const bool imported_copy = firm.snapshot_taken_at.has_value();
     if (options_.server_type == FbServerType::Embedded) {
-        return OpenAt(database, server, options_.port, options_.password, stop, imported_copy);
+        return OpenAt(database, server, options_.port, options_.password, stop);
     }
     try {
-        return OpenAt(database, server, options_.port, options_.password, stop, imported_copy);
+        return OpenAt(database, server, options_.port, options_.password, stop);
     } catch (const FbException& error) {
         if (!IsAuthFailure(error)) throw;
         logger_->debug("Saga 3.x auth failed for {Firm}; trying 2.5 fallback\n{Error}", fmt::arg("Firm", firm.name),
                        fmt::arg("Error", common::DescribeException(error)));
     }
-    return OpenAt(database, server, options_.fallback_port, options_.fallback_password, stop, imported_copy);
+    return OpenAt(database, server, options_.fallback_port, options_.fallback_password, stop);
 }
 
 FbConnection DatabaseAttach::OpenAt(std::string_view database, std::string_view server, int port,
-                                    std::string_view password, std::stop_token stop, bool without_triggers) {
+                                    std::string_view password, std::stop_token stop) {
     const std::int64_t start = metrics_.BeginOpen();
     bool succeeded = false;
     struct EndOpen {
@@ -89,9 +95,25 @@ FbConnection DatabaseAttach::OpenAt(std::string_view database, std::string_view 
             attach.MaybeLogConnectionMetrics();
         }
     } end_open{*this, start, succeeded};
-    FbConnection connection = OpenAtInner(database, server, port, password, std::move(stop), without_triggers);
-    succeeded = true;
-    return connection;
+    try {
+        FbConnection connection = OpenAtInner(database, server, port, password, std::move(stop));
+        succeeded = true;
+        return connection;
+    } catch (const DatabaseTriggersRefusedException& refused) {
+        LogTriggersRefused(server, database, refused.User());
+        throw;
+    }
+}
+
+void DatabaseAttach::LogTriggersRefused(std::string_view server, std::string_view database, const std::string& user) {
+    std::string key = user;
+    key.push_back('\0');
+    key.append(server);
+    const auto level = trigger_refusals_.Add(std::move(key)) ? spdlog::level::warn : spdlog::level::debug;
+    logger_->log(level,
+                 "Firebird user '{User}' may not open '{Server}:{Db}' with its database triggers off (only SYSDBA "
+                 "and the database's owner may); it is not read, since an ON CONNECT trigger could write into it.",
+                 fmt::arg("User", user), fmt::arg("Server", server), fmt::arg("Db", database));
 }
 
 void DatabaseAttach::MaybeLogConnectionMetrics() {
@@ -106,16 +128,15 @@ void DatabaseAttach::MaybeLogConnectionMetrics() {
 }
 
 FbConnection DatabaseAttach::OpenAtInner(std::string_view database, std::string_view server, int port,
-                                         std::string_view password, std::stop_token stop, bool without_triggers) {
+                                         std::string_view password, std::stop_token stop) {
     const ReadMode mode = read_modes_.ResolveReadMode();
     const auto deadline = Clock::now() + std::chrono::seconds(options_.open_timeout_seconds);
     const auto unreachable = [&](int seconds) {
         return SagaServerUnreachableException(std::string(server), database, seconds, port, kTimedOut);
     };
     const auto open = [&](ReadMode with_mode) {
-        ConnectionString settings = BuildConnectionString(options_, database, server, port, password, with_mode,
-                                                          options_.connect_timeout_seconds);
-        if (without_triggers) settings.attach.no_db_triggers = true;
+        const ConnectionString settings = BuildConnectionString(options_, database, server, port, password, with_mode,
+                                                                options_.connect_timeout_seconds);
         ++metrics_.sockets_created;
         return factory_.Open(settings, deadline, stop);
     };

@@ -18,6 +18,7 @@ namespace tallyvane::connection {
 class ConnectionMetrics;
 class FbConnectionFactory;
 class ReadModeResolver;
+class WarnOnceSet;
 struct SagaOptions;
 
 //! One attach of one database on one server, as the connection provider makes
@@ -32,7 +33,7 @@ class DatabaseAttach {
 public:
     //! Everything is borrowed and must outlive the attach.
     DatabaseAttach(const SagaOptions& options, ConnectionMetrics& metrics, ReadModeResolver& read_modes,
-                   FbConnectionFactory& factory, common::Logger logger);
+                   FbConnectionFactory& factory, WarnOnceSet& trigger_refusals, common::Logger logger);
 
     //! A firm attach: OpenWithFallbacks, tried up to three times while it fails
     //! with a connection drop, 150 ms and 300 ms apart.
@@ -40,15 +41,15 @@ public:
                                std::stop_token stop);
     //! The metered attach on Saga's port with Saga's password; when the
     //! credentials are rejected (server type not Embedded), once more on the
-    //! fallback port with the fallback password. An imported Saga Web copy
-    //! (a firm with a backup time) is outside input restored with the
-    //! server's rights: it is always opened with its database triggers off.
+    //! fallback port with the fallback password.
     FbConnection OpenWithFallbacks(const models::FirmInfo& firm, std::string_view database, std::string_view server,
                                    std::stop_token stop);
     //! The metered attach: counted and timed in the metrics whatever its
-    //! outcome. `without_triggers` turns the database triggers off in every read mode.
+    //! outcome. A Firebird user whom the server will not let open a database
+    //! with its triggers off is named in the log once per server, then at
+    //! debug level.
     FbConnection OpenAt(std::string_view database, std::string_view server, int port, std::string_view password,
-                        std::stop_token stop, bool without_triggers = false);
+                        std::stop_token stop);
 
     //! Runs `attempt` until it succeeds, fails with something other than a
     //! connection drop, or has failed `max_attempts` times; before try n + 1,
@@ -79,13 +80,15 @@ public:
 
 private:
     FbConnection OpenAtInner(std::string_view database, std::string_view server, int port, std::string_view password,
-                             std::stop_token stop, bool without_triggers);
+                             std::stop_token stop);
     void MaybeLogConnectionMetrics();
+    void LogTriggersRefused(std::string_view server, std::string_view database, const std::string& user);
 
     const SagaOptions& options_;
     ConnectionMetrics& metrics_;
     ReadModeResolver& read_modes_;
     FbConnectionFactory& factory_;
+    WarnOnceSet& trigger_refusals_;  //!< Firebird user and server pairs already named in the log
     common::Logger logger_;
 };
 

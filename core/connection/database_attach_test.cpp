@@ -129,7 +129,7 @@ TEST(DatabaseAttachTest, ConnectionStringOfEachMode) {
     EXPECT_TRUE(fast.pooling);
     EXPECT_EQ(fast.max_pool_size, 15);
     EXPECT_EQ(fast.connection_lifetime_seconds, 60);
-    EXPECT_FALSE(fast.attach.no_db_triggers);
+    EXPECT_TRUE(fast.attach.no_db_triggers);
 
     const ConnectionString safe = BuildConnectionString(options, "x.fdb", "h", 1, "pw", ReadMode::Safe);
     EXPECT_FALSE(safe.pooling);
@@ -251,10 +251,12 @@ TEST_F(DatabaseAttachOverTheWireTest, ARefusedPortFailsAtOnceAsARefusedConnectio
 TEST_F(DatabaseAttachOverTheWireTest, AFastAttachRefusedBecauseSagaHoldsTheDatabaseSwitchesTheProviderToSafe) {
     // Saga holding a local database makes the server refuse pooled attaches
     // with a network-request error; the test server cannot be made to do that.
-    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
-        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
-        return std::nullopt;
-    });
+    // The first attach is the Fast one.
+    auto script =
+        ScriptedAttach::Make([](const FbConnectionOptions& options, int attach) -> std::optional<FbException> {
+            if (attach == 1) return ScriptedAttach::NetworkRequestError(options.data_source);
+            return std::nullopt;
+        });
     options_.read_mode = ReadMode::Fast;
     auto provider = Provider(options_, script->Function());
     EXPECT_TRUE(provider->OpenMaster({}).IsOpen());
@@ -266,18 +268,17 @@ TEST_F(DatabaseAttachOverTheWireTest, AFastAttachRefusedBecauseSagaHoldsTheDatab
     provider->OpenFirm(FirmOf(SharedSagaInstallation(), 0), {});
     const auto attaches = script->Attaches();
     ASSERT_EQ(attaches.size(), 3u);  // Fast, Safe, then Safe straight away
-    EXPECT_FALSE(attaches[0].no_db_triggers);
-    EXPECT_TRUE(attaches[1].no_db_triggers);
-    EXPECT_TRUE(attaches[2].no_db_triggers);
+    for (const FbConnectionOptions& attach : attaches) EXPECT_TRUE(attach.no_db_triggers);
     EXPECT_EQ(provider->Snapshot().sockets_created, 3);
 }
 
 TEST_F(DatabaseAttachOverTheWireTest, TheSafeRetryHasOnlyWhatIsLeftOfTheOpenTimeout) {
-    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
-        std::this_thread::sleep_for(900ms);
-        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
-        return std::nullopt;
-    });
+    auto script =
+        ScriptedAttach::Make([](const FbConnectionOptions& options, int attach) -> std::optional<FbException> {
+            std::this_thread::sleep_for(900ms);
+            if (attach == 1) return ScriptedAttach::NetworkRequestError(options.data_source);
+            return std::nullopt;
+        });
     options_.read_mode = ReadMode::Fast;
     options_.open_timeout_seconds = 1;
     const auto started = Clock::now();
@@ -288,10 +289,11 @@ TEST_F(DatabaseAttachOverTheWireTest, TheSafeRetryHasOnlyWhatIsLeftOfTheOpenTime
 }
 
 TEST_F(DatabaseAttachOverTheWireTest, FastAndSafeBothFailingGiveTheRomanianBothModesError) {
-    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
-        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
-        return FbException("Your user name and password are not defined.", "28000", {335544472});
-    });
+    auto script =
+        ScriptedAttach::Make([](const FbConnectionOptions& options, int attach) -> std::optional<FbException> {
+            if (attach == 1) return ScriptedAttach::NetworkRequestError(options.data_source);
+            return FbException("Your user name and password are not defined.", "28000", {335544472});
+        });
     options_.read_mode = ReadMode::Fast;
     try {
         Provider(options_, script->Function())->OpenMaster({});

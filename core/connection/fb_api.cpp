@@ -56,6 +56,19 @@ RecordingStatus::RecordingStatus() : CheckStatusWrapper(Master()->getStatus()) {
 
 RecordingStatus::~RecordingStatus() { dispose(); }
 
+XpbBuilder::XpbBuilder(unsigned kind) {
+    Status status;
+    builder_ = Util()->getXpbBuilder(&status, kind, nullptr, 0);
+}
+
+XpbBuilder::~XpbBuilder() { builder_->dispose(); }
+
+std::vector<unsigned char> XpbBuilder::Bytes() const {
+    Status status;
+    const unsigned char* bytes = builder_->getBuffer(&status);
+    return std::vector<unsigned char>(bytes, bytes + builder_->getBufferLength(&status));
+}
+
 ReadOnlyTransaction::ReadOnlyTransaction(Firebird::IAttachment* attachment) {
     Status status;
     transaction_ = attachment->startTransaction(&status, sizeof kReadOnlyTpb, kReadOnlyTpb);

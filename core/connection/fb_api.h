@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/connection/fb_exception.h"
 
@@ -65,6 +66,24 @@ public:
 
 private:
     T* object_;
+};
+
+//! A parameter block under construction (an attach's DPB, a service's SPB),
+//! disposed at the end of its scope.
+class XpbBuilder {
+public:
+    //! `kind` is one of Firebird::IXpbBuilder's kinds (DPB, SPB_ATTACH, SPB_START).
+    explicit XpbBuilder(unsigned kind);
+    ~XpbBuilder();
+    XpbBuilder(const XpbBuilder&) = delete;
+    XpbBuilder& operator=(const XpbBuilder&) = delete;
+
+    Firebird::IXpbBuilder* operator->() const { return builder_; }
+    //! The block as built so far.
+    std::vector<unsigned char> Bytes() const;
+
+private:
+    Firebird::IXpbBuilder* builder_;
 };
 
 //! The only kind of transaction this program starts on a Saga database: read

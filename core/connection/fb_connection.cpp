@@ -3,86 +3,44 @@
 #include <ibase.h>
 #include <atomic>
 
-#include <algorithm>
-#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "core/connection/database_triggers_refused_exception.h"
 #include "core/connection/fb_api.h"
-#include "platform/socket_exception.h"
-#include "platform/tcp_connect.h"
+#include "core/connection/fb_attach_support.h"
+#include "core/connection/sweep_guard.h"
 
 namespace tallyvane::connection {
 
 namespace {
-
-// The client reports a failed connect without saying why; a connect of our
-// own to the same endpoint finds out, within this bound.
-constexpr int kDefaultProbeSeconds = 5;
 
 std::string AttachTarget(const FbConnectionOptions& options) {
     if (options.server_type == FbServerType::Embedded) return options.database;
     return options.data_source + "/" + std::to_string(options.port) + ":" + options.database;
 }
 
-//! The DPB of every attach the program makes. The provider list pins the
-//! route, so that a network connection never quietly becomes an embedded one
-//! or back. Garbage collection stays off: a reader that meets the old record
-//! versions of an update or a delete would otherwise remove them, and so
-//! rewrite data and index pages of books that are only ever to be read.
+//! The DPB of every attach the program makes. Garbage collection stays off: a
+//! reader that meets the old record versions of an update or a delete would
+//! otherwise remove them, and so rewrite data and index pages of books that
+//! are only ever to be read. Database triggers stay off too: an ON CONNECT
+//! trigger runs in a transaction the engine starts for it, not in ours, and
+//! may write whatever our read-only transactions promise.
 std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
     fb::Status status;
-    Firebird::IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-    std::vector<unsigned char> buffer;
-    try {
-        dpb->insertString(&status, isc_dpb_user_name, options.user.c_str());
-        dpb->insertString(&status, isc_dpb_password, options.password.c_str());
-        dpb->insertString(&status, isc_dpb_lc_ctype, options.charset.c_str());
-        dpb->insertInt(&status, isc_dpb_sql_dialect, options.dialect);
-        dpb->insertTag(&status, isc_dpb_no_garbage_collect);
-        if (options.connect_timeout_seconds) {
-            dpb->insertInt(&status, isc_dpb_connect_timeout, *options.connect_timeout_seconds);
-        }
-        if (options.no_db_triggers) dpb->insertInt(&status, isc_dpb_no_db_triggers, 1);
-        std::string config = options.server_type == FbServerType::Embedded ? "Providers=Engine12" : "Providers=Remote";
-        if (options.strict_remote_auth) config += "\nAuthClient=Srp256, Srp\nWireCrypt=Required";
-        dpb->insertString(&status, isc_dpb_config, config.c_str());
-        const unsigned char* bytes = dpb->getBuffer(&status);
-        buffer.assign(bytes, bytes + dpb->getBufferLength(&status));
-    } catch (...) {
-        dpb->dispose();
-        throw;
+    fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb->insertString(&status, isc_dpb_user_name, options.user.c_str());
+    dpb->insertString(&status, isc_dpb_password, options.password.c_str());
+    dpb->insertString(&status, isc_dpb_lc_ctype, options.charset.c_str());
+    dpb->insertInt(&status, isc_dpb_sql_dialect, options.dialect);
+    dpb->insertTag(&status, isc_dpb_no_garbage_collect);
+    if (options.connect_timeout_seconds) {
+        dpb->insertInt(&status, isc_dpb_connect_timeout, *options.connect_timeout_seconds);
     }
-    dpb->dispose();
-    return buffer;
-}
-
-//! The Windows Sockets error behind a failed network attach, when one can be found.
-std::optional<std::int32_t> SocketErrorOf(Firebird::IStatus* status, const FbException& error,
-                                          const FbConnectionOptions& options, const std::stop_token& stop) {
-    if (const auto os_error = fb::OsErrorOf(status)) {
-        if (auto code = platform::WindowsSocketErrorFromErrno(*os_error)) return code;
-    }
-    if (!error.HasErrorCode(isc_net_connect_err) && !error.HasErrorCode(isc_net_lookup_err)) return std::nullopt;
-    const int seconds =
-        std::clamp(options.connect_timeout_seconds.value_or(kDefaultProbeSeconds), 1, kDefaultProbeSeconds);
-    return platform::TryTcpConnect(options.data_source, options.port, std::chrono::seconds(seconds), stop);
-}
-
-[[noreturn]] void ThrowAttachFailure(Firebird::IStatus* status, const FbConnectionOptions& options,
-                                     const std::stop_token& stop) {
-    FbException error = fb::MakeFbException(status);
-    if (options.server_type == FbServerType::Default && error.HasErrorCode(isc_network_error)) {
-        if (const auto code = SocketErrorOf(status, error, options, stop)) {
-            try {
-                const auto os_error = fb::OsErrorOf(status);
-                throw platform::SocketException(*code, os_error ? std::strerror(*os_error) : error.what());
-            } catch (const platform::SocketException&) {
-                std::throw_with_nested(error);
-            }
-        }
-    }
-    throw error;
+    if (options.no_db_triggers) dpb->insertInt(&status, isc_dpb_no_db_triggers, 1);
+    dpb->insertString(&status, isc_dpb_config, fb::ClientConfig(options).c_str());
+    return dpb.Bytes();
 }
 
 }  // namespace
@@ -98,6 +56,7 @@ struct FbConnection::Impl {
 
 FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
     common::ThrowIfStopRequested(stop);
+    if (options.server_type != FbServerType::Embedded) SweepGuard::CheckBeforeAttach(options, stop);
     const std::vector<unsigned char> dpb = BuildDpb(options);
     const std::string target = AttachTarget(options);
     fb::RecordingStatus status;
@@ -105,12 +64,23 @@ FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_to
     Firebird::IAttachment* attachment =
         dispatcher->attachDatabase(&status, target.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     dispatcher->release();
-    if (status.HasError()) ThrowAttachFailure(&status, options, stop);
+    if (status.HasError()) {
+        // Only SYSDBA and the database's owner may turn its triggers off; for
+        // anyone else the server refuses the attach, and the database is not
+        // opened with them on.
+        if (options.no_db_triggers && fb::MakeFbException(&status).HasErrorCode(isc_adm_task_denied)) {
+            throw DatabaseTriggersRefusedException(options.user, options.database);
+        }
+        fb::ThrowAttachFailure(&status, options, stop);
+    }
     auto impl = std::make_unique<Impl>();
     impl->attachment = attachment;
     impl->database = options.database;
     impl->dialect = options.dialect;
-    return FbConnection(std::move(impl));
+    FbConnection connection(std::move(impl));
+    // Destroying the connection detaches it: no transaction ever ran on it.
+    SweepGuard::CheckAttachment(attachment, options.database);
+    return connection;
 }
 
 FbConnection::FbConnection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -29,7 +29,10 @@ public:
     //! Attaches with the given options. Failures are FbException; a failure
     //! to reach a server carries the socket error as a nested
     //! platform::SocketException. A stop request before the attach throws
-    //! common::OperationCanceled.
+    //! common::OperationCanceled. A database whose first transaction would
+    //! make the engine sweep it is left alone with SweepDueException (see
+    //! SweepGuard); one the server will not open for this user with its
+    //! triggers off, with DatabaseTriggersRefusedException.
     static FbConnection Open(const FbConnectionOptions& options, std::stop_token stop = {});
 
     FbConnection(FbConnection&& other) noexcept;

@@ -19,7 +19,9 @@ struct FbConnectionOptions {
     std::string charset = "UTF8";
     int dialect = 3;
     std::optional<int> connect_timeout_seconds;  //!< the client's connect time-out; none leaves the client's own
-    bool no_db_triggers = false;                 //!< open without firing the database's connect triggers
+    //! Open without firing the database's triggers (ON CONNECT ones above all), as every attach of the
+    //! program does: only a test that shows what a trigger would do turns it off.
+    bool no_db_triggers = true;
     //! Log in with the Srp plugins only and refuse a connection the server does not encrypt: for a
     //! host other than this computer, so that the password never crosses the network in a weaker form.
     bool strict_remote_auth = false;

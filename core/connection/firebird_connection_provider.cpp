@@ -40,7 +40,7 @@ FirebirdConnectionProvider::FirebirdConnectionProvider(SagaOptions options, comm
       snapshots_(std::move(snapshots)),
       factory_(std::move(attach)),
       read_modes_(options_, metrics_, factory_, logger_),
-      attach_(options_, metrics_, read_modes_, factory_, logger_),
+      attach_(options_, metrics_, read_modes_, factory_, trigger_refusals_, logger_),
       planner_(options_.server, logger_),
       open_detector_(options_, factory_) {}
 

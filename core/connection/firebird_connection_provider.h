@@ -116,6 +116,7 @@ private:
     const common::Logger logger_;
     const std::shared_ptr<sagaweb::ISnapshotFirmSource> snapshots_;
     ConnectionMetrics metrics_;
+    WarnOnceSet trigger_refusals_;  //!< before attach_, which logs into it
     FbConnectionFactory factory_;
     ReadModeResolver read_modes_;
     DatabaseAttach attach_;

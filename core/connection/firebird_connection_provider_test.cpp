@@ -8,6 +8,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/file_not_found_exception.h"
+#include "core/connection/invalid_operation_exception.h"
 #include "core/connection/routing_connection_provider.h"
 #include "core/connection/saga_cloud_firm_exception.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
@@ -115,7 +116,7 @@ TEST_F(FirebirdConnectionProviderTest, FastReusesTheAttachmentSafeAttachesAnew) 
     }
 }
 
-TEST_F(FirebirdConnectionProviderTest, SafeOpensWithoutFiringDatabaseTriggers) {
+TEST_F(FirebirdConnectionProviderTest, NeitherReadModeFiresTheDatabaseTriggers) {
     // A firm database whose connect trigger refuses every attachment that fires it.
     const fs::path root = OwnFolder() / "saga";
     const fs::path database = root / "0001" / "cont_baza.fdb";
@@ -134,15 +135,35 @@ TEST_F(FirebirdConnectionProviderTest, SafeOpensWithoutFiringDatabaseTriggers) {
     firm.code = "0001";
     SagaOptions options = options_;
     options.saga_folder = root.string();
-    options.read_mode = ReadMode::Fast;
-    try {
-        Provider(options)->OpenFirm(firm, {});
-        FAIL() << "the connect trigger did not fire in Fast mode";
-    } catch (const FbException& refused) {
-        EXPECT_NE(std::string(refused.what()).find("connect trigger fired"), std::string::npos) << refused.what();
+    for (const ReadMode mode : {ReadMode::Fast, ReadMode::Safe}) {
+        SCOPED_TRACE(ToString(mode));
+        options.read_mode = mode;
+        EXPECT_TRUE(Provider(options)->OpenFirm(firm, {}).IsOpen());
     }
-    options.read_mode = ReadMode::Safe;
-    EXPECT_TRUE(Provider(options)->OpenFirm(firm, {}).IsOpen());
+}
+
+TEST_F(FirebirdConnectionProviderTest, AFirmWhoseCodeIsNoFolderOfItsInstallationOpensNothing) {
+    // The installation's master database lies at its root and another firm's books beside it: a blank
+    // code or one that climbs out would open either as the firm's own.
+    const fs::path root = OwnFolder();
+    const fs::path saga = root / "saga";
+    fs::create_directories(saga);
+    fs::copy_file(Installation().master, saga / "config.fdb");
+    CopyFirmDatabase(root / "0007" / "cont_baza.fdb");
+    testing::ShareWithFirebirdServer(root);
+    auto provider = Provider(options_);
+    for (const std::string code : {"", "  ", "../0007"}) {
+        SCOPED_TRACE("code '" + code + "'");
+        models::FirmInfo firm = FirmOf(Installation(), 0, saga.string());
+        firm.code = code;
+        try {
+            provider->OpenFirm(firm, {});
+            ADD_FAILURE() << "opened a firm whose code is no folder of its installation";
+        } catch (const InvalidOperationException& refused) {
+            EXPECT_EQ(refused.what(), FirmConnectionPlanner::FolderCodeRefusal(firm).value_or(""));
+        }
+    }
+    EXPECT_EQ(provider->Snapshot().opens_attempted, 0);
 }
 
 TEST_F(FirebirdConnectionProviderTest, RejectedCredentialsFallBackToTheFallbackPortAndPassword) {

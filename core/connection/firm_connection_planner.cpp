@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/common/text.h"
@@ -23,12 +24,34 @@ bool HasPathOverride(const models::FirmInfo& firm) {
     return firm.path_override && !common::IsBlank(*firm.path_override);
 }
 
+bool IsPlainFolderName(std::string_view code) {
+    if (common::IsBlank(code) || code == "." || code == ".." || code.ends_with('.')) return false;
+    return std::none_of(code.begin(), code.end(), [](char c) {
+        return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
 }  // namespace
 
 FirmConnectionPlanner::FirmConnectionPlanner(std::string default_server, common::Logger logger)
     : default_server_(std::move(default_server)), logger_(std::move(logger)) {}
 
+std::optional<std::string> FirmConnectionPlanner::FolderCodeRefusal(const models::FirmInfo& firm) {
+    if (IsPlainFolderName(firm.code)) return std::nullopt;
+    const std::string who = "Firma „" + common::TrimEnd(firm.name) + "” (CIF " + firm.cif + ")";
+    if (common::IsBlank(firm.code)) {
+        return who +
+               " nu are folder în lista de firme a Saga (câmpul FIRME.cale este gol), deci baza ei de date nu poate "
+               "fi găsită. Tallyvane nu o citește, ca să nu ia drept a ei baza de date principală a instalării. "
+               "Verificați firma în Saga.";
+    }
+    return who + " are în lista de firme a Saga folderul „" + firm.code +
+           "” (câmpul FIRME.cale), care nu este un folder al instalării. Tallyvane nu deschide baze de date din afara "
+           "instalării; verificați firma în Saga.";
+}
+
 std::string FirmConnectionPlanner::ResolveFirmFolder(const models::FirmInfo& firm) {
+    if (auto refusal = FolderCodeRefusal(firm)) throw InvalidOperationException(*refusal);
     if (HasPathOverride(firm)) return common::Trim(*firm.path_override);
     if (firm.IsFirebirdFirm()) return CombineSagaPath(firm.install_root, firm.code);
     throw InvalidOperationException("Firma „" + firm.name + "” (CIF " + firm.cif + ") are isfb='" +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,21 +23,31 @@ using FileExistsFunction = std::function<bool(const std::string& path)>;
 //! the firm's folder (its stored path override, else the installation root
 //! joined with its code), the database files to try there, the conventional
 //! folder to fall back to and the local copy that rescues an unreachable
-//! server. Also refuses what cannot be opened (Saga 2.5 dBASE firms, local
-//! firms without a database file, Saga Cloud firms) and warns once about a
-//! stale path override. Safe from any thread.
+//! server. Also refuses what cannot be opened (firms whose code is no folder
+//! of their installation, Saga 2.5 dBASE firms, local firms without a
+//! database file, Saga Cloud firms) and warns once about a stale path
+//! override. Safe from any thread.
 class FirmConnectionPlanner {
 public:
     //! `default_server` is the settings' server, for folders that name no host.
     FirmConnectionPlanner(std::string default_server, common::Logger logger);
 
-    //! The plan of a firm. Throws InvalidOperationException for a firm with
-    //! neither a path override nor the Firebird flag.
+    //! The plan of a firm. Throws InvalidOperationException for a firm whose
+    //! code is no folder name (FolderCodeRefusal) and for one with neither a
+    //! path override nor the Firebird flag.
     FirmConnectionPlan PlanFirmConnection(const models::FirmInfo& firm, const FileExistsFunction& file_exists);
 
     //! The firm's folder, possibly in server form: its path override (trimmed)
     //! when there is one, else the installation root joined with its code.
+    //! Refuses a firm whose code is no folder name, as PlanFirmConnection does.
     static std::string ResolveFirmFolder(const models::FirmInfo& firm);
+    //! The Romanian refusal of a firm whose code (its folder in the
+    //! installation, FIRME.cale) is not the name of one folder in it: blank,
+    //! which would make the installation's own master database the firm's,
+    //! or a path ("..", "../0007", "C:x", separators, control characters, a
+    //! name ending in "." that Windows would cut), which could lead outside
+    //! the installation. None for a plain folder name.
+    static std::optional<std::string> FolderCodeRefusal(const models::FirmInfo& firm);
     //! Local: "config.fdb" then "cont_baza.fdb" of the folder, those that
     //! exist. Remote: "cont_baza.fdb" then "config.fdb", unchecked.
     static std::vector<std::string> BuildCandidates(std::string_view folder, bool local,

@@ -166,6 +166,52 @@ TEST_F(FirmConnectionPlannerTest, DbaseFirmWithoutOverrideIsRefused) {
     EXPECT_NO_THROW(planner_.PlanFirmConnection(Firm("/srv/saga", "0006", "/x/0006", std::nullopt), Exists({})));
 }
 
+TEST_F(FirmConnectionPlannerTest, AFirmWhoseCodeIsNoFolderOfTheInstallationIsRefused) {
+    // A blank code would make the installation's own master database the firm's; a path could lead
+    // outside the installation, to another firm's books or anywhere.
+    const std::string blank =
+        "Firma „Alfa Comerț SRL” (CIF RO123) nu are folder în lista de firme a Saga (câmpul FIRME.cale este gol), deci "
+        "baza ei de date nu poate fi găsită. Tallyvane nu o citește, ca să nu ia drept a ei baza de date principală a "
+        "instalării. Verificați firma în Saga.";
+    const auto outside = [](const std::string& code) {
+        return "Firma „Alfa Comerț SRL” (CIF RO123) are în lista de firme a Saga folderul „" + code +
+               "” (câmpul FIRME.cale), care nu este un folder al instalării. Tallyvane nu deschide baze de date din "
+               "afara instalării; verificați firma în Saga.";
+    };
+    const struct {
+        std::string code;
+        std::string refusal;
+    } cases[] = {
+        {"", blank},
+        {"   ", blank},
+        {"\t", blank},
+        {".", outside(".")},
+        {"..", outside("..")},
+        {"../0007", outside("../0007")},
+        {"..\\0007", outside("..\\0007")},
+        {"0001/../../0007", outside("0001/../../0007")},
+        {"C:0007", outside("C:0007")},
+        {"...", outside("...")},
+        {std::string("00\x01", 3), outside(std::string("00\x01", 3))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("code '" + c.code + "'");
+        for (const auto& path_override : {std::optional<std::string>(), std::optional<std::string>("/x/0007")}) {
+            try {
+                planner_.PlanFirmConnection(Firm("/srv/saga", c.code, path_override),
+                                            Exists({"/srv/saga/config.fdb", "/srv/0007/cont_baza.fdb"}));
+                ADD_FAILURE() << "planned the firm";
+            } catch (const InvalidOperationException& refusal) {
+                EXPECT_EQ(refusal.what(), c.refusal);
+            }
+        }
+    }
+    EXPECT_EQ(FirmConnectionPlanner::FolderCodeRefusal(Firm("/srv/saga", "0007")), std::nullopt);
+    EXPECT_EQ(
+        planner_.PlanFirmConnection(Firm("/srv/saga", "0007"), Exists({"/srv/saga/0007/cont_baza.fdb"})).candidates,
+        (std::vector<std::string>{"/srv/saga/0007/cont_baza.fdb"}));
+}
+
 TEST_F(FirmConnectionPlannerTest, NoDatabaseMessageDescribesEveryFolderTried) {
     testing::TempFolder root("tallyvane-plan");
     std::filesystem::create_directories(root.Path() / "0007");

@@ -62,18 +62,19 @@ TEST_F(ReadModeResolverProbeTest, AutoProbesOnceAndReadsFastWhenSagaIsClosed) {
     const auto attaches = script->Attaches();
     // The probe, then the master open served by the probe's pooled attachment, then the firm.
     ASSERT_EQ(attaches.size(), 2u);
-    EXPECT_FALSE(attaches[0].no_db_triggers);
+    EXPECT_TRUE(attaches[0].no_db_triggers);
     EXPECT_EQ(provider->Snapshot().sockets_created, 3);  // the probe counts as an open issued
     EXPECT_EQ(log_.Count(spdlog::level::info, "ReadMode=Auto probe: Fast (Saga appears to be closed)"), 1)
         << log_.All();
 }
 
 TEST_F(ReadModeResolverProbeTest, AutoReadsSafeWhenSagaHoldsTheMasterDatabase) {
-    // Only Saga itself makes the server refuse a pooled attach like this.
-    auto script = ScriptedAttach::Make([](const FbConnectionOptions& options, int) -> std::optional<FbException> {
-        if (!options.no_db_triggers) return ScriptedAttach::NetworkRequestError(options.data_source);
-        return std::nullopt;
-    });
+    // Only Saga itself makes the server refuse a pooled attach like this; the first attach is the probe's.
+    auto script =
+        ScriptedAttach::Make([](const FbConnectionOptions& options, int attach) -> std::optional<FbException> {
+            if (attach == 1) return ScriptedAttach::NetworkRequestError(options.data_source);
+            return std::nullopt;
+        });
     auto provider = Provider(script->Function());
     EXPECT_TRUE(provider->OpenMaster({}).IsOpen());
     EXPECT_EQ(provider->ResolveReadMode(), ReadMode::Safe);

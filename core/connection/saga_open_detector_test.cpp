@@ -33,7 +33,7 @@ TEST_F(SagaOpenDetectorTest, ANetworkRequestRefusalMeansSagaHoldsTheMasterDataba
     });
     EXPECT_EQ(IsOpen(script->Function()), true);
     EXPECT_EQ(script->Attaches().at(0).connect_timeout_seconds, 3);
-    EXPECT_FALSE(script->Attaches().at(0).no_db_triggers);
+    EXPECT_TRUE(script->Attaches().at(0).no_db_triggers);
 }
 
 TEST_F(SagaOpenDetectorTest, WhatCannotBeToldIsNone) {
