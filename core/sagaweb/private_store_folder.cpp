@@ -80,16 +80,14 @@ void PrivateStoreFolder::EnsureCreated() {
             const std::filesystem::path machine = parent.parent_path();
             if (!Exists(machine)) config::MachineFolder::Ensure(machine, logger_);
             if (CreateUnlessThere([&parent] { platform::FolderAccess::CreateShared(parent); })) {
-                logger_->info("Saga Web: created the shared parent {Folder}.",
-                              fmt::arg("Folder", parent.string()));
+                logger_->info("Saga Web: created the shared parent {Folder}.", fmt::arg("Folder", parent.string()));
             }
         }
         if (!Exists(path_)) {
             const std::vector<unsigned>& accounts = ServiceAccounts();
             if (CreateUnlessThere([this, &accounts] { platform::FolderAccess::CreatePrivate(path_, accounts); })) {
                 RecordGrants(accounts);
-                logger_->info("Saga Web: created the private store {Folder}.",
-                              fmt::arg("Folder", path_.string()));
+                logger_->info("Saga Web: created the private store {Folder}.", fmt::arg("Folder", path_.string()));
             }
         }
     } catch (const std::system_error& error) {
