@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "core/connection/connection_failure_classifier.h"
 #include "core/connection/database_triggers_refused_exception.h"
 #include "core/connection/fb_api.h"
 #include "core/connection/fb_attach_support.h"
@@ -55,6 +56,34 @@ struct FbConnection::Impl {
 };
 
 FbConnection FbConnection::Open(const FbConnectionOptions& options, std::stop_token stop) {
+    try {
+        return OpenAt(options, stop);
+    } catch (const std::exception&) {
+        // A server of this computer may listen on the IPv6 loopback alone: Debian's binds "localhost", which its
+        // hosts file gives as ::1 first. The Saga Web copies, and settings written for another computer, name
+        // 127.0.0.1; both are this computer, so a refusal there is asked again at ::1 before it is reported.
+        const std::exception_ptr first = std::current_exception();
+        if (options.server_type == FbServerType::Embedded || options.data_source != "127.0.0.1" ||
+            ConnectionFailureClassifier::Classify(first) != models::FailureReason::ConnectionRefused) {
+            throw;
+        }
+        FbConnectionOptions ipv6 = options;
+        ipv6.data_source = "[::1]";
+        try {
+            return OpenAt(ipv6, stop);
+        } catch (const std::exception&) {
+            // Nobody at ::1 either: the failure to report is the one at the address the settings name.
+            const auto second = ConnectionFailureClassifier::Classify(std::current_exception());
+            if (second == models::FailureReason::ConnectionRefused ||
+                second == models::FailureReason::HostUnreachable) {
+                std::rethrow_exception(first);
+            }
+            throw;
+        }
+    }
+}
+
+FbConnection FbConnection::OpenAt(const FbConnectionOptions& options, const std::stop_token& stop) {
     common::ThrowIfStopRequested(stop);
     if (options.server_type != FbServerType::Embedded) SweepGuard::CheckBeforeAttach(options, stop);
     const std::vector<unsigned char> dpb = BuildDpb(options);

@@ -32,7 +32,8 @@ public:
     //! common::OperationCanceled. A database whose first transaction would
     //! make the engine sweep it is left alone with SweepDueException (see
     //! SweepGuard); one the server will not open for this user with its
-    //! triggers off, with DatabaseTriggersRefusedException.
+    //! triggers off, with DatabaseTriggersRefusedException. A server at
+    //! 127.0.0.1 that refuses the connection is asked at ::1 as well.
     static FbConnection Open(const FbConnectionOptions& options, std::stop_token stop = {});
 
     FbConnection(FbConnection&& other) noexcept;
@@ -69,6 +70,8 @@ public:
 private:
     struct Impl;
     explicit FbConnection(std::unique_ptr<Impl> impl);
+    //! One attach at exactly the options' address.
+    static FbConnection OpenAt(const FbConnectionOptions& options, const std::stop_token& stop);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -421,6 +421,14 @@ TEST_F(SagaWebImporterTest, AServerListeningOnTheIpv6LoopbackOnlyRestoresTheCopy
     EXPECT_EQ(result.record.registru_rows, static_cast<std::int64_t>(CInstallation().data.firms.at(0).ledger.size()));
     EXPECT_TRUE(std::filesystem::exists(store_->DatabasePath(result.record)));
 
+    // A run reads the copy through the same server, although its firm names 127.0.0.1.
+    const auto firms = SnapshotFirmSource(store_, *options_).ListFirms();
+    ASSERT_EQ(firms.size(), 1u);
+    connection::FirebirdConnectionProvider provider(OptionsFor(*options_, *server), common::NullLogger());
+    auto connection = provider.OpenFirm(*firms[0], {});
+    EXPECT_EQ(data::DbReader::QueryScalar<std::int64_t>(connection, "SELECT COUNT(*) FROM registru"),
+              result.record.registru_rows);
+
     // The server that answers is the one whose login is refused: named by its address.
     connection::SagaOptions wrong_password = OptionsFor(*options_, *server);
     wrong_password.password = "not-the-password";
