@@ -61,6 +61,7 @@ void CollectDescendants(const std::multimap<pid_t, pid_t>& children, pid_t paren
 struct ChildProcess::State {
     pid_t pid = -1;
     bool reaped = false;
+    bool failed = false;  //!< set when reaped with a status other than a clean exit
     std::size_t error_cap = 0;
     UniqueFd error_read{-1};
     std::mutex mutex;
@@ -99,6 +100,7 @@ struct ChildProcess::State {
         do {
             result = ::waitpid(pid, &status, options);
         } while (result < 0 && errno == EINTR);
+        if (result == pid) failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
         if (result == pid || (result < 0 && errno == ECHILD)) reaped = true;
         return reaped;
     }
@@ -178,6 +180,8 @@ bool ChildProcess::WaitForExit(std::chrono::milliseconds limit, std::stop_token 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+
+bool ChildProcess::EndedWithFailure() const noexcept { return state_->reaped && state_->failed; }
 
 void ChildProcess::KillTree() noexcept {
     try {

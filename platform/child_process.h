@@ -32,6 +32,10 @@ public:
     //! Waits until the program ends, at most `limit`; true when it has ended.
     //! Stops early, returning false, when `stop` is asked to stop.
     bool WaitForExit(std::chrono::milliseconds limit, std::stop_token stop = {});
+    //! True once the program has ended and said it failed: an exit status other than 0, or ended by
+    //! a signal (a crash, or KillTree). False while it runs, after an exit status of 0, and when its
+    //! end could not be learnt.
+    bool EndedWithFailure() const noexcept;
     //! Ends the program and every process it started, at once (SIGKILL): its
     //! descendants and its process group. Errors are ignored.
     void KillTree() noexcept;

@@ -26,10 +26,31 @@ TEST(ChildProcessTest, AProgramThatCannotStartThrows) {
 TEST(ChildProcessTest, WaitGivesUpAndKillTreeEndsTheGroup) {
     ChildProcess process("/bin/bash", {"-c", "sleep 100 & sleep 100"});
     EXPECT_FALSE(process.WaitForExit(std::chrono::milliseconds(200)));
+    EXPECT_FALSE(process.EndedWithFailure());  // still running
     process.KillTree();
     EXPECT_TRUE(process.WaitForExit(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(process.EndedWithFailure());
     // The background sleep kept the error stream open; it ended with the group.
     EXPECT_EQ(process.ErrorText(std::chrono::seconds(2)), "");
+}
+
+TEST(ChildProcessTest, TheEndTellsAFailureFromACleanExit) {
+    const struct {
+        const char* script;
+        bool failed;
+    } cases[] = {
+        {"exit 0", false},
+        {"exit 1", true},
+        {"exit 134", true},
+        {"kill -SEGV $$", true},
+        {"sleep 0.2 & exit 0", false},  // a helper still running does not make the exit a failure
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ChildProcess process("/bin/bash", {"-c", c.script});
+        ASSERT_TRUE(process.WaitForExit(std::chrono::seconds(10)));
+        EXPECT_EQ(process.EndedWithFailure(), c.failed);
+    }
 }
 
 }  // namespace

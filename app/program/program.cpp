@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "app/dialogs/qt_romanian_translator.h"
 #include "app/logging/crash_handler.h"
@@ -37,7 +39,48 @@ namespace {
     std::_Exit(code);
 }
 
+constexpr const char* kUsage =
+    "usage: tallyvane [--version | --help | --import-sagaweb BACKUP]\n"
+    "  Without options: opens the main window (on the desktop of this session).\n"
+    "  --version                prints the version\n"
+    "  --help                   prints this text\n"
+    "  --import-sagaweb BACKUP  imports one Saga Web backup (.zip or .fbk) without the windows into the\n"
+    "                           scratch store that TALLYVANE_SagaWebRoot names\n"
+    "See tallyvane(1).\n";
+
+//! The toolkit's own arguments that choose where the windows go.
+constexpr std::array<std::string_view, 2> kToolkitDisplayArguments = {"-platform", "-display"};
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 }  // namespace
+
+const char* Program::Usage() { return kUsage; }
+
+bool Program::HasDisplay(const std::vector<std::string>& arguments) {
+    for (const std::string_view chosen : kToolkitDisplayArguments) {
+        if (HasArgument(arguments, std::string(chosen))) return true;
+    }
+    return IsSet("QT_QPA_PLATFORM") || IsSet("WAYLAND_DISPLAY") || IsSet("DISPLAY");
+}
+
+std::string Program::UnknownOption(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || argument[0] != '-') continue;
+        if (argument == "--version" || argument == "--help" || argument == "--import-sagaweb") continue;
+        if (std::find(kToolkitDisplayArguments.begin(), kToolkitDisplayArguments.end(), argument) !=
+            kToolkitDisplayArguments.end()) {
+            ++i;  // its value
+            continue;
+        }
+        return argument;
+    }
+    return {};
+}
 
 std::string Program::VersionLine() {
     if (const auto informational = common::BuildVersion::Informational(); informational && !informational->empty()) {
@@ -57,8 +100,24 @@ int Program::Main(int argc, char** argv) {
         std::cout << VersionLine() << std::endl;
         return 0;
     }
+    if (HasArgument(arguments, "--help")) {
+        std::cout << kUsage << std::flush;
+        return 0;
+    }
     CrashHandler::Install();
     if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
+    if (!HasDisplay(arguments)) {
+        // The toolkit would end the process with an abort; an administrator trying the program over
+        // ssh or in a chroot reads why instead.
+        const std::string unknown = UnknownOption(arguments);
+        if (!unknown.empty()) {
+            std::cerr << "tallyvane: unknown option '" << unknown << "'\n" << kUsage << std::flush;
+            return 2;
+        }
+        std::cerr << "tallyvane: no display to open the windows on (neither WAYLAND_DISPLAY nor DISPLAY is set)\n"
+                  << kUsage << std::flush;
+        return 1;
+    }
     // The windows' program from here on. Before anything may attach a database through the Firebird
     // client, whose own handlers then pass both signals on to these, and which must leave the
     // connections for the program to close.

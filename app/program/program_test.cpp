@@ -51,6 +51,38 @@ TEST(ProgramTest, TheImportSwitchRunsWithoutTheWindows) {
               "writes the user's real Saga Web store.\n");
 }
 
+TEST(ProgramTest, WithoutADisplayTheUsageIsPrintedInsteadOfTheToolkitsAbort) {
+    const std::string usage = Program::Usage();
+    EXPECT_NE(usage.find("--import-sagaweb BACKUP"), std::string::npos);
+    const struct {
+        const char* arguments;
+        int exit_code;
+        std::string output;  //!< standard output and error together
+    } cases[] = {
+        {"--help", 0, usage},
+        {"--import-sagaweb backup.zip --help", 0, usage},
+        {"--version --help", 0, Program::VersionLine() + "\n"},
+        {"--bogus", 2, "tallyvane: unknown option '--bogus'\n" + usage},
+        {"--Version", 2, "tallyvane: unknown option '--Version'\n" + usage},
+        {"", 1, "tallyvane: no display to open the windows on (neither WAYLAND_DISPLAY nor DISPLAY is set)\n" + usage},
+        {"report.pdf", 1,
+         "tallyvane: no display to open the windows on (neither WAYLAND_DISPLAY nor DISPLAY is set)\n" + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunProgram(std::string(c.arguments) + " 2>&1");
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
+TEST(ProgramTest, TheToolkitsOwnDisplayArgumentsAreNotUnknownOptions) {
+    EXPECT_TRUE(Program::HasDisplay({"-platform", "offscreen"}));
+    EXPECT_TRUE(Program::HasDisplay({"-display", ":1"}));
+    EXPECT_EQ(Program::UnknownOption({"-platform", "offscreen", "-display", ":1", "--version", "file", "-"}), "");
+    EXPECT_EQ(Program::UnknownOption({"-platform", "offscreen", "-x"}), "-x");
+}
+
 TEST(ProgramTest, SwitchesAreMatchedExactly) {
     EXPECT_TRUE(Program::HasArgument({"a", "--version"}, "--version"));
     EXPECT_FALSE(Program::HasArgument({"--Version", "-version", "--version=1"}, "--version"));

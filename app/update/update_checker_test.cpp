@@ -156,6 +156,32 @@ TEST(UpdateCheckerTest, FeedAnswersRateLimitsAndFallBacks) {
     }
 }
 
+TEST(UpdateCheckerTest, ABuildOfACommitIsComparedAsTheReleaseItsVersionNames) {
+    // Every build carries the commit count and hash after a "+": the check compares the release alone.
+    const auto current = UpdateChecker::ParseCurrentVersion("0.1.0+645.g0123456789");
+    ASSERT_EQ(current, (ReleaseVersion{0, 1, 0}));
+    const struct {
+        const char* tag;
+        std::optional<ReleaseVersion> newer;
+    } cases[] = {
+        {"v0.1.0", std::nullopt},
+        {"0.0.9", std::nullopt},
+        {"v0.1.1", ReleaseVersion{0, 1, 1}},
+        {"v1.0.0", ReleaseVersion{1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        LoopbackHttpServer server([&](const HttpExchange&) -> std::optional<HttpReply> {
+            return Json(200, std::string(R"({"tag_name":")") + c.tag + "\"}");
+        });
+        EXPECT_EQ(UpdateChecker::Check(*current, nullptr, nullptr, {},
+                                       {.release_feed = server.Url("/feed"), .download_page = ""}),
+                  c.newer);
+    }
+    EXPECT_EQ(UpdateChecker::BannerText({0, 1, 1}, *current),
+              "\u2B06  Versiune nouă disponibilă: 0.1.1 (aveți 0.1.0). Apăsați aici pentru a descărca.");
+}
+
 TEST(UpdateCheckerTest, TheFeedRequestCarriesItsHeaders) {
     std::map<std::string, std::string> headers;
     LoopbackHttpServer server([&](const HttpExchange& exchange) -> std::optional<HttpReply> {

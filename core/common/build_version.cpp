@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
-// Set for this file alone by the folder's CMakeLists.txt, so a new version rebuilds one file.
+// The informational version comes from the header the build writes at every build; the assembly
+// version is set for this file alone by the folder's CMakeLists.txt. A new version rebuilds one file.
+#include "build_version_stamp.h"
 #ifndef TALLYVANE_INFORMATIONAL_VERSION
 #define TALLYVANE_INFORMATIONAL_VERSION ""
 #endif

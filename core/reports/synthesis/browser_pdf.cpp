@@ -265,7 +265,9 @@ std::optional<fs::path> BrowserPdf::TryPrint(const fs::path& html, const fs::pat
             text = fmt::format("browserul nu a terminat în {} s", kBrowserLimit.count());
             return std::nullopt;
         }
-        if (!WaitForCompleteFile(staged.pdf, kFileLimit, stop)) {
+        const auto file_limit = process.EndedWithFailure() ? std::chrono::milliseconds(kFileLimitAfterFailure)
+                                                           : std::chrono::milliseconds(kFileLimit);
+        if (!WaitForCompleteFile(staged.pdf, file_limit, stop)) {
             common::ThrowIfStopRequested(stop);
             // The browser has ended; its output is complete once its helpers have let go of it.
             const std::string errors = common::Trim(process.ErrorText(std::chrono::seconds(2)));

@@ -22,8 +22,13 @@ namespace tallyvane::reports {
 class BrowserPdf {
 public:
     static constexpr std::chrono::seconds kBrowserLimit{30};
+    //! How long a PDF may take to appear and stop growing once the browser has ended well (its
+    //! helpers may still hold the file).
     static constexpr std::chrono::seconds kFileLimit{20};
     static constexpr std::chrono::milliseconds kPollInterval{150};
+    //! The same once the browser has ended with a failure (it could not start its sandbox, or open
+    //! the page): only a PDF already whole is taken, nothing more is waited for.
+    static constexpr std::chrono::milliseconds kFileLimitAfterFailure{3 * kPollInterval};
     //! The most of the browser's error output a warning carries.
     static constexpr std::size_t kErrorCap = 2048;
 

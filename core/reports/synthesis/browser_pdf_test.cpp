@@ -305,11 +305,46 @@ TEST_F(BrowserPdfTest, ABrowserThatLeavesNoPdfFailsWithTheEndOfItsErrorOutput) {
     std::string text;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, script), std::nullopt);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, BrowserPdf::kFileLimit);
+    // It said it failed: nothing is waited for.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_LE(text.size(), BrowserPdf::kErrorCap);
     EXPECT_THAT(text, EndsWith("cannot open the page: ș"));
     EXPECT_EQ(ReadAll(dir_ / "out.pdf"), "%PDF earlier run");  // a failure leaves the earlier PDF alone
     EXPECT_THAT(FolderNames(Private()), ::testing::IsEmpty());
+}
+
+TEST_F(BrowserPdfTest, ABrowserThatEndsWithAFailureIsReportedAtOnce) {
+    // As Chromium ends where it cannot start its sandbox (a chroot, a kernel without unprivileged
+    // user namespaces): at once, before any page.
+    const struct {
+        const char* name;
+        const char* script;                  //!< the fake browser's body; none: /bin/false
+        std::optional<std::string> printed;  //!< the PDF taken, none for a failure
+        std::string text;                    //!< the warning of a failure
+    } cases[] = {
+        {"a program that exits at once", nullptr, std::nullopt, "browserul nu a produs niciun PDF"},
+        {"an abort with a message", "echo 'FATAL: No usable sandbox!' >&2\nkill -ABRT $$\n", std::nullopt,
+         "FATAL: No usable sandbox!"},
+        {"a crash after a whole PDF", "printf '%%PDF-1.4 whole' > \"$pdf\"\nkill -SEGV $$\n", "%PDF-1.4 whole", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path browser = c.script ? FakeBrowser(c.script) : fs::path("/bin/false");
+        fs::remove(dir_ / "out.pdf");
+        std::string text;
+        const auto started = std::chrono::steady_clock::now();
+        const auto printed = BrowserPdf::TryPrint(html_, dir_ / "out.pdf", text, browser);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        if (c.printed) {
+            ASSERT_EQ(printed, dir_ / "out.pdf") << text;
+            EXPECT_EQ(ReadAll(dir_ / "out.pdf"), *c.printed);
+        } else {
+            EXPECT_EQ(printed, std::nullopt);
+            EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_THAT(FolderNames(Private()), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(BrowserPdfTest, TheTallyCountsThePrintsTheirTimeAndHowManyRanAtOnce) {
