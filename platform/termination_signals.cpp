@@ -19,7 +19,8 @@ void Note(int signal) {
     // Only what is safe inside a handler: one write, errno kept for the code it interrupted.
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
-    (void)::write(write_end, &byte, 1);
+    // A full pipe already holds a wake-up for the reader: a byte lost there loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(write_end, &byte, 1);
     errno = saved;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/tcp_connect.h"
@@ -114,10 +116,13 @@ std::string ReadText(const std::filesystem::path& file) {
 void GiveToServerAccount(const std::filesystem::path& root) {
     const passwd* account = ::getpwnam(kServerAccount);
     if (::geteuid() != 0 || account == nullptr) return;
-    ::lchown(root.c_str(), account->pw_uid, account->pw_gid);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        ::lchown(entry.path().c_str(), account->pw_uid, account->pw_gid);
-    }
+    const auto give = [&](const std::filesystem::path& path) {
+        if (::lchown(path.c_str(), account->pw_uid, account->pw_gid) != 0) {
+            throw std::system_error(errno, std::generic_category(), "lchown " + path.string());
+        }
+    };
+    give(root);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) give(entry.path());
 }
 
 void MakeRoot(const std::filesystem::path& root, const std::string& address, int port, const std::string& password) {

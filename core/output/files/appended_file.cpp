@@ -53,7 +53,10 @@ void AppendedFile::Append(const std::filesystem::path& path, std::string_view te
         if (n < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
-            if (done > 0) (void)::ftruncate(fd, end);
+            if (done > 0) {
+                // Take back the part line it wrote; the write's error is the one to report either way.
+                [[maybe_unused]] const int truncated = ::ftruncate(fd, end);
+            }
             ThrowFileError("cannot append to ", what, path, error);
         }
         done += static_cast<std::size_t>(n);
