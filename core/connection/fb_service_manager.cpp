@@ -12,9 +12,8 @@ namespace {
 
 constexpr std::size_t kAnswerSize = 32768;
 
-unsigned ReadLength(const unsigned char* at) {
-    return static_cast<unsigned>(at[0]) | (static_cast<unsigned>(at[1]) << 8);
-}
+//! The two-byte length before a text of a service's answer.
+unsigned ReadLength(const unsigned char* at) { return static_cast<unsigned>(isc_portable_integer(at, 2)); }
 
 }  // namespace
 
@@ -60,6 +59,17 @@ void FbServiceManager::Detach() noexcept {
     service_->detach(&status);
     if (status.HasError()) service_->release();  // a successful detach released it
     service_ = nullptr;
+}
+
+std::string FbServiceManager::ServerVersion() {
+    fb::Status status;
+    const unsigned char items[] = {isc_info_svc_server_version};
+    std::vector<unsigned char> answer(1024);
+    service_->query(&status, 0, nullptr, sizeof items, items, static_cast<unsigned>(answer.size()), answer.data());
+    if (answer[0] != isc_info_svc_server_version) return {};
+    const unsigned length = ReadLength(answer.data() + 1);
+    if (length + 3 > answer.size()) return {};
+    return std::string(reinterpret_cast<const char*>(answer.data() + 3), length);
 }
 
 std::vector<std::string> FbServiceManager::DatabasesInUse() {

@@ -27,12 +27,16 @@ public:
     FbServiceManager& operator=(FbServiceManager&& other) noexcept;
     ~FbServiceManager();
 
+    //! The server's version text (isc_info_svc_server_version).
+    std::string ServerVersion();
     //! The database files the server has attachments to now, as it names them.
     std::vector<std::string> DatabasesInUse();
     //! The lines of the server's header page statistics of `database`, which
     //! it reads from the file without attaching it. A failure (the file cannot
     //! be opened, say) is an FbException.
     std::vector<std::string> HeaderStatistics(const std::string& database);
+    //! The attachment, for a caller that runs a service job of its own on it.
+    Firebird::IService* Get() const noexcept { return service_; }
 
 private:
     explicit FbServiceManager(Firebird::IService* service) noexcept : service_(service) {}

@@ -7,23 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/connection/fb_connection_options.h"
+
 namespace tallyvane::sagaweb {
 
-//! Who talks to a Firebird server's services manager. Holds a password: never
-//! logged or shown.
-struct FirebirdServiceLogin {
-    std::string host;  //!< as the client takes it: "127.0.0.1", "[::1]"
-    int port = 3050;
-    std::string user;
-    std::string password;
-};
-
 //! The services interface of a Firebird server through libfbclient, over the
-//! network protocol only. Failures of the server are connection::FbException.
+//! network protocol only, attached with the host, port and login of `options`
+//! (never logged or shown: they hold a password). Failures of the server are
+//! connection::FbException, thrown as a database attach throws them.
 class FirebirdServices {
 public:
-    //! The server's version text (isc_info_svc_server_version).
-    static std::string ServerVersion(const FirebirdServiceLogin& login);
     //! Pulls the backup's next bytes into the buffer; returns how many, 0 at its end.
     using ByteSource = std::function<std::size_t(std::span<unsigned char> buffer)>;
 
@@ -36,9 +29,9 @@ public:
     //! done is answered with its end, which the server's restore takes as a
     //! read error (an FbException). A stop request sends nothing more, detaches
     //! and throws common::OperationCanceled (within about a second).
-    static void Restore(const FirebirdServiceLogin& login, const ByteSource& backup, const std::string& database,
-                        int verbose_interval, const std::function<void(std::string_view line)>& on_line,
-                        std::stop_token stop);
+    static void Restore(const connection::FbConnectionOptions& options, const ByteSource& backup,
+                        const std::string& database, int verbose_interval,
+                        const std::function<void(std::string_view line)>& on_line, std::stop_token stop);
 };
 
 }  // namespace tallyvane::sagaweb

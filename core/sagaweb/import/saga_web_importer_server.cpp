@@ -17,6 +17,7 @@
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_connection.h"
 #include "core/connection/fb_exception.h"
+#include "core/connection/fb_service_manager.h"
 #include "core/data/db_reader.h"
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
@@ -49,10 +50,6 @@ constexpr std::string_view kRestoreFinishedLine = "finishing, closing, and going
 //! RDB$INDEX_INACTIVE of an index the restore creates inactive and activates once every row is in;
 //! an index the backup declares inactive is restored with 1.
 constexpr int kIndexAwaitingActivation = 3;
-
-FirebirdServiceLogin LoginOf(const connection::FbConnectionOptions& options) {
-    return FirebirdServiceLogin{options.data_source, options.port, options.user, options.password};
-}
 
 //! The backup file as the restore's input, read as the server asks for it.
 class BackupInput {
@@ -126,7 +123,8 @@ std::string SagaWebImporter::EnsureLocalServer(std::stop_token stop) {
         try {
             common::ThrowIfStopRequested(stop);
             const std::string version =
-                FirebirdServices::ServerVersion(LoginOf(ServiceConnectionOptions(address.client, std::nullopt)));
+                connection::FbServiceManager::Attach(ServiceConnectionOptions(address.client, std::nullopt), stop)
+                    .ServerVersion();
             logger_->info("Local Firebird for Saga Web restore: {Version} on {Address}", fmt::arg("Version", version),
                           fmt::arg("Address", address.shown));
             return address.client;
@@ -188,7 +186,7 @@ bool SagaWebImporter::Restore(const std::string& host, const std::filesystem::pa
     BackupInput input(backup);
     try {
         FirebirdServices::Restore(
-            LoginOf(ServiceConnectionOptions(host, std::nullopt)),
+            ServiceConnectionOptions(host, std::nullopt),
             [&input](std::span<unsigned char> buffer) { return input.Read(buffer); },
             std::filesystem::absolute(database).string(), kVerboseInterval, on_line, stop);
     } catch (const connection::FbException& error) {
