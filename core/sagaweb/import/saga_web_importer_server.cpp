@@ -13,6 +13,7 @@
 
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
+#include "core/config/app_configuration.h"
 #include "core/connection/contains_ignore_case.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_connection.h"
@@ -22,7 +23,6 @@
 #include "core/sagaweb/import/firebird_services.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/store_files.h"
-#include "platform/known_folders.h"
 
 namespace tallyvane::sagaweb {
 
@@ -87,7 +87,7 @@ bool IsRefusedLogin(const std::exception& error) {
 //! and the steps for the server Debian installs.
 std::string WhereTheLoginIsSet() {
     return " din fișierul de setări al contului (" +
-           (platform::KnownFolders::UserDataFolder() / "appsettings.json").string() +
+           config::AppConfiguration::DefaultPaths().user_settings_file.string() +
            ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are.";
 }
 
