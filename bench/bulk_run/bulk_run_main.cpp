@@ -318,7 +318,8 @@ int Run(const BulkRunArguments& arguments) {
              : result.status == reports::ReportStatus::Skipped ? skipped
                                                                : failed)++;
             files += result.files.size();
-            firms.insert(result.request.firm->IdentityKey());
+            // Keyed as the manifest keys them: firms of blank folder code share an identity key.
+            firms.insert(run::RunManifest::FirmKeyOf(*result.request.firm));
             return true;
         });
     } catch (const common::OperationCanceled&) {

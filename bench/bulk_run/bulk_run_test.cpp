@@ -848,6 +848,32 @@ TEST_F(BulkRunHarnessTest, FirmsOfOneFolderThatTheTemplateCannotTellApartAreRefu
     }
 }
 
+//! Two firms whose folder code in Saga is blank are refused by name, and the
+//! summary still counts each of them: three firms, not two.
+TEST_F(BulkRunHarnessTest, FirmsOfBlankFolderCodeAreCountedApart) {
+    testing::SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    const char* codes[] = {"", "  ", "0003"};
+    const char* names[] = {"Alfa SRL", "Beta SRL", "Gama SRL"};
+    for (int i = 0; i < 3; ++i) {
+        testing::SagaFirm firm;
+        firm.id = i + 1;
+        firm.code = codes[i];
+        firm.name = names[i];
+        firm.cif = "RO" + std::to_string(3001 + i);
+        data.firms.push_back(std::move(firm));
+    }
+    const testing::SagaFixture saga(std::move(data));
+    const Outcome outcome =
+        Run({"--saga", saga.Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--reports",
+             "plancont", "--formats", "csv", "--out", (scratch_.Path() / "rapoarte").string()});
+    EXPECT_NE(outcome.out.find("results: 1 succeeded, 2 failed, 0 skipped; files: 1; firms: 3;"), std::string::npos)
+        << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Firma „Alfa SRL” (CIF RO3001) nu are folder în lista de firme a Saga"),
+              std::string::npos)
+        << outcome.out;
+}
+
 //! A run-level file that cannot be written (here a folder stands where it
 //! goes) is named on standard error and the run ends with 1, though every
 //! report succeeded: nothing claims a complete run.

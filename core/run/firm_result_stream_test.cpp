@@ -18,9 +18,11 @@
 #include "core/reports/framework/report_job.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/run_artifact_notice.h"
+#include "core/run/run_status_matrix.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "testing/files/unwritable_folder.h"
+#include "testing/files/xlsx_test_reader.h"
 #include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
@@ -776,6 +778,33 @@ TEST(TwoInstallationsTest, AFileAnotherFirmOfTheRunWroteFailsTheLaterReportNamin
     const auto manifest = testbed->ManifestOf(options);
     ASSERT_EQ(manifest.size(), 2u);
     EXPECT_EQ(manifest[1].status.value_or(""), "fail");
+}
+
+//! Two firms of one installation whose folder code is blank share an identity
+//! key; the run's manifest and status matrix still key each apart, by its
+//! tax id, so neither's results take the other's place.
+TEST(BlankFolderCodesTest, EachFirmIsKeyedApartInTheManifestAndTheStatusMatrix) {
+    const testing::SagaFixture saga(FirmsNamed(testing::FixtureProduct::ContabilitateFinanciara,
+                                               {{"", "Alfa SRL"}, {"  ", "Beta SRL"}, {"0003", "Gama SRL"}}));
+    auto testbed = RunTestbed::Make({.installs = {RunTestbed::InstallOf(saga.Installation())},
+                                     .generators = {CsvReport("plancont", "PlanConturi")}});
+    TESTBED_OR_SKIP(testbed);
+    const RunOptions options = testbed->Options({"plancont"}, 1, 1);
+    const auto results = testbed->RunAll(options);
+    ASSERT_EQ(results.size(), 3u);
+
+    std::set<std::string> codes;
+    for (const auto& entry : testbed->ManifestOf(options)) codes.insert(entry.firm_code.value_or("?"));
+    EXPECT_EQ(codes, (std::set<std::string>{"(fără folder, CIF RO2001)", "(fără folder, CIF RO2002)", "0003"}));
+    const testing::XlsxPackage matrix(std::filesystem::path(options.RunRoot()) / RunStatusMatrix::kFileName);
+    const std::string sheet = "2024-01";
+    const std::pair<const char*, const char*> rows[] = {
+        {"Alfa SRL", "(fără folder, CIF RO2001)"}, {"Beta SRL", "(fără folder, CIF RO2002)"}, {"Gama SRL", "0003"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string row = std::to_string(4 + i);
+        EXPECT_EQ(matrix.Text(sheet, "A" + row), rows[i].first);
+        EXPECT_EQ(matrix.Text(sheet, "B" + row), rows[i].second);
+    }
 }
 
 //! A firm folder in which nothing can be made: every result of the firm fails

@@ -43,18 +43,17 @@ std::optional<std::string> RunFileRefusals::SharedFolders(const RunOptions& opti
         if (!collision.files_overwrite) continue;
         std::vector<const models::FirmInfo*> colliding;
         for (const auto& firm : collision.colliding) colliding.push_back(firm.get());
-        const std::string head =
-            "Rularea nu pornește: firmele " +
-            OutputFolderCollision::JoinRomanian(OutputFolderCollision::DistinctLabels(colliding)) +
-            " scriu în același folder, " + collision.folder + ", ";
+        const std::string head = "Rularea nu pornește: firmele " +
+                                 OutputFolderCollision::JoinRomanian(OutputFolderCollision::DistinctLabels(colliding)) +
+                                 " scriu în același folder, " + collision.folder + ", ";
         const std::string overwrite =
             " așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. ";
         // A template without a firm field is named first: it is what sets them apart for every firm.
         if (OutputFolderCollision::CarriesNoIdentityField(options.file_name_template)) {
             return head + "iar șablonul de nume al fișierelor, „" +
-                       reports::ReportFileName::Normalize(options.file_name_template) +
-                       "” din Setări › General, nu conține {firma} sau {cod}," + overwrite +
-                       "Adăugați {firma} sau {cod} în șablon, sau " + std::string(kOwnFolder) +
+                   reports::ReportFileName::Normalize(options.file_name_template) +
+                   "” din Setări › General, nu conține {firma} sau {cod}," + overwrite +
+                   "Adăugați {firma} sau {cod} în șablon, sau " + std::string(kOwnFolder) +
                    ", sau rulați doar una dintre ele.";
         }
         if (collision.cause == OutputFolderCollisionCause::SameName) {

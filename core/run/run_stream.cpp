@@ -401,7 +401,7 @@ void RunStream::State::WriteStatusMatrixSafe() const noexcept {
         RunStatusAxes axes;
         for (const auto& firm : firms) {
             axes.firms.push_back({.install_root = firm->install_root,
-                                  .code = firm->code,
+                                  .code = RunManifest::FirmCodeOf(*firm),
                                   .name = firm->name,
                                   .snapshot_taken_at = firm->snapshot_taken_at});
         }
