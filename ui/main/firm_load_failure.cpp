@@ -12,6 +12,8 @@ namespace tallyvane::ui {
 
 namespace {
 
+constexpr std::string_view kRefusedLogin = connection::ConnectionFailureClassifier::kRefusedLoginText;
+
 constexpr std::string_view kSupport =
     "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
     "de conexiune (fără rapoarte, fără parolă).";
@@ -59,7 +61,7 @@ std::string FirmLoadFailure::NoLocalSagaText(std::string_view folder, int listed
 
 std::string FirmLoadFailure::StatusText(Kind kind) {
     if (kind == Kind::kLoginRefused) {
-        return "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.";
+        return fmt::format("Firmele nu au putut fi încărcate: {}.", kRefusedLogin);
     }
     return "Firmele nu au putut fi încărcate.";
 }
@@ -72,13 +74,19 @@ std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file
            "corect.";
 }
 
-std::string FirmLoadFailure::CausesText(Kind kind, std::string_view settings_file) {
+std::string FirmLoadFailure::DetailsText(Kind kind, std::string_view folder, std::string_view error,
+                                         std::string_view settings_file) {
+    const std::string configured = fmt::format("Folderul Saga configurat: {}\n", folder.empty() ? "(nesetat)" : folder);
     if (kind == Kind::kLoginRefused) {
-        return fmt::format(
-            "Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu este de "
-            "vină.\n  • {}\n\n{}",
-            MendLogin(settings_file), kSupport);
+        // The server says it in English: the user reads the refusal in Romanian, support finds the
+        // server's words below.
+        return fmt::format("{}Eroare: {}; folderul Saga nu este de vină.\n  • {}\n\n{}\n\nRăspunsul serverului: {}",
+                           configured, kRefusedLogin, MendLogin(settings_file), kSupport, error);
     }
+    return fmt::format("{}Eroare: {}\n\n{}", configured, error, CausesText());
+}
+
+std::string FirmLoadFailure::CausesText() {
     return fmt::format(
         "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
         "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La instalări "
