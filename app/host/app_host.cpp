@@ -197,7 +197,11 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
 }
 
 UserConfig::Paths AppHost::UserConfigPaths(const config::AppConfigurationPaths& paths) {
-    return UserConfig::Paths{paths.machine_folder / "appsettings.json", paths.user_settings_file};
+    return UserConfig::Paths{
+        .machine_file = paths.machine_folder / "appsettings.json",
+        .user_file = paths.user_settings_file,
+        .fixed_files = {paths.install_folder / "appsettings.json", paths.install_folder / "appsettings.Local.json"},
+        .environment = true};
 }
 
 void AppHost::ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,

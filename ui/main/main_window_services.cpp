@@ -128,7 +128,10 @@ SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std
     SettingsWindowInputs inputs;
     inputs.installs = config.ReadInstalls();
     inputs.saved_installs = config.ReadSavedInstalls();
-    inputs.saga_folder = inputs.installs.empty() ? std::string() : inputs.installs.front().path;
+    // Saga:SagaFolder as every layer gives it: the administrator's file may be the only one to name it.
+    inputs.saga_folder = config.ReadSagaFolder();
+    if (common::IsBlank(inputs.saga_folder) && !inputs.installs.empty())
+        inputs.saga_folder = inputs.installs.front().path;
     inputs.output_folder = output_folder;
     inputs.file_formats = config.ReadFileFormats();
     inputs.sign_pdfs = config.ReadSignatureBool("SignPdfs");
