@@ -114,11 +114,15 @@ std::vector<Family> Families() {
     return {
         {.name = "connection",
          .json = [](int layer) { return R"({"Saga": {"Port": 305)" + Tag(layer) + "}}"; },
-         .env = [] { return std::vector<std::pair<std::string, std::string>>{{"TALLYVANE_Saga__Port", "3054"}}; },
+         .env =
+             [] {
+                 return std::vector<std::pair<std::string, std::string>>{{"TALLYVANE_Saga__Port", "3054"}};
+             },
          .key = "Saga:Port",
-         .run = [](const config::ConfigurationSection& settings) {
-             return std::to_string(connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga")).port);
-         },
+         .run =
+             [](const config::ConfigurationSection& settings) {
+                 return std::to_string(connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga")).port);
+             },
          .expected = [](int layer) { return "305" + Tag(layer); },
          .machine_may_set = false},
         {.name = "template",
@@ -134,17 +138,17 @@ std::vector<Family> Families() {
         {.name = "report options",
          .json =
              [](int layer) {
-                 return R"({"Reports": {"BalantaLayout": "L)" + Tag(layer) +
-                        R"(", "OpFirstNumber": )" + std::to_string(100 + layer) +
-                        R"(, "SkipEmptyRegisters": )" + (layer % 2 == 0 ? "true" : "false") + "}}";
+                 return R"({"Reports": {"BalantaLayout": "L)" + Tag(layer) + R"(", "OpFirstNumber": )" +
+                        std::to_string(100 + layer) + R"(, "SkipEmptyRegisters": )" +
+                        (layer % 2 == 0 ? "true" : "false") + "}}";
              },
          // Variables hold text: the flag and the number are read from it as the program reads them.
          .env =
              [] {
-                 return std::vector<std::pair<std::string, std::string>>{{"TALLYVANE_Reports__BalantaLayout", "L4"},
-                                                                         {"TALLYVANE_REPORTS__OPFIRSTNUMBER", "104"},
-                                                                         {"TALLYVANE_Reports__SkipEmptyRegisters",
-                                                                          "True"}};
+                 return std::vector<std::pair<std::string, std::string>>{
+                     {"TALLYVANE_Reports__BalantaLayout", "L4"},
+                     {"TALLYVANE_REPORTS__OPFIRSTNUMBER", "104"},
+                     {"TALLYVANE_Reports__SkipEmptyRegisters", "True"}};
              },
          .key = "Reports:BalantaLayout",
          .read =
@@ -162,7 +166,9 @@ std::vector<Family> Families() {
         {.name = "installations",
          .json = [](int layer) { return R"({"Saga": {"SagaFolder": "/saga)" + Tag(layer) + R"("}})"; },
          .env =
-             [] { return std::vector<std::pair<std::string, std::string>>{{"TALLYVANE_Saga__SagaFolder", "/saga4"}}; },
+             [] {
+                 return std::vector<std::pair<std::string, std::string>>{{"TALLYVANE_Saga__SagaFolder", "/saga4"}};
+             },
          .key = "Saga:SagaFolder",
          .read =
              [](const UserConfig& config) {
@@ -230,7 +236,7 @@ TEST_F(SettingsLayersTest, EveryReaderTakesEachKeyFromTheHighestLayerThatSetsIt)
                 if (common::EqualsOrdinalIgnoreCase(setting.key, family.key)) printed = setting;
             }
             ASSERT_TRUE(printed) << family.key;
-            const std::string source = winner == kEtc ? (InstallFolder() / "appsettings.Local.json").string()
+            const std::string source = winner == kEtc           ? (InstallFolder() / "appsettings.Local.json").string()
                                        : winner == kEnvironment ? layers.back().name
                                                                 : LayerFile(winner).string();
             EXPECT_EQ(printed->source, source);

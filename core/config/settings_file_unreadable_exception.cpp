@@ -20,8 +20,7 @@ std::string Describe(const fs::path& path, std::error_code reason) {
     const fs::path real = fs::weakly_canonical(path, ignored);
     const fs::path named = real.empty() ? path : real;
     // The file the account met it by, when that is a link to the one that holds the settings.
-    const std::string through =
-        named == path ? std::string() : fmt::format(" (la care duce {})", path.string());
+    const std::string through = named == path ? std::string() : fmt::format(" (la care duce {})", path.string());
     if (!IsRefusal(reason)) {
         return fmt::format("Fișierul de setări {}{} nu poate fi citit: {}.", named.string(), through, reason.message());
     }

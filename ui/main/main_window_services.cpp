@@ -18,6 +18,7 @@
 #include "app/update/update_checker.h"
 #include "app/viewmodel/message_boxes.h"
 #include "core/common/text.h"
+#include "core/config/setting_sources.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/master_endpoint.h"
 #include "core/connection/read_mode.h"
@@ -101,6 +102,9 @@ void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services
     result.saga_port = saga->port;
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
+    if (const auto paths = services.TryGet<config::AppConfigurationPaths>()) {
+        result.login_settings_place = config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în");
+    }
     if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
 }
 

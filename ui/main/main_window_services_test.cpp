@@ -91,7 +91,8 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     };
     // The formats are listed by the window, which knows those of the next run.
     EXPECT_EQ(value("Output:FileFormats"), "(missing)");
-    EXPECT_EQ(value("AccountingCompany present"), "no");
+    // Read over the same layers as the program's settings: the install folder's office counts.
+    EXPECT_EQ(value("AccountingCompany present"), "yes");
     EXPECT_TRUE(value("E-mail sending configured") == "yes" || value("E-mail sending configured") == "no")
         << value("E-mail sending configured");
     ASSERT_FALSE(lines.empty());
