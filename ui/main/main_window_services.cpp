@@ -126,9 +126,10 @@ void AddUpdateCheck(MainWindowServices& result) {
     result.download_page = app::UpdateChecker::DefaultSources().download_page;
 }
 
-//! What the settings window opens on: the saved settings, the current output folder and the firms listed.
-SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std::string& output_folder,
-                                        const std::vector<models::FirmInfoPtr>& firms) {
+}  // namespace
+
+SettingsWindowInputs MainWindowServices::SettingsInputs(const app::UserConfig& config, const std::string& output_folder,
+                                                        const std::vector<models::FirmInfoPtr>& firms) {
     SettingsWindowInputs inputs;
     inputs.installs = config.ReadInstalls();
     inputs.saved_installs = config.ReadSavedInstalls();
@@ -148,6 +149,8 @@ SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std
     inputs.firms = firms;
     return inputs;
 }
+
+namespace {
 
 //! A yes/no question of a window titled `title`; without message boxes the answer is no.
 std::function<bool(const std::string&)> Confirm(app::IMessageBoxes* message_boxes, const char* title) {
@@ -182,7 +185,8 @@ MainWindowServices::OpenSettings SettingsWindowOpener(app::ServiceProvider& serv
         seams.test_connection = MainWindowServices::SagaFolderTest(*saga);
         if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
         seams.email = EmailSettingsFor(reporting, analytics, message_boxes);
-        SettingsWindow window(*config, ReadSettingsInputs(*config, output_folder, firms), std::move(seams), scanner);
+        SettingsWindow window(*config, MainWindowServices::SettingsInputs(*config, output_folder, firms),
+                              std::move(seams), scanner);
         if (email_tab) window.SelectEmailTab();
         app::WindowExtensions::ShowDialog(window);
         const auto& saved = window.ViewModel().Saved();
