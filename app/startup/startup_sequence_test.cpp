@@ -184,13 +184,14 @@ namespace {
 //! A settings file the account may not read (an account outside the program's group) is told in
 //! the user's words, without a C++ type name or a stack of failures.
 TEST(StartupFailureTest, ASettingsFileTheAccountMayNotReadIsToldInTheUsersWordsAlone) {
-    const auto failure = std::make_exception_ptr(config::SettingsFileUnreadableException(
-        "/usr/lib/tallyvane/appsettings.Local.json", std::make_error_code(std::errc::permission_denied)));
-    const StartupFailure classified = StartupFailure::Classify(failure);
+    const config::SettingsFileUnreadableException refused("/usr/lib/tallyvane/appsettings.Local.json",
+                                                          std::make_error_code(std::errc::permission_denied));
+    const StartupFailure classified = StartupFailure::Classify(std::make_exception_ptr(refused));
     EXPECT_EQ(classified.kind, StartupFailure::Kind::Other);
+    EXPECT_EQ(classified.message, "Pornirea a eșuat:\n\n" + std::string(refused.what()));
     EXPECT_TRUE(classified.message.starts_with("Pornirea a eșuat:\n\nContul ")) << classified.message;
     EXPECT_NE(classified.message.find("sudo adduser "), std::string::npos) << classified.message;
-    for (const char* never : {"std::", "filesystem", "Input/output", "error"}) {
+    for (const char* never : {"std::", "filesystem", "Exception", "Input/output", "error"}) {
         EXPECT_EQ(classified.message.find(never), std::string::npos) << never << " in " << classified.message;
     }
 }
