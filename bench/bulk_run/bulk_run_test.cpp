@@ -102,6 +102,13 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
     return files;
 }
 
+//! The files a run wrote for its reports under the folder, without the run's own ("_..." files).
+std::vector<fs::path> ReportFilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files = FilesUnder(folder);
+    std::erase_if(files, [](const fs::path& file) { return file.filename().string().starts_with("_"); });
+    return files;
+}
+
 //! Every regular file under the folder, by its path relative to the folder.
 std::map<std::string, fs::path> FilesByName(const fs::path& folder) {
     std::map<std::string, fs::path> files;
@@ -756,9 +763,8 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
             {"XDG_DATA_HOME=" + data_home.string(), "TALLYVANE_MachineDataFolder=" + machine.string()});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     int reports = 0;
-    for (const fs::path& file : FilesUnder(out)) {
+    for (const fs::path& file : ReportFilesUnder(out)) {
         const std::string name = file.filename().string();
-        if (name.starts_with("_")) continue;  // the run's own files
         ++reports;
         EXPECT_TRUE(name.starts_with("CONT-") && name.find("-BalantaVerificareSintetica-") != std::string::npos)
             << name;
@@ -825,14 +831,9 @@ TEST_F(BulkRunHarnessTest, TheAdministratorsTemplateNamesTheFiles) {
                                        {"XDG_DATA_HOME=" + (scratch_.Path() / "date-etc").string(),
                                         "TALLYVANE_MachineDataFolder=" + (scratch_.Path() / "birou-etc").string()});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
-    int reports = 0;
-    for (const fs::path& file : FilesUnder(out)) {
-        const std::string name = file.filename().string();
-        if (name.starts_with("_")) continue;  // the run's own files
-        ++reports;
-        EXPECT_TRUE(name.starts_with("ETC-")) << name;
-    }
-    EXPECT_EQ(reports, 3) << "one chart of accounts per firm";
+    const auto reports = ReportFilesUnder(out);
+    for (const fs::path& file : reports) EXPECT_TRUE(file.filename().string().starts_with("ETC-")) << file;
+    EXPECT_EQ(reports.size(), 3u) << "one chart of accounts per firm";
 }
 
 //! A run-level file that cannot be written (here a folder stands where it
