@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,12 @@ std::optional<std::string> AccountNames::Group(unsigned group) noexcept {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<std::string> AccountNames::GroupOfFile(const std::filesystem::path& file) noexcept {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return Group(status.st_gid);
 }
 
 }  // namespace tallyvane::platform

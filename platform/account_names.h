@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
     static std::optional<std::string> User(unsigned user) noexcept;
     //! The group's name; none when the number has no group or the look-up fails.
     static std::optional<std::string> Group(unsigned group) noexcept;
+    //! The name of the group a file belongs to (through links); none when it cannot be told.
+    static std::optional<std::string> GroupOfFile(const std::filesystem::path& file) noexcept;
 };
 
 }  // namespace tallyvane::platform

@@ -179,6 +179,8 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     auto services = std::make_unique<ServiceProvider>();
     std::shared_ptr<AppLog> log = AppLog::Build(settings);
     LogMachineFile(machine, options.paths.machine_folder / "appsettings.json");
+    // Where the settings came from, for the texts that say where a key no window has is mended.
+    services->AddInstance(std::make_shared<config::AppConfigurationPaths>(options.paths));
     services->AddInstance(std::make_shared<SettingsNotices>(
         SettingsNotices{.warnings = MachineFileWarnings(machine, options.paths.machine_folder / "appsettings.json")}));
     const auto validation = connection::SagaOptionsValidator::Validate("", saga);
@@ -197,7 +199,11 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
 }
 
 UserConfig::Paths AppHost::UserConfigPaths(const config::AppConfigurationPaths& paths) {
-    return UserConfig::Paths{paths.machine_folder / "appsettings.json", paths.user_settings_file};
+    return UserConfig::Paths{
+        .machine_file = paths.machine_folder / "appsettings.json",
+        .user_file = paths.user_settings_file,
+        .fixed_files = {paths.install_folder / "appsettings.json", paths.install_folder / "appsettings.Local.json"},
+        .environment = true};
 }
 
 void AppHost::ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,

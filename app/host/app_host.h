@@ -65,7 +65,8 @@ public:
     static AppHostBuild Build(const AppHostOptions& options = {});
 
     //! The settings file the program's windows change (UserConfig): the machine-wide
-    //! appsettings.json first, the user's own as the fallback.
+    //! appsettings.json first, the user's own as the fallback, read over the same layers as the
+    //! program's settings (the install folder's files below, the TALLYVANE_ variables above).
     static UserConfig::Paths UserConfigPaths(const config::AppConfigurationPaths& paths);
 
     //! Points `locator` at Saga:FreeTabFolder and the effective installations of the settings.

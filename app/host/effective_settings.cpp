@@ -75,7 +75,7 @@ std::string EffectiveSettings::Describe(const config::AppConfigurationPaths& pat
     }
     if (settings.empty()) text += "(no key is set)\n";
 
-    // Told, not asked of the store: a store's first read may copy the per-user file machine-wide.
+    // Told from the files, without building a store over them.
     const auto machine_file = paths.machine_folder / "appsettings.json";
     const bool shared = platform::SafeFile::KindOf(machine_file) == platform::PathKind::Regular;
     text += fmt::format("\nThe settings window saves to {} ({}), and to {} when that cannot be written.\n",

@@ -27,7 +27,9 @@ InstallProductCompletion::Probe InstallProductCompletion::MasterProbe(const conn
 
 bool InstallProductCompletion::Complete(const UserConfig& settings, const Probe& probe, common::Logger logger,
                                         std::stop_token stop) {
-    auto installs = settings.ReadSavedInstalls();
+    // Only what the program saved: an installation the administrator's file names is not copied into
+    // the office's file by being asked for its product.
+    auto installs = settings.ReadSavedInstallsInCopies();
     bool found = false;
     for (auto& install : installs) {
         if (install.product || stop.stop_requested()) continue;

@@ -396,11 +396,15 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     ASSERT_NE(window, nullptr);
     ui::MainWindowViewModel& vm = *window;
     ASSERT_TRUE(vm.FirmList().FirmLoadFailed());
-    const std::string file = options.paths.user_settings_file.string();
+    // The refused password is the variable's, which the text names; the user comes from the test
+    // server's variable too.
+    const std::string where =
+        "(Saga:User în variabila de mediu TALLYVANE_Saga__User; Saga:Password în variabila de mediu "
+        "TALLYVANE_Saga__Password)";
     EXPECT_EQ(vm.FirmList().FirmLoadFailureText(),
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări. "
-              "Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
-                  file + " (nu au câmpuri în Setări), apoi reporniți programul.");
+              "Corectați cheile Saga:User și Saga:Password " +
+                  where + ", apoi reporniți programul. Aceste chei nu au câmpuri în Setări.");
     EXPECT_EQ(vm.Run().StatusText(),
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.");
     ASSERT_FALSE(boxes_.shown.empty());
@@ -409,9 +413,8 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     EXPECT_TRUE(details.starts_with(
         "Firmele nu au putut fi încărcate.\nFolderul Saga configurat: " + saga.Installation().root.string() +
         "\nEroare: serverul Firebird a refuzat utilizatorul sau parola din setări; "
-        "folderul Saga nu este de vină.\n  • Corectați cheile Saga:User și "
-        "Saga:Password în fișierul de setări " +
-        file))
+        "folderul Saga nu este de vină.\n  • Corectați cheile Saga:User și Saga:Password " +
+        where))
         << details;
     const std::size_t server = details.find("\n\nRăspunsul serverului: ");
     ASSERT_NE(server, std::string::npos) << details;

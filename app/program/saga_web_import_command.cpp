@@ -12,6 +12,7 @@
 #include "core/common/number_format.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
+#include "core/config/setting_sources.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
@@ -56,14 +57,17 @@ std::string NotConfiguredText(const std::vector<std::string>& failures) {
                "pornire a programului sau în Setări › General (ori dați-l în variabila TALLYVANE_Saga__SagaFolder) "
                "și încercați din nou.";
     }
-    // The connection keys have no window: they are mended in the settings file. Each of the
-    // validation's own lines after the sentence, on a line of its own.
+    // The connection keys have no window: each is mended where its value comes from. Each of the
+    // validation's own lines after the sentence, on a line of its own, with that place.
     std::string text =
-        "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați în "
-        "fișierul de setări " +
-        config::AppConfiguration::DefaultPaths().user_settings_file.string() +
-        " cheile de mai jos și încercați din nou:";
-    for (const std::string& failure : failures) text += "\n" + failure;
+        "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați cheile de mai jos "
+        "acolo unde sunt date și încercați din nou:";
+    const auto paths = config::AppConfiguration::DefaultPaths();
+    for (const std::string& failure : failures) {
+        text += "\n" + failure;
+        const std::string key = failure.substr(0, failure.find(' '));
+        if (key.starts_with("Saga:")) text += " (" + config::SettingSources::WhereToMend(paths, {key}, "în") + ")";
+    }
     return text;
 }
 

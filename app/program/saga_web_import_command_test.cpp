@@ -163,7 +163,12 @@ TEST_F(SagaWebImportCommandTest, WithoutASagaFolderItSaysSoAndImportsNothing) {
                   "TALLYVANE_Saga__SagaFolder) și încercați din nou."});
     EXPECT_FALSE(fs::exists(Store() / "C"));
 
-    // Other settings that do not validate are named as the validation gives them.
+    // Other settings that do not validate are named as the validation gives them, each with where it
+    // is set: here nowhere, so the account's own file or the administrator's for every account.
+    const auto paths = config::AppConfiguration::DefaultPaths();
+    const std::string unset = "în fișierul de setări al contului (" + paths.user_settings_file.string() +
+                              ") sau, pentru toate conturile, în " +
+                              (paths.install_folder / "appsettings.Local.json").string();
     std::ostringstream output;
     ::setenv("TALLYVANE_SagaWebRoot", Store().c_str(), 1);
     const int code = SagaWebImportCommand::Run({"--import-sagaweb", "x.zip"}, output, []() -> AppHostBuild {
@@ -171,11 +176,11 @@ TEST_F(SagaWebImportCommandTest, WithoutASagaFolderItSaysSoAndImportsNothing) {
     });
     ::unsetenv("TALLYVANE_SagaWebRoot");
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(output.str(),
-              "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați în fișierul de "
-              "setări " +
-                  config::AppConfiguration::DefaultPaths().user_settings_file.string() +
-                  " cheile de mai jos și încercați din nou:\nSaga:SagaFolder is required.\nSaga:User is required.\n");
+    EXPECT_EQ(
+        output.str(),
+        "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați cheile de mai jos "
+        "acolo unde sunt date și încercați din nou:\nSaga:SagaFolder is required. (" +
+            unset + ")\nSaga:User is required. (" + unset + ")\n");
 }
 
 TEST_F(SagaWebImportCommandTest, SettingsThatDoNotValidateAreNamedOneALine) {
@@ -186,10 +191,10 @@ TEST_F(SagaWebImportCommandTest, SettingsThatDoNotValidateAreNamedOneALine) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.lines, (std::vector<std::string>{
                              "--import-sagaweb: setările Saga nu sunt complete, așa că nu se importă nimic. Corectați "
-                             "în fișierul de setări " +
-                                 (dir_ / "data" / "Tallyvane" / "appsettings.json").string() +
-                                 " cheile de mai jos și încercați din nou:",
-                             "Saga:Port 70000 is outside the valid range 1-65535.", "Saga:Password is required."}));
+                             "cheile de mai jos acolo unde sunt date și încercați din nou:",
+                             "Saga:Port 70000 is outside the valid range 1-65535. (în variabila de mediu "
+                             "TALLYVANE_Saga__Port)",
+                             "Saga:Password is required. (în variabila de mediu TALLYVANE_Saga__Password)"}));
     EXPECT_FALSE(fs::exists(Store() / "C"));
 }
 

@@ -28,7 +28,7 @@ std::optional<unsigned> ModeOf(const fs::path& path) {
 }  // namespace
 
 MachineFirstStore::MachineFirstStore(std::optional<fs::path> machine_path, fs::path user_path, common::Logger logger,
-                                     bool mirror, EnsureFolder ensure_folder, Share share)
+                                     bool mirror, EnsureFolder ensure_folder, Share share, Lift lift)
     : machine_path_(std::move(machine_path)),
       user_path_(std::move(user_path)),
       logger_(logger ? std::move(logger) : common::NullLogger()),
@@ -38,7 +38,7 @@ MachineFirstStore::MachineFirstStore(std::optional<fs::path> machine_path, fs::p
                          : EnsureFolder([folder = machine_path_ ? machine_path_->parent_path() : fs::path(),
                                          log = logger_] { return MachineStore::TryEnsureFolder(folder, log); })),
       share_(std::move(share)),
-      lifted_(!machine_path_) {}
+      lifted_(!machine_path_ || lift == Lift::kNever) {}
 
 bool MachineFirstStore::MachineCopyUsable() {
     if (!machine_path_ || machine_write_failed_) return false;

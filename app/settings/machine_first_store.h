@@ -13,8 +13,8 @@
 namespace tallyvane::app {
 
 //! One small state file kept in two copies, machine-wide first and per-user as the fallback: reads
-//! take the machine-wide copy when it exists; the first read or write of a process copies an older
-//! per-user file into the machine-wide folder once; a machine-wide write that fails switches the
+//! take the machine-wide copy when it exists; the first read or write of a process may copy an older
+//! per-user file into the machine-wide folder once (Lift); a machine-wide write that fails switches the
 //! process to the per-user copy for good. Every write replaces a file whole (a crash never leaves
 //! half a file), and nothing is ever read through or written over a link in the shared folder.
 //!
@@ -33,6 +33,9 @@ public:
     //! The content to write at `path`, given which copy it is and what is there now (none when nothing is).
     using Content = std::function<std::string(Copy copy, const std::filesystem::path& path,
                                               const std::optional<std::string>& current)>;
+    //! Whether a per-user file found without a machine-wide copy becomes it: once, at the first read
+    //! or write, or never (the machine-wide copy is then made by the first write alone).
+    enum class Lift { kOnce, kNever };
 
     //! `machine_path` none keeps the store per-user only. `ensure_folder` none uses
     //! MachineStore::TryEnsureFolder on the machine path's folder with this store's logger.
@@ -40,7 +43,8 @@ public:
     //! settings read it after the machine-wide one, so a stale copy would win). `share` none shares
     //! the whole content.
     MachineFirstStore(std::optional<std::filesystem::path> machine_path, std::filesystem::path user_path,
-                      common::Logger logger, bool mirror, EnsureFolder ensure_folder = nullptr, Share share = nullptr);
+                      common::Logger logger, bool mirror, EnsureFolder ensure_folder = nullptr, Share share = nullptr,
+                      Lift lift = Lift::kOnce);
 
     const std::optional<std::filesystem::path>& MachinePath() const { return machine_path_; }
     const std::filesystem::path& UserPath() const { return user_path_; }
@@ -61,7 +65,7 @@ public:
     //! other than std::filesystem::filesystem_error reaches the caller.
     void Write(const Content& content);
 
-    //! The one-time copy of the per-user file into the machine-wide folder.
+    //! The one-time copy of the per-user file into the machine-wide folder (none with Lift::kNever).
     void TryLift();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/settings_file_writer.h"
 #include "app/settings/user_config.h"
 #include "app/settings/user_config_test_support.h"
 
@@ -10,13 +11,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The store's behaviour is seen through the settings store built on it.
-using MachineFirstStoreTest = UserConfigTest;
+// The store's behaviour is seen through the settings store built on it, and the lift, which the
+// settings store does not do, through a store that does it as the telemetry's stores do.
+class MachineFirstStoreTest : public UserConfigTest {
+protected:
+    //! A store that lifts an older per-user settings file once, sharing what may be shared.
+    MachineFirstStore LiftingStore() const {
+        return MachineFirstStore(MachineFile(), UserFile(), log_.Logger(), true, nullptr,
+                                 SettingsFileWriter::SharedPart, MachineFirstStore::Lift::kOnce);
+    }
+};
 
 TEST_F(MachineFirstStoreTest, AnOlderPerUserFileIsLiftedOnceAndThenShared) {
     Write(UserFile(), R"({"Run": {"FirmConcurrency": 3}})");
-    const UserConfig config = Config();
-    EXPECT_EQ(config.ReadPath(), MachineFile());
+    MachineFirstStore store = LiftingStore();
+    EXPECT_EQ(store.ReadPath(), MachineFile());
     EXPECT_EQ(Read(MachineFile()), "{\r\n  \"Run\": {\"FirmConcurrency\": 3}\r\n}");
     EXPECT_EQ(Read(UserFile()), R"({"Run": {"FirmConcurrency": 3}})");
     EXPECT_EQ(log_.Count(spdlog::level::info, "lifted"), 1);
@@ -38,8 +47,8 @@ TEST_F(MachineFirstStoreTest, OnlyWhatAUserMaySetForEveryoneReachesTheSharedCopy
         fs::remove_all(MachineFolder());
         Write(UserFile(), own);
         fs::permissions(UserFile(), static_cast<fs::perms>(mode));
+        EXPECT_EQ(LiftingStore().ReadPath(), MachineFile());  // lifted
         const UserConfig config = Config();
-        EXPECT_EQ(config.ReadPath(), MachineFile());  // lifted
         const auto shared_copy = [&] {
             const std::string shared = Read(MachineFile());
             for (const char* kept : {"pw-of-the-user", "pw-fallback", "db.office", "3051", "SYSDBA", "AB12CD",
@@ -80,7 +89,7 @@ TEST_F(MachineFirstStoreTest, ASharedCopyHoldingASecretLosesItAtItsNextWrite) {
 
 TEST_F(MachineFirstStoreTest, AUserFileWithNothingToShareIsNotLifted) {
     Write(UserFile(), R"({"Saga": {"Password": "pw-of-the-user"}})");
-    EXPECT_EQ(Config().ReadPath(), UserFile());
+    EXPECT_EQ(LiftingStore().ReadPath(), UserFile());
     EXPECT_FALSE(fs::exists(MachineFile()));
     EXPECT_EQ(log_.Count(spdlog::level::info, "stays per-user"), 1);
 }
@@ -139,8 +148,10 @@ TEST_F(MachineFirstStoreTest, AMachineFolderThatCannotBeMadeWritesPerUserAndTrie
     EXPECT_EQ(config.ReadInstalls().front().path, "/a");
     EXPECT_EQ(log_.Count(spdlog::level::warn, "cannot create"), 1);
     fs::remove(MachineFolder());
-    config.WriteMinimal("/b");
+    // What the account's own copy does not hold goes to the office's, which is made now.
+    config.WriteSettings(SettingsUpdate{.saga_folder = "/a", .firm_concurrency = 4});
     EXPECT_EQ(config.ReadPath(), MachineFile());
+    EXPECT_EQ(config.ReadFirmConcurrency(), 4);
 }
 
 TEST_F(MachineFirstStoreTest, ALinkPlantedInTheSharedFolderIsNeverFollowed) {

@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 #include "app/settings/machine_store.h"
@@ -12,6 +14,7 @@
 #include "app/settings/settings_file_writer.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/config/app_configuration.h"
 #include "core/config/configuration_builder.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/saga_installs.h"
@@ -100,8 +103,11 @@ bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n
 }  // namespace
 
 UserConfig::Paths UserConfig::DefaultPaths() {
-    return Paths{MachineStore::Folder() / "appsettings.json",
-                 platform::KnownFolders::UserDataFolder() / "appsettings.json"};
+    const fs::path install = platform::KnownFolders::ProgramFolder();
+    return Paths{.machine_file = MachineStore::Folder() / "appsettings.json",
+                 .user_file = platform::KnownFolders::UserDataFolder() / "appsettings.json",
+                 .fixed_files = {install / "appsettings.json", install / "appsettings.Local.json"},
+                 .environment = true};
 }
 
 UserConfig& UserConfig::Default() {
@@ -111,7 +117,9 @@ UserConfig& UserConfig::Default() {
 
 UserConfig::UserConfig(Paths paths, common::Logger logger, MachineFirstStore::EnsureFolder ensure_folder)
     : store_(std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder),
-             SettingsFileWriter::SharedPart),
+             SettingsFileWriter::SharedPart, MachineFirstStore::Lift::kNever),
+      fixed_files_(std::move(paths.fixed_files)),
+      environment_(paths.environment),
       logger_(logger ? std::move(logger) : common::NullLogger()) {}
 
 std::vector<fs::path> UserConfig::LayeredReadPaths() const {
@@ -123,12 +131,57 @@ std::vector<fs::path> UserConfig::LayeredReadPaths() const {
 
 namespace {
 
-//! Both copies layered with the settings' own rules; the machine-wide one kept to the keys a user
-//! may set for everyone. Throws for an unusable file.
-config::ConfigurationSection LayeredSettings(const std::optional<fs::path>& machine_file, const fs::path& user_file) {
+//! Which layers a read takes: the files no window writes, the two copies, the TALLYVANE_ variables.
+enum Scope : unsigned { kFixed = 1, kCopies = 2, kEnvironment = 4, kAll = kFixed | kCopies | kEnvironment };
+
+//! What a store reads beside its copies.
+struct Layers {
+    MachineFirstStore& store;
+    const std::vector<fs::path>& fixed_files;
+    bool environment;
+};
+
+//! The files no window writes, layered with the settings' own rules; empty for none or for a file
+//! that cannot be used (the program then does not start, and says why).
+config::ConfigurationSection FixedSettings(const Layers& layers) {
+    try {
+        config::ConfigurationBuilder builder;
+        for (const auto& file : layers.fixed_files) builder.AddJsonFile(file);
+        return builder.Build();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+config::ConfigurationSection EnvironmentSettings(const Layers& layers) {
+    if (!layers.environment) return {};
     config::ConfigurationBuilder builder;
-    if (machine_file) builder.AddData(config::MachineSettingsFile::Read(*machine_file).data);
-    builder.AddJsonFile(user_file);
+    builder.AddEnvironmentVariables(config::AppConfiguration::kEnvironmentPrefix);
+    return builder.Build();
+}
+
+//! The layers of `scope` with the settings' own rules; the machine-wide copy kept to the keys a user
+//! may set for everyone. Throws for an unusable copy.
+config::ConfigurationSection LayeredSettings(const Layers& layers, unsigned scope) {
+    config::ConfigurationBuilder builder;
+    if ((scope & kFixed) != 0) {
+        for (const auto& file : layers.fixed_files) {
+            try {
+                builder.AddJsonFile(file);
+            } catch (const std::exception&) {
+                // Left out as the document of the per-key readers leaves it out.
+            }
+        }
+    }
+    if ((scope & kCopies) != 0) {
+        if (layers.store.MachinePath()) {
+            builder.AddData(config::MachineSettingsFile::Read(*layers.store.MachinePath()).data);
+        }
+        builder.AddJsonFile(layers.store.UserPath());
+    }
+    if ((scope & kEnvironment) != 0 && layers.environment) {
+        builder.AddEnvironmentVariables(config::AppConfiguration::kEnvironmentPrefix);
+    }
     return builder.Build();
 }
 
@@ -157,94 +210,296 @@ Copies ReadCopies(MachineFirstStore& store) {
     return copies;
 }
 
-//! The settings the per-key readers read: the user's own copy over the machine-wide one, as the
-//! layered settings apply them, member by member inside each section (a list is one member: the
-//! user's replaces the office's whole). None when neither copy is usable.
-std::optional<Json> ReadDocument(MachineFirstStore& store) {
-    Copies copies = ReadCopies(store);
-    if (!copies.machine) return std::move(copies.own);
-    Json merged = std::move(*copies.machine);
-    if (!copies.own) return merged;
-    for (auto& [name, value] : copies.own->items()) {
-        const auto found = merged.find(name);
-        if (found != merged.end() && found->is_object() && value.is_object()) {
-            for (auto& [member, member_value] : value.items()) (*found)[member] = std::move(member_value);
-        } else {
-            merged[name] = std::move(value);
-        }
-    }
-    return merged;
+//! The known sections as the readers spell them: a layer read as text may spell them otherwise.
+constexpr std::string_view kSections[] = {"Saga",    "Output", "Signature", "AccountingCompany",
+                                          "Reports", "Firms",  "Run"};
+
+std::string MemberKey(std::string_view section, std::string_view member) {
+    return common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member);
 }
 
-//! Each member of each section of a document by "section:member" in lower case (the writer and the
-//! layered settings match names so), with its value; of a name given twice the last counts.
+//! A layer read as text as a document: sections and members as objects, a list (children keyed
+//! 0, 1, 2 ...) as an array, every value as its text.
+Json AsDocument(const config::ConfigurationSection& section) {
+    const auto children = section.GetChildren();
+    if (children.empty()) return section.Value() ? Json(*section.Value()) : Json::object();
+    bool listed = true;
+    for (std::size_t i = 0; i < children.size() && listed; ++i) listed = children[i].Key() == std::to_string(i);
+    Json document = listed ? Json::array() : Json::object();
+    for (const auto& child : children) {
+        if (listed) {
+            document.push_back(AsDocument(child));
+        } else {
+            document[child.Key()] = AsDocument(child);
+        }
+    }
+    return document;
+}
+
+Json::iterator FindIgnoringCase(Json& object, std::string_view name) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (common::EqualsOrdinalIgnoreCase(it.key(), name)) return it;
+    }
+    return object.end();
+}
+
+//! The settings the per-key readers read: every layer of a scope over the ones below it, member by
+//! member inside each section (a list is one member: a higher layer's replaces a lower one's whole).
+//! The members whose value comes from a layer read as text are marked, for the readers to read so.
+struct Document {
+    Json root = Json::object();
+    std::set<std::string> text_members;  //!< MemberKey of each
+
+    //! A strictly read copy over what is there, names matched exactly.
+    void AddCopy(Json copy) {
+        for (auto& [name, value] : copy.items()) {
+            const auto found = root.find(name);
+            if (found != root.end() && found->is_object() && value.is_object()) {
+                for (auto& [member, member_value] : value.items()) {
+                    text_members.erase(MemberKey(name, member));
+                    (*found)[member] = std::move(member_value);
+                }
+            } else {
+                if (value.is_object()) {
+                    for (const auto& [member, member_value] : value.items())
+                        text_members.erase(MemberKey(name, member));
+                }
+                root[name] = std::move(value);
+            }
+        }
+    }
+    //! A layer read as text over what is there, names matched without regard to letter case.
+    void AddText(const config::ConfigurationSection& layer) {
+        const Json document = AsDocument(layer);
+        if (!document.is_object()) return;
+        for (const auto& [name, value] : document.items()) {
+            if (!value.is_object()) continue;  // no reader takes a value outside a section
+            auto section = FindIgnoringCase(root, name);
+            if (section == root.end() || !section->is_object()) {
+                std::string spelled = name;
+                for (const auto known : kSections) {
+                    if (common::EqualsOrdinalIgnoreCase(known, name)) spelled = known;
+                }
+                root[spelled] = Json::object();
+                section = root.find(spelled);
+            }
+            for (const auto& [member, member_value] : value.items()) {
+                const auto found = FindIgnoringCase(*section, member);
+                const std::string spelled = found == section->end() ? member : found.key();
+                (*section)[spelled] = member_value;
+                text_members.insert(MemberKey(section.key(), spelled));
+            }
+        }
+    }
+};
+
+Document ReadDocument(const Layers& layers, unsigned scope) {
+    Document document;
+    if ((scope & kFixed) != 0) document.AddText(FixedSettings(layers));
+    if ((scope & kCopies) != 0) {
+        Copies copies = ReadCopies(layers.store);
+        if (copies.machine) document.AddCopy(std::move(*copies.machine));
+        if (copies.own) document.AddCopy(std::move(*copies.own));
+    }
+    if ((scope & kEnvironment) != 0) document.AddText(EnvironmentSettings(layers));
+    return document;
+}
+
+//! One member as a reader finds it: where it is, and whether a layer read as text gave it.
+struct Found {
+    const Json* value = nullptr;
+    bool text = false;
+};
+
+//! A member of a section of the root. A copy's names match exactly; a text layer's without regard
+//! to letter case. Nothing when the section or the member is missing or the section is not an object.
+Found Lookup(const Document& document, std::string_view section, std::string_view key) {
+    if (const Json* exact = Member(document.root, section, key)) {
+        return {exact, document.text_members.contains(MemberKey(section, key))};
+    }
+    for (const auto& [name, value] : document.root.items()) {
+        if (!value.is_object() || !common::EqualsOrdinalIgnoreCase(name, section)) continue;
+        for (const auto& [member, member_value] : value.items()) {
+            if (common::EqualsOrdinalIgnoreCase(member, key) &&
+                document.text_members.contains(MemberKey(name, member))) {
+                return {&member_value, true};
+            }
+        }
+    }
+    return {};
+}
+
+//! A flag: JSON true or false in a copy, "true" or "false" in any letter case in a text layer.
+std::optional<bool> Flag(const Found& found) {
+    if (!found.text || found.value == nullptr || !found.value->is_string()) return Flag(found.value);
+    const std::string text = common::ToLowerInvariant(common::Trim(found.value->get<std::string>()));
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+//! A whole number that a text layer writes as text, none when it is not one.
+std::optional<std::int64_t> NumberText(const std::string& value) {
+    const std::string text = common::Trim(value);
+    if (text.empty()) return std::nullopt;
+    std::int64_t number = 0;
+    const char* begin = text.data() + (text.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<std::int32_t> WholeNumber(const Found& found) {
+    if (!found.text || found.value == nullptr || !found.value->is_string()) return WholeNumber(found.value);
+    const auto number = NumberText(found.value->get<std::string>());
+    if (!number || *number < INT32_MIN || *number > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(*number);
+}
+
+std::optional<std::string> Text(const Found& found) { return Text(found.value); }
+
+//! The saved installations of a Saga section, each with its product only when the section states it
+//! for that root.
+std::vector<SavedInstall> SavedInstallsOf(const config::ConfigurationSection& saga) {
+    // The roots whose product an entry of the list states, first entry first.
+    std::vector<connection::SagaInstall> stated;
+    for (const auto& child : saga.GetSection("Installs").GetChildren()) {
+        const std::string path = common::Trim(child["Path"].value_or(""));
+        const auto product = child["Product"];
+        if (path.empty() || !product || common::IsBlank(*product)) continue;
+        stated.push_back({path, models::SagaProducts::Parse(*product)});
+    }
+    std::vector<SavedInstall> saved;
+    for (const auto& install : connection::SagaInstalls::ReadFrom(saga)) {
+        const auto found = std::find_if(stated.begin(), stated.end(), [&install](const auto& entry) {
+            return connection::SagaInstalls::SameRoot(entry.path, install.path);
+        });
+        saved.push_back({install.path, found == stated.end() ? std::nullopt : std::optional(found->product)});
+    }
+    return saved;
+}
+
+//! Each member of each section of a document by MemberKey, with its value; of a name given twice
+//! the last counts.
 std::map<std::string, Json> MembersOf(const std::optional<Json>& document) {
     std::map<std::string, Json> members;
     if (!document) return members;
     for (const auto& [section, value] : document->items()) {
         if (!value.is_object()) continue;
         for (const auto& [member, member_value] : value.items()) {
-            members[common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member)] = member_value;
+            members[MemberKey(section, member)] = member_value;
         }
     }
     return members;
 }
 
+//! What the writer would write of `content` alone, member by member.
+std::map<std::string, Json> WrittenMembers(const SettingsFileContent& content) {
+    return MembersOf(ParseStrict(SettingsFileWriter::Serialize(content)));
+}
+
+//! The members a layer read as text sets: MemberKey of each.
+std::set<std::string> SetMembers(const config::ConfigurationSection& layer) {
+    std::set<std::string> members;
+    for (const auto& section : layer.GetChildren()) {
+        for (const auto& member : section.GetChildren()) members.insert(MemberKey(section.Key(), member.Key()));
+    }
+    return members;
+}
+
+//! What a layer that no window writes gives one rewrite: the members it sets, as the writer would
+//! write the values it gives them.
+struct Inherited {
+    std::set<std::string> set;
+    std::map<std::string, Json> written;
+};
+
 //! Where each copy of a rewrite takes its members from, so that a member the user put in his own
 //! copy stays there, and stays his. Such a member holding the value the machine-wide copy holds too
-//! (as a mirror or the lift wrote it) follows the office's: a change goes to both copies. One he
-//! holds with a value of his own is his alone: the change goes to his copy only, and the
-//! machine-wide copy keeps its own value. What his copy does not hold goes to the machine-wide copy
-//! only; his copy never gains it. A machine-wide copy that this write makes starts as the lift would
-//! have made it, with everything of his copy that may be shared.
+//! (as a mirror wrote it) follows the office's: a change goes to both copies. One he holds with a
+//! value of his own, or with no machine-wide copy yet, is his alone: the change goes to his copy
+//! only, and the machine-wide copy keeps its own value. What his copy does not hold goes to the
+//! machine-wide copy only; his copy never gains it.
+//!
+//! A value that the layers no window writes give (the administrator's file, a TALLYVANE_ variable)
+//! and that the rewrite keeps as it is stays theirs: a copy that does not hold it does not gain it,
+//! and a variable's value never replaces what a copy holds.
 class CopySources {
 public:
-    explicit CopySources(const Copies& copies)
-        : own_(MembersOf(copies.own)), shared_(MembersOf(copies.machine)), machine_exists_(copies.machine) {}
+    CopySources(const Copies& copies, std::map<std::string, Json> content, Inherited fixed, Inherited environment)
+        : own_(MembersOf(copies.own)),
+          shared_(MembersOf(copies.machine)),
+          machine_exists_(copies.machine),
+          content_(std::move(content)),
+          fixed_(std::move(fixed)),
+          environment_(std::move(environment)) {}
 
     SettingsFileWriter::MemberSources For(MachineFirstStore::Copy copy) const {
         using Source = SettingsFileWriter::MemberSource;
         switch (copy) {
             case MachineFirstStore::Copy::kMachine:
                 return [this](std::string_view section, std::string_view member) {
-                    return IsUsersAlone(section, member) ? Source::kReplaced : Source::kContent;
+                    const std::string key = MemberKey(section, member);
+                    return IsUsersAlone(key) || IsInherited(key, shared_) ? Source::kReplaced : Source::kContent;
                 };
             case MachineFirstStore::Copy::kMirror:
                 return [this](std::string_view section, std::string_view member) {
-                    return own_.contains(Key(section, member)) ? Source::kContentAlways : Source::kReplaced;
+                    const std::string key = MemberKey(section, member);
+                    return own_.contains(key) && !IsInherited(key, own_) ? Source::kContentAlways : Source::kReplaced;
                 };
             case MachineFirstStore::Copy::kUserOnly: break;
         }
         // The only copy written holds everything, and keeps what the user put in it.
         return [this](std::string_view section, std::string_view member) {
-            return own_.contains(Key(section, member)) ? Source::kContentAlways : Source::kContent;
+            const std::string key = MemberKey(section, member);
+            if (IsInherited(key, own_)) return Source::kReplaced;
+            return own_.contains(key) ? Source::kContentAlways : Source::kContent;
         };
     }
 
 private:
-    static std::string Key(std::string_view section, std::string_view member) {
-        return common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member);
-    }
-    bool IsUsersAlone(std::string_view section, std::string_view member) const {
-        if (!machine_exists_) return false;
-        const std::string key = Key(section, member);
+    bool IsUsersAlone(const std::string& key) const {
         const auto own = own_.find(key);
         if (own == own_.end()) return false;
+        if (!machine_exists_) return true;
         const auto shared = shared_.find(key);
         return shared == shared_.end() || shared->second != own->second;
+    }
+    //! Whether the rewrite gives `key` the value a layer no window writes gives it, so that the copy
+    //! holding `members` keeps what it has of it.
+    bool IsInherited(const std::string& key, const std::map<std::string, Json>& members) const {
+        const auto same = [this, &key](const Inherited& layer) {
+            if (!layer.set.contains(key)) return false;
+            const auto content = content_.find(key);
+            const auto inherited = layer.written.find(key);
+            if (content == content_.end() || inherited == layer.written.end()) return false;
+            return content->second == inherited->second;
+        };
+        return same(environment_) || (same(fixed_) && !members.contains(key));
     }
 
     std::map<std::string, Json> own_;
     std::map<std::string, Json> shared_;
     bool machine_exists_;
+    std::map<std::string, Json> content_;
+    Inherited fixed_;
+    Inherited environment_;
 };
 
 }  // namespace
 
+std::string UserConfig::ReadSagaFolder() const {
+    try {
+        return LayeredSettings(Layers{store_, fixed_files_, environment_}, kAll)["Saga:SagaFolder"].value_or("");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 std::vector<connection::SagaInstall> UserConfig::ReadInstalls() const {
     try {
         return connection::SagaInstalls::ReadFrom(
-            LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Saga"));
+            LayeredSettings(Layers{store_, fixed_files_, environment_}, kAll).GetSection("Saga"));
     } catch (const std::exception&) {
         return {};
     }
@@ -252,23 +507,15 @@ std::vector<connection::SagaInstall> UserConfig::ReadInstalls() const {
 
 std::vector<SavedInstall> UserConfig::ReadSavedInstalls() const {
     try {
-        const auto saga = LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Saga");
-        // The roots whose product an entry of the list states, first entry first.
-        std::vector<connection::SagaInstall> stated;
-        for (const auto& child : saga.GetSection("Installs").GetChildren()) {
-            const std::string path = common::Trim(child["Path"].value_or(""));
-            const auto product = child["Product"];
-            if (path.empty() || !product || common::IsBlank(*product)) continue;
-            stated.push_back({path, models::SagaProducts::Parse(*product)});
-        }
-        std::vector<SavedInstall> saved;
-        for (const auto& install : connection::SagaInstalls::ReadFrom(saga)) {
-            const auto found = std::find_if(stated.begin(), stated.end(), [&install](const auto& entry) {
-                return connection::SagaInstalls::SameRoot(entry.path, install.path);
-            });
-            saved.push_back({install.path, found == stated.end() ? std::nullopt : std::optional(found->product)});
-        }
-        return saved;
+        return SavedInstallsOf(LayeredSettings(Layers{store_, fixed_files_, environment_}, kAll).GetSection("Saga"));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<SavedInstall> UserConfig::ReadSavedInstallsInCopies() const {
+    try {
+        return SavedInstallsOf(LayeredSettings(Layers{store_, fixed_files_, environment_}, kCopies).GetSection("Saga"));
     } catch (const std::exception&) {
         return {};
     }
@@ -277,49 +524,42 @@ std::vector<SavedInstall> UserConfig::ReadSavedInstalls() const {
 std::vector<output::FirmOutputFolder> UserConfig::ReadFirmOutputFolders() const {
     try {
         return output::FirmOutputFolders::ReadFrom(
-            LayeredSettings(store_.MachinePath(), store_.UserPath()).GetSection("Output"));
+            LayeredSettings(Layers{store_, fixed_files_, environment_}, kAll).GetSection("Output"));
     } catch (const std::exception&) {
         return {};
     }
 }
 
-std::optional<std::string> UserConfig::ReadFreeTabFolder() const {
-    const auto root = ReadDocument(store_);
-    if (!root) return std::nullopt;
-    auto text = Text(Member(*root, "Saga", "FreeTabFolder"));
+namespace {
+
+std::optional<std::string> FreeTabFolderOf(const Document& document) {
+    auto text = Text(Lookup(document, "Saga", "FreeTabFolder"));
     if (!text || common::IsBlank(*text)) return std::nullopt;
     return text;
 }
 
-std::optional<std::string> UserConfig::ReadOutputFolder() const {
-    const auto root = ReadDocument(store_);
-    return root ? Text(Member(*root, "Output", "DefaultFolder")) : std::nullopt;
+std::optional<std::string> OutputFolderOf(const Document& document) {
+    return Text(Lookup(document, "Output", "DefaultFolder"));
 }
 
-std::optional<std::vector<std::string>> UserConfig::ReadFileFormats() const {
-    const auto root = ReadDocument(store_);
-    return root ? TextList(Member(*root, "Output", "FileFormats"), false) : std::nullopt;
+std::optional<std::vector<std::string>> FileFormatsOf(const Document& document) {
+    return TextList(Lookup(document, "Output", "FileFormats").value, false);
 }
 
-std::optional<std::string> UserConfig::ReadFileNameTemplate() const {
-    const auto root = ReadDocument(store_);
-    if (!root) return std::nullopt;
-    const auto text = Text(Member(*root, "Output", "FileNameTemplate"));
+std::optional<std::string> FileNameTemplateOf(const Document& document) {
+    const auto text = Text(Lookup(document, "Output", "FileNameTemplate"));
     if (!text || common::IsBlank(*text)) return std::nullopt;
     return common::Trim(*text);
 }
 
-bool UserConfig::ReadSignatureBool(std::string_view key) const {
-    const auto root = ReadDocument(store_);
-    return root ? Flag(Member(*root, "Signature", key)).value_or(false) : false;
+bool SignatureBoolOf(const Document& document, std::string_view key) {
+    return Flag(Lookup(document, "Signature", key)).value_or(false);
 }
 
-models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
+models::AccountingCompanyInfo AccountingCompanyOf(const Document& document) {
     models::AccountingCompanyInfo office;
-    const auto root = ReadDocument(store_);
-    if (!root) return office;
-    const auto text = [&root](std::string_view key) {
-        return Text(Member(*root, "AccountingCompany", key)).value_or("");
+    const auto text = [&document](std::string_view key) {
+        return Text(Lookup(document, "AccountingCompany", key)).value_or("");
     };
     office.name = text("Name");
     office.cif = text("Cif");
@@ -329,7 +569,7 @@ models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
     office.email = text("Email");
     office.accountant_name = text("AccountantName");
     office.accountant_name_overrides_saga =
-        Flag(Member(*root, "AccountingCompany", "AccountantNameOverridesSaga")).value_or(false);
+        Flag(Lookup(document, "AccountingCompany", "AccountantNameOverridesSaga")).value_or(false);
     office.logo_data_uri = text("LogoDataUri");
     office.accent_color = text("AccentColor");
     office.ink_color = text("InkColor");
@@ -337,34 +577,29 @@ models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
     return office;
 }
 
-namespace {
-
-bool ReadFlag(MachineFirstStore& store, std::string_view section, std::string_view key, bool default_value) {
-    const auto root = ReadDocument(store);
-    return root ? Flag(Member(*root, section, key)).value_or(default_value) : default_value;
+bool HideBlockedFirmsOf(const Document& document) {
+    return Flag(Lookup(document, "Firms", "HideBlocked")).value_or(true);
 }
 
-std::optional<std::int32_t> ReadNumberWithin(MachineFirstStore& store, std::string_view section, std::string_view key,
-                                             std::int32_t low, std::int32_t high) {
-    const auto root = ReadDocument(store);
-    const auto number = root ? WholeNumber(Member(*root, section, key)) : std::nullopt;
-    if (!number || *number < low || *number > high) return std::nullopt;
-    return number;
+//! One option as a layer read as text writes it: "true" or "false" in any letter case is a flag,
+//! a whole number a number, anything else a text.
+reports::ReportOptions::Value OptionFromText(const std::string& text) {
+    const std::string lower = common::ToLowerInvariant(common::Trim(text));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    if (const auto number = NumberText(text)) return *number;
+    return text;
 }
 
-}  // namespace
-
-bool UserConfig::ReadHideBlockedFirms() const { return ReadFlag(store_, "Firms", "HideBlocked", true); }
-
-reports::ReportOptions UserConfig::ReadReportOptions() const {
+reports::ReportOptions ReportOptionsOf(const Document& document) {
     reports::ReportOptions options;
-    const auto root = ReadDocument(store_);
-    if (!root) return options;
-    const auto section = root->find("Reports");
-    if (section == root->end() || !section->is_object()) return options;
+    const auto section = document.root.find("Reports");
+    if (section == document.root.end() || !section->is_object()) return options;
     for (const auto& [name, value] : section->items()) {
-        if (name == "Selected") continue;  // the report list's choice, not an option of a report
-        if (value.is_boolean()) {
+        if (common::EqualsOrdinalIgnoreCase(name, "Selected")) continue;  // the report list's choice
+        if (document.text_members.contains(MemberKey("Reports", name))) {
+            if (value.is_string()) options.Set(name, OptionFromText(value.get<std::string>()));
+        } else if (value.is_boolean()) {
             options.Set(name, value.get<bool>());
         } else if (value.is_number_unsigned()) {
             const auto number = value.get<std::uint64_t>();
@@ -378,13 +613,90 @@ reports::ReportOptions UserConfig::ReadReportOptions() const {
     return options;
 }
 
+std::optional<std::vector<std::string>> SelectedReportsOf(const Document& document) {
+    return TextList(Lookup(document, "Reports", "Selected").value, true);
+}
+
+std::optional<std::int32_t> FirmConcurrencyOf(const Document& document) {
+    const auto number = WholeNumber(Lookup(document, "Run", "FirmConcurrency"));
+    if (!number || *number < 1 || *number > kMaxFirmConcurrency) return std::nullopt;
+    return number;
+}
+
+//! Everything the layers of `scope` give the settings file, as a rewrite would hold it.
+SettingsFileContent ContentOf(const Layers& layers, unsigned scope) {
+    const Document document = ReadDocument(layers, scope);
+    SettingsFileContent content;
+    try {
+        const auto settings = LayeredSettings(layers, scope);
+        content.saga_folder = settings["Saga:SagaFolder"].value_or("");
+        content.installs = SavedInstallsOf(settings.GetSection("Saga"));
+        content.firm_output_folders = output::FirmOutputFolders::ReadFrom(settings.GetSection("Output"));
+    } catch (const std::exception&) {
+    }
+    content.free_tab_folder = FreeTabFolderOf(document);
+    content.default_output_folder = OutputFolderOf(document);
+    content.file_formats = FileFormatsOf(document);
+    content.file_name_template = FileNameTemplateOf(document);
+    content.sign_pdfs = SignatureBoolOf(document, "SignPdfs");
+    content.visible_stamp = SignatureBoolOf(document, "VisibleStamp");
+    content.accounting_company = AccountingCompanyOf(document);
+    content.report_options = ReportOptionsOf(document);
+    content.selected_reports = SelectedReportsOf(document);
+    content.hide_blocked_firms = HideBlockedFirmsOf(document);
+    content.firm_concurrency = FirmConcurrencyOf(document);
+    return content;
+}
+
+//! What the layers of `scope` (read as text) give a rewrite.
+Inherited InheritedFrom(const Layers& layers, unsigned scope) {
+    Inherited inherited{.set = SetMembers(scope == kFixed ? FixedSettings(layers) : EnvironmentSettings(layers)),
+                        .written = WrittenMembers(ContentOf(layers, scope))};
+    // The installations start with the Saga folder: a layer that sets the folder gives the list too.
+    if (inherited.set.contains(MemberKey("Saga", "SagaFolder"))) inherited.set.insert(MemberKey("Saga", "Installs"));
+    return inherited;
+}
+
+}  // namespace
+
+std::optional<std::string> UserConfig::ReadFreeTabFolder() const {
+    return FreeTabFolderOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+std::optional<std::string> UserConfig::ReadOutputFolder() const {
+    return OutputFolderOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+std::optional<std::vector<std::string>> UserConfig::ReadFileFormats() const {
+    return FileFormatsOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+std::optional<std::string> UserConfig::ReadFileNameTemplate() const {
+    return FileNameTemplateOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+bool UserConfig::ReadSignatureBool(std::string_view key) const {
+    return SignatureBoolOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll), key);
+}
+
+models::AccountingCompanyInfo UserConfig::ReadAccountingCompany() const {
+    return AccountingCompanyOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+bool UserConfig::ReadHideBlockedFirms() const {
+    return HideBlockedFirmsOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
+reports::ReportOptions UserConfig::ReadReportOptions() const {
+    return ReportOptionsOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
+}
+
 std::optional<std::vector<std::string>> UserConfig::ReadSelectedReports() const {
-    const auto root = ReadDocument(store_);
-    return root ? TextList(Member(*root, "Reports", "Selected"), true) : std::nullopt;
+    return SelectedReportsOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
 }
 
 std::optional<std::int32_t> UserConfig::ReadFirmConcurrency() const {
-    return ReadNumberWithin(store_, "Run", "FirmConcurrency", 1, kMaxFirmConcurrency);
+    return FirmConcurrencyOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
 }
 
 void UserConfig::RefuseUnreadableCopies() const {
@@ -449,7 +761,9 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
     content.hide_blocked_firms = update.hide_blocked_firms;
-    const CopySources sources(ReadCopies(store_));
+    const Layers layers{store_, fixed_files_, environment_};
+    const CopySources sources(ReadCopies(store_), WrittenMembers(content), InheritedFrom(layers, kFixed),
+                              InheritedFrom(layers, kEnvironment));
     store_.Write([&content, &sources](MachineFirstStore::Copy copy, const fs::path& path,
                                       const std::optional<std::string>& current) {
         const std::string_view replaced = current ? std::string_view(*current) : std::string_view();

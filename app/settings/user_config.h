@@ -16,23 +16,34 @@
 namespace tallyvane::app {
 
 //! The settings a user changes from the program's windows, kept in appsettings.json: machine-wide
-//! first, per-user as the fallback (MachineFirstStore).
+//! first, per-user as the fallback (MachineFirstStore). Each account's own copy stays its own: it is
+//! never lifted into the machine-wide one, which only a save of the settings makes or changes.
 //!
-//! Per-key readers read the store's one read path, strictly (no comments, no trailing commas, names
-//! matched exactly), afresh on every call; the two layered readers read both copies with the
-//! layered settings' lenient rules. No reader fails: anything wrong gives the key's default.
-//! Writers rewrite the whole file with only the values that differ from their defaults, keep what
-//! they do not manage (the connection keys, other sections) as the file had it, and refuse
-//! (SettingsFileRefusedException) when a file they would replace cannot be read strictly. The
-//! machine-wide copy only ever receives what a user may set for everyone (SettingsFileWriter::SharedPart).
+//! Every reader sees the layers the program's settings are made of, lowest first: the files no
+//! window writes (Paths::fixed_files: the shipped ones and the administrator's), the machine-wide
+//! copy, the user's own copy, then the TALLYVANE_ variables. The two copies are read strictly (no
+//! comments, no trailing commas, names matched exactly) and the other layers as the program's
+//! settings read them (letter case ignored, "true" and "false" and whole numbers as text), afresh on
+//! every call. No reader fails: anything wrong gives the key's default.
+//! Writers rewrite the copies with only the values that differ from their defaults and from what the
+//! layers no window writes give, keep what they do not manage (the connection keys, other sections)
+//! as the file had it, and refuse (SettingsFileRefusedException) when a file they would replace
+//! cannot be read strictly. The machine-wide copy only ever receives what a user may set for everyone
+//! (SettingsFileWriter::SharedPart).
 class UserConfig {
 public:
     struct Paths {
         std::optional<std::filesystem::path> machine_file;  //!< none: per-user only
         std::filesystem::path user_file;
+        //! The layers below the two copies that no window writes, lowest first: the install folder's
+        //! appsettings.json and appsettings.Local.json (the administrator's file, through its link).
+        std::vector<std::filesystem::path> fixed_files;
+        //! Whether the TALLYVANE_ variables apply above the user's own copy.
+        bool environment = false;
     };
 
-    //! The machine-wide folder's appsettings.json and the per-user one.
+    //! Every layer of the program's settings: the install folder's two files, the machine-wide
+    //! folder's appsettings.json, the per-user one and the TALLYVANE_ variables.
     static Paths DefaultPaths();
     //! The process's store over the default paths, made on first use.
     static UserConfig& Default();
@@ -44,14 +55,19 @@ public:
     const std::filesystem::path& UserPath() const { return store_.UserPath(); }
     //! The machine-wide copy, written first; none when this store keeps per-user settings only.
     const std::optional<std::filesystem::path>& MachinePath() const { return store_.MachinePath(); }
-    //! The path the per-key readers read (the first read of a process may lift the per-user file).
+    //! The copy the writers replace first: the machine-wide one when it is there, else the user's own.
     std::filesystem::path ReadPath() const { return store_.ReadPath(); }
     //! Machine-wide first, per-user second.
     std::vector<std::filesystem::path> LayeredReadPaths() const;
 
+    //! Saga:SagaFolder as the program's settings give it; empty when no layer sets it.
+    std::string ReadSagaFolder() const;
     std::vector<connection::SagaInstall> ReadInstalls() const;
     //! The same installations, each with its product only when the file states it for that root.
     std::vector<SavedInstall> ReadSavedInstalls() const;
+    //! The installations the two copies hold, read so: those a save of this program wrote, without
+    //! what the administrator's file or a TALLYVANE_ variable adds.
+    std::vector<SavedInstall> ReadSavedInstallsInCopies() const;
     std::vector<output::FirmOutputFolder> ReadFirmOutputFolders() const;
     std::optional<std::string> ReadFreeTabFolder() const;
     std::optional<std::string> ReadOutputFolder() const;
@@ -92,6 +108,8 @@ private:
     void RefuseUnreadableCopies() const;
 
     mutable MachineFirstStore store_;
+    std::vector<std::filesystem::path> fixed_files_;
+    bool environment_;
     common::Logger logger_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/host/options_validation_exception.h"
 #include "app/logging/secret_redactor.h"
 #include "app/startup/startup_failure.h"
+#include "core/config/settings_file_unreadable_exception.h"
 #include "core/connection/file_not_found_exception.h"
 
 namespace tallyvane::app {
@@ -172,6 +173,27 @@ TEST(StartupFailureTest, TheFailureTextNamesNestedFailuresAndMasksSecrets) {
     EXPECT_EQ(text.find("brindlevox-test"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     SecretRedactor::Clear();
+}
+
+}  // namespace
+}  // namespace tallyvane::app
+
+namespace tallyvane::app {
+namespace {
+
+//! A settings file the account may not read (an account outside the program's group) is told in
+//! the user's words, without a C++ type name or a stack of failures.
+TEST(StartupFailureTest, ASettingsFileTheAccountMayNotReadIsToldInTheUsersWordsAlone) {
+    const config::SettingsFileUnreadableException refused("/usr/lib/tallyvane/appsettings.Local.json",
+                                                          std::make_error_code(std::errc::permission_denied));
+    const StartupFailure classified = StartupFailure::Classify(std::make_exception_ptr(refused));
+    EXPECT_EQ(classified.kind, StartupFailure::Kind::Other);
+    EXPECT_EQ(classified.message, "Pornirea a eșuat:\n\n" + std::string(refused.what()));
+    EXPECT_TRUE(classified.message.starts_with("Pornirea a eșuat:\n\nContul ")) << classified.message;
+    EXPECT_NE(classified.message.find("sudo adduser "), std::string::npos) << classified.message;
+    for (const char* never : {"std::", "filesystem", "Exception", "Input/output", "error"}) {
+        EXPECT_EQ(classified.message.find(never), std::string::npos) << never << " in " << classified.message;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/host/effective_settings.h"
 #include "core/common/log.h"
+#include "core/config/settings_file_unreadable_exception.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     try {
         std::cout << tallyvane::app::EffectiveSettings::Describe(paths);
         return 0;
+    } catch (const tallyvane::config::SettingsFileUnreadableException& error) {
+        // What the program says when it cannot start for the same file.
+        std::cerr << "tallyvane-settings: " << error.what() << '\n';
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "tallyvane-settings: the settings cannot be read: " << tallyvane::common::DescribeException(error)
                   << '\n';

@@ -97,13 +97,16 @@ std::vector<std::string> Formats(const std::string& text) {
 }  // namespace
 
 const char* BulkRunArguments::Usage() {
-    return "usage: bulk_run --saga DIR --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
+    return "usage: bulk_run [--saga DIR] --from YYYY-MM --to YYYY-MM [--granularity month|quarter|semester|year]\n"
            "                --reports KEY,KEY [--formats pdf,xlsx,csv,json] --out DIR [--concurrency N]\n"
            "                [--firm FILTER] [--accounts LIST] [--layout NAME] [--split-monthly]\n"
            "                [--keep-empty-registers] [--gestiune-layout Sinteza|Zilnic]\n"
            "                [--nir-files Both|Combined|PerGestiune] [--statement-times]\n"
            "       bulk_run --list-reports    (key, label and the firms it is for: SRL, PFA or PFA/SRL)\n"
            "       bulk_run --help\n"
+           "  --saga       the one Saga installation to read (without it, every installation of the\n"
+           "               settings, as the program's window lists them); the account's Saga Web copies\n"
+           "               are listed beside it either way\n"
            "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
@@ -116,8 +119,8 @@ const char* BulkRunArguments::Usage() {
            "Exit codes: 0 completed, 1 could not start or ended with an error, 2 usage error, 130 interrupted.\n"
            "Settings come from appsettings.json beside the program, the machine's and the user's\n"
            "appsettings.json and TALLYVANE_ variables (TALLYVANE_Saga__Password, ...); the file-name\n"
-           "template, the reports' options and the per-firm folders from the machine's and the user's\n"
-           "appsettings.json, as the program's window takes them.\n";
+           "template, the reports' options and the per-firm folders from the same layers, as the\n"
+           "program's window takes them.\n";
 }
 
 BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& arguments) {
@@ -174,14 +177,13 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
         }
     }
     if (parsed.list_reports) return parsed;
-    if (parsed.saga.empty()) Refuse("--saga is required");
     if (!has_from || !has_to) Refuse("--from and --to are required");
     if (std::chrono::sys_days(parsed.from) > std::chrono::sys_days(parsed.to)) Refuse("--from is after --to");
     if (parsed.reports.empty()) Refuse("--reports names no report");
     if (parsed.out.empty()) Refuse("--out is required");
     // Output roots are absolute paths; the harness is run from any folder.
     parsed.out = std::filesystem::absolute(parsed.out).lexically_normal().string();
-    parsed.saga = std::filesystem::absolute(parsed.saga).lexically_normal().string();
+    if (!parsed.saga.empty()) parsed.saga = std::filesystem::absolute(parsed.saga).lexically_normal().string();
     return parsed;
 }
 

@@ -12,7 +12,7 @@ namespace tallyvane::bench {
 
 //! The harness's command line.
 struct BulkRunArguments {
-    std::string saga;  //!< the installation folder: the primary Saga folder
+    std::string saga;  //!< the installation folder: the primary Saga folder; empty: the settings' installations
     std::chrono::year_month_day from{};
     std::chrono::year_month_day to{};
     common::PeriodGranularity granularity = common::PeriodGranularity::Month;

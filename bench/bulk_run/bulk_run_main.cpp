@@ -2,7 +2,8 @@
 // command line, for benchmarks and for the demo until the desktop window
 // exists. It reads the program's layered settings and TALLYVANE_ variables,
 // and the run settings the window reads (the file-name template, the reports'
-// options, the per-firm folders) from the same machine-wide and user's files,
+// options, the per-firm folders) from the same layers, lists the firms the
+// window lists (the account's Saga Web copies beside the installation's),
 // prints one line per result and a summary, and leaves the run manifest and
 // the status matrix in the run root however the run ends: SIGINT and SIGTERM
 // cancel the run's stop source instead of killing the process.
@@ -60,6 +61,8 @@
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_manifest.h"
 #include "core/run/saga_reporting_services.h"
+#include "core/sagaweb/import/snapshot_firm_source.h"
+#include "core/sagaweb/snapshot_store.h"
 
 namespace tallyvane::bench {
 namespace {
@@ -107,9 +110,11 @@ private:
 
 //! The Saga settings with `folder` as the only installation: the run reads the
 //! installation it was given and no other the settings list. Its product is
-//! the one the settings give that folder, else its master database's.
+//! the one the settings give that folder, else its master database's. Without
+//! a folder, the settings' installations, as the window reads them.
 connection::SagaOptions SagaOptionsFor(const config::ConfigurationSection& settings, const std::string& folder) {
     connection::SagaOptions saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
+    if (folder.empty()) return saga;
     const auto configured = saga.EffectiveInstalls();
     const auto listed = std::find_if(configured.begin(), configured.end(), [&](const connection::SagaInstall& install) {
         return connection::SagaInstalls::SameRoot(install.path, folder);
@@ -259,6 +264,10 @@ int Run(const BulkRunArguments& arguments) {
     run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),
                                     .output = output::OutputOptions::Read(settings.GetSection("Output"))};
     if (arguments.formats) core.output.file_formats = *arguments.formats;
+    // The account's imported Saga Web copies, listed beside the installation's firms as the window lists
+    // them (TALLYVANE_SagaWebRoot points at another store).
+    core.snapshot_firms = std::make_shared<sagaweb::SnapshotFirmSource>(
+        sagaweb::SnapshotStore::CreateDefault(common::GetLogger("Tallyvane.SagaWeb.SnapshotStore")), core.saga);
     const run::SagaReportingServices services(std::move(core));
 
     if (arguments.list_reports) {

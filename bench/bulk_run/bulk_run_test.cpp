@@ -32,9 +32,13 @@
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
+#include "testing/sagaweb/saga_web_backup.h"
 
 #ifndef TALLYVANE_BULK_RUN
 #error "TALLYVANE_BULK_RUN names the harness program"
+#endif
+#ifndef TALLYVANE_PROGRAM
+#error "TALLYVANE_PROGRAM names the program"
 #endif
 
 namespace tallyvane::bench {
@@ -95,6 +99,13 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
     if (!fs::exists(folder)) return files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (!entry.is_directory()) files.push_back(entry.path());
+    return files;
+}
+
+//! The files a run wrote for its reports under the folder, without the run's own ("_..." files).
+std::vector<fs::path> ReportFilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files = FilesUnder(folder);
+    std::erase_if(files, [](const fs::path& file) { return file.filename().string().starts_with("_"); });
     return files;
 }
 
@@ -752,9 +763,8 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
             {"XDG_DATA_HOME=" + data_home.string(), "TALLYVANE_MachineDataFolder=" + machine.string()});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     int reports = 0;
-    for (const fs::path& file : FilesUnder(out)) {
+    for (const fs::path& file : ReportFilesUnder(out)) {
         const std::string name = file.filename().string();
-        if (name.starts_with("_")) continue;  // the run's own files
         ++reports;
         EXPECT_TRUE(name.starts_with("CONT-") && name.find("-BalantaVerificareSintetica-") != std::string::npos)
             << name;
@@ -872,6 +882,65 @@ TEST_F(BulkRunHarnessTest, FirmsOfBlankFolderCodeAreCountedApart) {
     EXPECT_NE(outcome.out.find("Firma „Alfa SRL” (CIF RO3001) nu are folder în lista de firme a Saga"),
               std::string::npos)
         << outcome.out;
+}
+
+//! An office with Saga Web copies only, as the README sets it up: an empty
+//! Saga folder and the copies the program imported. The harness lists the
+//! firms the window lists, the copies included, whether it is given the
+//! folder or takes the settings' own.
+TEST_F(BulkRunHarnessTest, TheFirmsAreTheWindowsTheSagaWebCopiesIncluded) {
+    const fs::path no_saga = scratch_.Path() / "fara-saga";
+    const fs::path store = scratch_.Path() / "sagaweb";
+    fs::create_directories(no_saga);
+    const testing::SagaFirm& firm = saga_->Installation().data.firms.at(0);
+    const fs::path zip = testing::SagaWebBackup::MakeZip(saga_->Installation(), firm, scratch_.Path() / "copie.zip");
+    const std::vector<std::string> office{"TALLYVANE_SagaWebRoot=" + store.string(),
+                                          "TALLYVANE_Saga__SagaFolder=" + no_saga.string(),
+                                          "XDG_DATA_HOME=" + (scratch_.Path() / "date").string(),
+                                          "TALLYVANE_MachineDataFolder=" + (scratch_.Path() / "birou").string()};
+    std::vector<std::string> import_environment = office;
+    import_environment.push_back("QT_QPA_PLATFORM=offscreen");
+    const Outcome imported =
+        RunProgram(TALLYVANE_PROGRAM, {"--import-sagaweb", zip.string()}, import_environment, "-import");
+    ASSERT_EQ(imported.exit_code, 0) << imported.out << imported.err;
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "--saga given" : "the settings' Saga folder");
+        std::vector<std::string> arguments{
+            "--from",   "2024-01",   "--to", "2024-01", "--reports",
+            "plancont", "--formats", "csv",  "--out",   (scratch_.Path() / (given ? "cu" : "fara")).string()};
+        if (given) arguments.insert(arguments.begin(), {"--saga", no_saga.string()});
+        const Outcome outcome = Run(arguments, office);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        int copies = 0;
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.find("plancont") != std::string::npos && line.find(" ok ") != std::string::npos) ++copies;
+        }
+        EXPECT_EQ(copies, 1) << outcome.out;
+    }
+}
+
+//! The administrator's file (/etc/tallyvane, read through the install
+//! folder's appsettings.Local.json link) names the files when no higher
+//! layer sets a template, as it does for the window.
+TEST_F(BulkRunHarnessTest, TheAdministratorsTemplateNamesTheFiles) {
+    const fs::path install = scratch_.Path() / "usr-lib-tallyvane";
+    const fs::path etc = scratch_.Path() / "etc-tallyvane" / "appsettings.json";
+    fs::create_directories(install);
+    fs::create_directories(etc.parent_path());
+    fs::copy_file(TALLYVANE_BULK_RUN, install / "bulk_run");
+    fs::copy_file(fs::path(TALLYVANE_BULK_RUN).parent_path() / "appsettings.json", install / "appsettings.json");
+    std::ofstream(etc) << R"({"Output": {"FileNameTemplate": "ETC-{cod}-{raport}"}})";
+    fs::create_symlink(etc, install / "appsettings.Local.json");
+    const fs::path out = scratch_.Path() / "etc-sablon";
+    const Outcome outcome = RunProgram((install / "bulk_run").string(),
+                                       {"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to",
+                                        "2024-01", "--reports", "plancont", "--formats", "csv", "--out", out.string()},
+                                       {"XDG_DATA_HOME=" + (scratch_.Path() / "date-etc").string(),
+                                        "TALLYVANE_MachineDataFolder=" + (scratch_.Path() / "birou-etc").string()});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    const auto reports = ReportFilesUnder(out);
+    for (const fs::path& file : reports) EXPECT_TRUE(file.filename().string().starts_with("ETC-")) << file;
+    EXPECT_EQ(reports.size(), 3u) << "one chart of accounts per firm";
 }
 
 //! A run-level file that cannot be written (here a folder stands where it

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "core/config/configuration_format_exception.h"
+#include "core/config/settings_file_unreadable_exception.h"
 
 namespace tallyvane::config {
 
@@ -185,10 +187,12 @@ ConfigurationData JsonConfigurationParser::Parse(std::string_view json, std::str
 }
 
 ConfigurationData JsonConfigurationParser::ParseFile(const std::filesystem::path& path) {
+    errno = 0;
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
-        throw std::filesystem::filesystem_error("Cannot read the settings file", path,
-                                                std::make_error_code(std::errc::io_error));
+        // The open's own reason (a file the account may not read, most often), not a made-up one.
+        const int reason = errno != 0 ? errno : EIO;
+        throw SettingsFileUnreadableException(path, std::error_code(reason, std::generic_category()));
     }
     std::ostringstream content;
     content << stream.rdbuf();

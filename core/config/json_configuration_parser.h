@@ -18,7 +18,8 @@ public:
     //! ConfigurationFormatException (naming `source`) for text that is not JSON, a top level that is not an object, or
     //! a key given twice in one object (letter case ignored).
     static ConfigurationData Parse(std::string_view json, std::string_view source);
-    //! Reads and parses a file; std::filesystem::filesystem_error when it cannot be read.
+    //! Reads and parses a file; SettingsFileUnreadableException (a std::filesystem::filesystem_error)
+    //! with the system's reason when it cannot be read.
     static ConfigurationData ParseFile(const std::filesystem::path& path);
 };
 

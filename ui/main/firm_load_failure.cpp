@@ -18,12 +18,13 @@ constexpr std::string_view kSupport =
     "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
     "de conexiune (fără rapoarte, fără parolă).";
 
-//! What a refused login asks the user to do: the keys have no window.
-std::string MendLogin(std::string_view settings_file) {
+//! What a refused login asks the user to do: the keys have no window. `where`: where they are set,
+//! after "în".
+std::string MendLogin(std::string_view where) {
     return fmt::format(
-        "Corectați cheile Saga:User și Saga:Password în fișierul de setări {} (nu au câmpuri în Setări), apoi "
-        "reporniți programul.",
-        settings_file);
+        "Corectați cheile Saga:User și Saga:Password {}, apoi reporniți programul. Aceste chei nu au câmpuri în "
+        "Setări.",
+        where);
 }
 
 //! The master database of a local installation is looked for on this computer before any server is

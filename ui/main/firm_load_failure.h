@@ -30,7 +30,8 @@ public:
     static std::string NoLocalSagaText(std::string_view folder, int listed);
     //! The status line's text when nothing could be listed.
     static std::string StatusText(Kind kind);
-    //! The note over the firm list. `settings_file`: the account's own settings file.
+    //! The note over the firm list. `settings_file`: where the login is set, words that follow "în"
+    //! (MainWindowServices::login_settings_place).
     static std::string PanelText(Kind kind, std::string_view settings_file);
     //! What the details window says: the folder configured (`folder`), what failed and what to do.
     //! A refused login is said in Romanian at the top, the server's `error` last, as a detail for

@@ -18,6 +18,7 @@
 #include "app/update/update_checker.h"
 #include "app/viewmodel/message_boxes.h"
 #include "core/common/text.h"
+#include "core/config/setting_sources.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/master_endpoint.h"
 #include "core/connection/read_mode.h"
@@ -101,6 +102,9 @@ void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services
     result.saga_port = saga->port;
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
+    if (const auto paths = services.TryGet<config::AppConfigurationPaths>()) {
+        result.login_settings_place = config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în");
+    }
     if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
 }
 
@@ -122,13 +126,17 @@ void AddUpdateCheck(MainWindowServices& result) {
     result.download_page = app::UpdateChecker::DefaultSources().download_page;
 }
 
-//! What the settings window opens on: the saved settings, the current output folder and the firms listed.
-SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std::string& output_folder,
-                                        const std::vector<models::FirmInfoPtr>& firms) {
+}  // namespace
+
+SettingsWindowInputs MainWindowServices::SettingsInputs(const app::UserConfig& config, const std::string& output_folder,
+                                                        const std::vector<models::FirmInfoPtr>& firms) {
     SettingsWindowInputs inputs;
     inputs.installs = config.ReadInstalls();
     inputs.saved_installs = config.ReadSavedInstalls();
-    inputs.saga_folder = inputs.installs.empty() ? std::string() : inputs.installs.front().path;
+    // Saga:SagaFolder as every layer gives it: the administrator's file may be the only one to name it.
+    inputs.saga_folder = config.ReadSagaFolder();
+    if (common::IsBlank(inputs.saga_folder) && !inputs.installs.empty())
+        inputs.saga_folder = inputs.installs.front().path;
     inputs.output_folder = output_folder;
     inputs.file_formats = config.ReadFileFormats();
     inputs.sign_pdfs = config.ReadSignatureBool("SignPdfs");
@@ -141,6 +149,8 @@ SettingsWindowInputs ReadSettingsInputs(const app::UserConfig& config, const std
     inputs.firms = firms;
     return inputs;
 }
+
+namespace {
 
 //! A yes/no question of a window titled `title`; without message boxes the answer is no.
 std::function<bool(const std::string&)> Confirm(app::IMessageBoxes* message_boxes, const char* title) {
@@ -175,7 +185,8 @@ MainWindowServices::OpenSettings SettingsWindowOpener(app::ServiceProvider& serv
         seams.test_connection = MainWindowServices::SagaFolderTest(*saga);
         if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
         seams.email = EmailSettingsFor(reporting, analytics, message_boxes);
-        SettingsWindow window(*config, ReadSettingsInputs(*config, output_folder, firms), std::move(seams), scanner);
+        SettingsWindow window(*config, MainWindowServices::SettingsInputs(*config, output_folder, firms),
+                              std::move(seams), scanner);
         if (email_tab) window.SelectEmailTab();
         app::WindowExtensions::ShowDialog(window);
         const auto& saved = window.ViewModel().Saved();

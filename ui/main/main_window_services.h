@@ -43,6 +43,7 @@ struct AccountingCompanyInfo;
 namespace tallyvane::ui {
 
 struct SavedSettings;
+struct SettingsWindowInputs;
 
 //! What the main window's state needs from the rest of the program. The host fills it from its
 //! services; tests script the firm listing and the run.
@@ -74,6 +75,9 @@ struct MainWindowServices {
     //! "Output:DefaultFolder"; blank falls back to Downloads, then the home folder.
     std::string default_output_folder;
     std::string saga_folder;  //!< "Saga:SagaFolder", for the failure texts
+    //! Where Saga:User and Saga:Password are set, in words that follow "în" (the file or the variable
+    //! their values come from); empty: the account's own settings file.
+    std::string login_settings_place;
     common::Logger logger;
     std::function<std::chrono::year_month_day()> today;  //!< none: the system clock
     unsigned processor_count = 0;                        //!< 0: the machine's
@@ -145,6 +149,12 @@ struct MainWindowServices {
     //! desktop's handler, the once-only flags, the usage telemetry and its consent, what the
     //! diagnostic bundle reads, the About window and the Saga Web window with its banner.
     static MainWindowServices FromHost(app::ServiceProvider& services, app::IMessageBoxes* message_boxes);
+
+    //! What the settings window opens on: the settings as every layer gives them (the Saga folder is
+    //! Saga:SagaFolder, which the administrator's file may be alone to set), the current output
+    //! folder and the firms listed.
+    static SettingsWindowInputs SettingsInputs(const app::UserConfig& config, const std::string& output_folder,
+                                               const std::vector<models::FirmInfoPtr>& firms);
 
     //! The settings window's "Test conexiune" over the current Saga options: a throw-away provider opens the
     //! folder or server form under test and the firm catalogue counts its firms. Blocks; a stop request

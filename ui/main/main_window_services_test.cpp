@@ -8,12 +8,22 @@
 #include "app/host/app_host.h"
 #include "app/host/service_provider.h"
 #include "app/logging/secret_redactor.h"
+#include "app/settings/user_config.h"
+#include "app/telemetry/analytics_consent_store.h"
+#include "app/viewmodel/command.h"
 #include "core/data/free_tab_locator.h"
+#include "core/email/email_config_store.h"
+#include "core/email/email_trust_store.h"
+#include "core/email/protected_email_folder.h"
 #include "core/reports/framework/report_registry.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/temp_folder.h"
 #include "ui/saga/saga_connection_test_message.h"
+#include "testing/ui/manual_ui_dispatcher.h"
+#include "testing/ui/scripted_message_boxes.h"
+#include "ui/saga/saga_install_list_view_model.h"
+#include "ui/settings/settings_window_view_model.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -92,7 +102,8 @@ TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
     };
     // The formats are listed by the window, which knows those of the next run.
     EXPECT_EQ(value("Output:FileFormats"), "(missing)");
-    EXPECT_EQ(value("AccountingCompany present"), "no");
+    // Read over the same layers as the program's settings: the install folder's office counts.
+    EXPECT_EQ(value("AccountingCompany present"), "yes");
     EXPECT_TRUE(value("E-mail sending configured") == "yes" || value("E-mail sending configured") == "no")
         << value("E-mail sending configured");
     ASSERT_FALSE(lines.empty());
@@ -147,6 +158,92 @@ TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestSaysARefusedLoginInRom
         EXPECT_EQ(text, "Eșec: serverul Firebird a refuzat utilizatorul sau parola din setări.") << folder;
         EXPECT_EQ(severity, TestResultSeverity::Danger);
     }
+}
+
+//! What Setări opens on, over the five layers of the settings: the Saga folder (Saga:SagaFolder) and
+//! the file-name template from the highest layer that sets them, the administrator's file included.
+TEST_F(MainWindowServicesTest, TheSettingsWindowOpensOnWhatEveryLayerGives) {
+    const fs::path install = dir_ / "usr-lib-tallyvane";
+    const fs::path etc = dir_ / "etc-tallyvane" / "appsettings.json";
+    fs::create_directories(install);
+    fs::create_directories(etc.parent_path());
+    fs::create_symlink(etc, install / "appsettings.Local.json");
+    const config::AppConfigurationPaths paths{install, dir_ / "machine",
+                                              dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    const fs::path files[] = {install / "appsettings.json", etc, paths.machine_folder / "appsettings.json",
+                              paths.user_settings_file};
+    for (int top = 0; top <= 4; ++top) {
+        SCOPED_TRACE(top);
+        for (const auto& file : files) fs::remove(file);
+        for (int layer = 0; layer <= top && layer < 4; ++layer) {
+            fs::create_directories(files[layer].parent_path());
+            std::ofstream(files[layer]) << R"({"Saga": {"SagaFolder": "/saga)" << layer
+                                        << R"("}, "Output": {"FileNameTemplate": "L)" << layer << R"(_{raport}"}})";
+        }
+        if (top == 4) {
+            ::setenv("TALLYVANE_Saga__SagaFolder", "/saga4", 1);
+            ::setenv("TALLYVANE_Output__FileNameTemplate", "L4_{raport}", 1);
+        }
+        const app::UserConfig config(app::AppHost::UserConfigPaths(paths));
+        const SettingsWindowInputs inputs = MainWindowServices::SettingsInputs(config, "/out", {});
+        ::unsetenv("TALLYVANE_Saga__SagaFolder");
+        ::unsetenv("TALLYVANE_Output__FileNameTemplate");
+        EXPECT_EQ(inputs.saga_folder, "/saga" + std::to_string(top));
+        EXPECT_EQ(inputs.file_name_template, "L" + std::to_string(top) + "_{raport}");
+        ASSERT_FALSE(inputs.installs.empty());
+        EXPECT_EQ(inputs.installs.front().path, "/saga" + std::to_string(top));
+    }
+}
+
+//! Setări over /etc/tallyvane as the README sets an office up: the connection and the Saga folder
+//! there only, the package's machine-wide folder empty. The window opens with the installation and
+//! saves (the office, here), and the office's file does not gain the Saga folder.
+TEST_F(MainWindowServicesTest, SetariOverTheAdministratorsFolderSavesWithoutCopyingTheSagaFolder) {
+    ::chmod(dir_.c_str(), 0755);
+    const fs::path install = dir_ / "usr-lib-tallyvane";
+    const fs::path etc = dir_ / "etc-tallyvane" / "appsettings.json";
+    const fs::path saga = dir_ / "fara-saga";
+    fs::create_directories(install);
+    fs::create_directories(etc.parent_path());
+    fs::create_directories(saga);
+    fs::create_directories(dir_ / "machine");
+    fs::create_symlink(etc, install / "appsettings.Local.json");
+    std::ofstream(etc) << R"({"Saga": {"SagaFolder": ")" << saga.string()
+                       << R"(", "Port": 3050, "User": "SYSDBA", "Password": "pw"}})";
+    const config::AppConfigurationPaths paths{install, dir_ / "machine",
+                                              dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    app::UserConfig config(app::AppHost::UserConfigPaths(paths));
+
+    SettingsWindowInputs inputs = MainWindowServices::SettingsInputs(config, (dir_ / "out").string(), {});
+    EXPECT_EQ(inputs.saga_folder, saga.string());
+    inputs.office.name = "Cabinet Ionescu";
+    testing::ScriptedMessageBoxes messages;
+    testing::ManualUiDispatcher dispatcher;
+    std::vector<bool> closed;
+    SettingsWindowViewModel::Seams seams;
+    seams.messages = &messages;
+    seams.close = [&closed](bool result) { closed.push_back(result); };
+    seams.consent = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, dir_ / "home" / "analytics.json");
+    seams.today = [] { return std::chrono::year{2026} / std::chrono::September / 14; };
+    seams.dispatcher = &dispatcher;
+    email::ProtectedEmailFolder::Options folder;
+    folder.path = dir_ / "machine" / "email";
+    folder.trust = std::make_shared<email::EmailTrustStore>(dir_ / "home" / "email-trust.json", nullptr, "VM|1");
+    EmailSettingsContext email;
+    email.store = std::make_shared<email::EmailConfigStore>(
+        nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(folder)),
+        [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
+    seams.email = email;
+    SettingsWindowViewModel vm(config, std::move(inputs), std::move(seams));
+    EXPECT_EQ(vm.Installs().PrimaryPath(), saga.string());
+    vm.SaveCommand()->Execute();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    const std::string shared = testing::ReadAll(dir_ / "machine" / "appsettings.json");
+    EXPECT_NE(shared.find("Cabinet Ionescu"), std::string::npos) << shared;
+    EXPECT_EQ(shared.find(saga.string()), std::string::npos) << shared;
+    EXPECT_EQ(shared.find("\"Saga\""), std::string::npos) << shared;
+    EXPECT_FALSE(fs::exists(paths.user_settings_file));
 }
 
 }  // namespace

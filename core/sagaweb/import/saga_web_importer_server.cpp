@@ -14,6 +14,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
+#include "core/config/setting_sources.h"
 #include "core/connection/contains_ignore_case.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_connection.h"
@@ -83,12 +84,11 @@ bool IsRefusedLogin(const std::exception& error) {
            connection::ContainsIgnoreCase(error.what(), "user name and password");
 }
 
-//! Where the connection to the server is set: no window has these keys, so the file and its keys,
-//! and the steps for the server Debian installs.
-std::string WhereTheLoginIsSet() {
-    return " din fișierul de setări al contului (" +
-           config::AppConfiguration::DefaultPaths().user_settings_file.string() +
-           ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are.";
+//! Where the connection to the server is set: no window has these keys, so the file or the variable
+//! that gives them their values (or, where none does, the files to put them in).
+std::string WhereTheLoginIsSet(const std::vector<std::string>& keys) {
+    return " " + config::SettingSources::WhereToMend(config::AppConfiguration::DefaultPaths(), keys, "din") +
+           "; fereastra Setări nu le are.";
 }
 
 constexpr std::string_view kDebianServer =
@@ -153,7 +153,8 @@ std::string SagaWebImporter::RefusedLoginMessage(std::string_view address, int p
     return "Serverul Firebird de pe acest calculator (" + std::string(address) + ", portul " + std::to_string(port) +
            ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și parola "
            "sunt cheile Saga:User și Saga:Password" +
-           WhereTheLoginIsSet() + " Sunt aceleași cu care Tallyvane citește firmele Saga." + std::string(kDebianServer);
+           WhereTheLoginIsSet({"Saga:User", "Saga:Password"}) +
+           " Sunt aceleași cu care Tallyvane citește firmele Saga." + std::string(kDebianServer);
 }
 
 std::string SagaWebImporter::LocalServerAddresses(int port) {
@@ -174,7 +175,7 @@ std::string SagaWebImporter::NoServerMessage(int port) {
            "). Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
            "install firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
            "Saga:User și Saga:Password" +
-           WhereTheLoginIsSet() + std::string(kDebianServer);
+           WhereTheLoginIsSet({"Saga:Port", "Saga:User", "Saga:Password"}) + std::string(kDebianServer);
 }
 
 bool SagaWebImporter::Restore(const std::string& host, const std::filesystem::path& backup,

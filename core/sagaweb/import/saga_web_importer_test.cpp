@@ -384,6 +384,8 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
     const std::string port = std::to_string(options_->port);
     // No window has the connection's keys: the refusal names the file and the keys to change.
     const std::string settings = (platform::KnownFolders::UserDataFolder() / "appsettings.json").string();
+    // The administrator's file, behind the install folder's link (none in a build tree: the link's own path).
+    const std::string administrators = (platform::KnownFolders::ProgramFolder() / "appsettings.Local.json").string();
     const std::string debian =
         " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
         "/etc/firebird/3.0/SYSDBA.password; pașii sunt la „Install” în /usr/share/doc/tallyvane/README.md.gz (se "
@@ -394,10 +396,19 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
               "Serverul Firebird de pe acest calculator (127.0.0.1, portul " + port +
                   ") a răspuns, dar a refuzat utilizatorul sau parola. Copia nu a fost importată. Utilizatorul și "
                   "parola sunt cheile Saga:User și Saga:Password din fișierul de setări al contului (" +
-                  settings +
-                  ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are. Sunt aceleași cu "
-                  "care Tallyvane citește firmele Saga." +
-                  debian);
+                  settings + ") sau, pentru toate conturile, din " + administrators +
+                  "; fereastra Setări nu le are. Sunt aceleași cu care Tallyvane citește firmele Saga." + debian);
+    // A password a variable gives is named by that variable, the user still by the files to set it in.
+    ::setenv("TALLYVANE_Saga__Password", "not-the-password", 1);
+    const std::string refused =
+        RefusalOf([&] { SagaWebImporter(store_, wrong_password, nullptr).Import(zip, {}, {}); });
+    ::unsetenv("TALLYVANE_Saga__Password");
+    EXPECT_NE(refused.find("cheile Saga:User și Saga:Password (Saga:User din fișierul de setări al contului (" +
+                           settings + ") sau, pentru toate conturile, din " + administrators +
+                           "; Saga:Password din variabila de mediu TALLYVANE_Saga__Password); fereastra Setări nu le "
+                           "are."),
+              std::string::npos)
+        << refused;
     connection::SagaOptions no_server = *options_;
     no_server.port = 1;
     EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, no_server, nullptr).Import(zip, {}, {}); }),
@@ -405,7 +416,7 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
               "restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt install "
               "firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
               "Saga:User și Saga:Password din fișierul de setări al contului (" +
-                  settings + ") sau, pentru toate conturile, din /etc/tallyvane/; fereastra Setări nu le are." +
+                  settings + ") sau, pentru toate conturile, din " + administrators + "; fereastra Setări nu le are." +
                   debian);
     EXPECT_TRUE(store_->Load().empty());
     EXPECT_TRUE(StagingIsEmpty());
