@@ -19,9 +19,9 @@
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/temp_folder.h"
-#include "ui/saga/saga_connection_test_message.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/saga/saga_connection_test_message.h"
 #include "ui/saga/saga_install_list_view_model.h"
 #include "ui/settings/settings_window_view_model.h"
 
