@@ -94,7 +94,7 @@ std::string WhereTheLoginIsSet(const std::vector<std::string>& keys) {
 constexpr std::string_view kDebianServer =
     " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
     "/etc/firebird/3.0/SYSDBA.password; pașii sunt la „Install” în /usr/share/doc/tallyvane/README.md.gz (se "
-    "citește cu zless).";
+    "citește cu zcat /usr/share/doc/tallyvane/README.md.gz | more).";
 
 std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;

@@ -389,7 +389,7 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
     const std::string debian =
         " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
         "/etc/firebird/3.0/SYSDBA.password; pașii sunt la „Install” în /usr/share/doc/tallyvane/README.md.gz (se "
-        "citește cu zless).";
+        "citește cu zcat /usr/share/doc/tallyvane/README.md.gz | more).";
     connection::SagaOptions wrong_password = *options_;
     wrong_password.password = "not-the-password";
     EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, wrong_password, nullptr).Import(zip, {}, {}); }),
