@@ -668,6 +668,43 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
     EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
 }
 
+//! A firm database the Firebird server's account may not read (mode 000)
+//! fails that firm's reports with one Romanian sentence naming the firm and
+//! the file, saying what to check; the other firms' reports go on.
+TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRomanian) {
+    const testing::SagaFixture books({.seed = 12, .firms = 2, .months = 1, .year = 2024});
+    const auto& firms = books.Installation().data.firms;
+    ASSERT_EQ(firms.size(), 2u);
+    const fs::path denied = books.Installation().FirmDatabase(firms[1]);
+    const fs::perms readable = fs::status(denied).permissions();
+    fs::permissions(denied, fs::perms::none);
+    auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
+    arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
+        books.Installation().root.string();
+    const Outcome outcome = Run(arguments);
+    fs::permissions(denied, readable);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    int ok = 0, refused = 0;
+    for (const std::string& line : Lines(outcome.out)) {
+        if (line.rfind("results: ", 0) == 0) continue;
+        if (line.rfind(firms[0].code + " ", 0) == 0) {
+            ok += line.find(" ok ") != std::string::npos;
+            continue;
+        }
+        ASSERT_NE(line.find(" fail "), std::string::npos) << line;
+        EXPECT_NE(line.find("Serverul Firebird nu poate deschide baza de date a firmei „" + firms[1].name + "” („" +
+                            denied.string() +
+                            "”): contul sub care rulează serverul nu are voie să citească fișierul. Verificați că "
+                            "fișierul și folderele lui pot fi citite de contul serverului Firebird"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("I/O error"), std::string::npos) << line;
+        ++refused;
+    }
+    EXPECT_EQ(ok, 2) << outcome.out;
+    EXPECT_EQ(refused, 2) << outcome.out;
+}
+
 //! The operator activity of every firm that keeps Saga's modification log:
 //! each firm's workbook of months and days, and the run root's workbook of
 //! all firms with its six sheets and its CSV twin.
