@@ -23,6 +23,7 @@
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/saga/neglected_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/manual_ui_dispatcher.h"
@@ -412,6 +413,35 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
         << details;
     EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
     EXPECT_EQ(details.find("not-the-password"), std::string::npos) << details;
+    EXPECT_TRUE(vm.OnClosed());
+}
+
+//! A master database past its sweep interval is left unread, and the window says so in the
+//! refusal's own words (open it in Saga first), not as an open Saga or a wrong folder.
+TEST_F(MainWindowRunTest, AMasterDatabaseLeftUnreadIsToldWithItsOwnReason) {
+    const testing::SagaFixture saga({.seed = 32, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    testing::LeaveSweepDue(saga.Installation().master, "UPDATE FIRME SET NUME = NUME");
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    std::ofstream(options.paths.user_settings_file)
+        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+
+    AppHostBuild build = AppHost::Build(options);
+    const auto window = LoadWindow(build, true);
+    ASSERT_NE(window, nullptr);
+    ui::MainWindowViewModel& vm = *window;
+    ASSERT_TRUE(vm.FirmList().FirmLoadFailed());
+    const std::string& note = vm.FirmList().FirmLoadFailureText();
+    EXPECT_EQ(note.rfind("Firmele nu au putut fi încărcate. Baza de date „", 0), 0u) << note;
+    EXPECT_NE(note.find("a trecut de intervalul ei de curățare (sweep)"), std::string::npos) << note;
+    EXPECT_NE(note.find("Deschideți-o întâi în Saga"), std::string::npos) << note;
+    EXPECT_EQ(note.find("Saga este închis"), std::string::npos) << note;
+    ASSERT_FALSE(boxes_.shown.empty());
+    const std::string& details = boxes_.shown.front().text;
+    EXPECT_NE(details.find("Deschideți-o întâi în Saga"), std::string::npos) << details;
+    EXPECT_EQ(details.find("închideți Saga"), std::string::npos) << details;
+    EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
     EXPECT_TRUE(vm.OnClosed());
 }
 

@@ -16,6 +16,7 @@ class FirmLoadFailure {
 public:
     enum class Kind {
         kLoginRefused,  //!< the Firebird server refused the user or the password of the settings
+        kLeftUnread,    //!< the master database was left unread on purpose; its own reason says what to do
         kOther,         //!< Saga holding its files, a wrong folder, a server away, and the rest
     };
 
@@ -30,8 +31,9 @@ public:
     static std::string NoLocalSagaText(std::string_view folder, int listed);
     //! The status line's text when nothing could be listed.
     static std::string StatusText(Kind kind);
-    //! The note over the firm list. `settings_file`: the account's own settings file.
-    static std::string PanelText(Kind kind, std::string_view settings_file);
+    //! The note over the firm list. `settings_file`: the account's own settings file; `failure`: what
+    //! kept the firms from being listed, whose own reason is told where it says what to do.
+    static std::string PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure = {});
     //! What the details window says after the error, the causes and where to look.
     static std::string CausesText(Kind kind, std::string_view settings_file);
 };
