@@ -27,10 +27,9 @@ std::exception_ptr Wrapped(const E& inner) {
 //! reason, which says what to do, wherever it sits in the failure's chain; anything else keeps
 //! the note of an open Saga or a wrong folder.
 TEST(FirmLoadFailureTest, AMasterDatabaseLeftUnreadIsToldWithTheRefusalsOwnReason) {
-    const connection::SweepDueException due("/srv/saga/config.fdb", {.oldest_interesting = 5,
-                                                                      .oldest_active = 40,
-                                                                      .next_transaction = 41,
-                                                                      .sweep_interval = 20});
+    const connection::SweepDueException due(
+        "/srv/saga/config.fdb",
+        {.oldest_interesting = 5, .oldest_active = 40, .next_transaction = 41, .sweep_interval = 20});
     const connection::DatabaseTriggersRefusedException refused("CONTABIL", "/srv/saga/config.fdb");
     const std::string other =
         "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este corect.";
