@@ -22,6 +22,7 @@
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/neglected_books.h"
 #include "testing/saga/saga_fixture.h"
@@ -442,6 +443,42 @@ TEST_F(MainWindowRunTest, AMasterDatabaseLeftUnreadIsToldWithItsOwnReason) {
     EXPECT_NE(details.find("Deschideți-o întâi în Saga"), std::string::npos) << details;
     EXPECT_EQ(details.find("închideți Saga"), std::string::npos) << details;
     EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
+    EXPECT_TRUE(vm.OnClosed());
+}
+
+//! An output folder this account may not write in ends the run from the window with one Romanian
+//! sentence that names the folder, not with the system's English words on the run manifest.
+TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRunEnds) {
+    const testing::SagaFixture saga({.seed = 33, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    AppHostOptions options;
+    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(options.paths.user_settings_file.parent_path());
+    std::ofstream(options.paths.user_settings_file)
+        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+    AppHostBuild build = AppHost::Build(options);
+    const auto window = LoadWindow(build);
+    ASSERT_NE(window, nullptr);
+    ui::MainWindowViewModel& vm = *window;
+    const fs::path out = dir_ / "inchis";
+    fs::create_directories(out);
+    {
+        const testing::UnwritableFolder closed(out);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
+            row->SetIsSelected(row->Key() == "plancont");
+        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
+        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
+        vm.Run().SetOutputFolder(out.string());
+        vm.Run().RunCommand()->Execute();
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+    }
+    EXPECT_EQ(vm.Run().StatusText().rfind("Export oprit din cauza unei erori: Contul cu care rulează Tallyvane nu are "
+                                          "voie să scrie în folderul „" +
+                                              out.string() + "”",
+                                          0),
+              0u)
+        << vm.Run().StatusText();
+    EXPECT_TRUE(fs::is_empty(out));
     EXPECT_TRUE(vm.OnClosed());
 }
 

@@ -29,6 +29,7 @@
 
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/small_file_system.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
@@ -703,6 +704,31 @@ TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRoma
     }
     EXPECT_EQ(ok, 2) << outcome.out;
     EXPECT_EQ(refused, 2) << outcome.out;
+}
+
+//! An output folder this account may not write in ends the run before any
+//! firm is read, with one Romanian sentence naming the folder; nothing is
+//! written there.
+TEST_F(BulkRunHarnessTest, AnOutputFolderThisAccountMayNotWriteInEndsTheRunNamingIt) {
+    const fs::path out = scratch_.Path() / "inchis";
+    fs::create_directories(out);
+    Outcome outcome;
+    {
+        const testing::UnwritableFolder closed(out);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+        outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                       "--reports", "plancont", "--out", out.string()});
+    }
+    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+    const auto lines = Lines(outcome.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
+                                 "scrie în folderul „" +
+                                     out.string() + "” (",
+                                 0),
+              0u)
+        << outcome.err;
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 //! The operator activity of every firm that keeps Saga's modification log:
