@@ -120,8 +120,20 @@ protected:
         }
         return vm;
     }
-    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end.
-    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+    //! The account's own settings file of a build over an installation.
+    fs::path UserSettingsFile() const { return dir_ / "data" / "Tallyvane" / "appsettings.json"; }
+    //! The program built with `saga`'s installation named in the account's own settings.
+    AppHostBuild BuildOver(const testing::SagaFixture& saga) const {
+        AppHostOptions options;
+        options.paths = {dir_ / "install", dir_ / "machine", UserSettingsFile()};
+        fs::create_directories(options.paths.user_settings_file.parent_path());
+        std::ofstream(options.paths.user_settings_file)
+            << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+        return AppHost::Build(options);
+    }
+    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end,
+    //! however it ends.
+    void RunChartOfAccountsToItsEnd(ui::MainWindowViewModel& vm, const fs::path& out) {
         for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
             row->SetIsSelected(row->Key() == "plancont");
         vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
@@ -129,6 +141,10 @@ protected:
         vm.Run().SetOutputFolder(out.string());
         vm.Run().RunCommand()->Execute();
         ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+    }
+    //! As above, for a run that completes.
+    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+        RunChartOfAccountsToItsEnd(vm, out);
         EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
     }
     //! The window's firm listing has ended, however.
@@ -387,18 +403,12 @@ TEST_F(MainWindowRunTest, AnOfficeWithOnlySagaWebCopiesStartsWithoutAMessageAndL
 TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     const testing::SagaFixture saga({.seed = 31, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
     ::setenv("TALLYVANE_Saga__Password", "not-the-password", 1);
-    AppHostOptions options;
-    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
-    fs::create_directories(options.paths.user_settings_file.parent_path());
-    std::ofstream(options.paths.user_settings_file)
-        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
-
-    AppHostBuild build = AppHost::Build(options);
+    AppHostBuild build = BuildOver(saga);
     const auto window = LoadWindow(build, true);
     ASSERT_NE(window, nullptr);
     ui::MainWindowViewModel& vm = *window;
     ASSERT_TRUE(vm.FirmList().FirmLoadFailed());
-    const std::string file = options.paths.user_settings_file.string();
+    const std::string file = UserSettingsFile().string();
     EXPECT_EQ(vm.FirmList().FirmLoadFailureText(),
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări. "
               "Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
@@ -422,13 +432,7 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
 TEST_F(MainWindowRunTest, AMasterDatabaseLeftUnreadIsToldWithItsOwnReason) {
     const testing::SagaFixture saga({.seed = 32, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
     testing::LeaveSweepDue(saga.Installation().master, "UPDATE FIRME SET NUME = NUME");
-    AppHostOptions options;
-    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
-    fs::create_directories(options.paths.user_settings_file.parent_path());
-    std::ofstream(options.paths.user_settings_file)
-        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
-
-    AppHostBuild build = AppHost::Build(options);
+    AppHostBuild build = BuildOver(saga);
     const auto window = LoadWindow(build, true);
     ASSERT_NE(window, nullptr);
     ui::MainWindowViewModel& vm = *window;
@@ -450,12 +454,7 @@ TEST_F(MainWindowRunTest, AMasterDatabaseLeftUnreadIsToldWithItsOwnReason) {
 //! sentence that names the folder, not with the system's English words on the run manifest.
 TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRunEnds) {
     const testing::SagaFixture saga({.seed = 33, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
-    AppHostOptions options;
-    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
-    fs::create_directories(options.paths.user_settings_file.parent_path());
-    std::ofstream(options.paths.user_settings_file)
-        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
-    AppHostBuild build = AppHost::Build(options);
+    AppHostBuild build = BuildOver(saga);
     const auto window = LoadWindow(build);
     ASSERT_NE(window, nullptr);
     ui::MainWindowViewModel& vm = *window;
@@ -464,13 +463,7 @@ TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRu
     {
         const testing::UnwritableFolder closed(out);
         if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
-        for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
-            row->SetIsSelected(row->Key() == "plancont");
-        vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
-        vm.Period().SetSelectedEndPeriod(year{2024} / January / 1);
-        vm.Run().SetOutputFolder(out.string());
-        vm.Run().RunCommand()->Execute();
-        ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+        RunChartOfAccountsToItsEnd(vm, out);
     }
     EXPECT_EQ(vm.Run().StatusText().rfind("Export oprit din cauza unei erori: Contul cu care rulează Tallyvane nu are "
                                           "voie să scrie în folderul „" +

@@ -161,6 +161,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+//! The result lines a run printed, its "results:" line left out: how many of one firm's say "ok",
+//! and every line of the other firms.
+struct ResultLines {
+    int ok = 0;
+    std::vector<std::string> others;
+
+    static ResultLines Of(const std::string& out, const std::string& firm_code) {
+        ResultLines lines;
+        for (std::string& line : Lines(out)) {
+            if (line.rfind("results: ", 0) == 0) continue;
+            if (line.rfind(firm_code + " ", 0) == 0) {
+                lines.ok += line.find(" ok ") != std::string::npos;
+            } else {
+                lines.others.push_back(std::move(line));
+            }
+        }
+        return lines;
+    }
+};
+
 class BulkRunHarnessTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -207,6 +227,14 @@ protected:
             "--saga", saga_->Installation().root.string(),    "--from", "2024-01", "--to", "2024-02",
             "--out",  (scratch_.Path() / "rapoarte").string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    //! A run of the trial balance and the journal of January 2024, as CSV, over `books`.
+    std::vector<std::string> BalanceAndJournalOver(const testing::SagaFixture& books) const {
+        auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
+        arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
+            books.Installation().root.string();
         return arguments;
     }
 
@@ -641,30 +669,22 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
         file.seekp(16 * 1024);  // past the header page: the pages of the tables
         file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
     }
-    auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
-    arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
-        books.Installation().root.string();
+    const auto arguments = BalanceAndJournalOver(books);
     std::chrono::steady_clock::duration took[2];
     for (auto& time : took) {
         const auto started = std::chrono::steady_clock::now();
         const Outcome outcome = Run(arguments);
         time = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-        int ok = 0, damaged = 0;
-        for (const std::string& line : Lines(outcome.out)) {
-            if (line.rfind("results: ", 0) == 0) continue;
-            if (line.rfind(firms[0].code + " ", 0) == 0) {
-                ok += line.find(" ok ") != std::string::npos;
-                continue;
-            }
+        const ResultLines lines = ResultLines::Of(outcome.out, firms[0].code);
+        for (const std::string& line : lines.others) {
             ASSERT_NE(line.find(" fail "), std::string::npos) << line;
             const auto& firm = line.rfind(firms[1].code + " ", 0) == 0 ? firms[1] : firms[2];
             const std::string sentence = "Baza de date a firmei „" + firm.name + "” este deteriorată sau incompletă: ";
             EXPECT_NE(line.find(sentence), std::string::npos) << line;
-            ++damaged;
         }
-        EXPECT_EQ(ok, 2) << outcome.out;
-        EXPECT_EQ(damaged, 4) << outcome.out;
+        EXPECT_EQ(lines.ok, 2) << outcome.out;
+        EXPECT_EQ(lines.others.size(), 4u) << outcome.out;
     }
     EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
 }
@@ -679,19 +699,12 @@ TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRoma
     const fs::path denied = books.Installation().FirmDatabase(firms[1]);
     const fs::perms readable = fs::status(denied).permissions();
     fs::permissions(denied, fs::perms::none);
-    auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
-    arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
-        books.Installation().root.string();
+    const auto arguments = BalanceAndJournalOver(books);
     const Outcome outcome = Run(arguments);
     fs::permissions(denied, readable);
     EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-    int ok = 0, refused = 0;
-    for (const std::string& line : Lines(outcome.out)) {
-        if (line.rfind("results: ", 0) == 0) continue;
-        if (line.rfind(firms[0].code + " ", 0) == 0) {
-            ok += line.find(" ok ") != std::string::npos;
-            continue;
-        }
+    const ResultLines lines = ResultLines::Of(outcome.out, firms[0].code);
+    for (const std::string& line : lines.others) {
         ASSERT_NE(line.find(" fail "), std::string::npos) << line;
         EXPECT_NE(line.find("Serverul Firebird nu poate deschide baza de date a firmei „" + firms[1].name + "” („" +
                             denied.string() +
@@ -700,10 +713,9 @@ TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRoma
                   std::string::npos)
             << line;
         EXPECT_EQ(line.find("I/O error"), std::string::npos) << line;
-        ++refused;
     }
-    EXPECT_EQ(ok, 2) << outcome.out;
-    EXPECT_EQ(refused, 2) << outcome.out;
+    EXPECT_EQ(lines.ok, 2) << outcome.out;
+    EXPECT_EQ(lines.others.size(), 2u) << outcome.out;
 }
 
 //! An output folder this account may not write in ends the run before any
