@@ -417,11 +417,18 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
               "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.");
     ASSERT_FALSE(boxes_.shown.empty());
     const std::string& details = boxes_.shown.front().text;
-    EXPECT_NE(details.find("Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu "
-                           "este de vină.\n  • Corectați cheile Saga:User și Saga:Password în fișierul de setări " +
-                           file),
-              std::string::npos)
+    // The top of the box says it in Romanian; the server's English words come last, as a detail.
+    EXPECT_TRUE(details.starts_with(
+        "Firmele nu au putut fi încărcate.\nFolderul Saga configurat: " + saga.Installation().root.string() +
+        "\nEroare: serverul Firebird a refuzat utilizatorul sau parola din setări; "
+        "folderul Saga nu este de vină.\n  • Corectați cheile Saga:User și "
+        "Saga:Password în fișierul de setări " +
+        file))
         << details;
+    const std::size_t server = details.find("\n\nRăspunsul serverului: ");
+    ASSERT_NE(server, std::string::npos) << details;
+    EXPECT_NE(details.find("Your user name and password are not defined", server), std::string::npos) << details;
+    EXPECT_EQ(details.substr(0, server).find("Your user name"), std::string::npos) << details;
     EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
     EXPECT_EQ(details.find("not-the-password"), std::string::npos) << details;
     EXPECT_TRUE(vm.OnClosed());

@@ -106,14 +106,15 @@ int Program::Main(int argc, char** argv) {
     }
     CrashHandler::Install();
     if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
+    // The command line is read before the toolkit starts: a usage error is the same with a display,
+    // without one, or with one that is not there (where the toolkit would abort).
+    if (const std::string unknown = UnknownOption(arguments); !unknown.empty()) {
+        std::cerr << "tallyvane: unknown option '" << unknown << "'\n" << kUsage << std::flush;
+        return 2;
+    }
     if (!HasDisplay(arguments)) {
         // The toolkit would end the process with an abort; an administrator trying the program over
         // ssh or in a chroot reads why instead.
-        const std::string unknown = UnknownOption(arguments);
-        if (!unknown.empty()) {
-            std::cerr << "tallyvane: unknown option '" << unknown << "'\n" << kUsage << std::flush;
-            return 2;
-        }
         std::cerr << "tallyvane: no display to open the windows on (neither WAYLAND_DISPLAY nor DISPLAY is set)\n"
                   << kUsage << std::flush;
         return 1;

@@ -10,11 +10,12 @@ class Program {
 public:
     //! "--version" anywhere: prints the version and ends with 0, touching nothing else (no display
     //! needed); then "--help" likewise prints the usage. Then the crash hooks; "--import-sagaweb":
-    //! the command-line import (SagaWebImportCommand), its exit code, no window. Otherwise the
-    //! windows: without a display to show them on, a line saying so and the usage on standard error
-    //! and 1, or 2 when an argument is an option the program does not know; with one, the Romanian
-    //! culture, the theme, the start-up and the event loop; the exit code of the start-up or of the
-    //! main window's end.
+    //! the command-line import (SagaWebImportCommand), its exit code, no window. Then an argument
+    //! that is an option the program does not know: a line saying so and the usage on standard
+    //! error and 2, whatever the display. Otherwise the windows: without a display to show them on,
+    //! a line saying so and the usage on standard error and 1; with one, the Romanian culture, the
+    //! theme, the start-up and the event loop; the exit code of the start-up or of the main
+    //! window's end.
     static int Main(int argc, char** argv);
 
     //! The usage: the switches the manual page lists.

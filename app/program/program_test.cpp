@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/common/build_version.h"
+#include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::app {
 namespace {
@@ -17,10 +18,14 @@ struct ProgramRun {
     int exit_code = -1;
 };
 
-//! Runs the built program with `arguments`, without a display, and collects its standard output.
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALLYVANE_SagaWebRoot '" +
-                                std::string(TALLYVANE_PROGRAM) + "' " + arguments;
+//! Runs the built program with `arguments`, without a display unless `environment` ("NAME=value …")
+//! gives one, and collects its standard output.
+ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
+    // A program that opened its windows instead would wait for a user: it is ended after 20 s.
+    const std::string command =
+        "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u "
+        "TALLYVANE_SagaWebRoot " +
+        environment + " '" + std::string(TALLYVANE_PROGRAM) + "' " + arguments;
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -73,6 +78,35 @@ TEST(ProgramTest, WithoutADisplayTheUsageIsPrintedInsteadOfTheToolkitsAbort) {
         const ProgramRun run = RunProgram(std::string(c.arguments) + " 2>&1");
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.output, c.output);
+    }
+}
+
+class ProgramDisplayTest : public testing::TempFolderTest {};
+
+TEST_F(ProgramDisplayTest, TheCommandLineIsReadTheSameWithAnyDisplayOrNone) {
+    const std::string usage = Program::Usage();
+    const struct {
+        const char* arguments;
+        int exit_code;
+        std::string output;  //!< standard output and error together
+    } cases[] = {
+        {"--bogus", 2, "tallyvane: unknown option '--bogus'\n" + usage},
+        {"report.pdf -x", 2, "tallyvane: unknown option '-x'\n" + usage},
+        {"--help", 0, usage},
+        {"--version", 0, Program::VersionLine() + "\n"},
+    };
+    // What a program that went on to the windows would write stays in the scratch folder.
+    const std::string scratch = "HOME='" + dir_.string() + "' XDG_DATA_HOME='" + dir_.string() +
+                                "' TALLYVANE_LogFolder='" + dir_.string() + "' TALLYVANE_MachineDataFolder='" +
+                                (dir_ / "machine").string() + "' ";
+    // None; one named that is not there, where the toolkit would abort; one the toolkit is given.
+    for (const char* display : {"", "DISPLAY=:97", "QT_QPA_PLATFORM=offscreen"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(display) + " " + c.arguments);
+            const ProgramRun run = RunProgram(std::string(c.arguments) + " 2>&1", scratch + display);
+            EXPECT_EQ(run.exit_code, c.exit_code);
+            EXPECT_EQ(run.output, c.output);
+        }
     }
 }
 

@@ -96,7 +96,8 @@ TEST_F(SagaWebImportCommandTest, ImportsIntoTheScratchStoreAndSaysSoTwice) {
     EXPECT_EQ(first.exit_code, 0);
     ASSERT_GE(first.lines.size(), 7u);
     EXPECT_EQ(first.lines.front(), "store    " + Store().string());
-    EXPECT_EQ(first.lines[1], "  Se verifică serverul Firebird al Saga…");
+    EXPECT_EQ(first.lines[1], "  Se verifică serverul Firebird de pe acest calculator (127.0.0.1 și ::1, portul " +
+                                  std::string(std::getenv("TALLYVANE_TEST_FB_PORT")) + ")…");
     EXPECT_EQ(first.lines[2], "  Se pregătește copia…");
     EXPECT_EQ(first.lines[3], "  Se restaurează baza de date…");
     EXPECT_EQ(first.lines[first.lines.size() - 3], "  Se verifică baza restaurată…");

@@ -51,6 +51,7 @@
 #include "core/output/files/output_destination.h"
 #include "core/output/files/output_options.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/stock/stock_options.h"
@@ -168,6 +169,10 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
         if (!notice.IsProblem()) return;
         ++problems;
         std::cerr << "bulk_run: " << notice.Describe() << '\n';
+    };
+    // What the window lists before the run's first result: the firms that share a folder, in Romanian.
+    options.on_folder_collision = [](const reports::OutputFolderCollision& collision) {
+        std::cerr << "bulk_run: " << reports::OutputFolderCollision::Describe(collision) << '\n';
     };
     return options;
 }
@@ -313,7 +318,8 @@ int Run(const BulkRunArguments& arguments) {
              : result.status == reports::ReportStatus::Skipped ? skipped
                                                                : failed)++;
             files += result.files.size();
-            firms.insert(result.request.firm->IdentityKey());
+            // Keyed as the manifest keys them: firms of blank folder code share an identity key.
+            firms.insert(run::RunManifest::FirmKeyOf(*result.request.firm));
             return true;
         });
     } catch (const common::OperationCanceled&) {

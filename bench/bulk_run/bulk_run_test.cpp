@@ -842,6 +842,113 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
     EXPECT_EQ(ReadFile(own), own_settings);
 }
 
+//! Two firms given one folder in the user's Output:FirmFolders. With a
+//! file-name template that leaves the firms out, the collision is told in
+//! Romanian and the run is refused before it starts, naming the firms, the
+//! folder and the template: no report is written, no manifest. A template
+//! without {raport} for several reports is refused the same way. With the
+//! default template the run goes on and every path an "ok" result lists is
+//! listed once and is on disk.
+TEST_F(BulkRunHarnessTest, FirmsOfOneFolderThatTheTemplateCannotTellApartAreRefusedBeforeTheRun) {
+    const auto& firms = saga_->Installation().data.firms;
+    const std::string root = saga_->Installation().root.string();
+    // A firm's key is its installation and code; the settings compare it ignoring letter case.
+    const auto key = [&](const testing::SagaFirm& firm) { return root + "|" + firm.code; };
+    const auto label = [](const testing::SagaFirm& firm) { return "„" + firm.name + " (cod " + firm.code + ")”"; };
+    // The two firms as the catalogue lists them: by name.
+    const bool by_name = firms[0].name < firms[1].name;
+    const std::string both = label(firms[by_name ? 0 : 1]) + " și " + label(firms[by_name ? 1 : 0]);
+    struct Case {
+        std::string name;
+        std::string file_template;
+        std::vector<std::string> messages;  //!< on standard error; none: the run goes on
+    };
+    const fs::path data_home = scratch_.Path() / "date";
+    const fs::path group = scratch_.Path() / "grup";
+    const Case cases[] = {
+        {"no firm field",
+         "{raport}_{perioada}",
+         {"bulk_run: ⚠ Firmele " + both + " scriu în același folder: " + group.string() +
+              ". Denumirea fișierelor de raport nu conține niciun câmp",
+          "bulk_run: the run could not start: Rularea nu pornește: firmele " + both + " scriu în același folder, " +
+              group.string() +
+              ", iar șablonul de nume al fișierelor, „{raport}_{perioada}” din Setări › General, nu conține {firma} "
+              "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele."}},
+        {"no report field",
+         "{firma}_{an}",
+         {"bulk_run: the run could not start: Rularea nu pornește: șablonul de nume al fișierelor, din Setări › "
+          "General, nu deosebește rapoartele: „{firma}_{an}” nu conține {raport}. Rularea face 2 rapoarte"}},
+        {"the default template", "{firma}_{raport}_{perioada}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(group);
+        fs::create_directories(data_home / "Tallyvane");
+        const nlohmann::json settings = {{"Output",
+                                          {{"FileNameTemplate", c.file_template},
+                                           {"FirmFolders",
+                                            {{{"Firm", key(firms[0])}, {"Folder", group.string()}},
+                                             {{"Firm", key(firms[1])}, {"Folder", group.string()}}}}}}};
+        std::ofstream(data_home / "Tallyvane" / "appsettings.json") << settings.dump();
+        const fs::path out = scratch_.Path() / ("rapoarte-" + std::to_string(&c - cases));
+        const Outcome outcome = Run({"--saga", root, "--from", "2024-01", "--to", "2024-02", "--reports",
+                                     "plancont,balVerS", "--formats", "csv", "--out", out.string()},
+                                    {"XDG_DATA_HOME=" + data_home.string()});
+        if (!c.messages.empty()) {
+            EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+            for (const std::string& message : c.messages) {
+                EXPECT_NE(outcome.err.find(message), std::string::npos) << message << "\n" << outcome.err;
+            }
+            EXPECT_TRUE(FilesUnder(group).empty());
+            EXPECT_TRUE(FilesUnder(out).empty()) << "no manifest";
+            continue;
+        }
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("Fișierele au nume diferite, deci nu se pierde nimic"), std::string::npos)
+            << outcome.err;
+        std::set<std::string> listed;
+        int ok = 0;
+        std::istringstream manifest(ReadFile(out / "_manifest.jsonl"));
+        for (std::string line; std::getline(manifest, line);) {
+            const auto entry = nlohmann::json::parse(line);
+            if (entry["Status"] != "ok") continue;
+            ++ok;
+            for (const std::string file : entry["Files"]) {
+                EXPECT_TRUE(listed.insert(file).second) << file << " listed twice";
+                EXPECT_TRUE(fs::is_regular_file(file)) << file;
+            }
+        }
+        EXPECT_EQ(ok, 12) << "3 firms, 2 months, 2 reports";
+        EXPECT_EQ(FilesUnder(group).size(), 8u) << "the two firms' files, each once";
+    }
+}
+
+//! Two firms whose folder code in Saga is blank are refused by name, and the
+//! summary still counts each of them: three firms, not two.
+TEST_F(BulkRunHarnessTest, FirmsOfBlankFolderCodeAreCountedApart) {
+    testing::SagaInstallationData data;
+    data.people = {{1, "", "Supervizor"}};
+    const char* codes[] = {"", "  ", "0003"};
+    const char* names[] = {"Alfa SRL", "Beta SRL", "Gama SRL"};
+    for (int i = 0; i < 3; ++i) {
+        testing::SagaFirm firm;
+        firm.id = i + 1;
+        firm.code = codes[i];
+        firm.name = names[i];
+        firm.cif = "RO" + std::to_string(3001 + i);
+        data.firms.push_back(std::move(firm));
+    }
+    const testing::SagaFixture saga(std::move(data));
+    const Outcome outcome =
+        Run({"--saga", saga.Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--reports",
+             "plancont", "--formats", "csv", "--out", (scratch_.Path() / "rapoarte").string()});
+    EXPECT_NE(outcome.out.find("results: 1 succeeded, 2 failed, 0 skipped; files: 1; firms: 3;"), std::string::npos)
+        << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Firma „Alfa SRL” (CIF RO3001) nu are folder în lista de firme a Saga"),
+              std::string::npos)
+        << outcome.out;
+}
+
 //! A run-level file that cannot be written (here a folder stands where it
 //! goes) is named on standard error and the run ends with 1, though every
 //! report succeeded: nothing claims a complete run.

@@ -23,6 +23,12 @@ public:
     //! As above for a captured exception; a null pointer gives Other.
     static models::FailureReason Classify(const std::exception_ptr& exception) noexcept;
 
+    //! What an AuthFailed failure means to the user, in the words every window uses for it (it
+    //! starts in lower case: it follows "Eșec: " or the name of what failed). The server's own
+    //! text is in English and is no more than a detail.
+    static constexpr std::string_view kRefusedLoginText =
+        "serverul Firebird a refuzat utilizatorul sau parola din setări";
+
     //! The stable lower-case token of a reason.
     static std::string_view ToTelemetryToken(models::FailureReason reason) noexcept;
 

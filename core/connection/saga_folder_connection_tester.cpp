@@ -1,6 +1,9 @@
 #include "core/connection/saga_folder_connection_tester.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/common/operation_canceled.h"
+#include "core/connection/connection_failure_classifier.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
@@ -42,6 +45,13 @@ SagaFolderTestResult SagaFolderConnectionTester::Test(std::string_view folder, s
         return result;
     } catch (const std::exception& failure) {
         if (dynamic_cast<const common::OperationCanceled*>(&failure) != nullptr && stop.stop_requested()) throw;
+        if (ConnectionFailureClassifier::Classify(failure) == models::FailureReason::AuthFailed) {
+            // The server's English words stay in the log, for support.
+            logger_->warn("Connection test of {Folder}: the Firebird server refused the login. {Error}",
+                          fmt::arg("Folder", std::string(folder)),
+                          fmt::arg("Error", common::DescribeException(failure)));
+            return SagaFolderTestResult::Failure(std::string(ConnectionFailureClassifier::kRefusedLoginText) + ".");
+        }
         return SagaFolderTestResult::Failure(failure.what());
     }
 }

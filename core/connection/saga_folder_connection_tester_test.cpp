@@ -57,6 +57,20 @@ TEST_F(SagaFolderConnectionTesterTest, AnUnreachableServerIsAFailureWithTheProvi
     EXPECT_NE(result.error->find("Unable to complete network request"), std::string::npos) << *result.error;
 }
 
+//! A server that answers and refuses the login is told in the user's words, whatever form the folder
+//! takes; the server's English words are only logged.
+TEST_F(SagaFolderConnectionTesterTest, ARefusedLoginIsAFailureInTheUsersWords) {
+    current_.password = "not-the-password";
+    const SagaFolderConnectionTester tester(current_, &CountFirms);
+    for (const std::string& folder :
+         {SharedSagaInstallation().root.string(), "127.0.0.1:" + SharedSagaInstallation().root.string()}) {
+        const SagaFolderTestResult result = tester.Test(folder, {});
+        EXPECT_FALSE(result.ok) << folder;
+        EXPECT_EQ(result.error, "serverul Firebird a refuzat utilizatorul sau parola din setări.") << folder;
+        EXPECT_EQ(result.product, std::nullopt) << folder;
+    }
+}
+
 TEST_F(SagaFolderConnectionTesterTest, ACancelledTestIsNeverAResult) {
     std::stop_source stop;
     stop.request_stop();

@@ -42,6 +42,17 @@ std::string LinkOnTheWayText(const std::string& linked) {
            "trimiterea pe e-mail are nevoie de un folder fără legături pe drum.";
 }
 
+//! A save refused to an account that uses another account's configuration by its own choice: the
+//! configuration stays the owner's to change, and nothing is wrong with the folder, so it is not to
+//! be deleted.
+std::string OnlyTheOwnerChangesText(const std::string& owner_name) {
+    return "Doar contul " + owner_name +
+           ", care a configurat trimiterea pe e-mail a biroului, poate adăuga sau schimba adresele clienților și "
+           "setările de e-mail. Contul dumneavoastră le folosește așa cum sunt, așa că schimbarea nu a fost salvată: "
+           "cereți-i celui care lucrează în contul " +
+           owner_name + " să o facă.";
+}
+
 const char* PurposeName(Purpose purpose) { return purpose == Purpose::Write ? "Write" : "Use"; }
 
 //! The folder's path as the checks walk it: absolute, lexically normal, no trailing separator.
@@ -208,6 +219,9 @@ public:
                                    .owner = facts_.owner,
                                    .group = facts_.group,
                                    .entries = DescriptorAccess::Rules(fd_, facts_, full_)};
+        if (purpose_ == Purpose::Write && !snapshot.is_link && IsOthersConfiguration() && PinConfirms()) {
+            return folder_.Refuse(purpose_, OnlyTheOwnerChangesText(NameOf(facts_.owner, *folder_.lookup_)));
+        }
         if (auto text = Evaluate(snapshot, folder_.user_, purpose_, folder_.path_.string(), std::nullopt,
                                  AcceptForeign(), *folder_.lookup_)) {
             return folder_.Refuse(purpose_, std::move(*text));
@@ -249,8 +263,7 @@ public:
     //! The question to put before another account's files are used, or none when this account confirmed them.
     std::optional<CheckedRead> AskTrust() {
         const unsigned owner = facts_.owner;
-        if (purpose_ != Purpose::Use || !any_file_ || owner == folder_.user_ || IsAdminsOrSystem(owner) ||
-            PinConfirms()) {
+        if (purpose_ != Purpose::Use || !any_file_ || !IsOthersConfiguration() || PinConfirms()) {
             return std::nullopt;
         }
         // A pin older than the generation and birth time of its folder confirms this folder as
@@ -279,6 +292,9 @@ public:
     }
 
 private:
+    //! The folder is another person's: neither this account's nor the administrators'.
+    bool IsOthersConfiguration() const { return facts_.owner != folder_.user_ && !IsAdminsOrSystem(facts_.owner); }
+
     const std::optional<EmailTrustPin>& Pin() {
         if (!pinned_) pinned_ = folder_.trust_->Read();
         return *pinned_;

@@ -227,19 +227,26 @@ TEST_F(ProtectedEmailFolderTest, AnotherPersonsConfigurationIsUsedOnceConfirmedA
     EXPECT_FALSE(asked.trust->pin_mismatch);
     EXPECT_EQ(asked.trust->Question(), "Trimiterea a fost configurată de contul ana. Folosiți aceste setări?");
     EXPECT_EQ(bogdan.Verify(Purpose::Use), asked.trust->Problem());
-
-    ASSERT_EQ(bogdan.Pin(*asked.trust), std::nullopt);
-    const auto read = bogdan.Open(Purpose::Use, true, {"email.json"});
-    ASSERT_TRUE(read.IsUsable());
-    EXPECT_EQ(read.File("email.json"), "{}");
-
+    // Not confirmed, the folder is a stranger's.
     EXPECT_EQ(
         bogdan.Verify(Purpose::Write),
         Email() +
             " aparține altui cont (ana), nu contului dumneavoastră sau administratorilor, așa că setările de "
             "e-mail nu sunt salvate acolo. Cereți administratorului calculatorului să șteargă folderul; aplicația "
             "îl va crea protejat la următoarea salvare.");
-    EXPECT_TRUE(bogdan.EnsureForWriting().has_value());
+
+    ASSERT_EQ(bogdan.Pin(*asked.trust), std::nullopt);
+    const auto read = bogdan.Open(Purpose::Use, true, {"email.json"});
+    ASSERT_TRUE(read.IsUsable());
+    EXPECT_EQ(read.File("email.json"), "{}");
+
+    // Confirmed, it is the office's, still ana's alone to change, and nothing asks for it to go.
+    const std::string only_ana =
+        "Doar contul ana, care a configurat trimiterea pe e-mail a biroului, poate adăuga sau schimba adresele "
+        "clienților și setările de e-mail. Contul dumneavoastră le folosește așa cum sunt, așa că schimbarea nu a "
+        "fost salvată: cereți-i celui care lucrează în contul ana să o facă.";
+    EXPECT_EQ(bogdan.Verify(Purpose::Write), only_ana);
+    EXPECT_EQ(bogdan.EnsureForWriting(), only_ana);
 
     // A folder of root's is every account's, without a question.
     Own(email_, kRoot);

@@ -35,6 +35,24 @@ struct Listed {
     std::string name;    //!< its name as a folder name
 };
 
+//! Every folder suffix given out so far, with the product of the firm it went to.
+using TakenSuffixes = std::map<std::string, models::SagaProduct, common::OrdinalIgnoreCaseLess>;
+
+//! " (cod 0001)" for the first firm of a code; for a firm of the other
+//! product, that product after it, " (cod 0001) (PS)", so the user can tell
+//! which folder is which; " (2)", " (3)"... after the code otherwise.
+std::string CodeSuffix(const models::FirmInfo& firm, TakenSuffixes& taken) {
+    const std::string coded = " (cod " + OutputDestination::PathComponent(firm.code) + ")";
+    const auto first = taken.find(coded);
+    std::string suffix = coded;
+    if (first != taken.end() && first->second != firm.product) {
+        suffix += firm.product == models::SagaProduct::PartidaSimpla ? " (PS)" : " (C)";
+    }
+    for (int number = 2; taken.contains(suffix); ++number) suffix = coded + " (" + std::to_string(number) + ")";
+    taken.emplace(suffix, firm.product);
+    return suffix;
+}
+
 }  // namespace
 
 FirmFolderNames FirmFolderNames::Of(const RunOptions& options, const std::vector<models::FirmInfoPtr>& firms) {
@@ -62,12 +80,10 @@ FirmFolderNames FirmFolderNames::Of(const RunOptions& options, const std::vector
     for (const auto& members : groups) {
         if (members.size() < 2) continue;
         OutputFolderCollision separated{.folder = members.front()->folder};
-        std::map<std::string, int, common::OrdinalIgnoreCaseLess> taken;
+        TakenSuffixes taken;
         bool renamed = false;
         for (const Listed* member : members) {
-            const std::string coded = " (cod " + OutputDestination::PathComponent(member->firm->code) + ")";
-            const int seen = ++taken[coded];
-            std::string name = WithSuffix(member->name, seen == 1 ? coded : coded + " (" + std::to_string(seen) + ")");
+            std::string name = WithSuffix(member->name, CodeSuffix(*member->firm, taken));
             const std::string folder =
                 OutputFolderCollision::NormalizeFolder(BulkRunner::FirmFolder(options, *member->firm, name));
             separated.firms.push_back(member->firm);

@@ -18,9 +18,11 @@ struct RunOptions;
 //! copy beside the local firm, names that differ only in a character no
 //! folder name holds or in letter case) would make one folder and overwrite
 //! each other's reports; each gets its code after its name instead,
-//! "Ţesături Siret SRL (cod 0007)", and " (2)", " (3)"... after that when the
-//! code is shared too. Only a folder the name makes changes: a folder set for
-//! the firm itself, or one a template builds from its code or tax id, stays.
+//! "Ţesături Siret SRL (cod 0007)". When the code is shared too, a firm of
+//! the other product gets that product after it, "… (cod 0007) (PS)", and
+//! the others " (2)", " (3)"... after the code. Only a folder the name makes
+//! changes: a folder set for the firm itself, or one a template builds from
+//! its code or tax id, stays.
 class FirmFolderNames {
 public:
     //! The names for `firms`: every firm the run lists, not only those it

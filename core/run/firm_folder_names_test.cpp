@@ -13,14 +13,20 @@ namespace tallyvane::run {
 namespace {
 
 models::FirmInfoPtr Firm(std::string root, std::string code, std::string name, std::string cif = "RO1") {
+    const bool single_entry = root.ends_with("PS");
     return std::make_shared<const models::FirmInfo>(models::FirmInfo{
-        .code = std::move(code), .install_root = std::move(root), .name = std::move(name), .cif = std::move(cif)});
+        .code = std::move(code),
+        .install_root = std::move(root),
+        .name = std::move(name),
+        .cif = std::move(cif),
+        .product = single_entry ? models::SagaProduct::PartidaSimpla : models::SagaProduct::ContabilitateFinanciara});
 }
 
 //! Firms whose names make one folder name (the same name in a C and a PS
 //! installation, even under the same code; names that differ only in a
 //! character no folder name holds, or in letter case) each get a folder with
-//! their code; a firm whose name stands alone, and folders the name does not
+//! their code, and the firm of the other product under a shared code that
+//! product too; a firm whose name stands alone, and folders the name does not
 //! make, stay as they were.
 TEST(FirmFolderNamesTest, FirmsOfOneNameGetTheirCodesWhereTheNameMakesTheFolder) {
     const std::vector<models::FirmInfoPtr> firms = {
@@ -36,12 +42,12 @@ TEST(FirmFolderNamesTest, FirmsOfOneNameGetTheirCodesWhereTheNameMakesTheFolder)
     };
     const Case cases[] = {
         {"/out",
-         {"/out/Ţesături Siret SRL (cod 0001)", "/out/Ţesături Siret SRL (cod 0001) (2)",
+         {"/out/Ţesături Siret SRL (cod 0001)", "/out/Ţesături Siret SRL (cod 0001) (PS)",
           "/out/Vrancea_Impex SA (cod 0003)", "/out/Vrancea_Impex SA (cod 0004)", "/out/Alfa SRL (cod 0005)",
           "/out/ALFA SRL (cod 0006)", "/out/Beta SRL"},
          3},
         {"/out/{firma}/lunar",
-         {"/out/Ţesături Siret SRL (cod 0001)/lunar", "/out/Ţesături Siret SRL (cod 0001) (2)/lunar",
+         {"/out/Ţesături Siret SRL (cod 0001)/lunar", "/out/Ţesături Siret SRL (cod 0001) (PS)/lunar",
           "/out/Vrancea_Impex SA (cod 0003)/lunar", "/out/Vrancea_Impex SA (cod 0004)/lunar",
           "/out/Alfa SRL (cod 0005)/lunar", "/out/ALFA SRL (cod 0006)/lunar", "/out/Beta SRL/lunar"},
          3},
@@ -69,6 +75,20 @@ TEST(FirmFolderNamesTest, FirmsOfOneNameGetTheirCodesWhereTheNameMakesTheFolder)
         // With the names given, no two firms share a folder any more.
         EXPECT_TRUE(BulkRunner::DetectOutputFolderCollisions(options, firms, &names).empty());
     }
+}
+
+//! One firm under one code in a C and a PS installation and a copy of each
+//! beside it: the product tells the first two apart, a number the copies.
+TEST(FirmFolderNamesTest, AFirmOfTheOtherProductUnderTheSameCodeIsNamedByItsProduct) {
+    const std::vector<models::FirmInfoPtr> firms = {
+        Firm("/saga/PS", "0001", "Aaa Comun SRL"), Firm("/saga/C", "0001", "Aaa Comun SRL"),
+        Firm("127.0.0.1:C", "0001", "Aaa Comun SRL"), Firm("127.0.0.1:PS", "0001", "Aaa Comun SRL")};
+    const RunOptions options{.output_root = "/out"};
+    const FirmFolderNames names = FirmFolderNames::Of(options, firms);
+    std::vector<std::string> folders;
+    for (const auto& firm : firms) folders.emplace_back(names.For(*firm));
+    EXPECT_EQ(folders, (std::vector<std::string>{"Aaa Comun SRL (cod 0001)", "Aaa Comun SRL (cod 0001) (C)",
+                                                 "Aaa Comun SRL (cod 0001) (2)", "Aaa Comun SRL (cod 0001) (3)"}));
 }
 
 //! A name at the limit of a folder name keeps the code: the name gives way.

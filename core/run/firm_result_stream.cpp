@@ -126,7 +126,6 @@ void FirmResultStream::OpenPeriod() {
                                fmt::arg("Folder", period_folder_), fmt::arg("Root", root));
     }
     scope_ = std::make_shared<connection::FirmConnectionScope>(context_->provider, firm_, notes_);
-    file_claims_ = std::make_shared<reports::ReportFileClaims>();
     spans_ = BulkRunner::SpansWithin(period, context_->options, whole_period_keys_, month_only_keys_);
     span_index_ = 0;
     key_index_ = 0;
@@ -250,7 +249,7 @@ reports::ReportRequest FirmResultStream::BuildRequest(const ReportSpan& span, co
         .activity_operators = context_->operators,
         .office = options.office,
         .preparer = context_->preparer,
-        .file_claims = file_claims_,
+        .file_claims = context_->file_claims,
     };
 }
 

@@ -93,8 +93,6 @@ private:
     std::shared_ptr<connection::FirmConnectionScope> scope_;
     //! What the firm's reads have told in this run, shared by its periods' scopes.
     std::shared_ptr<connection::FirmRunNotes> notes_;
-    //! The files this period's reports have written, so that none overwrites another's.
-    std::shared_ptr<reports::ReportFileClaims> file_claims_;
     //! Why nothing of this period may be written: its folder would leave the output root.
     std::optional<std::runtime_error> folder_refusal_;
     std::vector<ReportSpan> spans_;

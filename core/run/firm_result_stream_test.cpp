@@ -18,9 +18,11 @@
 #include "core/reports/framework/report_job.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/run_artifact_notice.h"
+#include "core/run/run_status_matrix.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "testing/files/unwritable_folder.h"
+#include "testing/files/xlsx_test_reader.h"
 #include "testing/run/run_testbed.h"
 
 namespace tallyvane::run {
@@ -449,9 +451,10 @@ std::shared_ptr<TestReportGenerator> CsvReport(const std::string& key, std::stri
 }
 
 //! Two reports of one firm and period that would write the same file (one
-//! stem, or a file-name template that leaves the report out): the first
-//! writes it, the second fails saying so and leaves it as it was. Each
-//! period and each report's own files are still its own.
+//! stem): the first writes it, the second fails saying so and leaves it as it
+//! was. A file-name template that leaves the report out would do it to every
+//! report: the run is refused before it starts. Each period and each
+//! report's own files are still its own.
 TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSamePeriod) {
     auto testbed = Testbed({CsvReport("regfisc", "RegistruEvidentaFiscala"),
                             CsvReport("regfiscps", "RegistruEvidentaFiscala"), CsvReport("plancont", "PlanConturi")});
@@ -460,11 +463,11 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
         std::string name;
         std::vector<std::string> keys;
         std::optional<std::string> file_name_template;
-        std::vector<bool> succeeded;  //!< per key, in each of the two months
+        std::vector<bool> succeeded;  //!< per key, in each of the two months; none: the run is refused
     };
     const std::vector<Case> cases = {
         {"one stem", {"regfisc", "regfiscps", "plancont"}, std::nullopt, {true, false, true}},
-        {"template without the report", {"plancont", "regfisc"}, "{cod}_{perioada}", {true, false}},
+        {"template without the report", {"plancont", "regfisc"}, "{cod}_{perioada}", {}},
         {"template with the report", {"plancont", "regfisc"}, "{raport}_{perioada}", {true, true}},
     };
     for (const Case& c : cases) {
@@ -473,6 +476,20 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
         options.output_root += " " + c.name;
         options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
         options.file_name_template = c.file_name_template;
+        if (c.succeeded.empty()) {
+            try {
+                testbed->RunAll(options);
+                ADD_FAILURE() << "the run must not start";
+            } catch (const std::invalid_argument& error) {
+                EXPECT_NE(std::string(error.what())
+                              .find("nu deosebește rapoartele: „{cod}_{perioada}” nu conține "
+                                    "{raport}. Rularea face 2 rapoarte pentru fiecare firmă"),
+                          std::string::npos)
+                    << error.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(options.output_root));
+            continue;
+        }
         const auto results = testbed->RunAll(options);
         ASSERT_EQ(results.size(), 2 * c.keys.size());
         for (std::size_t i = 0; i < results.size(); ++i) {
@@ -629,6 +646,165 @@ TEST(FirmsOfOneNameTest, EachWritesIntoAFolderWithItsCodeAndTheRunSaysSo) {
     EXPECT_EQ(testbed->Log().Count(spdlog::level::info, "share the name that would make their output folder"), 2)
         << testbed->Log().All();
     EXPECT_EQ(testbed->Log().Count(spdlog::level::warn, "reports will overwrite each other"), 0);
+}
+
+//! A Saga installation of the product given with firms of the codes and names given.
+testing::SagaInstallationData FirmsNamed(testing::FixtureProduct product,
+                                         std::vector<std::pair<std::string, std::string>> firms) {
+    testing::SagaInstallationData data;
+    data.product = product;
+    data.people = {{1, "", "Supervizor"}};
+    int id = 0;
+    for (auto& [code, name] : firms) {
+        testing::SagaFirm firm;
+        firm.id = ++id;
+        firm.code = std::move(code);
+        firm.name = std::move(name);
+        firm.cif = "RO" + std::to_string(2000 + id + 10 * static_cast<int>(product));
+        data.firms.push_back(std::move(firm));
+    }
+    return data;
+}
+
+//! A Saga C and a Saga PS installation in one run, firms 0001 and 0002 in
+//! both ("Aaa Comun SRL" 0001 in each). Where the output folder and the file
+//! names cannot tell two of the run's firms apart ({cod} in the folder, no
+//! firm field in the names, or the same name), the run is refused before it
+//! starts, in Romanian, naming the firms, the folder and what to change, and
+//! nothing is written; the collision is still told. Otherwise every path an
+//! "ok" result lists is listed once and is on disk, and the firm of one name
+//! and code in the PS installation gets a folder named by its product.
+TEST(TwoInstallationsTest, FirmsTheFoldersCannotTellApartAreRefusedBeforeTheRunElseEachPathIsWrittenOnce) {
+    using testing::FixtureProduct;
+    const testing::SagaFixture c(
+        FirmsNamed(FixtureProduct::ContabilitateFinanciara, {{"0001", "Aaa Comun SRL"}, {"0002", "Beta SRL"}}));
+    const testing::SagaFixture ps(
+        FirmsNamed(FixtureProduct::PartidaSimpla, {{"0001", "Aaa Comun SRL"}, {"0002", "Delta PFA"}}));
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(c.Installation()), RunTestbed::InstallOf(ps.Installation())},
+         .generators = {CsvReport("plancont", "PlanConturi"), CsvReport("rj", "RegistruJurnal")}});
+    TESTBED_OR_SKIP(testbed);
+    const std::string c_root = c.Installation().root.string(), ps_root = ps.Installation().root.string();
+    struct Case {
+        std::string folder;  //!< under the run's output folder
+        std::optional<std::string> file_template;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"cod/{cod}", "{raport}_{perioada}",
+         "Rularea nu pornește: firmele „Aaa Comun SRL (cod 0001)” din „" + c_root +
+             "” și „Aaa Comun SRL (cod 0001)” din „" + ps_root + "” scriu în același folder, " +
+             (testbed->Out() / "cod/0001").string() +
+             ", iar șablonul de nume al fișierelor, „{raport}_{perioada}” din Setări › General, nu conține {firma} "
+             "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați "
+             "{firma} sau {cod} în șablon, sau alegeți un folder separat pentru una dintre firme în Setări → General "
+             "→ Firme cu folder propriu, sau rulați doar una dintre ele."},
+        {"implicit/{cod}", std::nullopt,
+         "scriu în același folder, " + (testbed->Out() / "implicit/0001").string() +
+             ", și au același nume, așa că fișierele lor ar ieși cu același nume"},
+        {"nume", "{raport}_{perioada}", std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.folder);
+        RunOptions options = testbed->Options({"plancont", "rj"}, 1, 2);
+        options.output_root = (testbed->Out() / k.folder).string();
+        options.file_name_template = k.file_template;
+        std::vector<reports::OutputFolderCollision> collisions;
+        options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+            collisions.push_back(collision);
+        };
+        if (k.refusal) {
+            try {
+                testbed->RunAll(options);
+                ADD_FAILURE() << "the run must be refused";
+            } catch (const std::invalid_argument& refused) {
+                EXPECT_NE(std::string(refused.what()).find(*k.refusal), std::string::npos) << refused.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(options.RunRoot())) << "nothing of the run is written";
+            EXPECT_TRUE(std::ranges::any_of(collisions, [](const auto& c) { return c.files_overwrite; }));
+            continue;
+        }
+        const auto results = testbed->RunAll(options);
+        ASSERT_EQ(results.size(), 16u) << "4 firms, 2 months, 2 reports";
+        std::set<std::string> paths;
+        for (const ReportResult& result : results) {
+            ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+            for (const std::string& file : result.files) {
+                EXPECT_TRUE(paths.insert(file).second) << file << " listed twice";
+                EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            }
+        }
+        EXPECT_EQ(paths.size(), 16u);
+        for (const char* folder :
+             {"Aaa Comun SRL (cod 0001)", "Aaa Comun SRL (cod 0001) (PS)", "Beta SRL", "Delta PFA"}) {
+            EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(options.output_root) / folder)) << folder;
+        }
+        const auto manifest = testbed->ManifestOf(options);
+        EXPECT_EQ(manifest.size(), results.size());
+    }
+}
+
+//! Two firms given folders of their own that are one folder on disk (the
+//! second a link to the first): the run cannot see it before it starts, so
+//! the claims do. The first firm's files are written; each report of the
+//! other fails naming both firms and leaves the first firm's file as it was.
+TEST(TwoInstallationsTest, AFileAnotherFirmOfTheRunWroteFailsTheLaterReportNamingBothFirms) {
+    const testing::SagaFixture saga(
+        FirmsNamed(testing::FixtureProduct::ContabilitateFinanciara, {{"0001", "Alfa SRL"}, {"0002", "Beta SRL"}}));
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(saga.Installation())}, .generators = {CsvReport("rj", "RegistruJurnal")}});
+    TESTBED_OR_SKIP(testbed);
+    const std::filesystem::path group = testbed->Out() / "grup";
+    std::filesystem::create_directories(group / "a");
+    std::filesystem::create_directory_symlink("a", group / "b");
+    RunOptions options = testbed->Options({"rj"}, 1, 1);
+    options.output_root = group.string();
+    options.file_name_template = "{raport}_{perioada}";
+    const std::string root = saga.Installation().root.string();
+    options.firm_output_folders = output::FirmOutputFolderMap{
+        {models::FirmInfo{.code = "0001", .install_root = root}.IdentityKey(), (group / "a").string()},
+        {models::FirmInfo{.code = "0002", .install_root = root}.IdentityKey(), (group / "b").string()}};
+    const auto results = testbed->RunAll(options);
+
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].Succeeded()) << results[0].error.value_or("");
+    ASSERT_FALSE(results[1].Succeeded());
+    EXPECT_TRUE(results[1].files.empty());
+    EXPECT_NE(results[1].error.value_or("").find("a fost scris deja în această rulare de raportul „Raport rj” al "
+                                                 "firmei „Alfa SRL (cod 0001)”; același raport al firmei „Beta SRL "
+                                                 "(cod 0002)” nu îl suprascrie."),
+              std::string::npos)
+        << results[1].error.value_or("");
+    const auto manifest = testbed->ManifestOf(options);
+    ASSERT_EQ(manifest.size(), 2u);
+    EXPECT_EQ(manifest[1].status.value_or(""), "fail");
+}
+
+//! Two firms of one installation whose folder code is blank share an identity
+//! key; the run's manifest and status matrix still key each apart, by its
+//! tax id, so neither's results take the other's place.
+TEST(BlankFolderCodesTest, EachFirmIsKeyedApartInTheManifestAndTheStatusMatrix) {
+    const testing::SagaFixture saga(FirmsNamed(testing::FixtureProduct::ContabilitateFinanciara,
+                                               {{"", "Alfa SRL"}, {"  ", "Beta SRL"}, {"0003", "Gama SRL"}}));
+    auto testbed = RunTestbed::Make({.installs = {RunTestbed::InstallOf(saga.Installation())},
+                                     .generators = {CsvReport("plancont", "PlanConturi")}});
+    TESTBED_OR_SKIP(testbed);
+    const RunOptions options = testbed->Options({"plancont"}, 1, 1);
+    const auto results = testbed->RunAll(options);
+    ASSERT_EQ(results.size(), 3u);
+
+    std::set<std::string> codes;
+    for (const auto& entry : testbed->ManifestOf(options)) codes.insert(entry.firm_code.value_or("?"));
+    EXPECT_EQ(codes, (std::set<std::string>{"(fără folder, CIF RO2001)", "(fără folder, CIF RO2002)", "0003"}));
+    const testing::XlsxPackage matrix(std::filesystem::path(options.RunRoot()) / RunStatusMatrix::kFileName);
+    const std::string sheet = "2024-01";
+    const std::pair<const char*, const char*> rows[] = {
+        {"Alfa SRL", "(fără folder, CIF RO2001)"}, {"Beta SRL", "(fără folder, CIF RO2002)"}, {"Gama SRL", "0003"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string row = std::to_string(4 + i);
+        EXPECT_EQ(matrix.Text(sheet, "A" + row), rows[i].first);
+        EXPECT_EQ(matrix.Text(sheet, "B" + row), rows[i].second);
+    }
 }
 
 //! A firm folder in which nothing can be made: every result of the firm fails

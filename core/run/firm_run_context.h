@@ -16,8 +16,9 @@ namespace tallyvane::connection {
 class IConnectionProvider;
 }
 namespace tallyvane::reports {
+class ReportFileClaims;
 class ReportRegistry;
-}
+}  // namespace tallyvane::reports
 
 namespace tallyvane::run {
 
@@ -27,7 +28,7 @@ class RunManifest;
 struct RunOptions;
 
 //! What every firm of one run shares: the runner's services and the run's
-//! options, manifest and operator cache. Everything here is either read-only
+//! options, manifest, operator cache and file claims. Everything here is either read-only
 //! or safe for concurrent use, so firms processed at once share one context.
 struct FirmRunContext {
     repositories::IFirmRepository& firms;
@@ -43,6 +44,9 @@ struct FirmRunContext {
     std::optional<std::string> preparer;
     //! The folder names of firms whose name another firm shares; null: every firm's own name.
     const FirmFolderNames* folder_names = nullptr;
+    //! Every file the run's reports have written, whichever firm and period:
+    //! a path is written once per run.
+    std::shared_ptr<reports::ReportFileClaims> file_claims;
 };
 
 }  // namespace tallyvane::run

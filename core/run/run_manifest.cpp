@@ -152,6 +152,16 @@ std::string RunManifest::PeriodToken(const reports::ReportRequest& request) {
     return fmt::format("{:04}-{}", year_number, common::FolderToken(request.granularity, request.from));
 }
 
+std::string RunManifest::FirmCodeOf(const models::FirmInfo& firm) {
+    if (!common::IsBlank(firm.code)) return firm.code;
+    const std::string cif = common::Trim(firm.cif);
+    return cif.empty() ? "(fără folder)" : "(fără folder, CIF " + cif + ")";
+}
+
+std::string RunManifest::FirmKeyOf(const models::FirmInfo& firm) {
+    return models::FirmInfo::NormalizeRoot(firm.install_root) + "|" + FirmCodeOf(firm);
+}
+
 std::string RunManifest::Key(const std::optional<std::string>& install_root,
                              const std::optional<std::string>& firm_code, const std::optional<std::string>& period,
                              const std::optional<std::string>& report_key) {
@@ -169,7 +179,7 @@ RunManifestEntry RunManifest::EntryFromResult(const reports::ReportResult& resul
     const reports::ReportRequest& request = result.request;
     RunManifestEntry entry;
     if (request.firm) {
-        entry.firm_code = request.firm->code;
+        entry.firm_code = FirmCodeOf(*request.firm);
         entry.install_root = request.firm->install_root;
     }
     entry.period = PeriodToken(request);

@@ -50,6 +50,13 @@ public:
 
     //! "2024-03" for a month, else "<year>-" and the period's folder token ("2024-T1", "2024-S2", "2024-AN").
     static std::string PeriodToken(const reports::ReportRequest& request);
+    //! The firm's code as the manifest and the status matrix key it: its code,
+    //! or for a firm whose code (its folder in Saga) is blank, which every such
+    //! firm of an installation shares, "(fără folder, CIF <tax id>)", so that
+    //! each is counted and shown apart.
+    static std::string FirmCodeOf(const models::FirmInfo& firm);
+    //! Normalised install root, "|" and FirmCodeOf: one firm of a run.
+    static std::string FirmKeyOf(const models::FirmInfo& firm);
     //! Normalised install root, "|", firm code, " ", period, " ", report key; an absent part is empty.
     static std::string Key(const std::optional<std::string>& install_root, const std::optional<std::string>& firm_code,
                            const std::optional<std::string>& period, const std::optional<std::string>& report_key);

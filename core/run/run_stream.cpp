@@ -22,6 +22,7 @@
 #include "core/reports/closing/firm_activity_dashboard.h"
 #include "core/reports/closing/note_count_dashboard.h"
 #include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_result.h"
@@ -33,6 +34,7 @@
 #include "core/run/firm_run_context.h"
 #include "core/run/parallel_firm_run.h"
 #include "core/run/run_artifact_notice.h"
+#include "core/run/run_file_refusals.h"
 #include "core/run/run_manifest.h"
 #include "core/run/run_status_matrix.h"
 #include "platform/allocator_tuning.h"
@@ -146,6 +148,7 @@ void RunStream::State::Start() {
     if (auto refusal = BulkRunner::MonthlyFilesRefusal(options, runner.registry_)) {
         throw std::invalid_argument(*refusal);
     }
+    if (auto refusal = RunFileRefusals::ReportsApart(options)) throw std::invalid_argument(*refusal);
     const repositories::FirmListing listing = runner.firms_.ListFirmsWithInstallStatus(stop);
     firms = BulkRunner::FilterFirms(listing.firms, options.firm_filter);
     if (firms.empty()) {
@@ -160,6 +163,10 @@ void RunStream::State::Start() {
     const std::vector<models::FirmInfoPtr> listed = BulkRunner::WithoutCloudHusks(listing.firms);
     folder_names = FirmFolderNames::Of(options, listed);
     AnnounceOutputFolderCollisions(listed);
+    // The run's own firms that would write one file: told above, and refused before their first report.
+    if (auto refusal = RunFileRefusals::SharedFolders(options, BulkRunner::WithoutCloudHusks(firms), folder_names)) {
+        throw std::invalid_argument(*refusal);
+    }
     std::optional<std::string> preparer = ResolveAccountantSignatory();
 
     // 7-11: the start lines.
@@ -191,7 +198,8 @@ void RunStream::State::Start() {
     manifest->SetRunId(run_id);
     context.reset(new FirmRunContext{runner.firms_, runner.provider_, runner.registry_, runner.freshness_, logger,
                                      options, *manifest, std::make_shared<repositories::ActivityOperatorCache>(),
-                                     BulkRunner::SlowReportSeconds(), std::move(preparer), &folder_names});
+                                     BulkRunner::SlowReportSeconds(), std::move(preparer), &folder_names,
+                                     std::make_shared<reports::ReportFileClaims>()});
 }
 
 std::optional<reports::ReportResult> RunStream::State::NextResult() {
@@ -398,7 +406,7 @@ void RunStream::State::WriteStatusMatrixSafe() const noexcept {
         RunStatusAxes axes;
         for (const auto& firm : firms) {
             axes.firms.push_back({.install_root = firm->install_root,
-                                  .code = firm->code,
+                                  .code = RunManifest::FirmCodeOf(*firm),
                                   .name = firm->name,
                                   .snapshot_taken_at = firm->snapshot_taken_at});
         }

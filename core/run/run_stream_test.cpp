@@ -211,9 +211,20 @@ TEST_F(RunStreamTest, RunsThatCannotStartWriteNothing) {
          refused + "Șablonul este doar numele fișierului — nu poate conține „\\” sau „/”.",
          "../{firma}_{raport}"},
         {{RunTestbed::InstallOf(Installation())}, {"rj"}, std::nullopt, refused + "Șablonul nu produce", ".."},
+        // Several reports of a firm under names that leave the report out: all would get one name.
+        {{RunTestbed::InstallOf(Installation())},
+         {"rj", "plancont"},
+         std::nullopt,
+         "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește rapoartele: "
+         "„{firma}_{an}” nu conține {raport}. Rularea face 2 rapoarte pentru fiecare firmă, iar rapoartele unei "
+         "firme și perioade stau în același folder, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie "
+         "unele pe altele. Adăugați {raport} în șablon, sau alegeți un singur raport.",
+         "{firma}_{an}"},
     };
     for (const Case& c : cases) {
-        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")}, c.installs);
+        auto testbed =
+            Testbed({std::make_shared<TestReportGenerator>("rj"), std::make_shared<TestReportGenerator>("plancont")},
+                    c.installs);
         TESTBED_OR_SKIP(testbed);
         RunOptions options = testbed->Options(c.keys, 1, 1);
         options.firm_filter = c.filter;

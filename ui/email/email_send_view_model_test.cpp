@@ -314,6 +314,17 @@ TEST_F(EmailSendViewModelTest, AnotherAccountsConfigurationIsUsedOnlyOnceTrusted
     vm.EnsureTrust();
     EXPECT_TRUE(questions_.empty());
     EXPECT_TRUE(vm.IsConfigured());
+
+    // A client's address stays ana's to confirm: said so, with nothing about deleting the office's folder.
+    EmailSendFirmRowViewModel& beta = *vm.Firms()[1];
+    beta.SetTypedAddress("contabil@beta.ro");
+    beta.ConfirmTypedCommand()->Execute();
+    EXPECT_EQ(beta.ConfirmError(),
+              "Doar contul ana, care a configurat trimiterea pe e-mail a biroului, poate adăuga sau schimba adresele "
+              "clienților și setările de e-mail. Contul dumneavoastră le folosește așa cum sunt, așa că schimbarea nu "
+              "a fost salvată: cereți-i celui care lucrează în contul ana să o facă.");
+    EXPECT_NE(beta.Resolution().state, RecipientState::Confirmed);
+    EXPECT_EQ(Store()->Load().RecipientFor(firms_[1]->IdentityKey()), nullptr);
 }
 
 //! Keeps the usage events.

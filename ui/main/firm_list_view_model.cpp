@@ -150,10 +150,8 @@ void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock:
 bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {
     app::IMessageBoxes* boxes = services_->message_boxes;
     if (boxes == nullptr) return false;
-    const std::string& folder = services_->saga_folder;
     boxes->ShowDetails("Tallyvane", "Firmele nu au putut fi încărcate.",
-                       "Folderul Saga configurat: " + (folder.empty() ? "(nesetat)" : folder) + "\n" + "Eroare: " +
-                           error + "\n\n" + FirmLoadFailure::CausesText(firm_load_failure_, SettingsFile()));
+                       FirmLoadFailure::DetailsText(firm_load_failure_, services_->saga_folder, error, SettingsFile()));
     return boxes->ShowConfirm("Diagnostic",
                               "Doriți să generați acum un pachet de diagnostic (.zip) pentru "
                               "suport?\n\nVa fi salvat pe Desktop. Nu conține rapoarte sau parole.");

@@ -16,6 +16,8 @@ namespace tallyvane::ui {
 
 namespace {
 
+constexpr std::string_view kRefusedLogin = connection::ConnectionFailureClassifier::kRefusedLoginText;
+
 constexpr std::string_view kSupport =
     "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
     "de conexiune (fără rapoarte, fără parolă).";
@@ -81,7 +83,7 @@ std::string FirmLoadFailure::NoLocalSagaText(std::string_view folder, int listed
 
 std::string FirmLoadFailure::StatusText(Kind kind) {
     if (kind == Kind::kLoginRefused) {
-        return "Firmele nu au putut fi încărcate: serverul Firebird a refuzat utilizatorul sau parola din setări.";
+        return fmt::format("Firmele nu au putut fi încărcate: {}.", kRefusedLogin);
     }
     return "Firmele nu au putut fi încărcate.";
 }
@@ -97,15 +99,21 @@ std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file
            "corect.";
 }
 
-std::string FirmLoadFailure::CausesText(Kind kind, std::string_view settings_file) {
+std::string FirmLoadFailure::DetailsText(Kind kind, std::string_view folder, std::string_view error,
+                                         std::string_view settings_file) {
+    const std::string configured = fmt::format("Folderul Saga configurat: {}\n", folder.empty() ? "(nesetat)" : folder);
     if (kind == Kind::kLoginRefused) {
-        return fmt::format(
-            "Cauza: serverul Firebird a refuzat utilizatorul sau parola din setări; folderul Saga nu este de "
-            "vină.\n  • {}\n\n{}",
-            MendLogin(settings_file), kSupport);
+        // The server says it in English: the user reads the refusal in Romanian, support finds the
+        // server's words below.
+        return fmt::format("{}Eroare: {}; folderul Saga nu este de vină.\n  • {}\n\n{}\n\nRăspunsul serverului: {}",
+                           configured, kRefusedLogin, MendLogin(settings_file), kSupport, error);
     }
-    // The error above the causes already says what to do.
-    if (kind == Kind::kLeftUnread) return std::string(kSupport);
+    // The error already says what to do; the frequent causes would say otherwise.
+    if (kind == Kind::kLeftUnread) return fmt::format("{}Eroare: {}\n\n{}", configured, error, kSupport);
+    return fmt::format("{}Eroare: {}\n\n{}", configured, error, CausesText());
+}
+
+std::string FirmLoadFailure::CausesText() {
     return fmt::format(
         "Cauze frecvente:\n  • Saga este deschis și ține baza de date blocată — închideți Saga, apoi apăsați "
         "«Reîncearcă».\n  • Folderul Saga este greșit sau a fost mutat — corectați-l în Setări.\n  • La instalări "

@@ -34,8 +34,16 @@ public:
     //! The note over the firm list. `settings_file`: the account's own settings file; `failure`: what
     //! kept the firms from being listed, whose own reason is told where it says what to do.
     static std::string PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure = {});
-    //! What the details window says after the error, the causes and where to look.
-    static std::string CausesText(Kind kind, std::string_view settings_file);
+    //! What the details window says: the folder configured (`folder`), what failed and what to do.
+    //! A refused login is said in Romanian at the top, the server's `error` last, as a detail for
+    //! support; a master database left unread by its message, which says what to do; any other
+    //! failure by its message, then the frequent causes.
+    static std::string DetailsText(Kind kind, std::string_view folder, std::string_view error,
+                                   std::string_view settings_file);
+
+private:
+    //! The frequent causes of a listing that failed for another reason than the login.
+    static std::string CausesText();
 };
 
 }  // namespace tallyvane::ui

@@ -52,9 +52,11 @@ TEST(FirmLoadFailureTest, AMasterDatabaseLeftUnreadIsToldWithTheRefusalsOwnReaso
         const auto kind = FirmLoadFailure::Classify(c.failure);
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(FirmLoadFailure::PanelText(kind, "/home/u/.config/appsettings.json", c.failure), c.panel);
-        const std::string causes = FirmLoadFailure::CausesText(kind, "/home/u/.config/appsettings.json");
-        EXPECT_EQ(causes.find("închideți Saga") == std::string::npos, kind == FirmLoadFailure::Kind::kLeftUnread)
-            << causes;
+        const std::string details =
+            FirmLoadFailure::DetailsText(kind, "/srv/saga", "the error", "/home/u/.config/appsettings.json");
+        EXPECT_NE(details.find("Eroare: the error"), std::string::npos) << details;
+        EXPECT_EQ(details.find("închideți Saga") == std::string::npos, kind == FirmLoadFailure::Kind::kLeftUnread)
+            << details;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/view_binding.h"
 #include "app/dialogs/widget_texts.h"
+#include "app/dialogs/wrapping_status_label.h"
 #include "app/host/app_host.h"
 #include "app/host/app_version.h"
 #include "app/theme/theme.h"
@@ -1095,11 +1096,11 @@ QWidget* MainWindow::BuildStatusLine() {
     return line;
 }
 
-//! The status text and the links that follow it; a text too long for the line is cut with an ellipsis.
+//! The status text and the links that follow it; a text too long for the line wraps onto a second one,
+//! since its end (a folder's name, what was listed) is what the user reads it for.
 void MainWindow::AddStatusText(QBoxLayout* layout) {
     RunViewModel& run = view_model_->Run();
-    auto* status = new app::ElidedLabel();
-    status->setTextFormat(Qt::PlainText);
+    auto* status = new app::WrappingStatusLabel();
     SetColour(status, Subtle());
     status->setObjectName("StatusText");
     Bind(run, {"StatusText"}, [status, &run] {

@@ -13,6 +13,7 @@
 #include "testing/connection/saga_test_server.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/temp_folder.h"
+#include "ui/saga/saga_connection_test_message.h"
 
 namespace tallyvane::ui {
 namespace {
@@ -130,6 +131,21 @@ TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestCountsTheFirmsOfTheFol
         const connection::SagaFolderTestResult none = test(folder, {});
         EXPECT_FALSE(none.ok);
         EXPECT_EQ(none.error, "folderul „" + folder + "” nu conține o instalare Saga: lipsește config.fdb.");
+    }
+}
+
+//! Setări › General › "Test conexiune" with a password the server refuses: the line under the button
+//! says so in the words of the main window, not in the server's English.
+TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestSaysARefusedLoginInRomanian) {
+    auto current = connection::TestServerOptions("/somewhere/else");
+    if (!current) GTEST_SKIP() << "no Firebird server in the environment";
+    current->password = "not-the-password";
+    const auto test = MainWindowServices::SagaFolderTest(*current);
+    const std::string root = connection::SharedSagaInstallation().root.string();
+    for (const std::string& folder : {root, "127.0.0.1:" + root}) {
+        const auto [text, severity] = SagaConnectionTestMessage::Format(test(folder, {}));
+        EXPECT_EQ(text, "Eșec: serverul Firebird a refuzat utilizatorul sau parola din setări.") << folder;
+        EXPECT_EQ(severity, TestResultSeverity::Danger);
     }
 }
 

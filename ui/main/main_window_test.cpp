@@ -16,6 +16,7 @@
 
 #include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
+#include "core/connection/file_not_found_exception.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
 #include "testing/ui/scripted_message_boxes.h"
@@ -369,6 +370,52 @@ TEST_F(MainWindowTest, TheBlockedBadgeReadsWholeAndALongOutputFolderIsCutInTheMi
     EXPECT_EQ(link->toolTip().toStdString(), "Locație rapoarte: " + window.ViewModel().Run().OutputFolder());
     window.close();
     std::filesystem::remove(settings);
+}
+
+//! The status line that says an office works without a local Saga names the folder and its end, as
+//! long as the folder's path may be: in a window 1,400 px wide (an office's usual screen) it is read
+//! whole, on one line or wrapped onto two.
+TEST_F(MainWindowTest, TheStatusLineOfAnOfficeWithoutALocalSagaReadsWholeAt1400Px) {
+    const std::string folder = "/home/ana.popescu/.local/share/Tallyvane/fara-saga-copii-saga-web-clienti";
+    MainWindowServices services;
+    services.list_firms = [folder](std::stop_token) {
+        repositories::FirmListing listing;
+        for (int i = 1; i <= 12; ++i) {
+            auto firm = std::make_shared<models::FirmInfo>();
+            firm->code = firm->name = "FIRMA " + std::to_string(i) + " SRL";
+            firm->cif = "RO" + std::to_string(1000000 + i);
+            firm->install_root = "/var/lib/tallyvane/sagaweb";
+            listing.firms.push_back(firm);
+        }
+        listing.install_failure = std::make_exception_ptr(
+            connection::FileNotFoundException("Baza de date config.fdb nu a fost găsită.", folder + "/config.fdb"));
+        listing.failed_installs.push_back({folder, listing.install_failure});
+        return listing;
+    };
+    services.registry = std::make_shared<reports::ReportRegistry>(
+        std::vector<std::shared_ptr<reports::IReportGenerator>>{std::make_shared<Generator>("balVerS")});
+    services.message_boxes = &boxes_;
+    services.default_output_folder = "/tmp";
+    MainWindow window(std::move(services));
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.ViewModel().FirmList().AllFirmRows().size() == 12; }));
+    auto* status = window.findChild<QLabel*>("StatusText");
+    ASSERT_NE(status, nullptr);
+    const QString text = status->text();
+    ASSERT_TRUE(text.startsWith(QString::fromUtf8("Nu este configurată nicio instalare Saga locală")))
+        << text.toStdString();
+    ASSERT_TRUE(text.endsWith(QString::fromUtf8("Sunt listate copiile Saga Web (12).")));
+    testing::ProcessEvents();
+
+    const int width = status->contentsRect().width();
+    const bool one_line = status->fontMetrics().horizontalAdvance(text) <= width;
+    const bool wrapped = status->wordWrap() && status->height() >= status->heightForWidth(status->width());
+    EXPECT_TRUE(one_line || wrapped) << "needs " << status->fontMetrics().horizontalAdvance(text) << " px, has "
+                                     << width << " px and " << status->height() << " px of height";
+    EXPECT_LE(status->geometry().right(), status->parentWidget()->width());
+    EXPECT_TRUE(boxes_.shown.empty());
+    window.close();
 }
 
 }  // namespace

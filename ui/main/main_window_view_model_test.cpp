@@ -335,6 +335,11 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
     vm->Period().SetSelectedFileGrouping(RunPeriodViewModel::FileGroupingChoices()[1]);
     vm->Run().RunCommand()->Execute();
     vm->Period().SetSelectedGranularity(RunPeriodViewModel::GranularityChoices()[0]);
+    // A stored template that leaves the report out, for two reports: they would share one name.
+    vm->ReportList().AllReportRows()[0]->SetIsSelected(true);
+    vm->Run().SetFileNameTemplate("{firma}_{luna}");
+    vm->Run().RunCommand()->Execute();
+    vm->ReportList().AllReportRows()[0]->SetIsSelected(false);
     vm->Run().SetFileNameTemplate(std::nullopt);
     vm->Period().SetSelectedYear(2023);
     vm->Period().SetSelectedEndPeriod(2025y / January / 1);  // March 2023 to January 2025: 23 months
@@ -358,6 +363,11 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
                          "face lună de lună, iar lunile unui trimestru stau în același folder, așa că fișierele lor ar "
                          "ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați {luna} sau {perioada} în "
                          "șablon, sau alegeți perioada „Lunar”.",
+                         "Rularea nu pornește: șablonul de nume al fișierelor, din Setări › General, nu deosebește "
+                         "rapoartele: „{firma}_{luna}” nu conține {raport}. Rularea face 2 rapoarte pentru fiecare "
+                         "firmă, iar rapoartele unei firme și perioade stau în același folder, așa că fișierele lor ar "
+                         "ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați {raport} în șablon, sau "
+                         "alegeți un singur raport.",
                          "Perioada selectată acoperă 36 luni, peste limita de 24. Restrângeți intervalul.",
                          "Perioada de sfârșit este înaintea celei de început. Alegeți o perioadă de sfârșit egală "
                          "sau ulterioară celei de început.",

@@ -30,6 +30,7 @@
 #include "core/run/eta_formatter.h"
 #include "core/run/expected_run.h"
 #include "core/run/last_run_store.h"
+#include "core/run/run_file_refusals.h"
 #include "core/run/run_options.h"
 #include "platform/known_folders.h"
 #include "ui/main/main_window_services.h"
@@ -258,6 +259,7 @@ void RunViewModel::Run() {
             return warn(*refusal);
         }
     }
+    if (auto refusal = run::RunFileRefusals::ReportsApart(state->options)) return warn(*refusal);
     // What the run is asked to make and where, for whoever reads the run once it has ended.
     last_run_->Start(output::OutputDestination::RunRoot(output_folder_),
                      BuildExpectedRun(*services_, logger_, state->options, firms));

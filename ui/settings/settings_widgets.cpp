@@ -1,9 +1,13 @@
 #include "ui/settings/settings_widgets.h"
 
 #include <QBrush>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "app/dialogs/elided_label.h"
@@ -124,6 +128,8 @@ QListWidget* SettingsWidgets::ListBox(int height, const QString& border) {
                             .arg(border, Colour("AccentSoftBrush", QColor(0xE3, 0xEE, 0xF7)),
                                  Colour("NeutralBgSubtleBrush", QColor(0xFA, 0xFA, 0xFA))));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A row taller than the box (a long refusal in a narrow window) is scrolled through, not skipped.
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     return list;
 }
 
@@ -153,6 +159,50 @@ std::function<void()> SettingsWidgets::BindFirms(QComboBox* box,
     });
     fill();
     return fill;
+}
+
+namespace {
+
+//! Sizes one row of a list box to its drawing: a drawing's height depends on its width once a text
+//! in it wraps, so the row is measured at the list's width, again whenever the drawing asks for a new
+//! layout or the list changes its width. The row is found by its index each time: the list may have
+//! dropped it before the drawing goes.
+class RowHeightFollower final : public QObject {
+public:
+    RowHeightFollower(QListWidget* list, QListWidgetItem* item, QWidget* row)
+        : QObject(row), list_(list), row_(row), index_(list->indexFromItem(item)) {
+        row->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == row_ && event->type() == QEvent::LayoutRequest) ||
+            (watched == list_->viewport() && event->type() == QEvent::Resize)) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        QListWidgetItem* item = index_.isValid() ? list_->itemFromIndex(index_) : nullptr;
+        if (item == nullptr) return;
+        const QSize natural = row_->sizeHint();
+        const int width = std::max(list_->viewport()->width(), row_->minimumSizeHint().width());
+        const QSize hint(natural.width(), row_->hasHeightForWidth() ? row_->heightForWidth(width) : natural.height());
+        if (item->sizeHint() != hint) item->setSizeHint(hint);
+    }
+
+    QListWidget* list_;
+    QWidget* row_;
+    QPersistentModelIndex index_;
+};
+
+}  // namespace
+
+void SettingsWidgets::FollowRowHeight(QListWidget* list, QListWidgetItem* item, QWidget* row) {
+    new RowHeightFollower(list, item, row);
 }
 
 }  // namespace tallyvane::ui

@@ -158,6 +158,9 @@ public:
     };
     template <typename Vm>
     static QHBoxLayout* FirmAdderRow(Vm* vm, const FirmAdder& adder);
+    //! Keeps the list's row `item` as tall as its drawing `row` needs at the list's width, when the
+    //! drawing's texts change (a refusal that wraps under an address) and when the list is resized.
+    static void FollowRowHeight(QListWidget* list, QListWidgetItem* item, QWidget* row);
 
 private:
     static bool Names(const QString& name, const std::vector<const char*>& properties) {
@@ -270,8 +273,8 @@ SettingsWidgets::RowBinding SettingsWidgets::BindRows(QListWidget* list,
             for (Item* row : rows()) {
                 auto* item = new QListWidgetItem(list);
                 QWidget* widget = draw(row);
-                item->setSizeHint(widget->sizeHint());
                 list->setItemWidget(item, widget);
+                FollowRowHeight(list, item, widget);
             }
             list->setCurrentRow(-1);
         }

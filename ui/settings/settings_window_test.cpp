@@ -482,6 +482,60 @@ TEST_F(SettingsWindowTest, ReportsAndRecipientsOfTheEmailTab) {
     EXPECT_EQ(picker->count(), 1);
 }
 
+//! A refusal under a recipient's address (here a domain IDNA cannot write) wraps onto the lines it
+//! needs: the row grows to hold it whole, below the address, and shrinks again once it is mended.
+TEST_F(SettingsWindowTest, ARecipientsRefusalReadsWholeUnderItsAddress) {
+    {
+        auto store = Store();
+        store->Load();
+        email::EmailSettings settings = email::EmailSettings{}.WithRecipient(
+            {"/SRV/SAGA|0001", "ALFA SRL", "RO100", "contabil@alfa.ro", email::OffsetDateTime::Now()});
+        ASSERT_EQ(store->Save(settings), std::nullopt);
+    }
+    SettingsWindowInputs inputs;
+    inputs.firms = {Firm("0001", "ALFA SRL", "RO100")};
+    auto window = Open(std::move(inputs));
+    window->SelectEmailTab();
+    EmailSettingsViewModel& email = window->ViewModel().Email();
+    auto* list = Named<QListWidget>(*window, "Recipients");
+    auto* addresses = Named<QLineEdit>(*window, "RecipientAddresses");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    addresses->setText(QString::fromUtf8("contabil@firmă_x.ro"));
+    emit addresses->textEdited(addresses->text());
+    ASSERT_NE(email.Recipients()[0]->StatusText().find("(IDNA)"), std::string::npos);
+
+    const auto whole = [&] {
+        // The list lays its rows out again on its next turns of the event loop.
+        for (int turn = 0; turn < 5; ++turn) testing::ProcessEvents();
+        QWidget* row = list->itemWidget(list->item(0));
+        ASSERT_NE(row, nullptr);
+        QLabel* status = nullptr;
+        QLabel* address = nullptr;
+        for (auto* label : row->findChildren<QLabel*>()) {
+            if (label->text().toStdString() == email.Recipients()[0]->StatusText()) status = label;
+            if (label->text() == QString::fromUtf8("contabil@firmă_x.ro")) address = label;
+        }
+        ASSERT_NE(status, nullptr);
+        ASSERT_NE(address, nullptr);
+        EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+        EXPECT_GE(address->height(), address->sizeHint().height());
+        EXPECT_GE(status->y(), address->geometry().bottom());
+        EXPECT_LE(status->geometry().bottom(), row->height());
+        EXPECT_EQ(list->visualItemRect(list->item(0)).height(), row->heightForWidth(row->width()));
+    };
+    whole();
+
+    // Mended, the row is one line of status again.
+    const int refused = list->visualItemRect(list->item(0)).height();
+    addresses->setText(QString::fromUtf8("contabil@firmă-x.ro"));
+    emit addresses->textEdited(addresses->text());
+    for (int turn = 0; turn < 5; ++turn) testing::ProcessEvents();
+    QWidget* row = list->itemWidget(list->item(0));
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), row->heightForWidth(row->width()));
+    EXPECT_LT(list->visualItemRect(list->item(0)).height(), refused);
+}
+
 TEST_F(SettingsWindowTest, TheOfficeAndPrivacyTabsSayWhatThePartsSay) {
     auto window = Open();
     EXPECT_FALSE(Named(*window, "AccountantMissing")->isHidden());

@@ -110,6 +110,18 @@ std::string OutputFolderCollision::Label(const models::FirmInfo& firm) {
     return "„" + common::Trim(firm.name) + " (cod " + common::Trim(firm.code) + ")”";
 }
 
+std::vector<std::string> OutputFolderCollision::DistinctLabels(const std::vector<const models::FirmInfo*>& firms) {
+    std::vector<std::string> labels;
+    for (const models::FirmInfo* firm : firms) labels.push_back(Label(*firm));
+    std::vector<std::string> distinct = labels;
+    for (std::size_t i = 0; i < firms.size(); ++i) {
+        if (std::count(labels.begin(), labels.end(), labels[i]) > 1) {
+            distinct[i] += " din „" + firms[i]->install_root + "”";
+        }
+    }
+    return distinct;
+}
+
 std::string OutputFolderCollision::JoinRomanian(const std::vector<std::string>& names) {
     if (names.empty()) return {};
     std::string text = names.front();

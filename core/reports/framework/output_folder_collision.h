@@ -54,6 +54,9 @@ struct OutputFolderCollision {
     static bool CarriesNoIdentityField(const std::optional<std::string>& file_template);
     //! "„<name> (cod <code>)”".
     static std::string Label(const models::FirmInfo& firm);
+    //! Label of each firm, followed by " din „<installation>”" where another
+    //! firm of the list reads the same (one firm in a C and a PS installation).
+    static std::vector<std::string> DistinctLabels(const std::vector<const models::FirmInfo*>& firms);
     //! "a", "a și b", "a, b și c".
     static std::string JoinRomanian(const std::vector<std::string>& names);
     //! The Romanian explanation for the user.

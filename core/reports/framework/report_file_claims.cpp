@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/common/ro_culture.h"
+#include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_descriptor.h"
 
 namespace tallyvane::reports {
@@ -47,6 +48,14 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const
         if (held == holders_.end()) continue;
         const Holder& holder = held->second;
         const bool same_report = holder.key == job.report.key;
+        if (holder.firm != job.firm && holder.firm && job.firm) {
+            // Two firms whose folders and file names meet: the second is told whose file it is.
+            const auto labels = OutputFolderCollision::DistinctLabels({holder.firm.get(), job.firm.get()});
+            throw std::runtime_error("Fișierul „" + paths[i].string() + "” a fost scris deja în această rulare de " +
+                                     "raportul „" + holder.label + "” al firmei " + labels[0] + "; " +
+                                     (same_report ? "același raport" : "raportul „" + job.report.label + "”") +
+                                     " al firmei " + labels[1] + " nu îl suprascrie.");
+        }
         if (same_report && holder.from == job.from && holder.to == job.to) continue;
         const std::string file = "Fișierul „" + paths[i].filename().string() + "” a fost scris deja în această rulare ";
         if (same_report) {
@@ -59,7 +68,7 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const
                                  "” nu îl suprascrie.");
     }
     for (auto& path : normalised) {
-        holders_.try_emplace(std::move(path), Holder{job.report.key, job.report.label, job.from, job.to});
+        holders_.try_emplace(std::move(path), Holder{job.report.key, job.report.label, job.from, job.to, job.firm});
     }
 }
 

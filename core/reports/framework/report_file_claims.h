@@ -8,34 +8,38 @@
 #include <span>
 #include <string>
 
+#include "core/models/firm_info.h"
+
 namespace tallyvane::reports {
 
 struct ReportDescriptor;
 
-//! The files the reports of one firm and period have written so far in a
-//! run, each with the job (report and span) that wrote it. Two jobs that would
-//! write the same file (one stem shared by two reports, a file-name template
-//! that leaves the report out, or one that leaves out the month of a report
-//! made month by month) must not overwrite each other and both say "ok": the
-//! second is refused before it writes anything.
+//! The files the reports of a run have written so far, each with the job
+//! (firm, report and span) that wrote it. Two jobs that would write the same
+//! file (one stem shared by two reports, a file-name template that leaves the
+//! report out or the month of a report made month by month, two firms whose
+//! folder and file names come out the same) must not overwrite each other
+//! and both say "ok": the second is refused before it writes anything.
 //!
-//! The run engine makes one per firm and period and hands it on in the
-//! request; the report frame (ReportJob) makes it the current job's claims
-//! while the report's own work runs, and the file writer claims every file
-//! it is about to write through Current().
+//! The run engine makes one per run and hands it on in every request; the
+//! report frame (ReportJob) makes it the current job's claims while the
+//! report's own work runs, and the file writer claims every file it is about
+//! to write through ClaimForCurrentJob().
 class ReportFileClaims {
 public:
-    //! One job of a run: a report over a span.
+    //! One job of a run: a report of a firm over a span.
     struct Job {
         const ReportDescriptor& report;
         std::chrono::year_month_day from{};
         std::chrono::year_month_day to{};
+        //! The firm the job reports on; null where no firm is known (one firm's jobs alone).
+        models::FirmInfoPtr firm{};
     };
 
     //! Claims `paths` for the job: all of them, or none when one is held by
-    //! another job (another report, or the same report for another span),
-    //! which throws a runtime_error with the Romanian message naming the file
-    //! and both jobs. A job may claim its own files again.
+    //! another job (another firm, another report, or the same report for
+    //! another span), which throws a runtime_error with the Romanian message
+    //! naming the file and both jobs. A job may claim its own files again.
     void Claim(std::span<const std::filesystem::path> paths, const Job& job);
 
     //! Makes the claims (which may be null: nothing is checked) the current
@@ -64,6 +68,9 @@ private:
         std::string label;
         std::chrono::year_month_day from{};
         std::chrono::year_month_day to{};
+        //! Kept alive with the claim: the firm is told apart by its object, as
+        //! two firms may share an identity key (a blank folder code).
+        models::FirmInfoPtr firm;
     };
     std::mutex mutex_;
     std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path

@@ -63,6 +63,56 @@ TEST(ReportFileClaimsTest, AFileBelongsToTheJobThatClaimedItFirst) {
     }
 }
 
+//! The claims of a run hold across its firms: a file one firm's report wrote
+//! is refused to every other firm, whatever the report and span, naming both
+//! firms (with their installations where name and code read the same); the
+//! firm itself may write it again. Two firms are told apart by their objects,
+//! not their keys: two firms of blank folder code share one.
+TEST(ReportFileClaimsTest, AFileOneFirmWroteIsRefusedToEveryOtherFirm) {
+    const ReportDescriptor balance{.key = "balVerS", .label = "Balanță de verificare sintetică"};
+    const ReportDescriptor chart{.key = "plancont", .label = "Plan de conturi"};
+    const year_month_day january = year{2024} / 1 / 1, january_end = year{2024} / 1 / 31;
+    const auto firm = [](std::string root, std::string code, std::string name) {
+        return std::make_shared<const models::FirmInfo>(
+            models::FirmInfo{.code = std::move(code), .install_root = std::move(root), .name = std::move(name)});
+    };
+    const auto alfa = firm("/saga/C", "0001", "Alfa SRL");
+    const std::filesystem::path file = "/out/grup/2024/2024-01/BalantaVerificare_ian.csv";
+    struct Case {
+        std::string name;
+        models::FirmInfoPtr second;
+        const ReportDescriptor& report;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"the same firm again", alfa, balance, std::nullopt},
+        {"another firm, the same report", firm("/saga/C", "0002", "Beta SRL"), balance,
+         "Fișierul „" + file.string() +
+             "” a fost scris deja în această rulare de raportul „Balanță de verificare sintetică” al firmei „Alfa SRL "
+             "(cod 0001)”; același raport al firmei „Beta SRL (cod 0002)” nu îl suprascrie."},
+        {"another firm, another report", firm("/saga/C", "0002", "Beta SRL"), chart,
+         "de raportul „Balanță de verificare sintetică” al firmei „Alfa SRL (cod 0001)”; raportul „Plan de conturi” "
+         "al firmei „Beta SRL (cod 0002)” nu îl suprascrie."},
+        {"the firm of the same name and code in another installation", firm("/saga/PS", "0001", "Alfa SRL"), balance,
+         "al firmei „Alfa SRL (cod 0001)” din „/saga/C”; același raport al firmei „Alfa SRL (cod 0001)” din "
+         "„/saga/PS” nu îl suprascrie."},
+        {"another firm of the same key", firm("/saga/C", "0001", "Alfa SRL"), balance, "nu îl suprascrie."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFileClaims claims;
+        const std::vector<std::filesystem::path> files = {file};
+        claims.Claim(files, {balance, january, january_end, alfa});
+        try {
+            claims.Claim(files, {c.report, january, january_end, c.second});
+            EXPECT_FALSE(c.refusal) << "the second claim must be refused";
+        } catch (const std::runtime_error& error) {
+            ASSERT_TRUE(c.refusal) << error.what();
+            EXPECT_NE(std::string(error.what()).find(*c.refusal), std::string::npos) << error.what();
+        }
+    }
+}
+
 //! Within a job's scope the file writer's claims are the job's; outside one nothing is checked.
 TEST(ReportFileClaimsTest, TheCurrentJobClaimsThroughItsScope) {
     const ReportDescriptor payroll{.key = "statsal", .label = "Stat de salarii"};

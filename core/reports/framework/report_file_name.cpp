@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <stdexcept>
 
@@ -29,6 +30,16 @@ std::string JoinedTokens(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", {" : "{") + names[i] + "}";
     return text;
+}
+
+//! Whether the template (the default for a blank one) carries one of `names`, letter case ignored.
+bool CarriesToken(const std::optional<std::string>& file_template, std::initializer_list<std::string_view> names) {
+    const std::string normalized = ReportFileName::Normalize(file_template);
+    const auto tokens = FileNameText::FindTokens(normalized);
+    return std::any_of(tokens.begin(), tokens.end(), [&](const FileNameText::TokenMatch& token) {
+        const std::string name = common::ToLowerInvariant(token.name);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    });
 }
 
 }  // namespace
@@ -150,12 +161,11 @@ std::filesystem::path ReportFileName::DistinctPathInside(const std::filesystem::
 }
 
 bool ReportFileName::TellsMonthsApart(const std::optional<std::string>& file_template) {
-    const std::string normalized = Normalize(file_template);
-    const auto tokens = FileNameText::FindTokens(normalized);
-    return std::any_of(tokens.begin(), tokens.end(), [](const FileNameText::TokenMatch& token) {
-        const std::string name = common::ToLowerInvariant(token.name);
-        return name == "luna" || name == "perioada";
-    });
+    return CarriesToken(file_template, {"luna", "perioada"});
+}
+
+bool ReportFileName::TellsReportsApart(const std::optional<std::string>& file_template) {
+    return CarriesToken(file_template, {"raport"});
 }
 
 std::optional<std::string> ReportFileName::Validate(const std::optional<std::string>& file_template) {

@@ -57,6 +57,9 @@ public:
     //! carries {luna} or {perioada} (the default does). A period's folder holds
     //! the files of every month of the reports made month by month.
     static bool TellsMonthsApart(const std::optional<std::string>& file_template);
+    //! Whether the template's names tell apart the reports of one firm and
+    //! period: it carries {raport} (the default does).
+    static bool TellsReportsApart(const std::optional<std::string>& file_template);
     //! None when the template is usable, else the Romanian message to show.
     static std::optional<std::string> Validate(const std::optional<std::string>& file_template);
     //! None when a run may name its files with the template, else why it does not start (Validate's

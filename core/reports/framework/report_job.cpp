@@ -60,7 +60,7 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         if (!output.declined) {
             if (identity.folder_first) output::OutputFolder::Create(folder);
             const ReportFileClaims::JobScope claims(request.file_claims,
-                                                    {identity.descriptor, request.from, request.to});
+                                                    {identity.descriptor, request.from, request.to, request.firm});
             // Built once: every layout of the job draws this one value.
             const ReportHeading heading = ReportHeading::Of(request);
             body(folder, heading, output);

@@ -69,8 +69,8 @@ struct ReportRequest {
     std::shared_ptr<const models::AccountingCompanyInfo> office;
     //! The accountant the run resolved for the "Întocmit" lines; absent when none is known.
     std::optional<std::string> preparer;
-    //! The files the run's reports of this firm and period have written; may be
-    //! null (a report run on its own checks nothing).
+    //! The files the run's reports have written, of every firm and period; may
+    //! be null (a report run on its own checks nothing).
     std::shared_ptr<ReportFileClaims> file_claims;
 
     bool operator==(const ReportRequest&) const = default;

@@ -106,7 +106,7 @@ SagaWebImportResult SagaWebImporter::Import(const std::filesystem::path& path, c
     }
     PrepareStore();
     const ImportTicket ticket = ReserveDiskSpace(entry.length);
-    Report(progress, "Se verifică serverul Firebird al Saga…");
+    Report(progress, CheckingServerLine(options_.port));
     const std::string host = EnsureLocalServer(stop);
     const auto [record, outcome] = RestoreAndCommit(host, path, entry, backup_time, progress, stop);
     if (outcome != SagaWebImportOutcome::AlreadyImported) LogImported(record, outcome);

@@ -129,6 +129,10 @@ public:
     static std::string RefusedLoginMessage(std::string_view address, int port);
     //! The refusal when no server answers at any address; says how to install and connect one.
     static std::string NoServerMessage(int port);
+    //! The progress line of the check of this computer's server, named by its addresses and port.
+    static std::string CheckingServerLine(int port);
+    //! The addresses the server is looked for at and the port: "127.0.0.1 și ::1, portul N".
+    static std::string LocalServerAddresses(int port);
     //! Has the server at `host` restore the backup into the new file `database`, the backup
     //! sent as the service's input, reporting "Se restaurează baza de date… N s" at most once a
     //! second. True when the server's output ends the restore with gbak's closing line; false

@@ -93,7 +93,8 @@ std::string WhereTheLoginIsSet() {
 
 constexpr std::string_view kDebianServer =
     " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
-    "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
+    "/etc/firebird/3.0/SYSDBA.password; pașii sunt la „Install” în /usr/share/doc/tallyvane/README.md.gz (se "
+    "citește cu zless).";
 
 std::optional<std::string> OptionalText(const data::DbRow& row, int ordinal) {
     if (row.IsDBNull(ordinal)) return std::nullopt;
@@ -155,13 +156,21 @@ std::string SagaWebImporter::RefusedLoginMessage(std::string_view address, int p
            WhereTheLoginIsSet() + " Sunt aceleași cu care Tallyvane citește firmele Saga." + std::string(kDebianServer);
 }
 
-std::string SagaWebImporter::NoServerMessage(int port) {
+std::string SagaWebImporter::LocalServerAddresses(int port) {
     std::string addresses;
     for (const LoopbackAddress& address : kLoopbacks) {
         if (!addresses.empty()) addresses += " și ";
         addresses += address.shown;
     }
-    return "Serverul Firebird nu răspunde pe acest calculator (" + addresses + ", portul " + std::to_string(port) +
+    return addresses + ", portul " + std::to_string(port);
+}
+
+std::string SagaWebImporter::CheckingServerLine(int port) {
+    return "Se verifică serverul Firebird de pe acest calculator (" + LocalServerAddresses(port) + ")…";
+}
+
+std::string SagaWebImporter::NoServerMessage(int port) {
+    return "Serverul Firebird nu răspunde pe acest calculator (" + LocalServerAddresses(port) +
            "). Copiile Saga Web se restaurează prin serverul Firebird 3 al acestui calculator: instalați-l (sudo apt "
            "install firebird3.0-server), porniți-l și treceți portul, utilizatorul și parola lui la cheile Saga:Port, "
            "Saga:User și Saga:Password" +

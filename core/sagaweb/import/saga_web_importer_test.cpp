@@ -122,7 +122,8 @@ TEST_F(SagaWebImporterTest, ImportsAFirmOnceAndListsIt) {
     EXPECT_TRUE(StagingIsEmpty());
 
     ASSERT_GE(progress.size(), 5u);
-    EXPECT_EQ(progress.front(), "Se verifică serverul Firebird al Saga…");
+    EXPECT_EQ(progress.front(), "Se verifică serverul Firebird de pe acest calculator (127.0.0.1 și ::1, portul " +
+                                    std::to_string(options_->port) + ")…");
     EXPECT_EQ(progress[1], "Se pregătește copia…");
     EXPECT_EQ(progress[2], "Se restaurează baza de date…");
     EXPECT_EQ(progress[progress.size() - 2], "Se verifică baza restaurată…");
@@ -385,7 +386,8 @@ TEST_F(SagaWebImporterTest, RefusalsOfTheServer) {
     const std::string settings = (platform::KnownFolders::UserDataFolder() / "appsettings.json").string();
     const std::string debian =
         " Serverul din Debian (firebird3.0-server) ascultă pe portul 3050, iar parola lui SYSDBA este în "
-        "/etc/firebird/3.0/SYSDBA.password; pașii sunt în README, la „Install”.";
+        "/etc/firebird/3.0/SYSDBA.password; pașii sunt la „Install” în /usr/share/doc/tallyvane/README.md.gz (se "
+        "citește cu zless).";
     connection::SagaOptions wrong_password = *options_;
     wrong_password.password = "not-the-password";
     EXPECT_EQ(RefusalOf([&] { SagaWebImporter(store_, wrong_password, nullptr).Import(zip, {}, {}); }),

@@ -19,7 +19,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "app/theme/theme.h"
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
+#include "core/connection/client_signals.h"
 #include "core/connection/saga_folder_test_result.h"
 #include "core/connection/saga_options.h"
 #include "core/email/curl_smtp_transport.h"
@@ -49,6 +52,7 @@
 #include "core/reports/framework/report_registry.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
+#include "platform/termination_signals.h"
 #include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/scripted_install_scanner.h"
 #include "testing/ui/scripted_message_boxes.h"
@@ -593,11 +597,17 @@ int DrawMainWindow(const QString& folder, const fs::path& settings) {
         window.show();
         ui::FirmListViewModel& firms = vm.FirmList();
         ui::RunViewModel& run = vm.Run();
-        if (!SettleUntil([&firms] { return !firms.AllFirmRows().empty() || firms.FirmLoadFailed(); }, 60000)) {
-            std::cerr << "window_gallery: the firms did not load\n";
-        }
+        const bool settled =
+            SettleUntil([&firms] { return !firms.AllFirmRows().empty() || firms.FirmLoadFailed(); }, 60000);
         Settle(800);
         ok &= Save(window, folder, "main-window-idle");
+        if (firms.AllFirmRows().empty()) {
+            // Nothing to run: the run would only open a message box that nobody closes here.
+            std::cerr << "window_gallery: the firms did not load"
+                      << (!settled ? " within a minute" : ": " + firms.FirmLoadFailureText()) << "\n";
+            window.close();
+            return 1;
+        }
         for (std::size_t i = 0; i < firms.AllFirmRows().size() && i < 4; ++i)
             firms.AllFirmRows()[i]->SetIsSelected(true);
         vm.Period().SetSelectedGranularity(ui::RunPeriodViewModel::GranularityChoices().at(1));
@@ -619,7 +629,18 @@ int DrawMainWindow(const QString& folder, const fs::path& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT and SIGTERM end the gallery at once, whatever it waits for: without handlers of its
+    // own, the Firebird client's would keep it running.
+    const int signals_arrived = platform::TerminationSignals::Install();
+    connection::LeaveTerminationSignalsToTheProgram();
     QApplication application(argc, argv);
+    QSocketNotifier on_signal(signals_arrived, QSocketNotifier::Read);
+    QObject::connect(&on_signal, &QSocketNotifier::activated, [] {
+        const std::vector<int> arrived = platform::TerminationSignals::Take();
+        if (arrived.empty()) return;
+        std::cerr << "window_gallery: ended by " << platform::TerminationSignals::Name(arrived.front()) << "\n";
+        std::_Exit(128 + arrived.front());
+    });
     QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == "--grab-screen") {
