@@ -22,7 +22,9 @@
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/saga/neglected_books.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/sagaweb/saga_web_backup.h"
 #include "testing/ui/manual_ui_dispatcher.h"
@@ -118,8 +120,20 @@ protected:
         }
         return vm;
     }
-    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end.
-    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+    //! The account's own settings file of a build over an installation.
+    fs::path UserSettingsFile() const { return dir_ / "data" / "Tallyvane" / "appsettings.json"; }
+    //! The program built with `saga`'s installation named in the account's own settings.
+    AppHostBuild BuildOver(const testing::SagaFixture& saga) const {
+        AppHostOptions options;
+        options.paths = {dir_ / "install", dir_ / "machine", UserSettingsFile()};
+        fs::create_directories(options.paths.user_settings_file.parent_path());
+        std::ofstream(options.paths.user_settings_file)
+            << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
+        return AppHost::Build(options);
+    }
+    //! Runs the chart of accounts alone for January 2024 into `out` and waits for the run's end,
+    //! however it ends.
+    void RunChartOfAccountsToItsEnd(ui::MainWindowViewModel& vm, const fs::path& out) {
         for (ui::ReportItemViewModel* row : vm.ReportList().AllReportRows())
             row->SetIsSelected(row->Key() == "plancont");
         vm.Period().SetSelectedStartPeriod(year{2024} / January / 1);
@@ -127,6 +141,10 @@ protected:
         vm.Run().SetOutputFolder(out.string());
         vm.Run().RunCommand()->Execute();
         ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !vm.Run().IsRunning(); }, seconds(300)));
+    }
+    //! As above, for a run that completes.
+    void RunChartOfAccounts(ui::MainWindowViewModel& vm, const fs::path& out) {
+        RunChartOfAccountsToItsEnd(vm, out);
         EXPECT_EQ(vm.Run().LastOutcome(), "completed") << vm.Run().StatusText();
     }
     //! The window's firm listing has ended, however.
@@ -385,13 +403,7 @@ TEST_F(MainWindowRunTest, AnOfficeWithOnlySagaWebCopiesStartsWithoutAMessageAndL
 TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     const testing::SagaFixture saga({.seed = 31, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
     ::setenv("TALLYVANE_Saga__Password", "not-the-password", 1);
-    AppHostOptions options;
-    options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
-    fs::create_directories(options.paths.user_settings_file.parent_path());
-    std::ofstream(options.paths.user_settings_file)
-        << R"({"Saga": {"SagaFolder": ")" << saga.Installation().root.string() << R"("}})";
-
-    AppHostBuild build = AppHost::Build(options);
+    AppHostBuild build = BuildOver(saga);
     const auto window = LoadWindow(build, true);
     ASSERT_NE(window, nullptr);
     ui::MainWindowViewModel& vm = *window;
@@ -422,6 +434,54 @@ TEST_F(MainWindowRunTest, ARefusedLoginSaysSoAndNamesTheKeysToChange) {
     EXPECT_EQ(details.substr(0, server).find("Your user name"), std::string::npos) << details;
     EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
     EXPECT_EQ(details.find("not-the-password"), std::string::npos) << details;
+    EXPECT_TRUE(vm.OnClosed());
+}
+
+//! A master database past its sweep interval is left unread, and the window says so in the
+//! refusal's own words (open it in Saga first), not as an open Saga or a wrong folder.
+TEST_F(MainWindowRunTest, AMasterDatabaseLeftUnreadIsToldWithItsOwnReason) {
+    const testing::SagaFixture saga({.seed = 32, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    testing::LeaveSweepDue(saga.Installation().master, "UPDATE FIRME SET NUME = NUME");
+    AppHostBuild build = BuildOver(saga);
+    const auto window = LoadWindow(build, true);
+    ASSERT_NE(window, nullptr);
+    ui::MainWindowViewModel& vm = *window;
+    ASSERT_TRUE(vm.FirmList().FirmLoadFailed());
+    const std::string& note = vm.FirmList().FirmLoadFailureText();
+    EXPECT_EQ(note.rfind("Firmele nu au putut fi încărcate. Baza de date „", 0), 0u) << note;
+    EXPECT_NE(note.find("a trecut de intervalul ei de curățare (sweep)"), std::string::npos) << note;
+    EXPECT_NE(note.find("Deschideți-o întâi în Saga"), std::string::npos) << note;
+    EXPECT_EQ(note.find("Saga este închis"), std::string::npos) << note;
+    ASSERT_FALSE(boxes_.shown.empty());
+    const std::string& details = boxes_.shown.front().text;
+    EXPECT_NE(details.find("Deschideți-o întâi în Saga"), std::string::npos) << details;
+    EXPECT_EQ(details.find("închideți Saga"), std::string::npos) << details;
+    EXPECT_EQ(details.find("Folderul Saga este greșit"), std::string::npos) << details;
+    EXPECT_TRUE(vm.OnClosed());
+}
+
+//! An output folder this account may not write in ends the run from the window with one Romanian
+//! sentence that names the folder, not with the system's English words on the run manifest.
+TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRunEnds) {
+    const testing::SagaFixture saga({.seed = 33, .firms = 1, .months = 1, .year = 2024, .blocat_column = false});
+    AppHostBuild build = BuildOver(saga);
+    const auto window = LoadWindow(build);
+    ASSERT_NE(window, nullptr);
+    ui::MainWindowViewModel& vm = *window;
+    const fs::path out = dir_ / "inchis";
+    fs::create_directories(out);
+    {
+        const testing::UnwritableFolder closed(out);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+        RunChartOfAccountsToItsEnd(vm, out);
+    }
+    EXPECT_EQ(vm.Run().StatusText().rfind("Export oprit din cauza unei erori: Contul cu care rulează Tallyvane nu are "
+                                          "voie să scrie în folderul „" +
+                                              out.string() + "”",
+                                          0),
+              0u)
+        << vm.Run().StatusText();
+    EXPECT_TRUE(fs::is_empty(out));
     EXPECT_TRUE(vm.OnClosed());
 }
 

@@ -29,6 +29,7 @@
 
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/small_file_system.h"
+#include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/temp_folder.h"
@@ -171,6 +172,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+//! The result lines a run printed, its "results:" line left out: how many of one firm's say "ok",
+//! and every line of the other firms.
+struct ResultLines {
+    int ok = 0;
+    std::vector<std::string> others;
+
+    static ResultLines Of(const std::string& out, const std::string& firm_code) {
+        ResultLines lines;
+        for (std::string& line : Lines(out)) {
+            if (line.rfind("results: ", 0) == 0) continue;
+            if (line.rfind(firm_code + " ", 0) == 0) {
+                lines.ok += line.find(" ok ") != std::string::npos;
+            } else {
+                lines.others.push_back(std::move(line));
+            }
+        }
+        return lines;
+    }
+};
+
 class BulkRunHarnessTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -217,6 +238,14 @@ protected:
             "--saga", saga_->Installation().root.string(),    "--from", "2024-01", "--to", "2024-02",
             "--out",  (scratch_.Path() / "rapoarte").string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    //! A run of the trial balance and the journal of January 2024, as CSV, over `books`.
+    std::vector<std::string> BalanceAndJournalOver(const testing::SagaFixture& books) const {
+        auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
+        arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
+            books.Installation().root.string();
         return arguments;
     }
 
@@ -651,32 +680,78 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
         file.seekp(16 * 1024);  // past the header page: the pages of the tables
         file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
     }
-    auto arguments = Arguments({"--reports", "balVerS,rj", "--formats", "csv", "--to", "2024-01"});
-    arguments[std::find(arguments.begin(), arguments.end(), "--saga") - arguments.begin() + 1] =
-        books.Installation().root.string();
+    const auto arguments = BalanceAndJournalOver(books);
     std::chrono::steady_clock::duration took[2];
     for (auto& time : took) {
         const auto started = std::chrono::steady_clock::now();
         const Outcome outcome = Run(arguments);
         time = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
-        int ok = 0, damaged = 0;
-        for (const std::string& line : Lines(outcome.out)) {
-            if (line.rfind("results: ", 0) == 0) continue;
-            if (line.rfind(firms[0].code + " ", 0) == 0) {
-                ok += line.find(" ok ") != std::string::npos;
-                continue;
-            }
+        const ResultLines lines = ResultLines::Of(outcome.out, firms[0].code);
+        for (const std::string& line : lines.others) {
             ASSERT_NE(line.find(" fail "), std::string::npos) << line;
             const auto& firm = line.rfind(firms[1].code + " ", 0) == 0 ? firms[1] : firms[2];
             const std::string sentence = "Baza de date a firmei „" + firm.name + "” este deteriorată sau incompletă: ";
             EXPECT_NE(line.find(sentence), std::string::npos) << line;
-            ++damaged;
         }
-        EXPECT_EQ(ok, 2) << outcome.out;
-        EXPECT_EQ(damaged, 4) << outcome.out;
+        EXPECT_EQ(lines.ok, 2) << outcome.out;
+        EXPECT_EQ(lines.others.size(), 4u) << outcome.out;
     }
     EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
+}
+
+//! A firm database the Firebird server's account may not read (mode 000)
+//! fails that firm's reports with one Romanian sentence naming the firm and
+//! the file, saying what to check; the other firms' reports go on.
+TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRomanian) {
+    const testing::SagaFixture books({.seed = 12, .firms = 2, .months = 1, .year = 2024});
+    const auto& firms = books.Installation().data.firms;
+    ASSERT_EQ(firms.size(), 2u);
+    const fs::path denied = books.Installation().FirmDatabase(firms[1]);
+    const fs::perms readable = fs::status(denied).permissions();
+    fs::permissions(denied, fs::perms::none);
+    const auto arguments = BalanceAndJournalOver(books);
+    const Outcome outcome = Run(arguments);
+    fs::permissions(denied, readable);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    const ResultLines lines = ResultLines::Of(outcome.out, firms[0].code);
+    for (const std::string& line : lines.others) {
+        ASSERT_NE(line.find(" fail "), std::string::npos) << line;
+        EXPECT_NE(line.find("Serverul Firebird nu poate deschide baza de date a firmei „" + firms[1].name + "” („" +
+                            denied.string() +
+                            "”): contul sub care rulează serverul nu are voie să citească fișierul. Verificați că "
+                            "fișierul și folderele lui pot fi citite de contul serverului Firebird"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("I/O error"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines.ok, 2) << outcome.out;
+    EXPECT_EQ(lines.others.size(), 2u) << outcome.out;
+}
+
+//! An output folder this account may not write in ends the run before any
+//! firm is read, with one Romanian sentence naming the folder; nothing is
+//! written there.
+TEST_F(BulkRunHarnessTest, AnOutputFolderThisAccountMayNotWriteInEndsTheRunNamingIt) {
+    const fs::path out = scratch_.Path() / "inchis";
+    fs::create_directories(out);
+    Outcome outcome;
+    {
+        const testing::UnwritableFolder closed(out);
+        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+        outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                       "--reports", "plancont", "--out", out.string()});
+    }
+    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+    const auto lines = Lines(outcome.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
+                                 "scrie în folderul „" +
+                                     out.string() + "” (",
+                                 0),
+              0u)
+        << outcome.err;
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 //! The operator activity of every firm that keeps Saga's modification log:

@@ -94,10 +94,16 @@ FbException MakeFbException(Firebird::IStatus* status) {
     char sql_state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(sql_state, vector);
     std::vector<std::intptr_t> codes;
-    WalkVector(vector, [&codes](intptr_t tag, intptr_t value) {
+    std::string os_error_text;
+    WalkVector(vector, [&codes, &os_error_text](intptr_t tag, intptr_t value) {
         if (tag == isc_arg_gds && value != 0) codes.push_back(value);
+        // The words of the operating system that a server sends for its error number.
+        if (tag == isc_arg_interpreted && value != 0 && os_error_text.empty()) {
+            os_error_text = reinterpret_cast<const char*>(value);
+        }
     });
-    return FbException(std::string(message, length), sql_state, std::move(codes));
+    return FbException(std::string(message, length), sql_state, std::move(codes), OsErrorOf(status),
+                       std::move(os_error_text));
 }
 
 std::optional<int> OsErrorOf(Firebird::IStatus* status) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@ namespace tallyvane::connection {
 //! as a nested platform::SocketException.
 class FbException : public std::runtime_error {
 public:
-    FbException(const std::string& message, std::string sql_state, std::vector<std::intptr_t> error_codes);
+    //! `os_error`: the operating system's error number when the engine ran in
+    //! this process; `os_error_text`: its words when a server sent them.
+    FbException(const std::string& message, std::string sql_state, std::vector<std::intptr_t> error_codes,
+                std::optional<int> os_error = std::nullopt, std::string os_error_text = {});
 
     //! Five characters ("42S22", "28000"), or empty when the client gave none.
     const std::string& SqlState() const noexcept { return sql_state_; }
@@ -28,10 +32,16 @@ public:
     //! link dropped, the server shut the database or the attachment down),
     //! so that nothing more can run on it.
     bool IsConnectionLost() const noexcept;
+    //! Whether the engine could not open a file because the operating system
+    //! refused its account (the file's or a folder's rights), as the error
+    //! number or the server's words say.
+    bool IsAccessDenied() const noexcept;
 
 private:
     std::string sql_state_;
     std::vector<std::intptr_t> error_codes_;
+    std::optional<int> os_error_;
+    std::string os_error_text_;
 };
 
 }  // namespace tallyvane::connection

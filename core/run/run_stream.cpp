@@ -17,6 +17,7 @@
 #include "core/common/text_case.h"
 #include "core/models/accounting_company_info.h"
 #include "core/models/firm_info.h"
+#include "core/output/files/output_folder.h"
 #include "core/reports/closing/closing_check_dashboard.h"
 #include "core/reports/closing/firm_activity_dashboard.h"
 #include "core/reports/closing/note_count_dashboard.h"
@@ -188,8 +189,12 @@ void RunStream::State::Start() {
     logger.info("Run options (RunId {RunId}): {Options}", fmt::arg("RunId", run_id),
                 fmt::arg("Options", DescribeRunOptionsSafely()));
 
-    // 12-13: the run's manifest and shared caches.
-    manifest = std::make_unique<RunManifest>(std::filesystem::path(options.RunRoot()), true);
+    // 12-13: the run root, made here once before anything is written into it, so that a folder this
+    // account may not write in ends the run before any firm is read, saying so; then the run's
+    // manifest and shared caches.
+    const std::filesystem::path run_root(options.RunRoot());
+    if (!run_root.empty()) output::OutputFolder::CreateWritable(run_root);
+    manifest = std::make_unique<RunManifest>(run_root, true);
     manifest->SetRunId(run_id);
     context.reset(new FirmRunContext{runner.firms_, runner.provider_, runner.registry_, runner.freshness_, logger,
                                      options, *manifest, std::make_shared<repositories::ActivityOperatorCache>(),

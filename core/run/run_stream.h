@@ -29,7 +29,8 @@ public:
     //! ended. The run's error is thrown once, after the end-of-run steps:
     //! std::invalid_argument for unknown report keys or a file-name template
     //! the run cannot use, the installations' failure when no firm is left to
-    //! run, common::OperationCanceled, or the run manifest's write failure. An
+    //! run, a run root this account may not write in (std::runtime_error, in
+    //! the user's words), common::OperationCanceled, or the run manifest's write failure. An
     //! error one report lets out is that report's failed result, not the run's.
     std::optional<reports::ReportResult> Next();
     //! Abandons the run: the firms in progress are cancelled and waited for,

@@ -127,7 +127,8 @@ void FirmListViewModel::ApplyListing(int generation, repositories::FirmListing l
 
 void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock::time_point started, int listed) {
     firm_load_failure_ = FirmLoadFailure::Classify(error);
-    Set(firm_load_failure_text_, FirmLoadFailure::PanelText(firm_load_failure_, SettingsFile()), "FirmLoadFailureText");
+    Set(firm_load_failure_text_, FirmLoadFailure::PanelText(firm_load_failure_, SettingsFile(), error),
+        "FirmLoadFailureText");
     Set(firm_load_failed_, true, "FirmLoadFailed");
     if (listed > 0) {
         emit StatusReported(

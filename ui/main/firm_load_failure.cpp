@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/connection/connection_failure_classifier.h"
+#include "core/connection/database_triggers_refused_exception.h"
+#include "core/connection/exception_chain.h"
 #include "core/connection/file_not_found_exception.h"
+#include "core/connection/sweep_due_exception.h"
 #include "core/repositories/firms/firm_listing.h"
 
 namespace tallyvane::ui {
@@ -39,6 +43,23 @@ bool IsMissingMaster(const std::exception_ptr& failure) {
     }
 }
 
+//! The message of the refusal to read a master database that a read could change (it is past its
+//! sweep interval, or its connect triggers cannot be turned off for this user): it says what to
+//! do, which is neither closing Saga nor mending the folder. None for any other failure.
+std::optional<std::string> LeftUnreadReason(const std::exception_ptr& failure) {
+    if (!failure) return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        if (const auto* due = connection::FindInChain<connection::SweepDueException>(error)) return due->what();
+        if (const auto* refused = connection::FindInChain<connection::DatabaseTriggersRefusedException>(error)) {
+            return refused->what();
+        }
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool FirmLoadFailure::IsNoLocalSaga(const repositories::FirmListing& listing) {
@@ -48,9 +69,10 @@ bool FirmLoadFailure::IsNoLocalSaga(const repositories::FirmListing& listing) {
 }
 
 FirmLoadFailure::Kind FirmLoadFailure::Classify(const std::exception_ptr& failure) {
-    return connection::ConnectionFailureClassifier::Classify(failure) == models::FailureReason::AuthFailed
-               ? Kind::kLoginRefused
-               : Kind::kOther;
+    if (connection::ConnectionFailureClassifier::Classify(failure) == models::FailureReason::AuthFailed) {
+        return Kind::kLoginRefused;
+    }
+    return LeftUnreadReason(failure) ? Kind::kLeftUnread : Kind::kOther;
 }
 
 std::string FirmLoadFailure::NoLocalSagaText(std::string_view folder, int listed) {
@@ -67,9 +89,12 @@ std::string FirmLoadFailure::StatusText(Kind kind) {
     return "Firmele nu au putut fi încărcate.";
 }
 
-std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file) {
+std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure) {
     if (kind == Kind::kLoginRefused) {
         return StatusText(kind) + " " + MendLogin(settings_file);
+    }
+    if (const auto reason = LeftUnreadReason(failure); kind == Kind::kLeftUnread && reason) {
+        return StatusText(kind) + " " + *reason;
     }
     return "Firmele nu au putut fi încărcate. Verificați că Saga este închis și că folderul Saga din Setări este "
            "corect.";
@@ -84,6 +109,8 @@ std::string FirmLoadFailure::DetailsText(Kind kind, std::string_view folder, std
         return fmt::format("{}Eroare: {}; folderul Saga nu este de vină.\n  • {}\n\n{}\n\nRăspunsul serverului: {}",
                            configured, kRefusedLogin, MendLogin(settings_file), kSupport, error);
     }
+    // The error already says what to do; the frequent causes would say otherwise.
+    if (kind == Kind::kLeftUnread) return fmt::format("{}Eroare: {}\n\n{}", configured, error, kSupport);
     return fmt::format("{}Eroare: {}\n\n{}", configured, error, CausesText());
 }
 

@@ -16,6 +16,7 @@ class FirmLoadFailure {
 public:
     enum class Kind {
         kLoginRefused,  //!< the Firebird server refused the user or the password of the settings
+        kLeftUnread,    //!< the master database was left unread on purpose; its own reason says what to do
         kOther,         //!< Saga holding its files, a wrong folder, a server away, and the rest
     };
 
@@ -31,11 +32,13 @@ public:
     //! The status line's text when nothing could be listed.
     static std::string StatusText(Kind kind);
     //! The note over the firm list. `settings_file`: where the login is set, words that follow "în"
-    //! (MainWindowServices::login_settings_place).
-    static std::string PanelText(Kind kind, std::string_view settings_file);
+    //! (MainWindowServices::login_settings_place); `failure`: what kept the firms from being listed,
+    //! whose own reason is told where it says what to do.
+    static std::string PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure = {});
     //! What the details window says: the folder configured (`folder`), what failed and what to do.
     //! A refused login is said in Romanian at the top, the server's `error` last, as a detail for
-    //! support; any other failure by its message, then the frequent causes.
+    //! support; a master database left unread by its message, which says what to do; any other
+    //! failure by its message, then the frequent causes.
     static std::string DetailsText(Kind kind, std::string_view folder, std::string_view error,
                                    std::string_view settings_file);
 

@@ -50,16 +50,44 @@ std::string OneLine(std::string_view text) {
     return std::string(common::TrimEnd(line));
 }
 
+//! "firmei „<name>”", or "firmei" for a firm without a name.
+std::string Whose(const models::FirmInfo* firm) {
+    return firm != nullptr && !common::IsBlank(firm->name) ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
+                                                           : "firmei";
+}
+
 //! "Baza de date a firmei „<name>” este deteriorată sau incompletă: " and
 //! the engine's text on the same line, when the failure is the engine's word
 //! that the firm's database file is damaged or cut short.
 std::optional<std::string> DamagedDatabaseMessage(const models::FirmInfo* firm, const std::exception& exception) {
     const auto* engine = connection::FindInChain<connection::FbException>(exception);
     if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
-    const std::string whose = firm != nullptr && !common::IsBlank(firm->name)
-                                  ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
-                                  : "firmei";
-    return "Baza de date a " + whose + " este deteriorată sau incompletă: " + OneLine(engine->what());
+    return "Baza de date a " + Whose(firm) + " este deteriorată sau incompletă: " + OneLine(engine->what());
+}
+
+//! The file an engine's input-output error names ("… for file "<path>""), empty when none.
+std::string FileNamedBy(std::string_view message) {
+    constexpr std::string_view kFor = "for file \"";
+    const std::size_t start = message.find(kFor);
+    if (start == std::string_view::npos) return {};
+    const std::size_t from = start + kFor.size();
+    const std::size_t end = message.find('"', from);
+    return end == std::string_view::npos ? std::string() : std::string(message.substr(from, end - from));
+}
+
+//! What to say when the engine could not open the firm's database because
+//! the account it runs under may not read the file: a Firebird server runs
+//! under an account of its own, so the file being readable by the user of
+//! this program says nothing of it.
+std::optional<std::string> DeniedDatabaseMessage(const models::FirmInfo* firm, const std::exception& exception) {
+    const auto* engine = connection::FindInChain<connection::FbException>(exception);
+    if (engine == nullptr || !engine->IsAccessDenied()) return std::nullopt;
+    const std::string file = FileNamedBy(engine->what());
+    return "Serverul Firebird nu poate deschide baza de date a " + Whose(firm) +
+           (file.empty() ? std::string() : " („" + file + "”)") +
+           ": contul sub care rulează serverul nu are voie să citească fișierul. Verificați că fișierul și folderele "
+           "lui pot fi citite de contul serverului Firebird (pe Linux, de obicei „firebird”), apoi generați din nou "
+           "rapoartele.";
 }
 
 }  // namespace
@@ -79,6 +107,8 @@ ReportResult ReportResult::Fail(ReportRequest request, std::vector<std::string> 
                         .status = ReportStatus::Failed};
     // The engine's own text on a damaged file spans lines and names no firm.
     if (auto damaged = DamagedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(damaged);
+    // So is its word on a file it may not open, and the cause is on the server's side.
+    if (auto denied = DeniedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(denied);
     result.reason = connection::ConnectionFailureClassifier::Classify(exception);
     // Only the exception itself names the server: an unreachable server nested
     // inside another failure gives the reason but is not this job's server.

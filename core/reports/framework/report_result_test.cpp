@@ -1,5 +1,7 @@
 #include "core/reports/framework/report_result.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "core/connection/fb_exception.h"
@@ -198,6 +200,41 @@ TEST(ReportResultTest, ADamagedFirmDatabaseFailsWithOneSentenceNamingTheFirm) {
             result = ReportResult::Fail(Request(firm), milliseconds{1}, engine);
         }
         EXPECT_EQ(result.error, c.expected.value_or(c.nested ? "Balanța nu a putut fi citită." : c.message));
+    }
+}
+
+//! A firm database the engine's account may not open fails with one Romanian
+//! sentence naming the firm and the file and saying what to check, whether the
+//! refusal came as a server's words or as this process's error number; a file
+//! that is missing keeps the engine's message.
+TEST(ReportResultTest, AFirmDatabaseTheServerMayNotOpenFailsInRomanian) {
+    const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0002", .name = "Alfa SRL"});
+    const std::string open_failed =
+        "I/O error during \"open\" operation for file \"/saga/0002/CONT_BAZA.FDB\"\n-Error while trying to open "
+        "file\n-";
+    const std::string denied =
+        "Serverul Firebird nu poate deschide baza de date a firmei „Alfa SRL” („/saga/0002/CONT_BAZA.FDB”): contul "
+        "sub care rulează serverul nu are voie să citească fișierul. Verificați că fișierul și folderele lui pot fi "
+        "citite de contul serverului Firebird (pe Linux, de obicei „firebird”), apoi generați din nou rapoartele.";
+    struct Case {
+        const char* name;
+        std::optional<int> os_error;
+        std::string os_error_text;
+        bool denied;
+    };
+    const Case cases[] = {
+        {"a Linux server", std::nullopt, "Permission denied", true},
+        {"a Windows server", std::nullopt, "Access is denied.\r\n", true},
+        {"the engine in this process", EACCES, "", true},
+        {"a missing file on a server", std::nullopt, "No such file or directory", false},
+        {"a missing file here", ENOENT, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = open_failed + (c.os_error_text.empty() ? "x" : c.os_error_text);
+        const connection::FbException engine(message, "08001", {335544344, 335544734}, c.os_error, c.os_error_text);
+        const auto result = ReportResult::Fail(Request(firm), milliseconds{1}, engine);
+        EXPECT_EQ(result.error, c.denied ? denied : message);
     }
 }
 

@@ -11,7 +11,10 @@ PayrollSheetFigures PayrollSheetFigures::OfMonth(std::span<const repositories::S
     std::set<std::int32_t> seen;
     for (const repositories::StatSalariiRow& row : rows) {
         if (!seen.insert(row.sheet).second) continue;
-        month.work_insurance_base += row.work_insurance_base;
+        // The base stands beside the CAM as what it was worked out on: a sheet that carries no CAM
+        // (occasional staff not liable to it) adds nothing to it, though its scale is kept.
+        const common::Decimal& base = row.work_insurance_base;
+        month.work_insurance_base += row.cam.IsZero() ? common::Decimal::FromScaled(0, base.Scale()) : base;
         month.cam += row.cam;
         month.construction_cam += row.construction_cam;
         month.cas_difference += row.cas_difference;

@@ -15,7 +15,9 @@ namespace tallyvane::reports {
 //! contribution (CAM), the CAM, the construction CAM and the CAS and CASS
 //! differences. Every row of a sheet carries its sheet's figures; a month of
 //! several sheets (a bonus paid apart, a late hire) owes the sum of them all,
-//! so each sheet counts once, whichever of its rows comes first.
+//! so each sheet counts once, whichever of its rows comes first. The base
+//! counts only the sheets that carry CAM, so that the band's formula gives
+//! the amount it prints.
 struct PayrollSheetFigures {
     common::Decimal work_insurance_base;
     common::Decimal cam;

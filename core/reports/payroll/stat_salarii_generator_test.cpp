@@ -125,13 +125,14 @@ TEST(PayrollSheetFigures, EachSheetCountsOnce) {
         r.construction_cam = sheet;
         return r;
     };
-    // Two employees on sheet 1, one on sheet 2, and sheet 1 again after it.
+    // Two employees on sheet 1, one on sheet 2, and sheet 1 again after it; sheet 3 carries no CAM,
+    // so its base is not part of the one the CAM was worked out on.
     const std::vector<StatSalariiRow> rows = {row(1, 1155000, 30000), row(1, 1155000, 30000), row(2, 100000, 4500),
-                                              row(1, 1155000, 30000)};
+                                              row(1, 1155000, 30000), row(3, 255000, 0)};
     const PayrollSheetFigures month = PayrollSheetFigures::OfMonth(rows);
     EXPECT_EQ(month.work_insurance_base, Decimal::FromScaled(1255000, 2));
     EXPECT_EQ(month.cam, Decimal::FromScaled(34500, 2));
-    EXPECT_EQ(month.construction_cam, 3);
+    EXPECT_EQ(month.construction_cam, 6);
     EXPECT_EQ(PayrollSheetFigures::OfMonth({}), PayrollSheetFigures{});
 }
 
@@ -145,7 +146,9 @@ namespace {
 //! occasional. April 2025 has two sheets, the second of Stan Elena alone
 //! (CAM 112.50 on Popescu Ion's 5000, and 45 on her 2000, which Saga keeps
 //! as her gross, her realised gross left empty); in May Popescu Ion is on two
-//! sheets (his pay and a bonus) and on medical leave for 3 days.
+//! sheets (his pay and a bonus) and on medical leave for 3 days. June has
+//! Popescu Ion's sheet (CAM 112.50 on his 5000) and one of Stan Elena alone
+//! that carries no CAM.
 testing::SagaInstallationData SeasonBooks() {
     using namespace testing::payroll;
     testing::SagaFirm firm = repositories::test::NamedFirm(1, "Sezon SRL");
@@ -158,6 +161,8 @@ testing::SagaInstallationData SeasonBooks() {
         {.id = 2, .year = 2025, .month = 4, .workable_hours = 168, .cam = 4500},
         {.id = 3, .year = 2025, .month = 5, .workable_hours = 160, .cam = 9000},
         {.id = 4, .year = 2025, .month = 5, .workable_hours = 160, .cam = 2250},
+        {.id = 5, .year = 2025, .month = 6, .workable_hours = 160, .cam = 11250},
+        {.id = 6, .year = 2025, .month = 6, .workable_hours = 160, .cam = 0},
     };
     // A sheet's line: the hours worked and the realised gross, in bani.
     const auto line = [](int sheet, const testing::SagaEmployee& employee, int worked, std::int64_t gross) {
@@ -169,7 +174,8 @@ testing::SagaInstallationData SeasonBooks() {
     };
     testing::SagaPayrollLine bonus = line(4, ion, 0, 100000);
     bonus.other_benefits = 100000;
-    firm.payroll.lines = {line(1, ion, 168, 500000), line(2, elena, 40, 200000), line(3, ion, 136, 400000), bonus};
+    firm.payroll.lines = {line(1, ion, 168, 500000), line(2, elena, 40, 200000), line(3, ion, 136, 400000), bonus,
+                          line(5, ion, 160, 500000), line(6, elena, 40, 200000)};
     firm.payroll.leaves = {{"0001", "Boala obisnuita", "01", Ymd(2025, 5, 12), Ymd(2025, 5, 14), 3, "FNUASS"}};
     return repositories::test::InstallationOf({firm});
 }
@@ -204,6 +210,16 @@ TEST_F(StatSalariiSeasonTest, TheMonthsFiguresCoverASheetOfOccasionalStaffOnly) 
                            std::string::npos;
     }
     EXPECT_TRUE(band) << "the sheet's contributions band";
+}
+
+TEST_F(StatSalariiSeasonTest, TheBaseLeavesOutASheetThatCarriesNoCam) {
+    const ReportResult result = generator_.Generate(SeasonRequest(6), folder_.Path().string(), {});
+    ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+    const std::string bytes = testing::ReadBytes(test::FileOf(result, ".json"));
+    EXPECT_NE(bytes.find("\"workInsuranceBase\": 5000.00,\r\n  \"CAM\": 112.50,"), std::string::npos)
+        << bytes.substr(0, 400);
+    const std::string text = testing::PdfText(test::FileOf(result, ".pdf"));
+    EXPECT_NE(text.find("CAM (5.000,00 * 2.25/100) = 112,50"), std::string::npos) << text;
 }
 
 TEST_F(StatSalariiSeasonTest, TheTotalCountsAnEmployeesLeaveDaysOnce) {

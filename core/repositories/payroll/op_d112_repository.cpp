@@ -43,6 +43,9 @@ constexpr StreetKind kStreetKinds[] = {
     {"FUNDĂTURA", "FUND"},
     {"PASAJUL", "PASAJ"},
     {"ULIȚA", ""},
+    {"ULICIOARA", ""},
+    {"TRECĂTOAREA", ""},
+    {"FUNDACUL", ""},
 };
 
 std::optional<std::string> TextOrNull(const DbRow& row, int ordinal) {

@@ -117,6 +117,10 @@ TEST(OpD112Repository, ComposesTheAddressAndAsksOnlyForColumnsThatExist) {
         {"Fund. Plopilor", "CLUJ FUND. PLOPILOR NR. 3"},
         {"Pasajul Victoriei", "CLUJ PASAJUL VICTORIEI NR. 3"},
         {"Ulița Mare", "CLUJ ULIȚA MARE NR. 3"},
+        {"Ulicioara Morii", "CLUJ ULICIOARA MORII NR. 3"},
+        {"Trecătoarea Morii", "CLUJ TRECĂTOAREA MORII NR. 3"},
+        {"Trecatoarea Morii", "CLUJ TRECATOAREA MORII NR. 3"},
+        {"Fundacul Morii", "CLUJ FUNDACUL MORII NR. 3"},
         // No kind: the street's own name, even when it starts like one.
         {"Memorandumului", "CLUJ STR. MEMORANDUMULUI NR. 3"},
         {"Străzii Noi", "CLUJ STR. STRĂZII NOI NR. 3"},
