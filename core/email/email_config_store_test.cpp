@@ -13,6 +13,7 @@
 #include "core/email/mime_writer.h"
 #include "core/email/smtp_server_test.h"
 #include "platform/machine_seal.h"
+#include "testing/files/as_other_account.h"
 #include "testing/files/temp_folder_test.h"
 
 namespace tallyvane::email {
@@ -280,36 +281,10 @@ public:
 
 //! Runs `work` in a child process that has become `account`, with a group of its own and the
 //! office's group besides, as a person's login has them; what it returns comes back, or what
-//! it threw, or why it could not become the account.
+//! it threw, or that it could not become the account.
 std::string RunAs(unsigned account, const std::function<std::string()>& work) {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "no child process";
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        std::string report;
-        const gid_t office = OfficeAccounts::kOffice;
-        if (::setgroups(1, &office) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0) {
-            report = "cannot become " + std::to_string(account);
-        } else {
-            try {
-                report = work();
-            } catch (const std::exception& error) {
-                report = std::string("threw: ") + error.what();
-            }
-        }
-        const ssize_t written = ::write(pipe_ends[1], report.data(), report.size());
-        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    ::close(pipe_ends[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return report;
+    return testing::RunAsAccount(account, {OfficeAccounts::kOffice}, work)
+        .value_or("cannot become " + std::to_string(account));
 }
 
 class EmailConfigStoreAccountsTest : public SmtpServerTest {

@@ -1,35 +1,43 @@
 #pragma once
 
-// Test support: runs a piece of a test under an account that is neither the file's owner nor in
-// its group, as an account outside the program's group meets the administrator's files. Header-only
-// and used by *_test.cpp files only.
+// Test support: runs a piece of a test in a child process under another account, as another
+// person's login meets the files a test made. Header-only and used by *_test.cpp files only.
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tallyvane::testing {
 
 //! An account number no file of a scratch folder belongs to, and no group of it either.
 inline constexpr unsigned kOtherAccount = 51007;
 
-//! What `work` returns, run in a child process under kOtherAccount (root only: none otherwise, or
-//! when the child could not switch or ended otherwise).
-inline std::optional<std::string> AsOtherAccount(const std::function<std::string()>& work) {
+//! Runs `work` in a child process that has become `account`, with a group of the same number and
+//! `groups` besides (root only). What it returns comes back, or "threw: " and what it threw; none
+//! when the child could not become the account or could not hand its answer back.
+inline std::optional<std::string> RunAsAccount(unsigned account, const std::vector<gid_t>& groups,
+                                               const std::function<std::string()>& work) {
     if (::geteuid() != 0) return std::nullopt;
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipe_ends[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherAccount) != 0 || ::setuid(kOtherAccount) != 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0) {
             ::_exit(126);
         }
-        const std::string result = work();
+        std::string result;
+        try {
+            result = work();
+        } catch (const std::exception& error) {
+            result = std::string("threw: ") + error.what();
+        }
         std::size_t written = 0;
         while (written < result.size()) {
             const ssize_t step = ::write(pipe_ends[1], result.data() + written, result.size() - written);
@@ -51,6 +59,12 @@ inline std::optional<std::string> AsOtherAccount(const std::function<std::string
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return result;
+}
+
+//! What `work` returns, run under kOtherAccount with no other group: none when not root, or when
+//! the child could not switch or ended otherwise.
+inline std::optional<std::string> AsOtherAccount(const std::function<std::string()>& work) {
+    return RunAsAccount(kOtherAccount, {}, work);
 }
 
 }  // namespace tallyvane::testing
