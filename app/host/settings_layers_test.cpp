@@ -328,38 +328,57 @@ TEST_F(SettingsLayersTest, TheFirstAccountToStartDoesNotSetEveryonesKeys) {
     EXPECT_NE(Read(OwnFile("ana")).find("/home/ana/chrome"), std::string::npos);
 }
 
-//! The administrator's file readable by its group only, as the README installs it, and an account
-//! outside that group: the program and the settings command tell it, in its words, which file it
-//! may not read, which group may, and the command that adds it; never an input-output error.
+//! Settings files an account outside the office's group may not read: the administrator's file,
+//! readable by its group only as the README installs it, and the machine-wide file in a folder the
+//! group alone may enter (2770, as an administrator may make it). The program and the settings
+//! command tell it, in its words, which file it may not read, which group may, and the command that
+//! adds it; never an input-output error or the system's English.
 TEST_F(SettingsLayersTest, AnAccountOutsideTheGroupIsToldWhichFileItMayNotReadAndWhatToDo) {
-    Write(EtcFile(), R"({"Saga": {"SagaFolder": "/srv/saga", "Password": "pw"}})");
-    fs::permissions(EtcFile(), fs::perms(0640));
-    const auto told = testing::AsOtherAccount([this] {
-        std::string said;
-        try {
-            config::AppConfiguration::Build(Paths());
-            said += "started\n";
-        } catch (const config::SettingsFileUnreadableException& error) {
-            said += std::string(error.what()) + "\n";
-        }
-        try {
-            EffectiveSettings::Describe(Paths());
-            said += "described\n";
-        } catch (const config::SettingsFileUnreadableException& error) {
-            said += error.what();
-        }
-        return said;
-    });
-    if (!told) GTEST_SKIP() << "running under another account needs root";
-    const std::string expected =
-        "Contul " + std::to_string(testing::kOtherAccount) + " nu are voie să citească fișierul de setări " +
-        EtcFile().string() + " (la care duce " + (InstallFolder() / "appsettings.Local.json").string() +
-        "): îl pot citi doar conturile grupului root. Administratorul calculatorului adaugă contul în grup cu comanda "
-        "„sudo adduser " +
-        std::to_string(testing::kOtherAccount) +
-        " root”; apoi deconectați-vă și autentificați-vă din nou, pentru ca apartenența la grup să aibă efect.";
-    EXPECT_EQ(*told, expected + "\n" + expected);
-    EXPECT_EQ(told->find("Input/output"), std::string::npos);
+    const std::string link = (InstallFolder() / "appsettings.Local.json").string();
+    const struct {
+        const char* name;
+        fs::path file;
+        fs::path locked;
+        fs::perms mode;
+        std::string through;
+    } cases[] = {
+        {"the administrator's file", EtcFile(), EtcFile(), fs::perms(0640), " (la care duce " + link + ")"},
+        {"the machine-wide file", MachineFile(), MachineFile().parent_path(), fs::perms(02770), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(EtcFile(), R"({"Saga": {"SagaFolder": "/srv/saga", "Password": "pw"}})");
+        fs::create_directories(MachineFile().parent_path());
+        Write(MachineFile(), R"({"Output": {"FileNameTemplate": "{firma}-{raport}"}})");
+        fs::permissions(c.locked, c.mode);
+        const auto told = testing::AsOtherAccount([this] {
+            std::string said;
+            try {
+                config::AppConfiguration::Build(Paths());
+                said += "started\n";
+            } catch (const config::SettingsFileUnreadableException& error) {
+                said += std::string(error.what()) + "\n";
+            }
+            try {
+                EffectiveSettings::Describe(Paths());
+                said += "described\n";
+            } catch (const config::SettingsFileUnreadableException& error) {
+                said += error.what();
+            }
+            return said;
+        });
+        fs::permissions(c.locked, c.locked == c.file ? fs::perms(0644) : fs::perms(0755));
+        if (!told) GTEST_SKIP() << "running under another account needs root";
+        const std::string expected =
+            "Contul " + std::to_string(testing::kOtherAccount) + " nu are voie să citească fișierul de setări " +
+            c.file.string() + c.through +
+            ": îl pot citi doar conturile grupului root. Administratorul calculatorului adaugă contul în grup cu "
+            "comanda „sudo adduser " +
+            std::to_string(testing::kOtherAccount) +
+            " root”; apoi deconectați-vă și autentificați-vă din nou, pentru ca apartenența la grup să aibă efect.";
+        EXPECT_EQ(*told, expected + "\n" + expected);
+        EXPECT_EQ(told->find("Input/output"), std::string::npos);
+    }
 }
 
 }  // namespace

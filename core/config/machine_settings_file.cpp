@@ -3,6 +3,7 @@
 #include "core/config/configuration_format_exception.h"
 #include "core/config/json_configuration_parser.h"
 #include "core/config/machine_settings_filter.h"
+#include "core/config/settings_file_unreadable_exception.h"
 #include "platform/safe_file.h"
 
 namespace tallyvane::config {
@@ -22,7 +23,9 @@ MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path)
             file.refused = "a symbolic link stands in place of the file";
             return file;
         }
-        throw;
+        // An account outside the office's group, whose folder it may not enter: told which file
+        // and which group, as for the administrator's file.
+        throw SettingsFileUnreadableException(path, error.code());
     }
     if (!text) return file;
     try {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "platform/account_names.h"
 #include "platform/accounts.h"
 
@@ -28,7 +30,10 @@ std::string Describe(const fs::path& path, std::error_code reason) {
     const std::string account = platform::AccountNames::User(account_id).value_or(std::to_string(account_id));
     // The package gives the administrator's settings to the group "users"; a file whose group
     // cannot be told is most likely that one.
-    const std::string group = platform::AccountNames::GroupOfFile(named).value_or("users");
+    // A file in a folder the account may not enter cannot be looked at: its folder's group is the one.
+    std::optional<std::string> owning_group = platform::AccountNames::GroupOfFile(named);
+    if (!owning_group) owning_group = platform::AccountNames::GroupOfFile(named.parent_path());
+    const std::string group = owning_group.value_or("users");
     return fmt::format(
         "Contul {0} nu are voie să citească fișierul de setări {1}{2}: îl pot citi doar conturile grupului {3}. "
         "Administratorul calculatorului adaugă contul în grup cu comanda „sudo adduser {0} {3}”; apoi "
