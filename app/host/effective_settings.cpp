@@ -46,14 +46,22 @@ std::string EffectiveSettings::Describe(const config::AppConfigurationPaths& pat
     config::MachineSettingsFile machine;
     const auto layers = config::AppConfiguration::Layers(paths, &machine);
     std::string text = "Settings sources, lowest first (a later source replaces a key of an earlier one):\n";
+    // A layer met through a link (appsettings.Local.json, to /etc/tallyvane) is named with the file
+    // that holds its keys, where the administrator edits them.
+    std::map<std::string, std::string> shown;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto& name = layers[i].name;
         const bool is_file = name.ends_with(".json");
         const auto kind = platform::SafeFile::KindOf(name);
-        const char* state = !is_file                                   ? ""
-                            : kind == platform::PathKind::Regular      ? " (present)"
-                            : kind == platform::PathKind::SymbolicLink ? " (a link)"
-                                                                       : " (missing)";
+        if (is_file && kind == platform::PathKind::SymbolicLink) {
+            std::error_code ignored;
+            const std::filesystem::path target = std::filesystem::weakly_canonical(name, ignored);
+            const bool present = platform::SafeFile::KindOf(target) == platform::PathKind::Regular;
+            shown[name] = name + " -> " + target.string();
+            text += fmt::format("  {}. {} ({})\n", i + 1, shown[name], present ? "present" : "missing");
+            continue;
+        }
+        const char* state = !is_file ? "" : kind == platform::PathKind::Regular ? " (present)" : " (missing)";
         text += fmt::format("  {}. {}{}\n", i + 1, name, state);
     }
     if (machine.refused) text += fmt::format("The machine-wide file was not read: {}.\n", *machine.refused);
@@ -71,7 +79,9 @@ std::string EffectiveSettings::Describe(const config::AppConfigurationPaths& pat
     }
     text += fmt::format("\n{:<{}}  {:<{}}  {}\n", "Key", key_width, "Value", value_width, "Source");
     for (const auto& setting : settings) {
-        text += fmt::format("{:<{}}  {:<{}}  {}\n", setting.key, key_width, setting.value, value_width, setting.source);
+        const auto link = shown.find(setting.source);
+        text += fmt::format("{:<{}}  {:<{}}  {}\n", setting.key, key_width, setting.value, value_width,
+                            link == shown.end() ? setting.source : link->second);
     }
     if (settings.empty()) text += "(no key is set)\n";
 

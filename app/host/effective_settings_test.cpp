@@ -57,5 +57,21 @@ TEST_F(EffectiveSettingsTest, TheReportShowsSourcesKeysAndWhatTheMachineFileMayN
     EXPECT_EQ(report.find("evil.example"), std::string::npos);
 }
 
+//! The administrator's file, met through the install folder's appsettings.Local.json link, is
+//! named by the file the link leads to, where its keys are edited, in the sources and beside its keys.
+TEST_F(EffectiveSettingsTest, AKeyOfTheAdministratorsFileIsNamedByTheFileTheLinkLeadsTo) {
+    const fs::path etc = dir_ / "etc" / "appsettings.json";
+    Write(etc, R"({"Output": {"FileNameTemplate": "ETC_{raport}"}})");
+    fs::create_directories(paths_.install_folder);
+    fs::create_symlink(etc, paths_.install_folder / "appsettings.Local.json");
+    const std::string report = EffectiveSettings::Describe(paths_);
+    const std::string shown = (paths_.install_folder / "appsettings.Local.json").string() + " -> " + etc.string();
+    EXPECT_NE(report.find(shown + " (present)"), std::string::npos) << report;
+    const std::size_t key = report.find("\nOutput:FileNameTemplate ");
+    ASSERT_NE(key, std::string::npos) << report;
+    const std::string line = report.substr(key + 1, report.find('\n', key + 1) - key - 1);
+    EXPECT_TRUE(line.ends_with("  " + shown)) << line;
+}
+
 }  // namespace
 }  // namespace tallyvane::app
