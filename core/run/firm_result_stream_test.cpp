@@ -517,6 +517,46 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
     }
 }
 
+//! A report key given twice in one run, in any letter case, makes its report
+//! once: one result and one manifest line per firm and period, each file
+//! listed once, and a template without {raport} is not refused for what is
+//! one report.
+TEST_F(FirmResultStreamTest, AReportKeyGivenTwiceInAnyLetterCaseRunsOnce) {
+    auto testbed = Testbed({CsvReport("balVerS", "BalantaSintetica"), CsvReport("plancont", "PlanConturi")});
+    TESTBED_OR_SKIP(testbed);
+    struct Case {
+        std::string name;
+        std::vector<std::string> keys;
+        std::optional<std::string> file_name_template;
+        std::vector<std::string> ran;  //!< the keys of each firm's results, in order
+    };
+    const std::vector<Case> cases = {
+        {"the same spelling", {"plancont", "plancont"}, std::nullopt, {"plancont"}},
+        {"another letter case", {"balVerS", "plancont", "balvers", "PLANCONT"}, std::nullopt, {"balVerS", "plancont"}},
+        {"one report, no {raport}", {"balVerS", "BALVERS"}, "{firma}_{perioada}", {"balVerS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = testbed->Options(c.keys, 1, 2);
+        options.output_root += " " + c.name;
+        options.file_name_template = c.file_name_template;
+        const auto results = testbed->RunAll(options);
+        const std::size_t firms = Installation().data.firms.size();
+        ASSERT_EQ(results.size(), firms * 2 * c.ran.size()) << "firms × 2 months × distinct reports";
+        std::set<std::string> paths;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const ReportResult& result = results[i];
+            ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+            EXPECT_EQ(result.request.report_key, c.ran[i % c.ran.size()]);
+            for (const std::string& file : result.files) {
+                EXPECT_TRUE(paths.insert(file).second) << file << " listed twice";
+                EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            }
+        }
+        EXPECT_EQ(testbed->ManifestOf(options).size(), results.size());
+    }
+}
+
 //! The reports made month by month put the months of a quarter into the
 //! quarter's folder. A stored template that names no month would give those
 //! months one file: such a run does not start and says why, before anything
