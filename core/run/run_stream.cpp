@@ -482,8 +482,10 @@ std::optional<reports::ReportResult> RunStream::Next() {
         try {
             state.Start();
         } catch (...) {
-            // Nothing of the run exists yet: no manifest, no run-level file.
+            // Nothing of the run exists yet: no manifest, no run-level file. The caller shows the
+            // failure's own message; the system's words nested in it are logged here.
             state.phase = State::Phase::Ended;
+            state.logger.warn("The run did not start {Error}", fmt::arg("Error", ErrorText(std::current_exception())));
             throw;
         }
         state.phase = State::Phase::Running;
