@@ -738,13 +738,14 @@ TEST_F(BulkRunHarnessTest, AnOutputFolderThisAccountMayNotWriteInEndsTheRunNamin
         fs::path out;
         std::string line;  //!< the last line on standard error, from its start
     };
-    const std::string refused = "bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
-                                "scrie în folderul „";
+    const std::string refused =
+        "bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
+        "scrie în folderul „";
     const Case cases[] = {
         {closed_folder, refused + closed_folder.string() + "” ("},
         {closed_folder / "nou", refused + (closed_folder / "nou").string() + "” ("},
-        {file / "sub", "bulk_run: the run could not start: Folderul „" + (file / "sub").string() +
-                           "” nu a putut fi creat: "},
+        {file / "sub",
+         "bulk_run: the run could not start: Folderul „" + (file / "sub").string() + "” nu a putut fi creat: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.out.string());
@@ -760,7 +761,8 @@ TEST_F(BulkRunHarnessTest, AnOutputFolderThisAccountMayNotWriteInEndsTheRunNamin
         const auto lines = Lines(outcome.err);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << outcome.err;
-        for (const char* system : {"filesystem error", "--->", "Permission denied", "Operation not permitted", "Not a directory"}) {
+        for (const char* system :
+             {"filesystem error", "--->", "Permission denied", "Operation not permitted", "Not a directory"}) {
             EXPECT_EQ(lines.back().find(system), std::string::npos) << lines.back();
         }
         EXPECT_TRUE(fs::is_empty(closed_folder));

@@ -811,8 +811,9 @@ TEST(TwoInstallationsTest, TheRefusalAdvisesOnlyWhatWouldTellTheFirmsApart) {
     const std::string first = "„Agro SRL (cod 0001)” și „Ţurcanu Maria II (cod 0001)”";
     const std::string second =
         "„Agro Dunărea SRL (cod 0002)” din „" + c_root + "” și „Agro Dunărea SRL (cod 0002)” din „" + ps_root + "”";
-    const std::string own_folder = "Alegeți un folder separat pentru una dintre firme în Setări › General › Firme cu "
-                                   "folder propriu, sau rulați doar una dintre ele.";
+    const std::string own_folder =
+        "Alegeți un folder separat pentru una dintre firme în Setări › General › Firme cu "
+        "folder propriu, sau rulați doar una dintre ele.";
     struct Case {
         std::string name;
         const char* code;  //!< the run's firms: this code in both installations

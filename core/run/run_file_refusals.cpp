@@ -47,21 +47,20 @@ std::optional<std::string> RunFileRefusals::SharedFolders(const RunOptions& opti
         const auto apart = OutputFolderCollision::ApartnessOf(collision.colliding, options.file_name_template);
         // A template without a firm field is named first: it is what sets them apart for every firm;
         // else what the firm fields it names make alike.
-        const std::string cause =
-            apart.no_firm_field ? "iar șablonul de nume al fișierelor, „" +
-                                      reports::ReportFileName::Normalize(options.file_name_template) +
-                                      "” din Setări › General, nu conține {firma} sau {cod},"
-                                : "și au " + apart.alike + ",";
+        const std::string cause = apart.no_firm_field
+                                      ? "iar șablonul de nume al fișierelor, „" +
+                                            reports::ReportFileName::Normalize(options.file_name_template) +
+                                            "” din Setări › General, nu conține {firma} sau {cod},"
+                                      : "și au " + apart.alike + ",";
         const std::string fields = apart.FieldsThatWould("{firma}", "{cod}");
-        const std::string advice = fields.empty() ? "Alegeți un folder separat pentru una dintre firme în " +
-                                                        std::string(kOwnFolderSetting)
-                                                  : "Adăugați " + fields +
-                                                        " în șablonul de nume al fișierelor, sau alegeți un folder "
-                                                        "separat pentru una dintre firme în " +
-                                                        std::string(kOwnFolderSetting);
-        return head + cause +
-               " așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. " + advice +
-               ", sau rulați doar una dintre ele.";
+        const std::string advice =
+            fields.empty() ? "Alegeți un folder separat pentru una dintre firme în " + std::string(kOwnFolderSetting)
+                           : "Adăugați " + fields +
+                                 " în șablonul de nume al fișierelor, sau alegeți un folder "
+                                 "separat pentru una dintre firme în " +
+                                 std::string(kOwnFolderSetting);
+        return head + cause + " așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. " +
+               advice + ", sau rulați doar una dintre ele.";
     }
     return std::nullopt;
 }

@@ -93,7 +93,10 @@ struct RunStream::State {
     enum class Phase { NotStarted, Running, Ended };
 
     State(const BulkRunner& runner, RunOptions options, std::stop_token stop)
-        : runner(runner), options(WithDistinctReportKeys(std::move(options))), stop(std::move(stop)), logger(*runner.logger_) {}
+        : runner(runner),
+          options(WithDistinctReportKeys(std::move(options))),
+          stop(std::move(stop)),
+          logger(*runner.logger_) {}
 
     const BulkRunner& runner;
     const RunOptions options;

@@ -32,8 +32,9 @@ std::string Labels(const std::vector<models::FirmInfoPtr>& firms) {
 bool AllApart(const std::vector<models::FirmInfoPtr>& firms, std::string_view file_template) {
     for (std::size_t i = 0; i < firms.size(); ++i) {
         for (std::size_t j = i + 1; j < firms.size(); ++j) {
-            if (common::EqualsOrdinalIgnoreCase(OutputFolderCollision::StemFor(*firms[i], std::string(file_template)),
-                                                OutputFolderCollision::StemFor(*firms[j], std::string(file_template)))) {
+            if (common::EqualsOrdinalIgnoreCase(
+                    OutputFolderCollision::StemFor(*firms[i], std::string(file_template)),
+                    OutputFolderCollision::StemFor(*firms[j], std::string(file_template)))) {
                 return false;
             }
         }
@@ -134,8 +135,8 @@ bool OutputFolderCollision::CarriesNoIdentityField(const std::optional<std::stri
                                            StemFor(ProbeFirm(false), file_template));
 }
 
-OutputFolderCollision::Apartness OutputFolderCollision::ApartnessOf(
-    const std::vector<models::FirmInfoPtr>& colliding, const std::optional<std::string>& file_template) {
+OutputFolderCollision::Apartness OutputFolderCollision::ApartnessOf(const std::vector<models::FirmInfoPtr>& colliding,
+                                                                    const std::optional<std::string>& file_template) {
     Apartness apart;
     apart.no_firm_field = CarriesNoIdentityField(file_template);
     const bool names_apart = AllApart(colliding, "{firma}");
@@ -203,8 +204,9 @@ std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
     const std::string head = "⚠ Firmele " + Labels(c.colliding) + " scriu în același folder: " + f + ". ";
     const Apartness apart = ApartnessOf(c.colliding, c.file_template);
     const std::string fields = apart.FieldsThatWould("Firmă", "Cod firmă");
-    const std::string own_folder = "un folder separat pentru una dintre firme în Setări › General › Firme cu folder "
-                                   "propriu.";
+    const std::string own_folder =
+        "un folder separat pentru una dintre firme în Setări › General › Firme cu folder "
+        "propriu.";
     const std::string advice = fields.empty() ? "Alegeți " + own_folder
                                               : "Adăugați eticheta " + fields +
                                                     " în Setări › General › Denumirea fișierelor de raport. Sau "

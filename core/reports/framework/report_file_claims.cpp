@@ -74,7 +74,8 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const
                                  "” nu îl suprascrie.");
     }
     for (auto& path : normalised) {
-        holders_.try_emplace(std::move(path), Holder{job.report.key, job.report.label, job.from, job.to, job.serial, job.firm});
+        holders_.try_emplace(std::move(path),
+                             Holder{job.report.key, job.report.label, job.from, job.to, job.serial, job.firm});
     }
 }
 

@@ -79,7 +79,7 @@ private:
         models::FirmInfoPtr firm;
     };
     std::mutex mutex_;
-    std::uint64_t opened_jobs_ = 0;  //!< the serial JobScope gave the last job
+    std::uint64_t opened_jobs_ = 0;                    //!< the serial JobScope gave the last job
     std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path
 };
 

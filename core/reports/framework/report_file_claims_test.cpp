@@ -33,7 +33,7 @@ TEST(ReportFileClaimsTest, AFileBelongsToTheJobThatClaimedItFirst) {
     const Case cases[] = {
         {"the same job again", {payroll, october, october_end}, std::nullopt},
         {"the same report and month made again",
-         {.report = payroll, .from = october, .to = october_end, .serial = 2},
+         {payroll, october, october_end, nullptr, 2},
          "Fișierul „Firma_StatSalarii.pdf” a fost scris deja în această rulare de raportul „Stat de salarii” pentru "
          "octombrie 2024; același raport, făcut a doua oară pentru aceeași perioadă, nu îl suprascrie."},
         {"the same report for the next month",
