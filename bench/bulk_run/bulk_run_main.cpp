@@ -191,16 +191,25 @@ std::string OneLine(const std::exception& error) {
     return text;
 }
 
-//! Why the output root cannot take the run: it is a file, or it cannot be created.
+//! Why the run did not start, as the window tells it: the failure's own message (Romanian), on
+//! one line. The system's words nested in it are the run's log's.
+std::string StartFailureLine(const std::exception& error) {
+    std::string text = error.what();
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+//! Why --out cannot name the run's folder: it is no folder path, or a file. Making the folder is
+//! the run's, as it is for the window: a refused run writes nothing, and a folder this account may
+//! not make or write in is told in the run's words.
 std::optional<std::string> OutputRootProblem(const std::string& out) {
     if (auto problem = output::OutputDestination::Validate(out)) return *problem;
     const std::filesystem::path root(output::OutputDestination::RunRoot(out));
     std::error_code error;
     if (std::filesystem::exists(root, error) && !std::filesystem::is_directory(root, error)) {
         return fmt::format("--out {} is a file, not a folder", root.string());
-    }
-    if (!std::filesystem::create_directories(root, error) && error) {
-        return fmt::format("--out {} cannot be created: {}", root.string(), error.message());
     }
     return std::nullopt;
 }
@@ -343,7 +352,7 @@ int Run(const BulkRunArguments& arguments) {
         return kInterrupted;
     } catch (const std::exception& error) {
         if (!started_reports) {
-            std::cerr << "bulk_run: the run could not start: " << OneLine(error) << '\n';
+            std::cerr << "bulk_run: the run could not start: " << StartFailureLine(error) << '\n';
             return kCouldNotRun;
         }
         summary();

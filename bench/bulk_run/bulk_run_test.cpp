@@ -288,9 +288,6 @@ TEST_F(BulkRunHarnessTest, UsageErrorsExitTwoWithOneLine) {
         {Arguments({"--reports", "plancont,nosuch"}), "bulk_run: Unknown report keys: nosuch. Known: "},
         {{"--saga", saga, "--from", "2024-01", "--to", "2024-01", "--reports", "plancont", "--out", file.string()},
          "bulk_run: --out " + file.string() + " is a file, not a folder"},
-        {{"--saga", saga, "--from", "2024-01", "--to", "2024-01", "--reports", "plancont", "--out",
-          (file / "under").string()},
-         "bulk_run: --out " + (file / "under").string() + " cannot be created: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -729,29 +726,48 @@ TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRoma
     EXPECT_EQ(lines.others.size(), 2u) << outcome.out;
 }
 
-//! An output folder this account may not write in ends the run before any
-//! firm is read, with one Romanian sentence naming the folder; nothing is
-//! written there.
+//! An output folder this account may not write in, or may not make, ends the
+//! run before any firm is read, as the window ends it: exit 1 and one Romanian
+//! sentence naming the folder, the system's own words left to the log; nothing
+//! is written there. A folder that cannot be made under a file is told alike.
 TEST_F(BulkRunHarnessTest, AnOutputFolderThisAccountMayNotWriteInEndsTheRunNamingIt) {
-    const fs::path out = scratch_.Path() / "inchis";
-    fs::create_directories(out);
-    Outcome outcome;
-    {
-        const testing::UnwritableFolder closed(out);
-        if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
-        outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
-                       "--reports", "plancont", "--out", out.string()});
+    const fs::path closed_folder = scratch_.Path() / "inchis";
+    const fs::path file = scratch_.Path() / "un-fisier";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        fs::path out;
+        std::string line;  //!< the last line on standard error, from its start
+    };
+    const std::string refused =
+        "bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
+        "scrie în folderul „";
+    const Case cases[] = {
+        {closed_folder, refused + closed_folder.string() + "” ("},
+        {closed_folder / "nou", refused + (closed_folder / "nou").string() + "” ("},
+        {file / "sub",
+         "bulk_run: the run could not start: Folderul „" + (file / "sub").string() + "” nu a putut fi creat: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.string());
+        fs::create_directories(closed_folder);
+        Outcome outcome;
+        {
+            const testing::UnwritableFolder closed(closed_folder);
+            if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
+            outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                           "--reports", "plancont", "--out", c.out.string()});
+        }
+        EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
+        const auto lines = Lines(outcome.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << outcome.err;
+        for (const char* system :
+             {"filesystem error", "--->", "Permission denied", "Operation not permitted", "Not a directory"}) {
+            EXPECT_EQ(lines.back().find(system), std::string::npos) << lines.back();
+        }
+        EXPECT_TRUE(fs::is_empty(closed_folder));
+        EXPECT_EQ(outcome.out, "");
     }
-    EXPECT_EQ(outcome.exit_code, 1) << outcome.err;
-    const auto lines = Lines(outcome.err);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("bulk_run: the run could not start: Contul cu care rulează Tallyvane nu are voie să "
-                                 "scrie în folderul „" +
-                                     out.string() + "” (",
-                                 0),
-              0u)
-        << outcome.err;
-    EXPECT_TRUE(fs::is_empty(out));
 }
 
 //! The operator activity of every firm that keeps Saga's modification log:
@@ -910,7 +926,7 @@ TEST_F(BulkRunHarnessTest, FirmsOfOneFolderThatTheTemplateCannotTellApartAreRefu
                 EXPECT_NE(outcome.err.find(message), std::string::npos) << message << "\n" << outcome.err;
             }
             EXPECT_TRUE(FilesUnder(group).empty());
-            EXPECT_TRUE(FilesUnder(out).empty()) << "no manifest";
+            EXPECT_FALSE(fs::exists(out)) << "nothing of the run is written, not even its folder";
             continue;
         }
         ASSERT_EQ(outcome.exit_code, 0) << outcome.err;

@@ -1,6 +1,7 @@
 #include "core/run/firm_result_stream.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -516,6 +517,46 @@ TEST_F(FirmResultStreamTest, NoReportOverwritesAFileAnotherReportWroteForTheSame
     }
 }
 
+//! A report key given twice in one run, in any letter case, makes its report
+//! once: one result and one manifest line per firm and period, each file
+//! listed once, and a template without {raport} is not refused for what is
+//! one report.
+TEST_F(FirmResultStreamTest, AReportKeyGivenTwiceInAnyLetterCaseRunsOnce) {
+    auto testbed = Testbed({CsvReport("balVerS", "BalantaSintetica"), CsvReport("plancont", "PlanConturi")});
+    TESTBED_OR_SKIP(testbed);
+    struct Case {
+        std::string name;
+        std::vector<std::string> keys;
+        std::optional<std::string> file_name_template;
+        std::vector<std::string> ran;  //!< the keys of each firm's results, in order
+    };
+    const std::vector<Case> cases = {
+        {"the same spelling", {"plancont", "plancont"}, std::nullopt, {"plancont"}},
+        {"another letter case", {"balVerS", "plancont", "balvers", "PLANCONT"}, std::nullopt, {"balVerS", "plancont"}},
+        {"one report, no {raport}", {"balVerS", "BALVERS"}, "{firma}_{perioada}", {"balVerS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options = testbed->Options(c.keys, 1, 2);
+        options.output_root += " " + c.name;
+        options.file_name_template = c.file_name_template;
+        const auto results = testbed->RunAll(options);
+        const std::size_t firms = Installation().data.firms.size();
+        ASSERT_EQ(results.size(), firms * 2 * c.ran.size()) << "firms × 2 months × distinct reports";
+        std::set<std::string> paths;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const ReportResult& result = results[i];
+            ASSERT_TRUE(result.Succeeded()) << result.error.value_or("");
+            EXPECT_EQ(result.request.report_key, c.ran[i % c.ran.size()]);
+            for (const std::string& file : result.files) {
+                EXPECT_TRUE(paths.insert(file).second) << file << " listed twice";
+                EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+            }
+        }
+        EXPECT_EQ(testbed->ManifestOf(options).size(), results.size());
+    }
+}
+
 //! The reports made month by month put the months of a quarter into the
 //! quarter's folder. A stored template that names no month would give those
 //! months one file: such a run does not start and says why, before anything
@@ -696,9 +737,9 @@ TEST(TwoInstallationsTest, FirmsTheFoldersCannotTellApartAreRefusedBeforeTheRunE
              "” și „Aaa Comun SRL (cod 0001)” din „" + ps_root + "” scriu în același folder, " +
              (testbed->Out() / "cod/0001").string() +
              ", iar șablonul de nume al fișierelor, „{raport}_{perioada}” din Setări › General, nu conține {firma} "
-             "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați "
-             "{firma} sau {cod} în șablon, sau alegeți un folder separat pentru una dintre firme în Setări → General "
-             "→ Firme cu folder propriu, sau rulați doar una dintre ele."},
+             "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Alegeți un "
+             "folder separat pentru una dintre firme în Setări › General › Firme cu folder propriu, sau rulați doar "
+             "una dintre ele."},
         {"implicit/{cod}", std::nullopt,
          "scriu în același folder, " + (testbed->Out() / "implicit/0001").string() +
              ", și au același nume, așa că fișierele lor ar ieși cu același nume"},
@@ -741,6 +782,101 @@ TEST(TwoInstallationsTest, FirmsTheFoldersCannotTellApartAreRefusedBeforeTheRunE
         }
         const auto manifest = testbed->ManifestOf(options);
         EXPECT_EQ(manifest.size(), results.size());
+    }
+}
+
+//! A C and a PS installation whose firms 0001 differ in name ("Agro SRL",
+//! "Ţurcanu Maria II") and whose firms 0002 share their name too ("Agro
+//! Dunărea SRL"), every firm writing into a folder named by its code. The
+//! refusal says truly why their files meet (no firm field, the same code) and
+//! names only what would tell them apart: {firma} for different names, never
+//! {cod} for one code, a folder of their own when neither field would. The
+//! warning told before it advises alike and names the firms of one name and
+//! code with their installations.
+TEST(TwoInstallationsTest, TheRefusalAdvisesOnlyWhatWouldTellTheFirmsApart) {
+    using testing::FixtureProduct;
+    const testing::SagaFixture c(
+        FirmsNamed(FixtureProduct::ContabilitateFinanciara, {{"0001", "Agro SRL"}, {"0002", "Agro Dunărea SRL"}}));
+    const testing::SagaFixture ps(
+        FirmsNamed(FixtureProduct::PartidaSimpla, {{"0001", "Ţurcanu Maria II"}, {"0002", "Agro Dunărea SRL"}}));
+    auto testbed = RunTestbed::Make(
+        {.installs = {RunTestbed::InstallOf(c.Installation()), RunTestbed::InstallOf(ps.Installation())},
+         .generators = {CsvReport("rj", "RegistruJurnal")}});
+    TESTBED_OR_SKIP(testbed);
+    const std::string c_root = c.Installation().root.string(), ps_root = ps.Installation().root.string();
+    const auto key = [](const std::string& root, const char* code) {
+        return models::FirmInfo{.code = code, .install_root = root}.IdentityKey();
+    };
+    const std::string folder_1 = (testbed->Out() / "0001").string(), folder_2 = (testbed->Out() / "0002").string();
+    const std::string first = "„Agro SRL (cod 0001)” și „Ţurcanu Maria II (cod 0001)”";
+    const std::string second =
+        "„Agro Dunărea SRL (cod 0002)” din „" + c_root + "” și „Agro Dunărea SRL (cod 0002)” din „" + ps_root + "”";
+    const std::string own_folder =
+        "Alegeți un folder separat pentru una dintre firme în Setări › General › Firme cu "
+        "folder propriu, sau rulați doar una dintre ele.";
+    struct Case {
+        std::string name;
+        const char* code;  //!< the run's firms: this code in both installations
+        std::string file_template;
+        std::string refusal;
+        std::string warning;  //!< the told collision of the run's folder
+    };
+    const Case cases[] = {
+        {"different names, no firm field", "0001", "{raport}_{perioada}",
+         "Rularea nu pornește: firmele " + first + " scriu în același folder, " + folder_1 +
+             ", iar șablonul de nume al fișierelor, „{raport}_{perioada}” din Setări › General, nu conține {firma} "
+             "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. Adăugați "
+             "{firma} în șablonul de nume al fișierelor, sau alegeți un folder separat pentru una dintre firme în "
+             "Setări › General › Firme cu folder propriu, sau rulați doar una dintre ele.",
+         "⚠ Firmele " + first + " scriu în același folder: " + folder_1 +
+             ". Denumirea fișierelor de raport nu conține niciun câmp care să deosebească firmele, așa că fișierele "
+             "lor ies cu aceeași denumire și rapoartele se suprascriu unele pe altele — o parte dintre ele se pierd. "
+             "Adăugați eticheta Firmă în Setări › General › Denumirea fișierelor de raport. Sau alegeți un folder "
+             "separat pentru una dintre firme în Setări › General › Firme cu folder propriu."},
+        {"different names, the same code named", "0001", "{cod}_{raport}_{perioada}",
+         "Rularea nu pornește: firmele " + first + " scriu în același folder, " + folder_1 +
+             ", și au același cod, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. "
+             "Adăugați {firma} în șablonul de nume al fișierelor, sau alegeți",
+         "⚠ Firmele " + first + " scriu în același folder: " + folder_1 +
+             ". Au același cod, deci și fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele pe "
+             "altele și o parte dintre ele se pierd. Adăugați eticheta Firmă în Setări › General › Denumirea "
+             "fișierelor de raport. Sau alegeți"},
+        {"one name and code, no firm field", "0002", "{raport}_{perioada}",
+         "Rularea nu pornește: firmele " + second + " scriu în același folder, " + folder_2 +
+             ", iar șablonul de nume al fișierelor, „{raport}_{perioada}” din Setări › General, nu conține {firma} "
+             "sau {cod}, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. " +
+             own_folder,
+         "⚠ Firmele " + second + " scriu în același folder: " + folder_2 +
+             ". Denumirea fișierelor de raport nu conține niciun câmp care să deosebească firmele, așa că fișierele "
+             "lor ies cu aceeași denumire și rapoartele se suprascriu unele pe altele — o parte dintre ele se pierd. "
+             "Alegeți un folder separat pentru una dintre firme în Setări › General › Firme cu folder propriu."},
+        {"one name and code, both named", "0002", "{firma}_{cod}_{raport}_{perioada}",
+         "Rularea nu pornește: firmele " + second + " scriu în același folder, " + folder_2 +
+             ", și au același nume și același cod, așa că fișierele lor ar ieși cu același nume și s-ar suprascrie "
+             "unele pe altele. " +
+             own_folder,
+         "⚠ Firmele " + second + " scriu în același folder: " + folder_2 +
+             ". Au același nume și același cod, deci și fișierele lor ies cu aceeași denumire: rapoartele se "
+             "suprascriu unele pe altele și o parte dintre ele se pierd. Alegeți un folder separat"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RunOptions options = testbed->Options({"rj"}, 1, 1);
+        options.output_root = (testbed->Out() / "{cod}").string();
+        options.file_name_template = k.file_template;
+        options.firm_filter = std::vector<std::string>{key(c_root, k.code), key(ps_root, k.code)};
+        std::vector<std::string> warnings;
+        options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+            if (collision.files_overwrite) warnings.push_back(reports::OutputFolderCollision::Describe(collision));
+        };
+        try {
+            testbed->RunAll(options);
+            ADD_FAILURE() << "the run must be refused";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_NE(std::string(refused.what()).find(k.refusal), std::string::npos) << refused.what();
+        }
+        EXPECT_TRUE(std::ranges::any_of(warnings, [&](const std::string& w) { return w.starts_with(k.warning); }))
+            << fmt::format("{}", fmt::join(warnings, "\n"));
     }
 }
 

@@ -16,10 +16,8 @@ namespace tallyvane::run {
 namespace {
 
 using reports::OutputFolderCollision;
-using reports::OutputFolderCollisionCause;
 
-constexpr std::string_view kOwnFolder =
-    "alegeți un folder separat pentru una dintre firme în Setări → General → Firme cu folder propriu";
+constexpr std::string_view kOwnFolderSetting = "Setări › General › Firme cu folder propriu";
 
 }  // namespace
 
@@ -46,22 +44,23 @@ std::optional<std::string> RunFileRefusals::SharedFolders(const RunOptions& opti
         const std::string head = "Rularea nu pornește: firmele " +
                                  OutputFolderCollision::JoinRomanian(OutputFolderCollision::DistinctLabels(colliding)) +
                                  " scriu în același folder, " + collision.folder + ", ";
-        const std::string overwrite =
-            " așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. ";
-        // A template without a firm field is named first: it is what sets them apart for every firm.
-        if (OutputFolderCollision::CarriesNoIdentityField(options.file_name_template)) {
-            return head + "iar șablonul de nume al fișierelor, „" +
-                   reports::ReportFileName::Normalize(options.file_name_template) +
-                   "” din Setări › General, nu conține {firma} sau {cod}," + overwrite +
-                   "Adăugați {firma} sau {cod} în șablon, sau " + std::string(kOwnFolder) +
-                   ", sau rulați doar una dintre ele.";
-        }
-        if (collision.cause == OutputFolderCollisionCause::SameName) {
-            return head + "și au același nume," + overwrite + "Alegeți un folder separat pentru una dintre " +
-                   "firme în Setări → General → Firme cu folder propriu, sau rulați doar una dintre ele.";
-        }
-        return head + "iar numele lor dau aceeași denumire de fișier," + overwrite + "Adăugați {cod} în " +
-               "șablonul de nume al fișierelor, sau " + std::string(kOwnFolder) + ", sau rulați doar una dintre ele.";
+        const auto apart = OutputFolderCollision::ApartnessOf(collision.colliding, options.file_name_template);
+        // A template without a firm field is named first: it is what sets them apart for every firm;
+        // else what the firm fields it names make alike.
+        const std::string cause = apart.no_firm_field
+                                      ? "iar șablonul de nume al fișierelor, „" +
+                                            reports::ReportFileName::Normalize(options.file_name_template) +
+                                            "” din Setări › General, nu conține {firma} sau {cod},"
+                                      : "și au " + apart.alike + ",";
+        const std::string fields = apart.FieldsThatWould("{firma}", "{cod}");
+        const std::string advice =
+            fields.empty() ? "Alegeți un folder separat pentru una dintre firme în " + std::string(kOwnFolderSetting)
+                           : "Adăugați " + fields +
+                                 " în șablonul de nume al fișierelor, sau alegeți un folder "
+                                 "separat pentru una dintre firme în " +
+                                 std::string(kOwnFolderSetting);
+        return head + cause + " așa că fișierele lor ar ieși cu același nume și s-ar suprascrie unele pe altele. " +
+               advice + ", sau rulați doar una dintre ele.";
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -72,6 +73,15 @@ std::string TypeName(const std::exception& error) {
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(error).name());
 }
 
+//! The options with each report key once, in the user's order: a key given
+//! again, in any letter case (keys are matched so), would make its report
+//! twice and write its files twice.
+RunOptions WithDistinctReportKeys(RunOptions options) {
+    std::set<std::string, common::OrdinalIgnoreCaseLess> seen;
+    std::erase_if(options.report_keys, [&](const std::string& key) { return !seen.insert(key).second; });
+    return options;
+}
+
 bool FileExists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -83,7 +93,10 @@ struct RunStream::State {
     enum class Phase { NotStarted, Running, Ended };
 
     State(const BulkRunner& runner, RunOptions options, std::stop_token stop)
-        : runner(runner), options(std::move(options)), stop(std::move(stop)), logger(*runner.logger_) {}
+        : runner(runner),
+          options(WithDistinctReportKeys(std::move(options))),
+          stop(std::move(stop)),
+          logger(*runner.logger_) {}
 
     const BulkRunner& runner;
     const RunOptions options;
@@ -472,8 +485,10 @@ std::optional<reports::ReportResult> RunStream::Next() {
         try {
             state.Start();
         } catch (...) {
-            // Nothing of the run exists yet: no manifest, no run-level file.
+            // Nothing of the run exists yet: no manifest, no run-level file. The caller shows the
+            // failure's own message; the system's words nested in it are logged here.
             state.phase = State::Phase::Ended;
+            state.logger.warn("The run did not start {Error}", fmt::arg("Error", ErrorText(std::current_exception())));
             throw;
         }
         state.phase = State::Phase::Running;

@@ -549,7 +549,7 @@ void MainWindow::AddTelemetryNotice(QBoxLayout* stack) {
     layout->setContentsMargins(12, 6, 12, 6);
     QLabel* text = Text(QString("Colectăm statistici de utilizare pentru a îmbunătăți aplicația — niciodată "
                                 "datele contabile.") +
-                            "\n" + "Le puteți dezactiva din Setări → Confidențialitate.",
+                            "\n" + "Le puteți dezactiva din Setări › Confidențialitate.",
                         Subtle());
     text->setWordWrap(true);
     text->setContentsMargins(0, 0, 12, 0);
@@ -592,7 +592,7 @@ void MainWindow::AddAccountantNudge(QBoxLayout* stack) {
         Text(QString("Rapoartele generate au rândul „Întocmit” necompletat: nu este configurat numele contabilului, "
                      "iar operatorul din Saga nu are unul.") +
                  "\n" +
-                 "Îl puteți completa din Setări → Firma de contabilitate. Dacă preferați să semnați de mână, "
+                 "Îl puteți completa din Setări › Firma de contabilitate. Dacă preferați să semnați de mână, "
                  "ignorați acest mesaj.",
              Subtle());
     text->setObjectName("AccountantNudgeText");
@@ -855,7 +855,7 @@ QWidget* MainWindow::BuildReportPanel() {
     footer_layout->addWidget(counts);
     QLabel* formats = Text(QString(), Subtle(), 0, 11);
     formats->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    formats->setToolTip("Formatele în care se scrie fiecare raport. Se schimbă din Setări → General.");
+    formats->setToolTip("Formatele în care se scrie fiecare raport. Se schimbă din Setări › General.");
     Bind(reports, {"OutputFormatsText", "HasOutputFormatsText"}, [formats, &reports] {
         formats->setText(Q(reports.OutputFormatsText().value_or("")));
         formats->setVisible(reports.HasOutputFormatsText());

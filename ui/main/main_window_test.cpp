@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, TheAccountantNudgeShowsAfterARunOpensTheSettingsAndGoesFo
     EXPECT_FALSE(Shown(text));
     EXPECT_EQ(text->text(),
               "Rapoartele generate au rândul „Întocmit” necompletat: nu este configurat numele contabilului, iar "
-              "operatorul din Saga nu are unul.\nÎl puteți completa din Setări → Firma de contabilitate. Dacă "
+              "operatorul din Saga nu are unul.\nÎl puteți completa din Setări › Firma de contabilitate. Dacă "
               "preferați să semnați de mână, ignorați acest mesaj.");
 
     QTest::mouseClick(window->RunButton(), Qt::LeftButton);

@@ -44,7 +44,7 @@ const models::FirmInfo* FirmOf(const ReportResult& result) { return result.reque
 
 constexpr std::string_view kServerStaleAddress =
     "Pentru aceste firme, adresa client-server memorată pare învechită (serverul și-a schimbat IP-ul de când au "
-    "fost configurate). Deschideți firmele afectate direct în Saga, sau folosiți Setări → Autodetectare "
+    "fost configurate). Deschideți firmele afectate direct în Saga, sau folosiți Setări › Autodetectare "
     "server. Nu este o problemă a rapoartelor.";
 
 }  // namespace

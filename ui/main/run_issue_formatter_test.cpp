@@ -123,7 +123,7 @@ TEST(RunIssueFormatterTest, CollectOrdersKindsAndLabelsPeriodsOnlyForMultiPeriod
     warned_skip.skip = SkipReason::NotApplicable;
     warned_skip.skip_note = "nu se aplică";
     warned_skip.omission_note = "fără conturi închise";
-    warned_skip.omission_setting = "Setări → Rapoarte";
+    warned_skip.omission_setting = "Setări › Rapoarte";
     ReportResult no_payroll = Result(alfa, "statsal", 2025y / April / 1, 2025y / April / 30);
     no_payroll.status = ReportStatus::Skipped;
     no_payroll.skip = SkipReason::NoPayrollInPeriod;
@@ -142,7 +142,7 @@ TEST(RunIssueFormatterTest, CollectOrdersKindsAndLabelsPeriodsOnlyForMultiPeriod
         {Kind::Warning, "BETA", "statsal", "registrul nu este actualizat", std::nullopt, "martie 2025", false},
         {Kind::Skipped, "BETA", "statsal", "nu se aplică", std::nullopt, std::nullopt, false},
         {Kind::SkippedEmpty, "ALFA SRL", "statsal", "fără salarii", std::nullopt, "aprilie 2025", false},
-        {Kind::Note, "BETA", "statsal", "fără conturi închise", "Setări → Rapoarte", std::nullopt, false},
+        {Kind::Note, "BETA", "statsal", "fără conturi închise", "Setări › Rapoarte", std::nullopt, false},
     };
     EXPECT_EQ(issues, expected);
 

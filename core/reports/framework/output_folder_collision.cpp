@@ -21,10 +21,35 @@ const models::FirmInfo& ProbeFirm(bool alpha) {
     return alpha ? a : b;
 }
 
+//! The firms' labels, told apart where two read the same (a C and a PS firm of one name and code).
 std::string Labels(const std::vector<models::FirmInfoPtr>& firms) {
-    std::vector<std::string> labels;
-    for (const auto& firm : firms) labels.push_back(OutputFolderCollision::Label(*firm));
-    return OutputFolderCollision::JoinRomanian(labels);
+    std::vector<const models::FirmInfo*> listed;
+    for (const auto& firm : firms) listed.push_back(firm.get());
+    return OutputFolderCollision::JoinRomanian(OutputFolderCollision::DistinctLabels(listed));
+}
+
+//! Whether the firms' files all get different names under the template.
+bool AllApart(const std::vector<models::FirmInfoPtr>& firms, std::string_view file_template) {
+    for (std::size_t i = 0; i < firms.size(); ++i) {
+        for (std::size_t j = i + 1; j < firms.size(); ++j) {
+            if (common::EqualsOrdinalIgnoreCase(
+                    OutputFolderCollision::StemFor(*firms[i], std::string(file_template)),
+                    OutputFolderCollision::StemFor(*firms[j], std::string(file_template)))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+//! Whether the template's names change with the firm's `field` ("firma", "cod", "cif").
+bool Carries(const std::optional<std::string>& file_template, std::string_view field) {
+    models::FirmInfo other = ProbeFirm(true);
+    if (field == "firma") other.name = ProbeFirm(false).name;
+    if (field == "cod") other.code = ProbeFirm(false).code;
+    if (field == "cif") other.cif = ProbeFirm(false).cif;
+    return !common::EqualsOrdinalIgnoreCase(OutputFolderCollision::StemFor(ProbeFirm(true), file_template),
+                                            OutputFolderCollision::StemFor(other, file_template));
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -68,8 +93,12 @@ std::vector<OutputFolderCollision> OutputFolderCollision::Detect(
     for (auto& [folder, members] : GroupBy(firms, [&](const auto& firm) { return NormalizeFolder(folder_of(firm)); })) {
         if (members.size() < 2) continue;
         Classification outcome = Classify(members, file_template);
-        collisions.push_back(OutputFolderCollision{folder, members, outcome.files_overwrite, outcome.cause,
-                                                   std::move(outcome.colliding)});
+        collisions.push_back(OutputFolderCollision{.folder = folder,
+                                                   .firms = members,
+                                                   .files_overwrite = outcome.files_overwrite,
+                                                   .cause = outcome.cause,
+                                                   .colliding = std::move(outcome.colliding),
+                                                   .file_template = file_template});
     }
     return collisions;
 }
@@ -106,6 +135,38 @@ bool OutputFolderCollision::CarriesNoIdentityField(const std::optional<std::stri
                                            StemFor(ProbeFirm(false), file_template));
 }
 
+OutputFolderCollision::Apartness OutputFolderCollision::ApartnessOf(const std::vector<models::FirmInfoPtr>& colliding,
+                                                                    const std::optional<std::string>& file_template) {
+    Apartness apart;
+    apart.no_firm_field = CarriesNoIdentityField(file_template);
+    const bool names_apart = AllApart(colliding, "{firma}");
+    const bool codes_apart = AllApart(colliding, "{cod}");
+    const bool carries_name = Carries(file_template, "firma"), carries_code = Carries(file_template, "cod");
+    // Only a field the template lacks can help, and only when it differs between the firms.
+    apart.by_name = !carries_name && names_apart;
+    apart.by_code = !carries_code && codes_apart;
+    std::vector<std::string> alike;
+    if (carries_name && !names_apart) {
+        const std::string first = colliding.empty() ? std::string() : common::Trim(colliding.front()->name);
+        const bool same_name = std::all_of(colliding.begin(), colliding.end(), [&](const auto& firm) {
+            return common::EqualsOrdinalIgnoreCase(common::Trim(firm->name), first);
+        });
+        alike.push_back(same_name ? "același nume" : "nume care dau aceeași denumire de fișier");
+    }
+    if (carries_code && !codes_apart) alike.push_back("același cod");
+    if (Carries(file_template, "cif") && !AllApart(colliding, "{cif}")) alike.push_back("același CIF");
+    // Names the template shortens to one and the same file name.
+    apart.alike = alike.empty() ? "aceeași denumire de fișier" : JoinRomanian(alike);
+    return apart;
+}
+
+std::string OutputFolderCollision::Apartness::FieldsThatWould(std::string_view name, std::string_view code) const {
+    if (by_name && by_code) return std::string(name) + " sau " + std::string(code);
+    if (by_name) return std::string(name);
+    if (by_code) return std::string(code);
+    return {};
+}
+
 std::string OutputFolderCollision::Label(const models::FirmInfo& firm) {
     return "„" + common::Trim(firm.name) + " (cod " + common::Trim(firm.code) + ")”";
 }
@@ -140,27 +201,28 @@ std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
         return "Firmele " + Labels(c.firms) + " scriu în același folder: " + f + ". " +
                "Fișierele au nume diferite, deci nu se pierde nimic — rapoartele lor stau pur și simplu împreună.";
     }
-    const std::string colliding = Labels(c.colliding);
-    switch (c.cause) {
-        case OutputFolderCollisionCause::SameName:
-            return "⚠ Firmele " + colliding + " scriu în același folder: " + f +
-                   ". Au același nume, deci și fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele "
-                   "pe altele și o parte dintre ele se pierd. Alegeți un folder separat pentru una dintre firme în "
-                   "Setări → General → Firme cu folder propriu.";
-        case OutputFolderCollisionCause::NoIdentityField:
-            return "⚠ Firmele " + colliding + " scriu în același folder: " + f +
-                   ". Denumirea fișierelor de raport nu conține niciun câmp care să deosebească firmele, așa că "
-                   "fișierele lor ies cu aceeași denumire și rapoartele se suprascriu unele pe altele — o parte dintre "
-                   "ele se pierd. Adăugați eticheta Firmă sau Cod firmă în Setări → General → Denumirea fișierelor de "
-                   "raport. Sau alegeți un folder separat pentru una dintre firme, în Setări → General → Firme cu "
-                   "folder propriu.";
-        default:
-            return "⚠ Firmele " + colliding + " scriu în același folder: " + f +
-                   ", iar fișierele lor ies cu același nume, așa că rapoartele se suprascriu unele pe altele și o "
-                   "parte "
-                   "dintre ele se pierd. Alegeți un folder separat pentru una dintre firme în Setări → General → Firme "
-                   "cu folder propriu.";
+    const std::string head = "⚠ Firmele " + Labels(c.colliding) + " scriu în același folder: " + f + ". ";
+    const Apartness apart = ApartnessOf(c.colliding, c.file_template);
+    const std::string fields = apart.FieldsThatWould("Firmă", "Cod firmă");
+    const std::string own_folder =
+        "un folder separat pentru una dintre firme în Setări › General › Firme cu folder "
+        "propriu.";
+    const std::string advice = fields.empty() ? "Alegeți " + own_folder
+                                              : "Adăugați eticheta " + fields +
+                                                    " în Setări › General › Denumirea fișierelor de raport. Sau "
+                                                    "alegeți " +
+                                                    own_folder;
+    if (apart.no_firm_field) {
+        return head +
+               "Denumirea fișierelor de raport nu conține niciun câmp care să deosebească firmele, așa că fișierele "
+               "lor ies cu aceeași denumire și rapoartele se suprascriu unele pe altele — o parte dintre ele se "
+               "pierd. " +
+               advice;
     }
+    return head + "Au " + apart.alike +
+           ", deci și fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele pe altele și o parte "
+           "dintre ele se pierd. " +
+           advice;
 }
 
 }  // namespace tallyvane::reports

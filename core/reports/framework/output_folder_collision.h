@@ -31,6 +31,23 @@ struct OutputFolderCollision {
     //! writes into instead, its code in the name, in the order of `firms`.
     //! Empty for firms that share the folder as it is.
     std::vector<std::string> separate_folders;
+    //! The file-name template the run names its files with.
+    std::optional<std::string> file_template;
+
+    //! What the file-name template makes alike in the colliding firms, and
+    //! which firm field added to it would set their files apart.
+    struct Apartness {
+        bool no_firm_field = false;  //!< the template names no firm field
+        //! What the firm fields the template names share: "același nume",
+        //! "nume care dau aceeași denumire de fișier", "același cod", joined by "și".
+        std::string alike;
+        bool by_name = false;  //!< {firma} would tell them apart: their names give different file names
+        bool by_code = false;  //!< {cod} would: their codes differ
+
+        //! "<name>", "<code>" or "<name> sau <code>": the fields that would
+        //! set the firms apart, as the text calls them; empty when neither would.
+        std::string FieldsThatWould(std::string_view name, std::string_view code) const;
+    };
 
     struct Classification {
         std::vector<models::FirmInfoPtr> colliding;
@@ -52,6 +69,9 @@ struct OutputFolderCollision {
     static std::string StemFor(const models::FirmInfo& firm, const std::optional<std::string>& file_template);
     //! The two probe firms get the same name: the template names no firm field.
     static bool CarriesNoIdentityField(const std::optional<std::string>& file_template);
+    //! Apartness of `colliding` under the template.
+    static Apartness ApartnessOf(const std::vector<models::FirmInfoPtr>& colliding,
+                                 const std::optional<std::string>& file_template);
     //! "„<name> (cod <code>)”".
     static std::string Label(const models::FirmInfo& firm);
     //! Label of each firm, followed by " din „<installation>”" where another

@@ -58,7 +58,8 @@ TEST(OutputFolderCollisionTest, DetectGroupsByNormalisedFolderAndDescribes) {
         OutputFolderCollision::Describe(collisions[0]),
         "⚠ Firmele „Alfa (cod 1)” și „Alfa (cod 4)” scriu în același folder: /out/X. Au același nume, deci și "
         "fișierele lor ies cu aceeași denumire: rapoartele se suprascriu unele pe altele și o parte dintre ele se "
-        "pierd. Alegeți un folder separat pentru una dintre firme în Setări → General → Firme cu folder propriu.");
+        "pierd. Adăugați eticheta Cod firmă în Setări › General › Denumirea fișierelor de raport. Sau alegeți un "
+        "folder separat pentru una dintre firme în Setări › General › Firme cu folder propriu.");
 
     const auto apart = OutputFolderCollision::Detect(
         {b, c}, [](const auto&) { return std::string("/o"); }, std::nullopt);

@@ -56,8 +56,14 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const
                                      (same_report ? "același raport" : "raportul „" + job.report.label + "”") +
                                      " al firmei " + labels[1] + " nu îl suprascrie.");
         }
-        if (same_report && holder.from == job.from && holder.to == job.to) continue;
         const std::string file = "Fișierul „" + paths[i].filename().string() + "” a fost scris deja în această rulare ";
+        if (same_report && holder.from == job.from && holder.to == job.to) {
+            if (holder.serial == job.serial) continue;
+            // The same report of the firm and span made a second time: its file is already there.
+            throw std::runtime_error(file + "de raportul „" + holder.label + "” pentru " +
+                                     SpanWords(holder.from, holder.to) +
+                                     "; același raport, făcut a doua oară pentru aceeași perioadă, nu îl suprascrie.");
+        }
         if (same_report) {
             // One report made month by month under a name that leaves the month out.
             throw std::runtime_error(file + "de raportul „" + holder.label + "” pentru " +
@@ -68,12 +74,17 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const
                                  "” nu îl suprascrie.");
     }
     for (auto& path : normalised) {
-        holders_.try_emplace(std::move(path), Holder{job.report.key, job.report.label, job.from, job.to, job.firm});
+        holders_.try_emplace(std::move(path),
+                             Holder{job.report.key, job.report.label, job.from, job.to, job.serial, job.firm});
     }
 }
 
 ReportFileClaims::JobScope::JobScope(std::shared_ptr<ReportFileClaims> claims, const Job& job)
     : claims_(std::move(claims)), job_(job), previous_claims_(current_claims), previous_job_(current_job) {
+    if (claims_) {
+        const std::scoped_lock lock(claims_->mutex_);
+        job_.serial = ++claims_->opened_jobs_;
+    }
     current_claims = claims_.get();
     current_job = &job_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,11 +35,15 @@ public:
         std::chrono::year_month_day to{};
         //! The firm the job reports on; null where no firm is known (one firm's jobs alone).
         models::FirmInfoPtr firm{};
+        //! Which job of the run it is: JobScope numbers each job it opens, so
+        //! that the same report of a firm and span made twice in one run is two
+        //! jobs, not one claiming its files again.
+        std::uint64_t serial = 0;
     };
 
     //! Claims `paths` for the job: all of them, or none when one is held by
-    //! another job (another firm, another report, or the same report for
-    //! another span), which throws a runtime_error with the Romanian message
+    //! another job (another firm, another report, the same report for
+    //! another span, or the same report and span made again), which throws a runtime_error with the Romanian message
     //! naming the file and both jobs. A job may claim its own files again.
     void Claim(std::span<const std::filesystem::path> paths, const Job& job);
 
@@ -68,11 +73,13 @@ private:
         std::string label;
         std::chrono::year_month_day from{};
         std::chrono::year_month_day to{};
+        std::uint64_t serial = 0;
         //! Kept alive with the claim: the firm is told apart by its object, as
         //! two firms may share an identity key (a blank folder code).
         models::FirmInfoPtr firm;
     };
     std::mutex mutex_;
+    std::uint64_t opened_jobs_ = 0;                    //!< the serial JobScope gave the last job
     std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path
 };
 

@@ -17,7 +17,8 @@ using namespace std::chrono;
 //! A file of a period's folder is written by one job: the same job may claim
 //! it again (a report writing several sets), any other job is refused with the
 //! file and both jobs named, the same report for another month included (a
-//! report made month by month under a name that leaves the month out).
+//! report made month by month under a name that leaves the month out) and the
+//! same report and month made a second time in the run.
 TEST(ReportFileClaimsTest, AFileBelongsToTheJobThatClaimedItFirst) {
     const ReportDescriptor payroll{.key = "statsal", .label = "Stat de salarii"};
     const ReportDescriptor journal{.key = "rj", .label = "Registru jurnal"};
@@ -31,6 +32,10 @@ TEST(ReportFileClaimsTest, AFileBelongsToTheJobThatClaimedItFirst) {
     };
     const Case cases[] = {
         {"the same job again", {payroll, october, october_end}, std::nullopt},
+        {"the same report and month made again",
+         {payroll, october, october_end, nullptr, 2},
+         "Fișierul „Firma_StatSalarii.pdf” a fost scris deja în această rulare de raportul „Stat de salarii” pentru "
+         "octombrie 2024; același raport, făcut a doua oară pentru aceeași perioadă, nu îl suprascrie."},
         {"the same report for the next month",
          {payroll, november, november_end},
          "Fișierul „Firma_StatSalarii.pdf” a fost scris deja în această rulare de raportul „Stat de salarii” pentru "
@@ -127,6 +132,11 @@ TEST(ReportFileClaimsTest, TheCurrentJobClaimsThroughItsScope) {
         EXPECT_THROW(ReportFileClaims::ClaimForCurrentJob(files), std::runtime_error);
     }
     EXPECT_NO_THROW(ReportFileClaims::ClaimForCurrentJob(files));
+    // Each scope is a job of its own: the same report for the same month, opened again, is refused.
+    {
+        const ReportFileClaims::JobScope again(claims, {payroll, year{2024} / 1 / 1, year{2024} / 1 / 31});
+        EXPECT_THROW(ReportFileClaims::ClaimForCurrentJob(files), std::runtime_error);
+    }
 }
 
 }  // namespace

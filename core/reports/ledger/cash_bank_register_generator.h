@@ -68,7 +68,7 @@ public:
 
     static constexpr std::string_view kOmissionSetting =
         "Bifa „Nu genera registrul pentru conturile fără nicio mișcare și fără sold inițial” este pusă "
-        "(Setări → General → Registrul de casă / bancă).";
+        "(Setări › General › Registrul de casă / bancă).";
     static constexpr std::string_view kBlockedWarning =
         "‼ Cont blocat în Saga — verificați dacă acest cont ar mai trebui să primească înregistrări.";
 

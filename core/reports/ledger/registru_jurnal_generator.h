@@ -57,7 +57,7 @@ public:
     static constexpr std::string_view kOmittedManyTail =
         " cu conturi din afara bilanțului (clasele 8 și 9) pe debit sau pe credit nu au intrat în registru.";
     static constexpr std::string_view kOmissionSetting =
-        "Bifa „Inclusiv operații cu conturi din afara bilanțului” nu este pusă (Setări → General → "
+        "Bifa „Inclusiv operații cu conturi din afara bilanțului” nu este pusă (Setări › General › "
         "Registrul-jurnal).";
     //! The printed columns before the amounts: a subtotal's or the total's label spans them.
     static constexpr std::size_t kLabelColumns = 5;
