@@ -6,6 +6,10 @@
 
 namespace tallyvane::common {
 
+bool IsAccessRefused(const std::error_code& code) noexcept {
+    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+}
+
 std::string SystemErrorReason(const std::error_code& code) {
     static const std::pair<std::errc, const char*> kReasons[] = {
         {std::errc::permission_denied, "acces refuzat"},

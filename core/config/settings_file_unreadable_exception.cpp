@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/common/system_error_text.h"
 #include "platform/account_names.h"
 #include "platform/accounts.h"
 
@@ -13,17 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsRefusal(std::error_code reason) {
-    return reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted;
-}
-
 std::string Describe(const fs::path& path, std::error_code reason) {
     std::error_code ignored;
     const fs::path real = fs::weakly_canonical(path, ignored);
     const fs::path named = real.empty() ? path : real;
     // The file the account met it by, when that is a link to the one that holds the settings.
     const std::string through = named == path ? std::string() : fmt::format(" (la care duce {})", path.string());
-    if (!IsRefusal(reason)) {
+    if (!common::IsAccessRefused(reason)) {
         return fmt::format("Fișierul de setări {}{} nu poate fi citit: {}.", named.string(), through, reason.message());
     }
     const unsigned account_id = platform::Accounts::CurrentUser();
@@ -46,6 +43,6 @@ std::string Describe(const fs::path& path, std::error_code reason) {
 SettingsFileUnreadableException::SettingsFileUnreadableException(const fs::path& path, std::error_code reason)
     : fs::filesystem_error("Cannot read the settings file", path, reason), message_(Describe(path, reason)) {}
 
-bool SettingsFileUnreadableException::IsRefused() const noexcept { return IsRefusal(code()); }
+bool SettingsFileUnreadableException::IsRefused() const noexcept { return common::IsAccessRefused(code()); }
 
 }  // namespace tallyvane::config

@@ -6,24 +6,16 @@
 
 namespace tallyvane::sagaweb {
 
-namespace {
-
-bool IsAccessCode(const std::error_code& code) {
-    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
-}
-
-}  // namespace
-
 bool StoreErrors::IsAccessDenied(const std::exception& error) noexcept {
     if (dynamic_cast<const StoreFolderRefusedException*>(&error) != nullptr) return true;
     const auto* system = dynamic_cast<const std::system_error*>(&error);
-    return system != nullptr && IsAccessCode(system->code());
+    return system != nullptr && common::IsAccessRefused(system->code());
 }
 
 bool StoreErrors::IsIo(const std::exception& error) noexcept {
     if (dynamic_cast<const StoreIoException*>(&error) != nullptr) return true;
     const auto* system = dynamic_cast<const std::system_error*>(&error);
-    return system != nullptr && !IsAccessCode(system->code());
+    return system != nullptr && !common::IsAccessRefused(system->code());
 }
 
 bool StoreErrors::IsJson(const std::exception& error) noexcept {

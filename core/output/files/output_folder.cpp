@@ -11,16 +11,17 @@ namespace tallyvane::output {
 
 namespace {
 
-bool RefusesThisAccount(const std::error_code& code) {
-    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
-}
-
 [[noreturn]] void ThrowNotWritable(const std::filesystem::path& folder,
                                    const std::filesystem::filesystem_error& error) {
     std::throw_with_nested(
         std::runtime_error("Contul cu care rulează Tallyvane nu are voie să scrie în folderul „" + folder.string() +
                            "” (" + common::SystemErrorReason(error.code()) +
                            "). Alegeți alt folder pentru rapoarte sau cereți drept de scriere în acesta."));
+}
+
+[[noreturn]] void ThrowNotMade(const std::filesystem::path& folder, const std::filesystem::filesystem_error& error) {
+    std::throw_with_nested(std::runtime_error(
+        "Folderul „" + folder.string() + "” nu a putut fi creat: " + common::SystemErrorReason(error.code()) + "."));
 }
 
 //! A name no other run or program uses: the probe must never meet an entry that is there.
@@ -37,8 +38,7 @@ void OutputFolder::Create(const std::filesystem::path& folder) {
     try {
         std::filesystem::create_directories(folder);
     } catch (const std::filesystem::filesystem_error& error) {
-        std::throw_with_nested(std::runtime_error("Folderul „" + folder.string() + "” nu a putut fi creat: " +
-                                                  common::SystemErrorReason(error.code()) + "."));
+        ThrowNotMade(folder, error);
     }
 }
 
@@ -46,8 +46,8 @@ void OutputFolder::CreateWritable(const std::filesystem::path& folder) {
     try {
         std::filesystem::create_directories(folder);
     } catch (const std::filesystem::filesystem_error& error) {
-        if (RefusesThisAccount(error.code())) ThrowNotWritable(folder, error);
-        Create(folder);  // told as a folder that could not be made
+        if (common::IsAccessRefused(error.code())) ThrowNotWritable(folder, error);
+        ThrowNotMade(folder, error);
     }
     // An existing folder says nothing of who may write in it: an entry made
     // and taken away again does, whatever decides it (rights, access lists,
@@ -56,7 +56,7 @@ void OutputFolder::CreateWritable(const std::filesystem::path& folder) {
     try {
         std::filesystem::create_directory(probe);
     } catch (const std::filesystem::filesystem_error& error) {
-        if (RefusesThisAccount(error.code())) ThrowNotWritable(folder, error);
+        if (common::IsAccessRefused(error.code())) ThrowNotWritable(folder, error);
         std::throw_with_nested(std::runtime_error(
             "Folderul „" + folder.string() + "” nu poate fi scris: " + common::SystemErrorReason(error.code()) + "."));
     }
