@@ -742,15 +742,20 @@ std::vector<SavedInstall> Rebase(const std::vector<SavedInstall>& installs, std:
 
 void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     RefuseUnreadableCopies();
+    const Layers layers{store_, fixed_files_, environment_};
+    // What the layers give now, read once: the values the update leaves alone are taken from it.
+    const SettingsFileContent current = ContentOf(layers, kAll);
     SettingsFileContent content;
-    content.installs = update.installs ? *update.installs : ReadSavedInstalls();
-    content.firm_output_folders = update.firm_output_folders ? *update.firm_output_folders : ReadFirmOutputFolders();
-    content.selected_reports = update.selected_reports ? update.selected_reports : ReadSelectedReports();
+    content.installs = update.installs ? *update.installs : current.installs;
+    content.firm_output_folders =
+        update.firm_output_folders ? *update.firm_output_folders : current.firm_output_folders;
+    content.selected_reports = update.selected_reports ? update.selected_reports : current.selected_reports;
     const auto concurrency = update.firm_concurrency;
-    content.firm_concurrency =
-        concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency ? concurrency : ReadFirmConcurrency();
-    content.report_options = update.report_options ? *update.report_options : ReadReportOptions();
-    content.free_tab_folder = ReadFreeTabFolder();
+    content.firm_concurrency = concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency
+                                   ? concurrency
+                                   : current.firm_concurrency;
+    content.report_options = update.report_options ? *update.report_options : current.report_options;
+    content.free_tab_folder = current.free_tab_folder;
 
     content.saga_folder = update.saga_folder;
     content.installs = Rebase(content.installs, update.saga_folder, std::nullopt);
@@ -761,7 +766,6 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
     content.hide_blocked_firms = update.hide_blocked_firms;
-    const Layers layers{store_, fixed_files_, environment_};
     const CopySources sources(ReadCopies(store_), WrittenMembers(content), InheritedFrom(layers, kFixed),
                               InheritedFrom(layers, kEnvironment));
     store_.Write([&content, &sources](MachineFirstStore::Copy copy, const fs::path& path,
@@ -778,14 +782,15 @@ void UserConfig::WriteMinimal(std::string_view saga_folder) const {
 }
 
 SettingsUpdate UserConfig::ReadKeptValues(std::string saga_folder) const {
+    const SettingsFileContent current = ContentOf(Layers{store_, fixed_files_, environment_}, kAll);
     SettingsUpdate update{.saga_folder = std::move(saga_folder)};
-    update.default_output_folder = ReadOutputFolder();
-    update.file_formats = ReadFileFormats();
-    update.sign_pdfs = ReadSignatureBool("SignPdfs");
-    update.visible_stamp = ReadSignatureBool("VisibleStamp");
-    update.accounting_company = ReadAccountingCompany();
-    update.file_name_template = ReadFileNameTemplate();
-    update.hide_blocked_firms = ReadHideBlockedFirms();
+    update.default_output_folder = current.default_output_folder;
+    update.file_formats = current.file_formats;
+    update.sign_pdfs = current.sign_pdfs;
+    update.visible_stamp = current.visible_stamp;
+    update.accounting_company = current.accounting_company;
+    update.file_name_template = current.file_name_template;
+    update.hide_blocked_firms = current.hide_blocked_firms;
     return update;
 }
 

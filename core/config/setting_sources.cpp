@@ -52,10 +52,9 @@ std::string Place(const AppConfigurationPaths& paths, const SettingSources::Sour
                        paths.user_settings_file.string(), Itself(paths.install_folder / "appsettings.Local.json"));
 }
 
-}  // namespace
-
-SettingSources::Source SettingSources::Of(const AppConfigurationPaths& paths, std::string_view key) {
-    const auto layers = AppConfiguration::Layers(paths);
+//! The highest of `layers` that sets `key`.
+SettingSources::Source SourceIn(const std::vector<AppConfigurationLayer>& layers, std::string_view key) {
+    using Source = SettingSources::Source;
     for (std::size_t i = layers.size(); i-- > 0;) {
         ConfigurationBuilder builder;
         try {
@@ -71,10 +70,18 @@ SettingSources::Source SettingSources::Of(const AppConfigurationPaths& paths, st
     return {};
 }
 
+}  // namespace
+
+SettingSources::Source SettingSources::Of(const AppConfigurationPaths& paths, std::string_view key) {
+    return SourceIn(AppConfiguration::Layers(paths), key);
+}
+
 std::string SettingSources::WhereToMend(const AppConfigurationPaths& paths, const std::vector<std::string>& keys,
                                         std::string_view preposition) {
+    // The layers are read once for every key.
+    const auto layers = AppConfiguration::Layers(paths);
     std::vector<std::string> places;
-    for (const auto& key : keys) places.push_back(Place(paths, Of(paths, key), preposition));
+    for (const auto& key : keys) places.push_back(Place(paths, SourceIn(layers, key), preposition));
     bool same = true;
     for (const auto& place : places) same = same && place == places.front();
     if (places.empty() || same) return places.empty() ? std::string() : places.front();
