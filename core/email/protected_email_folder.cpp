@@ -219,7 +219,7 @@ public:
                                    .owner = facts_.owner,
                                    .group = facts_.group,
                                    .entries = DescriptorAccess::Rules(fd_, facts_, full_)};
-        if (purpose_ == Purpose::Write && !snapshot.is_link && IsOthersConfiguration() && PinConfirms()) {
+        if (purpose_ == Purpose::Write && IsOthersConfiguration() && PinConfirms()) {
             return folder_.Refuse(purpose_, OnlyTheOwnerChangesText(NameOf(facts_.owner, *folder_.lookup_)));
         }
         if (auto text = Evaluate(snapshot, folder_.user_, purpose_, folder_.path_.string(), std::nullopt,
