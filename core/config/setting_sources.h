@@ -22,7 +22,7 @@ public:
 
     //! The highest layer that sets `key` (letter case ignored).
     static Source Of(const AppConfigurationPaths& paths, std::string_view key);
-    //! Where to mend `keys`, in words that follow `preposition` ("în", "din"): one place when they
+    //! Where to mend `keys`, each place led by `preposition` ("în", "din"): one place when they
     //! come from the same one, else each key with its own, in brackets.
     static std::string WhereToMend(const AppConfigurationPaths& paths, const std::vector<std::string>& keys,
                                    std::string_view preposition);

@@ -158,7 +158,7 @@ bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {
 }
 
 std::string FirmListViewModel::SettingsFile() const {
-    if (!services_->login_settings_place.empty()) return services_->login_settings_place;
+    if (services_->login_settings_place) return services_->login_settings_place();
     const auto& config = services_->user_config;
     return "în fișierul de setări " +
            (config ? config->UserPath() : app::UserConfig::DefaultPaths().user_file).string();

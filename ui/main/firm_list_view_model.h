@@ -86,7 +86,7 @@ private:
     void ApplyListing(int generation, repositories::FirmListing listing, std::exception_ptr thrown,
                       std::chrono::steady_clock::time_point started);
     void OnFirmLoadFailed(std::exception_ptr error, std::chrono::steady_clock::time_point started, int listed);
-    //! Where the login keys are changed (they have no window), in words that follow "în".
+    //! Where the login keys are changed (they have no window): "în …".
     std::string SettingsFile() const;
     void ApplyFirmFilter();
     void UpdateCountsText();

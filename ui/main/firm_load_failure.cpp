@@ -23,7 +23,7 @@ constexpr std::string_view kSupport =
     "de conexiune (fără rapoarte, fără parolă).";
 
 //! What a refused login asks the user to do: the keys have no window. `where`: where they are set,
-//! after "în".
+//! "în …".
 std::string MendLogin(std::string_view where) {
     return fmt::format(
         "Corectați cheile Saga:User și Saga:Password {}, apoi reporniți programul. Aceste chei nu au câmpuri în "

@@ -31,7 +31,7 @@ public:
     static std::string NoLocalSagaText(std::string_view folder, int listed);
     //! The status line's text when nothing could be listed.
     static std::string StatusText(Kind kind);
-    //! The note over the firm list. `settings_file`: where the login is set, words that follow "în"
+    //! The note over the firm list. `settings_file`: where the login is set, "în …"
     //! (MainWindowServices::login_settings_place); `failure`: what kept the firms from being listed,
     //! whose own reason is told where it says what to do.
     static std::string PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure = {});

@@ -103,7 +103,10 @@ void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
     if (const auto paths = services.TryGet<config::AppConfigurationPaths>()) {
-        result.login_settings_place = config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în");
+        // Read only when a listing fails: a start reads no layer for it.
+        result.login_settings_place = [paths] {
+            return config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în");
+        };
     }
     if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
 }

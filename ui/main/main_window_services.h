@@ -75,9 +75,9 @@ struct MainWindowServices {
     //! "Output:DefaultFolder"; blank falls back to Downloads, then the home folder.
     std::string default_output_folder;
     std::string saga_folder;  //!< "Saga:SagaFolder", for the failure texts
-    //! Where Saga:User and Saga:Password are set, in words that follow "în" (the file or the variable
-    //! their values come from); empty: the account's own settings file.
-    std::string login_settings_place;
+    //! Where Saga:User and Saga:Password are set, "în …" (the file or the variable their values come
+    //! from), told only when a listing fails; none: the account's own settings file.
+    std::function<std::string()> login_settings_place;
     common::Logger logger;
     std::function<std::chrono::year_month_day()> today;  //!< none: the system clock
     unsigned processor_count = 0;                        //!< 0: the machine's
