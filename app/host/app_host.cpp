@@ -199,11 +199,7 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
 }
 
 UserConfig::Paths AppHost::UserConfigPaths(const config::AppConfigurationPaths& paths) {
-    return UserConfig::Paths{
-        .machine_file = paths.machine_folder / "appsettings.json",
-        .user_file = paths.user_settings_file,
-        .fixed_files = {paths.install_folder / "appsettings.json", paths.install_folder / "appsettings.Local.json"},
-        .environment = true};
+    return UserConfig::PathsFor(paths);
 }
 
 void AppHost::ConfigureFreeTab(data::FreeTabLocator& locator, const config::ConfigurationSection& configuration,

@@ -103,11 +103,16 @@ bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n
 }  // namespace
 
 UserConfig::Paths UserConfig::DefaultPaths() {
-    const fs::path install = platform::KnownFolders::ProgramFolder();
-    return Paths{.machine_file = MachineStore::Folder() / "appsettings.json",
-                 .user_file = platform::KnownFolders::UserDataFolder() / "appsettings.json",
-                 .fixed_files = {install / "appsettings.json", install / "appsettings.Local.json"},
-                 .environment = true};
+    return PathsFor({platform::KnownFolders::ProgramFolder(), MachineStore::Folder(),
+                     platform::KnownFolders::UserDataFolder() / "appsettings.json"});
+}
+
+UserConfig::Paths UserConfig::PathsFor(const config::AppConfigurationPaths& paths) {
+    return Paths{
+        .machine_file = paths.machine_folder / "appsettings.json",
+        .user_file = paths.user_settings_file,
+        .fixed_files = {paths.install_folder / "appsettings.json", paths.install_folder / "appsettings.Local.json"},
+        .environment = true};
 }
 
 UserConfig& UserConfig::Default() {

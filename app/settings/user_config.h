@@ -13,6 +13,10 @@
 #include "core/connection/saga_install.h"
 #include "core/reports/framework/report_options.h"
 
+namespace tallyvane::config {
+struct AppConfigurationPaths;
+}
+
 namespace tallyvane::app {
 
 //! The settings a user changes from the program's windows, kept in appsettings.json: machine-wide
@@ -45,6 +49,9 @@ public:
     //! Every layer of the program's settings: the install folder's two files, the machine-wide
     //! folder's appsettings.json, the per-user one and the TALLYVANE_ variables.
     static Paths DefaultPaths();
+    //! Every layer of the program's settings over `paths`, as DefaultPaths gives them over the
+    //! default folders.
+    static Paths PathsFor(const config::AppConfigurationPaths& paths);
     //! The process's store over the default paths, made on first use.
     static UserConfig& Default();
 
