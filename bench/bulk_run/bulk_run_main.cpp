@@ -182,24 +182,20 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
     return options;
 }
 
-//! A failure as one line: the message and its causes, joined.
-std::string OneLine(const std::exception& error) {
-    std::string text = common::DescribeException(error);
+//! `text` on one line.
+std::string Flattened(std::string text) {
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return text;
 }
 
+//! A failure as one line: the message and its causes, joined.
+std::string OneLine(const std::exception& error) { return Flattened(common::DescribeException(error)); }
+
 //! Why the run did not start, as the window tells it: the failure's own message (Romanian), on
 //! one line. The system's words nested in it are the run's log's.
-std::string StartFailureLine(const std::exception& error) {
-    std::string text = error.what();
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
+std::string StartFailureLine(const std::exception& error) { return Flattened(error.what()); }
 
 //! Why --out cannot name the run's folder: it is no folder path, or a file. Making the folder is
 //! the run's, as it is for the window: a refused run writes nothing, and a folder this account may
