@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/dialogs/elided_label.h"
@@ -115,11 +117,12 @@ void LinkRow(QWidget* banner, QLabel* text, QPushButton* action, QPushButton* la
     layout->addWidget(later, 0, Qt::AlignVCenter);
 }
 
-//! A link cut in the middle to the width the layout gives it (at most `max_width`), so that both
-//! ends of a long path stay readable; the tooltip holds the whole text.
+//! A link cut in the middle to the width the layout gives it, so that both ends of a long path stay
+//! readable; the tooltip holds the whole text. A text that fits is shown whole: it is measured in
+//! fractions of a pixel, as it is laid out, and the width it asks for is rounded up, not down.
 class MiddleElidedLink final : public QPushButton {
 public:
-    explicit MiddleElidedLink(int max_width) : max_width_(max_width) {
+    MiddleElidedLink() {
         app::Theme::SetStyleClasses(this, {"link"});
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -130,13 +133,9 @@ public:
         updateGeometry();
         Elide();
     }
-    QSize sizeHint() const override {
-        return {std::min(fontMetrics().horizontalAdvance(full_text_), max_width_) + Padding(),
-                QPushButton::sizeHint().height()};
-    }
+    QSize sizeHint() const override { return {TextWidth(full_text_) + Padding(), QPushButton::sizeHint().height()}; }
     QSize minimumSizeHint() const override {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("Locație…")) + Padding(),
-                QPushButton::minimumSizeHint().height()};
+        return {TextWidth(QStringLiteral("Locație…")) + Padding(), QPushButton::minimumSizeHint().height()};
     }
 
 protected:
@@ -153,6 +152,9 @@ protected:
     }
 
 private:
+    int TextWidth(const QString& text) const {
+        return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+    }
     //! What the style puts around the text.
     int Padding() const {
         QStyleOptionButton option;
@@ -162,13 +164,21 @@ private:
             ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, fontMetrics().height()), this)
             .width();
     }
+    //! The width the style draws the text in.
+    int TextRoom() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    }
     void Elide() {
-        const QString shown =
-            app::WidgetTexts::Literal(fontMetrics().elidedText(full_text_, Qt::ElideMiddle, width() - Padding()));
+        const int room = TextRoom();
+        const QString fitting = QFontMetricsF(font()).horizontalAdvance(full_text_) <= room
+                                    ? full_text_
+                                    : fontMetrics().elidedText(full_text_, Qt::ElideMiddle, room);
+        const QString shown = app::WidgetTexts::Literal(fitting);
         if (shown != text()) setText(shown);
     }
 
-    int max_width_;
     QString full_text_;
 };
 
@@ -1007,7 +1017,7 @@ QComboBox* MainWindow::MakeFileGroupingBox() {
 
 void MainWindow::AddOutputLink(QGridLayout* grid) {
     RunViewModel& run = view_model_->Run();
-    auto* output = new MiddleElidedLink(360);
+    auto* output = new MiddleElidedLink();
     output->setObjectName("OutputLink");
     app::ViewBinding::BindCommand(output, view_model_->OpenOutputFolderCommand());
     Bind(run, {"OutputLinkText"}, [output, &run] { output->SetFullText(Q(run.OutputLinkText())); });

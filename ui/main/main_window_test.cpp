@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <algorithm>
 #include <condition_variable>
@@ -370,6 +372,62 @@ TEST_F(MainWindowTest, TheBlockedBadgeReadsWholeAndALongOutputFolderIsCutInTheMi
     EXPECT_EQ(link->toolTip().toStdString(), "Locație rapoarte: " + window.ViewModel().Run().OutputFolder());
     window.close();
     std::filesystem::remove(settings);
+}
+
+//! The output folder's link reads whole whenever it fits the room beside it, short paths and paths
+//! that nearly fill it alike, in the window's first size and in a wider one; only a path longer than
+//! the room is cut, in its middle.
+TEST_F(MainWindowTest, TheOutputFolderLinkReadsWholeWhenItFitsAndIsCutInTheMiddleOnlyWhenNot) {
+    auto window = Make();
+    window->show();
+    MainWindowViewModel& vm = window->ViewModel();
+    ASSERT_TRUE(WaitFor([&] { return vm.FirmList().AllFirmRows().size() == 2; }));
+    auto* link = window->findChild<QPushButton*>("OutputLink");
+    ASSERT_NE(link, nullptr);
+    const std::string prefix = "Locație rapoarte: ";
+    const std::string longest = "/srv/cabinet/Rapoarte lunare pentru clienții biroului de contabilitate/2025/T4";
+
+    struct Case {
+        int window_width;
+        std::string folder;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {924, "/home/bob", true},
+        {924, "/home/ana", true},
+        {924, "/srv/rapoarte", true},
+        {924, "/tmp", true},
+        {924, "/var/tmp/tallyvane-demo-ana", true},
+        {924, "/home/ana.popescu/Documente/Rapoarte", false},
+        {924, longest, false},
+        {1400, "/home/ana.popescu/Documente/Rapoarte", true},
+        {1400, "/var/tmp/tallyvane-demo-ana/rapoarte-fereastra", true},
+        {1400, "/srv/cabinet/Rapoarte lunare ale clienților", true},
+    };
+    for (const Case& c : cases) {
+        window->resize(c.window_width, 720);
+        vm.Run().SetOutputFolder(c.folder);
+        testing::ProcessEvents();
+        const std::string whole = prefix + c.folder;
+        const QString shown = link->text();
+        if (c.whole) {
+            EXPECT_EQ(shown.toStdString(), whole) << c.window_width << " px";
+        } else {
+            // Both ends stay: the start of the path after the caption, and its last letters.
+            EXPECT_TRUE(shown.contains(QString::fromUtf8("…"))) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QString::fromStdString(prefix + c.folder.substr(0, 4))))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QString::fromStdString(c.folder.substr(c.folder.size() - 7))))
+                << shown.toStdString();
+        }
+        // What is shown fits the place the button draws its text in, fractions of a pixel included.
+        QStyleOptionButton option;
+        option.initFrom(link);
+        const QRect place = link->style()->subElementRect(QStyle::SE_PushButtonContents, &option, link);
+        EXPECT_LE(QFontMetricsF(link->font()).horizontalAdvance(shown), place.width()) << shown.toStdString();
+        EXPECT_EQ(link->toolTip().toStdString(), whole);
+    }
+    window->close();
 }
 
 //! The status line that says an office works without a local Saga names the folder and its end, as
