@@ -868,6 +868,54 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
     EXPECT_EQ(ReadFile(own), own_settings);
 }
 
+//! A settings file that does not parse is told as the window tells it, in one Romanian sentence
+//! with the file, the line and the column, the parser's own words left out: the account's own file
+//! stops the run; the machine-wide one, shared by every account, is left out and the run goes on.
+TEST_F(BulkRunHarnessTest, ASettingsFileThatDoesNotParseIsToldWhereItGoesWrong) {
+    const fs::path machine = scratch_.Path() / "birou";
+    const fs::path data_home = scratch_.Path() / "date";
+    const fs::path own = data_home / "Tallyvane" / "appsettings.json";
+    fs::create_directories(machine);
+    fs::create_directories(own.parent_path());
+    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data_home.string(),
+                                                  "TALLYVANE_MachineDataFolder=" + machine.string()};
+    const auto lines_naming = [](const std::string& err, const fs::path& file) {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(file.string()) != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    };
+
+    std::ofstream(own) << "{\n  \"Output\": {\"FileNameTemplate\": \"{cod}\"\n}\n";
+    const Outcome refused = Run(Arguments({"--reports", "plancont", "--formats", "csv"}), environment);
+    EXPECT_EQ(refused.exit_code, 1) << refused.err;
+    EXPECT_EQ(lines_naming(refused.err, own),
+              std::vector<std::string>{"bulk_run: the run could not start: Fișierul de setări " + own.string() +
+                                       " nu este JSON valid la linia 4, coloana 1; corectați-l într-un editor de text "
+                                       "sau mutați-l în altă parte, apoi porniți din nou programul."})
+        << refused.err;
+    EXPECT_EQ(refused.err.find("json.exception"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "rapoarte"));
+
+    std::ofstream(own, std::ios::trunc) << R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}"}})";
+    std::ofstream(machine / "appsettings.json") << R"({"Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"},)";
+    const Outcome left_out = Run(Arguments({"--reports", "plancont", "--formats", "csv"}), environment);
+    ASSERT_EQ(left_out.exit_code, 0) << left_out.err;
+    EXPECT_EQ(lines_naming(left_out.err, machine / "appsettings.json"),
+              std::vector<std::string>{"bulk_run: Fișierul de setări comun tuturor utilizatorilor (" +
+                                       (machine / "appsettings.json").string() +
+                                       ") nu este JSON valid la linia 1, coloana 57 și a fost lăsat deoparte: se "
+                                       "aplică setările dumneavoastră și cele implicite. Programul nu scrie în el "
+                                       "până nu este corectat."})
+        << left_out.err;
+    EXPECT_EQ(left_out.err.find("json.exception"), std::string::npos) << left_out.err;
+    const auto files = ReportFilesUnder(scratch_.Path() / "rapoarte");
+    EXPECT_FALSE(files.empty());
+    for (const fs::path& file : files) EXPECT_TRUE(file.filename().string().starts_with("CONT-")) << file;
+}
+
 //! Two firms given one folder in the user's Output:FirmFolders. With a
 //! file-name template that leaves the firms out, the collision is told in
 //! Romanian and the run is refused before it starts, naming the firms, the
