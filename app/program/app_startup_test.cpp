@@ -317,6 +317,7 @@ TEST_F(AppStartupTest, AnyOtherFailureStaysOnScreenUntilClosedThenEndsWithOne) {
                         " nu este JSON valid la linia 1, coloana 11; corectați-l într-un editor de text sau mutați-l "
                         "în altă parte, apoi porniți din nou programul.");
     EXPECT_EQ(main_windows_, 0);
+    ASSERT_TRUE(fs::is_directory(dir_ / "logs")) << "no log was written";
     std::string logged;
     for (const auto& entry : fs::directory_iterator(dir_ / "logs")) logged += testing::ReadAll(entry.path());
     EXPECT_NE(logged.find(options_.host.paths.user_settings_file.string()), std::string::npos) << logged;

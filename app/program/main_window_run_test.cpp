@@ -289,8 +289,11 @@ TEST_F(MainWindowRunTest, TheAccountsOwnTemplateNamesTheFilesOfTheWindowAndOfThe
         for (const auto& file : window) {
             EXPECT_TRUE(fs::path(file).filename().string().starts_with(prefix)) << file;
         }
-        // The account's template stays the account's, the office's the office's.
+        // The account's template stays the account's, the office's the office's, and the next start
+        // reads both files.
         EXPECT_NE(testing::ReadAll(options.paths.user_settings_file).find(c.own_template), std::string::npos);
+        EXPECT_NO_THROW(config::AppConfiguration::Build(options.paths))
+            << testing::ReadAll(options.paths.user_settings_file);
         const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
         EXPECT_NE(shared.find("BIROU-{cod}-{raport}"), std::string::npos) << shared;
         // The run stored its reports for the office (a file written by hand is not rewritten).
