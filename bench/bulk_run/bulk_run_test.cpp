@@ -213,6 +213,23 @@ protected:
         if (saga_ == nullptr) GTEST_SKIP() << "no Firebird server in the environment";
     }
 
+    //! An office's machine-wide settings folder and an account's own settings file's folder, made
+    //! in the scratch folder, with the variables that point a run at them.
+    struct SettingsPlaces {
+        fs::path machine;
+        fs::path own;
+        std::vector<std::string> environment;
+    };
+    SettingsPlaces MakeSettingsPlaces() const {
+        const fs::path data_home = scratch_.Path() / "date";
+        SettingsPlaces places{scratch_.Path() / "birou", data_home / "Tallyvane" / "appsettings.json", {}};
+        fs::create_directories(places.machine);
+        fs::create_directories(places.own.parent_path());
+        places.environment = {"XDG_DATA_HOME=" + data_home.string(),
+                              "TALLYVANE_MachineDataFolder=" + places.machine.string()};
+        return places;
+    }
+
     //! Runs the harness with the arguments; its outputs are kept apart in the scratch folder.
     //! `environment` ("NAME=value") is set for the harness alone.
     Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const {
@@ -837,21 +854,16 @@ TEST_F(BulkRunHarnessTest, TheActivityTakesTheSessionGapOfTheUsersSettings) {
 //! names the files (not the office's), the office's trial-balance layout
 //! shapes the columns, and the run leaves both files as they were.
 TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTheAccountsSettings) {
-    const fs::path machine = scratch_.Path() / "birou";
-    const fs::path data_home = scratch_.Path() / "date";
-    const fs::path own = data_home / "Tallyvane" / "appsettings.json";
-    fs::create_directories(machine);
-    fs::create_directories(own.parent_path());
+    const auto [machine, own, environment] = MakeSettingsPlaces();
     const std::string office_settings =
         R"({"Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}, "Reports": {"BalantaLayout": "SolduriInitiale"}})";
     const std::string own_settings = R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}-{perioada}"}})";
     std::ofstream(machine / "appsettings.json") << office_settings;
     std::ofstream(own) << own_settings;
     const fs::path out = scratch_.Path() / "sabloane";
-    const Outcome outcome =
-        Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--reports",
-             "balVerS", "--formats", "pdf", "--out", out.string()},
-            {"XDG_DATA_HOME=" + data_home.string(), "TALLYVANE_MachineDataFolder=" + machine.string()});
+    const Outcome outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                                 "--reports", "balVerS", "--formats", "pdf", "--out", out.string()},
+                                environment);
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     int reports = 0;
     for (const fs::path& file : ReportFilesUnder(out)) {
@@ -872,13 +884,7 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
 //! with the file, the line and the column, the parser's own words left out: the account's own file
 //! stops the run; the machine-wide one, shared by every account, is left out and the run goes on.
 TEST_F(BulkRunHarnessTest, ASettingsFileThatDoesNotParseIsToldWhereItGoesWrong) {
-    const fs::path machine = scratch_.Path() / "birou";
-    const fs::path data_home = scratch_.Path() / "date";
-    const fs::path own = data_home / "Tallyvane" / "appsettings.json";
-    fs::create_directories(machine);
-    fs::create_directories(own.parent_path());
-    const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data_home.string(),
-                                                  "TALLYVANE_MachineDataFolder=" + machine.string()};
+    const auto [machine, own, environment] = MakeSettingsPlaces();
     const auto lines_naming = [](const std::string& err, const fs::path& file) {
         std::vector<std::string> lines;
         std::istringstream in(err);
