@@ -63,8 +63,8 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
     }
 }
 
-//! The layered settings. A file that is no usable JSON stops the build as it did, once the parser's
-//! own words are in the log: the user is told in his, and support finds the parser's there.
+//! The layered settings. A file that is no usable JSON stops the build, once the parser's own words
+//! are in the log: the user is told in his own words, and support finds the parser's there.
 config::ConfigurationSection BuildSettings(const config::AppConfigurationPaths& paths,
                                            config::MachineSettingsFile& machine) {
     try {

@@ -253,6 +253,7 @@ auto FindIgnoringCase(Object& object, std::string_view name) {
 struct Document {
     Json root = Json::object();
 
+    //! `layer` over what is there, a section's members one by one.
     void Add(const config::ConfigurationSection& layer) {
         const Json document = AsDocument(layer);
         if (!document.is_object()) return;
