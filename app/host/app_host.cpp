@@ -14,6 +14,8 @@
 #include "app/telemetry/analytics_installation_id.h"
 #include "app/telemetry/post_hog_analytics_service.h"
 #include "core/common/text.h"
+#include "core/config/configuration_builder.h"
+#include "core/config/configuration_format_exception.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_options_validator.h"
@@ -51,7 +53,7 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
         logger->warn(
             "The machine-wide settings file {Path} is not usable JSON and was left out: the user's settings and the "
             "defaults apply, and nothing is written to it until it reads again. {Reason}",
-            fmt::arg("Path", path.string()), fmt::arg("Reason", *machine.unparsable));
+            fmt::arg("Path", path.string()), fmt::arg("Reason", machine.unparsable->Detail()));
     }
     if (!machine.ignored.empty()) {
         logger->warn(
@@ -61,13 +63,31 @@ void LogMachineFile(const config::MachineSettingsFile& machine, const std::files
     }
 }
 
-//! The window's words for a machine-wide file that was left out because it does not parse.
-std::vector<std::string> MachineFileWarnings(const config::MachineSettingsFile& machine,
-                                             const std::filesystem::path& path) {
-    if (!machine.unparsable) return {};
-    return {"Fișierul de setări comun tuturor utilizatorilor (" + path.string() +
-            ") nu poate fi citit și a fost lăsat deoparte: se aplică setările dumneavoastră și cele implicite. "
-            "Programul nu scrie în el până nu este corectat."};
+//! The layered settings. A file that is no usable JSON stops the build, once the parser's own words
+//! are in the log: the user is told in his own words, and support finds the parser's there.
+config::ConfigurationSection BuildSettings(const config::AppConfigurationPaths& paths,
+                                           config::MachineSettingsFile& machine) {
+    try {
+        return config::AppConfiguration::Build(paths, &machine);
+    } catch (const config::ConfigurationFormatException& unusable) {
+        try {
+            // The log of the settings that do read: the folder they name, or the default one.
+            config::ConfigurationBuilder readable;
+            for (const auto& layer : config::AppConfiguration::Layers(paths)) {
+                try {
+                    layer.add(readable);
+                } catch (const config::ConfigurationFormatException&) {
+                }
+            }
+            const auto log = AppLog::Build(readable.Build());
+            common::GetLogger("Tallyvane.App.AppHost")
+                ->error("The settings file {Path} cannot be used, so the program does not start: {Reason}",
+                        fmt::arg("Path", unusable.File()), fmt::arg("Reason", unusable.Detail()));
+        } catch (const std::exception&) {
+            // Without a log the user's message is all there is.
+        }
+        throw;
+    }
 }
 
 //! The usage telemetry: off (the null service) unless the settings give an analytics key and an https
@@ -165,7 +185,7 @@ void RegisterServices(ServiceProvider& services, const AppHostOptions& options, 
 AppHostBuild AppHost::Build(const AppHostOptions& options) {
     config::MachineSettingsFile machine;
     AppHostBuild build;
-    build.configuration = config::AppConfiguration::Build(options.paths, &machine);
+    build.configuration = BuildSettings(options.paths, machine);
     const auto& settings = build.configuration;
 
     auto saga = connection::OptionsReader::BuildSagaOptions(settings.GetSection("Saga"));
@@ -181,8 +201,9 @@ AppHostBuild AppHost::Build(const AppHostOptions& options) {
     LogMachineFile(machine, options.paths.machine_folder / "appsettings.json");
     // Where the settings came from, for the texts that say where a key no window has is mended.
     services->AddInstance(std::make_shared<config::AppConfigurationPaths>(options.paths));
-    services->AddInstance(std::make_shared<SettingsNotices>(
-        SettingsNotices{.warnings = MachineFileWarnings(machine, options.paths.machine_folder / "appsettings.json")}));
+    SettingsNotices notices;
+    if (auto notice = machine.LeftOutNotice()) notices.warnings.push_back(std::move(*notice));
+    services->AddInstance(std::make_shared<SettingsNotices>(std::move(notices)));
     const auto validation = connection::SagaOptionsValidator::Validate("", saga);
     RegisterServices(*services, options, saga, std::move(output), std::move(signature), std::move(log),
                      settings.GetSection("Analytics"));

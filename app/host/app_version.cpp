@@ -32,6 +32,7 @@ std::optional<std::string_view> WithoutZeroPatch(std::string_view version) {
 
 struct Computed {
     std::optional<std::string> current;
+    std::optional<std::string> whole;
     std::string title;
 };
 
@@ -39,6 +40,8 @@ const Computed& Values() {
     static const Computed values = [] {
         Computed computed;
         computed.current = AppVersion::Resolve(common::BuildVersion::Informational(), common::BuildVersion::Assembly());
+        computed.whole =
+            AppVersion::ResolveWhole(common::BuildVersion::Informational(), common::BuildVersion::Assembly());
         computed.title = AppVersion::TitleFor(computed.current);
         return computed;
     }();
@@ -49,6 +52,8 @@ const Computed& Values() {
 
 const std::optional<std::string>& AppVersion::Current() { return Values().current; }
 
+const std::optional<std::string>& AppVersion::Whole() { return Values().whole; }
+
 const std::string& AppVersion::WindowTitle() { return Values().title; }
 
 std::optional<std::string> AppVersion::Resolve(const std::optional<std::string>& informational,
@@ -58,6 +63,13 @@ std::optional<std::string> AppVersion::Resolve(const std::optional<std::string>&
         if (!text.empty()) return text;
     }
     if (assembly) return fmt::format("{}.{}.{}", (*assembly)[0], (*assembly)[1], (*assembly)[2]);
+    return std::nullopt;
+}
+
+std::optional<std::string> AppVersion::ResolveWhole(const std::optional<std::string>& informational,
+                                                    const std::optional<std::array<int, 4>>& assembly) {
+    if (informational && !common::IsBlank(*informational)) return informational;
+    if (assembly) return fmt::format("{}.{}.{}.{}", (*assembly)[0], (*assembly)[1], (*assembly)[2], (*assembly)[3]);
     return std::nullopt;
 }
 

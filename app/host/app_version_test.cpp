@@ -34,6 +34,15 @@ TEST(AppVersion, VersionAndTitle) {
     EXPECT_EQ(AppVersion::TitleFor(std::string("  ")), "Tallyvane");
 }
 
+TEST(AppVersion, TheWholeVersionKeepsWhatTellsBuildsApart) {
+    const std::array<int, 4> assembly{1, 35, 0, 7};
+    EXPECT_EQ(AppVersion::ResolveWhole("0.1.0+765.g665ded7038", assembly), "0.1.0+765.g665ded7038");
+    EXPECT_EQ(AppVersion::ResolveWhole("1.35.0-beta", assembly), "1.35.0-beta");
+    EXPECT_EQ(AppVersion::ResolveWhole("  ", assembly), "1.35.0.7");
+    EXPECT_EQ(AppVersion::ResolveWhole(std::nullopt, assembly), "1.35.0.7");
+    EXPECT_EQ(AppVersion::ResolveWhole(std::nullopt, std::nullopt), std::nullopt);
+}
+
 TEST(AppVersion, TheBuildHasAVersion) {
     ASSERT_TRUE(AppVersion::Current().has_value());
     EXPECT_TRUE(AppVersion::WindowTitle().starts_with("Tallyvane v"));

@@ -35,6 +35,8 @@ constexpr int kOwn = 3;
 constexpr int kEnvironment = 4;
 constexpr const char* kLayerNames[] = {"shipped", "/etc", "machine-wide", "own", "TALLYVANE_"};
 
+struct Handwriting;
+
 //! The package's folders in a scratch folder: the install folder with its shipped file and its
 //! appsettings.Local.json link to the administrator's file, the machine-wide folder, and the
 //! accounts' own files; TALLYVANE_ variables set by a test are taken away after it.
@@ -91,6 +93,9 @@ protected:
         for (int layer = kShipped; layer < kEnvironment; ++layer) fs::remove(LayerFile(layer));
         ClearVariables();
     }
+
+    //! Defined below, beside the families of keys it writes.
+    void ExpectEveryReaderAgrees(const Handwriting& handwriting);
 
     std::vector<std::string> variables_;
 };
@@ -205,16 +210,52 @@ std::vector<Family> Families() {
     };
 }
 
-TEST_F(SettingsLayersTest, EveryReaderTakesEachKeyFromTheHighestLayerThatSetsIt) {
+//! A file's text as a user may write it by hand, after the README's commented examples.
+struct Handwriting {
+    const char* name;
+    std::function<std::string(std::string)> write;
+};
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+const Handwriting kAsTheProgramWritesIt{"as the program writes it", [](std::string text) { return text; }};
+
+const Handwriting kByHand[] = {
+    {"with comments and trailing commas",
+     [](std::string text) {
+         // Every family's file ends with its section's object and the root's.
+         return "// written by hand\n" + Replaced(text.substr(0, text.size() - 2), ", ", ", /* next */ ") +
+                ",\n},\n}\n";
+     }},
+    {"with the names in other letters",
+     [](std::string text) {
+         for (const char* name : {"\"Saga\"", "\"Port\"", "\"SagaFolder\"", "\"Output\"", "\"FileNameTemplate\"",
+                                  "\"FirmFolders\"", "\"Firm\"", "\"Folder\"", "\"Reports\"", "\"BalantaLayout\"",
+                                  "\"OpFirstNumber\"", "\"SkipEmptyRegisters\""}) {
+             text = Replaced(text, name, common::ToLowerInvariant(name));
+         }
+         return text;
+     }},
+};
+
+//! Each family written up to each layer, its files as `handwriting` writes them: the program, the
+//! windows' store and the settings command take the key from the same layer, with the same value.
+void SettingsLayersTest::ExpectEveryReaderAgrees(const Handwriting& handwriting) {
     for (const Family& family : Families()) {
         for (int top = kShipped; top <= kEnvironment; ++top) {
-            SCOPED_TRACE(std::string(family.name) + " set up to the " + kLayerNames[top] + " layer");
+            SCOPED_TRACE(std::string(family.name) + " set up to the " + kLayerNames[top] + " layer, " +
+                         handwriting.name);
             ClearLayers();
             for (int layer = kShipped; layer <= top; ++layer) {
                 if (layer == kEnvironment) {
                     for (const auto& [name, value] : family.env()) SetVariable(name, value);
                 } else {
-                    Write(LayerFile(layer), family.json(layer));
+                    Write(LayerFile(layer), handwriting.write(family.json(layer)));
                 }
             }
             // The machine-wide copy may not set what the office's accounts connect with.
@@ -242,6 +283,15 @@ TEST_F(SettingsLayersTest, EveryReaderTakesEachKeyFromTheHighestLayerThatSetsIt)
             EXPECT_EQ(printed->source, source);
         }
     }
+}
+
+TEST_F(SettingsLayersTest, EveryReaderTakesEachKeyFromTheHighestLayerThatSetsIt) {
+    ExpectEveryReaderAgrees(kAsTheProgramWritesIt);
+}
+
+//! A file written by hand is read one way by every reader, in whichever layer it is.
+TEST_F(SettingsLayersTest, AFileWrittenByHandIsReadByEveryReaderAsTheSettingsCommandShowsIt) {
+    for (const Handwriting& handwriting : kByHand) ExpectEveryReaderAgrees(handwriting);
 }
 
 //! Setări over the administrator's folder: the Saga folder and the template in /etc only. The window

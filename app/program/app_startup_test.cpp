@@ -292,6 +292,8 @@ TEST_F(AppStartupTest, SettingsStillInvalidAfterSavingShowTheSetupOnceMoreThenEn
     EXPECT_EQ(main_windows_, 0);
 }
 
+//! Here the account's own settings file, which does not parse: the message says once, in the user's
+//! words, which file, where it goes wrong and what to do; the parser's words go to the log.
 TEST_F(AppStartupTest, AnyOtherFailureStaysOnScreenUntilClosedThenEndsWithOne) {
     fs::create_directories(options_.host.paths.user_settings_file.parent_path());
     std::ofstream(options_.host.paths.user_settings_file) << "{ \"Saga\": ";
@@ -311,8 +313,15 @@ TEST_F(AppStartupTest, AnyOtherFailureStaysOnScreenUntilClosedThenEndsWithOne) {
     const AppStartup::Result result = AppStartup::Run(options_);
     EXPECT_EQ(result.outcome.exit_code, 1);
     EXPECT_TRUE(still_open);
-    EXPECT_TRUE(text.starts_with("Pornirea a eșuat:\n\n")) << text;
+    EXPECT_EQ(text, "Pornirea a eșuat:\n\nFișierul de setări " + options_.host.paths.user_settings_file.string() +
+                        " nu este JSON valid la linia 1, coloana 11; corectați-l într-un editor de text sau mutați-l "
+                        "în altă parte, apoi porniți din nou programul.");
     EXPECT_EQ(main_windows_, 0);
+    ASSERT_TRUE(fs::is_directory(dir_ / "logs")) << "no log was written";
+    std::string logged;
+    for (const auto& entry : fs::directory_iterator(dir_ / "logs")) logged += testing::ReadAll(entry.path());
+    EXPECT_NE(logged.find(options_.host.paths.user_settings_file.string()), std::string::npos) << logged;
+    EXPECT_NE(logged.find("[json.exception.parse_error.101]"), std::string::npos) << logged;
 }
 
 TEST_F(AppStartupTest, AFailureInAnEventLoopJobIsReportedAndTheLoopGoesOn) {

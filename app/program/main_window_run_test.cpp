@@ -14,11 +14,13 @@
 #include <sys/wait.h>
 
 #include "app/host/app_host.h"
+#include "app/host/effective_settings.h"
 #include "app/logging/secret_redactor.h"
 #include "app/program/test_server_settings.h"
 #include "app/settings/settings_file_refused_exception.h"
 #include "app/settings/user_config.h"
 #include "app/viewmodel/command.h"
+#include "core/config/app_configuration.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/temp_folder_test.h"
@@ -230,44 +232,73 @@ std::vector<std::string> ReportFiles(const fs::path& root) {
 
 //! The file-name template an account keeps in its own settings file, beside the office's
 //! machine-wide one, names the files of a run from the window and of the harness alike, and is still
-//! in the account's file after the run.
+//! in the account's file after the run; so it does when the account wrote the file by hand, with a
+//! comment and trailing commas or with the names in other letters, as the settings command shows it.
 TEST_F(MainWindowRunTest, TheAccountsOwnTemplateNamesTheFilesOfTheWindowAndOfTheHarnessAlike) {
     const testing::SagaFixture saga({.seed = 29, .firms = 2, .months = 1, .year = 2024, .blocat_column = false});
     const std::string root = saga.Installation().root.string();
     AppHostOptions options;
     options.paths = {dir_ / "install", dir_ / "machine", dir_ / "data" / "Tallyvane" / "appsettings.json"};
     fs::create_directories(options.paths.machine_folder);
-    std::ofstream(options.paths.machine_folder / "appsettings.json")
-        << R"({"Saga": {"SagaFolder": ")" << root << R"("}, "Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}})";
-    fs::create_directories(options.paths.user_settings_file.parent_path());
-    const std::string own_template = "CONT-{cod}-{raport}-{perioada}";
-    std::ofstream(options.paths.user_settings_file) << R"({"Output": {"FileNameTemplate": ")" << own_template << "\"}}";
+    const struct {
+        const char* name;
+        const char* own_template;
+        std::string own_file;
+    } cases[] = {
+        {"as the window writes it", "CONT-{cod}-{raport}-{perioada}",
+         R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}-{perioada}"}})"},
+        {"with a comment and trailing commas", "MANA-{cod}-{raport}",
+         "{\n  // my own names\n  \"Output\": {\n    \"FileNameTemplate\": \"MANA-{cod}-{raport}\",\n  },\n}\n"},
+        {"with the names in other letters", "MICI-{cod}-{raport}",
+         R"({"output": {"filenametemplate": "MICI-{cod}-{raport}"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(options.paths.machine_folder / "appsettings.json", std::ios::trunc)
+            << R"({"Saga": {"SagaFolder": ")" << root
+            << R"("}, "Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}})";
+        fs::create_directories(options.paths.user_settings_file.parent_path());
+        std::ofstream(options.paths.user_settings_file, std::ios::trunc) << c.own_file;
+        // What the settings command prints as in force.
+        std::optional<std::string> printed;
+        for (const auto& setting : EffectiveSettings::Collect(config::AppConfiguration::Layers(options.paths))) {
+            if (common::EqualsOrdinalIgnoreCase(setting.key, "Output:FileNameTemplate")) printed = setting.value;
+        }
+        EXPECT_EQ(printed, c.own_template);
 
-    AppHostBuild build = AppHost::Build(options);
-    {
-        const auto window = LoadWindow(build);
-        ASSERT_NE(window, nullptr);
-        RunChartOfAccounts(*window, dir_ / "fereastra");
-        EXPECT_TRUE(window->OnClosed());
-    }
-    const std::string command = std::string("env 'TALLYVANE_MachineDataFolder=") +
-                                options.paths.machine_folder.string() + "' '" + TALLYVANE_BULK_RUN + "' --saga '" +
-                                root + "' --from 2024-01 --to 2024-01 --reports plancont --out '" +
-                                (dir_ / "harness").string() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const fs::path out = dir_ / ("fereastra-" + std::to_string(&c - cases));
+        const fs::path harness = dir_ / ("harness-" + std::to_string(&c - cases));
+        {
+            AppHostBuild build = AppHost::Build(options);
+            const auto window = LoadWindow(build);
+            ASSERT_NE(window, nullptr);
+            RunChartOfAccounts(*window, out);
+            EXPECT_TRUE(window->OnClosed());
+        }
+        const std::string command = std::string("env 'TALLYVANE_MachineDataFolder=") +
+                                    options.paths.machine_folder.string() + "' '" + TALLYVANE_BULK_RUN + "' --saga '" +
+                                    root + "' --from 2024-01 --to 2024-01 --reports plancont --out '" +
+                                    harness.string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
-    const auto window = ReportFiles(dir_ / "fereastra");
-    ASSERT_EQ(window.size(), 2u);
-    EXPECT_EQ(window, ReportFiles(dir_ / "harness"));
-    for (const auto& file : window) {
-        EXPECT_TRUE(fs::path(file).filename().string().starts_with("CONT-")) << file;
+        const auto window = ReportFiles(out);
+        ASSERT_EQ(window.size(), 2u);
+        EXPECT_EQ(window, ReportFiles(harness));
+        const std::string prefix = std::string(c.own_template).substr(0, 5);
+        for (const auto& file : window) {
+            EXPECT_TRUE(fs::path(file).filename().string().starts_with(prefix)) << file;
+        }
+        // The account's template stays the account's, the office's the office's, and the next start
+        // reads both files.
+        EXPECT_NE(testing::ReadAll(options.paths.user_settings_file).find(c.own_template), std::string::npos);
+        EXPECT_NO_THROW(config::AppConfiguration::Build(options.paths))
+            << testing::ReadAll(options.paths.user_settings_file);
+        const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
+        EXPECT_NE(shared.find("BIROU-{cod}-{raport}"), std::string::npos) << shared;
+        // The run stored its reports for the office (a file written by hand is not rewritten).
+        if (&c == cases) EXPECT_NE(shared.find("plancont"), std::string::npos) << shared;
     }
-    // The run stored its reports for the office; the account's template stays the account's.
-    EXPECT_NE(testing::ReadAll(options.paths.user_settings_file).find(own_template), std::string::npos);
-    const std::string shared = testing::ReadAll(options.paths.machine_folder / "appsettings.json");
-    EXPECT_NE(shared.find("BIROU-{cod}-{raport}"), std::string::npos) << shared;
-    EXPECT_NE(shared.find("plancont"), std::string::npos) << shared;
 }
 
 TEST_F(MainWindowRunTest, ARunAndARestartKeepTheUsersOwnSagaSection) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/dialogs/qt_romanian_translator.h"
+#include "app/host/app_version.h"
 #include "app/logging/crash_handler.h"
 #include "app/program/app_startup.h"
 #include "app/program/desktop_application.h"
@@ -19,7 +20,6 @@
 #include "app/program/termination_watch.h"
 #include "app/telemetry/i_analytics_service.h"
 #include "app/theme/theme.h"
-#include "core/common/build_version.h"
 #include "core/common/log.h"
 #include "core/connection/client_signals.h"
 #include "platform/termination_signals.h"
@@ -82,13 +82,7 @@ std::string Program::UnknownOption(const std::vector<std::string>& arguments) {
     return {};
 }
 
-std::string Program::VersionLine() {
-    if (const auto informational = common::BuildVersion::Informational(); informational && !informational->empty()) {
-        return *informational;
-    }
-    if (std::string assembly = common::BuildVersion::AssemblyText(); !assembly.empty()) return assembly;
-    return "unknown";
-}
+std::string Program::VersionLine() { return AppVersion::Whole().value_or("unknown"); }
 
 bool Program::HasArgument(const std::vector<std::string>& arguments, const std::string& option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();

@@ -12,7 +12,9 @@
 #include "core/common/number_format.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
+#include "core/config/configuration_format_exception.h"
 #include "core/config/setting_sources.h"
+#include "core/config/settings_file_unreadable_exception.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/saga_options_validator.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
@@ -75,6 +77,17 @@ std::string Seconds(std::chrono::steady_clock::time_point started) {
     return common::FormatFixed(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1);
 }
 
+//! The tokens of the refusals that come from the settings files rather than from the import.
+constexpr std::string_view kSettingsUnreadable = "settings_unreadable";
+constexpr std::string_view kSettingsInvalid = "settings_invalid";
+
+//! "refused  <token>: <text> (<seconds> s)", and the refusal's exit code.
+int Refused(std::ostream& output, std::string_view token, const std::exception& refusal,
+            std::chrono::steady_clock::time_point started) {
+    output << "refused  " << token << ": " << refusal.what() << " (" << Seconds(started) << " s)" << std::endl;
+    return 2;
+}
+
 }  // namespace
 
 bool SagaWebImportCommand::IsRequested(const std::vector<std::string>& arguments) {
@@ -127,9 +140,16 @@ int SagaWebImportCommand::Run(const std::vector<std::string>& arguments, std::os
         return 1;
     } catch (const sagaweb::SagaWebImportException& refusal) {
         services.reset();
-        output << "refused  " << connection::ConnectionFailureClassifier::ToTelemetryToken(refusal.Reason()) << ": "
-               << refusal.what() << " (" << Seconds(started) << " s)" << std::endl;
-        return 2;
+        return Refused(output, connection::ConnectionFailureClassifier::ToTelemetryToken(refusal.Reason()), refusal,
+                       started);
+    } catch (const config::SettingsFileUnreadableException& refusal) {
+        // A settings file this account may not read (one of an office's group it is not in): its
+        // text says what to do, as the window's start says it.
+        services.reset();
+        return Refused(output, kSettingsUnreadable, refusal, started);
+    } catch (const config::ConfigurationFormatException& refusal) {
+        services.reset();
+        return Refused(output, kSettingsInvalid, refusal, started);
     } catch (const std::exception& error) {
         services.reset();
         output << "crashed  " << ShortTypeName(error) << ": " << error.what() << " (" << Seconds(started) << " s)"

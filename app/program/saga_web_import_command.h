@@ -17,8 +17,10 @@ namespace tallyvane::app {
 //! "<Added|Replaced|AlreadyImported>: <C|PS>\<code>, backup <yyyy-MM-dd HH:mm:ss>, <n> REGISTRU rows,
 //! listed=<True|False>, <seconds> s" and, for a copy without entries, "warning  <text>". Exit codes:
 //! 0 imported and listed; 1 no file named or no scratch store; 2 refused ("refused  <reason>:
-//! <text> (<seconds> s)") or imported but not listed; 3 any other failure ("crashed  <type>: <text>
-//! (<seconds> s)"). Numbers are written without the Romanian culture.
+//! <text> (<seconds> s)": the import's reason, or "settings_unreadable" for a settings file this
+//! account may not read and "settings_invalid" for one that does not parse) or imported but not
+//! listed; 3 any other failure ("crashed  <type>: <text> (<seconds> s)"). Numbers are written
+//! without the Romanian culture.
 class SagaWebImportCommand {
 public:
     //! One argument is exactly "--import-sagaweb".

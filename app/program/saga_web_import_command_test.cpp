@@ -18,6 +18,7 @@
 #include "core/run/saga_reporting_services.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "core/sagaweb/import/saga_web_importer.h"
+#include "testing/files/as_other_account.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/sagaweb/saga_web_backup.h"
@@ -196,6 +197,42 @@ TEST_F(SagaWebImportCommandTest, SettingsThatDoNotValidateAreNamedOneALine) {
                              "TALLYVANE_Saga__Port)",
                              "Saga:Password is required. (în variabila de mediu TALLYVANE_Saga__Password)"}));
     EXPECT_FALSE(fs::exists(Store() / "C"));
+}
+
+//! A settings file the import cannot use is refused as the import's own refusals are, with a token
+//! and the Romanian text that says what to do, no type name: the file of an office's group that this
+//! account is not in, and the account's own file when it does not parse.
+TEST_F(SagaWebImportCommandTest, ASettingsFileItCannotUseIsARefusal) {
+    std::ofstream(dir_ / "copie.zip") << "PK";
+    const fs::path own = dir_ / "data" / "Tallyvane" / "appsettings.json";
+    fs::create_directories(own.parent_path());
+    std::ofstream(own) << R"({"Output": {"FileNameTemplate": "{cod}"})";
+    const ProgramRun invalid = Run("--import-sagaweb '" + (dir_ / "copie.zip").string() + "'");
+    EXPECT_EQ(invalid.exit_code, 2);
+    ASSERT_EQ(invalid.lines.size(), 1u);
+    EXPECT_TRUE(invalid.lines[0].starts_with("refused  settings_invalid: Fișierul de setări " + own.string() +
+                                             " nu este JSON valid la linia 1, coloana 41; corectați-l "))
+        << invalid.lines[0];
+    fs::remove(own);
+
+    const fs::path machine = dir_ / "machine";
+    fs::create_directories(machine);
+    std::ofstream(machine / "appsettings.json") << R"({"Output": {"FileNameTemplate": "{cod}"}})";
+    fs::permissions(machine, fs::perms(02770));
+    const auto said = testing::AsOtherAccount([&] {
+        for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
+        ::setenv("TALLYVANE_MachineDataFolder", machine.c_str(), 1);
+        std::ostringstream output;
+        const int code = SagaWebImportCommand::Run({"--import-sagaweb", (dir_ / "copie.zip").string()}, output);
+        return std::to_string(code) + " " + output.str();
+    });
+    if (!said) GTEST_SKIP() << "running under another account needs root";
+    const std::string account = std::to_string(testing::kOtherAccount);
+    EXPECT_TRUE(said->starts_with(
+        "2 refused  settings_unreadable: Contul " + account + " nu are voie să citească fișierul de setări " +
+        (machine / "appsettings.json").string() + ": îl pot citi doar conturile grupului root."))
+        << *said;
+    EXPECT_EQ(said->find("Exception"), std::string::npos) << *said;
 }
 
 TEST_F(SagaWebImportCommandTest, AFailureOutsideTheImportIsACrash) {

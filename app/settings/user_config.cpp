@@ -34,8 +34,9 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr std::int32_t kMaxFirmConcurrency = 8;
 
-//! The document of a settings file read strictly: no comments, no trailing commas, at most 64
-//! levels, valid UTF-8. None for any failure. A root that is not an object counts as a failure.
+//! The document of a copy as a rewrite keeps it, by its JSON kinds: no comments, no trailing commas,
+//! at most 64 levels, valid UTF-8. None for any failure. A root that is not an object counts as a
+//! failure. Only the writer reads so; every reader reads a file as the program's settings do.
 std::optional<Json> ParseStrict(std::string_view text) {
     try {
         const Json::parser_callback_t depth_check = [](int depth, Json::parse_event_t event, Json&) {
@@ -51,37 +52,6 @@ std::optional<Json> ParseStrict(std::string_view text) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-//! A member of a section of the root, both names matched exactly; null when the section or the
-//! member is missing or the section is not an object.
-const Json* Member(const Json& root, std::string_view section, std::string_view key) {
-    const auto found_section = root.find(section);
-    if (found_section == root.end() || !found_section->is_object()) return nullptr;
-    const auto found = found_section->find(key);
-    return found == found_section->end() ? nullptr : &*found;
-}
-
-std::optional<std::int32_t> WholeNumber(const Json* value) {
-    if (value == nullptr) return std::nullopt;
-    if (value->is_number_integer() && !value->is_number_unsigned()) {
-        const auto number = value->get<std::int64_t>();
-        if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<std::int32_t>(number);
-    } else if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<std::int32_t>(number);
-    }
-    return std::nullopt;
-}
-
-std::optional<bool> Flag(const Json* value) {
-    if (value == nullptr || !value->is_boolean()) return std::nullopt;
-    return value->get<bool>();
-}
-
-std::optional<std::string> Text(const Json* value) {
-    if (value == nullptr || !value->is_string()) return std::nullopt;
-    return value->get<std::string>();
 }
 
 //! The non-blank strings of an array, trimmed when asked; none when no item qualifies.
@@ -165,6 +135,35 @@ config::ConfigurationSection EnvironmentSettings(const Layers& layers) {
     return builder.Build();
 }
 
+//! The machine-wide copy as the program's settings take it: kept to the keys a user may set for
+//! everyone, and left out when it does not parse. Throws for one that cannot be read.
+void AddMachineCopy(config::ConfigurationBuilder& builder, const Layers& layers) {
+    if (layers.store.MachinePath()) {
+        builder.AddData(config::MachineSettingsFile::Read(*layers.store.MachinePath()).data);
+    }
+}
+
+//! The user's own copy as the program's settings take it. Throws for one that cannot be used.
+void AddOwnCopy(config::ConfigurationBuilder& builder, const Layers& layers) {
+    builder.AddJsonFile(layers.store.UserPath());
+}
+
+//! Each copy as a layer of its own, machine-wide first, read as the program's settings read it (the
+//! one parse of every settings file: comments, trailing commas, names in any letter case). A copy
+//! that cannot be used gives no layer; the program's start says why.
+std::vector<config::ConfigurationSection> CopySettings(const Layers& layers) {
+    std::vector<config::ConfigurationSection> copies;
+    for (const auto add : {AddMachineCopy, AddOwnCopy}) {
+        try {
+            config::ConfigurationBuilder builder;
+            add(builder, layers);
+            copies.push_back(builder.Build());
+        } catch (const std::exception&) {
+        }
+    }
+    return copies;
+}
+
 //! The layers of `scope` with the settings' own rules; the machine-wide copy kept to the keys a user
 //! may set for everyone. Throws for an unusable copy.
 config::ConfigurationSection LayeredSettings(const Layers& layers, unsigned scope) {
@@ -179,10 +178,8 @@ config::ConfigurationSection LayeredSettings(const Layers& layers, unsigned scop
         }
     }
     if ((scope & kCopies) != 0) {
-        if (layers.store.MachinePath()) {
-            builder.AddData(config::MachineSettingsFile::Read(*layers.store.MachinePath()).data);
-        }
-        builder.AddJsonFile(layers.store.UserPath());
+        AddMachineCopy(builder, layers);
+        AddOwnCopy(builder, layers);
     }
     if ((scope & kEnvironment) != 0 && layers.environment) {
         builder.AddEnvironmentVariables(config::AppConfiguration::kEnvironmentPrefix);
@@ -190,8 +187,8 @@ config::ConfigurationSection LayeredSettings(const Layers& layers, unsigned scop
     return builder.Build();
 }
 
-//! The two copies as the per-key readers and the writer see them, each read strictly; none for a
-//! copy that is missing or cannot be read so. The machine-wide copy only while the store uses it.
+//! The two copies as a rewrite replaces them, each read strictly, as JSON kinds: none for a copy
+//! that is missing or cannot be read so. The machine-wide copy only while the store uses it.
 struct Copies {
     std::optional<Json> machine;
     std::optional<Json> own;
@@ -215,7 +212,7 @@ Copies ReadCopies(MachineFirstStore& store) {
     return copies;
 }
 
-//! The known sections as the readers spell them: a layer read as text may spell them otherwise.
+//! The known sections as the readers spell them: a file may spell them otherwise.
 constexpr std::string_view kSections[] = {"Saga",    "Output", "Signature", "AccountingCompany",
                                           "Reports", "Firms",  "Run"};
 
@@ -223,8 +220,8 @@ std::string MemberKey(std::string_view section, std::string_view member) {
     return common::ToLowerInvariant(section) + ":" + common::ToLowerInvariant(member);
 }
 
-//! A layer read as text as a document: sections and members as objects, a list (children keyed
-//! 0, 1, 2 ...) as an array, every value as its text.
+//! A layer as a document: sections and members as objects, a list (children keyed 0, 1, 2 ...) as
+//! an array, every value as its text.
 Json AsDocument(const config::ConfigurationSection& section) {
     const auto children = section.GetChildren();
     if (children.empty()) return section.Value() ? Json(*section.Value()) : Json::object();
@@ -241,7 +238,8 @@ Json AsDocument(const config::ConfigurationSection& section) {
     return document;
 }
 
-Json::iterator FindIgnoringCase(Json& object, std::string_view name) {
+template <typename Object>
+auto FindIgnoringCase(Object& object, std::string_view name) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (common::EqualsOrdinalIgnoreCase(it.key(), name)) return it;
     }
@@ -250,31 +248,13 @@ Json::iterator FindIgnoringCase(Json& object, std::string_view name) {
 
 //! The settings the per-key readers read: every layer of a scope over the ones below it, member by
 //! member inside each section (a list is one member: a higher layer's replaces a lower one's whole).
-//! The members whose value comes from a layer read as text are marked, for the readers to read so.
+//! Every layer is read as the program's settings read it, so its values are texts and its names
+//! match in any letter case.
 struct Document {
     Json root = Json::object();
-    std::set<std::string> text_members;  //!< MemberKey of each
 
-    //! A strictly read copy over what is there, names matched exactly.
-    void AddCopy(Json copy) {
-        for (auto& [name, value] : copy.items()) {
-            const auto found = root.find(name);
-            if (found != root.end() && found->is_object() && value.is_object()) {
-                for (auto& [member, member_value] : value.items()) {
-                    text_members.erase(MemberKey(name, member));
-                    (*found)[member] = std::move(member_value);
-                }
-            } else {
-                if (value.is_object()) {
-                    for (const auto& [member, member_value] : value.items())
-                        text_members.erase(MemberKey(name, member));
-                }
-                root[name] = std::move(value);
-            }
-        }
-    }
-    //! A layer read as text over what is there, names matched without regard to letter case.
-    void AddText(const config::ConfigurationSection& layer) {
+    //! `layer` over what is there, a section's members one by one.
+    void Add(const config::ConfigurationSection& layer) {
         const Json document = AsDocument(layer);
         if (!document.is_object()) return;
         for (const auto& [name, value] : document.items()) {
@@ -290,9 +270,7 @@ struct Document {
             }
             for (const auto& [member, member_value] : value.items()) {
                 const auto found = FindIgnoringCase(*section, member);
-                const std::string spelled = found == section->end() ? member : found.key();
-                (*section)[spelled] = member_value;
-                text_members.insert(MemberKey(section.key(), spelled));
+                (*section)[found == section->end() ? member : found.key()] = member_value;
             }
         }
     }
@@ -300,50 +278,42 @@ struct Document {
 
 Document ReadDocument(const Layers& layers, unsigned scope) {
     Document document;
-    if ((scope & kFixed) != 0) document.AddText(FixedSettings(layers));
+    if ((scope & kFixed) != 0) document.Add(FixedSettings(layers));
     if ((scope & kCopies) != 0) {
-        Copies copies = ReadCopies(layers.store);
-        if (copies.machine) document.AddCopy(std::move(*copies.machine));
-        if (copies.own) document.AddCopy(std::move(*copies.own));
+        for (const auto& copy : CopySettings(layers)) document.Add(copy);
     }
-    if ((scope & kEnvironment) != 0) document.AddText(EnvironmentSettings(layers));
+    if ((scope & kEnvironment) != 0) document.Add(EnvironmentSettings(layers));
     return document;
 }
 
-//! One member as a reader finds it: where it is, and whether a layer read as text gave it.
-struct Found {
-    const Json* value = nullptr;
-    bool text = false;
-};
-
-//! A member of a section of the root. A copy's names match exactly; a text layer's without regard
-//! to letter case. Nothing when the section or the member is missing or the section is not an object.
-Found Lookup(const Document& document, std::string_view section, std::string_view key) {
-    if (const Json* exact = Member(document.root, section, key)) {
-        return {exact, document.text_members.contains(MemberKey(section, key))};
-    }
-    for (const auto& [name, value] : document.root.items()) {
-        if (!value.is_object() || !common::EqualsOrdinalIgnoreCase(name, section)) continue;
-        for (const auto& [member, member_value] : value.items()) {
-            if (common::EqualsOrdinalIgnoreCase(member, key) &&
-                document.text_members.contains(MemberKey(name, member))) {
-                return {&member_value, true};
-            }
-        }
-    }
-    return {};
+//! A member of a section of the root, names matched without regard to letter case; null when the
+//! section or the member is missing or the section is not an object.
+const Json* Lookup(const Document& document, std::string_view section, std::string_view key) {
+    const auto found_section = FindIgnoringCase(document.root, section);
+    if (found_section == document.root.end() || !found_section->is_object()) return nullptr;
+    const auto found = FindIgnoringCase(*found_section, key);
+    return found == found_section->end() ? nullptr : &*found;
 }
 
-//! A flag: JSON true or false in a copy, "true" or "false" in any letter case in a text layer.
-std::optional<bool> Flag(const Found& found) {
-    if (!found.text || found.value == nullptr || !found.value->is_string()) return Flag(found.value);
-    const std::string text = common::ToLowerInvariant(common::Trim(found.value->get<std::string>()));
-    if (text == "true") return true;
-    if (text == "false") return false;
+std::optional<std::string> Text(const Json* value) {
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+//! A flag: "true" or "false" in any letter case, as the settings write JSON true and false.
+std::optional<bool> FlagText(const std::string& text) {
+    const std::string lower = common::ToLowerInvariant(common::Trim(text));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
     return std::nullopt;
 }
 
-//! A whole number that a text layer writes as text, none when it is not one.
+std::optional<bool> Flag(const Json* value) {
+    const auto text = Text(value);
+    return text ? FlagText(*text) : std::nullopt;
+}
+
+//! A whole number written as one, none when the text is not one.
 std::optional<std::int64_t> NumberText(const std::string& value) {
     const std::string text = common::Trim(value);
     if (text.empty()) return std::nullopt;
@@ -354,14 +324,12 @@ std::optional<std::int64_t> NumberText(const std::string& value) {
     return number;
 }
 
-std::optional<std::int32_t> WholeNumber(const Found& found) {
-    if (!found.text || found.value == nullptr || !found.value->is_string()) return WholeNumber(found.value);
-    const auto number = NumberText(found.value->get<std::string>());
+std::optional<std::int32_t> WholeNumber(const Json* value) {
+    const auto text = Text(value);
+    const auto number = text ? NumberText(*text) : std::nullopt;
     if (!number || *number < INT32_MIN || *number > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(*number);
 }
-
-std::optional<std::string> Text(const Found& found) { return Text(found.value); }
 
 //! The saved installations of a Saga section, each with its product only when the section states it
 //! for that root.
@@ -548,7 +516,7 @@ std::optional<std::string> OutputFolderOf(const Document& document) {
 }
 
 std::optional<std::vector<std::string>> FileFormatsOf(const Document& document) {
-    return TextList(Lookup(document, "Output", "FileFormats").value, false);
+    return TextList(Lookup(document, "Output", "FileFormats"), false);
 }
 
 std::optional<std::string> FileNameTemplateOf(const Document& document) {
@@ -586,40 +554,26 @@ bool HideBlockedFirmsOf(const Document& document) {
     return Flag(Lookup(document, "Firms", "HideBlocked")).value_or(true);
 }
 
-//! One option as a layer read as text writes it: "true" or "false" in any letter case is a flag,
-//! a whole number a number, anything else a text.
+//! One option as the settings write it: a flag, a whole number, else a text.
 reports::ReportOptions::Value OptionFromText(const std::string& text) {
-    const std::string lower = common::ToLowerInvariant(common::Trim(text));
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    if (const auto flag = FlagText(text)) return *flag;
     if (const auto number = NumberText(text)) return *number;
     return text;
 }
 
 reports::ReportOptions ReportOptionsOf(const Document& document) {
     reports::ReportOptions options;
-    const auto section = document.root.find("Reports");
+    const auto section = FindIgnoringCase(document.root, "Reports");
     if (section == document.root.end() || !section->is_object()) return options;
     for (const auto& [name, value] : section->items()) {
         if (common::EqualsOrdinalIgnoreCase(name, "Selected")) continue;  // the report list's choice
-        if (document.text_members.contains(MemberKey("Reports", name))) {
-            if (value.is_string()) options.Set(name, OptionFromText(value.get<std::string>()));
-        } else if (value.is_boolean()) {
-            options.Set(name, value.get<bool>());
-        } else if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number <= static_cast<std::uint64_t>(INT64_MAX)) options.Set(name, static_cast<std::int64_t>(number));
-        } else if (value.is_number_integer()) {
-            options.Set(name, value.get<std::int64_t>());
-        } else if (value.is_string()) {
-            options.Set(name, value.get<std::string>());
-        }
+        if (value.is_string()) options.Set(name, OptionFromText(value.get<std::string>()));
     }
     return options;
 }
 
 std::optional<std::vector<std::string>> SelectedReportsOf(const Document& document) {
-    return TextList(Lookup(document, "Reports", "Selected").value, true);
+    return TextList(Lookup(document, "Reports", "Selected"), true);
 }
 
 std::optional<std::int32_t> FirmConcurrencyOf(const Document& document) {

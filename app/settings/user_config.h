@@ -25,10 +25,11 @@ namespace tallyvane::app {
 //!
 //! Every reader sees the layers the program's settings are made of, lowest first: the files no
 //! window writes (Paths::fixed_files: the shipped ones and the administrator's), the machine-wide
-//! copy, the user's own copy, then the TALLYVANE_ variables. The two copies are read strictly (no
-//! comments, no trailing commas, names matched exactly) and the other layers as the program's
-//! settings read them (letter case ignored, "true" and "false" and whole numbers as text), afresh on
-//! every call. No reader fails: anything wrong gives the key's default.
+//! copy, the user's own copy, then the TALLYVANE_ variables, each read as the program's settings
+//! read it (comments and trailing commas accepted, names in any letter case, "true", "false" and
+//! whole numbers as text), afresh on every call: what tallyvane-settings shows is what every reader
+//! gives. No reader fails: anything wrong gives the key's default (a file that does not parse
+//! stops the program's start, which says why).
 //! Writers rewrite the copies with only the values that differ from their defaults and from what the
 //! layers no window writes give, keep what they do not manage (the connection keys, other sections)
 //! as the file had it, and refuse (SettingsFileRefusedException) when a file they would replace

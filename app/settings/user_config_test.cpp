@@ -73,34 +73,37 @@ TEST_F(UserConfigTest, EveryReaderGivesItsDefaultWithoutAFile) {
     EXPECT_TRUE(config.ReadFirmOutputFolders().empty());
 }
 
-TEST_F(UserConfigTest, ReadersTakeOnlyTheirStrictKinds) {
+//! Each reader takes its key as the program's settings read it: every value as its text, so
+//! "true" is a flag and "4" a number as true and 4 are, and names in any letter case.
+TEST_F(UserConfigTest, ReadersTakeTheirKeysAsTheProgramsSettingsReadThem) {
     const ReaderCase cases[] = {
         {R"({"Saga": {"FreeTabFolder": " /ft "}})", "FreeTabFolder", "' /ft '"},
         {R"({"Saga": {"FreeTabFolder": "   "}})", "FreeTabFolder", "none"},
         {R"({"Saga": [{"FreeTabFolder": "/ft"}]})", "FreeTabFolder", "none"},
         {R"({"Output": {"DefaultFolder": "   "}})", "DefaultFolder", "'   '"},
-        {R"({"Output": {"DefaultFolder": 5}})", "DefaultFolder", "none"},
-        {R"({"Output": {"FileFormats": [" Pdf", "", 3, null, "Xlsx"]}})", "FileFormats", "[' Pdf''Xlsx']"},
+        {R"({"Output": {"DefaultFolder": 5}})", "DefaultFolder", "'5'"},
+        {R"({"Output": {"FileFormats": [" Pdf", "", 3, null, "Xlsx"]}})", "FileFormats", "[' Pdf''3''Xlsx']"},
         {R"({"Output": {"FileFormats": ["  "]}})", "FileFormats", "none"},
+        {R"({"Output": {"FileFormats": []}})", "FileFormats", "none"},
         {R"({"Output": {"FileNameTemplate": "   "}})", "FileNameTemplate", "none"},
         {R"({"Output": {"FileNameTemplate": " {cod}_{an} "}})", "FileNameTemplate", "'{cod}_{an}'"},
+        {R"({"output": {"filenametemplate": "{cod}_{an}"}})", "FileNameTemplate", "'{cod}_{an}'"},
         {R"({"Signature": {"SignPdfs": true}})", "SignPdfs", "true"},
         {R"({"Signature": {"SignPdfs": true}})", "VisibleStamp", "false"},
-        {R"({"Signature": {"SignPdfs": "true"}})", "SignPdfs", "false"},
-        // The reports' options: true/false, whole numbers and texts in the file's order; what their
-        // families make of them is theirs to say.
+        {R"({"Signature": {"SignPdfs": "TRUE"}})", "SignPdfs", "true"},
+        {R"({"Signature": {"SignPdfs": "yes"}})", "SignPdfs", "false"},
+        // The reports' options: flags, whole numbers and texts; what their families make of them is
+        // theirs to say.
         {R"({"Reports": {"SkipEmptyRegisters": false, "BalantaLayout": "nonsense", "OpFirstNumber": 12,
-                          "Selected": ["rj"], "Ratio": 1.5, "List": [1], "Object": {"a": 1}, "Nothing": null,
-                          "Huge": 99999999999999999999, "Max": 9223372036854775807, "Over": 9223372036854775808,
-                          "Negative": -3}})",
+                          "Selected": ["rj"], "Ratio": 1.5, "List": [1], "Object": {"a": 1},
+                          "Max": 9223372036854775807, "Over": 9223372036854775808, "Negative": -3}})",
          "Reports",
-         "{SkipEmptyRegisters = false, BalantaLayout = nonsense, OpFirstNumber = 12, "
-         "Max = 9223372036854775807, Negative = -3}"},
-        {R"({"Reports": {"SkipEmptyRegisters": false, "SkipEmptyRegisters": true}})", "Reports",
-         "{SkipEmptyRegisters = true}"},
-        {R"({"reports": {"SkipEmptyRegisters": false}})", "Reports", "{}"},
+         "{BalantaLayout = nonsense, Max = 9223372036854775807, Negative = -3, OpFirstNumber = 12, "
+         "Over = 9223372036854775808, Ratio = 1.5, SkipEmptyRegisters = false}"},
+        {R"({"reports": {"skipEmptyRegisters": "False"}})", "Reports", "{skipEmptyRegisters = false}"},
         {R"({"Reports": ["SkipEmptyRegisters"]})", "Reports", "{}"},
         {R"({"Firms": {"HideBlocked": false}})", "HideBlocked", "false"},
+        {R"({"FIRMS": {"hideblocked": "false"}})", "HideBlocked", "false"},
         {R"({"Run": {"FirmConcurrency": 8}})", "FirmConcurrency", "8"},
         {R"({"Run": {"FirmConcurrency": 1}})", "FirmConcurrency", "1"},
         {R"({"Run": {"FirmConcurrency": 9}})", "FirmConcurrency", "none"},
@@ -108,56 +111,79 @@ TEST_F(UserConfigTest, ReadersTakeOnlyTheirStrictKinds) {
         {R"({"Run": {"FirmConcurrency": -1}})", "FirmConcurrency", "none"},
         {R"({"Run": {"FirmConcurrency": 4.0}})", "FirmConcurrency", "none"},
         {R"({"Run": {"FirmConcurrency": 4e0}})", "FirmConcurrency", "none"},
-        {R"({"Run": {"FirmConcurrency": "4"}})", "FirmConcurrency", "none"},
-        {R"({"Run": {"FirmConcurrency": 2, "FirmConcurrency": 3}})", "FirmConcurrency", "3"},
-        {R"({"Reports": {"Selected": [" balVerS ", "", 3, "balVerS"]}})", "Selected", "['balVerS''balVerS']"},
+        {R"({"Run": {"FirmConcurrency": "4"}})", "FirmConcurrency", "4"},
+        {R"({"Reports": {"Selected": [" balVerS ", "", 3, "balVerS"]}})", "Selected", "['balVerS''3''balVerS']"},
         {R"({"Reports": {"Selected": []}})", "Selected", "none"},
         {R"({"Reports": {"Selected": ["  ", " "]}})", "Selected", "none"},
         {R"({"AccountingCompany": {}})", "AccountingCompany", "'' '' false"},
         {R"({"AccountingCompany": {"Name": " Birou ", "AccountantName": 5, "AccountantNameOverridesSaga": "true"}})",
-         "AccountingCompany", "' Birou ' '' false"},
-        {R"({"AccountingCompany": {"AccountantName": "Ana", "AccountantNameOverridesSaga": true}})",
+         "AccountingCompany", "' Birou ' '5' true"},
+        {R"({"accountingcompany": {"accountantname": "Ana", "AccountantNameOverridesSaga": true}})",
          "AccountingCompany", "'' 'Ana' true"},
         {R"({"AccountingCompany": []})", "AccountingCompany", "'' '' false"},
         {"\xEF\xBB\xBF{\"Run\": {\"FirmConcurrency\": 5}}", "FirmConcurrency", "5"},
     };
     for (const auto& c : cases) {
-        Write(MachineFile(), c.json);
-        EXPECT_EQ(Readers().at(c.reader)(Config()), c.expected) << c.json;
+        for (const fs::path& file : {MachineFile(), UserFile()}) {
+            fs::remove(MachineFile());
+            fs::remove(UserFile());
+            Write(file, c.json);
+            EXPECT_EQ(Readers().at(c.reader)(Config()), c.expected) << c.json << " in " << file;
+        }
     }
 }
 
-TEST_F(UserConfigTest, AFileTheStrictReaderRefusesReadsAsDefaults) {
+//! A copy written by hand after the README's examples, with comments and trailing commas or with
+//! the names in other letters, reads as one written by the program, in either copy.
+TEST_F(UserConfigTest, ACopyWrittenByHandReadsAsOneTheProgramWrote) {
+    const char* written = R"({"Run": {"FirmConcurrency": 5}, "Firms": {"HideBlocked": false},
+                             "Output": {"FileNameTemplate": "{cod}-{raport}", "FileFormats": ["Pdf", "Csv"]}})";
+    const char* by_hand[] = {
+        "{\n  // the office's choices\n  \"Run\": {\"FirmConcurrency\": 5,},\n  /* as the README shows */\n"
+        "  \"Firms\": {\"HideBlocked\": false},\n  \"Output\": {\"FileNameTemplate\": \"{cod}-{raport}\",\n"
+        "             \"FileFormats\": [\"Pdf\", \"Csv\",],},\n}\n",
+        R"({"run": {"firmconcurrency": 5}, "FIRMS": {"hideBlocked": false},
+            "output": {"filenametemplate": "{cod}-{raport}", "fileFormats": ["Pdf", "Csv"]}})",
+    };
+    for (const fs::path& file : {MachineFile(), UserFile()}) {
+        fs::remove(MachineFile());
+        fs::remove(UserFile());
+        Write(file, written);
+        std::map<std::string, std::string> expected;
+        for (const auto& [key, read] : Readers()) expected[key] = read(Config());
+        EXPECT_EQ(expected.at("FirmConcurrency"), "5");
+        EXPECT_EQ(expected.at("FileNameTemplate"), "'{cod}-{raport}'");
+        for (const char* text : by_hand) {
+            Write(file, text);
+            for (const auto& [key, read] : Readers())
+                EXPECT_EQ(read(Config()), expected.at(key)) << key << " in " << text;
+        }
+    }
+}
+
+//! A copy that no reader can parse reads as none; the other copy still reads.
+TEST_F(UserConfigTest, ACopyThatDoesNotParseReadsAsDefaults) {
     const char* files[] = {
-        "{\"Run\": {\"FirmConcurrency\": 5}, // a comment\n \"Firms\": {\"HideBlocked\": false}}",
-        R"({"Run": {"FirmConcurrency": 5}, "Firms": {"HideBlocked": false},})",
         R"([{"Run": {"FirmConcurrency": 5}}])",
         "{\"Run\": {\"FirmConcurrency\": 5}, \"Firms\": {\"HideBlocked\": false}, \"Name\": \"\xC3\x28\"}",
         R"({"Run": {"FirmConcurrency": 5}, "Firms": {"HideBlocked": false})",
+        R"({"Run": {"FirmConcurrency": 2, "firmConcurrency": 3}, "Firms": {"HideBlocked": false}})",
         "",
     };
     for (const char* file : files) {
-        Write(MachineFile(), file);
+        fs::remove(MachineFile());
+        Write(UserFile(), file);
         const UserConfig config = Config();
         for (const auto& [key, read] : Readers()) EXPECT_EQ(read(config), kDefaults.at(key)) << key << " in " << file;
+        Write(MachineFile(), R"({"Output": {"FileNameTemplate": "{cod}"}})");
+        EXPECT_EQ(Config().ReadFileNameTemplate(), "{cod}") << file;
     }
-}
-
-TEST_F(UserConfigTest, NestingIsReadTo64LevelsOnly) {
-    const auto nested = [](int levels) {
-        return R"({"Run": {"FirmConcurrency": 5}, "Deep": )" + std::string(levels - 1, '[') +
-               std::string(levels - 1, ']') + "}";
-    };
-    Write(MachineFile(), nested(64));
-    EXPECT_EQ(Config().ReadFirmConcurrency(), 5);
-    Write(MachineFile(), nested(65));
-    EXPECT_EQ(Config().ReadFirmConcurrency(), std::nullopt);
 }
 
 TEST_F(UserConfigTest, LayeredReadersTakeBothCopiesLeniently) {
     Write(MachineFile(), R"({"saga": {"installs": [{"Path": "/m1"}, {"Path": "/m2", "Product": "ps"},
                                                    {"Path": "/m3"}]}, // the office's three
-                             "Output": {"FirmFolders": [{"Firm": "A|1", "Folder": "/a"}],},})");
+                             "Output": {"FirmFolders": [{"Firm": "A|1", "Folder": "/a"}], "FileFormats": ["Pdf"],},})");
     Write(UserFile(), R"({"Saga": {"Installs": [{"Path": "/u1", "Product": "PartidaSimpla"}]}})");
     const auto installs = Config().ReadInstalls();
     ASSERT_EQ(installs.size(), 3u);
@@ -169,8 +195,8 @@ TEST_F(UserConfigTest, LayeredReadersTakeBothCopiesLeniently) {
     const auto folders = Config().ReadFirmOutputFolders();
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0].folder, "/a");
-    // The strict readers refuse the same file.
-    EXPECT_EQ(Config().ReadFileFormats(), std::nullopt);
+    // The per-key readers read the same file alike.
+    EXPECT_EQ(Config().ReadFileFormats(), std::vector<std::string>{"Pdf"});
 }
 
 TEST_F(UserConfigTest, TheSagaFolderLeadsTheLayeredInstallations) {

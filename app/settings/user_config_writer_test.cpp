@@ -46,9 +46,9 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
     EXPECT_EQ(config.ReadFirmOutputFolders().size(), 1u);
     EXPECT_EQ(config.ReadSelectedReports(), std::vector<std::string>{"rj"});
     EXPECT_EQ(config.ReadFirmConcurrency(), 3);
-    // The reports' options, whichever family reads them, in their order.
-    EXPECT_EQ(config.ReadReportOptions(), (reports::ReportOptions{{"OpFirstNumber", std::int64_t{12}},
-                                                                  {"ActivitySessionGapMinutes", std::int64_t{15}},
+    // The reports' options, whichever family reads them, in the order the settings give them: by name.
+    EXPECT_EQ(config.ReadReportOptions(), (reports::ReportOptions{{"ActivitySessionGapMinutes", std::int64_t{15}},
+                                                                  {"OpFirstNumber", std::int64_t{12}},
                                                                   {"SkipEmptyPayroll", false}}));
     EXPECT_EQ(config.ReadFreeTabFolder(), "/ft");
     // Left out: the caller did not supply it.
@@ -130,8 +130,8 @@ TEST_F(UserConfigTest, EveryWrittenValueReadsBack) {
         .firm_concurrency = 6,
         .hide_blocked_firms = false,
         .report_options = reports::ReportOptions{{"BalantaLayout", std::string("SolduriInitialeSumeTotale")},
-                                                 {"SkipEmptyRegisters", false},
-                                                 {"OpFirstNumber", std::int64_t{41}}},
+                                                 {"OpFirstNumber", std::int64_t{41}},
+                                                 {"SkipEmptyRegisters", false}},
     };
     Config().WriteSettings(update);
     const UserConfig config = Config();

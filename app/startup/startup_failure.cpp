@@ -7,6 +7,7 @@
 #include "app/logging/crash_handler.h"
 #include "app/logging/secret_redactor.h"
 #include "core/common/text_case.h"
+#include "core/config/configuration_format_exception.h"
 #include "core/config/settings_file_unreadable_exception.h"
 #include "core/connection/file_not_found_exception.h"
 
@@ -54,6 +55,9 @@ std::string StartupFailure::FailureText(std::exception_ptr failure) {
         std::rethrow_exception(failure);
     } catch (const config::SettingsFileUnreadableException& error) {
         // The user's own words say all there is: which file, why, and what to do about it.
+        return "Pornirea a eșuat:\n\n" + std::string(error.what());
+    } catch (const config::ConfigurationFormatException& error) {
+        // The same for a file that does not parse: the parser's own words are in the log.
         return "Pornirea a eșuat:\n\n" + std::string(error.what());
     } catch (const std::exception& error) {
         message = error.what();

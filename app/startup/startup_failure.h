@@ -24,8 +24,8 @@ struct StartupFailure {
     //! failure of a file whose name ends with "appsettings.json" (letter case ignored); anything else.
     static StartupFailure Classify(std::exception_ptr failure);
     //! "Pornirea a eșuat:", a blank line, the failure's message, a blank line, then its type and
-    //! every failure nested in it. Secrets are masked. A settings file the account may not read is
-    //! told in its message alone.
+    //! every failure nested in it. Secrets are masked. A settings file the account may not read, or one
+    //! that does not parse, is told in its message alone.
     static std::string FailureText(std::exception_ptr failure);
 };
 

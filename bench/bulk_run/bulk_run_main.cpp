@@ -6,7 +6,9 @@
 // window lists (the account's Saga Web copies beside the installation's),
 // prints one line per result and a summary, and leaves the run manifest and
 // the status matrix in the run root however the run ends: SIGINT and SIGTERM
-// cancel the run's stop source instead of killing the process.
+// cancel the run's stop source instead of killing the process. A settings file
+// that does not parse is told as the window tells it: the account's own stops
+// the run, the machine-wide one is left out with a warning.
 //
 // Exit codes: 0 the run completed (some reports may have failed: the result
 // lines say which); 1 the run could not start, found no firm, or ended with
@@ -40,6 +42,7 @@
 #include "core/common/operation_canceled.h"
 #include "core/common/text.h"
 #include "core/config/app_configuration.h"
+#include "core/config/machine_settings_file.h"
 #include "core/connection/firebird_connection_provider.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
@@ -263,7 +266,10 @@ void PrintStatementTimes(const data::StatementRecorder& recorder) {
 int Run(const BulkRunArguments& arguments) {
     InterruptWatch interrupt;
     const config::AppConfigurationPaths paths = config::AppConfiguration::DefaultPaths();
-    const auto settings = config::AppConfiguration::Build(paths);
+    config::MachineSettingsFile machine;
+    const auto settings = config::AppConfiguration::Build(paths, &machine);
+    // A machine-wide file that does not parse is left out, as the window leaves it out and says so.
+    if (const auto notice = machine.LeftOutNotice()) std::cerr << "bulk_run: " << *notice << '\n';
     const app::UserConfig saved(app::AppHost::UserConfigPaths(paths));
 
     run::SagaReportingSettings core{.saga = SagaOptionsFor(settings, arguments.saga),

@@ -213,6 +213,23 @@ protected:
         if (saga_ == nullptr) GTEST_SKIP() << "no Firebird server in the environment";
     }
 
+    //! An office's machine-wide settings folder and an account's own settings file's folder, made
+    //! in the scratch folder, with the variables that point a run at them.
+    struct SettingsPlaces {
+        fs::path machine;
+        fs::path own;
+        std::vector<std::string> environment;
+    };
+    SettingsPlaces MakeSettingsPlaces() const {
+        const fs::path data_home = scratch_.Path() / "date";
+        SettingsPlaces places{scratch_.Path() / "birou", data_home / "Tallyvane" / "appsettings.json", {}};
+        fs::create_directories(places.machine);
+        fs::create_directories(places.own.parent_path());
+        places.environment = {"XDG_DATA_HOME=" + data_home.string(),
+                              "TALLYVANE_MachineDataFolder=" + places.machine.string()};
+        return places;
+    }
+
     //! Runs the harness with the arguments; its outputs are kept apart in the scratch folder.
     //! `environment` ("NAME=value") is set for the harness alone.
     Outcome Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) const {
@@ -837,21 +854,16 @@ TEST_F(BulkRunHarnessTest, TheActivityTakesTheSessionGapOfTheUsersSettings) {
 //! names the files (not the office's), the office's trial-balance layout
 //! shapes the columns, and the run leaves both files as they were.
 TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTheAccountsSettings) {
-    const fs::path machine = scratch_.Path() / "birou";
-    const fs::path data_home = scratch_.Path() / "date";
-    const fs::path own = data_home / "Tallyvane" / "appsettings.json";
-    fs::create_directories(machine);
-    fs::create_directories(own.parent_path());
+    const auto [machine, own, environment] = MakeSettingsPlaces();
     const std::string office_settings =
         R"({"Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"}, "Reports": {"BalantaLayout": "SolduriInitiale"}})";
     const std::string own_settings = R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}-{perioada}"}})";
     std::ofstream(machine / "appsettings.json") << office_settings;
     std::ofstream(own) << own_settings;
     const fs::path out = scratch_.Path() / "sabloane";
-    const Outcome outcome =
-        Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01", "--reports",
-             "balVerS", "--formats", "pdf", "--out", out.string()},
-            {"XDG_DATA_HOME=" + data_home.string(), "TALLYVANE_MachineDataFolder=" + machine.string()});
+    const Outcome outcome = Run({"--saga", saga_->Installation().root.string(), "--from", "2024-01", "--to", "2024-01",
+                                 "--reports", "balVerS", "--formats", "pdf", "--out", out.string()},
+                                environment);
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
     int reports = 0;
     for (const fs::path& file : ReportFilesUnder(out)) {
@@ -866,6 +878,48 @@ TEST_F(BulkRunHarnessTest, TheTemplateAndTheReportOptionsComeFromTheOfficesAndTh
     EXPECT_EQ(reports, 3) << "one trial balance per firm";
     EXPECT_EQ(ReadFile(machine / "appsettings.json"), office_settings);
     EXPECT_EQ(ReadFile(own), own_settings);
+}
+
+//! A settings file that does not parse is told as the window tells it, in one Romanian sentence
+//! with the file, the line and the column, the parser's own words left out: the account's own file
+//! stops the run; the machine-wide one, shared by every account, is left out and the run goes on.
+TEST_F(BulkRunHarnessTest, ASettingsFileThatDoesNotParseIsToldWhereItGoesWrong) {
+    const auto [machine, own, environment] = MakeSettingsPlaces();
+    const auto lines_naming = [](const std::string& err, const fs::path& file) {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(file.string()) != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    };
+
+    std::ofstream(own) << "{\n  \"Output\": {\"FileNameTemplate\": \"{cod}\"\n}\n";
+    const Outcome refused = Run(Arguments({"--reports", "plancont", "--formats", "csv"}), environment);
+    EXPECT_EQ(refused.exit_code, 1) << refused.err;
+    EXPECT_EQ(lines_naming(refused.err, own),
+              std::vector<std::string>{"bulk_run: the run could not start: Fișierul de setări " + own.string() +
+                                       " nu este JSON valid la linia 4, coloana 1; corectați-l într-un editor de text "
+                                       "sau mutați-l în altă parte, apoi porniți din nou programul."})
+        << refused.err;
+    EXPECT_EQ(refused.err.find("json.exception"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "rapoarte"));
+
+    std::ofstream(own, std::ios::trunc) << R"({"Output": {"FileNameTemplate": "CONT-{cod}-{raport}"}})";
+    std::ofstream(machine / "appsettings.json") << R"({"Output": {"FileNameTemplate": "BIROU-{cod}-{raport}"},)";
+    const Outcome left_out = Run(Arguments({"--reports", "plancont", "--formats", "csv"}), environment);
+    ASSERT_EQ(left_out.exit_code, 0) << left_out.err;
+    EXPECT_EQ(lines_naming(left_out.err, machine / "appsettings.json"),
+              std::vector<std::string>{"bulk_run: Fișierul de setări comun tuturor utilizatorilor (" +
+                                       (machine / "appsettings.json").string() +
+                                       ") nu este JSON valid la linia 1, coloana 57 și a fost lăsat deoparte: se "
+                                       "aplică setările dumneavoastră și cele implicite. Programul nu scrie în el "
+                                       "până nu este corectat."})
+        << left_out.err;
+    EXPECT_EQ(left_out.err.find("json.exception"), std::string::npos) << left_out.err;
+    const auto files = ReportFilesUnder(scratch_.Path() / "rapoarte");
+    EXPECT_FALSE(files.empty());
+    for (const fs::path& file : files) EXPECT_TRUE(file.filename().string().starts_with("CONT-")) << file;
 }
 
 //! Two firms given one folder in the user's Output:FirmFolders. With a

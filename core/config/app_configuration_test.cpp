@@ -139,8 +139,13 @@ TEST_F(SettingsFolders, AnUnusableFileStopsTheBuildUnlessItIsTheMachineWideOne) 
     EXPECT_EQ(root["Saga:SagaFolder"], std::nullopt);
     EXPECT_EQ(root["Saga:FreeTabFolder"], "user");
     ASSERT_TRUE(machine.unparsable.has_value());
-    EXPECT_NE(machine.unparsable->find((paths_.machine_folder / "appsettings.json").string()), std::string::npos)
-        << *machine.unparsable;
+    EXPECT_EQ(machine.unparsable->File(), (paths_.machine_folder / "appsettings.json").string());
+    // Every account is told which file, what is wrong in it and where, and what follows.
+    EXPECT_EQ(machine.LeftOutNotice(), "Fișierul de setări comun tuturor utilizatorilor (" +
+                                           (paths_.machine_folder / "appsettings.json").string() +
+                                           ") nu este JSON valid la linia 1, coloana 37 și a fost lăsat deoparte: se "
+                                           "aplică setările dumneavoastră și cele implicite. Programul nu scrie în el "
+                                           "până nu este corectat.");
     EXPECT_EQ(machine.refused, std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,12 +18,31 @@ namespace {
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+//! The line and column of the byte at `offset` (from 0) as a text editor counts them: a column is a
+//! character, not a byte. An offset past the end is the place just after the last character.
+ConfigurationFormatException::Place PlaceOf(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    ConfigurationFormatException::Place place{1, 1};
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            // A UTF-8 continuation byte belongs to the character before it.
+            ++place.column;
+        }
+    }
+    return place;
+}
+
 //! The text with comments blanked out and commas before a closing bracket
 //! removed, so that a strict JSON parser accepts it. Blanking (rather than
 //! cutting) keeps the positions of the parser's error messages true.
 std::string StripCommentsAndTrailingCommas(std::string_view json, std::string_view source) {
     std::string text(json);
     enum class State { Normal, String, LineComment, BlockComment } state = State::Normal;
+    std::size_t comment_start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -36,6 +56,7 @@ std::string StripCommentsAndTrailingCommas(std::string_view json, std::string_vi
                     ++i;
                 } else if (c == '/' && next == '*') {
                     state = State::BlockComment;
+                    comment_start = i;
                     text[i] = text[i + 1] = ' ';
                     ++i;
                 }
@@ -64,7 +85,8 @@ std::string StripCommentsAndTrailingCommas(std::string_view json, std::string_vi
         }
     }
     if (state == State::BlockComment) {
-        throw ConfigurationFormatException(fmt::format("The settings file '{}' has an unterminated comment.", source));
+        throw ConfigurationFormatException(std::string(source), "are un comentariu început cu „/*” care nu se închide",
+                                           PlaceOf(json, comment_start), "unterminated /* comment");
     }
     // Comments are blanks now, so only white space can stand between a
     // trailing comma and its bracket.
@@ -93,7 +115,8 @@ std::string StripCommentsAndTrailingCommas(std::string_view json, std::string_vi
 //! Flattens parser events into key paths.
 class FlatteningHandler : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit FlatteningHandler(std::string_view source) : source_(source) {}
+    //! `text`: the file's text as the user wrote it, to tell where a fault is.
+    FlatteningHandler(std::string_view source, std::string_view text) : source_(source), text_(text) {}
 
     ConfigurationData TakeData() { return std::move(data_); }
 
@@ -121,15 +144,17 @@ public:
     bool end_object() override { return EndContainer(); }
 
     bool start_array(std::size_t) override {
-        if (frames_.empty()) Fail("its top level must be an object");
+        if (frames_.empty()) NotAnObject();
         frames_.push_back(Frame{true, NextPath()});
         return true;
     }
     bool end_array() override { return EndContainer(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
-        throw ConfigurationFormatException(
-            fmt::format("The settings file '{}' is not valid JSON: {}", source_, error.what()));
+    //! `position`: how many bytes were read, the one the parser stopped at included (one past the
+    //! end when the text ended too soon).
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
+        throw ConfigurationFormatException(source_, "nu este JSON valid",
+                                           PlaceOf(text_, position > 0 ? position - 1 : 0), error.what());
     }
 
 private:
@@ -140,8 +165,9 @@ private:
         bool has_children = false;
     };
 
-    [[noreturn]] void Fail(std::string_view reason) const {
-        throw ConfigurationFormatException(fmt::format("The settings file '{}' cannot be used: {}.", source_, reason));
+    [[noreturn]] void NotAnObject() const {
+        throw ConfigurationFormatException(source_, "nu este un obiect JSON (setările se scriu între „{” și „}”)",
+                                           std::nullopt, "its top level is not an object");
     }
 
     //! The path of the value now starting, and the parent marked non-empty.
@@ -154,9 +180,13 @@ private:
     }
 
     bool Value(std::string value) {
-        if (frames_.empty()) Fail("its top level must be an object");
+        if (frames_.empty()) NotAnObject();
         const std::string path = NextPath();
-        if (data_.contains(path)) Fail(fmt::format("the key '{}' occurs twice", path));
+        if (data_.contains(path)) {
+            throw ConfigurationFormatException(
+                source_, fmt::format("dă de două ori cheia „{}” (literele mari și mici nu deosebesc cheile)", path),
+                std::nullopt, fmt::format("the key '{}' occurs twice", path));
+        }
         data_.emplace(path, std::move(value));
         return true;
     }
@@ -170,6 +200,7 @@ private:
     }
 
     std::string source_;
+    std::string_view text_;
     std::vector<Frame> frames_;
     std::string pending_path_;
     ConfigurationData data_;
@@ -181,7 +212,7 @@ ConfigurationData JsonConfigurationParser::Parse(std::string_view json, std::str
     // A byte-order mark is allowed at the start of a settings file.
     if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
     const std::string clean = StripCommentsAndTrailingCommas(json, source);
-    FlatteningHandler handler(source);
+    FlatteningHandler handler(source, json);
     nlohmann::json::sax_parse(clean, &handler, nlohmann::json::input_format_t::json, true, false);
     return handler.TakeData();
 }

@@ -14,9 +14,10 @@ namespace tallyvane::config {
 //! "True" and "False", null reads as an empty value.
 class JsonConfigurationParser {
 public:
-    //! A UTF-8 byte-order mark at the start is skipped. Throws
-    //! ConfigurationFormatException (naming `source`) for text that is not JSON, a top level that is not an object, or
-    //! a key given twice in one object (letter case ignored).
+    //! A UTF-8 byte-order mark at the start is skipped. Throws ConfigurationFormatException (naming
+    //! `source`, and the line and column of the fault where they can be told) for text that is not
+    //! JSON, a top level that is not an object, or a key given twice in one object (letter case
+    //! ignored).
     static ConfigurationData Parse(std::string_view json, std::string_view source);
     //! Reads and parses a file; SettingsFileUnreadableException (a std::filesystem::filesystem_error)
     //! with the system's reason when it cannot be read.

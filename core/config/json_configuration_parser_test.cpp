@@ -58,16 +58,46 @@ TEST(JsonConfigurationParser, KeysIgnoreLetterCase) {
     EXPECT_EQ(data.at("saga:PORT"), "1");
 }
 
-TEST(JsonConfigurationParser, RejectsUnusableFiles) {
-    for (const char* json : {"not json", "[1, 2]", "42", R"({"a": 1, "A": 2})", R"({"a": {"b": 1}, "a": {"b": 2}})",
-                             "{\"a\": 1 /* open", "{\"a\": }"}) {
-        SCOPED_TRACE(json);
+//! A file no reader can use is told in the user's words: the file, what is wrong and where (as a
+//! text editor counts lines and characters), and what to do; the parser's words are kept apart.
+TEST(JsonConfigurationParser, TellsWhereAnUnusableFileGoesWrong) {
+    const struct {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {"{\n  \"Output\": {\n    \"FileNameTemplate\": \"{cod}\"\n    \"FileFormats\": [\"Pdf\"]\n  }\n}",
+         "nu este JSON valid la linia 4, coloana 17"},
+        {"{\"Nume\": \"ș — ă\" x}", "nu este JSON valid la linia 1, coloana 18"},
+        {"\xEF\xBB\xBF{\"a\": }", "nu este JSON valid la linia 1, coloana 7"},
+        {"{\"a\": 1\r\n// the end", "nu este JSON valid la linia 2, coloana 11"},
+        {"not json", "nu este JSON valid la linia 1, coloana 2"},
+        {"", "nu este JSON valid la linia 1, coloana 1"},
+        {"{\"a\": 1,\n /* open", "are un comentariu început cu „/*” care nu se închide la linia 2, coloana 2"},
+        {"[1, 2]", "nu este un obiect JSON (setările se scriu între „{” și „}”)"},
+        {"42", "nu este un obiect JSON (setările se scriu între „{” și „}”)"},
+        {R"({"a": 1, "A": 2})", "dă de două ori cheia „A” (literele mari și mici nu deosebesc cheile)"},
+        {R"({"a": {"b": 1}, "a": {"b": 2}})", "dă de două ori cheia „a:b” (literele mari și mici nu deosebesc cheile)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
         try {
-            JsonConfigurationParser::Parse(json, "bad.json");
+            JsonConfigurationParser::Parse(c.json, "/home/ana/.local/share/Tallyvane/appsettings.json");
             ADD_FAILURE() << "parsed";
         } catch (const ConfigurationFormatException& error) {
-            EXPECT_NE(std::string(error.what()).find("bad.json"), std::string::npos) << error.what();
+            EXPECT_EQ(error.Fault(), c.fault);
+            EXPECT_EQ(error.what(), "Fișierul de setări /home/ana/.local/share/Tallyvane/appsettings.json " +
+                                        std::string(c.fault) +
+                                        "; corectați-l într-un editor de text sau mutați-l în altă parte, apoi "
+                                        "porniți din nou programul.");
+            EXPECT_FALSE(error.Detail().empty());
         }
+    }
+    try {
+        JsonConfigurationParser::Parse("{\"a\": }", "x.json");
+    } catch (const ConfigurationFormatException& error) {
+        // The parser's own words, for the log.
+        EXPECT_TRUE(error.Detail().starts_with("[json.exception.parse_error.101]")) << error.Detail();
+        EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos) << error.what();
     }
 }
 

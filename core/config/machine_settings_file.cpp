@@ -8,6 +8,13 @@
 
 namespace tallyvane::config {
 
+std::optional<std::string> MachineSettingsFile::LeftOutNotice() const {
+    if (!unparsable) return std::nullopt;
+    return "Fișierul de setări comun tuturor utilizatorilor (" + unparsable->File() + ") " + unparsable->Fault() +
+           " și a fost lăsat deoparte: se aplică setările dumneavoastră și cele implicite. Programul nu scrie în el "
+           "până nu este corectat.";
+}
+
 MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path) {
     MachineSettingsFile file;
     if (platform::SafeFile::KindOf(path) == platform::PathKind::SymbolicLink) {
@@ -34,7 +41,7 @@ MachineSettingsFile MachineSettingsFile::Read(const std::filesystem::path& path)
     } catch (const ConfigurationFormatException& error) {
         file.data = {};
         file.ignored.clear();
-        file.unparsable = error.what();
+        file.unparsable = error;
     }
     return file;
 }

@@ -50,7 +50,10 @@ SagaFolderTestResult SagaFolderConnectionTester::Test(std::string_view folder, s
             logger_->warn("Connection test of {Folder}: the Firebird server refused the login. {Error}",
                           fmt::arg("Folder", std::string(folder)),
                           fmt::arg("Error", common::DescribeException(failure)));
-            return SagaFolderTestResult::Failure(std::string(ConnectionFailureClassifier::kRefusedLoginText) + ".");
+            SagaFolderTestResult refused =
+                SagaFolderTestResult::Failure(std::string(ConnectionFailureClassifier::kRefusedLoginText) + ".");
+            refused.login_refused = true;
+            return refused;
         }
         return SagaFolderTestResult::Failure(failure.what());
     }

@@ -14,6 +14,9 @@ struct SagaFolderTestResult {
     std::int32_t firm_count = 0;                 //!< firms listed; 0 on failure
     std::optional<std::string> error;            //!< the failure's message; none on success
     std::optional<models::SagaProduct> product;  //!< the detected product; none when detection failed
+    //! The Firebird server refused the user or the password of the settings: they are mended where
+    //! they are set, not in the folder tested.
+    bool login_refused = false;
 
     bool operator==(const SagaFolderTestResult&) const = default;
 

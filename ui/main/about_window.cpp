@@ -41,7 +41,7 @@ AboutWindow::AboutWindow(const std::optional<std::optional<std::string>>& versio
     : app::AppDialog(parent),
       view_model_(
           new AboutWindowViewModel([this](bool result) { app::WindowExtensions::CloseWithResult(*this, result); },
-                                   version ? *version : app::AppVersion::Current(), this)) {
+                                   version ? *version : app::AppVersion::Whole(), this)) {
     const AboutWindowViewModel& vm = *view_model_;
     setWindowTitle("Despre Tallyvane");
     setFixedSize(560, 500);

@@ -13,7 +13,8 @@ class AboutWindowViewModel;
 //! Saga. "Închide", Enter and Escape close it with true.
 class AboutWindow final : public app::AppDialog {
 public:
-    //! `version` none: the running program's (AppVersion::Current).
+    //! `version` none: the running program's, whole as `tallyvane --version` prints it (AppVersion::Whole),
+    //! so that two builds are told apart.
     explicit AboutWindow(const std::optional<std::optional<std::string>>& version = std::nullopt,
                          QWidget* parent = nullptr);
 

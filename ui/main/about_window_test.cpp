@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/dialogs/window_extensions.h"
+#include "core/common/build_version.h"
 #include "testing/ui/test_application.h"
 #include "ui/main/about_window_view_model.h"
 
@@ -46,6 +47,16 @@ TEST(AboutWindowTest, TheButtonEnterAndEscapeCloseWithTrueTheTitleBarWithFalse) 
         QTimer::singleShot(0, [&] { test.close(window); });
         EXPECT_EQ(app::WindowExtensions::ShowDialog(window), test.result);
     }
+}
+
+//! The running program's version, whole as `tallyvane --version` prints it: every commit's build
+//! carries its own after "+", so two builds are told apart.
+TEST(AboutWindowTest, TheRunningProgramsVersionIsShownWhole) {
+    testing::TestApplication();
+    const AboutWindow window;
+    const auto informational = common::BuildVersion::Informational();
+    ASSERT_TRUE(informational.has_value());
+    EXPECT_EQ(window.ViewModel().VersionText(), "Versiunea " + *informational);
 }
 
 }  // namespace

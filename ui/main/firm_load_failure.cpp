@@ -22,15 +22,6 @@ constexpr std::string_view kSupport =
     "Pentru suport, generați un pachet de diagnostic (.zip) și trimiteți-l. Conține jurnalele aplicației și setările "
     "de conexiune (fără rapoarte, fără parolă).";
 
-//! What a refused login asks the user to do: the keys have no window. `where`: where they are set,
-//! "în …".
-std::string MendLogin(std::string_view where) {
-    return fmt::format(
-        "Corectați cheile Saga:User și Saga:Password {}, apoi reporniți programul. Aceste chei nu au câmpuri în "
-        "Setări.",
-        where);
-}
-
 //! The master database of a local installation is looked for on this computer before any server is
 //! asked, so its absence is told by its own exception.
 bool IsMissingMaster(const std::exception_ptr& failure) {
@@ -75,6 +66,13 @@ FirmLoadFailure::Kind FirmLoadFailure::Classify(const std::exception_ptr& failur
     return LeftUnreadReason(failure) ? Kind::kLeftUnread : Kind::kOther;
 }
 
+std::string FirmLoadFailure::MendLoginText(std::string_view where) {
+    return fmt::format(
+        "Corectați cheile Saga:User și Saga:Password {}, apoi reporniți programul. Aceste chei nu au câmpuri în "
+        "Setări.",
+        where);
+}
+
 std::string FirmLoadFailure::NoLocalSagaText(std::string_view folder, int listed) {
     const std::string none = fmt::format(
         "Nu este configurată nicio instalare Saga locală: folderul Saga „{}” nu conține config.fdb.", folder);
@@ -91,7 +89,7 @@ std::string FirmLoadFailure::StatusText(Kind kind) {
 
 std::string FirmLoadFailure::PanelText(Kind kind, std::string_view settings_file, const std::exception_ptr& failure) {
     if (kind == Kind::kLoginRefused) {
-        return StatusText(kind) + " " + MendLogin(settings_file);
+        return StatusText(kind) + " " + MendLoginText(settings_file);
     }
     if (const auto reason = LeftUnreadReason(failure); kind == Kind::kLeftUnread && reason) {
         return StatusText(kind) + " " + *reason;
@@ -107,7 +105,7 @@ std::string FirmLoadFailure::DetailsText(Kind kind, std::string_view folder, std
         // The server says it in English: the user reads the refusal in Romanian, support finds the
         // server's words below.
         return fmt::format("{}Eroare: {}; folderul Saga nu este de vină.\n  • {}\n\n{}\n\nRăspunsul serverului: {}",
-                           configured, kRefusedLogin, MendLogin(settings_file), kSupport, error);
+                           configured, kRefusedLogin, MendLoginText(settings_file), kSupport, error);
     }
     // The error already says what to do; the frequent causes would say otherwise.
     if (kind == Kind::kLeftUnread) return fmt::format("{}Eroare: {}\n\n{}", configured, error, kSupport);

@@ -26,6 +26,9 @@ public:
     static bool IsNoLocalSaga(const repositories::FirmListing& listing);
     static Kind Classify(const std::exception_ptr& failure);
 
+    //! What a refused login asks the user to do, the keys having no field in Setări. `where`: where
+    //! they are set, "în …" (MainWindowServices::login_settings_place).
+    static std::string MendLoginText(std::string_view where);
     //! The status line's text once the firms are listed without a local Saga: `folder` the
     //! installation looked in, `listed` the Saga Web copies listed.
     static std::string NoLocalSagaText(std::string_view folder, int listed);

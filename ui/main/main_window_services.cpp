@@ -48,6 +48,7 @@
 #include "ui/email/email_send_view_model.h"
 #include "ui/email/email_send_window.h"
 #include "ui/main/about_window.h"
+#include "ui/main/firm_load_failure.h"
 #include "ui/saga/saga_web_import_texts.h"
 #include "ui/saga/saga_web_import_window.h"
 #include "ui/settings/settings_window.h"
@@ -92,6 +93,14 @@ void AddReporting(MainWindowServices& result, const Reporting& reporting) {
     result.probe_saga_open = [reporting] { return reporting->FirebirdProvider().IsSagaCurrentlyOpen(); };
 }
 
+//! Where Saga:User and Saga:Password are set, "în …", found over the layers the host was built from
+//! each time it is asked (a start reads no layer for it); none without them.
+std::function<std::string()> LoginSettingsPlace(app::ServiceProvider& services) {
+    const auto paths = services.TryGet<config::AppConfigurationPaths>();
+    if (!paths) return nullptr;
+    return [paths] { return config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în"); };
+}
+
 //! The settings as the program started: the office, the store, the Saga server and folder, the
 //! output folder and what is wrong with the settings files.
 void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services) {
@@ -102,12 +111,7 @@ void AddStartSettings(MainWindowServices& result, app::ServiceProvider& services
     result.saga_port = saga->port;
     result.default_output_folder = output->default_folder.value_or("");
     result.saga_folder = saga->saga_folder;
-    if (const auto paths = services.TryGet<config::AppConfigurationPaths>()) {
-        // Read only when a listing fails: a start reads no layer for it.
-        result.login_settings_place = [paths] {
-            return config::SettingSources::WhereToMend(*paths, {"Saga:User", "Saga:Password"}, "în");
-        };
-    }
+    result.login_settings_place = LoginSettingsPlace(services);
     if (const auto notices = services.TryGet<app::SettingsNotices>()) result.settings_warnings = notices->warnings;
 }
 
@@ -177,24 +181,25 @@ EmailSettingsContext EmailSettingsFor(const Reporting& reporting, std::shared_pt
 //! Shows the settings window and returns what it saved.
 MainWindowServices::OpenSettings SettingsWindowOpener(app::ServiceProvider& services, const Reporting& reporting,
                                                       app::IMessageBoxes* message_boxes) {
-    return [config = services.TryGet<app::UserConfig>(), saga = services.Get<connection::SagaOptions>(),
-            scanner = services.TryGet<discovery::ISagaInstallScanner>(), signer = services.TryGet<output::IPdfSigner>(),
-            analytics = services.TryGet<app::IAnalyticsService>(), reporting,
-            message_boxes](bool email_tab, const std::string& output_folder,
-                           const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
-        if (!config) return nullptr;
-        SettingsWindowViewModel::Seams seams;
-        seams.messages = message_boxes;
-        seams.test_connection = MainWindowServices::SagaFolderTest(*saga);
-        if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
-        seams.email = EmailSettingsFor(reporting, analytics, message_boxes);
-        SettingsWindow window(*config, MainWindowServices::SettingsInputs(*config, output_folder, firms),
-                              std::move(seams), scanner);
-        if (email_tab) window.SelectEmailTab();
-        app::WindowExtensions::ShowDialog(window);
-        const auto& saved = window.ViewModel().Saved();
-        return saved ? std::make_shared<const SavedSettings>(*saved) : nullptr;
-    };
+    return
+        [config = services.TryGet<app::UserConfig>(), saga = services.Get<connection::SagaOptions>(),
+         scanner = services.TryGet<discovery::ISagaInstallScanner>(), signer = services.TryGet<output::IPdfSigner>(),
+         analytics = services.TryGet<app::IAnalyticsService>(), login_place = LoginSettingsPlace(services), reporting,
+         message_boxes](bool email_tab, const std::string& output_folder,
+                        const std::vector<models::FirmInfoPtr>& firms) -> std::shared_ptr<const SavedSettings> {
+            if (!config) return nullptr;
+            SettingsWindowViewModel::Seams seams;
+            seams.messages = message_boxes;
+            seams.test_connection = MainWindowServices::SagaFolderTest(*saga, login_place);
+            if (signer) seams.describe_signing = [signer] { return signer->DescribeAvailability(); };
+            seams.email = EmailSettingsFor(reporting, analytics, message_boxes);
+            SettingsWindow window(*config, MainWindowServices::SettingsInputs(*config, output_folder, firms),
+                                  std::move(seams), scanner);
+            if (email_tab) window.SelectEmailTab();
+            app::WindowExtensions::ShowDialog(window);
+            const auto& saved = window.ViewModel().Saved();
+            return saved ? std::make_shared<const SavedSettings>(*saved) : nullptr;
+        };
 }
 
 //! What the send window sends: the last run's files, the office, Saga's addresses and the transport.
@@ -352,7 +357,7 @@ MainWindowServices MainWindowServices::FromHost(app::ServiceProvider& services, 
 }
 
 std::function<connection::SagaFolderTestResult(const std::string&, std::stop_token)> MainWindowServices::SagaFolderTest(
-    connection::SagaOptions current) {
+    connection::SagaOptions current, std::function<std::string()> login_settings_place) {
     std::string server = current.server;
     auto tester = std::make_shared<const connection::SagaFolderConnectionTester>(
         std::move(current),
@@ -363,7 +368,8 @@ std::function<connection::SagaFolderTestResult(const std::string&, std::stop_tok
             return static_cast<int>(firms.ListFirms(stop).size());
         },
         common::GetLogger("Tallyvane.Connection.FirebirdConnectionProvider"));
-    return [tester, server = std::move(server)](const std::string& path, std::stop_token stop) {
+    return [tester, server = std::move(server), login_settings_place = std::move(login_settings_place)](
+               const std::string& path, std::stop_token stop) {
         // A local folder without Saga's master database (an office without a local Saga tests the empty
         // folder it set) is told in the user's words, not the connection layer's.
         const connection::MasterEndpoint master = connection::ResolveMasterEndpoint(path, server);
@@ -372,7 +378,11 @@ std::function<connection::SagaFolderTestResult(const std::string&, std::stop_tok
             return connection::SagaFolderTestResult::Failure(
                 fmt::format("folderul „{}” nu conține o instalare Saga: lipsește config.fdb.", path));
         }
-        return tester->Test(path, stop);
+        connection::SagaFolderTestResult result = tester->Test(path, stop);
+        if (result.login_refused && login_settings_place) {
+            result.error = result.error.value_or("") + " " + FirmLoadFailure::MendLoginText(login_settings_place());
+        }
+        return result;
     };
 }
 

@@ -157,10 +157,11 @@ struct MainWindowServices {
                                                const std::vector<models::FirmInfoPtr>& firms);
 
     //! The settings window's "Test conexiune" over the current Saga options: a throw-away provider opens the
-    //! folder or server form under test and the firm catalogue counts its firms. Blocks; a stop request
-    //! ends it with common::OperationCanceled.
+    //! folder or server form under test and the firm catalogue counts its firms. A refused login says,
+    //! as the main window does, where the keys are set (`login_settings_place`, "în …"; none: it does
+    //! not say). Blocks; a stop request ends it with common::OperationCanceled.
     static std::function<connection::SagaFolderTestResult(const std::string& path, std::stop_token stop)>
-    SagaFolderTest(connection::SagaOptions current);
+    SagaFolderTest(connection::SagaOptions current, std::function<std::string()> login_settings_place = nullptr);
 };
 
 }  // namespace tallyvane::ui

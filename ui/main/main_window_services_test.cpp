@@ -11,6 +11,7 @@
 #include "app/settings/user_config.h"
 #include "app/telemetry/analytics_consent_store.h"
 #include "app/viewmodel/command.h"
+#include "core/config/setting_sources.h"
 #include "core/data/free_tab_locator.h"
 #include "core/email/email_config_store.h"
 #include "core/email/email_trust_store.h"
@@ -146,16 +147,29 @@ TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestCountsTheFirmsOfTheFol
 }
 
 //! Setări › General › "Test conexiune" with a password the server refuses: the line under the button
-//! says so in the words of the main window, not in the server's English.
+//! says so in the words of the main window, not in the server's English, and as the main window's
+//! details box, where the keys are set and that they have no field in Setări.
 TEST(MainWindowServicesSagaTest, TheSettingsConnectionTestSaysARefusedLoginInRomanian) {
     auto current = connection::TestServerOptions("/somewhere/else");
     if (!current) GTEST_SKIP() << "no Firebird server in the environment";
     current->password = "not-the-password";
-    const auto test = MainWindowServices::SagaFolderTest(*current);
+    const testing::TempFolder scratch("tallyvane-test-conexiune");
+    const config::AppConfigurationPaths paths{scratch.Path() / "install", scratch.Path() / "machine",
+                                              scratch.Path() / "data" / "Tallyvane" / "appsettings.json"};
+    fs::create_directories(paths.user_settings_file.parent_path());
+    std::ofstream(paths.user_settings_file) << R"({"Saga": {"User": "SYSDBA", "Password": "not-the-password"}})";
+    const auto test = MainWindowServices::SagaFolderTest(*current, [&paths] {
+        return config::SettingSources::WhereToMend(paths, {"Saga:User", "Saga:Password"}, "în");
+    });
     const std::string root = connection::SharedSagaInstallation().root.string();
     for (const std::string& folder : {root, "127.0.0.1:" + root}) {
         const auto [text, severity] = SagaConnectionTestMessage::Format(test(folder, {}));
-        EXPECT_EQ(text, "Eșec: serverul Firebird a refuzat utilizatorul sau parola din setări.") << folder;
+        EXPECT_EQ(text,
+                  "Eșec: serverul Firebird a refuzat utilizatorul sau parola din setări. Corectați cheile "
+                  "Saga:User și Saga:Password în fișierul de setări " +
+                      paths.user_settings_file.string() +
+                      ", apoi reporniți programul. Aceste chei nu au câmpuri în Setări.")
+            << folder;
         EXPECT_EQ(severity, TestResultSeverity::Danger);
     }
 }

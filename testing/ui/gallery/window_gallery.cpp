@@ -480,8 +480,10 @@ int DrawAll(const QString& folder) {
         "Client-Server, folosiți formatul \u201Ehost:cale\" (ex: 192.168.1.10:C:\\SAGA C.3.0).";
     ok &= SaveSettled(*app::MessageBox::BuildDialog("Configurare", long_text, 1), folder, "message-warning");
     ok &= SaveSettled(*app::MessageBox::BuildDialog("Tallyvane",
-                                                    "Pornirea a eșuat:\n\nthe settings file is not valid JSON\n\n"
-                                                    "tallyvane::config::ConfigurationFormatException: ...",
+                                                    "Pornirea a eșuat:\n\nFișierul de setări "
+                                                    "/home/ana/.local/share/Tallyvane/appsettings.json nu este JSON "
+                                                    "valid la linia 4, coloana 17; corectați-l într-un editor de text "
+                                                    "sau mutați-l în altă parte, apoi porniți din nou programul.",
                                                     2),
                       folder, "message-error");
     ok &= SaveSettled(*app::MessageBox::BuildDialog("Rulare", "Rularea s-a încheiat: 48 de rapoarte.", 0), folder,
