@@ -70,6 +70,20 @@ TEST_F(UserConfigOverTheOfficeTest, ASaveThatChangesNothingWritesNothing) {
     EXPECT_FALSE(fs::exists(UserFile()));
 }
 
+//! The product the program asked of the administrator's installation is recorded, and that alone.
+TEST_F(UserConfigOverTheOfficeTest, TheProductAskedOfAnInstallationIsRecorded) {
+    Write(Fixed(), R"({"Saga": {"SagaFolder": "/srv/saga", "Port": 3060}})");
+    fs::create_directories(MachineFolder());
+    Config().UpdateInstalls({{"/srv/saga", models::SagaProduct::PartidaSimpla}});
+    EXPECT_EQ(Read(MachineFile()),
+              "{\r\n  \"Saga\": {\r\n    \"Installs\": [\r\n      {\r\n"
+              "        \"Path\": \"/srv/saga\",\r\n        \"Product\": \"PartidaSimpla\"\r\n"
+              "      }\r\n    ]\r\n  }\r\n}");
+    EXPECT_EQ(Config().ReadInstalls().front(),
+              (connection::SagaInstall{"/srv/saga", models::SagaProduct::PartidaSimpla}));
+    EXPECT_FALSE(fs::exists(UserFile()));
+}
+
 TEST_F(UserConfigOverTheOfficeTest, TheOutputFolderIsTheSavingAccountsAlone) {
     const std::filesystem::path other = dir_ / "other" / "appsettings.json";
     const struct {
