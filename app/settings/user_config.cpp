@@ -484,7 +484,9 @@ public:
             switch (copy) {
                 case MachineFirstStore::Copy::kMachine:
                     if (IsUsersAlone(key)) return Source::kReplaced;
-                    return FixedGives(key) ? Source::kLeftOut : Source::kContent;
+                    if (FixedGives(key)) return Source::kLeftOut;
+                    // Over another value of the administrator's, a default is written too, or it would not apply.
+                    return fixed_.set.contains(key) ? Source::kContentAlways : Source::kContent;
                 case MachineFirstStore::Copy::kMirror:
                     if (!own_.contains(key)) return Source::kReplaced;
                     return FixedGives(key) ? Source::kLeftOut : Source::kContentAlways;
@@ -492,7 +494,7 @@ public:
             }
             // The only copy written holds everything, and keeps what the user put in it.
             if (FixedGives(key)) return Source::kLeftOut;
-            return own_.contains(key) ? Source::kContentAlways : Source::kContent;
+            return own_.contains(key) || fixed_.set.contains(key) ? Source::kContentAlways : Source::kContent;
         };
     }
 

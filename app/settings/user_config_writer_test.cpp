@@ -149,6 +149,16 @@ TEST_F(UserConfigOverTheOfficeTest, AValueChangedToTheAdministratorsLeavesTheCop
     Write(Fixed(), R"({"Output": {"FileFormats": ["Json"]}})");
     EXPECT_EQ(Config().ReadFileFormats(), std::vector<std::string>{"Json"});
     EXPECT_TRUE(Config().ReadHideBlockedFirms());
+
+    // A default over another value of the administrator's is written, so that it applies.
+    Write(Fixed(), R"({"Firms": {"HideBlocked": false}})");
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "", .hide_blocked_firms = true});
+    EXPECT_TRUE(Config().ReadHideBlockedFirms());
+    EXPECT_TRUE(Contains(Read(MachineFile()), "\"HideBlocked\": true")) << Read(MachineFile());
+    // And so in the only copy of an account without the machine-wide one.
+    const UserConfig alone({std::nullopt, dir_ / "alone" / "appsettings.json", {Fixed()}, false}, log_.Logger());
+    alone.WriteSettings(SettingsUpdate{.saga_folder = "", .hide_blocked_firms = true});
+    EXPECT_TRUE(alone.ReadHideBlockedFirms());
 }
 
 TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
