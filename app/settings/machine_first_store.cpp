@@ -84,7 +84,11 @@ std::vector<fs::path> MachineFirstStore::ExistingCopiesToReplace() {
 }
 
 void MachineFirstStore::Write(std::string_view content) {
-    Write([content](Copy, const fs::path&, const std::optional<std::string>&) { return std::string(content); });
+    Write([content](Copy copy, const fs::path&, const std::optional<std::string>& current) {
+        // The mirror refreshes a per-user copy that is there; it makes none.
+        if (copy == Copy::kMirror && !current) return std::optional<std::string>();
+        return std::optional<std::string>(content);
+    });
 }
 
 void MachineFirstStore::Write(const Content& content) {
@@ -93,15 +97,17 @@ void MachineFirstStore::Write(const Content& content) {
     if (machine_path_ && !machine_write_failed_ && ensure_folder_()) {
         try {
             const auto current = platform::SafeFile::Read(*machine_path_, platform::LinkPolicy::Refuse);
-            const std::string text = content(Copy::kMachine, *machine_path_, current);
-            const auto shared = share_ ? share_(text) : std::optional<std::string>(text);
-            // Nothing of it may be shared: it is the user's own alone.
-            if (!shared) {
-                WriteUserFile(content, Copy::kUserOnly);
-                return;
+            const std::optional<std::string> text = content(Copy::kMachine, *machine_path_, current);
+            if (text) {
+                const auto shared = share_ ? share_(*text) : text;
+                // Nothing of it may be shared: it is the user's own alone.
+                if (!shared) {
+                    WriteUserFile(content, Copy::kUserOnly);
+                    return;
+                }
+                platform::SafeFile::Replace(*machine_path_, *shared, platform::LinkPolicy::Refuse, kMachineFileMode);
             }
-            platform::SafeFile::Replace(*machine_path_, *shared, platform::LinkPolicy::Refuse, kMachineFileMode);
-            MirrorToExistingUserFile(content);
+            MirrorToUserFile(content, text.has_value());
             return;
         } catch (const fs::filesystem_error& error) {
             machine_write_failed_ = true;
@@ -117,8 +123,9 @@ void MachineFirstStore::Write(const Content& content) {
 
 void MachineFirstStore::WriteUserFile(const Content& content, Copy copy) {
     const auto current = platform::SafeFile::Read(user_path_, platform::LinkPolicy::Follow);
-    const std::string text = content(copy, user_path_, current);
-    platform::SafeFile::Replace(user_path_, text, platform::LinkPolicy::Follow,
+    const std::optional<std::string> text = content(copy, user_path_, current);
+    if (!text) return;
+    platform::SafeFile::Replace(user_path_, *text, platform::LinkPolicy::Follow,
                                 ModeOf(user_path_).value_or(kNewUserFileMode));
 }
 
@@ -156,8 +163,12 @@ void MachineFirstStore::TryLiftLocked() {
     }
 }
 
-void MachineFirstStore::MirrorToExistingUserFile(const Content& content) {
-    if (!mirror_ || platform::SafeFile::KindOf(user_path_) == platform::PathKind::Missing) return;
+void MachineFirstStore::MirrorToUserFile(const Content& content, bool machine_written) {
+    if (!mirror_) return;
+    if (!machine_written) {
+        WriteUserFile(content, Copy::kMirror);
+        return;
+    }
     try {
         WriteUserFile(content, Copy::kMirror);
     } catch (const fs::filesystem_error& error) {

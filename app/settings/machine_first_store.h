@@ -30,9 +30,10 @@ public:
     //! Which copy a write is making: the machine-wide one; the per-user one beside it, after the
     //! machine-wide one was written (the mirror); or the per-user one alone, the only copy written.
     enum class Copy { kMachine, kMirror, kUserOnly };
-    //! The content to write at `path`, given which copy it is and what is there now (none when nothing is).
-    using Content = std::function<std::string(Copy copy, const std::filesystem::path& path,
-                                              const std::optional<std::string>& current)>;
+    //! The content to write at `path`, given which copy it is and what is there now (none when nothing is);
+    //! none leaves that copy as it is (and makes no per-user copy where there is none).
+    using Content = std::function<std::optional<std::string>(Copy copy, const std::filesystem::path& path,
+                                                             const std::optional<std::string>& current)>;
     //! Whether a per-user file found without a machine-wide copy becomes it: once, at the first read
     //! or write, or never (the machine-wide copy is then made by the first write alone).
     enum class Lift { kOnce, kNever };
@@ -62,7 +63,10 @@ public:
     //! the per-user write fails.
     void Write(std::string_view content);
     //! The same with each copy's content made from what that copy holds now; a failure of `content`
-    //! other than std::filesystem::filesystem_error reaches the caller.
+    //! other than std::filesystem::filesystem_error reaches the caller. The mirror may make the
+    //! per-user copy where there is none. A failed mirror is only logged when the machine-wide copy
+    //! took the change; when it had nothing to take, the per-user write is the change and its failure
+    //! reaches the caller.
     void Write(const Content& content);
 
     //! The one-time copy of the per-user file into the machine-wide folder (none with Lift::kNever).
@@ -71,7 +75,7 @@ public:
 private:
     bool MachineCopyUsable();  // under lock_
     void TryLiftLocked();
-    void MirrorToExistingUserFile(const Content& content);
+    void MirrorToUserFile(const Content& content, bool machine_written);
     void WriteUserFile(const Content& content, Copy copy);
 
     const std::optional<std::filesystem::path> machine_path_;

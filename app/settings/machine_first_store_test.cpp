@@ -121,6 +121,17 @@ TEST_F(MachineFirstStoreTest, WritesMirrorOnlyToAnExistingPerUserCopy) {
     EXPECT_EQ(Read(UserFile()), "{\r\n  \"Saga\": {\r\n    \"SagaFolder\": \"/b\"\r\n  }\r\n}");
 }
 
+//! A change that is the user's alone (his output folder) leaves the machine-wide copy as it is: his
+//! copy is the whole write, and its failure is told, not only logged as a mirror's would be.
+TEST_F(MachineFirstStoreTest, AWriteOfThePerUserCopyAloneReportsItsFailure) {
+    Write(MachineFile(), R"({"Run": {"FirmConcurrency": 5}})");
+    Write(dir_ / "user", "a file where the user's folder should be");
+    EXPECT_THROW(
+        Config().WriteSettings(SettingsUpdate{.saga_folder = "", .default_output_folder = "/home/ana/Rapoarte"}),
+        fs::filesystem_error);
+    EXPECT_EQ(Read(MachineFile()), R"({"Run": {"FirmConcurrency": 5}})");
+}
+
 TEST_F(MachineFirstStoreTest, AMachineCopyThatCannotBeWrittenSwitchesTheProcessToThePerUserCopy) {
     Write(MachineFile(), R"({"Run": {"FirmConcurrency": 5}})");
     const UserConfig config = Config();

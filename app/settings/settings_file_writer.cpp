@@ -44,7 +44,8 @@ public:
 
     //! A member from the content, unless it is to come from the replaced file.
     void Add(std::string_view name, std::function<void(common::JsonWriter&)> value) {
-        if (Source(name) != MemberSource::kReplaced) Push(name, std::move(value));
+        const MemberSource source = Source(name);
+        if (source == MemberSource::kContent || source == MemberSource::kContentAlways) Push(name, std::move(value));
     }
     //! A member the content holds at its default, which is written only where the file is to keep
     //! the member whatever its value.

@@ -28,6 +28,7 @@ public:
         kContent,        //!< the content's value, left out where it equals its default
         kContentAlways,  //!< the content's value, written at its default too (when that has a form)
         kReplaced,       //!< the replaced file's member as it is there, or nothing when it has none
+        kLeftOut,        //!< nothing: the member leaves the file (a lower layer gives its value)
     };
     //! The source of the member `member` of the section `section` (the names as the writer spells
     //! them, or as the replaced file does for a member only it holds).

@@ -17,7 +17,7 @@ namespace tallyvane::app {
 //! re-read from the file and written back: UserConfig::WriteSettings says which.
 struct SettingsUpdate {
     std::string saga_folder;                               //!< required; blank keeps the installations' order
-    std::optional<std::string> default_output_folder;      //!< left out when empty
+    std::optional<std::string> default_output_folder;      //!< the account's own; left out when empty
     std::optional<std::vector<std::string>> file_formats;  //!< left out when empty
     std::optional<bool> sign_pdfs;                         //!< with visible_stamp: the Signature section
     std::optional<bool> visible_stamp;

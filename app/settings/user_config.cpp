@@ -70,6 +70,15 @@ std::optional<std::vector<std::string>> TextList(const Json* value, bool trim) {
 
 bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+//! Whether two strictly written documents hold the same values, whatever their layout and order.
+bool SameDocument(std::string_view a, std::string_view b) {
+    try {
+        return nlohmann::json::parse(a) == nlohmann::json::parse(b);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 UserConfig::Paths UserConfig::DefaultPaths() {
@@ -91,8 +100,12 @@ UserConfig& UserConfig::Default() {
 }
 
 UserConfig::UserConfig(Paths paths, common::Logger logger, MachineFirstStore::EnsureFolder ensure_folder)
-    : store_(std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder),
-             SettingsFileWriter::SharedPart, MachineFirstStore::Lift::kNever),
+    : store_(
+          std::move(paths.machine_file), std::move(paths.user_file), logger, true, std::move(ensure_folder),
+          // A machine-wide copy left with nothing to share holds nothing: the change that emptied
+          // it is the office's, not this account's alone.
+          [](std::string_view text) { return SettingsFileWriter::SharedPart(text).value_or("{}"); },
+          MachineFirstStore::Lift::kNever),
       fixed_files_(std::move(paths.fixed_files)),
       environment_(paths.environment),
       logger_(logger ? std::move(logger) : common::NullLogger()) {}
@@ -387,46 +400,69 @@ struct Inherited {
     std::map<std::string, Json> written;
 };
 
-//! Where each copy of a rewrite takes its members from, so that a member the user put in his own
-//! copy stays there, and stays his. Such a member holding the value the machine-wide copy holds too
-//! (as a mirror wrote it) follows the office's: a change goes to both copies. One he holds with a
-//! value of his own, or with no machine-wide copy yet, is his alone: the change goes to his copy
-//! only, and the machine-wide copy keeps its own value. What his copy does not hold goes to the
-//! machine-wide copy only; his copy never gains it.
+//! The output folder is each account's: a save puts it in the account's own copy alone, and the
+//! machine-wide copy keeps the office's, which only its administrator writes there.
+bool IsAccountsOwn(const std::string& key) { return key == MemberKey("Output", "DefaultFolder"); }
+
+//! The members whose written value (or absence) differs between two contents: what a save changes.
+std::set<std::string> ChangedMembers(const std::map<std::string, Json>& before,
+                                     const std::map<std::string, Json>& after) {
+    std::set<std::string> changed;
+    for (const auto& [key, value] : before) {
+        const auto found = after.find(key);
+        if (found == after.end() || found->second != value) changed.insert(key);
+    }
+    for (const auto& [key, value] : after) {
+        if (!before.contains(key)) changed.insert(key);
+    }
+    return changed;
+}
+
+//! Where each copy of a rewrite takes its members from. Only what the rewrite changes is written: a
+//! member it leaves as the layers give it stays in each copy as that copy has it (or stays out).
 //!
-//! A value that the layers no window writes give (the administrator's file, a TALLYVANE_ variable)
-//! and that the rewrite keeps as it is stays theirs: a copy that does not hold it does not gain it,
-//! and a variable's value never replaces what a copy holds.
+//! A changed member the user put in his own copy stays there, and stays his. Such a member holding
+//! the value the machine-wide copy holds too (as a mirror wrote it) follows the office's: the change
+//! goes to both copies. One he holds with a value of his own, or with no machine-wide copy yet, is
+//! his alone: the change goes to his copy only, and the machine-wide copy keeps its own value. What
+//! his copy does not hold goes to the machine-wide copy only; his copy never gains it. The output
+//! folder is the exception: it goes to his copy alone, made for it when he has none.
+//!
+//! A member changed to the value the files no window writes give (the administrator's) leaves the
+//! copies, so that the administrator's value shows through and a later change of it applies.
 class CopySources {
 public:
-    CopySources(const Copies& copies, std::map<std::string, Json> content, Inherited fixed, Inherited environment)
+    //! `office_folder`: the output folder the layers below the user's own copy give.
+    CopySources(const Copies& copies, std::map<std::string, Json> content, std::set<std::string> changed,
+                Inherited fixed, std::optional<std::string> office_folder)
         : own_(MembersOf(copies.own)),
           shared_(MembersOf(copies.machine)),
           machine_exists_(copies.machine),
           content_(std::move(content)),
+          changed_(std::move(changed)),
           fixed_(std::move(fixed)),
-          environment_(std::move(environment)) {}
+          office_folder_(std::move(office_folder)) {}
 
     SettingsFileWriter::MemberSources For(MachineFirstStore::Copy copy) const {
         using Source = SettingsFileWriter::MemberSource;
-        switch (copy) {
-            case MachineFirstStore::Copy::kMachine:
-                return [this](std::string_view section, std::string_view member) {
-                    const std::string key = MemberKey(section, member);
-                    return IsUsersAlone(key) || IsInherited(key, shared_) ? Source::kReplaced : Source::kContent;
-                };
-            case MachineFirstStore::Copy::kMirror:
-                return [this](std::string_view section, std::string_view member) {
-                    const std::string key = MemberKey(section, member);
-                    return own_.contains(key) && !IsInherited(key, own_) ? Source::kContentAlways : Source::kReplaced;
-                };
-            case MachineFirstStore::Copy::kUserOnly: break;
-        }
-        // The only copy written holds everything, and keeps what the user put in it.
-        return [this](std::string_view section, std::string_view member) {
+        return [this, copy](std::string_view section, std::string_view member) {
             const std::string key = MemberKey(section, member);
-            if (IsInherited(key, own_)) return Source::kReplaced;
-            return own_.contains(key) ? Source::kContentAlways : Source::kContent;
+            if (!changed_.contains(key)) return Source::kReplaced;
+            if (IsAccountsOwn(key)) return copy == MachineFirstStore::Copy::kMachine ? Source::kReplaced : OwnFolder();
+            switch (copy) {
+                case MachineFirstStore::Copy::kMachine:
+                    if (IsUsersAlone(key)) return Source::kReplaced;
+                    if (FixedGives(key)) return Source::kLeftOut;
+                    // Over another value of the administrator's, a default is written too, or it would not apply.
+                    return fixed_.set.contains(key) ? Source::kContentAlways : Source::kContent;
+                case MachineFirstStore::Copy::kMirror:
+                    if (!own_.contains(key)) return Source::kReplaced;
+                    return FixedGives(key) ? Source::kLeftOut : Source::kContentAlways;
+                case MachineFirstStore::Copy::kUserOnly: break;
+            }
+            // The only copy written holds everything, and keeps what the user put in it.
+            if (FixedGives(key)) return Source::kLeftOut;
+            return own_.contains(key) || fixed_.set.contains(key) ? Source::kContentAlways : Source::kContent;
         };
     }
 
@@ -438,25 +474,30 @@ private:
         const auto shared = shared_.find(key);
         return shared == shared_.end() || shared->second != own->second;
     }
-    //! Whether the rewrite gives `key` the value a layer no window writes gives it, so that the copy
-    //! holding `members` keeps what it has of it.
-    bool IsInherited(const std::string& key, const std::map<std::string, Json>& members) const {
-        const auto same = [this, &key](const Inherited& layer) {
-            if (!layer.set.contains(key)) return false;
-            const auto content = content_.find(key);
-            const auto inherited = layer.written.find(key);
-            if (content == content_.end() || inherited == layer.written.end()) return false;
-            return content->second == inherited->second;
-        };
-        return same(environment_) || (same(fixed_) && !members.contains(key));
+    //! Whether the rewrite gives `key` the value the files no window writes give it.
+    bool FixedGives(const std::string& key) const {
+        if (!fixed_.set.contains(key)) return false;
+        const auto content = content_.find(key);
+        const auto inherited = fixed_.written.find(key);
+        if (content == content_.end() || inherited == fixed_.written.end()) return false;
+        return content->second == inherited->second;
+    }
+    //! The account's own output folder: left out when there is none or it is the office's.
+    SettingsFileWriter::MemberSource OwnFolder() const {
+        using Source = SettingsFileWriter::MemberSource;
+        const auto content = content_.find(MemberKey("Output", "DefaultFolder"));
+        if (content == content_.end()) return Source::kLeftOut;
+        if (office_folder_ && content->second == Json(*office_folder_)) return Source::kLeftOut;
+        return Source::kContent;
     }
 
     std::map<std::string, Json> own_;
     std::map<std::string, Json> shared_;
     bool machine_exists_;
     std::map<std::string, Json> content_;
+    std::set<std::string> changed_;
     Inherited fixed_;
-    Inherited environment_;
+    std::optional<std::string> office_folder_;
 };
 
 }  // namespace
@@ -607,10 +648,18 @@ SettingsFileContent ContentOf(const Layers& layers, unsigned scope) {
     return content;
 }
 
-//! What the layers of `scope` (read as text) give a rewrite.
-Inherited InheritedFrom(const Layers& layers, unsigned scope) {
-    Inherited inherited{.set = SetMembers(scope == kFixed ? FixedSettings(layers) : EnvironmentSettings(layers)),
-                        .written = WrittenMembers(ContentOf(layers, scope))};
+//! The output folder the layers below the user's own copy give: the files no window writes, then
+//! the machine-wide copy.
+std::optional<std::string> OfficeFolderOf(const Layers& layers, const Copies& copies) {
+    Document below;
+    below.AddText(FixedSettings(layers));
+    if (copies.machine) below.AddCopy(*copies.machine);
+    return OutputFolderOf(below);
+}
+
+//! What the files no window writes give a rewrite.
+Inherited FixedInheritance(const Layers& layers) {
+    Inherited inherited{.set = SetMembers(FixedSettings(layers)), .written = WrittenMembers(ContentOf(layers, kFixed))};
     // The installations start with the Saga folder: a layer that sets the folder gives the list too.
     if (inherited.set.contains(MemberKey("Saga", "SagaFolder"))) inherited.set.insert(MemberKey("Saga", "Installs"));
     return inherited;
@@ -658,6 +707,24 @@ std::optional<std::int32_t> UserConfig::ReadFirmConcurrency() const {
     return FirmConcurrencyOf(ReadDocument(Layers{store_, fixed_files_, environment_}, kAll));
 }
 
+UserConfig::Layer UserConfig::LayerOf(std::string_view section, std::string_view key) const {
+    const Layers layers{store_, fixed_files_, environment_};
+    const auto sets = [section, key](const Document& document) {
+        return Lookup(document, section, key).value != nullptr;
+    };
+    const auto copy = [](std::optional<Json>& json) {
+        Document document;
+        if (json) document.AddCopy(std::move(*json));
+        return document;
+    };
+    if (sets(ReadDocument(layers, kEnvironment))) return Layer::kEnvironment;
+    Copies copies = ReadCopies(store_);
+    if (sets(copy(copies.own))) return Layer::kOwn;
+    if (sets(copy(copies.machine))) return Layer::kMachine;
+    if (sets(ReadDocument(layers, kFixed))) return Layer::kFixed;
+    return Layer::kNone;
+}
+
 void UserConfig::RefuseUnreadableCopies() const {
     for (const auto& path : store_.ExistingCopiesToReplace()) {
         std::optional<std::string> text;
@@ -700,7 +767,6 @@ std::vector<SavedInstall> Rebase(const std::vector<SavedInstall>& installs, std:
 }  // namespace
 
 void UserConfig::WriteSettings(const SettingsUpdate& update) const {
-    RefuseUnreadableCopies();
     const Layers layers{store_, fixed_files_, environment_};
     // What the layers give now, read once: the values the update leaves alone are taken from it.
     const SettingsFileContent current = ContentOf(layers, kAll);
@@ -725,14 +791,25 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
     content.visible_stamp = update.visible_stamp;
     content.accounting_company = update.accounting_company;
     content.hide_blocked_firms = update.hide_blocked_firms;
-    const CopySources sources(ReadCopies(store_), WrittenMembers(content), InheritedFrom(layers, kFixed),
-                              InheritedFrom(layers, kEnvironment));
+
+    std::map<std::string, Json> written = WrittenMembers(content);
+    std::set<std::string> changed = ChangedMembers(WrittenMembers(current), written);
+    // A save that changes nothing writes nothing: the files stay as they are, whoever wrote them.
+    if (changed.empty()) return;
+    RefuseUnreadableCopies();
+    const Copies copies = ReadCopies(store_);
+    const CopySources sources(copies, std::move(written), std::move(changed), FixedInheritance(layers),
+                              OfficeFolderOf(layers, copies));
     store_.Write([&content, &sources](MachineFirstStore::Copy copy, const fs::path& path,
-                                      const std::optional<std::string>& current) {
+                                      const std::optional<std::string>& current) -> std::optional<std::string> {
         const std::string_view replaced = current ? std::string_view(*current) : std::string_view();
         // A copy that changed since it was checked is refused the same way.
         if (!IsBlankText(replaced) && !ParseStrict(replaced)) throw SettingsFileRefusedException(path);
-        return SettingsFileWriter::Serialize(content, replaced, sources.For(copy));
+        std::string text = SettingsFileWriter::Serialize(content, replaced, sources.For(copy));
+        // A copy the change does not reach stays as it is, and a per-user copy is made only for what
+        // is the user's own.
+        if (SameDocument(IsBlankText(replaced) ? std::string_view("{}") : replaced, text)) return std::nullopt;
+        return text;
     });
 }
 

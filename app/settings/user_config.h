@@ -30,11 +30,13 @@ namespace tallyvane::app {
 //! whole numbers as text), afresh on every call: what tallyvane-settings shows is what every reader
 //! gives. No reader fails: anything wrong gives the key's default (a file that does not parse
 //! stops the program's start, which says why).
-//! Writers rewrite the copies with only the values that differ from their defaults and from what the
-//! layers no window writes give, keep what they do not manage (the connection keys, other sections)
-//! as the file had it, and refuse (SettingsFileRefusedException) when a file they would replace
-//! cannot be read strictly. The machine-wide copy only ever receives what a user may set for everyone
-//! (SettingsFileWriter::SharedPart).
+//! Writers write only what they change: a value they leave as the layers give it stays in each copy
+//! as that copy has it, a save that changes nothing writes nothing, and a value changed to what the
+//! layers no window writes give leaves the copies. They keep what they do not manage (the connection
+//! keys, other sections) as the file had it, and refuse (SettingsFileRefusedException) when a file
+//! they would replace cannot be read strictly. The machine-wide copy only ever receives what a user
+//! may set for everyone (SettingsFileWriter::SharedPart), and never the output folder, which is each
+//! account's own: it goes to the account's own copy, made for it when there is none.
 class UserConfig {
 public:
     struct Paths {
@@ -59,6 +61,15 @@ public:
     //! `logger` may be null. `ensure_folder` none makes the machine file's folder with MachineStore.
     explicit UserConfig(Paths paths, common::Logger logger = nullptr,
                         MachineFirstStore::EnsureFolder ensure_folder = nullptr);
+
+    //! The layers a setting can come from, as a window tells its user whose the value is.
+    enum class Layer {
+        kNone,         //!< no layer sets it: the program's default
+        kFixed,        //!< the files no window writes (the administrator's)
+        kMachine,      //!< the machine-wide copy
+        kOwn,          //!< the user's own copy
+        kEnvironment,  //!< a TALLYVANE_ variable
+    };
 
     const std::filesystem::path& UserPath() const { return store_.UserPath(); }
     //! The machine-wide copy, written first; none when this store keeps per-user settings only.
@@ -90,9 +101,12 @@ public:
     bool ReadHideBlockedFirms() const;
     std::optional<std::vector<std::string>> ReadSelectedReports() const;
     std::optional<std::int32_t> ReadFirmConcurrency() const;
+    //! The highest layer that gives `key` of `section` the value the readers read.
+    Layer LayerOf(std::string_view section, std::string_view key) const;
 
-    //! Rewrites the file whole. Left-out values are dropped or re-read as SettingsUpdate says; the
-    //! FreeTab folder is always re-read. Throws std::filesystem::filesystem_error when no copy can
+    //! Writes what `update` changes of what the layers give now: left-out values are dropped or re-read
+    //! as SettingsUpdate says, the FreeTab folder is always re-read, and what is then the same as
+    //! before stays in each copy as it is. Throws std::filesystem::filesystem_error when no copy can
     //! be written and SettingsFileRefusedException when a copy it would replace cannot be read.
     void WriteSettings(const SettingsUpdate& update) const;
     //! A file with the Saga folder and nothing else given.

@@ -25,12 +25,140 @@ TEST_F(UserConfigTest, UpdatingTheSagaFolderWithoutAFileWritesTheMachineCopyAlon
     EXPECT_EQ(testing::FolderNames(MachineFolder()), std::vector<std::string>{"appsettings.json"});
 }
 
-TEST_F(UserConfigTest, SignatureFlagsSuppliedAsFalseStillWriteTheirSection) {
+TEST_F(UserConfigTest, ValuesSuppliedAsTheyAreInEffectAreNotWritten) {
+    // The signature flags at their defaults, as a window hands them back unchanged.
     Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .sign_pdfs = false, .visible_stamp = false});
     const std::string file = Read(MachineFile());
-    EXPECT_TRUE(Contains(file, "\"Signature\": {\r\n    \"SignPdfs\": false,\r\n    \"VisibleStamp\": false\r\n  }"));
-    EXPECT_FALSE(Contains(file, "Output"));
-    EXPECT_FALSE(Contains(file, "Reports"));
+    EXPECT_FALSE(Contains(file, "Signature")) << file;
+    EXPECT_FALSE(Contains(file, "Output")) << file;
+    EXPECT_FALSE(Contains(file, "Reports")) << file;
+}
+
+//! What the administrator's file gives (the install folder's appsettings.Local.json, /etc/tallyvane
+//! through its link) and a store that reads it below the two copies, as a program of `user_file`'s
+//! account would.
+class UserConfigOverTheOfficeTest : public UserConfigTest {
+protected:
+    std::filesystem::path Fixed() const { return dir_ / "etc" / "appsettings.json"; }
+    UserConfig ConfigOf(const std::filesystem::path& user_file) const {
+        return UserConfig({MachineFile(), user_file, {Fixed()}, false}, log_.Logger());
+    }
+    UserConfig Config() const { return ConfigOf(UserFile()); }
+};
+
+TEST_F(UserConfigOverTheOfficeTest, ASaveThatChangesNothingWritesNothing) {
+    // Laid out by hand, as no writer lays it out: a rewrite would show.
+    const std::string office =
+        R"({"Saga":{"SagaFolder":"/srv/saga","Installs":[{"Path":"/srv/saga"}]},)"
+        R"("Output":{"FileFormats":["Xlsx"]},"Reports":{"Selected":["rj"]},"Run":{"FirmConcurrency":2}})";
+    Write(Fixed(), R"({"Saga": {"Port": 3060}, "AccountingCompany": {"Name": "Cabinet Delta"}})");
+    Write(MachineFile(), office);
+    const UserConfig config = Config();
+    // Every value as the layers give it, the defaults and the administrator's office included.
+    config.WriteSettings(SettingsUpdate{.saga_folder = "/srv/saga",
+                                        .default_output_folder = config.ReadOutputFolder(),
+                                        .file_formats = config.ReadFileFormats(),
+                                        .sign_pdfs = false,
+                                        .visible_stamp = false,
+                                        .accounting_company = config.ReadAccountingCompany(),
+                                        .file_name_template = config.ReadFileNameTemplate(),
+                                        .hide_blocked_firms = true,
+                                        .report_options = config.ReadReportOptions()});
+    config.UpdateRunPreferences({"rj"}, 2);
+    config.UpdateSagaFolder("/srv/saga");
+    EXPECT_EQ(Read(MachineFile()), office);
+    EXPECT_FALSE(fs::exists(UserFile()));
+}
+
+//! The product the program asked of the administrator's installation is recorded, and that alone.
+TEST_F(UserConfigOverTheOfficeTest, TheProductAskedOfAnInstallationIsRecorded) {
+    Write(Fixed(), R"({"Saga": {"SagaFolder": "/srv/saga", "Port": 3060}})");
+    fs::create_directories(MachineFolder());
+    Config().UpdateInstalls({{"/srv/saga", models::SagaProduct::PartidaSimpla}});
+    EXPECT_EQ(Read(MachineFile()),
+              "{\r\n  \"Saga\": {\r\n    \"Installs\": [\r\n      {\r\n"
+              "        \"Path\": \"/srv/saga\",\r\n        \"Product\": \"PartidaSimpla\"\r\n"
+              "      }\r\n    ]\r\n  }\r\n}");
+    EXPECT_EQ(Config().ReadInstalls().front(),
+              (connection::SagaInstall{"/srv/saga", models::SagaProduct::PartidaSimpla}));
+    EXPECT_FALSE(fs::exists(UserFile()));
+}
+
+TEST_F(UserConfigOverTheOfficeTest, TheOutputFolderIsTheSavingAccountsAlone) {
+    const std::filesystem::path other = dir_ / "other" / "appsettings.json";
+    const struct {
+        const char* name;
+        const char* fixed;      // the administrator's file
+        const char* machine;    // nullptr: none
+        const char* own;        // nullptr: none
+        const char* saved;      // the folder the account saves
+        const char* own_after;  // nullptr: his copy holds no folder (or there is none)
+        const char* others;     // what another account of the computer reads
+    } cases[] = {
+        {"no folder anywhere", "{}", nullptr, nullptr, "/home/ana/Rapoarte", "/home/ana/Rapoarte", nullptr},
+        {"over the office's hand-written folder", "{}", R"({"Output": {"DefaultFolder": "/srv/office"}})", nullptr,
+         "/home/ana/Rapoarte", "/home/ana/Rapoarte", "/srv/office"},
+        {"over the administrator's folder", R"({"Output": {"DefaultFolder": "/srv/etc"}})", "{}",
+         R"({"Output": {"DefaultFolder": "/home/ana/Vechi"}})", "/home/ana/Rapoarte", "/home/ana/Rapoarte", "/srv/etc"},
+        // Back to the office's: his copy lets it show through, and a later change of it applies.
+        {"back to the office's", "{}", R"({"Output": {"DefaultFolder": "/srv/office"}})",
+         R"({"Output": {"DefaultFolder": "/home/ana/Rapoarte"}})", "/srv/office", nullptr, "/srv/office"},
+        {"back to the administrator's", R"({"Output": {"DefaultFolder": "/srv/etc"}})", nullptr,
+         R"({"Output": {"DefaultFolder": "/home/ana/Rapoarte"}})", "/srv/etc", nullptr, "/srv/etc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "machine");
+        fs::remove_all(dir_ / "user");
+        Write(Fixed(), c.fixed);
+        if (c.machine != nullptr) Write(MachineFile(), c.machine);
+        if (c.own != nullptr) Write(UserFile(), c.own);
+        const std::string machine_before = fs::exists(MachineFile()) ? Read(MachineFile()) : "";
+        Config().WriteSettings(SettingsUpdate{.saga_folder = "",
+                                              .default_output_folder = std::string(c.saved),
+                                              .sign_pdfs = false,
+                                              .visible_stamp = false});
+        EXPECT_EQ(Config().ReadOutputFolder(), c.saved);
+        // The office's copy is not touched, nor made.
+        EXPECT_EQ(fs::exists(MachineFile()) ? Read(MachineFile()) : "", machine_before);
+        if (c.own_after != nullptr) {
+            EXPECT_EQ(Read(UserFile()), std::string("{\r\n  \"Output\": {\r\n    \"DefaultFolder\": \"") + c.own_after +
+                                            "\"\r\n  }\r\n}");
+            // A copy made for it is the account's alone.
+            if (c.own == nullptr) EXPECT_EQ(testing::FileMode(UserFile()) & 0777, 0600u);
+        } else if (fs::exists(UserFile())) {
+            EXPECT_FALSE(Contains(Read(UserFile()), "DefaultFolder")) << Read(UserFile());
+        }
+        EXPECT_EQ(ConfigOf(other).ReadOutputFolder(),
+                  c.others == nullptr ? std::nullopt : std::optional<std::string>(c.others));
+        EXPECT_FALSE(fs::exists(other));
+    }
+}
+
+TEST_F(UserConfigOverTheOfficeTest, AValueChangedToTheAdministratorsLeavesTheCopies) {
+    Write(Fixed(), R"({"Output": {"FileFormats": ["Xlsx"]}, "Firms": {"HideBlocked": false}})");
+    Write(MachineFile(), R"({"Output": {"FileFormats": ["Csv"]}, "Firms": {"HideBlocked": true}})");
+    Write(UserFile(), R"({"Output": {"FileFormats": ["Csv"]}})");
+    Config().WriteSettings(SettingsUpdate{
+        .saga_folder = "", .file_formats = std::vector<std::string>{"Xlsx"}, .hide_blocked_firms = false});
+    for (const auto& file : {MachineFile(), UserFile()}) {
+        EXPECT_FALSE(Contains(Read(file), "FileFormats")) << Read(file);
+        EXPECT_FALSE(Contains(Read(file), "HideBlocked")) << Read(file);
+    }
+    // So the administrator's next change applies.
+    Write(Fixed(), R"({"Output": {"FileFormats": ["Json"]}})");
+    EXPECT_EQ(Config().ReadFileFormats(), std::vector<std::string>{"Json"});
+    EXPECT_TRUE(Config().ReadHideBlockedFirms());
+
+    // A default over another value of the administrator's is written, so that it applies.
+    Write(Fixed(), R"({"Firms": {"HideBlocked": false}})");
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "", .hide_blocked_firms = true});
+    EXPECT_TRUE(Config().ReadHideBlockedFirms());
+    EXPECT_TRUE(Contains(Read(MachineFile()), "\"HideBlocked\": true")) << Read(MachineFile());
+    // And so in the only copy of an account without the machine-wide one.
+    const UserConfig alone({std::nullopt, dir_ / "alone" / "appsettings.json", {Fixed()}, false}, log_.Logger());
+    alone.WriteSettings(SettingsUpdate{.saga_folder = "", .hide_blocked_firms = true});
+    EXPECT_TRUE(alone.ReadHideBlockedFirms());
 }
 
 TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
@@ -40,7 +168,7 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
                              "Reports": {"Selected": ["rj"], "OpFirstNumber": 12, "ActivitySessionGapMinutes": 15,
                                          "SkipEmptyPayroll": false},
                              "Run": {"FirmConcurrency": 3}, "Logging": {"FileFolder": "/logs"}, "Other": 1})");
-    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .firm_concurrency = 0});
+    Config().WriteSettings(SettingsUpdate{.saga_folder = "/s", .firm_concurrency = 0, .hide_blocked_firms = false});
     const UserConfig config = Config();
     EXPECT_EQ(config.ReadInstalls().size(), 2u);
     EXPECT_EQ(config.ReadFirmOutputFolders().size(), 1u);
@@ -51,8 +179,9 @@ TEST_F(UserConfigTest, ValuesNotSuppliedAreReReadOrLeftOut) {
                                                                   {"OpFirstNumber", std::int64_t{12}},
                                                                   {"SkipEmptyPayroll", false}}));
     EXPECT_EQ(config.ReadFreeTabFolder(), "/ft");
-    // Left out: the caller did not supply it.
-    EXPECT_EQ(config.ReadOutputFolder(), std::nullopt);
+    // Not supplied, the account has no folder of its own; the office's stays the office's.
+    EXPECT_EQ(config.ReadOutputFolder(), "/out");
+    EXPECT_FALSE(fs::exists(UserFile()));
     // The machine-wide copy keeps only what a user may set for everyone.
     const std::string file = Read(MachineFile());
     for (const char* gone : {"Server", "Password", "secret", "Logging", "Other"}) {
@@ -72,7 +201,8 @@ TEST_F(UserConfigTest, OutOfRangeValuesKeepWhatIsStoredOrDisappear) {
          "\"FirmConcurrency\": 5",
          "FirmConcurrency"},
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 0}, nullptr, "\"Run\""},
-        {R"({"Run": {"FirmConcurrency": 12}})", {.saga_folder = "/s"}, nullptr, "\"Run\""},
+        // A value no reader takes is no change of this save: it stays as the file has it.
+        {R"({"Run": {"FirmConcurrency": 12}})", {.saga_folder = "/s"}, "\"FirmConcurrency\": 12", "x"},
         {R"({})", {.saga_folder = "/s", .firm_concurrency = 8}, "\"FirmConcurrency\": 8", "FirmConcurrency"},
         // Report options given replace those stored, an empty set of them included.
         {R"({"Reports": {"OpFirstNumber": 3}})",
@@ -224,7 +354,7 @@ TEST_F(UserConfigTest, TheUsersOwnSettingsApplyAboveTheOfficesAndNoWriteDropsOrS
     }
 
     // The settings window saving a new template, another output folder and the default for the flag
-    // both copies held alike: his template stays his, the rest is the office's.
+    // both copies held alike: his template stays his, and so does the folder; the flag is the office's.
     const auto save = [this](std::optional<std::string> file_name_template) {
         const UserConfig config = Config();
         config.WriteSettings(SettingsUpdate{.saga_folder = "/srv/saga",
@@ -236,7 +366,8 @@ TEST_F(UserConfigTest, TheUsersOwnSettingsApplyAboveTheOfficesAndNoWriteDropsOrS
     save("{cod}-{perioada}");
     reads_his_own("{cod}-{perioada}");
     EXPECT_EQ(Config().ReadOutputFolder(), "/office2");
-    EXPECT_FALSE(Contains(Read(UserFile()), "/office2"));
+    EXPECT_TRUE(Contains(Read(UserFile()), "\"DefaultFolder\": \"/office2\""));
+    EXPECT_TRUE(Contains(Read(MachineFile()), "\"DefaultFolder\": \"/office\""));
     EXPECT_TRUE(Config().ReadHideBlockedFirms());
     EXPECT_FALSE(Contains(Read(MachineFile()), "HideBlocked"));
     EXPECT_TRUE(Contains(Read(UserFile()), "\"HideBlocked\": true"));

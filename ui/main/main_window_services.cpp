@@ -133,6 +133,19 @@ void AddUpdateCheck(MainWindowServices& result) {
     result.download_page = app::UpdateChecker::DefaultSources().download_page;
 }
 
+//! Whose the output folder the settings give is; a blank one is none, and the default applies.
+OutputFolderOrigin OutputFolderOriginOf(const app::UserConfig& config) {
+    if (common::IsBlank(config.ReadOutputFolder().value_or(""))) return OutputFolderOrigin::kDefault;
+    switch (config.LayerOf("Output", "DefaultFolder")) {
+        case app::UserConfig::Layer::kOwn: return OutputFolderOrigin::kOwn;
+        case app::UserConfig::Layer::kEnvironment: return OutputFolderOrigin::kVariable;
+        case app::UserConfig::Layer::kFixed:
+        case app::UserConfig::Layer::kMachine: return OutputFolderOrigin::kOffice;
+        case app::UserConfig::Layer::kNone: break;
+    }
+    return OutputFolderOrigin::kDefault;
+}
+
 }  // namespace
 
 SettingsWindowInputs MainWindowServices::SettingsInputs(const app::UserConfig& config, const std::string& output_folder,
@@ -145,6 +158,8 @@ SettingsWindowInputs MainWindowServices::SettingsInputs(const app::UserConfig& c
     if (common::IsBlank(inputs.saga_folder) && !inputs.installs.empty())
         inputs.saga_folder = inputs.installs.front().path;
     inputs.output_folder = output_folder;
+    inputs.configured_output_folder = config.ReadOutputFolder();
+    inputs.output_folder_origin = OutputFolderOriginOf(config);
     inputs.file_formats = config.ReadFileFormats();
     inputs.sign_pdfs = config.ReadSignatureBool("SignPdfs");
     inputs.visible_stamp = config.ReadSignatureBool("VisibleStamp");

@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "app/host/app_host.h"
+#include "app/host/effective_settings.h"
 #include "app/host/service_provider.h"
 #include "app/logging/secret_redactor.h"
 #include "app/settings/user_config.h"
 #include "app/telemetry/analytics_consent_store.h"
 #include "app/viewmodel/command.h"
+#include "core/config/app_configuration.h"
 #include "core/config/setting_sources.h"
 #include "core/data/free_tab_locator.h"
 #include "core/email/email_config_store.h"
@@ -18,10 +22,12 @@
 #include "core/email/protected_email_folder.h"
 #include "core/reports/framework/report_registry.h"
 #include "testing/connection/saga_test_server.h"
+#include "testing/files/saved_environment.h"
 #include "testing/files/temp_folder_test.h"
 #include "testing/saga/temp_folder.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
+#include "ui/main/run_view_model.h"
 #include "ui/saga/saga_connection_test_message.h"
 #include "ui/saga/saga_install_list_view_model.h"
 #include "ui/settings/settings_window_view_model.h"
@@ -35,28 +41,15 @@ class MainWindowServicesTest : public testing::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        if (const char* data_home = std::getenv("XDG_DATA_HOME")) saved_data_home_ = data_home;
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        if (const char* store = std::getenv("TALLYVANE_SagaWebRoot")) saved_store_root_ = store;
         ::setenv("TALLYVANE_SagaWebRoot", (dir_ / "sagaweb").c_str(), 1);
     }
     void TearDown() override {
-        if (saved_data_home_) {
-            ::setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        if (saved_store_root_) {
-            ::setenv("TALLYVANE_SagaWebRoot", saved_store_root_->c_str(), 1);
-        } else {
-            ::unsetenv("TALLYVANE_SagaWebRoot");
-        }
         app::SecretRedactor::Clear();
         TempFolderTest::TearDown();
     }
 
-    std::optional<std::string> saved_data_home_;
-    std::optional<std::string> saved_store_root_;
+    testing::SavedEnvironment environment_{"XDG_DATA_HOME", "TALLYVANE_SagaWebRoot", "HOME", "XDG_CONFIG_HOME"};
 };
 
 TEST_F(MainWindowServicesTest, TakesTheHostsServicesAndSettings) {
@@ -209,55 +202,183 @@ TEST_F(MainWindowServicesTest, TheSettingsWindowOpensOnWhatEveryLayerGives) {
     }
 }
 
-//! Setări over /etc/tallyvane as the README sets an office up: the connection and the Saga folder
-//! there only, the package's machine-wide folder empty. The window opens with the installation and
-//! saves (the office, here), and the office's file does not gain the Saga folder.
-TEST_F(MainWindowServicesTest, SetariOverTheAdministratorsFolderSavesWithoutCopyingTheSagaFolder) {
-    ::chmod(dir_.c_str(), 0755);
-    const fs::path install = dir_ / "usr-lib-tallyvane";
-    const fs::path etc = dir_ / "etc-tallyvane" / "appsettings.json";
-    const fs::path saga = dir_ / "fara-saga";
-    fs::create_directories(install);
-    fs::create_directories(etc.parent_path());
-    fs::create_directories(saga);
-    fs::create_directories(dir_ / "machine");
-    fs::create_symlink(etc, install / "appsettings.Local.json");
-    std::ofstream(etc) << R"({"Saga": {"SagaFolder": ")" << saga.string()
-                       << R"(", "Port": 3050, "User": "SYSDBA", "Password": "pw"}})";
-    const config::AppConfigurationPaths paths{install, dir_ / "machine",
-                                              dir_ / "data" / "Tallyvane" / "appsettings.json"};
-    app::UserConfig config(app::AppHost::UserConfigPaths(paths));
+//! One account of the computer: its home (with its downloads folder as its desktop names it) and
+//! its own settings file, over the install folder and the machine-wide folder every account shares.
+struct Account {
+    fs::path home;
+    config::AppConfigurationPaths paths;
 
-    SettingsWindowInputs inputs = MainWindowServices::SettingsInputs(config, (dir_ / "out").string(), {});
-    EXPECT_EQ(inputs.saga_folder, saga.string());
-    inputs.office.name = "Cabinet Ionescu";
-    testing::ScriptedMessageBoxes messages;
-    testing::ManualUiDispatcher dispatcher;
-    std::vector<bool> closed;
+    //! Makes this account the one the process runs as.
+    void Enter() const {
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    }
+    fs::path Downloads() const { return home / "Descărcări"; }
+};
+
+Account MakeAccount(const fs::path& dir, const std::string& name, const fs::path& install, const fs::path& machine) {
+    Account account{dir / "home" / name,
+                    {install, machine, dir / "home" / name / ".local/share/Tallyvane/appsettings.json"}};
+    fs::create_directories(account.Downloads());
+    fs::create_directories(account.home / "Downloads");
+    fs::create_directories(account.home / ".config");
+    std::ofstream(account.home / ".config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Birou\"\n"
+                                                               << "XDG_DOWNLOAD_DIR=\"$HOME/Descărcări\"\n";
+    return account;
+}
+
+//! Setări as the main window opens it for `account`: over the folder the window derives from the
+//! settings as the program started.
+struct Setari {
+    std::unique_ptr<app::UserConfig> config;
+    std::unique_ptr<SettingsWindowViewModel> window;
+};
+
+Setari OpenSetari(const Account& account, testing::ScriptedMessageBoxes& messages) {
+    account.Enter();
+    Setari setari{std::make_unique<app::UserConfig>(app::AppHost::UserConfigPaths(account.paths)), nullptr};
+    const std::string derived = RunViewModel::DefaultOutputFolder(
+        config::AppConfiguration::Build(account.paths)["Output:DefaultFolder"].value_or(""));
     SettingsWindowViewModel::Seams seams;
     seams.messages = &messages;
-    seams.close = [&closed](bool result) { closed.push_back(result); };
-    seams.consent = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, dir_ / "home" / "analytics.json");
+    seams.close = [](bool) {};
+    seams.consent = std::make_shared<app::AnalyticsConsentStore>(std::nullopt, account.home / "analytics.json");
     seams.today = [] { return std::chrono::year{2026} / std::chrono::September / 14; };
+    static testing::ManualUiDispatcher dispatcher;
     seams.dispatcher = &dispatcher;
     email::ProtectedEmailFolder::Options folder;
-    folder.path = dir_ / "machine" / "email";
-    folder.trust = std::make_shared<email::EmailTrustStore>(dir_ / "home" / "email-trust.json", nullptr, "VM|1");
+    folder.path = account.paths.machine_folder / "email";
+    folder.trust = std::make_shared<email::EmailTrustStore>(account.home / "email-trust.json", nullptr, "VM|1");
     EmailSettingsContext email;
     email.store = std::make_shared<email::EmailConfigStore>(
         nullptr, std::make_shared<email::ProtectedEmailFolder>(std::move(folder)),
         [] { return std::string("0f4b2a1c9d8e7f6a5b4c3d2e1f0a9b8c"); });
     seams.email = email;
-    SettingsWindowViewModel vm(config, std::move(inputs), std::move(seams));
-    EXPECT_EQ(vm.Installs().PrimaryPath(), saga.string());
-    vm.SaveCommand()->Execute();
+    setari.window = std::make_unique<SettingsWindowViewModel>(
+        *setari.config, MainWindowServices::SettingsInputs(*setari.config, derived, {}), std::move(seams));
+    return setari;
+}
+
+//! Setări opened for `account`, `edit` done on it, then saved.
+Setari SaveInSetari(const Account& account, const std::function<void(SettingsWindowViewModel&)>& edit,
+                    testing::ScriptedMessageBoxes& messages) {
+    Setari setari = OpenSetari(account, messages);
+    edit(*setari.window);
+    setari.window->SaveCommand()->Execute();
+    return setari;
+}
+
+//! Setări over /etc/tallyvane as the README sets an office up: the connection and the Saga folder
+//! there only, the package's machine-wide folder empty. Account A opens the window on the folder the
+//! main window derives for it and saves: unchanged, then with the office's name, then with a folder
+//! of its own. The office's file gains the name alone (no Saga folder, nothing of A's home, no
+//! default), and account B's settings and window show no folder of A's.
+TEST_F(MainWindowServicesTest, SetariOverTheAdministratorsFolderSavesWithoutCopyingTheSagaFolder) {
+    ::chmod(dir_.c_str(), 0755);
+    const fs::path install = dir_ / "usr-lib-tallyvane";
+    const fs::path etc = dir_ / "etc-tallyvane" / "appsettings.json";
+    const fs::path saga = dir_ / "fara-saga";
+    const fs::path machine = dir_ / "machine";
+    fs::create_directories(install);
+    fs::create_directories(etc.parent_path());
+    fs::create_directories(saga);
+    fs::create_directories(machine);
+    fs::create_symlink(etc, install / "appsettings.Local.json");
+    std::ofstream(etc) << R"({"Saga": {"SagaFolder": ")" << saga.string()
+                       << R"(", "Port": 3050, "User": "SYSDBA", "Password": "pw"}})";
+    const Account ana = MakeAccount(dir_, "ana", install, machine);
+    const Account bob = MakeAccount(dir_, "bob", install, machine);
+    const fs::path office_file = machine / "appsettings.json";
+    testing::ScriptedMessageBoxes messages;
+
+    // Nothing changed: nothing written, though the window showed the folder it derived.
+    Setari setari = SaveInSetari(
+        ana, [](SettingsWindowViewModel&) {}, messages);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
-    EXPECT_EQ(closed, std::vector<bool>{true});
-    const std::string shared = testing::ReadAll(dir_ / "machine" / "appsettings.json");
-    EXPECT_NE(shared.find("Cabinet Ionescu"), std::string::npos) << shared;
-    EXPECT_EQ(shared.find(saga.string()), std::string::npos) << shared;
-    EXPECT_EQ(shared.find("\"Saga\""), std::string::npos) << shared;
-    EXPECT_FALSE(fs::exists(paths.user_settings_file));
+    EXPECT_EQ(setari.window->OutputFolder(), ana.Downloads().string());
+    EXPECT_EQ(setari.window->Installs().PrimaryPath(), saga.string());
+    EXPECT_TRUE(setari.window->Saved());
+    EXPECT_EQ(testing::FolderNames(machine), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(ana.paths.user_settings_file));
+
+    // The office's name: the office's file holds it alone.
+    SaveInSetari(
+        ana, [](SettingsWindowViewModel& window) { window.SetAcctName("Cabinet Ionescu"); }, messages);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    const std::string shared = testing::ReadAll(office_file);
+    EXPECT_EQ(shared, "{\r\n  \"AccountingCompany\": {\r\n    \"Name\": \"Cabinet Ionescu\"\r\n  }\r\n}");
+    EXPECT_FALSE(fs::exists(ana.paths.user_settings_file));
+
+    // A folder of A's own: A's file holds it, the office's does not.
+    const fs::path chosen = ana.home / "Rapoarte";
+    fs::create_directories(chosen);
+    SaveInSetari(
+        ana, [&chosen](SettingsWindowViewModel& window) { window.SetOutputFolder(chosen.string()); }, messages);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(testing::ReadAll(office_file), shared);
+    EXPECT_NE(testing::ReadAll(ana.paths.user_settings_file).find(chosen.string()), std::string::npos);
+    ana.Enter();
+    EXPECT_EQ(config::AppConfiguration::Build(ana.paths)["Output:DefaultFolder"], chosen.string());
+
+    // B's settings, as tallyvane-settings prints them, and B's window: B's own downloads folder.
+    bob.Enter();
+    const std::string listing = app::EffectiveSettings::Describe(bob.paths);
+    EXPECT_EQ(listing.find(ana.home.string()), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("DefaultFolder"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Cabinet Ionescu"), std::string::npos) << listing;
+    const app::UserConfig bobs(app::AppHost::UserConfigPaths(bob.paths));
+    const std::string derived = RunViewModel::DefaultOutputFolder(
+        config::AppConfiguration::Build(bob.paths)["Output:DefaultFolder"].value_or(""));
+    EXPECT_EQ(derived, bob.Downloads().string());
+    const SettingsWindowInputs inputs = MainWindowServices::SettingsInputs(bobs, derived, {});
+    EXPECT_EQ(inputs.output_folder_origin, OutputFolderOrigin::kDefault);
+    EXPECT_EQ(inputs.configured_output_folder, std::nullopt);
+}
+
+//! The line under "Folder destinație" tells whose the folder shown is, and that one chosen is the
+//! account's alone.
+TEST_F(MainWindowServicesTest, SetariSaysWhoseTheOutputFolderIs) {
+    const fs::path install = dir_ / "install";
+    const fs::path machine = dir_ / "machine";
+    fs::create_directories(install);
+    const Account ana = MakeAccount(dir_, "ana", install, machine);
+    const struct {
+        const char* layer;  // the file that sets the folder, or the variable
+        const char* starts;
+    } cases[] = {
+        {nullptr, "Niciun folder ales"},
+        {"install", "Folderul cabinetului"},
+        {"machine", "Folderul cabinetului"},
+        {"own", "Folderul acestui cont"},
+        {"variable", "Folderul vine din variabila de mediu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer == nullptr ? "none" : c.layer);
+        fs::remove_all(machine);
+        fs::remove(install / "appsettings.Local.json");
+        fs::remove(ana.paths.user_settings_file);
+        const std::string folder = R"({"Output": {"DefaultFolder": "/srv/rapoarte"}})";
+        const std::string layer = c.layer == nullptr ? "" : c.layer;
+        if (layer == "install") std::ofstream(install / "appsettings.Local.json") << folder;
+        if (layer == "machine") {
+            fs::create_directories(machine);
+            std::ofstream(machine / "appsettings.json") << folder;
+        }
+        if (layer == "own") {
+            fs::create_directories(ana.paths.user_settings_file.parent_path());
+            std::ofstream(ana.paths.user_settings_file) << folder;
+        }
+        if (layer == "variable") ::setenv("TALLYVANE_Output__DefaultFolder", "/srv/rapoarte", 1);
+        testing::ScriptedMessageBoxes messages;
+        const Setari setari = OpenSetari(ana, messages);
+        ::unsetenv("TALLYVANE_Output__DefaultFolder");
+        EXPECT_TRUE(setari.window->OutputFolderOriginText().starts_with(c.starts))
+            << setari.window->OutputFolderOriginText();
+        setari.window->SetOutputFolder("/srv/altul");
+        EXPECT_EQ(setari.window->OutputFolderOriginText(),
+                  "Folderul ales va fi doar al acestui cont: celelalte conturi ale calculatorului își păstrează "
+                  "folderul lor.");
+    }
 }
 
 }  // namespace

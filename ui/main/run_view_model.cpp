@@ -115,7 +115,7 @@ RunViewModel::RunViewModel(std::shared_ptr<MainWindowServices> services, Sources
     const unsigned processors =
         services_->processor_count != 0 ? services_->processor_count : std::thread::hardware_concurrency();
     firm_concurrency_ = std::clamp(static_cast<int>(processors / 2), 1, 4);
-    output_folder_ = ResolveDefaultOutputFolder();
+    output_folder_ = DefaultOutputFolder(services_->default_output_folder);
     UpdateOutputLink();
 
     run_command_ = new app::Command([this] { Run(); }, [this] { return !running_; }, true, this);
@@ -133,12 +133,9 @@ RunViewModel::~RunViewModel() {
 
 // ---- Run settings ----------------------------------------------------------------------------
 
-std::string RunViewModel::ResolveDefaultOutputFolder() const {
-    if (!common::IsBlank(services_->default_output_folder)) return services_->default_output_folder;
-    const auto profile = platform::KnownFolders::UserProfile();
-    std::error_code error;
-    if (std::filesystem::is_directory(profile / "Downloads", error)) return (profile / "Downloads").string();
-    return profile.string();
+std::string RunViewModel::DefaultOutputFolder(const std::string& configured) {
+    if (!common::IsBlank(configured)) return configured;
+    return platform::KnownFolders::Downloads().value_or(platform::KnownFolders::UserProfile()).string();
 }
 
 void RunViewModel::UpdateOutputLink() {

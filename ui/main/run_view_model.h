@@ -65,6 +65,9 @@ public:
     ~RunViewModel() override;
 
     // Run settings.
+    //! The output folder a window opens on: `configured` (Output:DefaultFolder) when it is set, else
+    //! the account's downloads folder, else its home.
+    static std::string DefaultOutputFolder(const std::string& configured);
     const std::string& OutputFolder() const { return output_folder_; }
     void SetOutputFolder(const std::string& folder);
     const std::string& OutputLinkText() const { return output_link_text_; }
@@ -147,7 +150,6 @@ private:
     };
     struct RunState;
 
-    std::string ResolveDefaultOutputFolder() const;
     void UpdateOutputLink();
     void Run();
     void Cancel();

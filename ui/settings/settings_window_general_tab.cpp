@@ -347,6 +347,11 @@ QVBoxLayout* OutputFolderSection(Vm* vm) {
     QPushButton* browse = W::CommandButton("Browse...", vm->BrowseOutputCommand(), 120, 38);
     QVBoxLayout* destination = W::Section(QString::fromUtf8("Folder destinație:"), {});
     destination->addLayout(W::Row(8, {{output, -1}, {browse}}));
+    // Whose the folder is, right under it: the account's own, the office's or the default.
+    QLabel* origin =
+        W::BindLabel(W::Hint({}), vm, {"OutputFolderOriginText"}, [vm] { return vm->OutputFolderOriginText(); });
+    origin->setObjectName("OutputFolderOrigin");
+    destination->addWidget(origin);
     destination->addWidget(W::Hint(QString::fromUtf8(
         "Puteți folosi {firma}, {cod} sau {cif} în cale — de exemplu /home/cabinet/Clienți/{firma}/Rapoarte — și "
         "fiecare firmă își primește folderul ei. Sub el se adaugă anul și perioada, ca și până acum.")));

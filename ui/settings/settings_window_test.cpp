@@ -167,6 +167,12 @@ TEST_F(SettingsWindowTest, OpensOnGeneralOrOnTheEmailTabWhenAsked) {
     EXPECT_EQ(tabs->tabText(2), "E-mail");
     EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("Confidențialitate"));
     EXPECT_EQ(tabs->currentIndex(), 0);
+    // Under the output folder, whose it is: none is set, so the default.
+    auto* origin = Named<QLabel>(*window, "OutputFolderOrigin");
+    ASSERT_NE(origin, nullptr);
+    EXPECT_TRUE(origin->text().startsWith(QString::fromUtf8("Niciun folder ales"))) << origin->text().toStdString();
+    window->ViewModel().SetOutputFolder((dir_ / "Altul").string());
+    EXPECT_TRUE(origin->text().startsWith(QString::fromUtf8("Folderul ales va fi doar al acestui cont")));
     window->SelectEmailTab();
     EXPECT_EQ(tabs->currentWidget()->objectName(), "EmailTab");
 }
@@ -185,7 +191,9 @@ TEST_F(SettingsWindowTest, CancelClosesWithFalseAndSaveWithTrue) {
     EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
     EXPECT_EQ(window->ResultValue(), true);
     ASSERT_TRUE(window->ViewModel().Saved().has_value());
-    EXPECT_EQ(settings_->ReadOutputFolder(), (dir_ / "Rapoarte").string());
+    EXPECT_EQ(window->ViewModel().Saved()->output_folder, (dir_ / "Rapoarte").string());
+    // The folder the window was opened on and left as it was is no setting of the user's.
+    EXPECT_EQ(settings_->ReadOutputFolder(), std::nullopt);
 }
 
 TEST_F(SettingsWindowTest, EnterSavesFromAOneLineBoxAndBreaksTheLineInTheMessageText) {

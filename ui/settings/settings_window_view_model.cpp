@@ -108,6 +108,7 @@ SettingsWindowViewModel::SettingsWindowViewModel(const app::UserConfig& settings
     firm_outputs_ = new FirmOutputListViewModel(inputs_.firm_output_folders, inputs_.firms, this);
 
     ReadFormats();
+    formats_at_start_ = TickedFormats();
     RefreshExtension();
     ReadReportOptions();
     hide_blocked_ = inputs_.hide_blocked_firms;
@@ -138,6 +139,15 @@ void SettingsWindowViewModel::ReadFormats() {
     xlsx_ = has("Xlsx");
     csv_ = has("Csv");
     json_ = has("Json");
+}
+
+std::vector<std::string> SettingsWindowViewModel::TickedFormats() const {
+    std::vector<std::string> formats;
+    if (pdf_) formats.push_back("Pdf");
+    if (xlsx_) formats.push_back("Xlsx");
+    if (csv_) formats.push_back("Csv");
+    if (json_) formats.push_back("Json");
+    return formats;
 }
 
 void SettingsWindowViewModel::ReadReportOptions() {
@@ -178,6 +188,30 @@ SettingsWindowViewModel::~SettingsWindowViewModel() {
 }
 
 // ---- General tab ----------------------------------------------------------------------------------
+
+void SettingsWindowViewModel::SetOutputFolder(std::string value) {
+    if (Set(output_folder_, std::move(value), "OutputFolder")) Notify("OutputFolderOriginText");
+}
+
+std::string SettingsWindowViewModel::OutputFolderOriginText() const {
+    if (common::Trim(output_folder_) != common::Trim(inputs_.output_folder)) {
+        return "Folderul ales va fi doar al acestui cont: celelalte conturi ale calculatorului își păstrează "
+               "folderul lor.";
+    }
+    switch (inputs_.output_folder_origin) {
+        case OutputFolderOrigin::kOwn:
+            return "Folderul acestui cont: celelalte conturi ale calculatorului își au folderul lor.";
+        case OutputFolderOrigin::kOffice:
+            return "Folderul cabinetului, pus de administrator pentru toate conturile. Un folder ales aici va fi "
+                   "doar al acestui cont.";
+        case OutputFolderOrigin::kVariable:
+            return "Folderul vine din variabila de mediu TALLYVANE_Output__DefaultFolder, care are întâietate: un "
+                   "folder ales aici se folosește doar fără ea.";
+        case OutputFolderOrigin::kDefault: break;
+    }
+    return "Niciun folder ales: rapoartele acestui cont merg în folderul lui de descărcări, altfel în folderul "
+           "personal. Un folder ales aici va fi doar al acestui cont.";
+}
 
 void SettingsWindowViewModel::SetFormat(bool& field, bool value, const char* name) {
     if (field == value) return;
@@ -513,10 +547,7 @@ SavedSettings SettingsWindowViewModel::ToSave(std::int32_t op_first_number) cons
     const std::string file_template = common::Trim(file_name_->Template());
     saved.file_name_template =
         file_template.empty() ? std::string(reports::ReportFileName::kDefaultTemplate) : file_template;
-    if (pdf_) saved.file_formats.push_back("Pdf");
-    if (xlsx_) saved.file_formats.push_back("Xlsx");
-    if (csv_) saved.file_formats.push_back("Csv");
-    if (json_) saved.file_formats.push_back("Json");
+    saved.file_formats = TickedFormats();
     saved.sign_pdfs = sign_pdfs_;
     saved.visible_stamp = visible_stamp_;
     saved.hide_blocked_firms = hide_blocked_;
@@ -550,8 +581,13 @@ reports::ReportOptions SettingsWindowViewModel::ReportOptionsToSave(std::int32_t
 app::SettingsUpdate SettingsWindowViewModel::UpdateOf(const SavedSettings& saved) const {
     app::SettingsUpdate update;
     update.saga_folder = saved.saga_folder;
-    update.default_output_folder = saved.output_folder;
-    update.file_formats = saved.file_formats;
+    // What the window only derived, or shows as it opened with it, is no change of the user's: the
+    // settings keep what they give (the account's folder, the office's, or none and the default).
+    update.default_output_folder = saved.output_folder == common::Trim(inputs_.output_folder)
+                                       ? inputs_.configured_output_folder
+                                       : std::optional<std::string>(saved.output_folder);
+    update.file_formats =
+        saved.file_formats == formats_at_start_ ? inputs_.file_formats : std::optional(saved.file_formats);
     update.sign_pdfs = saved.sign_pdfs;
     update.visible_stamp = saved.visible_stamp;
     update.accounting_company = saved.office;

@@ -46,13 +46,25 @@ class FirmOutputListViewModel;
 class SagaInstallListViewModel;
 class SagaInstallRowViewModel;
 
+//! Whose the output folder the settings window opens with is.
+enum class OutputFolderOrigin {
+    kDefault,   //!< none is set: the account's downloads folder, else its home
+    kOwn,       //!< the account's own settings file
+    kOffice,    //!< the office's: the administrator's file or the machine-wide one
+    kVariable,  //!< the TALLYVANE_Output__DefaultFolder variable
+};
+
 //! Every user setting as the settings window opens with it.
 struct SettingsWindowInputs {
     std::string saga_folder;
     connection::SagaInstallList installs;
     //! The same installations as the file states them: those saved without a product keep none.
     std::vector<app::SavedInstall> saved_installs;
-    std::string output_folder;
+    std::string output_folder;  //!< the main window's, which it may only have derived
+    OutputFolderOrigin output_folder_origin = OutputFolderOrigin::kDefault;
+    //! Output:DefaultFolder as the settings give it, none when they do not: what a save leaves in
+    //! place while the folder shown is not changed.
+    std::optional<std::string> configured_output_folder;
     std::optional<std::vector<std::string>> file_formats;
     bool sign_pdfs = false;
     bool visible_stamp = false;
@@ -137,7 +149,9 @@ public:
 
     // General tab.
     const std::string& OutputFolder() const { return output_folder_; }
-    void SetOutputFolder(std::string value) { Set(output_folder_, std::move(value), "OutputFolder"); }
+    void SetOutputFolder(std::string value);
+    //! The line under the output folder: whether it is this account's own, the office's or the default.
+    std::string OutputFolderOriginText() const;
     bool PdfChecked() const { return pdf_; }
     bool XlsxChecked() const { return xlsx_; }
     bool CsvChecked() const { return csv_; }
@@ -280,6 +294,7 @@ private:
     void SetColour(std::string& field, std::string value, const char* which);
     //! The ticked formats, the report options and the e-mail part as the window opens with them.
     void ReadFormats();
+    std::vector<std::string> TickedFormats() const;
     void ReadReportOptions();
     EmailSettingsContext EmailContext() const;
     void RefreshExtension();
@@ -313,6 +328,7 @@ private:
 
     std::string output_folder_;
     bool pdf_ = false, xlsx_ = false, csv_ = false, json_ = false;
+    std::vector<std::string> formats_at_start_;
     repositories::BalantaLayout balanta_ = repositories::BalantaLayout::SumePrecedente;
     models::NirFileLayout nir_ = models::NirFileLayout::Both;
     models::RaportGestiuneLayout gestiune_ = models::RaportGestiuneLayout::Sinteza;

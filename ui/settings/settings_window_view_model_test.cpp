@@ -196,8 +196,11 @@ TEST_F(SettingsWindowViewModelTest, AFirmFolderUnderAMissingFolderIsNamedWithThe
 }
 
 TEST_F(SettingsWindowViewModelTest, ASaveWritesEveryValueAndHandsItBack) {
+    // Formats written by hand, as the window opens on them.
+    fs::create_directories(UserFile().parent_path());
+    std::ofstream(UserFile()) << R"({"Output": {"FileFormats": ["pdf", "CSV"]}})";
     auto inputs = Inputs();
-    inputs.file_formats = std::vector<std::string>{"pdf", "CSV"};
+    inputs.file_formats = settings_->ReadFileFormats();
     inputs.report_options.Set("ActivitySessionGapMinutes", std::int64_t{45});
     inputs.report_options.Set(reports::PayrollOptions::kOpFirstNumberName, std::int64_t{1});
     inputs.report_options.Set("AltaOptiune", std::string("pastrata"));
@@ -226,7 +229,8 @@ TEST_F(SettingsWindowViewModelTest, ASaveWritesEveryValueAndHandsItBack) {
     EXPECT_EQ(saved.office.name, "Cabinet Popescu");
     EXPECT_FALSE(saved.installs_changed);
 
-    EXPECT_EQ(settings_->ReadFileFormats(), (std::vector<std::string>{"Pdf", "Csv"}));
+    // The ticks left as they were: the file keeps the formats as it has them.
+    EXPECT_EQ(settings_->ReadFileFormats(), (std::vector<std::string>{"pdf", "CSV"}));
     EXPECT_EQ(settings_->ReadFileNameTemplate(), std::nullopt);
     EXPECT_EQ(settings_->ReadAccountingCompany().name, "Cabinet Popescu");
     const auto options = settings_->ReadReportOptions();
@@ -235,6 +239,14 @@ TEST_F(SettingsWindowViewModelTest, ASaveWritesEveryValueAndHandsItBack) {
     EXPECT_EQ(options.Text("AltaOptiune"), "pastrata");
     EXPECT_EQ(reports::LedgerOptions::From(options).balanta_layout, repositories::BalantaLayout::SolduriInitiale);
     EXPECT_EQ(options.Find(reports::PayrollOptions::kOpFirstNumberName), nullptr);
+
+    // A tick changed: the formats are written as the program names them.
+    inputs = Inputs();
+    inputs.file_formats = settings_->ReadFileFormats();
+    vm = Open(std::move(inputs));
+    vm->SetJsonChecked(true);
+    vm->SaveCommand()->Execute();
+    EXPECT_EQ(settings_->ReadFileFormats(), (std::vector<std::string>{"Pdf", "Csv", "Json"}));
 }
 
 TEST_F(SettingsWindowViewModelTest, WhenTheEmailPartFailsTheWrittenSettingsAreStillHandedBack) {
