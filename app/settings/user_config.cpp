@@ -161,20 +161,19 @@ void AddOwnCopy(config::ConfigurationBuilder& builder, const Layers& layers) {
     builder.AddJsonFile(layers.store.UserPath());
 }
 
-//! Each copy as a layer of its own, machine-wide first, read as the program's settings read it (the
-//! one parse of every settings file: comments, trailing commas, names in any letter case). A copy
-//! that cannot be used gives no layer; the program's start says why.
-std::vector<config::ConfigurationSection> CopySettings(const Layers& layers) {
-    std::vector<config::ConfigurationSection> copies;
-    for (const auto add : {AddMachineCopy, AddOwnCopy}) {
-        try {
-            config::ConfigurationBuilder builder;
-            add(builder, layers);
-            copies.push_back(builder.Build());
-        } catch (const std::exception&) {
-        }
+using CopyReader = void (*)(config::ConfigurationBuilder&, const Layers&);
+
+//! One copy as a layer, read as the program's settings read it (the one parse of every settings
+//! file: comments, trailing commas, names in any letter case); empty for a copy that is missing or
+//! cannot be used (the program's start says why).
+config::ConfigurationSection CopySettings(const Layers& layers, CopyReader add) {
+    try {
+        config::ConfigurationBuilder builder;
+        add(builder, layers);
+        return builder.Build();
+    } catch (const std::exception&) {
+        return {};
     }
-    return copies;
 }
 
 //! The layers of `scope` with the settings' own rules; the machine-wide copy kept to the keys a user
@@ -293,7 +292,7 @@ Document ReadDocument(const Layers& layers, unsigned scope) {
     Document document;
     if ((scope & kFixed) != 0) document.Add(FixedSettings(layers));
     if ((scope & kCopies) != 0) {
-        for (const auto& copy : CopySettings(layers)) document.Add(copy);
+        for (const auto add : {AddMachineCopy, AddOwnCopy}) document.Add(CopySettings(layers, add));
     }
     if ((scope & kEnvironment) != 0) document.Add(EnvironmentSettings(layers));
     return document;
@@ -652,8 +651,8 @@ SettingsFileContent ContentOf(const Layers& layers, unsigned scope) {
 //! the machine-wide copy.
 std::optional<std::string> OfficeFolderOf(const Layers& layers, const Copies& copies) {
     Document below;
-    below.AddText(FixedSettings(layers));
-    if (copies.machine) below.AddCopy(*copies.machine);
+    below.Add(FixedSettings(layers));
+    if (copies.machine) below.Add(CopySettings(layers, AddMachineCopy));
     return OutputFolderOf(below);
 }
 
@@ -709,18 +708,15 @@ std::optional<std::int32_t> UserConfig::ReadFirmConcurrency() const {
 
 UserConfig::Layer UserConfig::LayerOf(std::string_view section, std::string_view key) const {
     const Layers layers{store_, fixed_files_, environment_};
-    const auto sets = [section, key](const Document& document) {
-        return Lookup(document, section, key).value != nullptr;
-    };
-    const auto copy = [](std::optional<Json>& json) {
+    const auto sets = [section, key](const Document& document) { return Lookup(document, section, key) != nullptr; };
+    const auto copy = [&layers](CopyReader add) {
         Document document;
-        if (json) document.AddCopy(std::move(*json));
+        document.Add(CopySettings(layers, add));
         return document;
     };
     if (sets(ReadDocument(layers, kEnvironment))) return Layer::kEnvironment;
-    Copies copies = ReadCopies(store_);
-    if (sets(copy(copies.own))) return Layer::kOwn;
-    if (sets(copy(copies.machine))) return Layer::kMachine;
+    if (sets(copy(AddOwnCopy))) return Layer::kOwn;
+    if (sets(copy(AddMachineCopy))) return Layer::kMachine;
     if (sets(ReadDocument(layers, kFixed))) return Layer::kFixed;
     return Layer::kNone;
 }
