@@ -7,6 +7,7 @@
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
+#include "core/connection/lost_server_message.h"
 #include "core/connection/saga_server_unreachable_exception.h"
 
 namespace tallyvane::reports {
@@ -109,6 +110,8 @@ ReportResult ReportResult::Fail(ReportRequest request, std::vector<std::string> 
     if (auto damaged = DamagedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(damaged);
     // So is its word on a file it may not open, and the cause is on the server's side.
     if (auto denied = DeniedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(denied);
+    // A server that is not there, or went away, is told by the client in English and without its port.
+    if (auto lost = connection::LostServerMessage::Of(exception)) result.error = std::move(lost);
     result.reason = connection::ConnectionFailureClassifier::Classify(exception);
     // Only the exception itself names the server: an unreachable server nested
     // inside another failure gives the reason but is not this job's server.
