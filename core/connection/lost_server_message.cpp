@@ -19,27 +19,15 @@ std::string Shown(std::string host) {
     return host;
 }
 
-//! The client's words on one line.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    return std::string(common::Trim(line));
-}
-
 }  // namespace
 
 std::optional<std::string> LostServerMessage::Of(const std::exception& failure) {
     if (FindInChain<SagaServerUnreachableException>(failure) != nullptr) return std::nullopt;
     const auto* engine = FindInChain<FbException>(failure);
     if (engine == nullptr || engine->ServerHost().empty()) return std::nullopt;
+    // A link cut under a statement, or shut by a server on its way down ("connection shutdown").
     const bool dropped = engine->HasErrorCode(isc_net_read_err) || engine->HasErrorCode(isc_net_write_err) ||
-                         engine->HasErrorCode(isc_lost_db_connection);
+                         engine->HasErrorCode(isc_lost_db_connection) || engine->HasErrorCode(isc_att_shutdown);
     if (!dropped && !engine->HasErrorCode(isc_network_error)) return std::nullopt;
     const std::string server =
         fmt::format("serverul Firebird {} (portul {})", Shown(engine->ServerHost()), engine->ServerPort());
@@ -49,7 +37,7 @@ std::optional<std::string> LostServerMessage::Of(const std::exception& failure) 
     return fmt::format(
         "{} Verificați că serverul Firebird rulează și că portul Saga din Setări ({}) este cel pe care ascultă. "
         "Răspunsul serverului: {}",
-        what, engine->ServerPort(), OneLine(engine->what()));
+        what, engine->ServerPort(), common::OneLine(engine->what()));
 }
 
 std::optional<std::string> LostServerMessage::Of(const std::exception_ptr& failure) {

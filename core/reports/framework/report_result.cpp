@@ -38,19 +38,6 @@ bool SaysDamaged(const connection::FbException& engine) {
     return has(kIoError) && std::none_of(kIoStepsNotAboutContent.begin(), kIoStepsNotAboutContent.end(), has);
 }
 
-//! The engine's message as one line: its lines joined by a space.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    return std::string(common::TrimEnd(line));
-}
-
 //! "firmei „<name>”", or "firmei" for a firm without a name.
 std::string Whose(const models::FirmInfo* firm) {
     return firm != nullptr && !common::IsBlank(firm->name) ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
@@ -63,7 +50,7 @@ std::string Whose(const models::FirmInfo* firm) {
 std::optional<std::string> DamagedDatabaseMessage(const models::FirmInfo* firm, const std::exception& exception) {
     const auto* engine = connection::FindInChain<connection::FbException>(exception);
     if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
-    return "Baza de date a " + Whose(firm) + " este deteriorată sau incompletă: " + OneLine(engine->what());
+    return "Baza de date a " + Whose(firm) + " este deteriorată sau incompletă: " + common::OneLine(engine->what());
 }
 
 //! The file an engine's input-output error names ("… for file "<path>""), empty when none.
