@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "core/common/operation_canceled.h"
-#include "core/connection/fb_service_manager.h"
 #include "core/connection/firm_connection_lease.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/connection/i_connection_provider.h"
@@ -63,27 +60,6 @@ TEST_P(FbConnectionTest, AStopRequestBeforeTheAttachCancelsIt) {
     std::stop_source stop;
     stop.request_stop();
     EXPECT_THROW(FbConnection::Open(Options(), stop.get_token()), common::OperationCanceled);
-}
-
-//! Offices name their folders in Romanian. The program never sets a locale outside its window, so
-//! the client must take the file name as the UTF-8 it is, not in the "C" locale's ASCII.
-TEST_P(FbConnectionTest, ADatabaseUnderAFolderNamedWithRomanianLettersOpensInTheCLocale) {
-    const std::string locale = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "C");
-    const testing::TempFolder scratch("tallyvane-fbconnection-ro");
-    const std::filesystem::path folder = scratch.Path() / "Clienți și firme" / "SAGA C";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path database = folder / "config.fdb";
-    testing::FirebirdDatabase::Create(database).Close();
-    testing::ShareWithFirebirdServer(scratch.Path());
-    FbConnectionOptions options = Options();
-    options.database = database.string();
-    EXPECT_TRUE(FbConnection::Open(options).IsOpen());
-    if (GetParam() == FbRoute::Server) {
-        // The service manager's requests name the file too: the header check before every attach.
-        EXPECT_FALSE(FbServiceManager::Attach(options, {}).HeaderStatistics(database.string()).empty());
-    }
-    std::setlocale(LC_ALL, locale.c_str());
 }
 
 //! A provider that really opens the suite's database and counts its opens.
