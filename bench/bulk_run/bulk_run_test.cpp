@@ -35,6 +35,7 @@
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/saga_installation_builder.h"
 #include "testing/saga/temp_folder.h"
+#include "testing/sagaweb/private_firebird_server.h"
 #include "testing/sagaweb/saga_web_backup.h"
 
 #ifndef TALLYVANE_BULK_RUN
@@ -42,9 +43,6 @@
 #endif
 #ifndef TALLYVANE_PROGRAM
 #error "TALLYVANE_PROGRAM names the program"
-#endif
-#ifndef TALLYVANE_FIREBIRD_SERVER_SCRIPT
-#error "TALLYVANE_FIREBIRD_SERVER_SCRIPT names scripts/firebird-server"
 #endif
 
 namespace tallyvane::bench {
@@ -363,7 +361,8 @@ TEST_F(BulkRunHarnessTest, EveryFormatOfEveryJobAndOneStartCountForTheResults) {
 //! unset and in the C locale.
 TEST_F(BulkRunHarnessTest, AnInstallationUnderAFolderNamedWithRomanianLetters) {
     const fs::path root = scratch_.Path() / "Clienți și firme" / "SAGA C";
-    testing::SagaInstallationBuilder({.seed = 11, .firms = 2, .months = 1, .year = 2024}).Build(root);
+    const testing::SagaInstallation books =
+        testing::SagaInstallationBuilder({.seed = 11, .firms = 2, .months = 1, .year = 2024}).Build(root);
     struct Case {
         const char* what;
         std::vector<std::string> environment;
@@ -375,21 +374,42 @@ TEST_F(BulkRunHarnessTest, AnInstallationUnderAFolderNamedWithRomanianLetters) {
         {"embedded, C locale", {"LC_ALL=C", "TALLYVANE_Saga__ServerType=Embedded"}},
     };
     int run = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto charts = [&](const std::vector<std::string>& environment) {
         const Outcome outcome =
             Run({"--saga", root.string(), "--from", "2024-01", "--to", "2024-01", "--reports", "plancont,balVerS",
                  "--formats", "csv", "--out", (scratch_.Path() / ("rapoarte-" + std::to_string(++run))).string()},
-                c.environment);
-        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+                environment);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
         int ok = 0;
         for (const std::string& line : Lines(outcome.out)) {
             if (line.rfind("results: ", 0) == 0) continue;
             EXPECT_NE(line.find(" ok "), std::string::npos) << line;
-            ++ok;
+            ok += line.find(" plancont ") != std::string::npos;
         }
-        EXPECT_GT(ok, 0) << outcome.out;
+        return ok;
+    };
+    int firms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firms = charts(c.environment);
+        EXPECT_GT(firms, 0);
     }
+    // The program's Saga Web import runs without a locale too, its download in a folder so named; the
+    // copy it made is read beside the installation's firms.
+    const fs::path zip = testing::SagaWebBackup::MakeZip(books, books.data.firms.at(0),
+                                                         scratch_.Path() / "Descărcări" / "copie firmă.zip");
+    const std::vector<std::string> office{"-u",
+                                          "LANG",
+                                          "-u",
+                                          "LC_ALL",
+                                          "TALLYVANE_SagaWebRoot=" + (scratch_.Path() / "sagaweb").string(),
+                                          "TALLYVANE_Saga__SagaFolder=" + root.string()};
+    std::vector<std::string> import_environment = office;
+    import_environment.push_back("QT_QPA_PLATFORM=offscreen");
+    const Outcome imported =
+        RunProgram(TALLYVANE_PROGRAM, {"--import-sagaweb", zip.string()}, import_environment, "-import");
+    ASSERT_EQ(imported.exit_code, 0) << imported.out << imported.err;
+    EXPECT_EQ(charts(office), firms + 1);
 }
 
 //! Linux tells /srv/SAGA_C and /srv/saga_c apart: two installations whose folders differ only in letter
@@ -431,55 +451,17 @@ TEST_F(BulkRunHarnessTest, AServerThatIsNotThereIsNamedInTheRefusal) {
         << lines.back();
 }
 
-//! A private Firebird server on a port of its own, started for one test and stopped by it: never the
-//! shared test server.
-class PrivateFirebirdServer {
-public:
-    explicit PrivateFirebirdServer(const fs::path& root)
-        : root_(root), port_(testing::LoopbackTcpListener::RefusingPort()) {
-        // The shared server's password in the environment would be taken for this one's.
-        const std::string said = testing::RunCommand(
-            "env -u TALLYVANE_TEST_FB_PASSWORD TALLYVANE_FB_ROOT=" + testing::ShellQuoted(root.string()) +
-            " TALLYVANE_TEST_FB_PORT=" + std::to_string(port_) + " " +
-            testing::ShellQuoted(TALLYVANE_FIREBIRD_SERVER_SCRIPT) + " start");
-        const std::string key = "TALLYVANE_TEST_FB_PASSWORD='";
-        const auto at = said.find(key);
-        if (at == std::string::npos) throw std::runtime_error("the private server gave no password: " + said);
-        password_ = said.substr(at + key.size(), said.find('\'', at + key.size()) - at - key.size());
-    }
-    ~PrivateFirebirdServer() { Stop(); }
-
-    //! Ends the guardian this server was started under, then the server itself.
-    void Stop() {
-        const fs::path pid_file = root_ / "fbguard.pid";
-        if (!fs::exists(pid_file)) return;
-        const std::string server = ReadFile(pid_file);
-        for (const int guardian : ProcessesNaming(pid_file.string())) ::kill(guardian, SIGTERM);
-        if (!server.empty() && server.find_first_not_of("0123456789\n") == std::string::npos) {
-            const pid_t pid = std::stoi(server);
-            for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            ::kill(pid, SIGKILL);
-        }
-        fs::remove(pid_file);
-    }
-
-    std::uint16_t Port() const { return port_; }
-    const std::string& Password() const { return password_; }
-
-private:
-    fs::path root_;
-    std::uint16_t port_;
-    std::string password_;
-};
-
 //! A server stopped in the middle of a run: every result that failed since says so in Romanian first,
 //! naming the server and its port.
 TEST_F(BulkRunHarnessTest, AServerStoppedInMidRunIsNamedInEveryFailedResult) {
     // Books of their own: a second server must never open the files the shared server reads.
     const fs::path books = scratch_.Path() / "saga";
     testing::SagaInstallationBuilder({.seed = 31, .firms = 3, .months = 6, .year = 2024}).Build(books);
-    PrivateFirebirdServer server(scratch_.Path() / "fb");
+    std::string why_not;
+    std::unique_ptr<testing::PrivateFirebirdServer> server =
+        testing::PrivateFirebirdServer::Start(scratch_.Path() / "fb", "127.0.0.1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    const std::string port = std::to_string(server->Port());
     const fs::path out_file = scratch_.Path() / "stdout-stopped";
     std::vector<std::string> arguments = {TALLYVANE_BULK_RUN,
                                           "--saga",
@@ -506,8 +488,8 @@ TEST_F(BulkRunHarnessTest, AServerStoppedInMidRunIsNamedInEveryFailedResult) {
             environment.emplace_back(text);
         }
     }
-    environment.push_back("TALLYVANE_Saga__Port=" + std::to_string(server.Port()));
-    environment.push_back("TALLYVANE_Saga__Password=" + server.Password());
+    environment.push_back("TALLYVANE_Saga__Port=" + port);
+    environment.push_back("TALLYVANE_Saga__Password=" + server->Password());
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -525,10 +507,9 @@ TEST_F(BulkRunHarnessTest, AServerStoppedInMidRunIsNamedInEveryFailedResult) {
     while (ReadFile(out_file).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
            ::waitpid(harness, &status, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    server.Stop();
+    server.reset();
     ::waitpid(harness, &status, 0);
     const std::string out = ReadFile(out_file);
-    const std::string port = std::to_string(server.Port());
     int failed = 0;
     for (const std::string& line : Lines(out)) {
         if (line.rfind("results: ", 0) == 0 || line.find(" fail ") == std::string::npos) continue;
