@@ -200,7 +200,7 @@ TEST_F(UserConfigTest, LayeredReadersTakeBothCopiesLeniently) {
 }
 
 TEST_F(UserConfigTest, TheSagaFolderLeadsTheLayeredInstallations) {
-    Write(UserFile(), R"({"Saga": {"SagaFolder": " /main ", "Installs": [{"Path": "/other"}, {"Path": "/MAIN/",
+    Write(UserFile(), R"({"Saga": {"SagaFolder": " /main ", "Installs": [{"Path": "/other"}, {"Path": "/main/",
                          "Product": "PartidaSimpla"}, {"Path": "/third"}]}})");
     const auto installs = Config().ReadInstalls();
     ASSERT_EQ(installs.size(), 2u);

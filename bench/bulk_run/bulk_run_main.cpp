@@ -44,6 +44,7 @@
 #include "core/config/app_configuration.h"
 #include "core/config/machine_settings_file.h"
 #include "core/connection/firebird_connection_provider.h"
+#include "core/connection/lost_server_message.h"
 #include "core/connection/options_reader.h"
 #include "core/connection/saga_installs.h"
 #include "core/connection/saga_product_probe.h"
@@ -198,7 +199,9 @@ std::string OneLine(const std::exception& error) { return Flattened(common::Desc
 
 //! Why the run did not start, as the window tells it: the failure's own message (Romanian), on
 //! one line. The system's words nested in it are the run's log's.
-std::string StartFailureLine(const std::exception& error) { return Flattened(error.what()); }
+std::string StartFailureLine(const std::exception& error) {
+    return Flattened(connection::LostServerMessage::Of(error).value_or(error.what()));
+}
 
 //! Why --out cannot name the run's folder: it is no folder path, or a file. Making the folder is
 //! the run's, as it is for the window: a refused run writes nothing, and a folder this account may

@@ -31,8 +31,11 @@
 #include "testing/files/small_file_system.h"
 #include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/net/loopback_tcp_listener.h"
 #include "testing/saga/saga_fixture.h"
+#include "testing/saga/saga_installation_builder.h"
 #include "testing/saga/temp_folder.h"
+#include "testing/sagaweb/private_firebird_server.h"
 #include "testing/sagaweb/saga_web_backup.h"
 
 #ifndef TALLYVANE_BULK_RUN
@@ -368,6 +371,173 @@ TEST_F(BulkRunHarnessTest, EveryFormatOfEveryJobAndOneStartCountForTheResults) {
         EXPECT_EQ(json.begin().key(), "firm");
     }
     EXPECT_EQ(json_files, succeeded);
+}
+
+//! Offices name their folders in Romanian. The harness sets no locale (the window's toolkit does), and
+//! reads such a folder all the same: through the server and through the embedded engine, with LANG
+//! unset and in the C locale.
+TEST_F(BulkRunHarnessTest, AnInstallationUnderAFolderNamedWithRomanianLetters) {
+    const fs::path root = scratch_.Path() / "Clienți și firme" / "SAGA C";
+    const testing::SagaInstallation books =
+        testing::SagaInstallationBuilder({.seed = 11, .firms = 2, .months = 1, .year = 2024}).Build(root);
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"server, LANG unset", {"-u", "LANG", "-u", "LC_ALL"}},
+        {"server, C locale", {"LC_ALL=C"}},
+        {"embedded, LANG unset", {"-u", "LANG", "-u", "LC_ALL", "TALLYVANE_Saga__ServerType=Embedded"}},
+        {"embedded, C locale", {"LC_ALL=C", "TALLYVANE_Saga__ServerType=Embedded"}},
+    };
+    int run = 0;
+    const auto charts = [&](const std::vector<std::string>& environment) {
+        const Outcome outcome =
+            Run({"--saga", root.string(), "--from", "2024-01", "--to", "2024-01", "--reports", "plancont,balVerS",
+                 "--formats", "csv", "--out", (scratch_.Path() / ("rapoarte-" + std::to_string(++run))).string()},
+                environment);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+        int ok = 0;
+        for (const std::string& line : Lines(outcome.out)) {
+            if (line.rfind("results: ", 0) == 0) continue;
+            EXPECT_NE(line.find(" ok "), std::string::npos) << line;
+            ok += line.find(" plancont ") != std::string::npos;
+        }
+        return ok;
+    };
+    int firms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firms = charts(c.environment);
+        EXPECT_GT(firms, 0);
+    }
+    // The program's Saga Web import runs without a locale too, its download in a folder so named; the
+    // copy it made is read beside the installation's firms.
+    const fs::path zip = testing::SagaWebBackup::MakeZip(books, books.data.firms.at(0),
+                                                         scratch_.Path() / "Descărcări" / "copie firmă.zip");
+    const std::vector<std::string> office{"-u",
+                                          "LANG",
+                                          "-u",
+                                          "LC_ALL",
+                                          "TALLYVANE_SagaWebRoot=" + (scratch_.Path() / "sagaweb").string(),
+                                          "TALLYVANE_Saga__SagaFolder=" + root.string()};
+    std::vector<std::string> import_environment = office;
+    import_environment.push_back("QT_QPA_PLATFORM=offscreen");
+    const Outcome imported =
+        RunProgram(TALLYVANE_PROGRAM, {"--import-sagaweb", zip.string()}, import_environment, "-import");
+    ASSERT_EQ(imported.exit_code, 0) << imported.out << imported.err;
+    EXPECT_EQ(charts(office), firms + 1);
+}
+
+//! Linux tells /srv/SAGA_C and /srv/saga_c apart: two installations whose folders differ only in letter
+//! case both take part in a run, each firm under its own installation.
+TEST_F(BulkRunHarnessTest, TwoInstallationsApartOnlyByLetterCaseAreBothRun) {
+    const fs::path upper = scratch_.Path() / "SAGA_C";
+    const fs::path lower = scratch_.Path() / "saga_c";
+    testing::SagaInstallationBuilder({.seed = 21, .firms = 2, .months = 1, .year = 2024}).Build(upper);
+    testing::SagaInstallationBuilder({.seed = 22, .firms = 2, .months = 1, .year = 2024}).Build(lower);
+    const fs::path out = scratch_.Path() / "rapoarte";
+    const Outcome outcome = Run(
+        {"--from", "2024-01", "--to", "2024-01", "--reports", "plancont", "--formats", "csv", "--out", out.string()},
+        {"TALLYVANE_Saga__SagaFolder=" + upper.string(), "TALLYVANE_Saga__Installs__0__Path=" + upper.string(),
+         "TALLYVANE_Saga__Installs__1__Path=" + lower.string()});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    std::set<std::string> roots;
+    for (const std::string& line : Lines(ReadFile(out / "_manifest.jsonl"))) {
+        const auto entry = nlohmann::json::parse(line);
+        if (entry.contains("InstallRoot") && entry["InstallRoot"].is_string()) roots.insert(entry["InstallRoot"]);
+    }
+    EXPECT_EQ(roots, (std::set<std::string>{upper.string(), lower.string()})) << outcome.out;
+}
+
+//! A Firebird server that is not there is told in Romanian, naming the server and its port, before
+//! the client's English.
+TEST_F(BulkRunHarnessTest, AServerThatIsNotThereIsNamedInTheRefusal) {
+    const std::uint16_t port = testing::LoopbackTcpListener::RefusingPort();
+    const Outcome outcome =
+        Run(Arguments({"--reports", "plancont", "--to", "2024-01"}), {"TALLYVANE_Saga__Port=" + std::to_string(port)});
+    EXPECT_EQ(outcome.exit_code, 1);
+    const auto lines = Lines(outcome.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("bulk_run: the run could not start: Serverul Firebird 127.0.0.1 (portul " +
+                                     std::to_string(port) + ") nu răspunde. Verificați că serverul Firebird rulează",
+                                 0),
+              0u)
+        << outcome.err;
+    EXPECT_NE(lines.back().find("Răspunsul serverului: Unable to complete network request"), std::string::npos)
+        << lines.back();
+}
+
+//! A server stopped in the middle of a run: every result that failed since says so in Romanian first,
+//! naming the server and its port.
+TEST_F(BulkRunHarnessTest, AServerStoppedInMidRunIsNamedInEveryFailedResult) {
+    // Books of their own: a second server must never open the files the shared server reads.
+    const fs::path books = scratch_.Path() / "saga";
+    testing::SagaInstallationBuilder({.seed = 31, .firms = 3, .months = 6, .year = 2024}).Build(books);
+    std::string why_not;
+    std::unique_ptr<testing::PrivateFirebirdServer> server =
+        testing::PrivateFirebirdServer::Start(scratch_.Path() / "fb", "127.0.0.1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    const std::string port = std::to_string(server->Port());
+    const fs::path out_file = scratch_.Path() / "stdout-stopped";
+    std::vector<std::string> arguments = {TALLYVANE_BULK_RUN,
+                                          "--saga",
+                                          books.string(),
+                                          "--from",
+                                          "2024-01",
+                                          "--to",
+                                          "2024-06",
+                                          "--reports",
+                                          "balVerS,rj,plancont",
+                                          "--formats",
+                                          "csv,xlsx",
+                                          "--concurrency",
+                                          "1",
+                                          "--out",
+                                          (scratch_.Path() / "rapoarte").string()};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view text(*variable);
+        if (text.rfind("TALLYVANE_Saga__Port=", 0) != 0 && text.rfind("TALLYVANE_Saga__Password=", 0) != 0) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back("TALLYVANE_Saga__Port=" + port);
+    environment.push_back("TALLYVANE_Saga__Password=" + server->Password());
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const fs::path err_file = scratch_.Path() / "stderr-stopped";
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t harness = 0;
+    ASSERT_EQ(posix_spawn(&harness, TALLYVANE_BULK_RUN, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Once the first result is in, the server goes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    while (ReadFile(out_file).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           ::waitpid(harness, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.reset();
+    ::waitpid(harness, &status, 0);
+    const std::string out = ReadFile(out_file);
+    int failed = 0;
+    for (const std::string& line : Lines(out)) {
+        if (line.rfind("results: ", 0) == 0 || line.find(" fail ") == std::string::npos) continue;
+        ++failed;
+        const bool lost = line.find("  Legătura cu serverul Firebird 127.0.0.1 (portul " + port + ") s-a întrerupt") !=
+                          std::string::npos;
+        const bool away =
+            line.find("  Serverul Firebird 127.0.0.1 (portul " + port + ") nu răspunde.") != std::string::npos;
+        EXPECT_TRUE(lost || away) << line;
+    }
+    EXPECT_GT(failed, 0) << out << ReadFile(err_file);
 }
 
 //! --saga names the installation the run reads: one the settings list as well

@@ -68,6 +68,18 @@ std::string TrimEnd(std::string_view text) { return std::string(text.substr(0, W
 
 bool IsBlank(std::string_view text) { return LeadingWhiteSpace(text) == text.size(); }
 
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return TrimEnd(line);
+}
+
 std::string RemoveDiacritics(std::string_view text) {
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -21,6 +21,10 @@ std::string TrimEnd(std::string_view text);
 //! True for an empty text or one made only of white space.
 bool IsBlank(std::string_view text);
 
+//! The text on one line (a library's message over several): each run of line
+//! breaks becomes one space, none doubled, and the end's white space goes.
+std::string OneLine(std::string_view text);
+
 //! The text with the diacritical marks taken off the letters (ă, â -> a,
 //! î -> i, ș and ş -> s, ț and ţ -> t, é -> e ...): every character is
 //! decomposed and its combining marks dropped. Letters that carry no

@@ -40,6 +40,18 @@ TEST(TextTest, TrimRemovesWhiteSpaceAtTheEnds) {
     }
 }
 
+TEST(TextTest, OneLineJoinsTheLinesOfAMessage) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Unable to complete network request\n-Failed to establish a connection.\n",
+         "Unable to complete network request -Failed to establish a connection."},
+        {"a\r\nb", "a b"},
+        {"a \nb", "a b"},
+        {"one line", "one line"},
+        {"\n\n", ""},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(OneLine(text), line) << text;
+}
+
 TEST(TextTest, RemoveDiacriticsFoldsLettersToTheirBase) {
     const std::pair<const char*, const char*> cases[] = {
         {"ăâîșțĂÂÎȘȚ", "aaistAAIST"},

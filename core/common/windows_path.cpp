@@ -50,6 +50,8 @@ std::string WindowsPath::TrimTrailingSeparators(std::string_view path) {
     return std::string(WithoutTrailingSeparators(path));
 }
 
+bool WindowsPath::IsWindowsOnly(std::string_view value) { return value.find_first_of(":\\") != std::string_view::npos; }
+
 bool WindowsPath::PathsEqual(std::string_view a, std::string_view b) {
     return EqualsOrdinalIgnoreCase(WithoutTrailingSeparators(a), WithoutTrailingSeparators(b));
 }

@@ -41,6 +41,11 @@ public:
     //! The path without its trailing '\' and '/' characters.
     static std::string TrimTrailingSeparators(std::string_view path);
 
+    //! Whether the value can only be a folder of a Windows computer: a drive
+    //! path, a "host:path" form (Saga's servers run Windows) or a path written
+    //! with '\'. A path of this computer written with '/' alone is none of these.
+    static bool IsWindowsOnly(std::string_view value);
+
     //! Whether two paths name the same folder: trailing separators dropped,
     //! then compared ordinally ignoring letter case.
     static bool PathsEqual(std::string_view a, std::string_view b);

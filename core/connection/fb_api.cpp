@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/utf8_character_type.h"
+
 namespace tallyvane::connection::fb {
 
 namespace {
@@ -35,6 +37,11 @@ void WalkVector(const intptr_t* vector, Visit visit) {
 Firebird::IMaster* Master() {
     static Firebird::IMaster* const master = Firebird::fb_get_master_interface();
     return master;
+}
+
+Firebird::IProvider* Dispatcher() {
+    platform::Utf8CharacterType::Ensure();
+    return Master()->getDispatcher();
 }
 
 Firebird::IUtil* Util() {

@@ -18,6 +18,13 @@ namespace tallyvane::connection::fb {
 Firebird::IMaster* Master();
 //! The client library's utility interface.
 Firebird::IUtil* Util();
+//! The client's dispatcher, for one attach (a database or the service
+//! manager), which the caller releases. The process's character type is made
+//! UTF-8 first: the client reads the file name in it (isc_dpb_utf8_filename
+//! says the name is UTF-8, yet the client converts it to the process's
+//! character set and back), so a folder named with Romanian letters opens
+//! whatever the locale the program was started in.
+Firebird::IProvider* Dispatcher();
 
 //! A status for calls into the client that turns every error the client
 //! reports into an FbException, thrown as soon as the call returns.

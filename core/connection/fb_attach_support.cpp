@@ -39,6 +39,7 @@ std::string ClientConfig(const FbConnectionOptions& options) {
 
 void ThrowAttachFailure(Firebird::IStatus* status, const FbConnectionOptions& options, const std::stop_token& stop) {
     FbException error = MakeFbException(status);
+    if (options.server_type == FbServerType::Default) error.SetServer(options.data_source, options.port);
     if (options.server_type == FbServerType::Default && error.HasErrorCode(isc_network_error)) {
         if (const auto code = SocketErrorOf(status, error, options, stop)) {
             try {

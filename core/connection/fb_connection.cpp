@@ -28,9 +28,14 @@ std::string AttachTarget(const FbConnectionOptions& options) {
 //! are only ever to be read. Database triggers stay off too: an ON CONNECT
 //! trigger runs in a transaction the engine starts for it, not in ours, and
 //! may write whatever our read-only transactions promise.
+//!
+//! The file name and the texts of the block are UTF-8, as every text of the
+//! program, and the block says so; the client still converts the name through
+//! the process's character type, which the attach makes UTF-8 (fb::Dispatcher).
 std::vector<unsigned char> BuildDpb(const FbConnectionOptions& options) {
     fb::Status status;
     fb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb->insertTag(&status, isc_dpb_utf8_filename);
     dpb->insertString(&status, isc_dpb_user_name, options.user.c_str());
     dpb->insertString(&status, isc_dpb_password, options.password.c_str());
     dpb->insertString(&status, isc_dpb_lc_ctype, options.charset.c_str());
@@ -51,6 +56,8 @@ struct FbConnection::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::string database;
     int dialect = 3;
+    std::string server_host;  //!< empty for the embedded engine
+    int server_port = 0;
     std::shared_ptr<Home> home;        //!< the pool it goes back to, if any
     std::atomic<bool> broken = false;  //!< the attachment was lost under a statement
 };
@@ -89,7 +96,7 @@ FbConnection FbConnection::OpenAt(const FbConnectionOptions& options, const std:
     const std::vector<unsigned char> dpb = BuildDpb(options);
     const std::string target = AttachTarget(options);
     fb::RecordingStatus status;
-    Firebird::IProvider* dispatcher = fb::Master()->getDispatcher();
+    Firebird::IProvider* dispatcher = fb::Dispatcher();
     Firebird::IAttachment* attachment =
         dispatcher->attachDatabase(&status, target.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
     dispatcher->release();
@@ -106,6 +113,10 @@ FbConnection FbConnection::OpenAt(const FbConnectionOptions& options, const std:
     impl->attachment = attachment;
     impl->database = options.database;
     impl->dialect = options.dialect;
+    if (options.server_type != FbServerType::Embedded) {
+        impl->server_host = options.data_source;
+        impl->server_port = options.port;
+    }
     FbConnection connection(std::move(impl));
     // Destroying the connection detaches it: no transaction ever ran on it.
     SweepGuard::CheckAttachment(attachment, options.database);
@@ -177,6 +188,13 @@ const std::string& FbConnection::Database() const noexcept {
 }
 
 int FbConnection::Dialect() const noexcept { return impl_ ? impl_->dialect : 3; }
+
+const std::string& FbConnection::ServerHost() const noexcept {
+    static const std::string kNone;
+    return impl_ ? impl_->server_host : kNone;
+}
+
+int FbConnection::ServerPort() const noexcept { return impl_ ? impl_->server_port : 0; }
 
 Firebird::IAttachment* FbConnection::Attachment() const noexcept { return impl_ ? impl_->attachment : nullptr; }
 

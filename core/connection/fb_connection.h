@@ -63,6 +63,10 @@ public:
     //! The database path the connection was opened on (never the password).
     const std::string& Database() const noexcept;
     int Dialect() const noexcept;
+    //! The host of the server the connection goes to; empty for the embedded engine.
+    const std::string& ServerHost() const noexcept;
+    //! The port of that server; 0 for the embedded engine.
+    int ServerPort() const noexcept;
 
     //! The client's attachment, for the query layer.
     Firebird::IAttachment* Attachment() const noexcept;

@@ -29,6 +29,11 @@ bool FbException::IsConnectionLost() const noexcept {
     return false;
 }
 
+void FbException::SetServer(std::string host, int port) {
+    server_host_ = std::move(host);
+    server_port_ = server_host_.empty() ? 0 : port;
+}
+
 bool FbException::IsAccessDenied() const noexcept {
     if (!HasErrorCode(isc_io_error) || !HasErrorCode(isc_io_open_err)) return false;
     if (os_error_) return *os_error_ == EACCES || *os_error_ == EPERM;

@@ -37,11 +37,22 @@ public:
     //! number or the server's words say.
     bool IsAccessDenied() const noexcept;
 
+    //! Names the server the failed call went to (its host and port), which the
+    //! client's own words do not always do.
+    void SetServer(std::string host, int port);
+    //! The host of the server the failed call went to; empty when it went to
+    //! the embedded engine or nobody said.
+    const std::string& ServerHost() const noexcept { return server_host_; }
+    //! The port of that server; 0 when ServerHost is empty.
+    int ServerPort() const noexcept { return server_port_; }
+
 private:
     std::string sql_state_;
     std::vector<std::intptr_t> error_codes_;
     std::optional<int> os_error_;
     std::string os_error_text_;
+    std::string server_host_;
+    int server_port_ = 0;
 };
 
 }  // namespace tallyvane::connection

@@ -22,6 +22,9 @@ FbServiceManager FbServiceManager::Attach(const FbConnectionOptions& options, co
     {
         fb::Status status;
         fb::XpbBuilder builder(Firebird::IXpbBuilder::SPB_ATTACH);
+        // The texts of this attach and of every request started on it (the database and backup
+        // files above all) are UTF-8, as those of a database attach are (fb::Dispatcher).
+        builder->insertTag(&status, isc_spb_utf8_filename);
         builder->insertString(&status, isc_spb_user_name, options.user.c_str());
         builder->insertString(&status, isc_spb_password, options.password.c_str());
         if (options.connect_timeout_seconds) {
@@ -32,7 +35,7 @@ FbServiceManager FbServiceManager::Attach(const FbConnectionOptions& options, co
     }
     const std::string target = options.data_source + "/" + std::to_string(options.port) + ":service_mgr";
     fb::RecordingStatus status;
-    Firebird::IProvider* dispatcher = fb::Master()->getDispatcher();
+    Firebird::IProvider* dispatcher = fb::Dispatcher();
     Firebird::IService* service =
         dispatcher->attachServiceManager(&status, target.c_str(), static_cast<unsigned>(spb.size()), spb.data());
     dispatcher->release();

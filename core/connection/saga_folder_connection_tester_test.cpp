@@ -82,8 +82,8 @@ TEST_F(SagaFolderConnectionTesterTest, TheTestReadsSafeWithTheMatchingInstallOnl
     current_.installs = std::make_shared<const SagaInstallList>(SagaInstallList{
         {"/srv/a", models::SagaProduct::ContabilitateFinanciara}, {"/srv/b", models::SagaProduct::PartidaSimpla}});
     const SagaFolderConnectionTester tester(current_, &CountFirms);
-    const SagaOptions matching = tester.OptionsFor("/SRV/B/");
-    EXPECT_EQ(matching.saga_folder, "/SRV/B/");
+    const SagaOptions matching = tester.OptionsFor("/srv/b/");
+    EXPECT_EQ(matching.saga_folder, "/srv/b/");
     EXPECT_EQ(matching.read_mode, ReadMode::Safe);
     EXPECT_EQ(*matching.installs, (SagaInstallList{{"/srv/b", models::SagaProduct::PartidaSimpla}}));
     EXPECT_EQ(*tester.OptionsFor("/srv/c").installs,

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/common/text.h"
+#include "core/common/windows_path.h"
 #include "core/config/configuration_section.h"
 #include "core/models/firm_info.h"
 #include "core/models/saga_products.h"
+#include "platform/folder_names.h"
 
 namespace tallyvane::connection {
 
@@ -29,10 +31,9 @@ SagaInstallList SagaInstalls::Rebase(const SagaInstallList& list, std::string_vi
     const std::string trimmed = common::Trim(folder);
     if (trimmed.empty()) return list;
     auto product = list.empty() ? models::SagaProduct::ContabilitateFinanciara : list.front().product;
-    const std::string root = models::FirmInfo::NormalizeRoot(trimmed);
     SagaInstallList result{SagaInstall{trimmed, product}};
     for (std::size_t i = 1; i < list.size(); ++i) {
-        if (models::FirmInfo::NormalizeRoot(list[i].path) == root) {
+        if (SameRoot(list[i].path, trimmed)) {
             result.front().product = list[i].product;
         } else {
             result.push_back(list[i]);
@@ -50,7 +51,13 @@ bool SagaInstalls::SameList(const SagaInstallList& a, const SagaInstallList& b) 
 }
 
 bool SagaInstalls::SameRoot(std::string_view a, std::string_view b) {
-    return models::FirmInfo::NormalizeRoot(a) == models::FirmInfo::NormalizeRoot(b);
+    if (models::FirmInfo::NormalizeRoot(a) == models::FirmInfo::NormalizeRoot(b)) return true;
+    // Two folders of this computer are one installation when they are one folder on disk (a link to it
+    // among them); a Windows folder, which is elsewhere, is known by its name alone.
+    const std::string first = common::Trim(a);
+    const std::string second = common::Trim(b);
+    if (common::WindowsPath::IsWindowsOnly(first) || common::WindowsPath::IsWindowsOnly(second)) return false;
+    return platform::FolderNames::SameFolder(first, second);
 }
 
 }  // namespace tallyvane::connection

@@ -22,8 +22,9 @@ public:
     static SagaInstallList Rebase(const SagaInstallList& list, std::string_view folder);
     //! Same roots with the same products in the same order.
     static bool SameList(const SagaInstallList& a, const SagaInstallList& b);
-    //! Two roots of the same installation: equal once trailing separators are
-    //! dropped and letter case ignored.
+    //! Two roots of the same installation: equal once normalised as identity
+    //! keys are (FirmInfo::NormalizeRoot), or, for two folders of this
+    //! computer, one folder on disk (a link to it included).
     static bool SameRoot(std::string_view a, std::string_view b);
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/config/configuration_builder.h"
@@ -41,6 +43,32 @@ TEST(SagaInstalls, ReadFromRebasesOnTheSagaFolder) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(SagaInstalls::ReadFrom(Section(c.json, "Saga")), c.expected);
     }
+}
+
+//! Linux tells folders apart as its file system does: two folders apart only by letter case are two
+//! installations, and a link to a folder already listed is that installation.
+TEST(SagaInstalls, FoldersOfThisComputerAreOneInstallationWhenTheyAreOneFolder) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("tv-saga-installs-" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "SAGA_C");
+    fs::create_directories(scratch / "saga_c");
+    fs::create_directory_symlink(scratch / "SAGA_C", scratch / "legătură");
+    const std::string upper = (scratch / "SAGA_C").string();
+    const std::string lower = (scratch / "saga_c").string();
+    const std::string link = (scratch / "legătură").string();
+    const auto installs = [](std::initializer_list<std::string> paths, std::string folder = "") {
+        std::string json = R"({"Saga": {"SagaFolder": ")" + folder + R"(", "Installs": [)";
+        for (const std::string& path : paths)
+            json += (json.back() == '[' ? "" : ",") + (R"({"Path": ")" + path + R"("})");
+        return SagaInstalls::ReadFrom(Section(json + "]}}", "Saga"));
+    };
+    EXPECT_EQ(installs({upper, lower}), (SagaInstallList{{upper, CF}, {lower, CF}}));
+    EXPECT_EQ(installs({upper, link, upper + "/"}), (SagaInstallList{{upper, CF}}));
+    // The primary folder given through the link takes the place of the installation listed later.
+    EXPECT_EQ(installs({lower, upper}, link), (SagaInstallList{{link, CF}}));
+    EXPECT_TRUE(SagaInstalls::SameRoot(link, upper));
+    EXPECT_FALSE(SagaInstalls::SameRoot(lower, upper));
+    fs::remove_all(scratch);
 }
 
 TEST(SagaInstalls, EffectiveInstallsAndComparisons) {

@@ -146,7 +146,14 @@ void DbReader::Execute(connection::FbConnection& connection, std::string_view sq
     } catch (const connection::FbException& error) {
         if (error.IsConnectionLost()) connection.MarkBroken();
         if (stop.stop_requested()) throw common::OperationCanceled();
-        std::throw_with_nested(Describe(sql, error));
+        // The engine's words on a dropped link name no server: the failure says which one it was.
+        connection::FbException located = error;
+        located.SetServer(connection.ServerHost(), connection.ServerPort());
+        try {
+            throw located;
+        } catch (const connection::FbException&) {
+            std::throw_with_nested(Describe(sql, located));
+        }
     }
 }
 

@@ -9,10 +9,12 @@
 #include "core/common/operation_canceled.h"
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/fb_exception.h"
+#include "core/connection/lost_server_message.h"
 #include "core/data/db_reader.h"
 #include "platform/socket_exception.h"
 #include "testing/connection/db_test_database.h"
 #include "testing/connection/fb_test_connection.h"
+#include "testing/sagaweb/private_firebird_server.h"
 
 namespace tallyvane::data {
 namespace {
@@ -158,6 +160,40 @@ TEST(RealFailures, AMissingColumnKeepsTheFirebirdErrorInside) {
             EXPECT_EQ(std::string(error.what()),
                       std::string("Interogarea a eșuat (SELECT NOPE FROM SAMPLE …): ") + inner.what());
         }
+    }
+}
+
+//! A link that drops under a statement names no server in the client's words: the failure says which
+//! one it was, and the user reads it in Romanian.
+TEST(RealFailures, AServerThatGoesAwayUnderAStatementIsNamedWithItsPort) {
+    if (!connection::TestConnectionOptions(FbRoute::Server, "/nowhere.fdb")) {
+        GTEST_SKIP() << "no Firebird server in the environment";
+    }
+    // A database of its own: a second server must never open a file the shared one reads.
+    DbTestDatabase database;
+    std::string why_not;
+    auto server = testing::PrivateFirebirdServer::Start(database.Path().parent_path() / "fb", "127.0.0.1", why_not);
+    if (!server) GTEST_SKIP() << why_not;
+    const int port = server->Port();
+    FbConnectionOptions options;
+    options.database = database.Path().string();
+    options.data_source = "127.0.0.1";
+    options.port = port;
+    options.user = server->User();
+    options.password = server->Password();
+    FbConnection connection = FbConnection::Open(options);
+    server.reset();
+    try {
+        DbReader::Query(connection, "SELECT 1 FROM SAMPLE", [](const DbRow&) { return 0; });
+        FAIL() << "the statement ran without its server";
+    } catch (const std::exception& error) {
+        const auto message = connection::LostServerMessage::Of(error);
+        ASSERT_TRUE(message.has_value()) << error.what();
+        EXPECT_EQ(message->rfind("Legătura cu serverul Firebird 127.0.0.1 (portul " + std::to_string(port) +
+                                     ") s-a întrerupt: serverul s-a oprit sau rețeaua a căzut. ",
+                                 0),
+                  0u)
+            << *message;
     }
 }
 

@@ -54,8 +54,16 @@ struct FirmInfo {
     //! Address, "jud. <county>" and "tel. <phone>", the non-blank ones joined by three spaces.
     std::string LetterheadContactLine() const;
 
-    //! The root without trailing "\" and "/", upper-cased culture-independently.
+    //! The root without trailing "\" and "/"; upper-cased culture-independently
+    //! where folder names ignore letter case: a Windows folder (a drive path, a
+    //! host:path root on a Saga server, a path with "\"), and a folder of this
+    //! computer when its file system ignores it (not on Linux).
     static std::string NormalizeRoot(std::string_view root);
+    //! The identity key a key written by hand names ("<root>|<code>"): its
+    //! installation part normalised as IdentityKey normalises it, so that
+    //! "/srv/SAGA_C/|0002" is the key of firm 0002 of /srv/SAGA_C. A text
+    //! without "|" stays as it is.
+    static std::string NormalizeIdentityKey(std::string_view key);
     //! The amount rounded to whole lei with "ro-RO" thousands points ("N0").
     static std::string CapitalLei(const common::Decimal& amount);
 };

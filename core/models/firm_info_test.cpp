@@ -12,8 +12,13 @@ TEST(FirmInfoTest, IdentityKeyNormalisesTheInstallRoot) {
     };
     const Case cases[] = {
         {"C:\\SAGA C.3.0", "c:\\saga c.3.0\\", true},  // letter case and trailing backslash
-        {"C:\\SAGA C.3.0", "C:\\SAGA C.3.0\\\\//", true}, {"server:/srv/saga", "SERVER:/SRV/SAGA/", true},
-        {"C:\\SAGA C.3.0", "D:\\SAGA C.3.0", false},      {"C:\\Saga", "C:\\Saga\\Firme", false},
+        {"C:\\SAGA C.3.0", "C:\\SAGA C.3.0\\\\//", true},
+        {"server:/srv/saga", "SERVER:/SRV/SAGA/", true},
+        {"C:\\SAGA C.3.0", "D:\\SAGA C.3.0", false},
+        {"C:\\Saga", "C:\\Saga\\Firme", false},
+        // Folders of this computer are told apart as Linux tells them: by letter case too.
+        {"/srv/SAGA_C", "/srv/saga_c", false},
+        {"/srv/SAGA_C", "/srv/SAGA_C//", true},
     };
     for (const auto& c : cases) {
         const FirmInfo a{.code = "105", .install_root = c.root_a};
@@ -26,8 +31,26 @@ TEST(FirmInfoTest, IdentityKeyText) {
     EXPECT_EQ((FirmInfo{.code = "105", .install_root = "c:\\saga\\"}.IdentityKey()), "C:\\SAGA|105");
     EXPECT_EQ((FirmInfo{.code = "0042"}.IdentityKey()), "|0042");
     // Culture-independent upper case keeps Romanian letters comparable.
-    EXPECT_EQ(FirmInfo::NormalizeRoot("/srv/contabilitate/ștefan/"), "/SRV/CONTABILITATE/ȘTEFAN");
+    EXPECT_EQ(FirmInfo::NormalizeRoot("d:\\contabilitate\\ștefan\\"), "D:\\CONTABILITATE\\ȘTEFAN");
+    EXPECT_EQ(FirmInfo::NormalizeRoot("/srv/contabilitate/ștefan/"), "/srv/contabilitate/ștefan");
     EXPECT_EQ(FirmInfo::NormalizeRoot("\\/"), "");
+}
+
+TEST(FirmInfoTest, AKeyWrittenByHandNamesTheIdentityKeyOfItsFirm) {
+    struct Case {
+        const char* written;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"/srv/SAGA_C/|0002", "/srv/SAGA_C|0002"},
+        {"/srv/SAGA_C|0002", "/srv/SAGA_C|0002"},
+        {"c:\\saga\\|105", "C:\\SAGA|105"},
+        {"|0042", "|0042"},
+        {"no bar", "no bar"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirmInfo::NormalizeIdentityKey(c.written), c.key) << c.written;
+    EXPECT_EQ(FirmInfo::NormalizeIdentityKey("/srv/SAGA_C/|0002"),
+              (FirmInfo{.code = "0002", .install_root = "/srv/SAGA_C"}.IdentityKey()));
 }
 
 TEST(FirmInfoTest, FirebirdFlagMustBeExactlyOne) {

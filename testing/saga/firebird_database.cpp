@@ -45,6 +45,7 @@ FirebirdDatabase FirebirdDatabase::Create(const std::filesystem::path& file) {
     FirebirdStatus status(session->master);
     try {
         Firebird::IXpbBuilder* dpb = session->util->getXpbBuilder(status.get(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertTag(status.get(), isc_dpb_utf8_filename);  // the path is UTF-8, as every text here
         dpb->insertInt(status.get(), isc_dpb_page_size, 8192);
         dpb->insertInt(status.get(), isc_dpb_sql_dialect, 3);
         dpb->insertString(status.get(), isc_dpb_set_db_charset, "WIN1250");

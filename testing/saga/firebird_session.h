@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8_character_type.h"
 #include "testing/saga/firebird_database.h"
 
 namespace tallyvane::testing {
@@ -29,7 +30,9 @@ private:
 struct FirebirdDatabase::Session {
     Firebird::IMaster* master = Firebird::fb_get_master_interface();
     Firebird::IUtil* util = master->getUtilInterface();
-    Firebird::IProvider* provider = master->getDispatcher();
+    //! The character type made UTF-8 before the client's first file name, as the program's attaches
+    //! do: an installation may be built under a folder named with Romanian letters.
+    Firebird::IProvider* provider = (platform::Utf8CharacterType::Ensure(), master->getDispatcher());
     Firebird::IAttachment* attachment = nullptr;
     Firebird::ITransaction* transaction = nullptr;
     std::string file;

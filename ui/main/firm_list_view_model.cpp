@@ -14,6 +14,7 @@
 #include "core/common/printed_order.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/connection/lost_server_message.h"
 #include "core/repositories/firms/firm_listing.h"
 #include "core/sagaweb/snapshot_freshness.h"
 #include "ui/main/firm_roster.h"
@@ -144,7 +145,8 @@ void FirmListViewModel::OnFirmLoadFailed(std::exception_ptr error, steady_clock:
                        duration_cast<milliseconds>(steady_clock::now() - started).count(),
                        services_->saga_folder.empty() ? "(unset)" : services_->saga_folder, message);
     }
-    emit ListingFailed(message);
+    // A server that is not there is told in Romanian first, the client's words after it.
+    emit ListingFailed(connection::LostServerMessage::Of(error).value_or(message));
 }
 
 bool FirmListViewModel::ExplainLoadFailure(const std::string& error) const {

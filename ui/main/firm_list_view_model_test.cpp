@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection/fb_connection.h"
+#include "testing/net/loopback_tcp_listener.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/firm_row_view_model.h"
@@ -74,6 +76,32 @@ TEST_F(FirmListViewModelTest, AFailedListingSaysWhyAndExplainsOnlyWhenAsked) {
     EXPECT_TRUE(boxes_.shown[0].text.starts_with(
         "Firmele nu au putut fi încărcate.\nFolderul Saga configurat: C:\\SAGA C.3.0\nEroare: Saga nu răspunde\n\n"));
     EXPECT_EQ(boxes_.shown[1].title, "Diagnostic");
+}
+
+//! The details box of a listing that found no Firebird server begins with it in Romanian, naming the
+//! server and its port; the client's English follows as the server's answer.
+TEST_F(FirmListViewModelTest, AServerThatIsNotThereIsNamedInTheDetails) {
+    const std::uint16_t port = testing::LoopbackTcpListener::RefusingPort();
+    auto list = Make([port](std::stop_token stop) -> repositories::FirmListing {
+        connection::FbConnectionOptions options;
+        options.database = "/srv/saga/config.fdb";
+        options.data_source = "127.0.0.1";
+        options.port = port;
+        options.password = "any";
+        connection::FbConnection::Open(options, stop);
+        return {};
+    });
+    list->Reload();
+    ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !failures_.empty(); }));
+    boxes_.confirm_answers = {false};
+    list->ExplainLoadFailure(failures_.front());
+    ASSERT_FALSE(boxes_.shown.empty());
+    const std::string& details = boxes_.shown[0].text;
+    EXPECT_NE(details.find("\nEroare: Serverul Firebird 127.0.0.1 (portul " + std::to_string(port) +
+                           ") nu răspunde. Verificați că serverul Firebird rulează"),
+              std::string::npos)
+        << details;
+    EXPECT_NE(details.find("Răspunsul serverului: Unable to complete network request"), std::string::npos) << details;
 }
 
 }  // namespace

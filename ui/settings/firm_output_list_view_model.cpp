@@ -7,6 +7,7 @@
 #include "core/common/romanian_numerals.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
+#include "core/models/firm_info.h"
 #include "core/output/files/output_destination.h"
 #include "ui/settings/firm_output_row_view_model.h"
 
@@ -42,8 +43,9 @@ FirmOutputListViewModel::FirmOutputListViewModel(const std::vector<output::FirmO
     KeySet known;
     for (const auto& firm : firms_) known.insert(firm->IdentityKey());
     for (const auto& entry : entries) {
-        rows_.push_back(new FirmOutputRowViewModel(entry.firm_key, entry.firm_name, entry.folder,
-                                                   known.contains(entry.firm_key), this));
+        rows_.push_back(
+            new FirmOutputRowViewModel(entry.firm_key, entry.firm_name, entry.folder,
+                                       known.contains(models::FirmInfo::NormalizeIdentityKey(entry.firm_key)), this));
     }
     selected_ = rows_.empty() ? nullptr : rows_.front();
     RefreshAvailable();

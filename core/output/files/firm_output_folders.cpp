@@ -4,6 +4,7 @@
 
 #include "core/common/text.h"
 #include "core/config/configuration_section.h"
+#include "core/models/firm_info.h"
 
 namespace tallyvane::output {
 
@@ -13,8 +14,9 @@ std::vector<FirmOutputFolder> FirmOutputFolders::ReadFrom(const config::Configur
         std::string firm = common::Trim(item["Firm"].value_or(""));
         std::string folder = common::Trim(item["Folder"].value_or(""));
         if (firm.empty() || folder.empty()) continue;
-        std::erase_if(list, [&firm](const FirmOutputFolder& entry) {
-            return common::EqualsOrdinalIgnoreCase(entry.firm_key, firm);
+        const std::string key = models::FirmInfo::NormalizeIdentityKey(firm);
+        std::erase_if(list, [&key](const FirmOutputFolder& entry) {
+            return common::EqualsOrdinalIgnoreCase(models::FirmInfo::NormalizeIdentityKey(entry.firm_key), key);
         });
         list.push_back(FirmOutputFolder{std::move(firm), common::Trim(item["Name"].value_or("")), std::move(folder)});
     }
@@ -25,7 +27,9 @@ FirmOutputFolderMap FirmOutputFolders::ToMap(const std::vector<FirmOutputFolder>
     FirmOutputFolderMap map;
     for (const auto& entry : list) {
         if (common::IsBlank(entry.firm_key) || common::IsBlank(entry.folder)) continue;
-        map.insert_or_assign(common::Trim(entry.firm_key), common::Trim(entry.folder));
+        // A key written by hand may end its installation with a separator: it names the firm all the same.
+        map.insert_or_assign(models::FirmInfo::NormalizeIdentityKey(common::Trim(entry.firm_key)),
+                             common::Trim(entry.folder));
     }
     return map;
 }

@@ -22,9 +22,12 @@ class FirmOutputFolders {
 public:
     //! The FirmFolders items of an Output section, in order. Items without a
     //! firm or a folder are dropped; a later item for the same firm (letter
-    //! case ignored) replaces the earlier one and takes the later position.
+    //! case ignored, the keys normalised as identity keys) replaces the
+    //! earlier one and takes the later position.
     static std::vector<FirmOutputFolder> ReadFrom(const config::ConfigurationSection& output_section);
-    //! The entries with a firm key and a folder, both trimmed; a later entry wins.
+    //! The entries with a firm key and a folder, both trimmed, each key
+    //! normalised as the identity key it names (FirmInfo::NormalizeIdentityKey);
+    //! a later entry wins.
     static FirmOutputFolderMap ToMap(const std::vector<FirmOutputFolder>& list);
 };
 

@@ -7,6 +7,7 @@
 #include "core/connection/connection_failure_classifier.h"
 #include "core/connection/exception_chain.h"
 #include "core/connection/fb_exception.h"
+#include "core/connection/lost_server_message.h"
 #include "core/connection/saga_server_unreachable_exception.h"
 
 namespace tallyvane::reports {
@@ -37,19 +38,6 @@ bool SaysDamaged(const connection::FbException& engine) {
     return has(kIoError) && std::none_of(kIoStepsNotAboutContent.begin(), kIoStepsNotAboutContent.end(), has);
 }
 
-//! The engine's message as one line: its lines joined by a space.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    return std::string(common::TrimEnd(line));
-}
-
 //! "firmei „<name>”", or "firmei" for a firm without a name.
 std::string Whose(const models::FirmInfo* firm) {
     return firm != nullptr && !common::IsBlank(firm->name) ? "firmei „" + std::string(common::Trim(firm->name)) + "”"
@@ -62,7 +50,7 @@ std::string Whose(const models::FirmInfo* firm) {
 std::optional<std::string> DamagedDatabaseMessage(const models::FirmInfo* firm, const std::exception& exception) {
     const auto* engine = connection::FindInChain<connection::FbException>(exception);
     if (engine == nullptr || !SaysDamaged(*engine)) return std::nullopt;
-    return "Baza de date a " + Whose(firm) + " este deteriorată sau incompletă: " + OneLine(engine->what());
+    return "Baza de date a " + Whose(firm) + " este deteriorată sau incompletă: " + common::OneLine(engine->what());
 }
 
 //! The file an engine's input-output error names ("… for file "<path>""), empty when none.
@@ -109,6 +97,8 @@ ReportResult ReportResult::Fail(ReportRequest request, std::vector<std::string> 
     if (auto damaged = DamagedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(damaged);
     // So is its word on a file it may not open, and the cause is on the server's side.
     if (auto denied = DeniedDatabaseMessage(result.request.firm.get(), exception)) result.error = std::move(denied);
+    // A server that is not there, or went away, is told by the client in English and without its port.
+    if (auto lost = connection::LostServerMessage::Of(exception)) result.error = std::move(lost);
     result.reason = connection::ConnectionFailureClassifier::Classify(exception);
     // Only the exception itself names the server: an unreachable server nested
     // inside another failure gives the reason but is not this job's server.
