@@ -3,10 +3,15 @@
 #include <exception>
 
 #include "app/logging/crash_handler.h"
+#include "platform/utf8_character_type.h"
 
 namespace tallyvane::app {
 
-DesktopApplication::DesktopApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+DesktopApplication::DesktopApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The toolkit sets the locale the environment gives; file names still reach the Firebird client
+    // as UTF-8, and are set so before any worker starts.
+    platform::Utf8CharacterType::Ensure();
+}
 
 bool DesktopApplication::notify(QObject* receiver, QEvent* event) {
     try {

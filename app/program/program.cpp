@@ -23,6 +23,7 @@
 #include "core/common/log.h"
 #include "core/connection/client_signals.h"
 #include "platform/termination_signals.h"
+#include "platform/utf8_character_type.h"
 #include "ui/main/banners_view_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/main_window_view_model.h"
@@ -99,6 +100,9 @@ int Program::Main(int argc, char** argv) {
         return 0;
     }
     CrashHandler::Install();
+    // File names reach the Firebird client as UTF-8 whatever locale the account runs under; set
+    // here, before any thread, rather than at a first attach on a worker.
+    platform::Utf8CharacterType::Ensure();
     if (SagaWebImportCommand::IsRequested(arguments)) return SagaWebImportCommand::Run(arguments, std::cout);
     // The command line is read before the toolkit starts: a usage error is the same with a display,
     // without one, or with one that is not there (where the toolkit would abort).

@@ -67,6 +67,7 @@
 #include "core/run/saga_reporting_services.h"
 #include "core/sagaweb/import/snapshot_firm_source.h"
 #include "core/sagaweb/snapshot_store.h"
+#include "platform/utf8_character_type.h"
 
 namespace tallyvane::bench {
 namespace {
@@ -374,6 +375,8 @@ int Run(const BulkRunArguments& arguments) {
 
 int main(int argc, char** argv) {
     using tallyvane::bench::BulkRunArguments;
+    // File names reach the Firebird client as UTF-8 whatever the locale; set before any worker starts.
+    tallyvane::platform::Utf8CharacterType::Ensure();
     // Results go to standard output, the program's log to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("tallyvane"));
     BulkRunArguments arguments;
