@@ -475,7 +475,8 @@ TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRu
         if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
         RunChartOfAccountsToItsEnd(vm, out);
     }
-    EXPECT_EQ(vm.Run().StatusText().rfind("Export oprit din cauza unei erori: Contul cu care rulează Tallyvane nu are "
+    // Refused before its first report: the run says once that it did not start.
+    EXPECT_EQ(vm.Run().StatusText().rfind("Rularea nu pornește: Contul cu care rulează Tallyvane nu are "
                                           "voie să scrie în folderul „" +
                                               out.string() + "”",
                                           0),

@@ -601,6 +601,54 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
     EXPECT_EQ(log.Count(spdlog::level::info, "all write into the output folder '" + shared + "'"), 1);
 }
 
+//! Two firms that would write one file each into one folder, told before a
+//! run that covers at most one of them: the collision names the firms not in
+//! the run, whose files would meet only in a run of both, and loses nothing.
+TEST_F(RunStreamTest, FirmsThatWouldOverwriteOnlyIfRunTogetherAreToldSo) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firms = Installation().data.firms;
+    const std::string root = models::FirmInfo::NormalizeRoot(Installation().root.string());
+    struct Case {
+        std::vector<std::string> run;         //!< the firms ticked, by code
+        std::vector<std::string> not_in_run;  //!< of the two that share the folder
+    };
+    const Case cases[] = {
+        {{firms[0].code}, {firms[1].code}},
+        {{firms[2].code}, {firms[0].code, firms[1].code}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run.front());
+        RunOptions options = testbed->Options({"rj"}, 1, 1);
+        const std::string shared = (testbed->Out() / "comun").string();
+        options.firm_output_folders =
+            output::FirmOutputFolderMap{{root + "|" + firms[0].code, shared}, {root + "|" + firms[1].code, shared}};
+        options.file_name_template = "{raport}_{perioada}";  // names no firm: the two firms' files meet
+        options.firm_filter = c.run;
+        std::vector<reports::OutputFolderCollision> collisions;
+        options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+            collisions.push_back(collision);
+        };
+        EXPECT_EQ(testbed->RunAll(options).size(), 1u);
+        ASSERT_EQ(collisions.size(), 1u);
+        const reports::OutputFolderCollision& told = collisions[0];
+        EXPECT_TRUE(told.files_overwrite);
+        EXPECT_FALSE(told.LosesFiles());
+        std::vector<std::string> outside;
+        for (const auto& firm : told.not_in_run) outside.push_back(firm->code);
+        std::sort(outside.begin(), outside.end());
+        EXPECT_EQ(outside, c.not_in_run);
+        const std::string text = reports::OutputFolderCollision::Describe(told);
+        EXPECT_FALSE(text.starts_with("⚠")) << text;
+        EXPECT_NE(text.find(c.not_in_run.size() == 1 ? " nu este în această rulare, așa că nu se pierde nimic; "
+                                                       "rapoartele lor s-ar suprascrie doar dacă firmele ar fi rulate "
+                                                       "împreună."
+                                                     : " nu sunt în această rulare, așa că nu se pierde nimic;"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(RunStreamTest, TheSettingsLineSurvivesADescriberThatThrows) {
     auto testbed = RunTestbed::Make(
         {.installs = {RunTestbed::InstallOf(Installation())},
