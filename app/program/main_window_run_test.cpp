@@ -418,10 +418,10 @@ TEST_F(MainWindowRunTest, AnOfficeWithOnlySagaWebCopiesStartsWithoutAMessageAndL
         // The folder gone: the copies are listed again, and the status line does not say it twice.
         fs::remove_all(no_saga);
         vm.RetryLoadFirmsCommand()->Execute();
-        ASSERT_TRUE(dispatcher_.RunPostedUntil([&vm] { return vm.Run().StatusText().starts_with("S-au încărcat"); },
+        ASSERT_TRUE(dispatcher_.RunPostedUntil([&vm] { return vm.Run().StatusText().starts_with("S-a încărcat"); },
                                                seconds(60)))
             << vm.Run().StatusText();
-        EXPECT_EQ(vm.Run().StatusText(), "S-au încărcat 1 firme.");
+        EXPECT_EQ(vm.Run().StatusText(), "S-a încărcat 1 firmă.");
         EXPECT_FALSE(vm.FirmList().FirmLoadFailed());
         EXPECT_EQ(vm.FirmList().AllFirmRows().size(), 1u);
         EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text;
@@ -506,7 +506,8 @@ TEST_F(MainWindowRunTest, AnOutputFolderThisAccountMayNotWriteInIsNamedWhenTheRu
         if (!closed.Refuses()) GTEST_SKIP() << "no way to make a folder unwritable for this account";
         RunChartOfAccountsToItsEnd(vm, out);
     }
-    EXPECT_EQ(vm.Run().StatusText().rfind("Export oprit din cauza unei erori: Contul cu care rulează Tallyvane nu are "
+    // Refused before its first report: the run says once that it did not start.
+    EXPECT_EQ(vm.Run().StatusText().rfind("Rularea nu pornește: Contul cu care rulează Tallyvane nu are "
                                           "voie să scrie în folderul „" +
                                               out.string() + "”",
                                           0),

@@ -102,7 +102,7 @@ TEST_F(SagaWebImportCommandTest, ImportsIntoTheScratchStoreAndSaysSoTwice) {
     EXPECT_EQ(first.lines[2], "  Se pregătește copia…");
     EXPECT_EQ(first.lines[3], "  Se restaurează baza de date…");
     EXPECT_EQ(first.lines[first.lines.size() - 3], "  Se verifică baza restaurată…");
-    EXPECT_EQ(first.lines[first.lines.size() - 2], "  Se înlocuiește copia firmei…");
+    EXPECT_EQ(first.lines[first.lines.size() - 2], "  Se adaugă copia firmei…");  // the store had no copy
     const std::string& summary = first.lines.back();
     EXPECT_EQ(summary.rfind(SummaryHead("Added", rows), 0), 0u) << summary;
     EXPECT_EQ(summary.substr(summary.size() - 2), " s");

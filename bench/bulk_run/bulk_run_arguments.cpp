@@ -10,6 +10,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/output/files/output_formats.h"
+#include "core/run/run_options.h"
 
 namespace tallyvane::bench {
 
@@ -107,7 +108,11 @@ const char* BulkRunArguments::Usage() {
            "  --saga       the one Saga installation to read (without it, every installation of the\n"
            "               settings, as the program's window lists them); the account's Saga Web copies\n"
            "               are listed beside it either way\n"
-           "  --firm       firm codes, tax ids or identity keys, separated by commas\n"
+           "  --from, --to the months of the run, at most 24, as in the window\n"
+           "  --concurrency  firms at once, 1 to 8, as in the window (1 without it)\n"
+           "  --firm       firm codes, tax ids or identity keys, separated by commas; without it, the\n"
+           "               firms the window ticks when it lists them: the firms blocked in Saga are\n"
+           "               left out (and named), a blocked firm named here is run\n"
            "  --accounts   account codes separated by commas (all accounts without it)\n"
            "  --layout     trial-balance layout: SumePrecedente, SolduriInitiale, SolduriInitialeAn,\n"
            "               SolduriInitialeSumeTotale (without it, the settings' Reports:BalantaLayout)\n"
@@ -179,6 +184,16 @@ BulkRunArguments BulkRunArguments::Parse(const std::vector<std::string>& argumen
     if (parsed.list_reports) return parsed;
     if (!has_from || !has_to) Refuse("--from and --to are required");
     if (std::chrono::sys_days(parsed.from) > std::chrono::sys_days(parsed.to)) Refuse("--from is after --to");
+    // The window's limits: what it would not run, the harness does not run either.
+    if (const auto months = run::RunOptions::MonthCount(parsed.from, parsed.to); months > run::RunOptions::kMaxMonths) {
+        Refuse(fmt::format("--from and --to cover {} months; a run covers at most {}", months,
+                           run::RunOptions::kMaxMonths));
+    }
+    if (parsed.concurrency < run::RunOptions::kMinFirmConcurrency ||
+        parsed.concurrency > run::RunOptions::kMaxFirmConcurrency) {
+        Refuse(fmt::format("--concurrency takes {} to {} firms at once, not {}", run::RunOptions::kMinFirmConcurrency,
+                           run::RunOptions::kMaxFirmConcurrency, parsed.concurrency));
+    }
     if (parsed.reports.empty()) Refuse("--reports names no report");
     if (parsed.out.empty()) Refuse("--out is required");
     // Output roots are absolute paths; the harness is run from any folder.

@@ -3,7 +3,9 @@
 // exists. It reads the program's layered settings and TALLYVANE_ variables,
 // and the run settings the window reads (the file-name template, the reports'
 // options, the per-firm folders) from the same layers, lists the firms the
-// window lists (the account's Saga Web copies beside the installation's),
+// window lists (the account's Saga Web copies beside the installation's)
+// and, without --firm, runs those the window ticks: a firm blocked in Saga is
+// left out, in one line that names it, and runs only when --firm names it;
 // prints one line per result and a summary, and leaves the run manifest and
 // the status matrix in the run root however the run ends: SIGINT and SIGTERM
 // cancel the run's stop source instead of killing the process. A settings file
@@ -60,8 +62,10 @@
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/ledger/ledger_options.h"
 #include "core/reports/stock/stock_options.h"
+#include "core/repositories/firms/firm_listing.h"
 #include "core/repositories/firms/firm_repository.h"
 #include "core/run/bulk_runner.h"
+#include "core/run/firm_roster.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_manifest.h"
 #include "core/run/saga_reporting_services.h"
@@ -155,16 +159,18 @@ reports::ReportOptions ReportOptionsFor(const BulkRunArguments& arguments, const
     return options;
 }
 
-//! `saved`: the run settings the window reads. `problems` counts the run-level files that could
-//! not be written.
-run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::ConfigurationSection& settings,
-                              const app::UserConfig& saved, std::atomic<int>& problems) {
+//! `firm_filter`: the firms to run (none: every firm listed). `saved`: the run settings the window reads. `problems`
+//! counts the run-level files that could not be written.
+run::RunOptions RunOptionsFor(const BulkRunArguments& arguments,
+                              const std::optional<std::vector<std::string>>& firm_filter,
+                              const config::ConfigurationSection& settings, const app::UserConfig& saved,
+                              std::atomic<int>& problems) {
     run::RunOptions options{
         .from = arguments.from,
         .to = arguments.to,
         .report_keys = arguments.reports,
         .output_root = arguments.out,
-        .firm_filter = arguments.firms,
+        .firm_filter = firm_filter,
         .firm_concurrency = arguments.concurrency,
         .accounts = arguments.accounts,
         .report_options = ReportOptionsFor(arguments, saved),
@@ -185,6 +191,24 @@ run::RunOptions RunOptionsFor(const BulkRunArguments& arguments, const config::C
         std::cerr << "bulk_run: " << reports::OutputFolderCollision::Describe(collision) << '\n';
     };
     return options;
+}
+
+//! The one line that names the firms the run leaves out, `listed` less `ticked`, and why.
+std::string LeftOutLine(const std::vector<models::FirmInfoPtr>& listed, const std::vector<models::FirmInfoPtr>& ticked,
+                        bool hide_blocked) {
+    std::vector<std::string> names;
+    for (const auto& firm : listed) {
+        if (std::find(ticked.begin(), ticked.end(), firm) != ticked.end()) continue;
+        names.push_back(fmt::format("{} (code {}, tax id {})", common::Trim(firm->name), common::Trim(firm->code),
+                                    common::Trim(firm->cif)));
+    }
+    const bool one = names.size() == 1;
+    return fmt::format(
+        "bulk_run: left out {} blocked in Saga, as the window {} (Firms:HideBlocked {}): {}; name {} with --firm to "
+        "run {}",
+        one ? std::string("1 firm") : fmt::format("{} firms", names.size()),
+        hide_blocked ? (one ? "hides it" : "hides them") : (one ? "lists it unticked" : "lists them unticked"),
+        hide_blocked ? "on" : "off", fmt::join(names, ", "), one ? "it" : "them", one ? "it" : "them");
 }
 
 //! `text` on one line.
@@ -303,13 +327,33 @@ int Run(const BulkRunArguments& arguments) {
         std::cerr << "bulk_run: " << *problem << '\n';
         return kBadArguments;
     }
-    if (arguments.firms) {
-        const repositories::FirmListing listing = services.Firms().ListFirmsWithInstallStatus(interrupt.Token());
-        // Without a readable installation the run itself says why.
-        if (!listing.firms.empty() && run::BulkRunner::FilterFirms(listing.firms, arguments.firms).empty()) {
-            std::cerr << fmt::format("bulk_run: no firm matches --firm {} (firm codes, tax ids or identity keys)\n",
-                                     fmt::join(*arguments.firms, ","));
-            return kCouldNotRun;
+    // Without a readable installation the run itself says why.
+    repositories::FirmListing listing;
+    try {
+        listing = services.Firms().ListFirmsWithInstallStatus(interrupt.Token());
+    } catch (const common::OperationCanceled&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    if (arguments.firms && !listing.firms.empty() &&
+        run::BulkRunner::FilterFirms(listing.firms, arguments.firms).empty()) {
+        std::cerr << fmt::format("bulk_run: no firm matches --firm {} (firm codes, tax ids or identity keys)\n",
+                                 fmt::join(*arguments.firms, ","));
+        return kCouldNotRun;
+    }
+    // Without --firm, the firms the window ticks when it lists them: the firms blocked in Saga are left out.
+    std::optional<std::vector<std::string>> firm_filter = arguments.firms;
+    if (!arguments.firms && !listing.firms.empty()) {
+        const bool hide_blocked = saved.ReadHideBlockedFirms();
+        const std::vector<models::FirmInfoPtr> ticked = run::FirmRoster::Ticked(listing.firms, hide_blocked);
+        if (ticked.size() < listing.firms.size()) {
+            std::cerr << LeftOutLine(listing.firms, ticked, hide_blocked) << '\n';
+            if (ticked.empty()) {
+                std::cerr << "bulk_run: no firm left to run: every firm listed is blocked in Saga\n";
+                return kCouldNotRun;
+            }
+            firm_filter.emplace();
+            for (const auto& firm : ticked) firm_filter->push_back(firm->IdentityKey());
         }
     }
 
@@ -322,7 +366,7 @@ int Run(const BulkRunArguments& arguments) {
         }
     } print_at_end{recorder};
     std::atomic<int> artifact_problems{0};
-    const run::RunOptions options = RunOptionsFor(arguments, settings, saved, artifact_problems);
+    const run::RunOptions options = RunOptionsFor(arguments, firm_filter, settings, saved, artifact_problems);
     int succeeded = 0, failed = 0, skipped = 0;
     std::size_t files = 0;
     std::set<std::string> firms;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/net/loopback_tcp_listener.h"
+#include "testing/run/unnamed_output.h"
 #include "testing/saga/saga_fixture.h"
 #include "testing/saga/saga_installation_builder.h"
 #include "testing/saga/temp_folder.h"
@@ -168,6 +170,13 @@ std::string ContentOf(const fs::path& path) {
     return content;
 }
 
+//! The text without the blanks around it, as the harness names a firm.
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -206,7 +215,8 @@ protected:
         setenv("TALLYVANE_Saga__Port", std::getenv("TALLYVANE_TEST_FB_PORT"), 1);
         setenv("TALLYVANE_Saga__User", std::getenv("TALLYVANE_TEST_FB_USER"), 1);
         setenv("TALLYVANE_Saga__Password", password, 1);
-        saga_ = new testing::SagaFixture({.seed = 5, .firms = 3, .months = 2, .year = 2024});
+        // No firm blocked in Saga: the harness would leave it out (TheFirmsAreThoseTheWindowTicks).
+        saga_ = new testing::SagaFixture({.seed = 5, .firms = 3, .months = 2, .year = 2024, .blocks_a_firm = false});
     }
     static void TearDownTestSuite() {
         delete saga_;
@@ -308,6 +318,17 @@ TEST_F(BulkRunHarnessTest, UsageErrorsExitTwoWithOneLine) {
         {Arguments({"--reports", "plancont,nosuch"}), "bulk_run: Unknown report keys: nosuch. Known: "},
         {{"--saga", saga, "--from", "2024-01", "--to", "2024-01", "--reports", "plancont", "--out", file.string()},
          "bulk_run: --out " + file.string() + " is a file, not a folder"},
+        // The window's limits: 1 to 8 firms at once, 24 months at most.
+        {Arguments({"--reports", "plancont", "--concurrency", "0"}),
+         "bulk_run: --concurrency takes 1 to 8 firms at once, not 0 (bulk_run --help shows the usage)"},
+        {Arguments({"--reports", "plancont", "--concurrency", "-3"}),
+         "bulk_run: --concurrency takes 1 to 8 firms at once, not -3 (bulk_run --help shows the usage)"},
+        {Arguments({"--reports", "plancont", "--concurrency", "1000"}),
+         "bulk_run: --concurrency takes 1 to 8 firms at once, not 1000 (bulk_run --help shows the usage)"},
+        {Arguments({"--reports", "plancont", "--from", "2022-01", "--to", "2024-12"}),
+         "bulk_run: --from and --to cover 36 months; a run covers at most 24 (bulk_run --help shows the usage)"},
+        {Arguments({"--reports", "plancont", "--from", "2022-12", "--to", "2024-12"}),
+         "bulk_run: --from and --to cover 25 months; a run covers at most 24 (bulk_run --help shows the usage)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -594,6 +615,8 @@ TEST_F(BulkRunHarnessTest, SynthesesPrintAtOnceAndLeaveNoBrowserBehind) {
 
     EXPECT_TRUE(ProcessesNaming(staging.path).empty());
     EXPECT_TRUE(FilesUnder(staging.path).empty());
+    // The syntheses stopped half way left nothing the manifest does not name.
+    EXPECT_EQ(run::UnnamedOutput(scratch_.Path() / "rapoarte"), std::vector<std::string>{});
 }
 
 //! Stopping a run while its syntheses print ends their browsers and removes
@@ -643,7 +666,7 @@ TEST_F(BulkRunHarnessTest, AStoppedRunEndsItsBrowsers) {
 //! of it, one A4 sheet for each page of the HTML, the cover first with the
 //! office's logo from the settings.
 TEST_F(BulkRunHarnessTest, TheExtendedSynthesisOfAQuarterAndOfAYear) {
-    const testing::SagaFixture books({.seed = 1001, .firms = 3, .months = 12, .year = 2025});
+    const testing::SagaFixture books({.seed = 1001, .firms = 3, .months = 12, .year = 2025, .blocks_a_firm = false});
     const Staging staging;
     ASSERT_FALSE(staging.path.empty());
     // A navy square and a gold bar, 120 by 40 pixels.
@@ -852,7 +875,7 @@ TEST_F(BulkRunHarnessTest, ThreeRunsAtOnceWriteWhatOneRunWrites) {
 //! is damaged or incomplete, the engine's words after it on the same line; the
 //! other firm's reports go on, and a second run is not slowed by the first.
 TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence) {
-    const testing::SagaFixture books({.seed = 11, .firms = 3, .months = 1, .year = 2024});
+    const testing::SagaFixture books({.seed = 11, .firms = 3, .months = 1, .year = 2024, .blocks_a_firm = false});
     const auto& firms = books.Installation().data.firms;
     ASSERT_EQ(firms.size(), 3u);
     const fs::path truncated = books.Installation().FirmDatabase(firms[1]);
@@ -880,6 +903,8 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
         }
         EXPECT_EQ(lines.ok, 2) << outcome.out;
         EXPECT_EQ(lines.others.size(), 4u) << outcome.out;
+        // The damaged firms' reports wrote nothing, so their folders were never made.
+        EXPECT_EQ(run::UnnamedOutput(scratch_.Path() / "rapoarte"), std::vector<std::string>{});
     }
     EXPECT_LT(took[1], took[0] * 2 + std::chrono::seconds(5)) << "the second run was slowed by the first";
 }
@@ -888,7 +913,7 @@ TEST_F(BulkRunHarnessTest, DamagedFirmDatabasesFailTheirOwnReportsInOneSentence)
 //! fails that firm's reports with one Romanian sentence naming the firm and
 //! the file, saying what to check; the other firms' reports go on.
 TEST_F(BulkRunHarnessTest, AFirmDatabaseTheServerMayNotReadFailsItsReportsInRomanian) {
-    const testing::SagaFixture books({.seed = 12, .firms = 2, .months = 1, .year = 2024});
+    const testing::SagaFixture books({.seed = 12, .firms = 2, .months = 1, .year = 2024, .blocks_a_firm = false});
     const auto& firms = books.Installation().data.firms;
     ASSERT_EQ(firms.size(), 2u);
     const fs::path denied = books.Installation().FirmDatabase(firms[1]);
@@ -1197,6 +1222,8 @@ TEST_F(BulkRunHarnessTest, FirmsOfBlankFolderCodeAreCountedApart) {
     EXPECT_NE(outcome.out.find("Firma „Alfa SRL” (CIF RO3001) nu are folder în lista de firme a Saga"),
               std::string::npos)
         << outcome.out;
+    // The firms without a folder code wrote nothing and have no folder.
+    EXPECT_EQ(run::UnnamedOutput(scratch_.Path() / "rapoarte"), std::vector<std::string>{});
 }
 
 //! An office with Saga Web copies only, as the README sets it up: an empty
@@ -1231,6 +1258,91 @@ TEST_F(BulkRunHarnessTest, TheFirmsAreTheWindowsTheSagaWebCopiesIncluded) {
             if (line.find("plancont") != std::string::npos && line.find(" ok ") != std::string::npos) ++copies;
         }
         EXPECT_EQ(copies, 1) << outcome.out;
+    }
+}
+
+//! The firms a run covers without --firm are those the window ticks when it
+//! lists them: a firm blocked in Saga is left out, in one line that names
+//! it, whether the window hides it or lists it unticked; --firm naming it
+//! runs it. A Saga Web copy runs beside the installation's firms, --saga
+//! given or not.
+TEST_F(BulkRunHarnessTest, TheFirmsAreThoseTheWindowTicks) {
+    const testing::SagaFixture saga({.seed = 5, .firms = 3, .months = 1, .year = 2024});
+    const auto& firms = saga.Installation().data.firms;
+    const auto blocked = std::find_if(firms.begin(), firms.end(), [](const auto& firm) { return firm.blocked; });
+    ASSERT_NE(blocked, firms.end());
+    ASSERT_FALSE(firms.at(0).blocked);
+    const fs::path store = scratch_.Path() / "sagaweb";
+    const std::string root = saga.Installation().root.string();
+    const std::vector<std::string> office{"TALLYVANE_SagaWebRoot=" + store.string(),
+                                          "TALLYVANE_Saga__SagaFolder=" + root,
+                                          "XDG_DATA_HOME=" + (scratch_.Path() / "date").string(),
+                                          "TALLYVANE_MachineDataFolder=" + (scratch_.Path() / "birou").string()};
+    std::vector<std::string> import_environment = office;
+    import_environment.push_back("QT_QPA_PLATFORM=offscreen");
+    const fs::path zip = testing::SagaWebBackup::MakeZip(saga.Installation(), firms.at(0), scratch_.Path() / "c.zip");
+    const Outcome imported =
+        RunProgram(TALLYVANE_PROGRAM, {"--import-sagaweb", zip.string()}, import_environment, "-import");
+    ASSERT_EQ(imported.exit_code, 0) << imported.out << imported.err;
+
+    // The window's ticked firms: the installation's, the blocked one left out, and the copy ("web").
+    std::set<std::string> ticked{"web"};
+    for (const auto& firm : firms) {
+        if (!firm.blocked) ticked.insert(firm.code);
+    }
+    const std::set<std::string> named{blocked->code};
+    const std::string told = "bulk_run: left out 1 firm blocked in Saga, as the window ";
+    struct Case {
+        const char* name;
+        bool saga_given;
+        std::optional<std::string> hide_blocked;  //!< Firms:HideBlocked; none: the default
+        std::optional<std::string> firm;          //!< --firm
+        std::set<std::string> expected;
+        std::optional<std::string> left_out;  //!< the line that names the blocked firm
+    };
+    const std::string why_hidden = told + "hides it (Firms:HideBlocked on): " + Trimmed(blocked->name);
+    const Case cases[] = {
+        {"--saga, blocked firms hidden", true, std::nullopt, std::nullopt, ticked, why_hidden},
+        {"the settings' Saga folder, blocked firms hidden", false, std::nullopt, std::nullopt, ticked, why_hidden},
+        {"--saga, blocked firms listed unticked", true, "false", std::nullopt, ticked,
+         told + "lists it unticked (Firms:HideBlocked off): " + Trimmed(blocked->name)},
+        {"the settings' Saga folder, blocked firms listed unticked", false, "false", std::nullopt, ticked,
+         told + "lists it unticked (Firms:HideBlocked off): " + Trimmed(blocked->name)},
+        {"--saga, --firm names the blocked firm", true, std::nullopt, blocked->cif, named, std::nullopt},
+        {"the settings' Saga folder, --firm names the blocked firm", false, std::nullopt, blocked->cif, named,
+         std::nullopt},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = scratch_.Path() / ("bifate-" + std::to_string(run++));
+        std::vector<std::string> arguments{"--from",   "2024-01",   "--to", "2024-01", "--reports",
+                                           "plancont", "--formats", "csv",  "--out",   out.string()};
+        if (c.saga_given) arguments.insert(arguments.begin(), {"--saga", root});
+        if (c.firm) arguments.insert(arguments.end(), {"--firm", *c.firm});
+        std::vector<std::string> environment = office;
+        if (c.hide_blocked) environment.push_back("TALLYVANE_Firms__HideBlocked=" + *c.hide_blocked);
+        const Outcome outcome = Run(arguments, environment);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+        std::set<std::string> covered;
+        for (const std::string& line : Lines(ReadFile(out / "_manifest.jsonl"))) {
+            const auto entry = nlohmann::json::parse(line);
+            const std::string install = entry.at("InstallRoot");
+            covered.insert(install.find(store.string()) != std::string::npos ? "web"
+                                                                             : entry.at("FirmCode").get<std::string>());
+        }
+        EXPECT_EQ(covered, c.expected);
+        std::vector<std::string> told_lines;
+        for (const std::string& line : Lines(outcome.err)) {
+            if (line.starts_with("bulk_run: left out")) told_lines.push_back(line);
+        }
+        if (c.left_out) {
+            ASSERT_EQ(told_lines.size(), 1u) << outcome.err;
+            EXPECT_TRUE(told_lines[0].starts_with(*c.left_out)) << told_lines[0];
+            EXPECT_TRUE(told_lines[0].ends_with("; name it with --firm to run it")) << told_lines[0];
+        } else {
+            EXPECT_TRUE(told_lines.empty()) << outcome.err;
+        }
     }
 }
 

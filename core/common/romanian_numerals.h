@@ -17,6 +17,8 @@ public:
     //! The number with "." between groups of three digits, then " de " or " ",
     //! then the noun.
     static std::string WithNoun(std::int64_t n, std::string_view noun);
+    //! The same with the singular for one: "1 firmă", "2 firme", "29 de firme".
+    static std::string WithNoun(std::int64_t n, std::string_view one, std::string_view many);
 };
 
 }  // namespace tallyvane::common

@@ -18,5 +18,13 @@ TEST(RomanianNumeralsTest, WithNounFollowsTheDeRule) {
     EXPECT_EQ(RomanianNumerals::WithNoun(INT64_MIN, "x"), "-9.223.372.036.854.775.808 x");
 }
 
+TEST(RomanianNumeralsTest, OneTakesTheSingular) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0 firme"},      {1, "1 firmă"},      {2, "2 firme"},     {19, "19 firme"},
+        {20, "20 de firme"}, {29, "29 de firme"}, {101, "101 firme"}, {121, "121 de firme"},
+    };
+    for (const auto& [n, text] : cases) EXPECT_EQ(RomanianNumerals::WithNoun(n, "firmă", "firme"), text) << n;
+}
+
 }  // namespace
 }  // namespace tallyvane::common

@@ -38,16 +38,25 @@ struct Listed {
 //! Every folder suffix given out so far, with the product of the firm it went to.
 using TakenSuffixes = std::map<std::string, models::SagaProduct, common::OrdinalIgnoreCaseLess>;
 
-//! " (cod 0001)" for the first firm of a code; for a firm of the other
-//! product, that product after it, " (cod 0001) (PS)", so the user can tell
-//! which folder is which; " (2)", " (3)"... after the code otherwise.
+//! " (cod 0001)" for the first firm of a code (" (fără cod)" for a blank
+//! one); for an imported Saga Web copy, " (Saga Web)" after it, and for a
+//! firm of the other product, that product, " (cod 0001) (PS)", so the user
+//! can tell which folder is which; " (2)", " (3)"... after the code otherwise.
 std::string CodeSuffix(const models::FirmInfo& firm, TakenSuffixes& taken) {
-    const std::string coded = " (cod " + OutputDestination::PathComponent(firm.code) + ")";
+    const std::string coded = " (" +
+                              (common::IsBlank(firm.code) ? OutputFolderCollision::CodeText(firm.code)
+                                                          : "cod " + OutputDestination::PathComponent(firm.code)) +
+                              ")";
     const auto first = taken.find(coded);
-    std::string suffix = coded;
-    if (first != taken.end() && first->second != firm.product) {
-        suffix += firm.product == models::SagaProduct::PartidaSimpla ? " (PS)" : " (C)";
+    std::string kind = coded;
+    if (first != taken.end()) {
+        if (firm.snapshot_taken_at) {
+            kind += " (Saga Web)";
+        } else if (first->second != firm.product) {
+            kind += firm.product == models::SagaProduct::PartidaSimpla ? " (PS)" : " (C)";
+        }
     }
+    std::string suffix = kind;
     for (int number = 2; taken.contains(suffix); ++number) suffix = coded + " (" + std::to_string(number) + ")";
     taken.emplace(suffix, firm.product);
     return suffix;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/reports/framework/output_folder_collision.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/run_options.h"
 
@@ -89,6 +91,57 @@ TEST(FirmFolderNamesTest, AFirmOfTheOtherProductUnderTheSameCodeIsNamedByItsProd
     for (const auto& firm : firms) folders.emplace_back(names.For(*firm));
     EXPECT_EQ(folders, (std::vector<std::string>{"Aaa Comun SRL (cod 0001)", "Aaa Comun SRL (cod 0001) (C)",
                                                  "Aaa Comun SRL (cod 0001) (2)", "Aaa Comun SRL (cod 0001) (3)"}));
+}
+
+//! An imported Saga Web copy beside its local firm of one name and code is
+//! named as the copy, not numbered; firms of blank code are named as having
+//! none, in their folders and in the text that tells the user.
+TEST(FirmFolderNamesTest, ASagaWebCopyIsNamedAsTheCopyAndABlankCodeAsNone) {
+    auto copy = std::make_shared<models::FirmInfo>(*Firm("/store/C", "0002", "Delta Com SRL"));
+    copy->snapshot_taken_at = std::chrono::local_days{std::chrono::year{2025} / 2 / 1};
+    const std::vector<models::FirmInfoPtr> firms = {Firm("/saga/C", "0002", "Delta Com SRL"), copy,
+                                                    Firm("/saga/C", "", "Gama SRL"), Firm("/saga/C", " ", "Gama SRL")};
+    const RunOptions options{.output_root = "/out"};
+    const FirmFolderNames names = FirmFolderNames::Of(options, firms);
+    std::vector<std::string> folders;
+    for (const auto& firm : firms) folders.emplace_back(names.For(*firm));
+    EXPECT_EQ(folders, (std::vector<std::string>{"Delta Com SRL (cod 0002)", "Delta Com SRL (cod 0002) (Saga Web)",
+                                                 "Gama SRL (fără cod)", "Gama SRL (fără cod) (2)"}));
+    ASSERT_EQ(names.Separated().size(), 2u);
+    EXPECT_TRUE(reports::OutputFolderCollision::Describe(names.Separated()[1])
+                    .starts_with("Firmele „Gama SRL (fără cod)” din „/saga/C” și „Gama SRL (fără cod)” din "
+                                 "„/saga/C” au același nume"))
+        << reports::OutputFolderCollision::Describe(names.Separated()[1]);
+}
+
+//! Names that make one folder name only because a folder name cannot hold
+//! what tells them apart are told so, not that the firms share a name.
+TEST(FirmFolderNamesTest, NamesThatGiveOneFolderNameAreNotCalledOneName) {
+    struct Case {
+        const char* first;
+        const char* second;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"A/B Construct SRL", "A_B Construct SRL",
+         "Numele firmelor „A/B Construct SRL (cod 0001)” și „A_B Construct SRL (cod 0002)” dau același nume de "
+         "folder, așa că ar fi scris în același folder: /out/A_B Construct SRL. "},
+        {"Delta Com SRL.", "Delta Com SRL",
+         "Numele firmelor „Delta Com SRL. (cod 0001)” și „Delta Com SRL (cod 0002)” dau același nume de folder, așa "
+         "că ar fi scris în același folder: /out/Delta Com SRL. "},
+        {"Alfa SRL", "ALFA SRL ",
+         "Firmele „Alfa SRL (cod 0001)” și „ALFA SRL (cod 0002)” au același nume și ar fi scris în același folder: "
+         "/out/Alfa SRL. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::vector<models::FirmInfoPtr> firms = {Firm("/saga/C", "0001", c.first),
+                                                        Firm("/saga/C", "0002", c.second)};
+        const FirmFolderNames names = FirmFolderNames::Of(RunOptions{.output_root = "/out"}, firms);
+        ASSERT_EQ(names.Separated().size(), 1u);
+        const std::string text = reports::OutputFolderCollision::Describe(names.Separated()[0]);
+        EXPECT_TRUE(text.starts_with(c.told)) << text;
+    }
 }
 
 //! A name at the limit of a folder name keeps the code: the name gives way.

@@ -314,7 +314,9 @@ void FirmResultStream::LogRegistruCensusSafe(const std::string& key, std::chrono
             fmt::arg("Firm", common::TrimEnd(firm_->name)), fmt::arg("Code", firm_->code), fmt::arg("Report", key),
             fmt::arg("Elapsed", Seconds(elapsed)), fmt::arg("Census", census.Describe()));
     } catch (const common::OperationCanceled&) {
-        throw;
+        // The report is made and its files are written: its result still goes to the manifest and on,
+        // and the firm's next step ends it.
+        context_->logger.debug("Registru census for {Firm} cancelled", fmt::arg("Firm", firm_->name));
     } catch (const std::exception& failure) {
         context_->logger.debug("Registru census failed for {Firm} {Error}", fmt::arg("Firm", firm_->name),
                                fmt::arg("Error", common::DescribeException(failure)));

@@ -25,6 +25,7 @@
 #include "testing/files/unwritable_folder.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/run/run_testbed.h"
+#include "testing/run/unnamed_output.h"
 
 namespace tallyvane::run {
 namespace {
@@ -328,6 +329,41 @@ TEST_F(FirmResultStreamTest, OnlyTheFirstSlowRegisterReportOfAFirmLogsTheCensus)
                                                          "the reported month.",
                                                          firm.name, firm.code, census.Describe())),
               1);
+}
+
+//! A run cancelled while a slow report's census is read: that report is made
+//! and its file written, so its result is recorded and handed on before the
+//! run ends; nothing lies in the output that the manifest does not name.
+TEST_F(FirmResultStreamTest, ACancellationDuringTheCensusKeepsTheFinishedReport) {
+    static std::stop_source stop;
+    stop = std::stop_source();
+    class CancellingCensus : public repositories::RegistruFreshnessChecker {
+    public:
+        using RegistruFreshnessChecker::RegistruFreshnessChecker;
+        repositories::RegistruCensus Census(const models::FirmInfo&, std::stop_token token,
+                                            connection::FirmConnectionScope*) override {
+            stop.request_stop();
+            common::ThrowIfStopRequested(token);
+            return {};
+        }
+    };
+    auto testbed = Testbed({RegisterReader("rj", Takes(20))}, {.freshness = [](connection::IConnectionProvider& p) {
+                               return std::make_unique<CancellingCensus>(p);
+                           }});
+    TESTBED_OR_SKIP(testbed);
+    RunOptions options = testbed->Options({"rj"}, 1, 2);
+    options.firm_filter = std::vector<std::string>{Installation().data.firms[0].code};
+    std::vector<ReportResult> results;
+    auto stream = testbed->Runner().Run(options, stop.get_token());
+    EXPECT_THROW(
+        {
+            while (auto result = stream.Next()) results.push_back(std::move(*result));
+        },
+        common::OperationCanceled);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].files.size(), 1u);
+    EXPECT_EQ(testbed->ManifestOf(options).size(), 1u);
+    EXPECT_EQ(UnnamedOutput(options.RunRoot()), std::vector<std::string>{});
 }
 
 //! An error a report lets out instead of turning it into a result (a bug, an

@@ -68,6 +68,13 @@ std::vector<DateRange> RunOptions::MonthsWithin(year_month_day from, year_month_
     return months;
 }
 
+std::int32_t RunOptions::MonthCount(year_month_day from, year_month_day to) {
+    const int months = (static_cast<int>(to.year()) - static_cast<int>(from.year())) * 12 +
+                       static_cast<int>(static_cast<unsigned>(to.month())) -
+                       static_cast<int>(static_cast<unsigned>(from.month())) + 1;
+    return std::max(months, 0);
+}
+
 std::int32_t RunOptions::CellsPerFirm(std::int32_t whole_period_reports, std::int32_t month_only_reports) const {
     // Month-only reports run for every month of every period, and the first
     // period starts on its calendar start even when From lies later in it.

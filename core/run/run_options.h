@@ -40,6 +40,13 @@ struct PdfSigningChoice {
 //! starts the run and not changed afterwards. The defaults are those of a
 //! report request.
 struct RunOptions {
+    //! The longest range one run covers, in months, and how many firms it
+    //! processes at once at most: what the window offers, and what a run from
+    //! the command line is held to as well.
+    static constexpr std::int32_t kMaxMonths = 24;
+    static constexpr std::int32_t kMinFirmConcurrency = 1;
+    static constexpr std::int32_t kMaxFirmConcurrency = 8;
+
     std::chrono::year_month_day from{};  //!< first day of the range
     std::chrono::year_month_day to{};    //!< last day of the range, inclusive
     //! The report keys to produce, in the user's order; every one must be registered.
@@ -84,6 +91,9 @@ struct RunOptions {
     std::vector<DateRange> Months() const;
     //! The calendar months touching the range; the first starts on the 1st, only the last is clipped.
     static std::vector<DateRange> MonthsWithin(std::chrono::year_month_day from, std::chrono::year_month_day to);
+    //! The calendar months from the month of `from` to that of `to`, both
+    //! counted (0 when `to` lies before `from`'s month): what kMaxMonths limits.
+    static std::int32_t MonthCount(std::chrono::year_month_day from, std::chrono::year_month_day to);
     //! Results one firm yields: whole-period reports per period plus month-only
     //! reports per month of every period (the months the spans run, not only
     //! those from `from` on).

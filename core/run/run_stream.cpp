@@ -135,6 +135,8 @@ struct RunStream::State {
 
     std::exception_ptr FailureToRaise(const repositories::FirmListing& listing) const;
     void AnnounceOutputFolderCollisions(const std::vector<models::FirmInfoPtr>& firms) const;
+    //! Notes the colliding firms the run does not cover, when fewer than two of them run.
+    void MarkFirmsNotInRun(reports::OutputFolderCollision& collision) const;
     //! Hands the collision to the caller's callback; a callback that throws is logged.
     void TellFolderCollision(const reports::OutputFolderCollision& collision) const;
     //! The accountant whose name the "Întocmit" lines print: the office's
@@ -320,9 +322,16 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
             fmt::arg("Folders", fmt::join(separated.separate_folders, ", ")));
         TellFolderCollision(separated);
     }
-    for (const auto& collision : BulkRunner::DetectOutputFolderCollisions(options, listed, &folder_names)) {
+    for (auto& collision : BulkRunner::DetectOutputFolderCollisions(options, listed, &folder_names)) {
         const std::string names = keys_of(collision.firms);
-        if (collision.files_overwrite) {
+        MarkFirmsNotInRun(collision);
+        if (!collision.not_in_run.empty()) {
+            logger.info(
+                "Firms {Firms} all write into the output folder '{Folder}' and their report files resolve to the "
+                "same names ({Cause}); {Outside} are not in this run, so nothing is overwritten now.",
+                fmt::arg("Firms", names), fmt::arg("Folder", collision.folder),
+                fmt::arg("Cause", CauseName(collision.cause)), fmt::arg("Outside", keys_of(collision.not_in_run)));
+        } else if (collision.files_overwrite) {
             logger.warn(
                 "Firms {Firms} all write into the output folder '{Folder}' and their report files resolve to "
                 "the same names ({Cause}) — reports will overwrite each other. Give one of them its own "
@@ -337,6 +346,16 @@ void RunStream::State::AnnounceOutputFolderCollisions(const std::vector<models::
         }
         TellFolderCollision(collision);
     }
+}
+
+void RunStream::State::MarkFirmsNotInRun(reports::OutputFolderCollision& collision) const {
+    if (!collision.files_overwrite) return;
+    std::vector<models::FirmInfoPtr> outside;
+    for (const auto& firm : collision.colliding) {
+        if (std::find(firms.begin(), firms.end(), firm) == firms.end()) outside.push_back(firm);
+    }
+    // Two of the run's own firms that would meet: the run is refused, and says so.
+    if (collision.colliding.size() - outside.size() < 2) collision.not_in_run = std::move(outside);
 }
 
 void RunStream::State::TellFolderCollision(const reports::OutputFolderCollision& collision) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -15,10 +16,13 @@
 #include "core/data/db_reader.h"
 #include "core/models/accounting_company_info.h"
 #include "core/reports/framework/output_folder_collision.h"
+#include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_job.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_status_matrix.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
 #include "testing/run/run_testbed.h"
+#include "testing/run/unnamed_output.h"
 
 namespace tallyvane::run {
 namespace {
@@ -401,6 +405,107 @@ TEST_F(RunStreamTest, TheDashboardsOfACancelledRunHoldTheFirmsThatFinished) {
     EXPECT_TRUE(std::filesystem::exists(root / "_Note-contabile.xlsx"));
 }
 
+//! A report through the real frame and file writer, as the cash registers
+//! write it: one set of files (CSV, JSON and workbook) per account, here two.
+//! `ending` runs in the second set's JSON payload, after its CSV is made:
+//! whatever it throws ends the report there. `before` runs before anything
+//! is written, as a read of the firm's books does.
+class TwoSetReport : public reports::IReportGenerator {
+public:
+    TwoSetReport(std::function<void()> before, std::function<void()> ending)
+        : before_(std::move(before)), ending_(std::move(ending)) {}
+
+    const reports::ReportDescriptor& Descriptor() const override { return descriptor_; }
+
+    reports::ReportResult Generate(const reports::ReportRequest& request, const std::string& folder,
+                                   std::stop_token stop) override {
+        static constexpr std::string_view kColumns[] = {"Cont"};
+        const reports::ReportFileWriter::RowsView rows{
+            kColumns, 1, [](std::size_t) { return std::vector<reports::ReportValue>{"5311"}; }};
+        return reports::ReportJob::RunAccumulating(
+            request, folder, common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
+            [&](const std::filesystem::path& into, const reports::ReportHeading&, reports::ReportJobOutput& output) {
+                if (before_) before_();
+                const auto json = [](std::ostream& out, std::stop_token) { out << "{}"; };
+                output.files.Add(writer_.WriteAllRows((into / "Casa 5311").string(), rows, json, {}, nullptr, stop));
+                const auto ending = [this](std::ostream& out, std::stop_token) {
+                    if (ending_) ending_();
+                    out << "{}";
+                };
+                output.files.Add(writer_.WriteAllRows((into / "Casa 5312").string(), rows, ending, {}, nullptr, stop));
+                output.row_count = 2;
+            });
+    }
+
+private:
+    reports::ReportDescriptor descriptor_{.key = "casa", .label = "Registru de casă"};
+    std::function<void()> before_, ending_;
+    reports::ReportFileWriter writer_{std::vector<std::string>{"Csv", "Json", "Xlsx"}};
+};
+
+//! A run cancelled in the middle of a report: the report's sets already
+//! written and the formats of the set under way are gone with the folders
+//! made for them; what lies in the output is what the manifest names.
+TEST_F(RunStreamTest, AReportCancelledMidwayLeavesNothingNoManifestLineNames) {
+    std::stop_source stop;
+    int reports = 0;
+    auto casa = std::make_shared<TwoSetReport>(nullptr, [&] {
+        // The first firm's report is whole; the second's is cancelled after its first set and a CSV.
+        if (++reports == 2) {
+            stop.request_stop();
+            common::ThrowIfStopRequested(stop.get_token());
+        }
+    });
+    auto testbed = Testbed({casa});
+    TESTBED_OR_SKIP(testbed);
+    const RunOptions options = testbed->Options({"casa"}, 1, 1);
+    std::vector<reports::ReportResult> results;
+    auto stream = testbed->Runner().Run(options, stop.get_token());
+    EXPECT_THROW(
+        {
+            while (auto result = stream.Next()) results.push_back(std::move(*result));
+        },
+        common::OperationCanceled);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].status, reports::ReportStatus::Succeeded) << results[0].error.value_or("");
+    EXPECT_EQ(results[0].files.size(), 6u);
+    EXPECT_EQ(UnnamedOutput(options.RunRoot()), std::vector<std::string>{});
+    // No staged file of the cancelled set either.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.RunRoot())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+//! Firms whose every report fails (their books cannot be read, or fail in
+//! the second set) get no folder of their own unless a file was written
+//! there: what lies in the output is what the manifest names.
+TEST_F(RunStreamTest, FirmsWhoseReportsFailGetNoEmptyFolders) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> ending;
+        std::size_t files;  //!< per result
+    };
+    const auto unreadable = [] { throw std::runtime_error("Baza de date a firmei nu poate fi citită."); };
+    const Case cases[] = {
+        {"the books cannot be read", unreadable, nullptr, 0},
+        {"the second set fails", nullptr, unreadable, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto testbed = Testbed({std::make_shared<TwoSetReport>(c.before, c.ending)});
+        TESTBED_OR_SKIP(testbed);
+        const RunOptions options = testbed->Options({"casa"}, 1, 2);
+        const auto results = testbed->RunAll(options);
+        ASSERT_EQ(results.size(), 2 * Installation().data.firms.size());
+        for (const auto& result : results) {
+            EXPECT_EQ(result.status, reports::ReportStatus::Failed);
+            EXPECT_EQ(result.files.size(), c.files);
+        }
+        EXPECT_EQ(UnnamedOutput(options.RunRoot()), std::vector<std::string>{});
+    }
+}
+
 TEST_F(RunStreamTest, AnOutputFolderLostMidRunEndsTheRunWithTheError) {
     // The last job replaces the run's folder with a file: the manifest's last
     // lines and the status matrix can no longer be written.
@@ -599,6 +704,54 @@ TEST_F(RunStreamTest, CallbacksThatThrowAreLoggedAndTheRunGoesOn) {
     EXPECT_EQ(log.Count(spdlog::level::warn, "OnFolderCollision handler threw for "), 1) << log.All();
     EXPECT_EQ(log.Count(spdlog::level::warn, "OnArtifact handler threw for _Stare-generare.xlsx"), 1);
     EXPECT_EQ(log.Count(spdlog::level::info, "all write into the output folder '" + shared + "'"), 1);
+}
+
+//! Two firms that would write one file each into one folder, told before a
+//! run that covers at most one of them: the collision names the firms not in
+//! the run, whose files would meet only in a run of both, and loses nothing.
+TEST_F(RunStreamTest, FirmsThatWouldOverwriteOnlyIfRunTogetherAreToldSo) {
+    auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj")});
+    TESTBED_OR_SKIP(testbed);
+    const auto& firms = Installation().data.firms;
+    const std::string root = models::FirmInfo::NormalizeRoot(Installation().root.string());
+    struct Case {
+        std::vector<std::string> run;         //!< the firms ticked, by code
+        std::vector<std::string> not_in_run;  //!< of the two that share the folder
+    };
+    const Case cases[] = {
+        {{firms[0].code}, {firms[1].code}},
+        {{firms[2].code}, {firms[0].code, firms[1].code}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run.front());
+        RunOptions options = testbed->Options({"rj"}, 1, 1);
+        const std::string shared = (testbed->Out() / "comun").string();
+        options.firm_output_folders =
+            output::FirmOutputFolderMap{{root + "|" + firms[0].code, shared}, {root + "|" + firms[1].code, shared}};
+        options.file_name_template = "{raport}_{perioada}";  // names no firm: the two firms' files meet
+        options.firm_filter = c.run;
+        std::vector<reports::OutputFolderCollision> collisions;
+        options.on_folder_collision = [&](const reports::OutputFolderCollision& collision) {
+            collisions.push_back(collision);
+        };
+        EXPECT_EQ(testbed->RunAll(options).size(), 1u);
+        ASSERT_EQ(collisions.size(), 1u);
+        const reports::OutputFolderCollision& told = collisions[0];
+        EXPECT_TRUE(told.files_overwrite);
+        EXPECT_FALSE(told.LosesFiles());
+        std::vector<std::string> outside;
+        for (const auto& firm : told.not_in_run) outside.push_back(firm->code);
+        std::sort(outside.begin(), outside.end());
+        EXPECT_EQ(outside, c.not_in_run);
+        const std::string text = reports::OutputFolderCollision::Describe(told);
+        EXPECT_FALSE(text.starts_with("⚠")) << text;
+        EXPECT_NE(text.find(c.not_in_run.size() == 1 ? " nu este în această rulare, așa că nu se pierde nimic; "
+                                                       "rapoartele lor s-ar suprascrie doar dacă firmele ar fi rulate "
+                                                       "împreună."
+                                                     : " nu sunt în această rulare, așa că nu se pierde nimic;"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 TEST_F(RunStreamTest, TheSettingsLineSurvivesADescriberThatThrows) {

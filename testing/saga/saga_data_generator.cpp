@@ -1989,7 +1989,7 @@ SagaInstallationData SagaDataGenerator::Generate() const {
     for (int id = 1; id <= options_.firms; ++id) {
         const std::uint64_t seed = random.Fork();
         FirmGenerator generator(options_, seed, data.Accountant(), used_names);
-        data.firms.push_back(generator.Make(id, id == blocked));
+        data.firms.push_back(generator.Make(id, options_.blocks_a_firm && id == blocked));
         AddOperationsData(data.firms.back(), data.people, options_, seed ^ kOperationsStream);
         data.firms.back().payroll = SagaPayrollGenerator(options_, seed ^ kPayrollStream).Make(data.firms.back());
         AddD112Books(data.firms.back());

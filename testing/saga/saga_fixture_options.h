@@ -28,6 +28,9 @@ struct SagaFixtureOptions {
     int documents_per_month = 6;  //!< purchase plus sales documents, per firm and month (about)
     FixtureProduct product = FixtureProduct::ContabilitateFinanciara;  //!< Saga C masters get FIRME.TIP_P
     bool blocat_column = true;  //!< FIRME.BLOCAT exists (older Saga versions lack it); one firm is blocked
+    //! With the column and two firms or more, one of them (not the first) is
+    //! blocked; false blocks none and leaves every other datum as it was.
+    bool blocks_a_firm = true;
     //! Also make a Saga client folder beside the installation (its name
     //! followed by "-client"): a configcs.txt naming the installation as a
     //! server form on `client_host`, and a FreeTab folder, as Saga's client

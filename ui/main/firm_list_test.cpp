@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/viewmodel/command.h"
-#include "ui/main/firm_roster.h"
+#include "core/run/firm_roster.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/kind_filter.h"
 
@@ -24,31 +24,24 @@ FirmInfoPtr Firm(std::string name, bool blocked = false, SagaProduct product = S
     return firm;
 }
 
+//! The window's rows and ticks over the roster: a blocked firm is hidden, or listed unticked and faded.
 TEST(FirmRosterTest, BlockedFirmsAreHiddenOrShownUnticked) {
     std::vector<FirmInfoPtr> firms;
     for (int i = 0; i < 12; ++i) firms.push_back(Firm("F" + std::to_string(i), i % 4 == 0));
 
-    const auto hidden = FirmRoster::Build(firms, true);
+    const auto hidden = run::FirmRoster::Build(firms, true);
     ASSERT_EQ(hidden.size(), 9u);
     EXPECT_EQ(hidden.front()->name, "F1");
-    EXPECT_EQ(FirmRoster::LoadStatusText(12, 3, true), "S-au încărcat 9 firme (3 blocate în Saga, ascunse).");
 
-    const auto all = FirmRoster::Build(firms, false);
+    const auto all = run::FirmRoster::Build(firms, false);
     EXPECT_EQ(all, firms);
-    EXPECT_EQ(FirmRoster::LoadStatusText(12, 3, false), "S-au încărcat 12 firme (3 blocate în Saga, nebifate).");
     FirmRowViewModel blocked_row(all[0], "F0");
     EXPECT_FALSE(blocked_row.IsSelected());
     EXPECT_DOUBLE_EQ(blocked_row.RowOpacity(), 0.55);
     FirmRowViewModel open_row(all[1], "F1");
     EXPECT_TRUE(open_row.IsSelected());
     EXPECT_DOUBLE_EQ(open_row.RowOpacity(), 1.0);
-
-    EXPECT_TRUE(FirmRoster::Build({Firm("A", true), Firm("B", true)}, true).empty());
-    EXPECT_EQ(FirmRoster::LoadStatusText(2, 2, true),
-              "Nicio firmă vizibilă — toate firmele sunt blocate în Saga. Debifați „Ascunde firmele blocate în Saga” "
-              "din Setări ca să le vedeți.");
-    EXPECT_EQ(FirmRoster::LoadStatusText(0, 0, true), "S-au încărcat 0 firme.");
-    EXPECT_EQ(FirmRoster::LoadStatusText(1, 0, false), "S-au încărcat 1 firme.");
+    EXPECT_TRUE(run::FirmRoster::Build({Firm("A", true), Firm("B", true)}, true).empty());
 }
 
 TEST(FirmRowViewModelTest, ShowsTheFirmsKindAndTogglesItsTick) {

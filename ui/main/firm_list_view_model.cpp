@@ -16,8 +16,8 @@
 #include "core/common/text_case.h"
 #include "core/connection/lost_server_message.h"
 #include "core/repositories/firms/firm_listing.h"
+#include "core/run/firm_roster.h"
 #include "core/sagaweb/snapshot_freshness.h"
-#include "ui/main/firm_roster.h"
 #include "ui/main/firm_row_view_model.h"
 #include "ui/main/main_window_services.h"
 #include "ui/main/tick_state.h"
@@ -88,7 +88,7 @@ void FirmListViewModel::ApplyListing(int generation, repositories::FirmListing l
     std::vector<models::FirmInfoPtr> firms = listing.firms;
     std::ranges::stable_sort(
         firms, [](const auto& a, const auto& b) { return common::PrintedOrder::NamesIgnoringCase(a->name, b->name); });
-    const auto shown = FirmRoster::Build(firms, hide_blocked_firms_);
+    const auto shown = run::FirmRoster::Build(firms, hide_blocked_firms_);
     for (const auto& firm : shown) {
         auto* row = new FirmRowViewModel(firm, FirmRowName(*firm), this);
         connect(row, &FirmRowViewModel::IsSelectedChanged, this, [this] { OnFirmRowChanged(); });
@@ -119,7 +119,8 @@ void FirmListViewModel::ApplyListing(int generation, repositories::FirmListing l
         emit StatusReported(FirmLoadFailure::NoLocalSagaText(listing.failed_installs.front().install_root,
                                                              static_cast<int>(firms.size())));
     } else {
-        emit StatusReported(FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
+        emit StatusReported(
+            run::FirmRoster::LoadStatusText(static_cast<int>(firms.size()), blocked, hide_blocked_firms_));
     }
     Notify("AllFirmsSelected");
     UpdateCountsText();

@@ -44,7 +44,7 @@ TEST_F(FirmListViewModelTest, TellsTheStatusLineWhatItListedAndHoldsItsCountWhil
     list->Reload();
     ASSERT_TRUE(dispatcher_.RunPostedUntil([&] { return !listed_.empty(); }));
     EXPECT_EQ(statuses_, (std::vector<std::string>{"Se încarcă firmele...",
-                                                   "S-au încărcat 3 firme (1 blocate în Saga, ascunse)."}));
+                                                   "S-au încărcat 3 firme (1 blocată în Saga, ascunsă)."}));
     EXPECT_EQ(listed_, std::vector<int>{4});  // the blocked firm counts as listed
     EXPECT_EQ(list->CountsText(), "Firme: 3/3");
 

@@ -2,11 +2,15 @@
 
 #include "app/viewmodel/command.h"
 #include "core/models/saga_products.h"
+#include "core/run/firm_roster.h"
 
 namespace tallyvane::ui {
 
 FirmRowViewModel::FirmRowViewModel(models::FirmInfoPtr firm, std::string display_name, QObject* parent)
-    : QObject(parent), firm_(std::move(firm)), display_name_(std::move(display_name)), selected_(!firm_->is_blocked) {}
+    : QObject(parent),
+      firm_(std::move(firm)),
+      display_name_(std::move(display_name)),
+      selected_(run::FirmRoster::StartsTicked(*firm_)) {}
 
 std::string FirmRowViewModel::KindBadge() const { return std::string(models::SagaProducts::ToBadge(firm_->product)); }
 

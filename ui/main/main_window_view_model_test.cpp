@@ -222,7 +222,7 @@ TEST_F(MainWindowViewModelTest, LoadsTheListsWithTheDefaultSelection) {
     ASSERT_EQ(vm->FirmList().AllFirmRows().size(), 3u);
     EXPECT_EQ(vm->FirmList().AllFirmRows()[0]->DisplayName(), "alfa srl");
     EXPECT_EQ(vm->FirmList().AllFirmRows()[1]->DisplayName(), "BETA PFA");
-    EXPECT_EQ(vm->Run().StatusText(), "S-au încărcat 3 firme (1 blocate în Saga, ascunse).");
+    EXPECT_EQ(vm->Run().StatusText(), "S-au încărcat 3 firme (1 blocată în Saga, ascunsă).");
     EXPECT_EQ(vm->FirmList().CountsText(), "Firme: 3/3");
     EXPECT_EQ(vm->FirmList().AllFirmsSelected(), true);
     EXPECT_TRUE(vm->FirmList().IsKindFilterVisible());
@@ -374,7 +374,7 @@ TEST_F(MainWindowViewModelTest, GuardsAndPeriodRefusalsStartNothing) {
                      }));
     EXPECT_EQ(delivered_, 0);
     EXPECT_FALSE(vm->Run().IsRunning());
-    EXPECT_EQ(vm->Run().StatusText(), "S-au încărcat 3 firme (1 blocate în Saga, ascunse).");
+    EXPECT_EQ(vm->Run().StatusText(), "S-au încărcat 3 firme (1 blocată în Saga, ascunsă).");
 }
 
 TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndShowsItsResult) {

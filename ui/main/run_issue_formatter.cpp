@@ -35,9 +35,11 @@ bool IsLocalExhaustion(FailureReason reason) {
     return reason == FailureReason::LocalPortsExhausted || reason == FailureReason::LocalBuffersExhausted;
 }
 
+//! Whether the run lost report files to firms that share a folder and file names; firms it did not
+//! cover would lose theirs only in a run together, which is no reason to open the details.
 bool AnyOverwrite(const RunIssueFormatter::Collisions* collisions) {
     if (collisions == nullptr) return false;
-    return std::ranges::any_of(*collisions, [](const auto& c) { return c.files_overwrite; });
+    return std::ranges::any_of(*collisions, [](const auto& c) { return c.LosesFiles(); });
 }
 
 const models::FirmInfo* FirmOf(const ReportResult& result) { return result.request.firm.get(); }
@@ -188,6 +190,11 @@ std::string RunIssueFormatter::ComposeArtifactSuffix(const Notices& problems) {
     return problems.empty() ? std::string() : " ⚠ Fișierul de stare nu a putut fi actualizat — vezi Detalii.";
 }
 
+std::string RunIssueFormatter::ComposeNotStarted(const std::string& message) {
+    constexpr std::string_view kNotStarted = "Rularea nu pornește";
+    return message.starts_with(kNotStarted) ? message : std::string(kNotStarted) + ": " + message;
+}
+
 std::optional<std::string> RunIssueFormatter::ComposeDetailsHeader(const std::vector<Issue>& issues,
                                                                    const std::optional<ConnectivityBanner>& banner,
                                                                    const Notices& problems,
@@ -220,14 +227,14 @@ std::optional<std::string> RunIssueFormatter::ComposeDetailsHeader(const std::ve
     std::vector<std::string> paragraphs;
     if (collisions != nullptr) {
         for (const auto& c : *collisions) {
-            if (c.files_overwrite) paragraphs.push_back(reports::OutputFolderCollision::Describe(c));
+            if (c.LosesFiles()) paragraphs.push_back(reports::OutputFolderCollision::Describe(c));
         }
     }
     for (const auto& notice : problems) paragraphs.push_back(notice.Describe());
     if (headline) paragraphs.push_back(*headline);
     if (collisions != nullptr) {
         for (const auto& c : *collisions) {
-            if (!c.files_overwrite) paragraphs.push_back(reports::OutputFolderCollision::Describe(c));
+            if (!c.LosesFiles()) paragraphs.push_back(reports::OutputFolderCollision::Describe(c));
         }
     }
     if (paragraphs.empty()) return std::nullopt;

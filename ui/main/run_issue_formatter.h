@@ -60,6 +60,9 @@ public:
     static ConnectivityBanner ComposeLocalBanner();
     static std::string ComposeStatus(int failed, int warned);
     static std::string ComposeArtifactSuffix(const Notices& problems);
+    //! The status of a run that failed before its first result: the failure's message, saying
+    //! once that the run did not start ("Rularea nu pornește: …").
+    static std::string ComposeNotStarted(const std::string& message);
     static std::optional<std::string> ComposeDetailsHeader(const std::vector<Issue>& issues,
                                                            const std::optional<ConnectivityBanner>& banner,
                                                            const Notices& problems, const Collisions* collisions);

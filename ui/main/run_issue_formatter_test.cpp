@@ -243,6 +243,34 @@ TEST(RunIssueFormatterTest, DetailsHeaderPutsOverwritingCollisionsFirst) {
               OutputFolderCollision::Describe(collisions[1]));
 }
 
+//! Firms that share a folder and file names but are not all in the run lose
+//! nothing in it: a clean run does not open its details for them, and their
+//! note follows the headline as a harmless collision's does.
+TEST(RunIssueFormatterTest, FirmsOutsideTheRunOpenNoDetails) {
+    const auto a = Firm("ALFA"), b = Firm("BETA");
+    const reports::OutputFolderCollision outside{.folder = "/o/comun",
+                                                 .firms = {a, b},
+                                                 .files_overwrite = true,
+                                                 .cause = reports::OutputFolderCollisionCause::SameName,
+                                                 .colliding = {a, b},
+                                                 .not_in_run = {b}};
+    const RunIssueFormatter::Collisions collisions = {outside};
+    EXPECT_FALSE(RunIssueFormatter::ShouldAutoOpenDetails(0, {}, &collisions));
+    EXPECT_FALSE(RunIssueFormatter::HasAnythingToShow({}, std::nullopt, {}, &collisions));
+    EXPECT_FALSE(RunIssueFormatter::HasAnythingWorthSupport({}, std::nullopt, {}, &collisions));
+    const std::vector<RunIssueFormatter::Issue> errors = {{Kind::Error, "ALFA", "Jurnal", "eșuat"}};
+    EXPECT_EQ(RunIssueFormatter::ComposeDetailsHeader(errors, std::nullopt, {}, &collisions),
+              "Următoarele rapoarte au eșuat:\n\n" + reports::OutputFolderCollision::Describe(outside));
+}
+
+//! A run refused before its first result says once that it did not start.
+TEST(RunIssueFormatterTest, ARunThatDidNotStartSaysSoOnce) {
+    EXPECT_EQ(RunIssueFormatter::ComposeNotStarted("Rularea nu pornește: șablonul nu deosebește rapoartele."),
+              "Rularea nu pornește: șablonul nu deosebește rapoartele.");
+    EXPECT_EQ(RunIssueFormatter::ComposeNotStarted("Folderul „/r” nu a putut fi creat: acces refuzat."),
+              "Rularea nu pornește: Folderul „/r” nu a putut fi creat: acces refuzat.");
+}
+
 TEST(RunIssueFormatterTest, DetailsHeadlineAndWhatTheDialogDoes) {
     using Issue = RunIssueFormatter::Issue;
     const Issue error{Kind::Error, "A", "R", "m"};

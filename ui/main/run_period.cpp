@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/common/argument_error.h"
+#include "core/run/run_options.h"
 
 namespace tallyvane::ui {
 
@@ -34,8 +35,7 @@ RunPeriod::Resolution RunPeriod::Resolve(int start_year, int start_month_index, 
         r.kind = RunPeriodCheck::EndBeforeStart;
         return r;
     }
-    r.months = (static_cast<int>(r.to.year()) - static_cast<int>(r.from.year())) * 12 + MonthNumber(r.to) -
-               MonthNumber(r.from) + 1;
+    r.months = run::RunOptions::MonthCount(r.from, r.to);
     r.kind = r.months > kMaxMonths ? RunPeriodCheck::TooLong : RunPeriodCheck::Ok;
     return r;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/common/period_granularity.h"
+#include "core/run/run_options.h"
 
 namespace tallyvane::ui {
 
@@ -16,7 +17,7 @@ enum class RunPeriodCheck { Ok = 0, EndBeforeStart = 1, TooLong = 2 };
 //! end, and the granularity. A run covers at most 24 months.
 class RunPeriod {
 public:
-    static constexpr std::int32_t kMaxMonths = 24;
+    static constexpr std::int32_t kMaxMonths = run::RunOptions::kMaxMonths;
 
     struct Resolution {
         RunPeriodCheck kind = RunPeriodCheck::Ok;

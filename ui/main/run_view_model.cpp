@@ -21,6 +21,7 @@
 #include "app/viewmodel/ui_post_box.h"
 #include "core/common/exception_message.h"
 #include "core/common/operation_canceled.h"
+#include "core/common/romanian_numerals.h"
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/output/files/output_destination.h"
@@ -445,12 +446,16 @@ void RunViewModel::FinishRun(std::shared_ptr<RunState> state) {
             last_outcome_ = "cancelled";
             CollectRunIssues();
             SetStatusText(banner_status().value_or(
-                fmt::format("Anulat — {} rapoarte procesate înainte de oprire.", last->results.size()) +
-                RunIssueFormatter::ComposeArtifactSuffix(ArtifactProblems())));
+                "Anulat — " +
+                common::RomanianNumerals::WithNoun(static_cast<std::int64_t>(last->results.size()), "raport procesat",
+                                                   "rapoarte procesate") +
+                " înainte de oprire." + RunIssueFormatter::ComposeArtifactSuffix(ArtifactProblems())));
             break;
         case RunState::Ending::Failed:
             last_outcome_ = "error";
-            SetStatusText("Export oprit din cauza unei erori: " + state->failure_message);
+            // Before its first result the run never started: that is said once, not as a stopped export.
+            SetStatusText(state->processed == 0 ? RunIssueFormatter::ComposeNotStarted(state->failure_message)
+                                                : "Export oprit din cauza unei erori: " + state->failure_message);
             CollectRunIssues();
             break;
     }

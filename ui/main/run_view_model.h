@@ -80,8 +80,8 @@ public:
     //! The office the runs name and sign with: the program's until the settings window saves one.
     const std::shared_ptr<const models::AccountingCompanyInfo>& Office() const { return office_; }
     void SetOffice(std::shared_ptr<const models::AccountingCompanyInfo> office) { office_ = std::move(office); }
-    static constexpr int kFirmConcurrencyMin = 1;
-    static constexpr int kFirmConcurrencyMax = 8;
+    static constexpr int kFirmConcurrencyMin = run::RunOptions::kMinFirmConcurrency;
+    static constexpr int kFirmConcurrencyMax = run::RunOptions::kMaxFirmConcurrency;
 
     // Run state.
     bool IsRunning() const { return running_; }

@@ -170,6 +170,29 @@ TEST_F(RunViewModelTest, AFailedReportOpensTheDetailsByItself) {
         << boxes_.shown[0].text;
 }
 
+//! A run refused before its first result never started, and says so once; a
+//! run that fails after its first result is an export stopped by the error.
+TEST_F(RunViewModelTest, ARefusedRunSaysOnceThatItDidNotStart) {
+    const std::string refusal = "Rularea nu pornește: firmele „A (cod 1)” și „B (cod 2)” scriu în același folder.";
+    const Step refused{{},
+                       [&](const reports::ReportRequest&) -> ReportResult { throw std::invalid_argument(refusal); }};
+    struct Case {
+        std::vector<Step> script;
+        std::string status;
+    };
+    const Case cases[] = {
+        {{refused}, refusal},
+        {{Ok(), refused}, "Export oprit din cauza unei erori: " + refusal},
+    };
+    for (const Case& c : cases) {
+        auto vm = Make();
+        script_ = c.script;
+        RunToEnd(*vm);
+        EXPECT_EQ(vm->LastOutcome(), "error");
+        EXPECT_EQ(vm->StatusText(), c.status);
+    }
+}
+
 TEST_F(RunViewModelTest, CancelStopsTheRunAndSaysHowFarItGot) {
     auto vm = Make();
     EXPECT_FALSE(vm->CancelCommand()->CanExecute());
@@ -181,7 +204,7 @@ TEST_F(RunViewModelTest, CancelStopsTheRunAndSaysHowFarItGot) {
     vm->CancelCommand()->Execute();
     ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
     EXPECT_EQ(vm->LastOutcome(), "cancelled");
-    EXPECT_EQ(vm->StatusText(), "Anulat — 1 rapoarte procesate înainte de oprire.");
+    EXPECT_EQ(vm->StatusText(), "Anulat — 1 raport procesat înainte de oprire.");
     EXPECT_TRUE(vm->RunCommand()->CanExecute());
 }
 

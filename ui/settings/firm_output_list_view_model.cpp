@@ -9,6 +9,7 @@
 #include "core/common/text_case.h"
 #include "core/models/firm_info.h"
 #include "core/output/files/output_destination.h"
+#include "core/reports/framework/output_folder_collision.h"
 #include "ui/settings/firm_output_row_view_model.h"
 
 namespace tallyvane::ui {
@@ -17,7 +18,8 @@ namespace {
 using KeySet = std::set<std::string, common::OrdinalIgnoreCaseLess>;
 
 std::string FullLabel(const FirmOutputRowViewModel& row) {
-    return "\u201E" + row.DisplayName() + " (cod " + FirmOutputListViewModel::CodeOf(row) + ")\u201D";
+    return "\u201E" + row.DisplayName() + " (" +
+           reports::OutputFolderCollision::CodeText(FirmOutputListViewModel::CodeOf(row)) + ")\u201D";
 }
 
 //! The name alone, unless another row of the destination has the same one.

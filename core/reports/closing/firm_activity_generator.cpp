@@ -71,7 +71,7 @@ FirmActivityGenerator::ResolvedOperators FirmActivityGenerator::ResolveOperators
 ReportResult FirmActivityGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                              std::stop_token stop) {
     // A firm without the log gets no folder: the folder is made once the log is found.
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "user-days", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "user-days"};
     std::optional<repositories::FirmActivitySummary> summary;
     ReportResult result =
         ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {

@@ -167,8 +167,12 @@ std::string OutputFolderCollision::Apartness::FieldsThatWould(std::string_view n
     return {};
 }
 
+std::string OutputFolderCollision::CodeText(std::string_view code) {
+    return common::IsBlank(code) ? std::string("fără cod") : "cod " + common::Trim(code);
+}
+
 std::string OutputFolderCollision::Label(const models::FirmInfo& firm) {
-    return "„" + common::Trim(firm.name) + " (cod " + common::Trim(firm.code) + ")”";
+    return "„" + common::Trim(firm.name) + " (" + CodeText(firm.code) + ")”";
 }
 
 std::vector<std::string> OutputFolderCollision::DistinctLabels(const std::vector<const models::FirmInfo*>& firms) {
@@ -193,7 +197,14 @@ std::string OutputFolderCollision::JoinRomanian(const std::vector<std::string>& 
 std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
     const std::string& f = c.folder;
     if (!c.separate_folders.empty()) {
-        return "Firmele " + Labels(c.firms) + " au același nume și ar fi scris în același folder: " + f +
+        // Names that differ only in what a folder name cannot hold ("A/B" and "A_B") are not one name.
+        const std::string first = c.firms.empty() ? std::string() : common::Trim(c.firms.front()->name);
+        const bool same_name = std::all_of(c.firms.begin(), c.firms.end(), [&](const auto& firm) {
+            return common::EqualsOrdinalIgnoreCase(common::Trim(firm->name), first);
+        });
+        return (same_name ? "Firmele " + Labels(c.firms) + " au același nume și"
+                          : "Numele firmelor " + Labels(c.firms) + " dau același nume de folder, așa că") +
+               " ar fi scris în același folder: " + f +
                ". Ca rapoartele lor să nu se suprascrie, fiecare își are folderul ei, cu codul firmei în nume: " +
                JoinRomanian(c.separate_folders) + ".";
     }
@@ -201,7 +212,6 @@ std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
         return "Firmele " + Labels(c.firms) + " scriu în același folder: " + f + ". " +
                "Fișierele au nume diferite, deci nu se pierde nimic — rapoartele lor stau pur și simplu împreună.";
     }
-    const std::string head = "⚠ Firmele " + Labels(c.colliding) + " scriu în același folder: " + f + ". ";
     const Apartness apart = ApartnessOf(c.colliding, c.file_template);
     const std::string fields = apart.FieldsThatWould("Firmă", "Cod firmă");
     const std::string own_folder =
@@ -212,6 +222,16 @@ std::string OutputFolderCollision::Describe(const OutputFolderCollision& c) {
                                                     " în Setări › General › Denumirea fișierelor de raport. Sau "
                                                     "alegeți " +
                                                     own_folder;
+    if (!c.not_in_run.empty()) {
+        // Firms the run does not cover: nothing is lost now, only a run of them together would lose files.
+        return "Firmele " + Labels(c.colliding) + " scriu în același folder: " + f +
+               ", iar fișierele lor ies cu aceeași denumire. " + Labels(c.not_in_run) +
+               (c.not_in_run.size() == 1 ? " nu este" : " nu sunt") +
+               " în această rulare, așa că nu se pierde nimic; rapoartele lor s-ar suprascrie doar dacă firmele ar "
+               "fi rulate împreună. " +
+               advice;
+    }
+    const std::string head = "⚠ Firmele " + Labels(c.colliding) + " scriu în același folder: " + f + ". ";
     if (apart.no_firm_field) {
         return head +
                "Denumirea fișierelor de raport nu conține niciun câmp care să deosebească firmele, așa că fișierele "

@@ -33,6 +33,13 @@ struct OutputFolderCollision {
     std::vector<std::string> separate_folders;
     //! The file-name template the run names its files with.
     std::optional<std::string> file_template;
+    //! For a run: the colliding firms it does not cover, when it covers fewer
+    //! than two of them. Their files would meet only if they ran together, so
+    //! this run loses nothing. Empty otherwise, and outside a run.
+    std::vector<models::FirmInfoPtr> not_in_run;
+
+    //! Whether report files are lost: they overwrite one another and the firms all run.
+    bool LosesFiles() const { return files_overwrite && not_in_run.empty(); }
 
     //! What the file-name template makes alike in the colliding firms, and
     //! which firm field added to it would set their files apart.
@@ -72,7 +79,9 @@ struct OutputFolderCollision {
     //! Apartness of `colliding` under the template.
     static Apartness ApartnessOf(const std::vector<models::FirmInfoPtr>& colliding,
                                  const std::optional<std::string>& file_template);
-    //! "„<name> (cod <code>)”".
+    //! "cod <code>", or "fără cod" for a blank code: what follows a firm's name in brackets.
+    static std::string CodeText(std::string_view code);
+    //! "„<name> (cod <code>)”", "„<name> (fără cod)”".
     static std::string Label(const models::FirmInfo& firm);
     //! Label of each firm, followed by " din „<installation>”" where another
     //! firm of the list reads the same (one firm in a C and a PS installation).

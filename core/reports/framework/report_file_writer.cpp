@@ -16,6 +16,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/output/files/lock_aware_file.h"
+#include "core/output/files/output_folder.h"
 #include "core/output/files/output_formats.h"
 #include "core/output/files/replaceable_file.h"
 #include "core/output/xlsx/xlsx_workbook.h"
@@ -127,6 +128,16 @@ private:
     std::vector<File> files_;
 };
 
+bool IsCancellation(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const common::OperationCanceled&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void AppendLine(std::string& line, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ';';
@@ -227,6 +238,10 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
         if (formats->Has(id)) targets.emplace_back(base + extension);
     }
     ReportFileClaims::ClaimForCurrentJob(targets);
+    // The report's folder is made with its first file, so a report that fails before has none.
+    if (const auto folder = std::filesystem::path(base).parent_path(); !folder.empty()) {
+        output::OutputFolder::Create(folder);
+    }
     ReportFiles written;
     StagedFiles staged;
     std::optional<std::string> warning;
@@ -265,6 +280,8 @@ ReportFiles ReportFileWriter::WriteAllRows(std::string_view base_path, const Row
     }
     // The formats made before a failure keep their files, as when each was
     // named as soon as it was made; a failure of an earlier file comes first.
+    // A cancelled report places none: no result will name them.
+    if (failure && IsCancellation(failure)) std::rethrow_exception(failure);
     if (std::exception_ptr placing = staged.Place(written.paths)) failure = placing;
     if (!failure) {
         if (warning && !warning->empty()) written.warnings.push_back(*warning);

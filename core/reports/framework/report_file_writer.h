@@ -110,7 +110,8 @@ public:
     //! written, with a message for the user. A failure
     //! stops the later formats: with nothing written yet it propagates as it
     //! is, otherwise as a ReportFilesWriteError listing the files on disk. A
-    //! cancellation always propagates as it is.
+    //! cancellation always propagates as it is, and none of the call's files
+    //! is left on disk. The folder of `base_path` is made with the first file.
     template <ReportRow T>
     ReportFiles WriteAll(std::string_view base_path, std::span<const T> rows, const ReportProducers<T>& producers,
                          std::stop_token stop) const {

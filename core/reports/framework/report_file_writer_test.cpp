@@ -387,5 +387,26 @@ TEST_F(ReportFileWriterTest, AFormatStoppedHalfWayKeepsThePreviousFileAndLeavesN
     EXPECT_TRUE(stop.stop_requested()) << "the CSV was never stopped half way";
 }
 
+//! A report cancelled in a later format leaves none of its formats: the
+//! CSV made before the cancellation is not placed either, for no result will
+//! name it. The report's folder is made with its first file.
+TEST_F(ReportFileWriterTest, ACancelledReportLeavesNoneOfItsFormats) {
+    const auto folder = dir_ / "Firma" / "2024" / "03";
+    const auto base = (folder / "Jurnal").string();
+    std::stop_source stop;
+    const ReportProducers<SaleRow> cancelling{.json = [&](std::ostream& out, std::stop_token token) {
+        out << "{";
+        stop.request_stop();
+        common::ThrowIfStopRequested(token);
+    }};
+    const ReportFileWriter writer(std::vector<std::string>{"Csv", "Json", "Xlsx"});
+    EXPECT_THROW(writer.WriteAll(base, std::span(rows_), cancelling, stop.get_token()), common::OperationCanceled);
+    EXPECT_EQ(testing::FolderNames(folder), std::vector<std::string>{});
+
+    const ReportFiles written =
+        writer.WriteAll(base, std::span(rows_), {.json = [](std::ostream& out, std::stop_token) { out << "{}"; }}, {});
+    EXPECT_EQ(written.paths, (std::vector<std::string>{base + ".csv", base + ".json", base + ".xlsx"}));
+}
+
 }  // namespace
 }  // namespace tallyvane::reports

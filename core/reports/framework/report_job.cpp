@@ -2,7 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +14,6 @@
 #include "core/common/ro_culture.h"
 #include "core/common/text.h"
 #include "core/models/firm_info.h"
-#include "core/output/files/output_folder.h"
 #include "core/reports/framework/report_file_claims.h"
 
 namespace tallyvane::reports {
@@ -21,6 +23,49 @@ namespace {
 //! The log lines' head: "{Report} for {Firm} {From}" with the period's month, or without it.
 std::string Head(const ReportJob::Identity& identity) {
     return identity.names_period ? "{Report} for {Firm} {From}" : "{Report} for {Firm}";
+}
+
+//! The highest of `folder` and its parents that does not exist: where the
+//! folders a job makes for it start. Empty when the folder exists.
+std::filesystem::path FirstMissing(const std::filesystem::path& folder) {
+    std::filesystem::path missing;
+    std::error_code error;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error) && !error;
+         at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
+//! Removes the empty folders under `made` and `made` itself, deepest first:
+//! the folders a job made and left without a file. A folder that holds
+//! anything (another firm's report written meanwhile) stays.
+void RemoveEmptyFolders(const std::filesystem::path& made) noexcept {
+    if (made.empty()) return;
+    try {
+        std::vector<std::filesystem::path> folders;
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(made, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_directory(error) && !it->is_symlink(error)) folders.push_back(it->path());
+        }
+        std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+            return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+        });
+        folders.push_back(made);
+        for (const auto& folder : folders) std::filesystem::remove(folder, error);  // only an empty one goes
+    } catch (...) {
+        // A folder left behind is no reason to lose the job's outcome.
+    }
+}
+
+//! Removes the files an unfinished job wrote.
+void RemoveFiles(const std::vector<std::string>& files) noexcept {
+    for (const std::string& file : files) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -54,11 +99,12 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
     const std::string report = identity.descriptor.key + std::string(identity.qualifier);
     const std::string from = common::RoCulture::YearMonth(request.from.year() / request.from.month());
     ReportJobOutput output;
+    // The folders this job makes start here; the file writer makes them with the first file.
+    const std::filesystem::path made = FirstMissing(folder);
     try {
         // A firm the report is not meant for gets neither a folder nor a query.
         if (auto decline = identity.descriptor.DeclineFor(*request.firm)) output.declined = std::move(decline);
         if (!output.declined) {
-            if (identity.folder_first) output::OutputFolder::Create(folder);
             const ReportFileClaims::JobScope claims(request.file_claims,
                                                     {identity.descriptor, request.from, request.to, request.firm});
             // Built once: every layout of the job draws this one value.
@@ -67,6 +113,7 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         }
         const auto took = elapsed();
         const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+        if (output.files.paths.empty()) RemoveEmptyFolders(made);
         if (output.declined) {
             logger->info(fmt::runtime(Head(identity) + ": skipped, {Why}"), fmt::arg("Report", report),
                          fmt::arg("Firm", firm), fmt::arg("From", from), fmt::arg("Why", output.declined->log_phrase));
@@ -105,6 +152,8 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         if (result.omission_note) result.omission_setting = std::move(output.omission_setting);
         return result;
     } catch (const common::OperationCanceled&) {
+        RemoveFiles(output.files.paths);
+        RemoveEmptyFolders(made);
         throw;
     } catch (const std::exception& failure) {
         const auto took = elapsed();
@@ -116,6 +165,7 @@ ReportResult ReportJob::RunAccumulating(const ReportRequest& request, const std:
         if (const auto* partial = dynamic_cast<const ReportFilesWriteError*>(&failure)) {
             files.insert(files.end(), partial->Files().begin(), partial->Files().end());
         }
+        if (files.empty()) RemoveEmptyFolders(made);
         if (files.empty() && output.row_count == 0) return ReportResult::Fail(request, took, failure);
         return ReportResult::Fail(request, std::move(files), output.row_count, took, failure);
     }

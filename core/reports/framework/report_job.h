@@ -43,14 +43,16 @@ struct ReportJobOutput {
 };
 
 //! The frame every report runs in: it declines a firm the report's
-//! descriptor excludes (before any folder or read), times the job, creates
-//! the output folder, builds the job's heading (ReportHeading: the firm, the
-//! span, the staleness warning, the office and the preparer, taken from the
-//! request once), runs the report's own work with them, logs one line and
-//! turns the outcome into a ReportResult (a skipped one when the body
-//! declined the firm). A cancellation propagates unchanged; any other failure
-//! is logged with its exception and becomes a failed result that keeps the
-//! files already written.
+//! descriptor excludes (before any folder or read), times the job, builds
+//! the job's heading (ReportHeading: the firm, the span, the staleness
+//! warning, the office and the preparer, taken from the request once), runs
+//! the report's own work with them, logs one line and turns the outcome into
+//! a ReportResult (a skipped one when the body declined the firm). Any
+//! failure other than a cancellation is logged with its exception and
+//! becomes a failed result that keeps the files already written. A
+//! cancellation propagates unchanged once the files the job had written are
+//! removed: an unfinished report has no result to name them. A job that ends
+//! without a file removes the folders it made.
 class ReportJob {
 public:
     struct Identity {
@@ -61,13 +63,12 @@ public:
         //! logs apart from the report's usual one (" (zilnic)"); empty: none.
         std::string_view qualifier = {};
         bool names_period = true;  //!< the log lines carry the period's month after the firm
-        //! The folder is created before the body runs; false: the body creates
-        //! it itself, once it knows that the report applies.
-        bool folder_first = true;
     };
 
-    //! The body gets the output folder, already created, and the job's
-    //! heading, which every page and sheet of the job draws.
+    //! The body gets the output folder and the job's heading, which every page
+    //! and sheet of the job draws. The folder is made when the job's first
+    //! file is written into it (the file writer makes it), so a report that
+    //! fails before writing, or writes nothing, leaves no folder behind.
     using Body = std::function<ReportJobOutput(const std::filesystem::path& folder, const ReportHeading& heading)>;
     //! For reports that write several sets of files: the body adds to
     //! `output` as it goes, so that a failure keeps every file already on disk

@@ -49,12 +49,14 @@ TEST_F(ReportJobTest, TheBodyGetsTheHeadingOfItsRequest) {
         ReportJob::Run(request, dir_ / "jc", common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
                        [&](const std::filesystem::path& folder, const ReportHeading& heading) {
                            ++bodies;
-                           EXPECT_TRUE(std::filesystem::is_directory(folder));
+                           // The folder is made with the first file, and a job that writes none has none.
+                           EXPECT_FALSE(std::filesystem::exists(folder));
                            same_as_request(heading);
                            return ReportJobOutput{.row_count = 3};
                        });
     EXPECT_EQ(result.status, ReportStatus::Succeeded);
     EXPECT_EQ(result.row_count, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "jc"));
 
     const ReportResult accumulated = ReportJob::RunAccumulating(
         request, dir_ / "acc", common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
@@ -72,7 +74,7 @@ TEST_F(ReportJobTest, AFolderOnlyBodyAndADeclinedFirm) {
     const ReportResult result =
         ReportJob::Run(Request(), dir_ / "page", common::NullLogger(), {.descriptor = descriptor_, .rows_noun = "rows"},
                        [](const std::filesystem::path& folder) {
-                           EXPECT_TRUE(std::filesystem::is_directory(folder));
+                           EXPECT_FALSE(std::filesystem::exists(folder));
                            return ReportJobOutput{.row_count = 1};
                        });
     EXPECT_EQ(result.status, ReportStatus::Succeeded);

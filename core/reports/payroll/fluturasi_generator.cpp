@@ -324,7 +324,7 @@ const ReportDescriptor& FluturasiGenerator::Descriptor() const {
 
 ReportResult FluturasiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                           std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "payslips", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "payslips"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<StatSalariiRow> rows =

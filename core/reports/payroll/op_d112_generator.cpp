@@ -195,7 +195,7 @@ std::string OpD112Generator::BicTableFailure(data::CatalogStatus status,
 
 ReportResult OpD112Generator::Generate(const ReportRequest& request, const std::string& output_folder,
                                        std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "OP(s)", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "OP(s)"};
     return ReportJob::Run(request, output_folder, logger_, identity,
                           [&](const std::filesystem::path& folder) { return Produce(request, folder, stop); });
 }

@@ -250,7 +250,7 @@ const ReportDescriptor& PontajGenerator::Descriptor() const {
 
 ReportResult PontajGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                        std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<PontajRow> rows =

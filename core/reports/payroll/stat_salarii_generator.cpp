@@ -206,7 +206,7 @@ const ReportDescriptor& StatSalariiGenerator::Descriptor() const {
 
 ReportResult StatSalariiGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                             std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "employees"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::PeriodYearMonth month = PayrollLayout::MonthOf(request.from);
         const std::vector<R> rows =

@@ -327,7 +327,7 @@ std::map<std::string, std::string, std::less<>> NirGenerator::GestionariByLabel(
 
 ReportResult NirGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                     std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "lines", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "lines"};
     return ReportJob::RunAccumulating(
         request, output_folder, logger_, identity,
         [&](const std::filesystem::path& folder, const ReportHeading& heading, ReportJobOutput& output) {

@@ -96,7 +96,15 @@ SintezaDocument::Written SintezaDocument::Write(const ReportRequest& request, co
     if (const auto configured = SintezaOptions::From(request.options).browser_path) browser = fs::path(*configured);
     std::string text;
     const auto started = steady_clock::now();
-    const std::optional<fs::path> printed = BrowserPdf::TryPrint(html_written, pdf_path, text, browser, stop);
+    std::optional<fs::path> printed;
+    try {
+        printed = BrowserPdf::TryPrint(html_written, pdf_path, text, browser, stop);
+    } catch (const common::OperationCanceled&) {
+        // An unfinished report keeps no file: no result will name it.
+        std::error_code ignored;
+        fs::remove(html_written, ignored);
+        throw;
+    }
     const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - started);
     if (printed) {
         written.files.push_back(*printed);

@@ -165,7 +165,7 @@ std::string SintezaExtinsaHtml::LatePartnersCard(std::span<const OpenItemRow> in
         phrase = fmt::format("primii {} din {}", shown, common::FormatNumber(list.ClientCount(), 0));
     } else {
         const int count = others ? list.ClientCount() : shown;
-        phrase = count == 1 ? "1 " + std::string(words.One) : RomanianNumerals::WithNoun(count, words.Many);
+        phrase = RomanianNumerals::WithNoun(count, words.One, words.Many);
     }
     std::string out = fmt::format(
         "<div class=\"card ag lc\">\r\n<h2>{} · {}<span class=\"tot num\">{}</span></h2>\r\n<table><tr><th>{}</th>"

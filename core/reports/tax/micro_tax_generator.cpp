@@ -115,7 +115,7 @@ const ReportDescriptor& MicroTaxGenerator::Descriptor() const {
 
 ReportResult MicroTaxGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                          std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const models::FirmInfo& firm = *request.firm;
         const MicroTaxResult result = micro_tax_.Get(firm, request.from, request.to, stop, request.scope.get());

@@ -93,7 +93,7 @@ const ReportDescriptor& RegistruFiscalGenerator::Descriptor() const {
 
 ReportResult RegistruFiscalGenerator::Generate(const ReportRequest& request, const std::string& output_folder,
                                                std::stop_token stop) {
-    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows", .folder_first = false};
+    const ReportJob::Identity identity{.descriptor = Descriptor(), .rows_noun = "rows"};
     return ReportJob::Run(request, output_folder, logger_, identity, [&](const auto& folder, const auto& heading) {
         const FiscalRegister reg = closings_.Get(*request.firm, request.to, stop, request.scope.get());
         if (auto decline = DeclineFor(reg.availability)) return ReportJobOutput{.declined = std::move(decline)};

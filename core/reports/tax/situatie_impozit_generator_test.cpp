@@ -132,7 +132,7 @@ TEST_F(SituatieImpozitGeneratorTest, DeclinesDoubleEntryAndFailsWithoutSettings)
     EXPECT_NE(failed.error.value_or("").find("Firma 0002 nu are date în tabela SOCIET"), std::string::npos)
         << failed.error.value_or("");
     EXPECT_TRUE(failed.files.empty());
-    EXPECT_TRUE(fs::is_empty(folder_ / "fara-setari"));
+    EXPECT_FALSE(fs::exists(folder_ / "fara-setari"));  // nothing written, so no folder made
 }
 
 //! The nine lines of a statement: the partial share taken off line 1, the

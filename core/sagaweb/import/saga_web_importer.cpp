@@ -183,10 +183,12 @@ std::pair<SnapshotRecord, SagaWebImportOutcome> SagaWebImporter::RestoreAndCommi
         std::filesystem::create_directories(store_->StagingFolder());
         const RestoredFacts facts = RestoreStaged(host, path, entry, staging.backup, staging.database, progress, stop);
         common::ThrowIfStopRequested(stop);
-        Report(progress, "Se înlocuiește copia firmei…");
         connection::ConnectionPool::ClearAll();
         SnapshotStore::Releaser lock = store_->Lock();
         std::pair<SnapshotRecord, SagaWebImportOutcome> decided = Accept(facts, backup_time, entry, path);
+        // Said once the store tells whether the firm has a copy to replace.
+        if (decided.second == SagaWebImportOutcome::Replaced) Report(progress, "Se înlocuiește copia firmei…");
+        if (decided.second == SagaWebImportOutcome::Added) Report(progress, "Se adaugă copia firmei…");
         if (decided.second != SagaWebImportOutcome::AlreadyImported) {
             store_->CommitRestored(staging.database, decided.first);
         }

@@ -127,7 +127,7 @@ TEST_F(SagaWebImporterTest, ImportsAFirmOnceAndListsIt) {
     EXPECT_EQ(progress[1], "Se pregătește copia…");
     EXPECT_EQ(progress[2], "Se restaurează baza de date…");
     EXPECT_EQ(progress[progress.size() - 2], "Se verifică baza restaurată…");
-    EXPECT_EQ(progress.back(), "Se înlocuiește copia firmei…");
+    EXPECT_EQ(progress.back(), "Se adaugă copia firmei…");
     for (std::size_t i = 3; i + 2 < progress.size(); ++i) {
         EXPECT_EQ(progress[i].rfind("Se restaurează baza de date… ", 0), 0u) << progress[i];
         EXPECT_EQ(progress[i].substr(progress[i].size() - 2), " s") << progress[i];
@@ -177,8 +177,11 @@ TEST_F(SagaWebImporterTest, NewerBackupsReplaceTheCopyOlderOnesAreRefused) {
                   "10:00); copia mai veche nu a înlocuit-o.");
 
     store_->Rename("C", first.record.code, "Numele meu");
-    const auto newer = Import(Zip(CInstallation(), 0, On(2025y / 3 / 10), {.with_du = false}));
+    std::vector<std::string> progress;
+    const auto newer = Import(Zip(CInstallation(), 0, On(2025y / 3 / 10), {.with_du = false}), &progress);
     EXPECT_EQ(newer.outcome, SagaWebImportOutcome::Replaced);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "Se înlocuiește copia firmei…");
     EXPECT_EQ(newer.record.code, first.record.code);
     EXPECT_EQ(newer.record.name, "Numele meu");
     EXPECT_EQ(newer.record.name_source, "typed");
