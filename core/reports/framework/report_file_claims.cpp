@@ -1,8 +1,6 @@
 #include "core/reports/framework/report_file_claims.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -61,108 +59,7 @@ std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
     return x ^ (x >> 31);
 }
 
-//! An open-addressing table of `count` entries has room for one more while it is at most half full.
-bool Crowded(std::size_t count, std::size_t slots) { return (count + 1) * 2 > slots; }
-
 }  // namespace
-
-template <typename T>
-class ReportFileClaims::Blocks {
-public:
-    static constexpr std::size_t kBlock = 1024;
-
-    std::size_t Size() const { return size_; }
-    T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-    void Add(const T& item) {
-        if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<T[]>(kBlock));
-        (*this)[size_++] = item;
-    }
-    std::size_t Bytes() const { return blocks_.size() * kBlock * sizeof(T) + blocks_.capacity() * sizeof(void*); }
-
-private:
-    std::vector<std::unique_ptr<T[]>> blocks_;
-    std::size_t size_ = 0;
-};
-
-class ReportFileClaims::TextTable {
-public:
-    //! The number of the text, none when the table has not got it.
-    std::optional<std::uint32_t> Find(std::string_view text) const {
-        if (slots_.empty()) return std::nullopt;
-        const std::uint32_t held = slots_[SlotOf(text)];
-        return held == 0 ? std::nullopt : std::optional<std::uint32_t>(held - 1);
-    }
-
-    std::uint32_t Intern(std::string_view text) {
-        if (Crowded(views_.Size(), slots_.size())) Grow();
-        std::uint32_t& slot = slots_[SlotOf(text)];
-        if (slot == 0) {
-            views_.Add(Store(text));
-            slot = static_cast<std::uint32_t>(views_.Size());
-        }
-        return slot - 1;
-    }
-
-    std::string_view Text(std::uint32_t id) const { return views_[id]; }
-
-    std::size_t Bytes() const {
-        return stored_bytes_ + chars_.capacity() * sizeof(void*) + views_.Bytes() +
-               slots_.capacity() * sizeof(std::uint32_t);
-    }
-
-private:
-    static constexpr std::size_t kCharBlock = 16 * 1024;
-
-    //! The slot holding `text`, or the empty slot where it goes.
-    std::size_t SlotOf(std::string_view text) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
-            if (slots_[i] == 0 || views_[slots_[i] - 1] == text) return i;
-        }
-    }
-
-    void Grow() {
-        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t id = 0; id < views_.Size(); ++id) {
-            std::size_t i = std::hash<std::string_view>{}(views_[id]) & mask;
-            while (slots[i] != 0) i = (i + 1) & mask;
-            slots[i] = static_cast<std::uint32_t>(id + 1);
-        }
-        slots_ = std::move(slots);
-    }
-
-    //! A copy of the text in the blocks: a long one gets a block of its own.
-    std::string_view Store(std::string_view text) {
-        if (text.empty()) return {};
-        char* target = nullptr;
-        if (text.size() > room_) {
-            const std::size_t size = std::max(kCharBlock, text.size());
-            chars_.push_back(std::make_unique<char[]>(size));
-            stored_bytes_ += size;
-            target = chars_.back().get();
-            if (size == kCharBlock) {
-                next_ = target + text.size();
-                room_ = kCharBlock - text.size();
-            }
-        } else {
-            target = next_;
-            next_ += text.size();
-            room_ -= text.size();
-        }
-        std::memcpy(target, text.data(), text.size());
-        return {target, text.size()};
-    }
-
-    std::vector<std::unique_ptr<char[]>> chars_;
-    std::size_t stored_bytes_ = 0;
-    char* next_ = nullptr;
-    std::size_t room_ = 0;
-    Blocks<std::string_view> views_;
-    //! Open addressing: each slot holds a text's number + 1, 0 when empty.
-    std::vector<std::uint32_t> slots_;
-};
 
 //! A normalised path as the claims store it.
 struct ReportFileClaims::FilePieces {
@@ -189,10 +86,7 @@ ReportFileClaims::Usage largest_tally;
 
 }  // namespace
 
-ReportFileClaims::ReportFileClaims()
-    : texts_(std::make_unique<TextTable>()),
-      files_(std::make_unique<Blocks<ClaimedFile>>()),
-      jobs_(std::make_unique<Blocks<JobRecord>>()) {}
+ReportFileClaims::ReportFileClaims() = default;
 
 ReportFileClaims::~ReportFileClaims() {
     const Usage usage = Measure();
@@ -217,11 +111,10 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
     // An unordered map's node: the pair, the next link and the cached hash; its bucket array.
     const std::size_t firm_index_bytes = firm_index_.size() * (sizeof(std::pair<const void*, std::uint32_t>) + 16) +
                                          firm_index_.bucket_count() * sizeof(void*);
-    return {.files = files_->Size(),
-            .jobs = jobs_->Size(),
-            .bytes = sizeof(*this) + texts_->Bytes() + files_->Bytes() +
-                     file_slots_.capacity() * sizeof(std::uint32_t) + jobs_->Bytes() +
-                     firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
+    return {.files = files_.Size(),
+            .jobs = jobs_.Size(),
+            .bytes = sizeof(*this) + texts_.Bytes() + files_.Bytes() + file_slots_.capacity() * sizeof(std::uint32_t) +
+                     jobs_.Bytes() + firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
 }
 
 ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
@@ -237,19 +130,19 @@ ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
     });
     record.report = static_cast<std::uint32_t>(report - reports_.begin());
     if (report == reports_.end()) reports_.push_back({job.report.key, job.report.label});
-    if (jobs_->Size() == std::numeric_limits<JobId>::max()) throw std::length_error("too many report jobs in one run");
-    jobs_->Add(record);
-    return static_cast<JobId>(jobs_->Size() - 1);
+    if (jobs_.Size() == std::numeric_limits<JobId>::max()) throw std::length_error("too many report jobs in one run");
+    jobs_.Add(record);
+    return static_cast<JobId>(jobs_.Size() - 1);
 }
 
 const ReportFileClaims::ClaimedFile* ReportFileClaims::Find(const FilePieces& pieces) const {
-    const auto folder = texts_->Find(pieces.folder);
-    const auto stem = texts_->Find(pieces.Stem());
-    const auto extension = texts_->Find(pieces.Extension());
+    const auto folder = texts_.Find(pieces.folder);
+    const auto stem = texts_.Find(pieces.Stem());
+    const auto extension = texts_.Find(pieces.Extension());
     if (!folder || !stem || !extension || file_slots_.empty()) return nullptr;
     const std::size_t mask = file_slots_.size() - 1;
     for (std::size_t i = Mix(Mix(*folder, *stem), *extension) & mask; file_slots_[i] != 0; i = (i + 1) & mask) {
-        const ClaimedFile& file = (*files_)[file_slots_[i] - 1];
+        const ClaimedFile& file = files_[file_slots_[i] - 1];
         if (file.folder == *folder && file.stem == *stem && file.extension == *extension) return &file;
     }
     return nullptr;
@@ -258,8 +151,8 @@ const ReportFileClaims::ClaimedFile* ReportFileClaims::Find(const FilePieces& pi
 void ReportFileClaims::GrowFileSlots() {
     std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, file_slots_.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = 0; index < files_->Size(); ++index) {
-        const ClaimedFile& file = (*files_)[index];
+    for (std::size_t index = 0; index < files_.Size(); ++index) {
+        const ClaimedFile& file = files_[index];
         std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
         while (slots[i] != 0) i = (i + 1) & mask;
         slots[i] = static_cast<std::uint32_t>(index + 1);
@@ -269,19 +162,19 @@ void ReportFileClaims::GrowFileSlots() {
 
 void ReportFileClaims::Insert(const FilePieces& pieces, JobId job) {
     if (Find(pieces) != nullptr) return;
-    if (files_->Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
+    if (files_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
         throw std::length_error("too many report files in one run");
     }
-    const ClaimedFile file{.folder = texts_->Intern(pieces.folder),
-                           .stem = texts_->Intern(pieces.Stem()),
-                           .extension = texts_->Intern(pieces.Extension()),
+    const ClaimedFile file{.folder = texts_.Intern(pieces.folder),
+                           .stem = texts_.Intern(pieces.Stem()),
+                           .extension = texts_.Intern(pieces.Extension()),
                            .job = job};
-    if (Crowded(files_->Size(), file_slots_.size())) GrowFileSlots();
+    if ((files_.Size() + 1) * 2 > file_slots_.size()) GrowFileSlots();
     const std::size_t mask = file_slots_.size() - 1;
     std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
     while (file_slots_[i] != 0) i = (i + 1) & mask;
-    files_->Add(file);
-    file_slots_[i] = static_cast<std::uint32_t>(files_->Size());
+    files_.Add(file);
+    file_slots_[i] = static_cast<std::uint32_t>(files_.Size());
 }
 
 void ReportFileClaims::Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const {
@@ -319,10 +212,10 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, JobId
     for (const auto& path : paths) pieces.emplace_back(path);
 
     const std::scoped_lock lock(mutex_);
-    if (job >= jobs_->Size()) throw std::invalid_argument("a report job the run's file claims never opened");
+    if (job >= jobs_.Size()) throw std::invalid_argument("a report job the run's file claims never opened");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const ClaimedFile* held = Find(pieces[i]);
-        if (held != nullptr && held->job != job) Refuse(paths[i], (*jobs_)[held->job], (*jobs_)[job]);
+        if (held != nullptr && held->job != job) Refuse(paths[i], jobs_[held->job], jobs_[job]);
     }
     for (const FilePieces& file : pieces) Insert(file, job);
 }

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/common/blocks.h"
+#include "core/common/text_table.h"
 #include "core/models/firm_info.h"
 
 namespace tallyvane::reports {
@@ -102,11 +104,6 @@ public:
     static void ClaimForCurrentJob(std::span<const std::filesystem::path> paths);
 
 private:
-    //! Texts stored once each and numbered in the order they came, in blocks that never move.
-    class TextTable;
-    //! Fixed-size items in blocks that never move: growing copies nothing.
-    template <typename T>
-    class Blocks;
     struct JobRecord {
         std::uint32_t firm = 0;    //!< in firms_, or kNoFirm
         std::uint32_t report = 0;  //!< in reports_
@@ -132,11 +129,11 @@ private:
     [[noreturn]] void Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const;
 
     mutable std::mutex mutex_;
-    std::unique_ptr<TextTable> texts_;
-    std::unique_ptr<Blocks<ClaimedFile>> files_;
+    common::TextTable texts_;
+    common::Blocks<ClaimedFile> files_;
     //! Open addressing over files_: each slot holds a file's index + 1, 0 when empty.
     std::vector<std::uint32_t> file_slots_;
-    std::unique_ptr<Blocks<JobRecord>> jobs_;
+    common::Blocks<JobRecord> jobs_;
     //! Each firm once, kept alive with the claims: a firm is told apart by its
     //! object, as two firms may share an identity key (a blank folder code).
     std::vector<models::FirmInfoPtr> firms_;
