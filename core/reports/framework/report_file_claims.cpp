@@ -14,8 +14,6 @@ namespace tallyvane::reports {
 
 namespace {
 
-using std::chrono::days;
-using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
 constexpr std::uint32_t kNoFirm = std::numeric_limits<std::uint32_t>::max();
@@ -42,12 +40,6 @@ std::string SpanWords(year_month_day from, year_month_day to) {
     }
     return common::RoCulture::Format(from, "dd.MM.yyyy") + " - " + common::RoCulture::Format(to, "dd.MM.yyyy");
 }
-
-std::int32_t DayNumber(year_month_day date) {
-    return static_cast<std::int32_t>(sys_days(date).time_since_epoch().count());
-}
-
-year_month_day DateOf(std::int32_t day_number) { return year_month_day(sys_days(days(day_number))); }
 
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
     // The finaliser of splitmix64 over the pair: every bit of both moves the slot.
@@ -119,7 +111,7 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
 
 ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
     const std::scoped_lock lock(mutex_);
-    JobRecord record{.firm = kNoFirm, .from = DayNumber(job.from), .to = DayNumber(job.to)};
+    JobRecord record{.firm = kNoFirm, .from = common::PackedDate::Of(job.from), .to = common::PackedDate::Of(job.to)};
     if (job.firm) {
         const auto [it, added] = firm_index_.try_emplace(job.firm.get(), static_cast<std::uint32_t>(firms_.size()));
         if (added) firms_.push_back(job.firm);
@@ -190,7 +182,7 @@ void ReportFileClaims::Refuse(const std::filesystem::path& path, const JobRecord
                                  " al firmei " + labels[1] + " nu îl suprascrie.");
     }
     const std::string file = "Fișierul „" + path.filename().string() + "” a fost scris deja în această rulare ";
-    const year_month_day held_from = DateOf(holder.from), held_to = DateOf(holder.to);
+    const year_month_day held_from = holder.from.Date(), held_to = holder.to.Date();
     if (same_report && holder.from == job.from && holder.to == job.to) {
         // The same report of the firm and span made a second time: its file is already there.
         throw std::runtime_error(file + "de raportul „" + held_by.label + "” pentru " + SpanWords(held_from, held_to) +
@@ -199,7 +191,7 @@ void ReportFileClaims::Refuse(const std::filesystem::path& path, const JobRecord
     if (same_report) {
         // One report made month by month under a name that leaves the month out.
         throw std::runtime_error(file + "de raportul „" + held_by.label + "” pentru " + SpanWords(held_from, held_to) +
-                                 "; același raport pentru " + SpanWords(DateOf(job.from), DateOf(job.to)) +
+                                 "; același raport pentru " + SpanWords(job.from.Date(), job.to.Date()) +
                                  " nu îl suprascrie.");
     }
     throw std::runtime_error(file + "de raportul „" + held_by.label + "”; raportul „" + claimant.label +

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/blocks.h"
+#include "core/common/packed_date.h"
 #include "core/common/text_table.h"
 #include "core/models/firm_info.h"
 
@@ -107,8 +108,8 @@ private:
     struct JobRecord {
         std::uint32_t firm = 0;    //!< in firms_, or kNoFirm
         std::uint32_t report = 0;  //!< in reports_
-        std::int32_t from = 0;     //!< days since 1970-01-01
-        std::int32_t to = 0;
+        common::PackedDate from;
+        common::PackedDate to;
     };
     struct ClaimedFile {
         std::uint32_t folder = 0;  //!< the texts of the folder, the name without extension, the extension
