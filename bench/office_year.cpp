@@ -2,7 +2,8 @@
 // every format, month by month over a year, for an office of 200 firms: 150
 // small ones (about 5,000 ledger lines a year), 40 medium (50,000) and 10
 // large (250,000), at the firm concurrency the main window starts with, or
-// at each of several side by side. Prints the wall time, the peak memory and
+// at each of several side by side. Prints the wall time, the peak memory, the
+// memory the run keeps for the files it writes (its file claims), and
 // each report key's share of the time spent in generators; then, for the
 // registers that list ledger lines, one firm at a time over the office's
 // first firm of each size, their year by months against the same year as one
@@ -57,6 +58,7 @@
 #include "core/models/firm_info.h"
 #include "core/output/files/output_formats.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/report_file_claims.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
@@ -245,6 +247,8 @@ struct OfficeFigures {
     int concurrency = 0;
     double wall = 0;
     double peak_mb = 0;
+    //! What the run's file claims took at its end: the memory the run keeps for each file it writes.
+    reports::ReportFileClaims::Usage claims;
     double cpu = 0;
     double in_generators = 0;
     int results = 0;
@@ -279,6 +283,7 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
     OfficeFigures figures{.concurrency = concurrency};
     bench::ResetPeakMemory();
     reports::BrowserPdf::ResetTally();
+    reports::ReportFileClaims::ResetTally();
     const double cpu_before = bench::CpuSeconds();
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
@@ -305,12 +310,17 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
     figures.wall = Seconds(Clock::now() - started);
     figures.cpu = bench::CpuSeconds() - cpu_before;
     figures.peak_mb = bench::PeakMemoryMb();
+    figures.claims = reports::ReportFileClaims::LargestTally();
     double last_start = 0;
     for (const auto& [code, at] : first_result) last_start = std::max(last_start, at);
 
     const double wall = figures.wall;
     std::printf("\nwall time: %.1f s (%.1f min) for %d results; peak memory %.0f MB; load average at end: %s\n", wall,
                 wall / 60, figures.results, figures.peak_mb, LoadAverage().c_str());
+    std::printf("the run's own memory: its file claims, %zu files of %zu jobs, %.1f MB (%.0f bytes a file)\n",
+                figures.claims.files, figures.claims.jobs, static_cast<double>(figures.claims.bytes) / 1e6,
+                static_cast<double>(figures.claims.bytes) /
+                    static_cast<double>(std::max<std::size_t>(1, figures.claims.files)));
     std::printf(
         "time inside generators: %.1f s, %.0f%% of the %d workers' time; the rest is the run's own work\n"
         "(freshness checks, manifest, status matrix) and workers left idle once no firm is left to start\n"
@@ -540,6 +550,8 @@ int main(int argc, char** argv) {
         for (const OfficeFigures& run : runs) std::printf(" %10.1f", run.wall / 60);
         std::printf("\n%-14s", "peak MB");
         for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.peak_mb);
+        std::printf("\n%-14s", "claims MB");
+        for (const OfficeFigures& run : runs) std::printf(" %10.1f", static_cast<double>(run.claims.bytes) / 1e6);
         std::printf("\n%-14s", "processor, s");
         for (const OfficeFigures& run : runs) std::printf(" %10.0f", run.cpu);
         std::printf("\n%-14s", "prints");

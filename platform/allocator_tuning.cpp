@@ -26,4 +26,9 @@ void KeepFreedMemoryForReuse() {
 
 void ReturnFreedMemory() { malloc_trim(0); }
 
+std::size_t AllocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 }  // namespace tallyvane::platform

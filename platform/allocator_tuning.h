@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tallyvane::platform {
 
 //! Lets the memory allocator keep what the program frees for its own reuse
@@ -22,5 +24,10 @@ void KeepFreedMemoryForReuse();
 //! data, growing with the firms done. Call it where a large piece of work
 //! has ended (a firm of a run), not between the small frees that keeping is for.
 void ReturnFreedMemory();
+
+//! The bytes the program's allocations hold now, in every thread's heap and
+//! in the blocks mapped apart: what a part of the program costs is the
+//! difference across its work.
+std::size_t AllocatedBytes();
 
 }  // namespace tallyvane::platform

@@ -1,18 +1,12 @@
 #include "core/run/last_run_store.h"
 
-#include <algorithm>
-
 namespace tallyvane::run {
 
-bool LastRun::KeptOutput() const {
-    return std::ranges::any_of(results, [](const reports::ReportResult& result) {
-        return result.status == reports::ReportStatus::Succeeded && !result.files.empty();
-    });
-}
+bool LastRun::KeptOutput() const { return results.KeptOutput(); }
 
 std::optional<std::string> LastRun::Preparer() const {
     // Every request of a run carries the one name the run resolved.
-    return results.empty() ? std::nullopt : results.front().request.preparer;
+    return results.Empty() ? std::nullopt : results.At(0).request.preparer;
 }
 
 void LastRunStore::Start(std::string run_root, std::optional<ExpectedRun> expected_run) {
@@ -22,14 +16,12 @@ void LastRunStore::Start(std::string run_root, std::optional<ExpectedRun> expect
     last_ = std::move(started);
 }
 
-void LastRunStore::Finish(std::vector<reports::ReportResult> results,
-                          std::chrono::sys_time<std::chrono::nanoseconds> completed_utc) {
+void LastRunStore::Finish(KeptResults results, std::chrono::sys_time<std::chrono::nanoseconds> completed_utc) {
     std::lock_guard lock(mutex_);
-    LastRun ended = *last_;
-    ended.results = std::move(results);
-    for (reports::ReportResult& result : ended.results) result.request.ReleaseRunResources();
-    ended.completed_utc = completed_utc;
-    last_ = std::make_shared<const LastRun>(std::move(ended));
+    last_ = std::make_shared<const LastRun>(LastRun{.run_root = last_->run_root,
+                                                    .expected_run = last_->expected_run,
+                                                    .results = std::move(results),
+                                                    .completed_utc = completed_utc});
 }
 
 std::shared_ptr<const LastRun> LastRunStore::Last() const {

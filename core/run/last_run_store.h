@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/framework/report_result.h"
 #include "core/run/expected_run.h"
+#include "core/run/kept_results.h"
 
 namespace tallyvane::run {
 
@@ -20,7 +20,7 @@ struct LastRun {
     //! What it was asked to make; none when that could not be listed.
     std::optional<ExpectedRun> expected_run;
     //! Every result, in the order the run made them; empty until the run has ended.
-    std::vector<reports::ReportResult> results;
+    KeptResults results;
     //! When it ended; none while it goes.
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> completed_utc;
 
@@ -39,8 +39,7 @@ public:
     //! A run starts: the one before is forgotten.
     void Start(std::string run_root, std::optional<ExpectedRun> expected_run);
     //! The run that started last has ended with `results`.
-    void Finish(std::vector<reports::ReportResult> results,
-                std::chrono::sys_time<std::chrono::nanoseconds> completed_utc);
+    void Finish(KeptResults results, std::chrono::sys_time<std::chrono::nanoseconds> completed_utc);
     //! The last run as it stands; an empty one before the first run starts.
     std::shared_ptr<const LastRun> Last() const;
 

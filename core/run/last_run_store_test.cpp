@@ -26,7 +26,7 @@ models::FirmInfoPtr Firm(std::string code) {
 
 TEST(LastRunStoreTest, KeepsARunFromItsStartUntilTheNextStartsAndItsReadersKeepWhatTheyRead) {
     LastRunStore store;
-    EXPECT_TRUE(store.Last()->results.empty());
+    EXPECT_TRUE(store.Last()->results.Empty());
     EXPECT_FALSE(store.Last()->completed_utc);
     EXPECT_FALSE(store.Last()->KeptOutput());
 
@@ -34,7 +34,7 @@ TEST(LastRunStoreTest, KeepsARunFromItsStartUntilTheNextStartsAndItsReadersKeepW
                 ExpectedRun{.firms = {Firm("ALFA")}, .cells = {{"rj", 2025y / 3 / 1, 2025y / 3 / 31}}});
     const auto going = store.Last();
     EXPECT_EQ(going->run_root, "/srv/rapoarte/2025");
-    EXPECT_TRUE(going->results.empty());
+    EXPECT_TRUE(going->results.Empty());
     EXPECT_FALSE(going->completed_utc);
 
     const sys_time<nanoseconds> ended{seconds(1'700'000'000)};
@@ -44,15 +44,15 @@ TEST(LastRunStoreTest, KeepsARunFromItsStartUntilTheNextStartsAndItsReadersKeepW
     EXPECT_EQ(last->run_root, "/srv/rapoarte/2025");
     ASSERT_TRUE(last->expected_run);
     EXPECT_EQ(last->expected_run->cells.size(), 1u);
-    EXPECT_EQ(last->results.size(), 2u);
+    EXPECT_EQ(last->results.Size(), 2u);
     EXPECT_EQ(last->completed_utc, ended);
     EXPECT_TRUE(last->KeptOutput());
-    EXPECT_TRUE(going->results.empty());  // what was read before the end stays as it was read
+    EXPECT_TRUE(going->results.Empty());  // what was read before the end stays as it was read
 
     store.Start("/srv/altele", std::nullopt);
-    EXPECT_TRUE(store.Last()->results.empty());
+    EXPECT_TRUE(store.Last()->results.Empty());
     EXPECT_FALSE(store.Last()->expected_run);
-    EXPECT_EQ(last->results.size(), 2u);
+    EXPECT_EQ(last->results.Size(), 2u);
 }
 
 TEST(LastRunStoreTest, OnlyASucceededResultWithAFileIsKeptOutput) {
@@ -89,9 +89,9 @@ TEST(LastRunStoreTest, AKeptResultHoldsNoneOfItsFirmsRunResources) {
     store.Start("/srv/rapoarte", std::nullopt);
     store.Finish({std::move(result)}, sys_time<nanoseconds>{});
     const auto last = store.Last();
-    ASSERT_EQ(last->results.size(), 1u);
-    EXPECT_EQ(last->results[0].request.report_key, "rj");
-    EXPECT_EQ(last->results[0].request.firm->code, "0001");
+    ASSERT_EQ(last->results.Size(), 1u);
+    EXPECT_EQ(last->results.At(0).request.report_key, "rj");
+    EXPECT_EQ(last->results.At(0).request.firm->code, "0001");
     EXPECT_TRUE(cache_alive.expired());
     EXPECT_TRUE(claims_alive.expired());
 }
@@ -107,7 +107,7 @@ TEST(LastRunStoreTest, ReadersOnOtherThreadsSeeWholeRuns) {
     for (int i = 0; i < 200; ++i) {
         const auto last = store.Last();
         // A run is read either as it started or as it ended, never half of each.
-        EXPECT_EQ(last->results.empty(), !last->completed_utc.has_value());
+        EXPECT_EQ(last->results.Empty(), !last->completed_utc.has_value());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/common/printed_order.h"
 #include "core/common/text_case.h"
+#include "core/common/text_table.h"
 #include "core/output/files/file_name_text.h"
 #include "core/output/files/replaceable_file.h"
 #include "core/output/xlsx/xlsx_workbook.h"
@@ -28,24 +29,9 @@ constexpr std::string_view kSkipSheet = "Omise";
 constexpr double kStatusFontSize = 8;
 
 //! Texts numbered in order of first appearance: the few firms, periods and
-//! reports of a manifest are stored once, however many lines name them.
-class TextIds {
-public:
-    std::uint32_t Intern(const std::string& text) {
-        const auto [it, added] = ids_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
-        if (added) texts_.push_back(text);
-        return it->second;
-    }
-    std::optional<std::uint32_t> Find(const std::string& text) const {
-        const auto it = ids_.find(text);
-        return it == ids_.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
-    }
-    const std::string& Text(std::uint32_t id) const { return texts_[id]; }
-
-private:
-    std::unordered_map<std::string, std::uint32_t> ids_;
-    std::vector<std::string> texts_;
-};
+//! reports of a manifest, and the notes its skips repeat, are stored once,
+//! however many lines name them.
+using TextIds = common::TextTable;
 
 //! A cell of the run: firm, period and report, each compared ignoring letter case.
 struct CellKey {
@@ -69,7 +55,7 @@ struct LatestCell {
     std::uint32_t period = 0;  //!< the line's period as written
     std::uint32_t report = 0;  //!< the line's report key as written
     RunCellStatus status = RunCellStatus::NotRun;
-    std::optional<std::string> text;  //!< the error of a failure, the note of a skip
+    std::optional<std::uint32_t> text;  //!< the error of a failure, the note of a skip
 };
 
 std::string FoldedFirm(const std::optional<std::string>& root, const std::string& code) {
@@ -115,7 +101,8 @@ public:
         cell.period = texts_.Intern(*entry.period);
         cell.report = texts_.Intern(*entry.report_key);
         cell.status = status;
-        cell.text = status == RunCellStatus::Error ? std::move(entry.error) : std::move(entry.note);
+        const std::optional<std::string>& text = status == RunCellStatus::Error ? entry.error : entry.note;
+        cell.text = text ? std::optional<std::uint32_t>(texts_.Intern(*text)) : std::nullopt;
     }
 
     bool Empty() const { return position_ == 0; }
@@ -192,19 +179,22 @@ void WritePeriodSheet(output::XlsxWorkbook& workbook, const std::string& sheet_n
     if (last_column >= 3) sheet.Style({3, 3, 3, last_column}, {.wrap_text = true});
     sheet.SetRowHeight(3, 46);
 
-    int row = 4;
-    for (const RunStatusFirm& firm : firms) {
-        sheet.SetText(row, 1, firm.name);
-        sheet.SetText(row, 2, firm.code);
+    // The firms' rows are made one at a time as the workbook is saved: a large
+    // office's matrix never holds all its cells twice (here and in the library).
+    const int row = 4 + static_cast<int>(firms.size());
+    const auto firm_row = [&sheet, &matrix, period, n, provenance](int index, int at) {
+        const RunStatusFirm& firm = matrix.firms_[static_cast<std::size_t>(index)];
+        sheet.SetText(at, 1, firm.name);
+        sheet.SetText(at, 2, firm.code);
         for (int k = 0; k < n; ++k) {
-            StatusCell(sheet, row, 3 + k, matrix.StatusOf(firm, period, reports[k].first));
+            StatusCell(sheet, at, 3 + k, matrix.StatusOf(firm, period, matrix.reports_[k].first));
         }
         if (provenance && firm.snapshot_taken_at) {
-            sheet.SetText(row, n + 3, sagaweb::SnapshotFreshness::ProvenanceText(*firm.snapshot_taken_at));
-            sheet.Style(output::XlsxRange::Cell(row, n + 3), {.font_size = kStatusFontSize, .wrap_text = true});
+            sheet.SetText(at, n + 3, sagaweb::SnapshotFreshness::ProvenanceText(*firm.snapshot_taken_at));
+            sheet.Style(output::XlsxRange::Cell(at, n + 3), {.font_size = kStatusFontSize, .wrap_text = true});
         }
-        ++row;
-    }
+    };
+    if (!firms.empty()) sheet.StreamRows(4, static_cast<int>(firms.size()), firm_row);
 
     sheet.SetColumnWidth(1, 32);
     sheet.SetColumnWidth(2, 8);
@@ -224,7 +214,7 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
         if (selected(cell.status)) cells.push_back(&cell);
     }
     if (cells.empty()) return;
-    const auto text = [&](std::uint32_t id) -> const std::string& { return matrix.texts_.Text(id); };
+    const auto text = [&](std::uint32_t id) { return matrix.texts_.Text(id); };
     std::sort(cells.begin(), cells.end(), [&](const LatestCell* a, const LatestCell* b) {
         if (const int c = common::CompareOrdinalIgnoreCase(text(a->code), text(b->code)); c != 0) return c < 0;
         if (text(a->period) != text(b->period)) return text(a->period) < text(b->period);
@@ -253,7 +243,7 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
             sheet.SetText(row, 5, RunStatusMatrix::Label(cell->status));
             sheet.Style(output::XlsxRange::Cell(row, 5), {.fill_color = RunStatusMatrix::Fill(cell->status)});
         }
-        sheet.SetText(row, columns, cell->text.value_or(""));
+        sheet.SetText(row, columns, cell->text ? text(*cell->text) : std::string_view());
         ++row;
     }
     for (std::size_t c = 0; c < widths.size(); ++c) sheet.SetColumnWidth(static_cast<int>(c) + 1, widths[c]);

@@ -228,7 +228,7 @@ EmailSendContext SendContextFor(const Reporting& reporting, const run::LastRun& 
     context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
         new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
         [reporting](const email::ISocietEmailReader* reader) { delete reader; });
-    context.results = last.results;
+    context.results = last.results.All();
     context.output_root = last.run_root;
     context.reports = reporting->Registry().Generators();
     if (config) context.accounting = config->ReadAccountingCompany();

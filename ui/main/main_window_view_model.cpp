@@ -260,8 +260,9 @@ void MainWindowViewModel::OpenDownloadPage() {
 void MainWindowViewModel::ReportExportedTelemetry() {
     if (!run_->TakeUnreportedExport()) return;
     const auto last = run_->LastRun();
-    Telemetry(
-        [&](app::IAnalyticsService& analytics) { app::ExportTelemetry::ReportExported(analytics, last->results); });
+    Telemetry([&](app::IAnalyticsService& analytics) {
+        app::ExportTelemetry::ReportExported(analytics, last->results.All());
+    });
 }
 
 // ---- The diagnostic bundle -------------------------------------------------------------------
@@ -334,7 +335,7 @@ diagnostics::DiagnosticBundleOptions MainWindowViewModel::BuildDiagnosticOptions
     if (!services_->log_folder.empty()) options.log_folder = services_->log_folder;
     options.output_root = diagnostics::DiagnosticSources::OutputRootFor(
         last->run_root.empty() ? std::nullopt : std::optional<std::string>(last->run_root), run_->OutputFolder());
-    options.results = last->results;
+    options.results = last->results.All();
     options.environment.app_version = services_->app_version;
     options.environment.host_name = "Qt Widgets";
     options.environment.saga_folder = services_->saga_folder;

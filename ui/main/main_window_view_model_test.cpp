@@ -384,7 +384,7 @@ TEST_F(MainWindowViewModelTest, SendingByEmailOpensTheSendWindowOverTheRunAndSho
     // The send window reads the run where the window's run left it.
     send_by_email_ = [&] {
         const auto run = last_run_->Last();
-        opened.push_back(std::to_string(run->results.size()) + " " + run->run_root +
+        opened.push_back(std::to_string(run->results.Size()) + " " + run->run_root +
                          (run->completed_utc ? " ended" : ""));
         expected = run->expected_run;
         return answer;

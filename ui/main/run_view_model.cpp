@@ -79,7 +79,7 @@ struct RunViewModel::RunState {
     bool multi_period = false;
 
     // The worker's own, read by the UI thread only once the worker has ended.
-    std::vector<ReportResult> results;
+    run::KeptResults results;
     int processed = 0, ok = 0, failed = 0, warned = 0, skipped = 0;
     std::set<std::string, common::OrdinalIgnoreCaseLess> failing_firms;
     bool all_connectivity = true;
@@ -322,10 +322,9 @@ void RunViewModel::ConsumeRun(std::shared_ptr<RunState> state) {
     }
     const std::stop_token stop = state->stop.get_token();
     auto on_result = [&](const ReportResult& result) {
-        // Kept for the whole run and after it: without the firm's caches and
+        // Kept for the whole run and after it, compactly: without the firm's caches and
         // connection, or the results of a large office would hold every firm's.
-        state->results.push_back(result);
-        state->results.back().request.ReleaseRunResources();
+        state->results.Add(result);
         ++state->processed;
         switch (result.status) {
             case ReportStatus::Succeeded: ++state->ok; break;
@@ -447,7 +446,7 @@ void RunViewModel::FinishRun(std::shared_ptr<RunState> state) {
             CollectRunIssues();
             SetStatusText(banner_status().value_or(
                 "Anulat — " +
-                common::RomanianNumerals::WithNoun(static_cast<std::int64_t>(last->results.size()), "raport procesat",
+                common::RomanianNumerals::WithNoun(static_cast<std::int64_t>(last->results.Size()), "raport procesat",
                                                    "rapoarte procesate") +
                 " înainte de oprire." + RunIssueFormatter::ComposeArtifactSuffix(ArtifactProblems())));
             break;
@@ -465,7 +464,7 @@ void RunViewModel::FinishRun(std::shared_ptr<RunState> state) {
     SetRunning(false);
     SetCanCreateDiagnostic(true);
     has_completed_run_ = true;
-    has_unreported_export_ = app::ExportTelemetry::HasKeptOutput(last->results);
+    has_unreported_export_ = last->KeptOutput();
     // Before the flag below: the first finished run sends first_report whatever its outcome.
     ReportRunTelemetry(*state, elapsed);
     // The guidance leads to the first run that produced something; it is not shown again after it.
@@ -481,11 +480,10 @@ void RunViewModel::FinishRun(std::shared_ptr<RunState> state) {
 
 void RunViewModel::CollectRunIssues() {
     const auto last = last_run_->Last();
-    banner_ = RunIssueFormatter::DetectConnectivityProblem(last->results, services_->saga_port);
-    std::vector<ReportResult> source;
-    for (const ReportResult& r : last->results) {
-        if (!banner_ || !RunIssueFormatter::IsConnectivityFailure(r)) source.push_back(r);
-    }
+    std::vector<ReportResult> source = last->results.All();
+    banner_ = RunIssueFormatter::DetectConnectivityProblem(source, services_->saga_port);
+    if (banner_)
+        std::erase_if(source, [](const ReportResult& r) { return RunIssueFormatter::IsConnectivityFailure(r); });
     run_issues_ = RunIssueFormatter::Collect(source, [this](const std::string& key) { return ReportLabel(key); });
     Set(has_run_issues_,
         RunIssueFormatter::HasAnythingToShow(run_issues_, banner_, ArtifactProblems(), &folder_collisions_),
@@ -551,7 +549,7 @@ void RunViewModel::ReportRunTelemetry(const RunState& state, nanoseconds elapsed
         facts.processor_count = static_cast<std::int32_t>(
             services_->processor_count != 0 ? services_->processor_count : std::thread::hardware_concurrency());
         facts.saga_open = sources_.saga_open ? sources_.saga_open() : std::nullopt;
-        app::RunTelemetry::ReportRun(analytics, *services_->flags, facts, last->results);
+        app::RunTelemetry::ReportRun(analytics, *services_->flags, facts, last->results.All());
     });
 }
 

@@ -213,7 +213,7 @@ TEST_F(RunViewModelTest, TheLastRunGoesToTheStoreWithWhatItWasAskedToMake) {
     script_ = {Ok(), Fail(FailureReason::QueryError), Ok()};
     RunToEnd(*vm);
     const auto last = vm->LastRun();
-    EXPECT_EQ(last->results.size(), 3u);
+    EXPECT_EQ(last->results.Size(), 3u);
     EXPECT_EQ(last->run_root, vm->LastRunRoot());
     EXPECT_TRUE(last->run_root.starts_with("/srv/rapoarte")) << last->run_root;
     EXPECT_TRUE(last->completed_utc.has_value());
@@ -223,10 +223,10 @@ TEST_F(RunViewModelTest, TheLastRunGoesToTheStoreWithWhatItWasAskedToMake) {
     // The next run forgets it from its start; what was read stays as it was.
     script_ = {};
     vm->RunCommand()->Execute();
-    EXPECT_TRUE(vm->LastRun()->results.empty());
+    EXPECT_TRUE(vm->LastRun()->results.Empty());
     EXPECT_FALSE(vm->CanSendByEmail());
     ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
-    EXPECT_EQ(last->results.size(), 3u);
+    EXPECT_EQ(last->results.Size(), 3u);
     EXPECT_FALSE(vm->CanSendByEmail());  // a run that kept no file has nothing to send
 }
 

@@ -1,8 +1,10 @@
 #include "core/reports/framework/report_file_claims.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 #include "core/common/ro_culture.h"
 #include "core/reports/framework/output_folder_collision.h"
@@ -12,9 +14,13 @@ namespace tallyvane::reports {
 
 namespace {
 
+using std::chrono::year_month_day;
+
+constexpr std::uint32_t kNoFirm = std::numeric_limits<std::uint32_t>::max();
+
 //! The current job's claims and job on this thread; null outside a job.
 thread_local ReportFileClaims* current_claims = nullptr;
-thread_local const ReportFileClaims::Job* current_job = nullptr;
+thread_local ReportFileClaims::JobId current_job = 0;
 
 //! One spelling per file: absolute, with "." and ".." and links resolved as far as they exist.
 std::filesystem::path Normalised(const std::filesystem::path& path) {
@@ -26,8 +32,8 @@ std::filesystem::path Normalised(const std::filesystem::path& path) {
 }
 
 //! "martie 2024" for a whole calendar month, else "01.01.2024 - 31.03.2024".
-std::string SpanWords(std::chrono::year_month_day from, std::chrono::year_month_day to) {
-    const std::chrono::year_month_day month_end{from.year() / from.month() / std::chrono::last};
+std::string SpanWords(year_month_day from, year_month_day to) {
+    const year_month_day month_end{from.year() / from.month() / std::chrono::last};
     if (from.day() == std::chrono::day{1} && to == month_end) {
         return std::string(common::RoCulture::MonthName(from.month())) + " " +
                std::to_string(static_cast<int>(from.year()));
@@ -35,58 +41,182 @@ std::string SpanWords(std::chrono::year_month_day from, std::chrono::year_month_
     return common::RoCulture::Format(from, "dd.MM.yyyy") + " - " + common::RoCulture::Format(to, "dd.MM.yyyy");
 }
 
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    // The finaliser of splitmix64 over the pair: every bit of both moves the slot.
+    std::uint64_t x = a * 0x9E3779B97F4A7C15ull + b;
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
 
-void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, const Job& job) {
-    std::vector<std::filesystem::path> normalised;
-    normalised.reserve(paths.size());
-    for (const auto& path : paths) normalised.push_back(Normalised(path));
+//! A normalised path as the claims store it.
+struct ReportFileClaims::FilePieces {
+    std::string folder;
+    std::string name;
+    std::size_t split = 0;  //!< where the extension starts in the name; its end when it has none
+
+    explicit FilePieces(const std::filesystem::path& path) {
+        const std::filesystem::path normalised = Normalised(path);
+        folder = normalised.parent_path().string();
+        name = normalised.filename().string();
+        // The name is the two pieces side by side, whatever it looks like.
+        const auto dot = name.rfind('.');
+        split = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    }
+    std::string_view Stem() const { return std::string_view(name).substr(0, split); }
+    std::string_view Extension() const { return std::string_view(name).substr(split); }
+};
+
+namespace {
+
+std::mutex tally_mutex;
+ReportFileClaims::Usage largest_tally;
+
+}  // namespace
+
+ReportFileClaims::ReportFileClaims() = default;
+
+ReportFileClaims::~ReportFileClaims() {
+    const Usage usage = Measure();
+    const std::scoped_lock lock(tally_mutex);
+    if (usage.bytes > largest_tally.bytes) largest_tally = usage;
+}
+
+ReportFileClaims::Usage ReportFileClaims::LargestTally() {
+    const std::scoped_lock lock(tally_mutex);
+    return largest_tally;
+}
+
+void ReportFileClaims::ResetTally() {
+    const std::scoped_lock lock(tally_mutex);
+    largest_tally = {};
+}
+
+ReportFileClaims::Usage ReportFileClaims::Measure() const {
+    const std::scoped_lock lock(mutex_);
+    std::size_t report_bytes = reports_.capacity() * sizeof(ReportNames);
+    for (const ReportNames& names : reports_) report_bytes += names.key.capacity() + names.label.capacity();
+    // An unordered map's node: the pair, the next link and the cached hash; its bucket array.
+    const std::size_t firm_index_bytes = firm_index_.size() * (sizeof(std::pair<const void*, std::uint32_t>) + 16) +
+                                         firm_index_.bucket_count() * sizeof(void*);
+    return {.files = files_.Size(),
+            .jobs = jobs_.Size(),
+            .bytes = sizeof(*this) + texts_.Bytes() + files_.Bytes() + file_slots_.capacity() * sizeof(std::uint32_t) +
+                     jobs_.Bytes() + firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
+}
+
+ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
+    const std::scoped_lock lock(mutex_);
+    JobRecord record{.firm = kNoFirm, .from = common::PackedDate::Of(job.from), .to = common::PackedDate::Of(job.to)};
+    if (job.firm) {
+        const auto [it, added] = firm_index_.try_emplace(job.firm.get(), static_cast<std::uint32_t>(firms_.size()));
+        if (added) firms_.push_back(job.firm);
+        record.firm = it->second;
+    }
+    const auto report = std::find_if(reports_.begin(), reports_.end(), [&](const ReportNames& names) {
+        return names.key == job.report.key && names.label == job.report.label;
+    });
+    record.report = static_cast<std::uint32_t>(report - reports_.begin());
+    if (report == reports_.end()) reports_.push_back({job.report.key, job.report.label});
+    if (jobs_.Size() == std::numeric_limits<JobId>::max()) throw std::length_error("too many report jobs in one run");
+    jobs_.Add(record);
+    return static_cast<JobId>(jobs_.Size() - 1);
+}
+
+const ReportFileClaims::ClaimedFile* ReportFileClaims::Find(const FilePieces& pieces) const {
+    const auto folder = texts_.Find(pieces.folder);
+    const auto stem = texts_.Find(pieces.Stem());
+    const auto extension = texts_.Find(pieces.Extension());
+    if (!folder || !stem || !extension || file_slots_.empty()) return nullptr;
+    const std::size_t mask = file_slots_.size() - 1;
+    for (std::size_t i = Mix(Mix(*folder, *stem), *extension) & mask; file_slots_[i] != 0; i = (i + 1) & mask) {
+        const ClaimedFile& file = files_[file_slots_[i] - 1];
+        if (file.folder == *folder && file.stem == *stem && file.extension == *extension) return &file;
+    }
+    return nullptr;
+}
+
+void ReportFileClaims::GrowFileSlots() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, file_slots_.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t index = 0; index < files_.Size(); ++index) {
+        const ClaimedFile& file = files_[index];
+        std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = static_cast<std::uint32_t>(index + 1);
+    }
+    file_slots_ = std::move(slots);
+}
+
+void ReportFileClaims::Insert(const FilePieces& pieces, JobId job) {
+    if (Find(pieces) != nullptr) return;
+    if (files_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
+        throw std::length_error("too many report files in one run");
+    }
+    const ClaimedFile file{.folder = texts_.Intern(pieces.folder),
+                           .stem = texts_.Intern(pieces.Stem()),
+                           .extension = texts_.Intern(pieces.Extension()),
+                           .job = job};
+    if ((files_.Size() + 1) * 2 > file_slots_.size()) GrowFileSlots();
+    const std::size_t mask = file_slots_.size() - 1;
+    std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
+    while (file_slots_[i] != 0) i = (i + 1) & mask;
+    files_.Add(file);
+    file_slots_[i] = static_cast<std::uint32_t>(files_.Size());
+}
+
+void ReportFileClaims::Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const {
+    const ReportNames& held_by = reports_[holder.report];
+    const ReportNames& claimant = reports_[job.report];
+    const bool same_report = held_by.key == claimant.key;
+    if (holder.firm != job.firm && holder.firm != kNoFirm && job.firm != kNoFirm) {
+        // Two firms whose folders and file names meet: the second is told whose file it is.
+        const auto labels = OutputFolderCollision::DistinctLabels({firms_[holder.firm].get(), firms_[job.firm].get()});
+        throw std::runtime_error("Fișierul „" + path.string() + "” a fost scris deja în această rulare de " +
+                                 "raportul „" + held_by.label + "” al firmei " + labels[0] + "; " +
+                                 (same_report ? "același raport" : "raportul „" + claimant.label + "”") +
+                                 " al firmei " + labels[1] + " nu îl suprascrie.");
+    }
+    const std::string file = "Fișierul „" + path.filename().string() + "” a fost scris deja în această rulare ";
+    const year_month_day held_from = holder.from.Date(), held_to = holder.to.Date();
+    if (same_report && holder.from == job.from && holder.to == job.to) {
+        // The same report of the firm and span made a second time: its file is already there.
+        throw std::runtime_error(file + "de raportul „" + held_by.label + "” pentru " + SpanWords(held_from, held_to) +
+                                 "; același raport, făcut a doua oară pentru aceeași perioadă, nu îl suprascrie.");
+    }
+    if (same_report) {
+        // One report made month by month under a name that leaves the month out.
+        throw std::runtime_error(file + "de raportul „" + held_by.label + "” pentru " + SpanWords(held_from, held_to) +
+                                 "; același raport pentru " + SpanWords(job.from.Date(), job.to.Date()) +
+                                 " nu îl suprascrie.");
+    }
+    throw std::runtime_error(file + "de raportul „" + held_by.label + "”; raportul „" + claimant.label +
+                             "” nu îl suprascrie.");
+}
+
+void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, JobId job) {
+    std::vector<FilePieces> pieces;
+    pieces.reserve(paths.size());
+    for (const auto& path : paths) pieces.emplace_back(path);
 
     const std::scoped_lock lock(mutex_);
-    for (std::size_t i = 0; i < normalised.size(); ++i) {
-        const auto held = holders_.find(normalised[i]);
-        if (held == holders_.end()) continue;
-        const Holder& holder = held->second;
-        const bool same_report = holder.key == job.report.key;
-        if (holder.firm != job.firm && holder.firm && job.firm) {
-            // Two firms whose folders and file names meet: the second is told whose file it is.
-            const auto labels = OutputFolderCollision::DistinctLabels({holder.firm.get(), job.firm.get()});
-            throw std::runtime_error("Fișierul „" + paths[i].string() + "” a fost scris deja în această rulare de " +
-                                     "raportul „" + holder.label + "” al firmei " + labels[0] + "; " +
-                                     (same_report ? "același raport" : "raportul „" + job.report.label + "”") +
-                                     " al firmei " + labels[1] + " nu îl suprascrie.");
-        }
-        const std::string file = "Fișierul „" + paths[i].filename().string() + "” a fost scris deja în această rulare ";
-        if (same_report && holder.from == job.from && holder.to == job.to) {
-            if (holder.serial == job.serial) continue;
-            // The same report of the firm and span made a second time: its file is already there.
-            throw std::runtime_error(file + "de raportul „" + holder.label + "” pentru " +
-                                     SpanWords(holder.from, holder.to) +
-                                     "; același raport, făcut a doua oară pentru aceeași perioadă, nu îl suprascrie.");
-        }
-        if (same_report) {
-            // One report made month by month under a name that leaves the month out.
-            throw std::runtime_error(file + "de raportul „" + holder.label + "” pentru " +
-                                     SpanWords(holder.from, holder.to) + "; același raport pentru " +
-                                     SpanWords(job.from, job.to) + " nu îl suprascrie.");
-        }
-        throw std::runtime_error(file + "de raportul „" + holder.label + "”; raportul „" + job.report.label +
-                                 "” nu îl suprascrie.");
+    if (job >= jobs_.Size()) throw std::invalid_argument("a report job the run's file claims never opened");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const ClaimedFile* held = Find(pieces[i]);
+        if (held != nullptr && held->job != job) Refuse(paths[i], jobs_[held->job], jobs_[job]);
     }
-    for (auto& path : normalised) {
-        holders_.try_emplace(std::move(path),
-                             Holder{job.report.key, job.report.label, job.from, job.to, job.serial, job.firm});
-    }
+    for (const FilePieces& file : pieces) Insert(file, job);
 }
 
 ReportFileClaims::JobScope::JobScope(std::shared_ptr<ReportFileClaims> claims, const Job& job)
-    : claims_(std::move(claims)), job_(job), previous_claims_(current_claims), previous_job_(current_job) {
-    if (claims_) {
-        const std::scoped_lock lock(claims_->mutex_);
-        job_.serial = ++claims_->opened_jobs_;
-    }
+    : claims_(std::move(claims)), previous_claims_(current_claims), previous_job_(current_job) {
+    if (claims_) job_ = claims_->Open(job);
     current_claims = claims_.get();
-    current_job = &job_;
+    current_job = job_;
 }
 
 ReportFileClaims::JobScope::~JobScope() {
@@ -95,8 +225,8 @@ ReportFileClaims::JobScope::~JobScope() {
 }
 
 void ReportFileClaims::ClaimForCurrentJob(std::span<const std::filesystem::path> paths) {
-    if (current_claims == nullptr || current_job == nullptr) return;
-    current_claims->Claim(paths, *current_job);
+    if (current_claims == nullptr) return;
+    current_claims->Claim(paths, current_job);
 }
 
 }  // namespace tallyvane::reports

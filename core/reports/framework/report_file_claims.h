@@ -1,14 +1,20 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "core/common/blocks.h"
+#include "core/common/packed_date.h"
+#include "core/common/text_table.h"
 #include "core/models/firm_info.h"
 
 namespace tallyvane::reports {
@@ -23,9 +29,18 @@ struct ReportDescriptor;
 //! and both say "ok": the second is refused before it writes anything.
 //!
 //! The run engine makes one per run and hands it on in every request; the
-//! report frame (ReportJob) makes it the current job's claims while the
+//! report frame (ReportJob) opens the current job's claims while the
 //! report's own work runs, and the file writer claims every file it is about
 //! to write through ClaimForCurrentJob().
+//!
+//! A run of a large office writes hundreds of thousands of files, and the
+//! claims live as long as the run: a file costs tens of bytes. Its path is
+//! kept whole, so that two paths are never taken for one, but in pieces stored
+//! once each: the folder (shared by every file of a firm's period), the file
+//! name without its extension (shared by the formats of one report) and the
+//! extension; beside them, the index of the claiming job in the run's table of
+//! jobs, which keeps each firm and report once. A refusal is worded from that
+//! table and the path being claimed.
 class ReportFileClaims {
 public:
     //! One job of a run: a report of a firm over a span.
@@ -35,20 +50,42 @@ public:
         std::chrono::year_month_day to{};
         //! The firm the job reports on; null where no firm is known (one firm's jobs alone).
         models::FirmInfoPtr firm{};
-        //! Which job of the run it is: JobScope numbers each job it opens, so
-        //! that the same report of a firm and span made twice in one run is two
-        //! jobs, not one claiming its files again.
-        std::uint64_t serial = 0;
     };
+    //! A job entered in the run's table.
+    using JobId = std::uint32_t;
+
+    //! What the claims hold: the files claimed, the jobs entered and the bytes of memory they take.
+    struct Usage {
+        std::size_t files = 0;
+        std::size_t jobs = 0;
+        std::size_t bytes = 0;
+    };
+
+    ReportFileClaims();
+    ~ReportFileClaims();
+    ReportFileClaims(const ReportFileClaims&) = delete;
+    ReportFileClaims& operator=(const ReportFileClaims&) = delete;
+
+    //! Enters a job in the run's table. Every call is a job of its own: the
+    //! same report of a firm and span made twice in one run is two jobs, not
+    //! one claiming its files again.
+    JobId Open(const Job& job);
 
     //! Claims `paths` for the job: all of them, or none when one is held by
     //! another job (another firm, another report, the same report for
-    //! another span, or the same report and span made again), which throws a runtime_error with the Romanian message
-    //! naming the file and both jobs. A job may claim its own files again.
-    void Claim(std::span<const std::filesystem::path> paths, const Job& job);
+    //! another span, or the same report and span made again), which throws a
+    //! runtime_error with the Romanian message naming the file and both jobs.
+    //! A job may claim its own files again.
+    void Claim(std::span<const std::filesystem::path> paths, JobId job);
 
-    //! Makes the claims (which may be null: nothing is checked) the current
-    //! job's on this thread for as long as the scope lives.
+    Usage Measure() const;
+    //! The largest claims a run of this process let go of since the last
+    //! reset, measured as they went: what a run's files cost it.
+    static Usage LargestTally();
+    static void ResetTally();
+
+    //! Opens the job in the claims (which may be null: nothing is checked) and
+    //! makes it the current job on this thread for as long as the scope lives.
     class JobScope {
     public:
         JobScope(std::shared_ptr<ReportFileClaims> claims, const Job& job);
@@ -58,9 +95,9 @@ public:
 
     private:
         std::shared_ptr<ReportFileClaims> claims_;
-        Job job_;
+        JobId job_ = 0;
         ReportFileClaims* previous_claims_;
-        const Job* previous_job_;
+        JobId previous_job_;
     };
 
     //! Claims `paths` for the current job of this thread; nothing when no job
@@ -68,19 +105,41 @@ public:
     static void ClaimForCurrentJob(std::span<const std::filesystem::path> paths);
 
 private:
-    struct Holder {
+    struct JobRecord {
+        std::uint32_t firm = 0;    //!< in firms_, or kNoFirm
+        std::uint32_t report = 0;  //!< in reports_
+        common::PackedDate from;
+        common::PackedDate to;
+    };
+    struct ClaimedFile {
+        std::uint32_t folder = 0;  //!< the texts of the folder, the name without extension, the extension
+        std::uint32_t stem = 0;
+        std::uint32_t extension = 0;
+        JobId job = 0;
+    };
+    struct ReportNames {
         std::string key;
         std::string label;
-        std::chrono::year_month_day from{};
-        std::chrono::year_month_day to{};
-        std::uint64_t serial = 0;
-        //! Kept alive with the claim: the firm is told apart by its object, as
-        //! two firms may share an identity key (a blank folder code).
-        models::FirmInfoPtr firm;
     };
-    std::mutex mutex_;
-    std::uint64_t opened_jobs_ = 0;                    //!< the serial JobScope gave the last job
-    std::map<std::filesystem::path, Holder> holders_;  //!< by the file's normalised path
+    struct FilePieces;
+
+    //! The claimed file at the path, or none.
+    const ClaimedFile* Find(const FilePieces& pieces) const;
+    void Insert(const FilePieces& pieces, JobId job);
+    void GrowFileSlots();
+    [[noreturn]] void Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const;
+
+    mutable std::mutex mutex_;
+    common::TextTable texts_;
+    common::Blocks<ClaimedFile> files_;
+    //! Open addressing over files_: each slot holds a file's index + 1, 0 when empty.
+    std::vector<std::uint32_t> file_slots_;
+    common::Blocks<JobRecord> jobs_;
+    //! Each firm once, kept alive with the claims: a firm is told apart by its
+    //! object, as two firms may share an identity key (a blank folder code).
+    std::vector<models::FirmInfoPtr> firms_;
+    std::unordered_map<const models::FirmInfo*, std::uint32_t> firm_index_;
+    std::vector<ReportNames> reports_;
 };
 
 }  // namespace tallyvane::reports

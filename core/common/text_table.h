@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/common/blocks.h"
+
+namespace tallyvane::common {
+
+//! Texts stored once each and numbered in the order they came: what a run
+//! keeps of many entries that name the same few folders, reports or notes
+//! costs a number an entry. The texts lie side by side in blocks that never
+//! move, so a text costs its bytes, its place and a slot of the lookup.
+class TextTable {
+public:
+    //! The number of the text, none when the table has not got it.
+    std::optional<std::uint32_t> Find(std::string_view text) const;
+    //! The number of the text, stored now when the table has not got it.
+    std::uint32_t Intern(std::string_view text);
+    std::string_view Text(std::uint32_t id) const { return views_[id]; }
+    std::size_t Size() const { return views_.Size(); }
+    //! The memory the table takes.
+    std::size_t Bytes() const;
+
+private:
+    static constexpr std::size_t kCharBlock = 16 * 1024;
+
+    //! The slot holding `text`, or the empty slot where it goes.
+    std::size_t SlotOf(std::string_view text) const;
+    void Grow();
+    //! A copy of the text in the blocks: a long one gets a block of its own.
+    std::string_view Store(std::string_view text);
+
+    std::vector<std::unique_ptr<char[]>> chars_;
+    std::size_t stored_bytes_ = 0;
+    char* next_ = nullptr;
+    std::size_t room_ = 0;
+    Blocks<std::string_view> views_;
+    //! Open addressing, at most half full: each slot holds a text's number + 1, 0 when empty.
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace tallyvane::common
