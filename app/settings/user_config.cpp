@@ -20,6 +20,7 @@
 #include "core/connection/saga_installs.h"
 #include "core/models/saga_products.h"
 #include "core/output/files/firm_output_folders.h"
+#include "core/run/run_options.h"
 #include "platform/known_folders.h"
 #include "platform/safe_file.h"
 
@@ -32,7 +33,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr std::int32_t kMaxFirmConcurrency = 8;
 
 //! The document of a copy as a rewrite keeps it, by its JSON kinds: no comments, no trailing commas,
 //! at most 64 levels, valid UTF-8. None for any failure. A root that is not an object counts as a
@@ -618,7 +618,8 @@ std::optional<std::vector<std::string>> SelectedReportsOf(const Document& docume
 
 std::optional<std::int32_t> FirmConcurrencyOf(const Document& document) {
     const auto number = WholeNumber(Lookup(document, "Run", "FirmConcurrency"));
-    if (!number || *number < 1 || *number > kMaxFirmConcurrency) return std::nullopt;
+    if (!number || *number < run::RunOptions::kMinFirmConcurrency || *number > run::RunOptions::kMaxFirmConcurrency)
+        return std::nullopt;
     return number;
 }
 
@@ -772,7 +773,8 @@ void UserConfig::WriteSettings(const SettingsUpdate& update) const {
         update.firm_output_folders ? *update.firm_output_folders : current.firm_output_folders;
     content.selected_reports = update.selected_reports ? update.selected_reports : current.selected_reports;
     const auto concurrency = update.firm_concurrency;
-    content.firm_concurrency = concurrency && *concurrency >= 1 && *concurrency <= kMaxFirmConcurrency
+    content.firm_concurrency = concurrency && *concurrency >= run::RunOptions::kMinFirmConcurrency &&
+                                       *concurrency <= run::RunOptions::kMaxFirmConcurrency
                                    ? concurrency
                                    : current.firm_concurrency;
     content.report_options = update.report_options ? *update.report_options : current.report_options;
