@@ -1,5 +1,6 @@
 #include "core/connection/database_attach.h"
 
+#include <ibase.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -176,6 +177,13 @@ FbConnection DatabaseAttach::OpenAtInner(std::string_view database, std::string_
 
 bool DatabaseAttach::IsTransientAttachError(const std::exception& error) {
     return AnyInChain(error, [](const std::exception& link) {
+        // A server on its way down still takes the connection but fails the
+        // login on its own side; a moment later it either takes the login or
+        // is gone, and says which.
+        if (const auto* firebird = dynamic_cast<const FbException*>(&link);
+            firebird != nullptr && firebird->HasErrorCode(isc_login_error)) {
+            return true;
+        }
         const std::string_view message = link.what();
         return ContainsIgnoreCase(message, "Error writing data to the connection") ||
                ContainsIgnoreCase(message, "Error reading data from the connection") ||
@@ -186,6 +194,10 @@ bool DatabaseAttach::IsTransientAttachError(const std::exception& error) {
 bool DatabaseAttach::IsAuthFailure(const std::exception& error) {
     const auto* firebird = dynamic_cast<const FbException*>(&error);
     if (firebird == nullptr) return false;
+    // "Error occurred during login" is the server failing, not refusing the
+    // password: another port and password would only name a server that is
+    // not there.
+    if (firebird->HasErrorCode(isc_login_error)) return false;
     const std::string_view message = firebird->what();
     return firebird->SqlState() == "28000" || ContainsIgnoreCase(message, "password") ||
            ContainsIgnoreCase(message, "login");

@@ -72,10 +72,12 @@ public:
 
     //! A connection drop while attaching: "Error writing data to the
     //! connection", "Error reading data from the connection", or "Missing" with
-    //! "bytes to fill", in the error or any error nested in it.
+    //! "bytes to fill", or the server's own failure during the login (which it
+    //! gives while it shuts down), in the error or any error nested in it.
     static bool IsTransientAttachError(const std::exception& error);
     //! Credentials rejected: a Firebird error with SQLSTATE 28000, or whose
-    //! message speaks of the password or the login.
+    //! message speaks of the password or the login; not the server's own
+    //! failure during the login ("Error occurred during login").
     static bool IsAuthFailure(const std::exception& error);
 
 private:

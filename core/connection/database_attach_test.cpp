@@ -1,6 +1,7 @@
 #include "core/connection/database_attach.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include <chrono>
 #include <thread>
@@ -61,6 +62,21 @@ TEST(DatabaseAttachTest, AuthFailures) {
     EXPECT_FALSE(DatabaseAttach::IsAuthFailure(Firebird("Unable to complete network request to host \"x\".")));
     // Only the Firebird client's errors count.
     EXPECT_FALSE(DatabaseAttach::IsAuthFailure(std::runtime_error("password")));
+}
+
+//! A server on its way down fails logins on its own side for a moment: that is
+//! retried on the same server, never taken for a refused password, which would
+//! send the attach to the other port and name a server that is not there.
+TEST(DatabaseAttachTest, ALoginTheServerFailsOnItsOwnSideIsRetriedWhereItWent) {
+    const FbException stopping("Error occurred during login, please check server firebird.log for details", "08006",
+                               {isc_login_error});
+    EXPECT_FALSE(DatabaseAttach::IsAuthFailure(stopping));
+    EXPECT_TRUE(DatabaseAttach::IsTransientAttachError(stopping));
+    const FbException refused(
+        "Your user name and password are not defined. Ask your database administrator to set up a Firebird login.",
+        "28000", {isc_login});
+    EXPECT_TRUE(DatabaseAttach::IsAuthFailure(refused));
+    EXPECT_FALSE(DatabaseAttach::IsTransientAttachError(refused));
 }
 
 TEST(DatabaseAttachTest, RetriesConnectionDropsTwiceWithGrowingWaits) {

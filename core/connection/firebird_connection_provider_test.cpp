@@ -1,6 +1,7 @@
 #include "core/connection/firebird_connection_provider.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,25 @@ TEST_F(FirebirdConnectionProviderTest, EmbeddedServerTypeOpensThroughTheEmbedded
     EXPECT_EQ(script->Attaches()[2].port, options.fallback_port);
     EXPECT_EQ(script->Attaches()[2].password, options.fallback_password);
     EXPECT_EQ(script->Attaches()[2].data_source, options.server);
+}
+
+//! A server shutting down fails the login on its own side for a moment. The attach tries the same
+//! server again rather than the other port and password, where no server listens to say what happened.
+TEST_F(FirebirdConnectionProviderTest, ALoginTheServerFailsItselfIsTriedAgainOnTheSameServer) {
+    SagaOptions options = options_;
+    options.fallback_port = testing::LoopbackTcpListener::RefusingPort();
+    auto script = ScriptedAttach::Make([](const FbConnectionOptions&, int number) -> std::optional<FbException> {
+        if (number > 1) return std::nullopt;
+        return FbException("Error occurred during login, please check server firebird.log for details", "08006",
+                           {isc_login_error});
+    });
+    EXPECT_TRUE(Provider(options, script->Function())->OpenFirm(FirmOf(Installation(), 0), {}).IsOpen());
+    const std::vector<FbConnectionOptions> attaches = script->Attaches();
+    ASSERT_EQ(attaches.size(), 2u);
+    for (const FbConnectionOptions& attach : attaches) {
+        EXPECT_EQ(attach.port, options.port);
+        EXPECT_EQ(attach.password, options.password);
+    }
 }
 
 TEST_F(FirebirdConnectionProviderTest, AStaleOverrideGivesWayToTheConventionalFolder) {
