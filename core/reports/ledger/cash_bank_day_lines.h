@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,19 +34,39 @@ struct CashBankDayLine {
 //! between its opener (the running balance before the day, the opening
 //! balance for the first) and its closer (the day's sums and the balance
 //! after it), and the register's totals.
+//!
+//! Only the days are held, not a line per posting: the layouts make their
+//! lines by index as the pages and the sheet are written.
 class CashBankDayLines {
 public:
     //! `rows` must outlive the object: posting lines point into them.
     CashBankDayLines(std::span<const repositories::CashBankRow> rows, const common::Decimal& opening_balance);
 
-    const std::vector<CashBankDayLine>& Lines() const { return lines_; }
+    //! The printed lines: every posting and two a day.
+    std::size_t Count() const { return rows_.size() + 2 * days_.size(); }
+    //! Line `index` (0 .. Count() - 1), the same line each time it is asked for.
+    CashBankDayLine At(std::size_t index) const;
+
     const common::Decimal& TotalInflow() const { return total_inflow_; }
     const common::Decimal& TotalOutflow() const { return total_outflow_; }
     //! The opening balance plus the inflows less the outflows.
     const common::Decimal& ClosingBalance() const { return closing_balance_; }
 
 private:
-    std::vector<CashBankDayLine> lines_;
+    //! One day of postings: rows first_row .. first_row + rows - 1.
+    struct Day {
+        std::chrono::year_month_day date{};
+        std::size_t first_line = 0;  //!< the printed index of its opener
+        std::size_t first_row = 0;
+        std::size_t rows = 0;
+        common::Decimal inflow;
+        common::Decimal outflow;
+        common::Decimal opening;  //!< the balance before the day
+        common::Decimal closing;  //!< the balance after it
+    };
+
+    std::span<const repositories::CashBankRow> rows_;
+    std::vector<Day> days_;
     common::Decimal total_inflow_;
     common::Decimal total_outflow_;
     common::Decimal closing_balance_;

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "core/common/json_writer.h"
+#include "core/data/db_value.h"
 #include "core/models/firm_info.h"
+#include "core/output/xlsx/xlsx_workbook.h"
 #include "core/reports/framework/pdf_report_writer.h"
 #include "core/reports/framework/report_file_name.h"
 #include "core/reports/framework/report_file_writer.h"
+#include "core/reports/framework/report_heading.h"
+#include "core/reports/framework/report_pdf_content.h"
 #include "core/reports/ledger/bank_register_generator.h"
 #include "core/reports/ledger/cash_bank_json_payload.h"
 #include "core/reports/ledger/cash_register_generator.h"
@@ -24,6 +28,7 @@
 #include "core/repositories/ledger/cash_bank_row.h"
 #include "core/repositories/ledger/chart_account.h"
 #include "core/repositories/ledger/chart_of_accounts_repository.h"
+#include "platform/allocator_tuning.h"
 #include "testing/files/pdf_test_reader.h"
 #include "testing/files/xlsx_test_reader.h"
 #include "testing/ledger/books_test.h"
@@ -130,6 +135,118 @@ TEST(CashBankRegisterRules, FileNamesFromTheChartStayInTheFirmsFolder) {
         EXPECT_LE(name.size(), 200u);
         EXPECT_NE(name, "..");
     }
+}
+
+// ----- a long register -----------------------------------------------------------------------------------------
+
+//! `days` days of March and April with `per_day` postings each, the balance running from 1.000,00.
+std::vector<CashBankRow> LongRegister(int days, int per_day) {
+    std::vector<CashBankRow> rows;
+    Decimal balance = Lei("1000.00");
+    for (int d = 0; d < days; ++d) {
+        const auto day = std::chrono::year_month_day(std::chrono::sys_days(year{2024} / 3 / 1) + std::chrono::days(d));
+        for (int n = 1; n <= per_day; ++n) {
+            const bool in = n % 3 != 0;
+            CashBankRow row{.line_number = n,
+                            .document_number = "OP" + std::to_string(d * per_day + n),
+                            .date = data::Midnight(day),
+                            .description = "Încasare factura " + std::to_string(d * per_day + n) + " de la client",
+                            .counterpart_account = in ? "4111" : "401",
+                            .inflow = in ? Lei("125.50") : Decimal(),
+                            .outflow = in ? Decimal() : Lei("200.25"),
+                            .opening_balance = balance};
+            balance = balance + row.inflow - row.outflow;
+            row.closing_balance = balance;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+//! The bytes the page's and the sheet's builds hold for one register of
+//! `rows`, before either file is written.
+struct BuildCost {
+    std::size_t pdf = 0;
+    std::size_t xlsx = 0;
+};
+BuildCost HeldByTheBuilds(std::span<const CashBankRow> rows, const fs::path& pdf, const fs::path& xlsx) {
+    const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Firma"});
+    const ReportHeading heading = ReportHeading::Of(
+        ReportRequest{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 4 / 30, .report_key = "rbanca"});
+    const ChartAccount account{.code = "5121", .name = "Conturi la bănci în lei"};
+    BuildCost cost;
+    const auto pdf_failure = PdfReportWriter().Write(
+        pdf, ReportPdfContent::FromLayout([&](output::PdfDocument& document) {
+            const std::size_t before = platform::AllocatedBytes();
+            CashBankRegisterGenerator::BuildPdf(document, "Registrul de banca", account, Lei("1000.00"), "Intrări",
+                                                "Ieșiri", heading, rows, std::nullopt);
+            cost.pdf = platform::AllocatedBytes() - before;
+        }),
+        {});
+    EXPECT_EQ(pdf_failure, std::nullopt) << pdf_failure.value_or("");
+    output::XlsxWorkbook book;
+    const std::size_t before = platform::AllocatedBytes();
+    CashBankRegisterGenerator::BuildXlsx(book, "Registrul de banca", account, Lei("1000.00"), "Intrări", "Ieșiri",
+                                         heading, rows);
+    cost.xlsx = platform::AllocatedBytes() - before;
+    book.Save(xlsx);
+    return cost;
+}
+
+//! Six times the lines over the same days: the page and the sheet of a
+//! register hold nothing more per line while they are built (the lines are
+//! made as the files are written), and the files still carry every line.
+TEST(CashBankRegisterLayouts, ALongRegistersBuildsHoldNoLine) {
+    constexpr int kDays = 40;
+    constexpr std::size_t kMostBytesPerLine = 8;
+    const testing::ScratchFolder folder;
+    const std::vector<CashBankRow> short_register = LongRegister(kDays, 10);
+    const std::vector<CashBankRow> long_register = LongRegister(kDays, 60);
+    // The first build also loads what every later one shares (fonts, looks).
+    HeldByTheBuilds(short_register, folder / "first.pdf", folder / "first.xlsx");
+    const BuildCost small = HeldByTheBuilds(short_register, folder / "short.pdf", folder / "short.xlsx");
+    const BuildCost large = HeldByTheBuilds(long_register, folder / "long.pdf", folder / "long.xlsx");
+    const std::size_t more_lines = long_register.size() - short_register.size();
+    const auto per_line = [&](std::size_t from, std::size_t to) { return to > from ? (to - from) / more_lines : 0; };
+    EXPECT_LE(per_line(small.pdf, large.pdf), kMostBytesPerLine) << small.pdf << " then " << large.pdf << " bytes";
+    EXPECT_LE(per_line(small.xlsx, large.xlsx), kMostBytesPerLine) << small.xlsx << " then " << large.xlsx << " bytes";
+
+    // 2.400 postings and two lines a day: the first and the last day whole, the total after them.
+    const fs::path pdf = folder / "long.pdf";
+    const std::string text = testing::PdfText(pdf);
+    EXPECT_EQ(testing::CountOf(text, "Sold final "), kDays);
+    EXPECT_EQ(testing::CountOf(text, "Sold inițial "), kDays);
+    EXPECT_EQ(testing::PrintedAmounts(text, "Sold inițial 01.03.2024:"), std::vector<Amounts>{{Lei("1000")}});
+    // 40 postings in and 20 out a day.
+    EXPECT_EQ(testing::PrintedAmounts(text, "Sold final 01.03.2024"),
+              (std::vector<Amounts>{{Lei("5020"), Lei("4005"), Lei("2015")}}));
+    EXPECT_EQ(testing::PrintedAmounts(text, "Sold inițial 09.04.2024:"), std::vector<Amounts>{{Lei("40585")}});
+    EXPECT_EQ(testing::PrintedAmounts(text, "TOTAL"),
+              (std::vector<Amounts>{{Lei("200800"), Lei("160200"), Lei("41600")}}));
+    const int pages = std::stoi(testing::PdfInfo(pdf, "Pages"));
+    EXPECT_GT(pages, 30);
+    const std::string last = testing::PdfPageText(pdf, pages);
+    EXPECT_NE(last.find("OP2400"), std::string::npos) << last;
+    EXPECT_NE(last.find("TOTAL"), std::string::npos);
+    for (const int page : {2, pages / 2, pages}) {
+        EXPECT_NE(testing::PdfPageText(pdf, page).find("Explicație"), std::string::npos)
+            << "the heading on page " << page;
+    }
+
+    const testing::XlsxPackage book(folder / "long.xlsx");
+    const std::string sheet = "Registru";
+    const int total = 6 + static_cast<int>(long_register.size()) + 2 * kDays;
+    EXPECT_EQ(book.Text(sheet, "A6"), "Sold inițial 01.03.2024: 1.000,00");
+    EXPECT_EQ(book.Text(sheet, "C7"), "OP1");
+    EXPECT_EQ(book.Text(sheet, "A" + std::to_string(total - 1)), "Sold final 09.04.2024");
+    EXPECT_EQ(book.Cell(sheet, "H" + std::to_string(total - 1))->value, "41600");
+    EXPECT_EQ(book.Text(sheet, "C" + std::to_string(total - 2)), "OP2400");
+    EXPECT_EQ(book.Text(sheet, "A" + std::to_string(total)), "TOTAL");
+    EXPECT_EQ(book.Cell(sheet, "F" + std::to_string(total))->value, "200800");
+    const std::string xml = book.SheetXml(sheet);
+    EXPECT_NE(xml.find("<mergeCell ref=\"A" + std::to_string(total - 1) + ":E" + std::to_string(total - 1) + "\"/>"),
+              std::string::npos)
+        << "the last day's closer";
 }
 
 // ----- runs over the hand-made treasury books -----------------------------------------------------------------

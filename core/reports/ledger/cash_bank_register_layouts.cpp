@@ -1,5 +1,6 @@
 // The page and sheet layouts of one cash or bank register.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,29 @@ ReportColumn<Row> Money(std::string_view id, std::string_view heading, double pd
 Row Figures(const common::Decimal& inflow, const common::Decimal& outflow, const common::Decimal& balance) {
     return Row{.inflow = inflow, .outflow = outflow, .closing_balance = balance};
 }
+
+//! What the made lines of one register's page or sheet read: the fillers
+//! hold it, as they run after the layout has returned, while the file is written.
+struct MadeLines {
+    MadeLines(std::string_view inflow_label, std::string_view outflow_label, bool foreign,
+              std::span<const CashBankRow> rows, const common::Decimal& opening_balance)
+        : columns(CashBankRegisterGenerator::Columns(inflow_label, outflow_label, foreign)),
+          lines(rows, opening_balance) {}
+
+    //! A day closer's printed amounts, from the first amount column on.
+    std::vector<ReportValue> ClosingFigures(const CashBankDayLine& line) const {
+        return columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance),
+                                     CashBankRegisterGenerator::kLabelColumns);
+    }
+    //! The total's printed amounts, from the first amount column on.
+    std::vector<ReportValue> TotalFigures() const {
+        return columns.PrintedValues(Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance()),
+                                     CashBankRegisterGenerator::kLabelColumns);
+    }
+
+    const ReportColumns<Row> columns;
+    const CashBankDayLines lines;
+};
 
 }  // namespace
 
@@ -117,7 +141,8 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
                                          const ReportHeading& heading, std::span<const CashBankRow> rows,
                                          const std::optional<models::ReportSignatures>& signatures) {
     const bool foreign = IsForeignCurrencyRegister(account, rows);
-    const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
+    const auto made = std::make_shared<const MadeLines>(inflow_label, outflow_label, foreign, rows, opening_balance);
+    const ReportColumns<Row>& columns = made->columns;
     const auto printed = columns.Printed();
     output::PdfSection& section = PdfReport::ApplyDefaultStyles(
         document, foreign ? output::PdfOrientation::kLandscape : output::PdfOrientation::kPortrait, false, heading);
@@ -135,13 +160,14 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
     opening.Format().space_after_cm = 0.2;
 
     output::PdfTable& table = PdfReport::AddTable(section, printed);
-    const CashBankDayLines lines(rows, opening_balance);
     const std::size_t document_column = columns.PrintedIndex("DocumentNumber");
-    for (const CashBankDayLine& line : lines.Lines()) {
-        output::PdfRow& row = table.AddRow();
+    // The body is made as the pages are laid out and drawn, never held whole.
+    table.MakeRows(static_cast<int>(made->lines.Count()), [made, document_column](int index, output::PdfRow& row) {
+        const auto printed = made->columns.Printed();
+        const CashBankDayLine line = made->lines.At(static_cast<std::size_t>(index));
         switch (line.kind) {
             case CashBankDayLine::Kind::kPosting: {
-                std::vector<ReportValue> values = columns.PrintedValues(*line.row);
+                std::vector<ReportValue> values = made->columns.PrintedValues(*line.row);
                 values[document_column] = PdfReport::WrapDocNumber(line.row->document_number.value_or(""),
                                                                    kDocumentFirstBreak, kDocumentBreakEvery);
                 PdfReport::SetCells(row, printed, values);
@@ -158,16 +184,11 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
                 row.shading = kCloserShading;
                 row.Cell(0).SetMergeRight(static_cast<int>(kLabelColumns) - 1);
                 PdfReport::SetCell(row, 0, line.Label(), output::PdfAlignment::kRight);
-                PdfReport::SetCells(
-                    row, printed,
-                    columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
-                    kLabelColumns);
+                PdfReport::SetCells(row, printed, made->ClosingFigures(line), kLabelColumns);
                 break;
         }
-    }
-    const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
-    PdfReport::AddTotalRow(table, printed, columns.PrintedValues(total, kLabelColumns),
-                           static_cast<int>(kLabelColumns));
+    });
+    PdfReport::AddTotalRow(table, printed, made->TotalFigures(), static_cast<int>(kLabelColumns));
     // No amount breaks: the amounts' columns widen from the explanation.
     constexpr double kDescriptionMinCm = 3.0;
     AmountColumnFit::FitTable(table, printed, static_cast<int>(columns.PrintedIndex("Description")), kDescriptionMinCm);
@@ -186,8 +207,8 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
     using output::XlsxHorizontalAlignment;
     using output::XlsxStyle;
     const bool foreign = IsForeignCurrencyRegister(account, rows);
-    const ReportColumns<Row> columns = Columns(inflow_label, outflow_label, foreign);
-    const auto printed = columns.Printed();
+    const auto made = std::make_shared<const MadeLines>(inflow_label, outflow_label, foreign, rows, opening_balance);
+    const auto printed = made->columns.Printed();
     const std::size_t last = printed.size() - 1;
     const ReportSheet sheet = ReportSheet::Add(
         workbook, kSheetName, foreign ? ReportSheet::Orientation::kLandscape : ReportSheet::Orientation::kPortrait);
@@ -205,30 +226,30 @@ void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::s
 
     const int header = row;
     const int first_line = sheet.AddHeading(header, printed);
-    row = first_line;
-    const CashBankDayLines lines(rows, opening_balance);
-    for (const CashBankDayLine& line : lines.Lines()) {
+    const auto count = static_cast<int>(made->lines.Count());
+    sheet.SetColumnWidths(printed, first_line, first_line + count);
+    sheet.FreezeHeader(header);
+    // The lines and the total are written one at a time as the workbook is saved.
+    sheet.StreamRows(first_line, count + 1, [sheet, made, count, last](int index, int at) {
+        const auto printed = made->columns.Printed();
+        if (index == count) {
+            sheet.AddTotalRow(at, printed, made->TotalFigures(), kLabelColumns);
+            return;
+        }
+        const CashBankDayLine line = made->lines.At(static_cast<std::size_t>(index));
         if (line.kind == CashBankDayLine::Kind::kPosting) {
-            sheet.SetCells(row++, printed, columns.PrintedValues(*line.row));
-            continue;
+            sheet.SetCells(at, printed, made->columns.PrintedValues(*line.row));
+            return;
         }
         const bool opener = line.kind == CashBankDayLine::Kind::kOpener;
         sheet.AddBand(
-            ReportSheet::Cells(row, 0, opener ? last : kLabelColumns - 1), line.Label(),
+            ReportSheet::Cells(at, 0, opener ? last : kLabelColumns - 1), line.Label(),
             {.bold = true, .horizontal = opener ? XlsxHorizontalAlignment::Left : XlsxHorizontalAlignment::Right});
         if (!opener) {
-            sheet.SetCells(row, printed,
-                           columns.PrintedValues(Figures(line.inflow, line.outflow, line.balance), kLabelColumns),
-                           kLabelColumns);
-            sheet.Style(ReportSheet::Cells(row, kLabelColumns, last), {.bold = true});
+            sheet.SetCells(at, printed, made->ClosingFigures(line), kLabelColumns);
+            sheet.Style(ReportSheet::Cells(at, kLabelColumns, last), {.bold = true});
         }
-        ++row;
-    }
-    const Row total = Figures(lines.TotalInflow(), lines.TotalOutflow(), lines.ClosingBalance());
-    sheet.AddTotalRow(row, printed, columns.PrintedValues(total, kLabelColumns), kLabelColumns);
-
-    sheet.SetColumnWidths(printed, first_line, row);
-    sheet.FreezeHeader(header);
+    });
 }
 
 }  // namespace tallyvane::reports
