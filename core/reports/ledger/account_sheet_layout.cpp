@@ -1,5 +1,11 @@
 #include "core/reports/ledger/account_sheet_layout.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/text.h"
@@ -49,7 +55,127 @@ std::size_t MovementColumn(std::string_view id, bool pdf) {
     return (pdf ? AccountSheetColumns::PdfMovements() : AccountSheetColumns::Movements()).PrintedIndex(id);
 }
 
+using Kind = AccountSheetLayout::MovementRows::Kind;
+
+//! A row of the page's movements as the plan has it: an account's grey
+//! heading band, its opening, a movement, its total. A row that leads to the
+//! total goes along with it, so that a total never opens a page alone.
+void FillPageRow(output::PdfRow& row, const AccountSheetLayout::MovementRows::Row& line) {
+    const AccountSheetLayout::AccountBlock& block = *line.block;
+    const auto set_amount = [&row](std::string_view column, std::string text) {
+        PdfReport::SetCell(row, static_cast<int>(MovementColumn(column, true)), std::move(text), PdfAlignment::kRight);
+    };
+    switch (line.kind) {
+        case Kind::kAccount:
+            row.Format().font.bold = true;
+            row.shading = kAccountShading;
+            row.Cell(0).SetMergeRight(row.CellCount() - 1);
+            PdfReport::SetCell(row, 0, common::TrimEnd("Cont " + block.code + " " + block.name.value_or("")),
+                               PdfAlignment::kLeft);
+            break;
+        case Kind::kOpening:
+            row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
+            PdfReport::SetCell(row, 0, std::string(AccountSheetLayout::kOpeningLabel), PdfAlignment::kRight);
+            set_amount("RunningBalance", PdfReport::Money(*block.opening));
+            break;
+        case Kind::kMovement: {
+            const auto& columns = AccountSheetColumns::PdfMovements();
+            std::vector<ReportValue> values = columns.PrintedValues(*line.movement);
+            values[MovementColumn("DocumentNumber", true)] =
+                PdfReport::WrapDocNumber(line.movement->document_number.value_or(""), 8, 4);
+            AccountSheetLayout::BlankZeros(values, {MovementColumn("Debit", true), MovementColumn("Credit", true)});
+            PdfReport::SetCells(row, columns.Printed(), values);
+            break;
+        }
+        case Kind::kTotal:
+            row.Format().font.bold = true;
+            row.shading = kAccountShading;
+            row.top_border = output::PdfBorder{.width_pt = 0.5, .color = kAccountTotalBorder};
+            row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
+            PdfReport::SetCell(row, 0, AccountSheetLayout::AccountTotalLabel(block.code), PdfAlignment::kRight);
+            set_amount("Debit", AccountSheetLayout::MoneyOrBlank(block.debit));
+            set_amount("Credit", AccountSheetLayout::MoneyOrBlank(block.credit));
+            set_amount("RunningBalance", PdfReport::Money(block.balance));
+            break;
+    }
+    // An account's heading never stays alone at the foot of a page, nor does its total open one.
+    if (line.kind == Kind::kAccount || line.before_total) row.keep_with = 1;
+}
+
+//! A row of the movements' sheet as the plan has it: an opening under its
+//! account's code, a movement, a total in the total look.
+void FillSheetRow(const ReportSheet& sheet, int row, const AccountSheetLayout::MovementRows::Row& line) {
+    const auto& columns = AccountSheetColumns::Movements();
+    const AccountSheetLayout::AccountBlock& block = *line.block;
+    switch (line.kind) {
+        case Kind::kAccount: break;  // the sheet's movements name their account themselves
+        case Kind::kOpening: {
+            const std::size_t balance = MovementColumn("RunningBalance", false);
+            sheet.SetText(row, MovementColumn("AccountCode", false), block.code);
+            sheet.SetText(row, MovementColumn("Description", false), AccountSheetLayout::kOpeningLabel);
+            sheet.SetCells(row, columns.Printed(),
+                           columns.PrintedValues(DeferredMovementRow{.running_balance = *block.opening}, balance),
+                           balance);
+            break;
+        }
+        case Kind::kMovement: sheet.SetCells(row, columns.Printed(), columns.PrintedValues(*line.movement)); break;
+        case Kind::kTotal: {
+            const std::size_t first_amount = MovementColumn("Debit", false);
+            sheet.SetCells(
+                row, columns.Printed(),
+                columns.PrintedValues(
+                    DeferredMovementRow{.debit = block.debit, .credit = block.credit, .running_balance = block.balance},
+                    first_amount),
+                first_amount);
+            sheet.SetText(row, MovementColumn("Description", false), AccountSheetLayout::AccountTotalLabel(block.code));
+            sheet.StyleTotalRow(ReportSheet::Cells(row, 0, columns.Printed().size() - 1));
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+AccountSheetLayout::MovementRows::MovementRows(std::vector<AccountBlock> blocks,
+                                               std::span<const DeferredMovementRow> movements, bool account_rows)
+    : blocks_(std::move(blocks)), movements_(movements), account_rows_(account_rows) {
+    first_rows_.reserve(blocks_.size());
+    std::size_t count = 0;
+    for (const AccountBlock& block : blocks_) {
+        if (block.first_movement + block.movement_count > movements_.size()) {
+            throw std::out_of_range("an account's movements reach past the list");
+        }
+        first_rows_.push_back(static_cast<int>(count));
+        count += (account_rows_ ? 1 : 0) + (block.opening ? 1 : 0) + block.movement_count + 1;
+        if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            throw std::length_error("too many movements for one table");
+        }
+    }
+    count_ = static_cast<int>(count);
+}
+
+AccountSheetLayout::MovementRows::Row AccountSheetLayout::MovementRows::At(int index) const {
+    if (index < 0 || index >= count_) throw std::out_of_range("no movement row " + std::to_string(index));
+    const auto next = std::upper_bound(first_rows_.begin(), first_rows_.end(), index);
+    const auto b = static_cast<std::size_t>(next - first_rows_.begin() - 1);
+    const AccountBlock& block = blocks_[b];
+    const int total = (next == first_rows_.end() ? count_ : *next) - 1;
+    Row row{.kind = Kind::kTotal, .block = &block, .before_total = index + 1 == total};
+    if (index == total) return row;
+    int offset = index - first_rows_[b];
+    for (const auto& [present, kind] :
+         {std::pair{account_rows_, Kind::kAccount}, std::pair{block.opening.has_value(), Kind::kOpening}}) {
+        if (!present) continue;
+        if (offset == 0) {
+            row.kind = kind;
+            return row;
+        }
+        --offset;
+    }
+    row.kind = Kind::kMovement;
+    row.movement = &movements_[block.first_movement + static_cast<std::size_t>(offset)];
+    return row;
+}
 
 ReportJobOutput AccountSheetLayout::WriteFiles(const ReportFileWriter& writer, const std::filesystem::path& base,
                                                std::span<const DeferredAccountRow> schedule, std::size_t movements,
@@ -102,65 +228,21 @@ void AccountSheetLayout::AddScheduleTable(output::PdfSection& section, std::span
                               kTextMinCm);
 }
 
-void AccountSheetLayout::FitMovementAmounts(output::PdfTable& table) {
-    const auto& columns = AccountSheetColumns::PdfMovements();
-    AmountColumnFit::FitTable(table, columns.Printed(), static_cast<int>(MovementColumn("Description", true)),
-                              kTextMinCm);
-}
-
-output::PdfTable& AccountSheetLayout::AddMovementsTable(output::PdfSection& section) {
+void AccountSheetLayout::AddMovementsTable(output::PdfSection& section, std::vector<AccountBlock> blocks,
+                                           std::span<const DeferredMovementRow> movements) {
     output::PdfParagraph& heading = section.AddParagraph(std::string(kMovementsHeading));
     heading.Format().font.bold = true;
     heading.Format().font.size_pt = 10;
     heading.Format().space_before_cm = 0.5;
     heading.Format().space_after_cm = 0.15;
     heading.Format().keep_with_next = true;
-    return PdfReport::AddTable(section, AccountSheetColumns::PdfMovements().Printed());
-}
-
-void AccountSheetLayout::AddAccountRow(output::PdfTable& table, std::string_view code,
-                                       const std::optional<std::string>& name) {
-    output::PdfRow& row = table.AddRow();
-    row.Format().font.bold = true;
-    row.shading = kAccountShading;
-    row.keep_with = 1;  // never alone at the foot of a page
-    row.Cell(0).SetMergeRight(table.ColumnCount() - 1);
-    PdfReport::SetCell(row, 0, common::TrimEnd("Cont " + std::string(code) + " " + name.value_or("")),
-                       PdfAlignment::kLeft);
-}
-
-void AccountSheetLayout::AddOpeningRow(output::PdfTable& table, const Decimal& opening_net) {
-    output::PdfRow& row = table.AddRow();
-    row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
-    PdfReport::SetCell(row, 0, std::string(kOpeningLabel), PdfAlignment::kRight);
-    PdfReport::SetCell(row, static_cast<int>(MovementColumn("RunningBalance", true)), PdfReport::Money(opening_net),
-                       PdfAlignment::kRight);
-}
-
-void AccountSheetLayout::AddMovementRow(output::PdfTable& table, const DeferredMovementRow& movement) {
     const auto& columns = AccountSheetColumns::PdfMovements();
-    std::vector<ReportValue> values = columns.PrintedValues(movement);
-    values[MovementColumn("DocumentNumber", true)] =
-        PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
-    BlankZeros(values, {MovementColumn("Debit", true), MovementColumn("Credit", true)});
-    PdfReport::SetCells(table.AddRow(), columns.Printed(), values);
-}
-
-void AccountSheetLayout::AddAccountTotalRow(output::PdfTable& table, std::string_view code, const Decimal& debit,
-                                            const Decimal& credit, const Decimal& balance) {
-    // An account's total never opens a page alone: it carries the line above it along.
-    if (table.RowCount() > 0) table.Row(table.RowCount() - 1).keep_with = 1;
-    output::PdfRow& row = table.AddRow();
-    row.Format().font.bold = true;
-    row.shading = kAccountShading;
-    row.top_border = output::PdfBorder{.width_pt = 0.5, .color = kAccountTotalBorder};
-    row.Cell(0).SetMergeRight(kMovementLabelColumns - 1);
-    PdfReport::SetCell(row, 0, AccountTotalLabel(code), PdfAlignment::kRight);
-    PdfReport::SetCell(row, static_cast<int>(MovementColumn("Debit", true)), MoneyOrBlank(debit), PdfAlignment::kRight);
-    PdfReport::SetCell(row, static_cast<int>(MovementColumn("Credit", true)), MoneyOrBlank(credit),
-                       PdfAlignment::kRight);
-    PdfReport::SetCell(row, static_cast<int>(MovementColumn("RunningBalance", true)), PdfReport::Money(balance),
-                       PdfAlignment::kRight);
+    output::PdfTable& table = PdfReport::AddTable(section, columns.Printed());
+    // The body is made as the pages are laid out and drawn, never held whole.
+    const auto rows = std::make_shared<const MovementRows>(std::move(blocks), movements, true);
+    table.MakeRows(rows->Count(), [rows](int index, output::PdfRow& row) { FillPageRow(row, rows->At(index)); });
+    AmountColumnFit::FitTable(table, columns.Printed(), static_cast<int>(MovementColumn("Description", true)),
+                              kTextMinCm);
 }
 
 void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
@@ -180,47 +262,19 @@ void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const 
     sheet.FreezeHeader(heading_row);
 }
 
-AccountSheetLayout::MovementsSheet AccountSheetLayout::AddMovementsSheet(output::XlsxWorkbook& workbook,
-                                                                         const ReportHeading& heading,
-                                                                         std::string_view title) {
-    const auto& columns = AccountSheetColumns::Movements();
+void AccountSheetLayout::AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
+                                           std::string_view title, std::vector<AccountBlock> blocks,
+                                           std::span<const DeferredMovementRow> movements) {
+    const auto printed = AccountSheetColumns::Movements().Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kMovementsSheet, ReportSheet::Orientation::kLandscape);
-    const int heading_row = sheet.AddFirmHeaderBand(heading, title, columns.Printed().size());
-    sheet.AddHeading(heading_row, columns.Printed());
-    return {.sheet = sheet, .heading_row = heading_row};
-}
-
-void AccountSheetLayout::WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,
-                                         const Decimal& opening_net) {
-    const auto& columns = AccountSheetColumns::Movements();
-    const std::size_t balance = MovementColumn("RunningBalance", false);
-    sheet.SetText(row, MovementColumn("AccountCode", false), code);
-    sheet.SetText(row, MovementColumn("Description", false), kOpeningLabel);
-    sheet.SetCells(row, columns.Printed(),
-                   columns.PrintedValues(DeferredMovementRow{.running_balance = opening_net}, balance), balance);
-}
-
-void AccountSheetLayout::WriteMovementRow(const ReportSheet& sheet, int row, const DeferredMovementRow& movement) {
-    const auto& columns = AccountSheetColumns::Movements();
-    sheet.SetCells(row, columns.Printed(), columns.PrintedValues(movement));
-}
-
-void AccountSheetLayout::WriteAccountTotalRow(const ReportSheet& sheet, int row, std::string_view code,
-                                              const Decimal& debit, const Decimal& credit, const Decimal& balance) {
-    const auto& columns = AccountSheetColumns::Movements();
-    const std::size_t first_amount = MovementColumn("Debit", false);
-    sheet.SetCells(row, columns.Printed(),
-                   columns.PrintedValues(
-                       DeferredMovementRow{.debit = debit, .credit = credit, .running_balance = balance}, first_amount),
-                   first_amount);
-    sheet.SetText(row, MovementColumn("Description", false), AccountTotalLabel(code));
-    sheet.StyleTotalRow(ReportSheet::Cells(row, 0, columns.Printed().size() - 1));
-}
-
-void AccountSheetLayout::FinishMovementsSheet(const MovementsSheet& movements, int last_row) {
-    const auto& columns = AccountSheetColumns::Movements();
-    movements.sheet.SetColumnWidths(columns.Printed(), movements.heading_row + 1, last_row);
-    movements.sheet.FreezeHeader(movements.heading_row);
+    const int heading_row = sheet.AddFirmHeaderBand(heading, title, printed.size());
+    const int first = sheet.AddHeading(heading_row, printed);
+    // The rows are made one at a time as the workbook is saved, never held whole.
+    const auto rows = std::make_shared<const MovementRows>(std::move(blocks), movements, false);
+    sheet.SetColumnWidths(printed, first, first + rows->Count() - 1);
+    sheet.FreezeHeader(heading_row);
+    sheet.StreamRows(first, rows->Count(),
+                     [sheet, rows](int index, int row) { FillSheetRow(sheet, row, rows->At(index)); });
 }
 
 }  // namespace tallyvane::reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -10,13 +11,11 @@
 #include "core/common/decimal.h"
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
-#include "core/reports/framework/report_sheet.h"
 #include "core/reports/framework/report_value.h"
 
 namespace tallyvane::output {
 class PdfDocument;
 class PdfSection;
-class PdfTable;
 class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::repositories {
@@ -67,25 +66,62 @@ public:
     //! "Total rulaj cont " and the code.
     static std::string AccountTotalLabel(std::string_view code);
 
+    //! One account's block of the movements: on the page a grey heading row
+    //! naming the account, then "Sold inițial" when the block has an opening,
+    //! its movements and its total row.
+    struct AccountBlock {
+        std::string code;
+        std::optional<std::string> name;         //!< the chart's, in the page's heading row
+        std::optional<common::Decimal> opening;  //!< the opening net; none: no "Sold inițial" row
+        std::size_t first_movement = 0;          //!< where its movements start in the list
+        std::size_t movement_count = 0;
+        //! The total row's turnover and balance.
+        common::Decimal debit, credit, balance;
+    };
+
+    //! The rows of the movements' body, block after block, found by their
+    //! index, so that a page or a sheet makes any of them when it needs it
+    //! and never holds them all: the plan keeps a block's first row, and the
+    //! movements stay in their list.
+    class MovementRows {
+    public:
+        enum class Kind { kAccount, kOpening, kMovement, kTotal };
+        struct Row {
+            Kind kind = Kind::kTotal;
+            const AccountBlock* block = nullptr;
+            const repositories::DeferredMovementRow* movement = nullptr;  //!< for a movement
+            bool before_total = false;                                    //!< the block's total row follows this one
+        };
+
+        //! `movements` is the list the blocks count in and must outlive the
+        //! plan; with `account_rows` each block opens with its heading row.
+        MovementRows(std::vector<AccountBlock> blocks, std::span<const repositories::DeferredMovementRow> movements,
+                     bool account_rows);
+
+        int Count() const noexcept { return count_; }
+        //! The row of body index `index`, from 0; std::out_of_range past the last.
+        Row At(int index) const;
+
+    private:
+        std::vector<AccountBlock> blocks_;
+        std::vector<int> first_rows_;  //!< per block, the index of its first row
+        std::span<const repositories::DeferredMovementRow> movements_;
+        bool account_rows_;
+        int count_ = 0;
+    };
+
     // ---- PDF ---------------------------------------------------------------------------------------------
 
     //! The schedule: code, name and the six amounts, zebra rows, and the
     //! TOTAL row over the first two columns.
     static void AddScheduleTable(output::PdfSection& section,
                                  std::span<const repositories::DeferredAccountRow> schedule, const Totals& totals);
-    //! The movements' heading paragraph and their table with its heading row.
-    static output::PdfTable& AddMovementsTable(output::PdfSection& section);
-    //! Once the movements table holds its rows: every amount on one line, the
-    //! columns taking what they lack from the explanation.
-    static void FitMovementAmounts(output::PdfTable& table);
-    //! A grey band over the table's width: "Cont " + code + " " + name.
-    static void AddAccountRow(output::PdfTable& table, std::string_view code, const std::optional<std::string>& name);
-    //! "Sold inițial" and the opening net in the balance column.
-    static void AddOpeningRow(output::PdfTable& table, const common::Decimal& opening_net);
-    static void AddMovementRow(output::PdfTable& table, const repositories::DeferredMovementRow& movement);
-    //! An account's closing row: "Total rulaj cont" + code, the turnover and the balance.
-    static void AddAccountTotalRow(output::PdfTable& table, std::string_view code, const common::Decimal& debit,
-                                   const common::Decimal& credit, const common::Decimal& balance);
+    //! The movements' heading paragraph and their table: the heading row, then
+    //! the blocks, made as the pages are laid out and drawn (`movements` must
+    //! outlive the document's drawing), every amount on one line, the columns
+    //! taking what they lack from the explanation.
+    static void AddMovementsTable(output::PdfSection& section, std::vector<AccountBlock> blocks,
+                                  std::span<const repositories::DeferredMovementRow> movements);
 
     // ---- workbook ----------------------------------------------------------------------------------------
 
@@ -94,23 +130,13 @@ public:
     static void AddScheduleSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view name,
                                  std::string_view title, std::span<const repositories::DeferredAccountRow> schedule,
                                  const Totals& totals);
-    //! The movements' sheet and the row of its headings, which the movements follow.
-    struct MovementsSheet {
-        ReportSheet sheet;
-        int heading_row = 0;
-    };
-    //! A landscape sheet with its header band and the eight headings.
-    static MovementsSheet AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
-                                            std::string_view title);
-    //! An account's opening row: the code, "Sold inițial" and the opening net.
-    static void WriteOpeningRow(const ReportSheet& sheet, int row, std::string_view code,
-                                const common::Decimal& opening_net);
-    static void WriteMovementRow(const ReportSheet& sheet, int row, const repositories::DeferredMovementRow& movement);
-    static void WriteAccountTotalRow(const ReportSheet& sheet, int row, std::string_view code,
-                                     const common::Decimal& debit, const common::Decimal& credit,
-                                     const common::Decimal& balance);
-    //! Money and date formats over the written rows, the widths, the headings frozen.
-    static void FinishMovementsSheet(const MovementsSheet& movements, int last_row);
+    //! A landscape sheet of the movements: header band, the eight headings,
+    //! frozen, then the blocks without their heading rows, each movement
+    //! naming its account, streamed as the workbook is saved (`movements` must
+    //! outlive the save), the widths fitted to them.
+    static void AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view title,
+                                  std::vector<AccountBlock> blocks,
+                                  std::span<const repositories::DeferredMovementRow> movements);
 };
 
 }  // namespace tallyvane::reports

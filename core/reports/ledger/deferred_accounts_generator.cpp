@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/common/text.h"
 #include "core/output/pdf/pdf_section.h"
@@ -24,42 +25,33 @@ using repositories::DeferredResult;
 
 namespace {
 
-//! Walks the movements account by account, telling when an account's block
-//! opens and when it closes with its subtotal: the debit and credit sums of
-//! its movements and the last running balance.
-class AccountBlocks {
-public:
-    struct Subtotal {
-        std::string code;
-        Decimal debit, credit, balance;
-    };
-
-    //! The subtotal of the account that closes before `movement`, if one does.
-    std::optional<Subtotal> Take(const DeferredMovementRow& movement, bool& opens) {
-        std::optional<Subtotal> closed;
-        opens = !current_ || current_->code != common::Trim(movement.account_code);
-        if (opens) {
-            closed = std::move(current_);
-            current_ = Subtotal{.code = common::Trim(movement.account_code)};
-        }
-        current_->debit += movement.debit;
-        current_->credit += movement.credit;
-        current_->balance = movement.running_balance;
-        return closed;
-    }
-    //! The last account's subtotal, if any account moved.
-    std::optional<Subtotal> Finish() { return std::move(current_); }
-
-private:
-    std::optional<Subtotal> current_;
-};
-
 //! The chart name of the first schedule line of the code.
 std::optional<std::string> NameOf(std::span<const DeferredAccountRow> schedule, std::string_view code) {
     for (const DeferredAccountRow& row : schedule) {
         if (row.account_code == code) return row.account_name;
     }
     return std::nullopt;
+}
+
+//! A block for each run of movements of one account, which closes with the
+//! subtotal of its movements: their debit and credit sums and the last
+//! running balance.
+std::vector<AccountSheetLayout::AccountBlock> Blocks(const DeferredResult& result) {
+    std::vector<AccountSheetLayout::AccountBlock> blocks;
+    for (std::size_t i = 0; i < result.movements.size(); ++i) {
+        const DeferredMovementRow& movement = result.movements[i];
+        std::string code = common::Trim(movement.account_code);
+        if (blocks.empty() || blocks.back().code != code) {
+            blocks.push_back(
+                {.code = std::move(code), .name = NameOf(result.schedule, movement.account_code), .first_movement = i});
+        }
+        AccountSheetLayout::AccountBlock& block = blocks.back();
+        ++block.movement_count;
+        block.debit += movement.debit;
+        block.credit += movement.credit;
+        block.balance = movement.running_balance;
+    }
+    return blocks;
 }
 
 }  // namespace
@@ -122,25 +114,7 @@ void DeferredAccountsGenerator::BuildPdf(output::PdfDocument& document, const Re
     AccountSheetLayout::AddScheduleTable(section, result.schedule, Totals(result.schedule));
     if (result.movements.empty()) return;
 
-    output::PdfTable& table = AccountSheetLayout::AddMovementsTable(section);
-    const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
-        if (subtotal) {
-            AccountSheetLayout::AddAccountTotalRow(table, subtotal->code, subtotal->debit, subtotal->credit,
-                                                   subtotal->balance);
-        }
-    };
-    AccountBlocks blocks;
-    for (const DeferredMovementRow& movement : result.movements) {
-        bool opens = false;
-        flush(blocks.Take(movement, opens));
-        if (opens) {
-            AccountSheetLayout::AddAccountRow(table, movement.account_code,
-                                              NameOf(result.schedule, movement.account_code));
-        }
-        AccountSheetLayout::AddMovementRow(table, movement);
-    }
-    flush(blocks.Finish());
-    AccountSheetLayout::FitMovementAmounts(table);
+    AccountSheetLayout::AddMovementsTable(section, Blocks(result), result.movements);
 }
 
 void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
@@ -149,24 +123,8 @@ void DeferredAccountsGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const 
                                          Totals(result.schedule));
     if (result.movements.empty()) return;
 
-    const AccountSheetLayout::MovementsSheet movements =
-        AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kSheetTitle) + " — detaliu mișcări");
-    const ReportSheet& sheet = movements.sheet;
-    int row = movements.heading_row;
-    const auto flush = [&](const std::optional<AccountBlocks::Subtotal>& subtotal) {
-        if (subtotal) {
-            AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, subtotal->code, subtotal->debit, subtotal->credit,
-                                                     subtotal->balance);
-        }
-    };
-    AccountBlocks blocks;
-    for (const DeferredMovementRow& movement : result.movements) {
-        bool opens = false;
-        flush(blocks.Take(movement, opens));
-        AccountSheetLayout::WriteMovementRow(sheet, ++row, movement);
-    }
-    flush(blocks.Finish());
-    AccountSheetLayout::FinishMovementsSheet(movements, row);
+    AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kSheetTitle) + " — detaliu mișcări",
+                                          Blocks(result), result.movements);
 }
 
 }  // namespace tallyvane::reports

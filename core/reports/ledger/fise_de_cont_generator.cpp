@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/output/pdf/pdf_section.h"
 #include "core/output/xlsx/xlsx_workbook.h"
@@ -33,6 +34,28 @@ std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> Movement
         ++range->second.second;
     }
     return ranges;
+}
+
+//! A block for every account of the schedule, moved or not: its opening, its
+//! movements and the schedule's turnover and closing balance under them.
+std::vector<AccountSheetLayout::AccountBlock> Blocks(const FiseDeContResult& result) {
+    const auto ranges = MovementsByAccount(result.movements);
+    std::vector<AccountSheetLayout::AccountBlock> blocks;
+    blocks.reserve(result.schedule.size());
+    for (const DeferredAccountRow& account : result.schedule) {
+        AccountSheetLayout::AccountBlock& block =
+            blocks.emplace_back(AccountSheetLayout::AccountBlock{.code = account.account_code,
+                                                                 .name = account.account_name,
+                                                                 .opening = account.OpeningNet(),
+                                                                 .debit = account.period_debit,
+                                                                 .credit = account.period_credit,
+                                                                 .balance = account.ClosingNet()});
+        if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
+            block.first_movement = range->second.first;
+            block.movement_count = range->second.second;
+        }
+    }
+    return blocks;
 }
 
 }  // namespace
@@ -109,20 +132,7 @@ void FiseDeContGenerator::BuildPdf(output::PdfDocument& document, const ReportHe
     }
     AccountSheetLayout::AddScheduleTable(section, result.schedule, Totals(result.schedule));
 
-    output::PdfTable& table = AccountSheetLayout::AddMovementsTable(section);
-    const auto ranges = MovementsByAccount(result.movements);
-    for (const DeferredAccountRow& account : result.schedule) {
-        AccountSheetLayout::AddAccountRow(table, account.account_code, account.account_name);
-        AccountSheetLayout::AddOpeningRow(table, account.OpeningNet());
-        if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
-            for (std::size_t i = 0; i < range->second.second; ++i) {
-                AccountSheetLayout::AddMovementRow(table, result.movements[range->second.first + i]);
-            }
-        }
-        AccountSheetLayout::AddAccountTotalRow(table, account.account_code, account.period_debit, account.period_credit,
-                                               account.ClosingNet());
-    }
-    AccountSheetLayout::FitMovementAmounts(table);
+    AccountSheetLayout::AddMovementsTable(section, Blocks(result), result.movements);
 }
 
 void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const ReportHeading& heading,
@@ -132,22 +142,8 @@ void FiseDeContGenerator::BuildXlsx(output::XlsxWorkbook& workbook, const Report
                                          Totals(result.schedule));
     if (result.schedule.empty()) return;
 
-    const AccountSheetLayout::MovementsSheet movements =
-        AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kTitle) + " — detaliu mișcări");
-    const ReportSheet& sheet = movements.sheet;
-    const auto ranges = MovementsByAccount(result.movements);
-    int row = movements.heading_row;
-    for (const DeferredAccountRow& account : result.schedule) {
-        AccountSheetLayout::WriteOpeningRow(sheet, ++row, account.account_code, account.OpeningNet());
-        if (const auto range = ranges.find(account.account_code); range != ranges.end()) {
-            for (std::size_t i = 0; i < range->second.second; ++i) {
-                AccountSheetLayout::WriteMovementRow(sheet, ++row, result.movements[range->second.first + i]);
-            }
-        }
-        AccountSheetLayout::WriteAccountTotalRow(sheet, ++row, account.account_code, account.period_debit,
-                                                 account.period_credit, account.ClosingNet());
-    }
-    AccountSheetLayout::FinishMovementsSheet(movements, row);
+    AccountSheetLayout::AddMovementsSheet(workbook, heading, std::string(kTitle) + " — detaliu mișcări", Blocks(result),
+                                          result.movements);
 }
 
 }  // namespace tallyvane::reports

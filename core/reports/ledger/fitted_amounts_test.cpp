@@ -193,47 +193,52 @@ TEST_P(FittedAmountsTest, EveryFigurePrintsWholeAtItsTablesSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, FittedAmountsTest,
-    ::testing::Values(
-        Case{
-            "fisa",
-            [](output::PdfDocument& document) { FiseDeContGenerator::BuildPdf(document, Heading(), AccountSheets()); }},
-        Case{"sit471",
-             [](output::PdfDocument& document) {
-                 const repositories::FiseDeContResult sheets = AccountSheets();
-                 DeferredAccountsGenerator::BuildPdf(document, Heading(),
-                                                     repositories::DeferredResult{sheets.schedule, sheets.movements});
-             }},
-        Case{"balVerS",
-             [](output::PdfDocument& document) {
-                 // Five groups of columns, the widest layout.
-                 const ReportRequest request{
-                     .from = Heading().from,
-                     .to = Heading().to,
-                     .options = ReportOptions::Of(
-                         LedgerOptions{.balanta_layout = repositories::BalantaLayout::SolduriInitialeSumeTotale})};
-                 const std::vector<repositories::BalantaRow> rows = TrialBalance();
-                 BalantaPdfLayout::Render(document, "Balanță de verificare", Heading(), request, rows, {},
-                                          std::nullopt);
-             }},
-        Case{"bcl",
-             [](output::PdfDocument& document) {
-                 PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți", repositories::PartnerSide::Client,
-                                                   Heading(), Partners());
-             }},
-        Case{"rbanca",
-             [](output::PdfDocument& document) {
-                 const repositories::ChartAccount account{.code = "5121", .name = "Conturi la bănci în lei"};
-                 CashBankRegisterGenerator::BuildPdf(document, "Registru de bancă", account, Lei(9876543210987),
-                                                     "Încasări", "Plăți", Heading(), BankLines(), std::nullopt);
-             }},
-        Case{"reginv",
-             [](output::PdfDocument& document) {
-                 RegistruInventarGenerator::BuildPdf(document, Heading(), Inventory());
-             }},
-        Case{"rjs",
-             [](output::PdfDocument& document) {
-                 RegistruJurnalSinteticGenerator::BuildPdf(document, Heading(), SummaryJournal(), {});
-             }}),
+    ::testing::Values(Case{"fisa",
+                           [](output::PdfDocument& document) {
+                               // The movements are made from the rows as the pages are drawn.
+                               static const repositories::FiseDeContResult sheets = AccountSheets();
+                               FiseDeContGenerator::BuildPdf(document, Heading(), sheets);
+                           }},
+                      Case{"sit471",
+                           [](output::PdfDocument& document) {
+                               static const repositories::FiseDeContResult sheets = AccountSheets();
+                               static const repositories::DeferredResult deferred{sheets.schedule, sheets.movements};
+                               DeferredAccountsGenerator::BuildPdf(document, Heading(), deferred);
+                           }},
+                      Case{"balVerS",
+                           [](output::PdfDocument& document) {
+                               // Five groups of columns, the widest layout.
+                               const ReportRequest request{
+                                   .from = Heading().from,
+                                   .to = Heading().to,
+                                   .options = ReportOptions::Of(LedgerOptions{
+                                       .balanta_layout = repositories::BalantaLayout::SolduriInitialeSumeTotale})};
+                               const std::vector<repositories::BalantaRow> rows = TrialBalance();
+                               BalantaPdfLayout::Render(document, "Balanță de verificare", Heading(), request, rows, {},
+                                                        std::nullopt);
+                           }},
+                      Case{"bcl",
+                           [](output::PdfDocument& document) {
+                               PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți",
+                                                                 repositories::PartnerSide::Client, Heading(),
+                                                                 Partners());
+                           }},
+                      Case{"rbanca",
+                           [](output::PdfDocument& document) {
+                               const repositories::ChartAccount account{.code = "5121",
+                                                                        .name = "Conturi la bănci în lei"};
+                               CashBankRegisterGenerator::BuildPdf(document, "Registru de bancă", account,
+                                                                   Lei(9876543210987), "Încasări", "Plăți", Heading(),
+                                                                   BankLines(), std::nullopt);
+                           }},
+                      Case{"reginv",
+                           [](output::PdfDocument& document) {
+                               RegistruInventarGenerator::BuildPdf(document, Heading(), Inventory());
+                           }},
+                      Case{"rjs",
+                           [](output::PdfDocument& document) {
+                               RegistruJurnalSinteticGenerator::BuildPdf(document, Heading(), SummaryJournal(), {});
+                           }}),
     testing::RenderedCaseName);
 
 }  // namespace
