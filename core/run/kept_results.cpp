@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/common/path_pieces.h"
+
 namespace tallyvane::run {
 
 KeptResults::KeptResults(std::initializer_list<reports::ReportResult> results) {
@@ -49,15 +51,10 @@ void KeptResults::Add(const reports::ReportResult& result) {
         entry.firm = it->second;
     }
     for (const std::string& file : result.files) {
-        // The path is its three pieces side by side, wherever they are cut.
-        const std::string_view path(file);
-        const auto separator = path.find_last_of("/\\");
-        const std::size_t name_at = separator == std::string_view::npos ? 0 : separator + 1;
-        const auto dot = path.rfind('.');
-        const std::size_t extension_at = dot == std::string_view::npos || dot <= name_at ? path.size() : dot;
-        files_.Add({.folder = texts_.Intern(path.substr(0, name_at)),
-                    .stem = texts_.Intern(path.substr(name_at, extension_at - name_at)),
-                    .extension = texts_.Intern(path.substr(extension_at))});
+        const common::PathPieces pieces = common::PathPieces::Of(file);
+        files_.Add({.folder = texts_.Intern(pieces.folder),
+                    .stem = texts_.Intern(pieces.stem),
+                    .extension = texts_.Intern(pieces.extension)});
     }
     entries_.Add(entry);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/common/path_pieces.h"
 #include "core/common/ro_culture.h"
 #include "core/reports/framework/output_folder_collision.h"
 #include "core/reports/framework/report_descriptor.h"
@@ -55,20 +56,10 @@ std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
 
 //! A normalised path as the claims store it.
 struct ReportFileClaims::FilePieces {
-    std::string folder;
-    std::string name;
-    std::size_t split = 0;  //!< where the extension starts in the name; its end when it has none
+    std::string path;
 
-    explicit FilePieces(const std::filesystem::path& path) {
-        const std::filesystem::path normalised = Normalised(path);
-        folder = normalised.parent_path().string();
-        name = normalised.filename().string();
-        // The name is the two pieces side by side, whatever it looks like.
-        const auto dot = name.rfind('.');
-        split = dot == std::string::npos || dot == 0 ? name.size() : dot;
-    }
-    std::string_view Stem() const { return std::string_view(name).substr(0, split); }
-    std::string_view Extension() const { return std::string_view(name).substr(split); }
+    explicit FilePieces(const std::filesystem::path& claimed) : path(Normalised(claimed).string()) {}
+    common::PathPieces Pieces() const { return common::PathPieces::Of(path); }
 };
 
 namespace {
@@ -128,9 +119,10 @@ ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
 }
 
 const ReportFileClaims::ClaimedFile* ReportFileClaims::Find(const FilePieces& pieces) const {
-    const auto folder = texts_.Find(pieces.folder);
-    const auto stem = texts_.Find(pieces.Stem());
-    const auto extension = texts_.Find(pieces.Extension());
+    const common::PathPieces cut = pieces.Pieces();
+    const auto folder = texts_.Find(cut.folder);
+    const auto stem = texts_.Find(cut.stem);
+    const auto extension = texts_.Find(cut.extension);
     if (!folder || !stem || !extension || file_slots_.empty()) return nullptr;
     const std::size_t mask = file_slots_.size() - 1;
     for (std::size_t i = Mix(Mix(*folder, *stem), *extension) & mask; file_slots_[i] != 0; i = (i + 1) & mask) {
@@ -157,9 +149,10 @@ void ReportFileClaims::Insert(const FilePieces& pieces, JobId job) {
     if (files_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
         throw std::length_error("too many report files in one run");
     }
-    const ClaimedFile file{.folder = texts_.Intern(pieces.folder),
-                           .stem = texts_.Intern(pieces.Stem()),
-                           .extension = texts_.Intern(pieces.Extension()),
+    const common::PathPieces cut = pieces.Pieces();
+    const ClaimedFile file{.folder = texts_.Intern(cut.folder),
+                           .stem = texts_.Intern(cut.stem),
+                           .extension = texts_.Intern(cut.extension),
                            .job = job};
     if ((files_.Size() + 1) * 2 > file_slots_.size()) GrowFileSlots();
     const std::size_t mask = file_slots_.size() - 1;
