@@ -48,15 +48,14 @@ std::string CodeSuffix(const models::FirmInfo& firm, TakenSuffixes& taken) {
                                                           : "cod " + OutputDestination::PathComponent(firm.code)) +
                               ")";
     const auto first = taken.find(coded);
-    std::string kind = coded;
+    std::string suffix = coded;
     if (first != taken.end()) {
         if (firm.snapshot_taken_at) {
-            kind += " (Saga Web)";
+            suffix += " (Saga Web)";
         } else if (first->second != firm.product) {
-            kind += firm.product == models::SagaProduct::PartidaSimpla ? " (PS)" : " (C)";
+            suffix += firm.product == models::SagaProduct::PartidaSimpla ? " (PS)" : " (C)";
         }
     }
-    std::string suffix = kind;
     for (int number = 2; taken.contains(suffix); ++number) suffix = coded + " (" + std::to_string(number) + ")";
     taken.emplace(suffix, firm.product);
     return suffix;
