@@ -152,41 +152,41 @@ AccountSheetQueries::MovementLists::MovementLists(std::span<const DeferredAccoun
     for (const DeferredAccountRow& row : schedule) opening_.emplace(row.account_code, row.OpeningNet());
 }
 
-void AccountSheetQueries::MovementLists::Emit(const std::string& account, const RawMovement& line,
-                                              std::optional<std::string> counterpart, Decimal debit, Decimal credit) {
-    auto list = lists_.find(account);
-    if (list == lists_.end()) {
-        list = lists_.emplace(account, std::vector<DeferredMovementRow>()).first;
-        first_moved_.push_back(account);
-    }
-    Decimal previous;
-    if (!list->second.empty()) {
-        previous = list->second.back().running_balance;
-    } else if (const auto opening = opening_.find(account); opening != opening_.end()) {
-        previous = opening->second;
-    }
-    const Decimal balance = previous + debit - credit;
-    list->second.push_back(DeferredMovementRow{.account_code = account,
-                                               .date = line.date,
-                                               .document_number = line.document_number,
-                                               .description = line.description,
-                                               .counterpart_account = std::move(counterpart),
-                                               .debit = std::move(debit),
-                                               .credit = std::move(credit),
-                                               .running_balance = balance});
+void AccountSheetQueries::MovementLists::Count(const std::string& account) {
+    const auto [sheet, added] = sheets_.try_emplace(account);
+    if (added) first_moved_.push_back(account);
+    ++sheet->second.count;
 }
 
-std::vector<DeferredMovementRow> AccountSheetQueries::MovementLists::Concatenate(
-    std::span<const std::string> accounts) && {
-    std::vector<DeferredMovementRow> movements;
+std::size_t AccountSheetQueries::MovementLists::Place(std::span<const std::string> accounts) {
+    std::size_t placed = 0;
     for (const std::string& account : accounts) {
-        const auto list = lists_.find(account);
-        if (list == lists_.end()) continue;
-        movements.insert(movements.end(), std::make_move_iterator(list->second.begin()),
-                         std::make_move_iterator(list->second.end()));
-        lists_.erase(list);  // a code listed twice gives its movements once
+        const auto sheet = sheets_.find(account);
+        if (sheet == sheets_.end() || sheet->second.next) continue;
+        sheet->second.next = placed;
+        placed += sheet->second.count;
+        if (const auto opening = opening_.find(account); opening != opening_.end()) {
+            sheet->second.balance = opening->second;
+        }
     }
-    return movements;
+    return placed;
+}
+
+void AccountSheetQueries::MovementLists::Set(std::vector<DeferredMovementRow>& movements, const std::string& account,
+                                             const RawMovement& line, std::optional<std::string> counterpart,
+                                             Decimal debit, Decimal credit) {
+    const auto found = sheets_.find(account);
+    if (found == sheets_.end() || !found->second.next) return;
+    Sheet& sheet = found->second;
+    sheet.balance = sheet.balance + debit - credit;
+    movements[(*sheet.next)++] = DeferredMovementRow{.account_code = account,
+                                                     .date = line.date,
+                                                     .document_number = line.document_number,
+                                                     .description = line.description,
+                                                     .counterpart_account = std::move(counterpart),
+                                                     .debit = std::move(debit),
+                                                     .credit = std::move(credit),
+                                                     .running_balance = sheet.balance};
 }
 
 }  // namespace tallyvane::repositories

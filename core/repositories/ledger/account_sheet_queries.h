@@ -94,9 +94,12 @@ public:
     //! nets are zero and nothing was posted in the period.
     static std::optional<DeferredAccountRow> ToScheduleRow(const ScheduleAgg& agg);
 
-    //! Collects the movements of a set of accounts, each starting from its
-    //! schedule line's opening net, and remembers the order in which the
-    //! accounts first moved.
+    //! Lays out the movements of a set of accounts, account after account,
+    //! each account's in the order of its lines and starting from its
+    //! schedule line's opening net. The lines are gone through twice: first
+    //! to count each account's movements, then to set each movement in its
+    //! place, so that the movements are made once, into a list of their exact
+    //! size, and a large firm's month never holds them twice.
     class MovementLists {
     public:
         explicit MovementLists(std::span<const DeferredAccountRow> schedule);
@@ -106,24 +109,60 @@ public:
 
         //! The account has a schedule line.
         bool HasSheet(const std::string& account) const { return opening_.contains(account); }
-        //! Appends one side of `line` to the account's list, with the balance
-        //! after it (an account without a schedule line starts from 0).
-        void Emit(const std::string& account, const RawMovement& line, std::optional<std::string> counterpart,
-                  common::Decimal debit, common::Decimal credit);
-        //! Both sides of a line, the debit first, each where `keep` admits
-        //! its trimmed account.
+        //! The movements of the lines' sides whose trimmed account `keep`
+        //! admits (a line's debit side before its credit side), with the
+        //! balance after each (an account without a schedule line starts from
+        //! 0), the accounts one after another in the order given: an account
+        //! not given is left out, one given twice comes once.
         template <class Keep>
-        void EmitSides(const RawMovement& line, Keep keep);
-        //! The accounts' lists one after another, in the order given.
-        std::vector<DeferredMovementRow> Concatenate(std::span<const std::string> accounts) &&;
-        //! The lists in the order the accounts first moved.
-        std::vector<DeferredMovementRow> InFirstMovementOrder() && {
-            return std::move(*this).Concatenate(first_moved_);
+        std::vector<DeferredMovementRow> InOrder(std::span<const RawMovement> lines, Keep keep,
+                                                 std::span<const std::string> accounts) && {
+            CountSides(lines, keep);
+            return Fill(lines, keep, accounts);
+        }
+        //! The same, the accounts in the order they first moved.
+        template <class Keep>
+        std::vector<DeferredMovementRow> InFirstMovementOrder(std::span<const RawMovement> lines, Keep keep) && {
+            CountSides(lines, keep);
+            const std::vector<std::string> order = std::move(first_moved_);
+            return Fill(lines, keep, order);
         }
 
     private:
+        //! An account's movements: how many, and where the next one goes once placed.
+        struct Sheet {
+            std::size_t count = 0;
+            std::optional<std::size_t> next;
+            common::Decimal balance;
+        };
+
+        //! Calls `side` with each admitted side of every line: the account,
+        //! the line, the other side's account, the debit and the credit.
+        template <class Keep, class Side>
+        static void ForEachSide(std::span<const RawMovement> lines, Keep& keep, Side side);
+        template <class Keep>
+        void CountSides(std::span<const RawMovement> lines, Keep& keep) {
+            ForEachSide(lines, keep, [this](const std::string& account, auto&&...) { Count(account); });
+        }
+        template <class Keep>
+        std::vector<DeferredMovementRow> Fill(std::span<const RawMovement> lines, Keep& keep,
+                                              std::span<const std::string> accounts) {
+            std::vector<DeferredMovementRow> movements(Place(accounts));
+            ForEachSide(lines, keep,
+                        [&](const std::string& account, const RawMovement& line, std::optional<std::string> counterpart,
+                            common::Decimal debit, common::Decimal credit) {
+                            Set(movements, account, line, std::move(counterpart), std::move(debit), std::move(credit));
+                        });
+            return movements;
+        }
+        void Count(const std::string& account);
+        //! Gives each account given its first place and opening balance; the number of movements placed.
+        std::size_t Place(std::span<const std::string> accounts);
+        void Set(std::vector<DeferredMovementRow>& movements, const std::string& account, const RawMovement& line,
+                 std::optional<std::string> counterpart, common::Decimal debit, common::Decimal credit);
+
         std::map<std::string, common::Decimal, std::less<>> opening_;
-        std::map<std::string, std::vector<DeferredMovementRow>, std::less<>> lists_;
+        std::map<std::string, Sheet, std::less<>> sheets_;
         std::vector<std::string> first_moved_;
     };
 
@@ -131,12 +170,14 @@ public:
     static std::optional<std::string> Trimmed(const std::optional<std::string>& account);
 };
 
-template <class Keep>
-void AccountSheetQueries::MovementLists::EmitSides(const RawMovement& line, Keep keep) {
-    const std::optional<std::string> debit = Trimmed(line.debit_account);
-    const std::optional<std::string> credit = Trimmed(line.credit_account);
-    if (debit && keep(*debit)) Emit(*debit, line, credit, line.amount, common::Decimal());
-    if (credit && keep(*credit)) Emit(*credit, line, debit, common::Decimal(), line.amount);
+template <class Keep, class Side>
+void AccountSheetQueries::MovementLists::ForEachSide(std::span<const RawMovement> lines, Keep& keep, Side side) {
+    for (const RawMovement& line : lines) {
+        std::optional<std::string> debit = Trimmed(line.debit_account);
+        std::optional<std::string> credit = Trimmed(line.credit_account);
+        if (debit && keep(*debit)) side(*debit, line, credit, line.amount, common::Decimal());
+        if (credit && keep(*credit)) side(*credit, line, debit, common::Decimal(), line.amount);
+    }
 }
 
 }  // namespace tallyvane::repositories

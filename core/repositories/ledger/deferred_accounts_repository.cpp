@@ -56,9 +56,8 @@ bool DeferredAccountsRepository::IsDeferredAccount(std::string_view code) {
 std::vector<DeferredMovementRow> DeferredAccountsRepository::BuildMovements(
     std::span<const RawMovement> raw, std::span<const DeferredAccountRow> schedule) {
     AccountSheetQueries::MovementLists lists(schedule);
-    for (const RawMovement& line : raw)
-        lists.EmitSides(line, [](const std::string& account) { return IsDeferredAccount(account); });
-    return std::move(lists).InFirstMovementOrder();
+    return std::move(lists).InFirstMovementOrder(raw,
+                                                 [](const std::string& account) { return IsDeferredAccount(account); });
 }
 
 }  // namespace tallyvane::repositories

@@ -113,15 +113,12 @@ std::vector<DeferredMovementRow> FiseDeContRepository::BuildMovements(std::span<
                                                                       std::span<const DeferredAccountRow> schedule,
                                                                       const AccountSelection& selection) {
     AccountSheetQueries::MovementLists lists(schedule);
-    for (const RawMovement& line : raw) {
-        lists.EmitSides(line, [&](const std::string& account) {
-            return AccountSelected(account, selection) && lists.HasSheet(account);
-        });
-    }
     std::vector<std::string> order;
     order.reserve(schedule.size());
     for (const DeferredAccountRow& row : schedule) order.push_back(row.account_code);
-    return std::move(lists).Concatenate(order);
+    return std::move(lists).InOrder(
+        raw, [&](const std::string& account) { return AccountSelected(account, selection) && lists.HasSheet(account); },
+        order);
 }
 
 }  // namespace tallyvane::repositories

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/text.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/repositories/ledger/account_selection.h"
 #include "testing/ledger/account_sheet_test_rows.h"
@@ -299,6 +300,53 @@ TEST(FiseDeContRepositoryStatements, AccountSelected) {
 
 //! A single-entry firm's chart holds its cash and bank accounts only: its
 //! sheets are theirs, though every ledger line names a counterparty.
+//! A large firm's month has tens of thousands of movements: they are made
+//! once, each account's in one run in the schedule's order, into a list of
+//! their exact size, never gathered in lists of their own and copied over.
+TEST(FiseDeContRepositoryMovements, ManyLinesGiveEachAccountItsRunInAListOfExactSize) {
+    const Codes accounts = {"5311", "401", "4111", "628"};  // the schedule's order, not the codes'
+    std::vector<DeferredAccountRow> schedule;
+    for (const std::string& code : accounts) {
+        schedule.push_back({.account_code = code, .opening_debit = Decimal::Parse("100")});
+    }
+    schedule.push_back({.account_code = "401"});  // a code listed twice gives its movements once
+    constexpr int kLines = 5000;
+    std::vector<FiseDeContRepository::RawMovement> raw;
+    for (int i = 0; i < kLines; ++i) {
+        raw.push_back({.date = std::chrono::local_days{Ymd(2024, 6, 1 + static_cast<unsigned>(i % 30))},
+                       .document_number = std::to_string(i),
+                       .debit_account = accounts[static_cast<std::size_t>(i) % 4] + " ",
+                       .credit_account = i % 3 == 0 ? std::string("5121") : accounts[(i + 1) % 4u],
+                       .amount = Decimal(1)});
+    }
+    const std::vector<DeferredMovementRow> movements =
+        FiseDeContRepository::BuildMovements(raw, schedule, AccountSelection());
+
+    EXPECT_EQ(movements.capacity(), movements.size());
+    std::map<std::string, int> sides;
+    for (const auto& line : raw) {
+        ++sides[common::Trim(*line.debit_account)];
+        ++sides[*line.credit_account];
+    }
+    ASSERT_EQ(movements.size(), static_cast<std::size_t>(2 * kLines - sides["5121"]));
+    std::size_t at = 0;
+    for (const std::string& code : accounts) {
+        SCOPED_TRACE(code);
+        Decimal balance = Decimal::Parse("100");
+        int previous = -1;
+        for (int n = 0; n < sides[code]; ++n, ++at) {
+            const DeferredMovementRow& movement = movements[at];
+            ASSERT_EQ(movement.account_code, code);
+            const int number = std::stoi(*movement.document_number);
+            EXPECT_GE(number, previous);  // the lines' order within the account
+            previous = number;
+            balance = balance + movement.debit - movement.credit;
+            EXPECT_EQ(movement.running_balance, balance);
+        }
+    }
+    EXPECT_EQ(at, movements.size());
+}
+
 TEST(FiseDeContRepositoryOnSingleEntryBooks, SheetsForTheCashAndBankAccountsOnly) {
     const testing::SagaFixture saga(testing::PartidaSimplaBooks());
     test::TestConnectionProvider provider;

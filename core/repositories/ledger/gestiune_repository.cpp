@@ -85,11 +85,9 @@ std::vector<DeferredMovementRow> GestiuneRepository::BuildMovements(
     std::span<const AccountSheetQueries::RawMovement> postings, std::span<const GestiuneRow> lines) {
     std::map<std::string, common::Decimal, std::less<>> opening;
     for (const GestiuneRow& line : lines) opening.emplace(line.cont, line.sold_initial);
-    AccountSheetQueries::MovementLists lists(opening);
-    for (const AccountSheetQueries::RawMovement& posting : postings) {
-        lists.EmitSides(posting, [&opening](const std::string& account) { return opening.contains(account); });
-    }
-    return std::move(lists).InFirstMovementOrder();
+    AccountSheetQueries::MovementLists lists(std::move(opening));
+    return std::move(lists).InFirstMovementOrder(
+        postings, [&lists](const std::string& account) { return lists.HasSheet(account); });
 }
 
 }  // namespace tallyvane::repositories
