@@ -15,6 +15,7 @@
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
+#include "testing/memory/peak_allocation.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -302,7 +303,8 @@ TEST(FiseDeContRepositoryStatements, AccountSelected) {
 //! sheets are theirs, though every ledger line names a counterparty.
 //! A large firm's month has tens of thousands of movements: they are made
 //! once, each account's in one run in the schedule's order, into a list of
-//! their exact size, never gathered in lists of their own and copied over.
+//! their exact size, never gathered in lists of their own and copied over
+//! (which held them three times over at once).
 TEST(FiseDeContRepositoryMovements, ManyLinesGiveEachAccountItsRunInAListOfExactSize) {
     const Codes accounts = {"5311", "401", "4111", "628"};  // the schedule's order, not the codes'
     std::vector<DeferredAccountRow> schedule;
@@ -319,10 +321,12 @@ TEST(FiseDeContRepositoryMovements, ManyLinesGiveEachAccountItsRunInAListOfExact
                        .credit_account = i % 3 == 0 ? std::string("5121") : accounts[(i + 1) % 4u],
                        .amount = Decimal(1)});
     }
+    const testing::PeakAllocation allocation;
     const std::vector<DeferredMovementRow> movements =
         FiseDeContRepository::BuildMovements(raw, schedule, AccountSelection());
 
     EXPECT_EQ(movements.capacity(), movements.size());
+    EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10) << "held once, never copied over";
     std::map<std::string, int> sides;
     for (const auto& line : raw) {
         ++sides[common::Trim(*line.debit_account)];
