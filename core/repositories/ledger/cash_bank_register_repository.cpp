@@ -53,23 +53,32 @@ CashBankRegisterRepository::RegisterResult CashBankRegisterRepository::Get(
         // The balance before the period is the one before the run moved by
         // the run's postings before the period.
         Decimal opening = common::RecordReader(lines->Preface()).Amount();
-        std::vector<RawRow> postings;
+        // The days come in order, so the period's first posting comes after
+        // every one before the period and the opening balance is whole by then.
+        std::optional<RegisterLines> period;
         SpanRows<RawRow>::ForEach(
             *lines, std::chrono::sys_days(cache->Span()->from), std::chrono::sys_days(to),
             [&](RawRow&& posting) {
                 if (posting.date >= first) {
-                    postings.push_back(std::move(posting));
+                    if (!period) {
+                        period.emplace(code, opening,
+                                       lines->CountOf(std::chrono::sys_days(from), std::chrono::sys_days(to)));
+                    }
+                    period->Add(posting);
                     return;
                 }
                 if (posting.debits_account) opening += posting.amount;
                 if (posting.credits_account) opening -= posting.amount;
             },
             stop);
-        return RegisterResult{.opening_balance = opening, .rows = BuildRows(postings, code, opening)};
+        return RegisterResult{.opening_balance = opening,
+                              .rows = period ? std::move(*period).Take() : std::vector<CashBankRow>()};
     }
     const Decimal opening = GetOpeningBalance(lease.Connection(), code, first, stop);
     const std::vector<RawRow> postings = GetJournal(lease.Connection(), code, first, last, stop);
-    return RegisterResult{.opening_balance = opening, .rows = BuildRows(postings, code, opening)};
+    RegisterLines period(code, opening, postings.size());
+    for (const RawRow& posting : postings) period.Add(posting);
+    return RegisterResult{.opening_balance = opening, .rows = std::move(period).Take()};
 }
 
 Decimal CashBankRegisterRepository::GetOpeningBalance(connection::FbConnection& connection, const std::string& account,
@@ -155,37 +164,34 @@ CashBankRegisterRepository::RawRow CashBankRegisterRepository::RawRow::Decode(st
     return row;
 }
 
-std::vector<CashBankRow> CashBankRegisterRepository::BuildRows(const std::vector<RawRow>& postings,
-                                                               std::string_view account,
-                                                               const Decimal& opening_balance) {
-    std::vector<CashBankRow> rows;
-    rows.reserve(postings.size());
-    Decimal running = opening_balance;
-    for (const RawRow& posting : postings) {
-        const Movement movement =
-            ClassifyMovement(posting.debit_account, posting.credit_account, posting.amount, account);
-        CashBankRow row;
-        const bool same_day = !rows.empty() && std::chrono::floor<std::chrono::days>(rows.back().date) ==
-                                                   std::chrono::floor<std::chrono::days>(posting.date);
-        row.line_number = same_day ? rows.back().line_number + 1 : 1;
-        row.document_number = posting.document_number;
-        row.date = posting.date;
-        row.description = posting.description;
-        row.counterpart_account = movement.counterpart;
-        row.inflow = movement.inflow;
-        row.outflow = movement.outflow;
-        row.opening_balance = running;
-        row.closing_balance = running + movement.inflow - movement.outflow;
-        running = row.closing_balance;
-        if (CashBankRow::IsCurrencyLeg(posting.currency_amount, posting.exchange_rate)) {
-            row.currency_amount = posting.currency_amount;
-            row.exchange_rate = posting.exchange_rate;
-            const std::string code = common::Trim(posting.currency.value_or(""));
-            if (!code.empty()) row.currency = code;
-        }
-        rows.push_back(std::move(row));
+CashBankRegisterRepository::RegisterLines::RegisterLines(std::string_view account, const Decimal& opening_balance,
+                                                         std::size_t postings)
+    : account_(account), running_(opening_balance) {
+    rows_.reserve(postings);
+}
+
+void CashBankRegisterRepository::RegisterLines::Add(const RawRow& posting) {
+    const Movement movement = ClassifyMovement(posting.debit_account, posting.credit_account, posting.amount, account_);
+    CashBankRow row;
+    const bool same_day = !rows_.empty() && std::chrono::floor<std::chrono::days>(rows_.back().date) ==
+                                                std::chrono::floor<std::chrono::days>(posting.date);
+    row.line_number = same_day ? rows_.back().line_number + 1 : 1;
+    row.document_number = posting.document_number;
+    row.date = posting.date;
+    row.description = posting.description;
+    row.counterpart_account = movement.counterpart;
+    row.inflow = movement.inflow;
+    row.outflow = movement.outflow;
+    row.opening_balance = running_;
+    row.closing_balance = running_ + movement.inflow - movement.outflow;
+    running_ = row.closing_balance;
+    if (CashBankRow::IsCurrencyLeg(posting.currency_amount, posting.exchange_rate)) {
+        row.currency_amount = posting.currency_amount;
+        row.exchange_rate = posting.exchange_rate;
+        const std::string currency = common::Trim(posting.currency.value_or(""));
+        if (!currency.empty()) row.currency = currency;
     }
-    return rows;
+    rows_.push_back(std::move(row));
 }
 
 }  // namespace tallyvane::repositories

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -103,9 +104,22 @@ public:
     static RawRow MapRaw(const data::DbRow& row);
     //! One row of the statement over a run's days.
     static RawRow MapSpanRaw(const data::DbRow& row);
-    //! The register lines of the postings, the running balance starting at `opening_balance`.
-    static std::vector<CashBankRow> BuildRows(const std::vector<RawRow>& postings, std::string_view account,
-                                              const common::Decimal& opening_balance);
+    //! The register lines of postings handed in one at a time, in posting
+    //! order, the running balance starting at the opening balance: a
+    //! register of a run's period is made as its postings are read from the
+    //! run's days, never holding them beside its lines.
+    class RegisterLines {
+    public:
+        //! Room is made for the lines of `postings` postings.
+        RegisterLines(std::string_view account, const common::Decimal& opening_balance, std::size_t postings);
+        void Add(const RawRow& posting);
+        std::vector<CashBankRow> Take() && { return std::move(rows_); }
+
+    private:
+        std::string account_;
+        common::Decimal running_;
+        std::vector<CashBankRow> rows_;
+    };
 
     static constexpr const char* kDebitsBeforeSql =
         "SELECT COALESCE(SUM(suma),0) FROM registru WHERE cont_d = @cont AND data < @dela";

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
+#include "testing/memory/peak_allocation.h"
+#include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -138,6 +141,36 @@ TEST(CashBankRegisterClassify, SplitsAPostingAsTheAccountSeesIt) {
     }
 }
 
+//! A long register of a run's month is made as its postings are read from
+//! the run's days, into a list of its exact size: the month's postings are
+//! never all held beside its lines.
+TEST(CashBankRegisterOnGeneratedBooks, ALongRegisterOfARunsMonthHoldsItsLinesAlone) {
+    testing::SagaFixtureOptions options;
+    options.seed = 7;
+    options.firms = 1;
+    options.months = 2;
+    options.notes_per_month = 3000;
+    const testing::SagaFixture saga(options);
+    const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms.front());
+    test::TestConnectionProvider provider;
+    const CashBankRegisterRepository repository(provider);
+    const auto february = year{2024} / 2 / 1;
+    const auto end = year{2024} / 2 / 29;
+    BalanceAggregateCache cache({.from = year{2024} / 1 / 1, .to = end, .several_periods = true});
+    for (const char* account : {"5121", "5311"}) {
+        SCOPED_TRACE(account);
+        // January reads the run's days into the cache; February is made from them.
+        const auto january =
+            repository.Get(*firm, account, year{2024} / 1 / 1, year{2024} / 1 / 31, {}, nullptr, &cache);
+        const testing::PeakAllocation allocation;
+        const auto result = repository.Get(*firm, account, february, end, {}, nullptr, &cache);
+        ASSERT_GT(result.rows.size(), 500u);
+        EXPECT_EQ(result.rows.capacity(), result.rows.size());
+        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10);
+        EXPECT_EQ(result.opening_balance, january.rows.back().closing_balance);
+    }
+}
+
 TEST(CashBankRegisterRows, LineNumbersRestartEachDayAndLegsNeedAmountAndRate) {
     const auto at = [](unsigned day) { return data::Midnight(March(day)); };
     const auto raw = [&](unsigned day, std::optional<Decimal> amount, std::optional<Decimal> rate, std::string code) {
@@ -154,7 +187,9 @@ TEST(CashBankRegisterRows, LineNumbersRestartEachDayAndLegsNeedAmountAndRate) {
         raw(1, std::nullopt, Lei("5.0000"), "EUR"), raw(2, Lei("0.00"), Lei("5.0000"), "EUR"),
         raw(2, Lei("1.00"), Lei("0"), "EUR"),       raw(3, Lei("1.00"), Lei("4.9000"), "   "),
     };
-    const auto rows = CashBankRegisterRepository::BuildRows(postings, "5124", Lei("0.01"));
+    CashBankRegisterRepository::RegisterLines lines("5124", Lei("0.01"), postings.size());
+    for (const Raw& posting : postings) lines.Add(posting);
+    const std::vector<CashBankRow> rows = std::move(lines).Take();
     std::vector<int> numbers;
     std::vector<bool> legs;
     for (const CashBankRow& row : rows) {

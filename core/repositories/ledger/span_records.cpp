@@ -32,15 +32,24 @@ void SpanRecords::Append(std::chrono::sys_days day, std::string_view record) {
     spool_->Append(record);
 }
 
-void SpanRecords::ForEach(std::chrono::sys_days from, std::chrono::sys_days to,
-                          const std::function<void(std::string_view)>& each, std::stop_token stop) const {
+std::pair<std::size_t, std::size_t> SpanRecords::Range(std::chrono::sys_days from, std::chrono::sys_days to) const {
     const auto by_day = [](const auto& entry, std::chrono::sys_days day) { return entry.first < day; };
     const auto first = std::lower_bound(days_.begin(), days_.end(), from, by_day);
     const auto after = std::upper_bound(days_.begin(), days_.end(), to,
                                         [](std::chrono::sys_days day, const auto& entry) { return day < entry.first; });
-    if (first >= after) return;
-    const std::size_t begin = first->second;
-    const std::size_t end = after == days_.end() ? spool_->Count() : after->second;
+    if (first >= after) return {0, 0};
+    return {first->second, after == days_.end() ? spool_->Count() : after->second};
+}
+
+std::size_t SpanRecords::CountOf(std::chrono::sys_days from, std::chrono::sys_days to) const {
+    const auto [begin, end] = Range(from, to);
+    return end - begin;
+}
+
+void SpanRecords::ForEach(std::chrono::sys_days from, std::chrono::sys_days to,
+                          const std::function<void(std::string_view)>& each, std::stop_token stop) const {
+    const auto [begin, end] = Range(from, to);
+    if (begin == end) return;
     common::RecordSpool::Reader reader(*spool_);
     for (std::size_t i = begin; i < end; ++i) {
         if ((i - begin) % kStopCheckEvery == 0) common::ThrowIfStopRequested(stop);

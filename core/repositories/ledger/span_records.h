@@ -43,6 +43,8 @@ public:
     const std::string& Preface() const noexcept { return preface_; }
 
     std::size_t Count() const noexcept;
+    //! The number of records of the days from `from` to `to`, both included.
+    std::size_t CountOf(std::chrono::sys_days from, std::chrono::sys_days to) const;
     //! Whether the records went to a scratch file.
     bool Spilled() const noexcept;
 
@@ -51,6 +53,9 @@ public:
                  const std::function<void(std::string_view)>& each, std::stop_token stop = {}) const;
 
 private:
+    //! The numbers of the first record of the days and of the one after them.
+    std::pair<std::size_t, std::size_t> Range(std::chrono::sys_days from, std::chrono::sys_days to) const;
+
     std::unique_ptr<common::RecordSpool> spool_;
     //! Each day that has rows, with the number of its first record.
     std::vector<std::pair<std::chrono::sys_days, std::size_t>> days_;
@@ -73,6 +78,7 @@ public:
     static std::vector<Row> Slice(const SpanRecords& records, std::chrono::sys_days from, std::chrono::sys_days to,
                                   std::stop_token stop = {}) {
         std::vector<Row> rows;
+        rows.reserve(records.CountOf(from, to));
         ForEach(
             records, from, to, [&](Row&& row) { rows.push_back(std::move(row)); }, stop);
         return rows;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,9 @@ TEST(SpanRecordsTest, APeriodGetsTheRecordsOfItsDaysInOrder) {
                               Case{Day(3, 1), Day(2, 1), ""}}) {
             SCOPED_TRACE(std::to_string(memory_limit) + " " + c.records);
             EXPECT_EQ(Slice(records, c.from, c.to), c.records);
+            // Every record is followed by a bar.
+            EXPECT_EQ(records.CountOf(c.from, c.to),
+                      static_cast<std::size_t>(std::ranges::count(std::string_view(c.records), '|')));
         }
     }
 }
