@@ -15,7 +15,7 @@ std::optional<std::uint32_t> TextTable::Find(std::string_view text) const {
 }
 
 std::uint32_t TextTable::Intern(std::string_view text) {
-    if ((views_.Size() + 1) * 2 > slots_.size()) Grow();
+    if ((views_.Size() + 1) * 4 > slots_.size() * 3) Grow();
     std::uint32_t& slot = slots_[SlotOf(text)];
     if (slot == 0) {
         if (views_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {

@@ -40,7 +40,9 @@ private:
     char* next_ = nullptr;
     std::size_t room_ = 0;
     Blocks<std::string_view> views_;
-    //! Open addressing, at most half full: each slot holds a text's number + 1, 0 when empty.
+    //! Open addressing, at most three quarters full, which keeps the probes
+    //! short and leaves fewer slots empty than half full would: each slot
+    //! holds a text's number + 1, 0 when empty.
     std::vector<std::uint32_t> slots_;
 };
 

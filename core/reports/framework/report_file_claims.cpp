@@ -154,7 +154,7 @@ void ReportFileClaims::Insert(const FilePieces& pieces, JobId job) {
                            .stem = texts_.Intern(cut.stem),
                            .extension = texts_.Intern(cut.extension),
                            .job = job};
-    if ((files_.Size() + 1) * 2 > file_slots_.size()) GrowFileSlots();
+    if ((files_.Size() + 1) * 4 > file_slots_.size() * 3) GrowFileSlots();
     const std::size_t mask = file_slots_.size() - 1;
     std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
     while (file_slots_[i] != 0) i = (i + 1) & mask;

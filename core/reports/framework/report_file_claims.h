@@ -132,7 +132,8 @@ private:
     mutable std::mutex mutex_;
     common::TextTable texts_;
     common::Blocks<ClaimedFile> files_;
-    //! Open addressing over files_: each slot holds a file's index + 1, 0 when empty.
+    //! Open addressing over files_, at most three quarters full: each slot
+    //! holds a file's index + 1, 0 when empty.
     std::vector<std::uint32_t> file_slots_;
     common::Blocks<JobRecord> jobs_;
     //! Each firm once, kept alive with the claims: a firm is told apart by its

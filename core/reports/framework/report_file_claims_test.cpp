@@ -161,7 +161,7 @@ TEST(ReportFileClaimsTest, TwoPathsAreNeverTakenForOne) {
 //! what they say they take is what they take, within a tenth.
 TEST(ReportFileClaimsTest, ClaimsOfALargeRunTakeTensOfBytesAFile) {
     constexpr int kFirms = 200, kReports = 30, kMonths = 12;
-    constexpr std::size_t kMostBytesPerFile = 80;
+    constexpr std::size_t kMostBytesPerFile = 48;
     std::vector<ReportDescriptor> reports;
     for (int r = 0; r < kReports; ++r) {
         reports.push_back(
