@@ -1,6 +1,5 @@
 #include "core/common/record_spool.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/scratch_file.h"
@@ -37,18 +36,40 @@ std::uint64_t RecordSpool::ByteSize() const noexcept { return (file_ ? file_->Si
 
 void RecordSpool::Append(std::string_view record) {
     if (count_ % kMarkEvery == 0) marks_.push_back(ByteSize());
-    PutLength(memory_, record.size());
-    memory_.append(record);
-    ++count_;
-    if (!file_ && memory_.size() > memory_limit_) {
+    std::string length;
+    PutLength(length, record.size());
+    const std::size_t framed = length.size() + record.size();
+    // The records move to the file before the memory would have to grow past
+    // its bound, so that it never does, not even while it grows: a string
+    // grows by doubling, and the old and the new room are held together.
+    const std::size_t needed = memory_.size() + framed;
+    const bool grows = needed > memory_.capacity();
+    if (!file_ && (needed > memory_limit_ || (grows && memory_.capacity() * 2 > memory_limit_))) {
         file_ = std::make_unique<platform::ScratchFile>(scratch_folder_);
         file_->Append(memory_);
         memory_.clear();
         memory_.shrink_to_fit();
-    } else if (file_ && memory_.size() >= kFlushSize) {
+        memory_.reserve(kFlushSize);
+    } else if (file_ && needed > kFlushSize) {
         file_->Append(memory_);
         memory_.clear();
     }
+    if (file_ && framed > kFlushSize) {
+        file_->Append(length);
+        file_->Append(record);
+    } else {
+        memory_.append(length);
+        memory_.append(record);
+    }
+    ++count_;
+}
+
+void RecordSpool::FinishAppending() {
+    if (file_) {
+        file_->Append(memory_);
+        memory_.clear();
+    }
+    memory_.shrink_to_fit();
 }
 
 void RecordSpool::Copy(std::uint64_t offset, std::size_t size, std::string& out) const {

@@ -35,6 +35,10 @@ public:
     //! Adds a record after the others. Throws std::filesystem::filesystem_error
     //! when the scratch file cannot be made or written.
     void Append(std::string_view record);
+    //! Appending is done: a spool in the scratch file writes the records still
+    //! in memory to it and lets go of their memory, one in memory gives back
+    //! the room it had grown beyond its records. More may still be appended.
+    void FinishAppending();
     std::size_t Count() const noexcept { return count_; }
     //! Whether the records went to a scratch file.
     bool Spilled() const noexcept { return file_ != nullptr; }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
+
+#include "testing/memory/peak_allocation.h"
 
 namespace tallyvane::common {
 namespace {
@@ -46,6 +50,29 @@ TEST(RecordSpoolTest, GivesBackEveryRecordInMemoryAndFromTheScratchFile) {
         RecordSpool::Reader second(spool);
         EXPECT_EQ(second.At(2998), records[2998]) << "readers keep their own places";
         EXPECT_EQ(reader.At(3), records[3]);
+    }
+}
+
+//! A spool's memory stays within its bound as the records come, even at the
+//! moment they move to the file; once appending is done, a spool in the file
+//! keeps none of its records in memory and one in memory no room beyond them.
+TEST(RecordSpoolTest, ItsMemoryStaysWithinItsBound) {
+    constexpr std::size_t kLimit = 1u << 20;
+    const std::string record(100, 'r');
+    for (const std::size_t records : {5'000u, 100'000u}) {  // 0.5 MB in memory, 10 MB spilled
+        SCOPED_TRACE(records);
+        const testing::PeakAllocation allocation;
+        RecordSpool spool(kLimit);
+        for (std::size_t i = 0; i < records; ++i) spool.Append(record);
+        const std::size_t marks = (records / 256 + 1) * sizeof(std::uint64_t) * 2;
+        EXPECT_LE(allocation.Peak(), kLimit + kLimit / 2 + marks);
+        spool.FinishAppending();
+        EXPECT_EQ(spool.Spilled(), records * record.size() > kLimit);
+        EXPECT_LE(allocation.Held(), (spool.Spilled() ? 0 : records * (record.size() + 1)) + marks + 4096);
+        RecordSpool::Reader reader(spool);
+        EXPECT_EQ(reader.At(records - 1), record);
+        spool.Append("after");
+        EXPECT_EQ(RecordSpool::Reader(spool).At(records), "after");
     }
 }
 

@@ -199,6 +199,7 @@ SpanRecords ByDay(std::vector<JurnalPlatiRepository::Settlement> settlements) {
             .Amount(settlement.amount);
         records.Append(std::chrono::sys_days(settlement.date), record.Record());
     }
+    records.FinishAppending();
     return records;
 }
 

@@ -31,6 +31,7 @@ SpanRecords ReadSpanRecords(connection::FbConnection& connection, std::string_vi
         }
     } sink{&map, SpanRecords()};
     data::DbReader::Execute(connection, sql, parameters, std::move(stop), &Sink::Take, &sink, false);
+    sink.records.FinishAppending();
     return std::move(sink.records);
 }
 

@@ -32,6 +32,11 @@ void SpanRecords::Append(std::chrono::sys_days day, std::string_view record) {
     spool_->Append(record);
 }
 
+void SpanRecords::FinishAppending() {
+    spool_->FinishAppending();
+    days_.shrink_to_fit();
+}
+
 std::pair<std::size_t, std::size_t> SpanRecords::Range(std::chrono::sys_days from, std::chrono::sys_days to) const {
     const auto by_day = [](const auto& entry, std::chrono::sys_days day) { return entry.first < day; };
     const auto first = std::lower_bound(days_.begin(), days_.end(), from, by_day);

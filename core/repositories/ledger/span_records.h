@@ -27,8 +27,11 @@ namespace tallyvane::repositories {
 //! read one at once.
 class SpanRecords {
 public:
-    //! Records kept in memory before the rest goes to a scratch file.
-    static constexpr std::size_t kMemoryLimit = 4u << 20;
+    //! Records kept in memory before the rest goes to a scratch file. A
+    //! firm's run keeps one span a statement it slices (a register of each
+    //! cash and bank account, the journals, the ledger lines), all for the
+    //! firm's whole run: a large firm's would otherwise hold megabytes each.
+    static constexpr std::size_t kMemoryLimit = 1u << 20;
 
     explicit SpanRecords(std::size_t memory_limit = kMemoryLimit);
     ~SpanRecords();
@@ -38,6 +41,8 @@ public:
     //! Adds the record of a row of `day`, after the others. A day before the
     //! last one is a fault of the statement's order: std::logic_error.
     void Append(std::chrono::sys_days day, std::string_view record);
+    //! The last row is in: see common::RecordSpool::FinishAppending.
+    void FinishAppending();
     //! What the caller keeps beside the rows (a balance before the span, say).
     void SetPreface(std::string preface) { preface_ = std::move(preface); }
     const std::string& Preface() const noexcept { return preface_; }
