@@ -13,8 +13,8 @@ std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> most{0};
 
 void Took(void* block) {
-    const std::size_t now = held.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
-                            malloc_usable_size(block);
+    const std::size_t size = malloc_usable_size(block);
+    const std::size_t now = held.fetch_add(size, std::memory_order_relaxed) + size;
     std::size_t seen = most.load(std::memory_order_relaxed);
     while (now > seen && !most.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
     }
