@@ -90,6 +90,10 @@ reports::ReportResult KeptResults::At(std::size_t index) const {
     return result;
 }
 
+void KeptResults::ForEach(const std::function<void(const reports::ReportResult&)>& visit) const {
+    for (std::size_t i = 0; i < Size(); ++i) visit(At(i));
+}
+
 std::vector<reports::ReportResult> KeptResults::All() const {
     std::vector<reports::ReportResult> results;
     results.reserve(Size());

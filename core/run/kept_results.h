@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -37,7 +38,11 @@ public:
     bool Empty() const { return entries_.Size() == 0; }
     //! The result at `index` (in the order added), made again from what was kept.
     reports::ReportResult At(std::size_t index) const;
-    //! Every result, in the order added.
+    //! Makes each result again in turn, in the order added, and hands it to `visit`: what reads
+    //! the results after the run goes through them this way (as a reports::ResultsView), holding
+    //! one made again at a time.
+    void ForEach(const std::function<void(const reports::ReportResult&)>& visit) const;
+    //! Every result made again at once, in the order added.
     std::vector<reports::ReportResult> All() const;
     //! At least one succeeded result wrote a file.
     bool KeptOutput() const;
