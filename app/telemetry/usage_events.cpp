@@ -1,6 +1,5 @@
 #include "app/telemetry/usage_events.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -35,12 +34,10 @@ bool AddFlagOnce(const AnalyticsFlags& flags, const std::string& flag) {
     return true;
 }
 
-//! The most frequent key among the values, ties to the lower key.
+//! The key counted most often, ties to the lower key; none without counts.
 template <typename Key>
-std::optional<Key> MostFrequent(const std::vector<Key>& keys) {
-    if (keys.empty()) return std::nullopt;
-    std::map<Key, int> counts;
-    for (const auto& key : keys) ++counts[key];
+std::optional<Key> MostFrequent(const std::map<Key, int>& counts) {
+    if (counts.empty()) return std::nullopt;
     auto best = counts.begin();
     for (auto it = counts.begin(); it != counts.end(); ++it) {
         if (it->second > best->second) best = it;
@@ -86,43 +83,43 @@ std::string RunTelemetry::FirmCountBucket(std::int64_t count) {
 
 std::string RunTelemetry::CountBucket(std::int64_t count) { return count < 1 ? "0" : FirmCountBucket(count); }
 
-std::optional<std::string> RunTelemetry::DominantFailureReason(const std::vector<ReportResult>& results) {
-    std::vector<int> reasons;
-    for (const auto& result : results) {
-        if (result.status == ReportStatus::Failed) reasons.push_back(static_cast<int>(result.reason));
-    }
+std::optional<std::string> RunTelemetry::DominantFailureReason(const reports::ResultsView& results) {
+    std::map<int, int> reasons;
+    results.ForEach([&](const ReportResult& result) {
+        if (result.status == ReportStatus::Failed) ++reasons[static_cast<int>(result.reason)];
+    });
     const auto dominant = MostFrequent(reasons);
     if (!dominant) return std::nullopt;
     return std::string(
         connection::ConnectionFailureClassifier::ToTelemetryToken(static_cast<models::FailureReason>(*dominant)));
 }
 
-std::optional<std::string> RunTelemetry::DominantSkipReason(const std::vector<ReportResult>& results) {
-    std::vector<int> reasons;
-    for (const auto& result : results) {
+std::optional<std::string> RunTelemetry::DominantSkipReason(const reports::ResultsView& results) {
+    std::map<int, int> reasons;
+    results.ForEach([&](const ReportResult& result) {
         if (result.status == ReportStatus::Skipped && result.skip != reports::SkipReason::None)
-            reasons.push_back(static_cast<int>(result.skip));
-    }
+            ++reasons[static_cast<int>(result.skip)];
+    });
     const auto dominant = MostFrequent(reasons);
     if (!dominant) return std::nullopt;
     return std::string(reports::SkipReasons::ToTelemetryToken(static_cast<reports::SkipReason>(*dominant)));
 }
 
-std::optional<std::string> RunTelemetry::FirmKind(const std::vector<ReportResult>& results) {
+std::optional<std::string> RunTelemetry::FirmKind(const reports::ResultsView& results) {
     bool single = false;
     bool double_entry = false;
-    for (const auto& result : results) {
+    results.ForEach([&](const ReportResult& result) {
         const bool is_single =
             result.request.firm && result.request.firm->product == models::SagaProduct::PartidaSimpla;
         (is_single ? single : double_entry) = true;
-        if (single && double_entry) return "mixed";
-    }
+    });
+    if (single && double_entry) return "mixed";
     if (double_entry) return "financiara";
     if (single) return "partida_simpla";
     return std::nullopt;
 }
 
-AnalyticsProps RunTelemetry::BuildReportRunProps(const RunFacts& facts, const std::vector<ReportResult>& results) {
+AnalyticsProps RunTelemetry::BuildReportRunProps(const RunFacts& facts, const reports::ResultsView& results) {
     const double seconds = std::chrono::duration<double>(facts.elapsed).count();
     AnalyticsProps props;
     props.Add("report_count", static_cast<std::int32_t>(facts.report_keys.size()))
@@ -148,7 +145,7 @@ AnalyticsProps RunTelemetry::BuildReportRunProps(const RunFacts& facts, const st
     return props;
 }
 
-AnalyticsProps RunTelemetry::BuildFirstReportProps(const RunFacts& facts, const std::vector<ReportResult>& results) {
+AnalyticsProps RunTelemetry::BuildFirstReportProps(const RunFacts& facts, const reports::ResultsView& results) {
     AnalyticsProps props;
     props.Add("outcome", facts.outcome)
         .Add("cells_total", facts.cells_total)
@@ -161,7 +158,7 @@ AnalyticsProps RunTelemetry::BuildFirstReportProps(const RunFacts& facts, const 
 }
 
 void RunTelemetry::ReportRun(IAnalyticsService& analytics, const AnalyticsFlags& flags, const RunFacts& facts,
-                             const std::vector<ReportResult>& results) {
+                             const reports::ResultsView& results) {
     analytics.Capture("report_run", BuildReportRunProps(facts, results));
     if (!flags.Load().contains("first_report") && AddFlagOnce(flags, "first_report_event"))
         analytics.Capture("first_report", BuildFirstReportProps(facts, results));
@@ -174,44 +171,44 @@ bool ExportTelemetry::IsKept(const ReportResult& result) {
     return result.status == ReportStatus::Succeeded && !result.files.empty();
 }
 
-bool ExportTelemetry::HasKeptOutput(const std::vector<ReportResult>& results) {
-    return std::any_of(results.begin(), results.end(), IsKept);
+bool ExportTelemetry::HasKeptOutput(const reports::ResultsView& results) {
+    bool kept = false;
+    results.ForEach([&](const ReportResult& result) { kept = kept || IsKept(result); });
+    return kept;
 }
 
-std::vector<std::string> ExportTelemetry::KeptReportKeys(const std::vector<ReportResult>& results) {
+std::vector<std::string> ExportTelemetry::KeptReportKeys(const reports::ResultsView& results) {
     std::set<std::string> keys;
-    for (const auto& result : results) {
+    results.ForEach([&](const ReportResult& result) {
         if (IsKept(result)) keys.insert(result.request.report_key);
-    }
+    });
     return {keys.begin(), keys.end()};
 }
 
-std::string ExportTelemetry::ReportTypes(const std::vector<ReportResult>& results) {
-    return Join(KeptReportKeys(results));
-}
+std::string ExportTelemetry::ReportTypes(const reports::ResultsView& results) { return Join(KeptReportKeys(results)); }
 
-std::string ExportTelemetry::Formats(const std::vector<ReportResult>& results) {
+std::string ExportTelemetry::Formats(const reports::ResultsView& results) {
     std::set<std::string> formats;
-    for (const auto& result : results) {
-        if (!IsKept(result)) continue;
+    results.ForEach([&](const ReportResult& result) {
+        if (!IsKept(result)) return;
         for (const auto& file : result.files) {
             std::string extension = std::filesystem::path(file).extension().string();
             if (extension.size() <= 1) continue;
             formats.insert(common::ToLowerInvariant(extension.substr(1)));
         }
-    }
+    });
     return Join({formats.begin(), formats.end()});
 }
 
-std::int32_t ExportTelemetry::FirmCount(const std::vector<ReportResult>& results) {
+std::int32_t ExportTelemetry::FirmCount(const reports::ResultsView& results) {
     std::set<std::string> firms;
-    for (const auto& result : results) {
+    results.ForEach([&](const ReportResult& result) {
         if (IsKept(result) && result.request.firm) firms.insert(result.request.firm->IdentityKey());
-    }
+    });
     return static_cast<std::int32_t>(firms.size());
 }
 
-AnalyticsProps ExportTelemetry::BuildExportProps(const std::vector<ReportResult>& results) {
+AnalyticsProps ExportTelemetry::BuildExportProps(const reports::ResultsView& results) {
     AnalyticsProps props;
     props.Add("source", "open_folder")
         .Add("report_types", ReportTypes(results))
@@ -221,7 +218,7 @@ AnalyticsProps ExportTelemetry::BuildExportProps(const std::vector<ReportResult>
     return props;
 }
 
-void ExportTelemetry::ReportExported(IAnalyticsService& analytics, const std::vector<ReportResult>& results) {
+void ExportTelemetry::ReportExported(IAnalyticsService& analytics, const reports::ResultsView& results) {
     if (!HasKeptOutput(results)) return;
     analytics.Capture("report_exported", BuildExportProps(results));
 }

@@ -9,6 +9,7 @@
 
 #include "app/telemetry/analytics_value.h"
 #include "core/reports/framework/report_result.h"
+#include "core/reports/framework/results_view.h"
 
 namespace tallyvane::app {
 
@@ -45,10 +46,9 @@ struct RunFacts {
 class RunTelemetry {
 public:
     static void ReportRun(IAnalyticsService& analytics, const AnalyticsFlags& flags, const RunFacts& facts,
-                          const std::vector<reports::ReportResult>& results);
-    static AnalyticsProps BuildReportRunProps(const RunFacts& facts, const std::vector<reports::ReportResult>& results);
-    static AnalyticsProps BuildFirstReportProps(const RunFacts& facts,
-                                                const std::vector<reports::ReportResult>& results);
+                          const reports::ResultsView& results);
+    static AnalyticsProps BuildReportRunProps(const RunFacts& facts, const reports::ResultsView& results);
+    static AnalyticsProps BuildFirstReportProps(const RunFacts& facts, const reports::ResultsView& results);
 
     //! "completed" without failures; else "failed" when nothing succeeded, "partial" otherwise.
     static std::string Outcome(std::int32_t ok, std::int32_t failed);
@@ -57,24 +57,24 @@ public:
     //! "0" below 1, else the firm count's bucket.
     static std::string CountBucket(std::int64_t count);
     //! The token of the most frequent failure reason (ties to the lower reason); none without failures.
-    static std::optional<std::string> DominantFailureReason(const std::vector<reports::ReportResult>& results);
+    static std::optional<std::string> DominantFailureReason(const reports::ResultsView& results);
     //! The same over skips with a reason.
-    static std::optional<std::string> DominantSkipReason(const std::vector<reports::ReportResult>& results);
+    static std::optional<std::string> DominantSkipReason(const reports::ResultsView& results);
     //! "financiara", "partida_simpla" or "mixed"; none without results.
-    static std::optional<std::string> FirmKind(const std::vector<reports::ReportResult>& results);
+    static std::optional<std::string> FirmKind(const reports::ResultsView& results);
 };
 
 //! report_exported: the first opening of the output folder after a run that kept files.
 class ExportTelemetry {
 public:
-    static void ReportExported(IAnalyticsService& analytics, const std::vector<reports::ReportResult>& results);
-    static bool HasKeptOutput(const std::vector<reports::ReportResult>& results);
+    static void ReportExported(IAnalyticsService& analytics, const reports::ResultsView& results);
+    static bool HasKeptOutput(const reports::ResultsView& results);
     static bool IsKept(const reports::ReportResult& result);
-    static std::vector<std::string> KeptReportKeys(const std::vector<reports::ReportResult>& results);
-    static std::string ReportTypes(const std::vector<reports::ReportResult>& results);
-    static std::string Formats(const std::vector<reports::ReportResult>& results);
-    static std::int32_t FirmCount(const std::vector<reports::ReportResult>& results);
-    static AnalyticsProps BuildExportProps(const std::vector<reports::ReportResult>& results);
+    static std::vector<std::string> KeptReportKeys(const reports::ResultsView& results);
+    static std::string ReportTypes(const reports::ResultsView& results);
+    static std::string Formats(const reports::ResultsView& results);
+    static std::int32_t FirmCount(const reports::ResultsView& results);
+    static AnalyticsProps BuildExportProps(const reports::ResultsView& results);
 };
 
 //! The e-mail windows' events; an absent service sends nothing, and nothing here throws.

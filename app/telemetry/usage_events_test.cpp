@@ -79,8 +79,9 @@ TEST(RunTelemetryTest, DominantReasonsAndFirmKinds) {
     const std::vector<ReportResult> tie{auth, refused, auth, refused, skip_none};
     EXPECT_EQ(RunTelemetry::DominantFailureReason(tie), "connection_refused") << "ties go to the lower reason";
     EXPECT_EQ(RunTelemetry::DominantSkipReason(tie), std::nullopt) << "a skip without a reason counts for nothing";
-    EXPECT_EQ(RunTelemetry::FirmKind({Result(ReportStatus::Succeeded, "a"),
-                                      Result(ReportStatus::Succeeded, "a", models::SagaProduct::PartidaSimpla)}),
+    EXPECT_EQ(RunTelemetry::FirmKind(
+                  std::vector<ReportResult>{Result(ReportStatus::Succeeded, "a"),
+                                            Result(ReportStatus::Succeeded, "a", models::SagaProduct::PartidaSimpla)}),
               "mixed");
     EXPECT_EQ(RunTelemetry::FirmKind({}), std::nullopt);
 }
@@ -98,7 +99,8 @@ TEST(RunTelemetryTest, ReportRunPropertiesInTheirOrder) {
                    .saga_open = false};
     auto failed = Result(ReportStatus::Failed, "jc");
     failed.reason = models::FailureReason::QueryError;
-    const auto props = RunTelemetry::BuildReportRunProps(facts, {failed, Result(ReportStatus::Succeeded, "jc")});
+    const auto props = RunTelemetry::BuildReportRunProps(
+        facts, std::vector<ReportResult>{failed, Result(ReportStatus::Succeeded, "jc")});
     EXPECT_EQ(PropertyNames(props),
               (std::vector<std::string>{"report_count", "report_types", "firm_count", "firm_count_bucket",
                                         "cells_total", "cells_ok", "cells_failed", "cells_warned", "cells_skipped",
@@ -119,10 +121,12 @@ protected:
 TEST_F(UsageEventsTest, FirstReportGoesOnceAfterTheFirstFinishedRunEvenAFailedOne) {
     const auto flags = Flags();
     RunFacts failed_run{.cells_total = 1, .cells_failed = 1, .outcome = "failed"};
-    RunTelemetry::ReportRun(analytics_, flags, failed_run, {Result(ReportStatus::Failed, "jc")});
+    RunTelemetry::ReportRun(analytics_, flags, failed_run,
+                            std::vector<ReportResult>{Result(ReportStatus::Failed, "jc")});
     RunFacts good_run{.cells_total = 1, .cells_ok = 1, .outcome = "completed"};
-    RunTelemetry::ReportRun(analytics_, flags, good_run, {Result(ReportStatus::Succeeded, "jc")});
-    RunTelemetry::ReportRun(analytics_, flags, good_run, {Result(ReportStatus::Succeeded, "jc")});
+    const std::vector<ReportResult> good{Result(ReportStatus::Succeeded, "jc")};
+    RunTelemetry::ReportRun(analytics_, flags, good_run, good);
+    RunTelemetry::ReportRun(analytics_, flags, good_run, good);
     EXPECT_EQ(analytics_.Names(), (std::vector<std::string>{"report_run", "first_report", "report_run", "report_run"}));
     EXPECT_TRUE(flags.IsSet("first_report"));
 }
@@ -173,8 +177,8 @@ TEST_F(UsageEventsTest, ExportsCountKeptFilesOnly) {
     EXPECT_EQ(*props.Find("report_types"), AnalyticsValue("balVerS,jc"));
     EXPECT_EQ(*props.Find("format"), AnalyticsValue("pdf,xlsx"));
     EXPECT_EQ(*props.Find("firm_count_bucket"), AnalyticsValue("2-5"));
-    ExportTelemetry::ReportExported(analytics_,
-                                    {Result(ReportStatus::Succeeded, "rj"), Result(ReportStatus::Failed, "x")});
+    ExportTelemetry::ReportExported(analytics_, std::vector<ReportResult>{Result(ReportStatus::Succeeded, "rj"),
+                                                                          Result(ReportStatus::Failed, "x")});
     EXPECT_TRUE(analytics_.events.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -51,14 +52,21 @@ constexpr std::string_view kServerStaleAddress =
 
 }  // namespace
 
-std::vector<Issue> RunIssueFormatter::Collect(const Results& results, const LabelOf& label_of) {
+std::vector<Issue> RunIssueFormatter::Collect(const Results& results, const LabelOf& label_of,
+                                              bool without_connectivity_failures) {
+    const auto left_out = [without_connectivity_failures](const ReportResult& r) {
+        return without_connectivity_failures && IsConnectivityFailure(r);
+    };
     std::set<std::pair<std::chrono::sys_days, std::chrono::sys_days>> periods;
-    for (const ReportResult& r : results) periods.emplace(r.request.from, r.request.to);
+    results.ForEach([&](const ReportResult& r) {
+        if (!left_out(r)) periods.emplace(r.request.from, r.request.to);
+    });
     const bool several_periods = periods.size() > 1;
 
     std::array<std::vector<Issue>, 4> groups;  // errors, warnings, skips of both kinds, notes
     std::set<std::tuple<std::string, std::string, std::string>> notes_seen;
-    for (const ReportResult& r : results) {
+    results.ForEach([&](const ReportResult& r) {
+        if (left_out(r)) return;
         const models::FirmInfo* firm = FirmOf(r);
         const std::string firm_text = firm != nullptr ? common::Trim(firm->name) : std::string();
         const std::string report = label_of ? label_of(r.request.report_key) : r.request.report_key;
@@ -91,7 +99,7 @@ std::vector<Issue> RunIssueFormatter::Collect(const Results& results, const Labe
                     {IssueKind::Note, firm_text, report, *r.omission_note, r.omission_setting, std::nullopt, false});
             }
         }
-    }
+    });
     std::vector<Issue> issues;
     for (auto& group : groups) std::ranges::move(group, std::back_inserter(issues));
     return issues;
@@ -99,36 +107,38 @@ std::vector<Issue> RunIssueFormatter::Collect(const Results& results, const Labe
 
 std::optional<RunIssueFormatter::ConnectivityBanner> RunIssueFormatter::DetectConnectivityProblem(
     const Results& results, std::int32_t port) {
-    std::vector<std::string> order;
-    std::vector<std::vector<const ReportResult*>> groups;
-    for (const ReportResult& r : results) {
-        const std::string key = FirmKey(r);
-        const auto it = std::ranges::find(order, key);
-        if (it == order.end()) {
-            order.push_back(key);
-            groups.push_back({&r});
-        } else {
-            groups[static_cast<std::size_t>(it - order.begin())].push_back(&r);
-        }
-    }
+    // What the diagnosis decides on for each firm, firms in the order of their first result.
+    struct FirmVerdict {
+        bool all_failed = true;
+        bool all_unreachable = true;
+        bool all_local = true;
+        std::optional<std::string> server;  //!< the first server one of its results named
+    };
+    std::vector<FirmVerdict> firms;
+    std::unordered_map<std::string, std::size_t> firm_of;
+    results.ForEach([&](const ReportResult& r) {
+        const auto [at, added] = firm_of.try_emplace(FirmKey(r), firms.size());
+        if (added) firms.emplace_back();
+        FirmVerdict& firm = firms[at->second];
+        firm.all_failed = firm.all_failed && r.status == ReportStatus::Failed;
+        firm.all_unreachable = firm.all_unreachable && IsServerUnreachable(r.reason);
+        firm.all_local = firm.all_local && IsLocalExhaustion(r.reason);
+        if (!firm.server && Present(r.failed_server)) firm.server = r.failed_server;
+    });
     int unreachable = 0;
     int local = 0;
     std::optional<std::string> server;
-    for (const auto& group : groups) {
-        const bool all_failed = std::ranges::all_of(group, [](auto* r) { return r->status == ReportStatus::Failed; });
-        if (!all_failed) continue;
-        if (std::ranges::all_of(group, [](auto* r) { return IsServerUnreachable(r->reason); })) {
+    for (const FirmVerdict& firm : firms) {
+        if (!firm.all_failed) continue;
+        if (firm.all_unreachable) {
             ++unreachable;
-            if (!server) {
-                const auto named = std::ranges::find_if(group, [](auto* r) { return Present(r->failed_server); });
-                if (named != group.end()) server = *(*named)->failed_server;
-            }
-        } else if (std::ranges::all_of(group, [](auto* r) { return IsLocalExhaustion(r->reason); })) {
+            if (!server) server = firm.server;
+        } else if (firm.all_local) {
             ++local;
         }
     }
     if (local >= 1) return ComposeLocalBanner();
-    if (unreachable >= 1) return ComposeServerBanner(unreachable, static_cast<int>(groups.size()), server, port);
+    if (unreachable >= 1) return ComposeServerBanner(unreachable, static_cast<int>(firms.size()), server, port);
     return std::nullopt;
 }
 

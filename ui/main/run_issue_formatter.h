@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/reports/framework/results_view.h"
+
 namespace tallyvane::reports {
 struct OutputFolderCollision;
 struct ReportResult;
@@ -45,13 +47,15 @@ public:
         bool operator==(const ConnectivityBanner&) const = default;
     };
 
-    using Results = std::vector<reports::ReportResult>;
+    using Results = reports::ResultsView;
     using Notices = std::vector<run::RunArtifactNotice>;
     using Collisions = std::vector<reports::OutputFolderCollision>;
     using LabelOf = std::function<std::string(const std::string& report_key)>;
 
-    //! Errors, then warnings, then skips, then notes, each group in result order.
-    static std::vector<Issue> Collect(const Results& results, const LabelOf& label_of);
+    //! Errors, then warnings, then skips, then notes, each group in result order; under a
+    //! connectivity banner (`without_connectivity_failures`) the failures it tells of are left out.
+    static std::vector<Issue> Collect(const Results& results, const LabelOf& label_of,
+                                      bool without_connectivity_failures = false);
     static std::optional<ConnectivityBanner> DetectConnectivityProblem(const Results& results, std::int32_t port);
     static bool IsConnectivityFailure(const reports::ReportResult& result);
     static std::string FirmKey(const reports::ReportResult& result);

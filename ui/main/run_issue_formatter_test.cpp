@@ -20,6 +20,7 @@ using reports::ReportResult;
 using reports::ReportStatus;
 using reports::SkipReason;
 using Kind = RunIssueFormatter::IssueKind;
+using Results = std::vector<ReportResult>;
 
 FirmInfoPtr Firm(std::string name, std::string code = "", std::string root = "C:\\SAGA") {
     auto firm = std::make_shared<FirmInfo>();
@@ -47,7 +48,7 @@ ReportResult Failed(const FirmInfoPtr& firm, FailureReason reason, std::optional
 std::string Label(const std::string& key) { return key == "jc" ? "Jurnal cumpărări" : key; }
 
 TEST(RunIssueFormatterTest, NoResultsLeaveNothingToSay) {
-    const RunIssueFormatter::Results none;
+    const Results none;
     EXPECT_FALSE(RunIssueFormatter::DetectConnectivityProblem(none, 3050));
     EXPECT_TRUE(RunIssueFormatter::Collect(none, Label).empty());
     EXPECT_EQ(RunIssueFormatter::ComposeStatus(0, 0), "Finalizat.");
@@ -60,7 +61,7 @@ TEST(RunIssueFormatterTest, ConnectivityDiagnosis) {
     const auto a = Firm("ALFA"), b = Firm("BETA"), c = Firm("GAMA");
     struct Case {
         const char* name;
-        RunIssueFormatter::Results results;
+        Results results;
         std::optional<std::string> status;  // none: no banner
         std::string detail_part;
     };
@@ -135,7 +136,7 @@ TEST(RunIssueFormatterTest, CollectOrdersKindsAndLabelsPeriodsOnlyForMultiPeriod
     blank_texts.skip_note = "";
     blank_texts.omission_note = "\t";
 
-    const auto issues = RunIssueFormatter::Collect({warned_skip, no_payroll, failed, blank_texts}, Label);
+    const auto issues = RunIssueFormatter::Collect(Results{warned_skip, no_payroll, failed, blank_texts}, Label);
     using Issue = RunIssueFormatter::Issue;
     const std::vector<Issue> expected = {
         {Kind::Error, "ALFA SRL", "Jurnal cumpărări", "eroare necunoscută", std::nullopt, "aprilie 2025", false},
@@ -147,9 +148,32 @@ TEST(RunIssueFormatterTest, CollectOrdersKindsAndLabelsPeriodsOnlyForMultiPeriod
     EXPECT_EQ(issues, expected);
 
     // One period: no labels anywhere.
-    for (const Issue& issue : RunIssueFormatter::Collect({warned_skip, blank_texts}, Label)) {
+    for (const Issue& issue : RunIssueFormatter::Collect(Results{warned_skip, blank_texts}, Label)) {
         EXPECT_FALSE(issue.period) << issue.message;
     }
+}
+
+//! Under a connectivity banner the failures it tells of are no issues of their own, and the periods
+//! are those of the results left: a single one is labelled nowhere.
+TEST(RunIssueFormatterTest, UnderABannerTheConnectivityFailuresAreLeftOut) {
+    const auto alfa = Firm("ALFA"), beta = Firm("BETA");
+    ReportResult warned = Result(alfa);
+    warned.warning = "registrul nu este actualizat";
+    ReportResult refused = Failed(beta, FailureReason::ConnectionRefused);
+    refused.request.from = 2025y / April / 1;
+    refused.request.to = 2025y / April / 30;
+    const ReportResult denied = Failed(beta, FailureReason::AuthFailed);
+    const Results results{warned, refused, denied};
+
+    using Issue = RunIssueFormatter::Issue;
+    const std::vector<Issue> under_banner = {
+        {Kind::Error, "BETA", "Jurnal cumpărări", "conexiune refuzată", std::nullopt, std::nullopt, false},
+        {Kind::Warning, "ALFA", "Jurnal cumpărări", "registrul nu este actualizat", std::nullopt, std::nullopt, false},
+    };
+    EXPECT_EQ(RunIssueFormatter::Collect(results, Label, true), under_banner);
+    const auto all = RunIssueFormatter::Collect(results, Label);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].period, "aprilie 2025");
 }
 
 TEST(RunIssueFormatterTest, CollectKnowsWhichMessagesStateTheirOwnRemedy) {
@@ -166,7 +190,7 @@ TEST(RunIssueFormatterTest, CollectKnowsWhichMessagesStateTheirOwnRemedy) {
     ReportResult empty_error = Failed(snapshot, FailureReason::Other);
     empty_error.error = "";
 
-    const auto issues = RunIssueFormatter::Collect({cautioned, appended, too_old, empty_error}, Label);
+    const auto issues = RunIssueFormatter::Collect(Results{cautioned, appended, too_old, empty_error}, Label);
     ASSERT_EQ(issues.size(), 4u);
     EXPECT_TRUE(issues[0].states_its_own_remedy);  // snapshot too old
     EXPECT_EQ(issues[1].message, "");              // an empty error text stays empty
@@ -178,7 +202,7 @@ TEST(RunIssueFormatterTest, CollectKnowsWhichMessagesStateTheirOwnRemedy) {
 TEST(RunIssueFormatterTest, TheSameOmissionNoteOfTwelveMonthsGivesOneNote) {
     const auto alfa = Firm("ALFA", "A1");
     const auto alfa_elsewhere = Firm("ALFA", "A1", "D:\\SAGA");
-    RunIssueFormatter::Results results;
+    Results results;
     for (unsigned m = 1; m <= 12; ++m) {
         const year_month ym = 2025y / month{m};
         ReportResult r = Result(alfa, "bcl", ym / 1, ym / last);

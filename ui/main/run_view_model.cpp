@@ -479,12 +479,12 @@ void RunViewModel::FinishRun(std::shared_ptr<RunState> state) {
 }
 
 void RunViewModel::CollectRunIssues() {
+    // The kept results are read one made again at a time: a large office's, made all at once, would
+    // take many times what they take kept.
     const auto last = last_run_->Last();
-    std::vector<ReportResult> source = last->results.All();
-    banner_ = RunIssueFormatter::DetectConnectivityProblem(source, services_->saga_port);
-    if (banner_)
-        std::erase_if(source, [](const ReportResult& r) { return RunIssueFormatter::IsConnectivityFailure(r); });
-    run_issues_ = RunIssueFormatter::Collect(source, [this](const std::string& key) { return ReportLabel(key); });
+    banner_ = RunIssueFormatter::DetectConnectivityProblem(last->results, services_->saga_port);
+    run_issues_ = RunIssueFormatter::Collect(
+        last->results, [this](const std::string& key) { return ReportLabel(key); }, banner_.has_value());
     Set(has_run_issues_,
         RunIssueFormatter::HasAnythingToShow(run_issues_, banner_, ArtifactProblems(), &folder_collisions_),
         "HasRunIssues");
@@ -549,7 +549,7 @@ void RunViewModel::ReportRunTelemetry(const RunState& state, nanoseconds elapsed
         facts.processor_count = static_cast<std::int32_t>(
             services_->processor_count != 0 ? services_->processor_count : std::thread::hardware_concurrency());
         facts.saga_open = sources_.saga_open ? sources_.saga_open() : std::nullopt;
-        app::RunTelemetry::ReportRun(analytics, *services_->flags, facts, last->results.All());
+        app::RunTelemetry::ReportRun(analytics, *services_->flags, facts, last->results);
     });
 }
 

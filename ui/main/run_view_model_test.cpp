@@ -4,11 +4,16 @@
 
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "app/settings/analytics_flags.h"
 #include "app/viewmodel/command.h"
 #include "core/common/operation_canceled.h"
 #include "core/reports/framework/report_registry.h"
 #include "core/run/last_run_store.h"
 #include "core/run/run_options.h"
+#include "testing/memory/peak_allocation.h"
+#include "testing/saga/temp_folder.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "testing/ui/scripted_message_boxes.h"
 #include "ui/main/main_window_parts_test.h"
@@ -38,12 +43,14 @@ protected:
     std::unique_ptr<RunViewModel> Make() {
         auto services = std::make_shared<MainWindowServices>();
         services->registry = registry_;
-        services->run = ScriptedRun(script_, firms_, delivered_, run_options_);
+        services->run = run_source_ ? run_source_ : ScriptedRun(script_, firms_, delivered_, run_options_);
         services->message_boxes = &boxes_;
         services->dispatcher = &dispatcher_;
         services->saga_port = 3050;
         services->default_output_folder = "/srv/rapoarte";
         services->processor_count = 6;
+        services->flags = flags_;
+        services->analytics = analytics_;
         auto vm =
             std::make_unique<RunViewModel>(services, RunViewModel::Sources{.choices = [this] { return choices_; }});
         QObject::connect(vm.get(), &RunViewModel::PropertyChanged, [this, raw = vm.get()](const QString& name) {
@@ -73,6 +80,9 @@ protected:
     std::vector<Step> script_;
     std::atomic<int> delivered_{0};
     run::RunOptions run_options_;
+    MainWindowServices::RunSource run_source_;  //!< none: the script plays
+    std::shared_ptr<app::AnalyticsFlags> flags_;
+    std::shared_ptr<RecordingAnalytics> analytics_;
     testing::ManualUiDispatcher dispatcher_;
     testing::ScriptedMessageBoxes boxes_;
     std::vector<std::string> statuses_;
@@ -228,6 +238,86 @@ TEST_F(RunViewModelTest, TheLastRunGoesToTheStoreWithWhatItWasAskedToMake) {
     ASSERT_TRUE(PumpUntil([&] { return !vm->IsRunning(); }));
     EXPECT_EQ(last->results.Size(), 3u);
     EXPECT_FALSE(vm->CanSendByEmail());  // a run that kept no file has nothing to send
+}
+
+//! The end of a large office's run (200 firms, a year by months, 19 reports: 45,600 results, a few of
+//! them failed, warned or skipped) reads the results one at a time as the kept results make them
+//! again: its issues, its banner and its usage event hold a small fraction of what all the results
+//! made again at once would.
+TEST_F(RunViewModelTest, TheEndOfALargeRunReadsItsResultsOneAtATime) {
+    const testing::TempFolder scratch("tallyvane-run-end");
+    flags_ = std::make_shared<app::AnalyticsFlags>(std::nullopt, scratch.Path() / "analytics-flags.json");
+    analytics_ = std::make_shared<RecordingAnalytics>();
+    std::vector<models::FirmInfoPtr> office;
+    for (int i = 1; i <= 200; ++i) office.push_back(ListedFirm(fmt::format("FIRMA {:03} SRL", i)));
+    const std::vector<std::string> keys = {"rj",  "balVerS", "jc",     "facturi",   "fisa",    "nir",    "op",
+                                           "ri",  "d300",    "d394",   "d390",      "statsal", "pontaj", "cfc",
+                                           "rcs", "stocuri", "mijfix", "fluturasi", "sinteza"};
+    std::optional<::tallyvane::testing::PeakAllocation> end_of_run;
+    int failed = 0, warned = 0, skipped = 0;
+    run_source_ = [&](const run::RunOptions&, std::stop_token,
+                      const std::function<bool(const ReportResult&)>& on_result) {
+        int made = 0;
+        for (const auto& firm : office) {
+            for (unsigned month = 1; month <= 12; ++month) {
+                for (const std::string& key : keys) {
+                    const year_month_day from = 2025y / std::chrono::month(month) / 1;
+                    ReportResult result{
+                        .request = {.firm = firm,
+                                    .from = from,
+                                    .to = year_month_day(2025y / std::chrono::month(month) / last),
+                                    .report_key = key},
+                        .files = {
+                            fmt::format("/srv/rapoarte/{}/2025-{:02}/{}_{}.pdf", firm->code, month, firm->code, key),
+                            fmt::format("/srv/rapoarte/{}/2025-{:02}/{}_{}.xlsx", firm->code, month, firm->code, key)}};
+                    switch (++made % 5000) {
+                        case 1000:
+                            result.status = reports::ReportStatus::Failed;
+                            result.error = "Interogarea a eșuat.";
+                            result.reason = FailureReason::QueryError;
+                            result.files.clear();
+                            ++failed;
+                            break;
+                        case 2000:
+                            result.warning = "registrul nu este actualizat";
+                            ++warned;
+                            break;
+                        case 3000:
+                            result.status = reports::ReportStatus::Skipped;
+                            result.skip = reports::SkipReason::NoPayrollInPeriod;
+                            result.skip_note = "Firma nu are salarii în perioadă.";
+                            result.files.clear();
+                            ++skipped;
+                            break;
+                    }
+                    on_result(result);
+                }
+            }
+        }
+        end_of_run.emplace();
+    };
+    auto vm = Make();
+    RunToEnd(*vm);
+    ASSERT_TRUE(end_of_run.has_value());
+    const std::size_t end_peak = end_of_run->Peak();
+    end_of_run.reset();
+
+    const auto last = vm->LastRun();
+    ASSERT_EQ(last->results.Size(), 45'600u);
+    EXPECT_EQ(vm->RunIssues().size(), static_cast<std::size_t>(failed + warned + skipped));
+    EXPECT_EQ(vm->StatusText(), "Finalizat cu 9 erori · 9 avertismente.");
+    ASSERT_EQ(analytics_->Names().front(), "report_run");
+    const app::AnalyticsValue* reason = analytics_->events.front().second.Find("failure_reason");
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(*reason, app::AnalyticsValue("query_error"));
+    std::size_t every_result = 0;
+    {
+        const ::tallyvane::testing::PeakAllocation made_again;
+        const auto all = last->results.All();
+        every_result = made_again.Peak();
+    }
+    EXPECT_LT(end_peak, every_result / 20) << "the end of the run held " << end_peak << " bytes at once; "
+                                           << "every result made again takes " << every_result;
 }
 
 }  // namespace
