@@ -316,12 +316,12 @@ std::vector<RunManifestEntry> ReadManifest(const fs::path& path) {
 
 // ---- failures ------------------------------------------------------------------------------------
 
-Gathered FromResults(const std::vector<ReportResult>& results) {
+Gathered FromResults(const reports::ResultsView& results) {
     Gathered gathered;
     CaseInsensitiveSet firms;
     CaseInsensitiveSet periods;
     CaseInsensitiveSet reports;
-    for (const auto& result : results) {
+    results.ForEach([&](const ReportResult& result) {
         const std::string firm = result.request.firm ? result.request.firm->name : std::string();
         const std::string period = MonthText(result.request.from);
         const std::string& report = result.request.report_key;
@@ -345,11 +345,11 @@ Gathered FromResults(const std::vector<ReportResult>& results) {
             }
         }
         if (!IsBlankOrNone(result.warning)) gathered.warnings.push_back({firm, period, report, *result.warning});
-    }
+    });
     gathered.counts.firms = static_cast<int>(firms.size());
     gathered.counts.periods = static_cast<int>(periods.size());
     gathered.counts.reports = static_cast<int>(reports.size());
-    gathered.counts.total = static_cast<int>(results.size());
+    gathered.counts.total = static_cast<int>(results.Size());
     gathered.counts.source = "live run results";
     return gathered;
 }
@@ -510,17 +510,17 @@ std::string ManifestLineWithoutPaths(const RunManifestEntry& entry) {
 
 DiagnosticBundle::Redactor BuildRedactor(const DiagnosticBundleOptions& options) {
     DiagnosticBundle::Redactor redactor;
-    if (options.results && !options.results->empty()) {
-        for (const auto& result : *options.results) {
+    if (options.results && !options.results->Empty()) {
+        options.results->ForEach([&](const ReportResult& result) {
             const auto& firm = result.request.firm;
-            if (!firm) continue;
+            if (!firm) return;
             const std::string label =
                 "FIRM_" +
                 DiagnosticBundle::ShortHash(models::FirmInfo::NormalizeRoot(firm->install_root) + "|" + firm->code);
             redactor.Add(firm->name, label);
             redactor.Add(firm->code, label);
             redactor.Add(firm->cif, label);
-        }
+        });
     } else if (const auto path = ManifestPath(options)) {
         for (const auto& entry : ReadManifest(*path)) {
             if (IsBlankOrNone(entry.firm_code)) continue;
@@ -779,7 +779,7 @@ fs::path DiagnosticBundle::Create(const DiagnosticBundleOptions& options) {
     const std::optional<fs::path> manifest_path = ManifestPath(options);
     std::optional<ManifestSelection> selection;
     if (manifest_path) selection = LastRun(ReadManifest(*manifest_path), options.log_folder, log_file_count);
-    const bool live = options.results && !options.results->empty();
+    const bool live = options.results && !options.results->Empty();
     const Gathered gathered = live ? FromResults(*options.results) : FromManifest(selection);
 
     // 2. The redactor.

@@ -8,7 +8,7 @@
 
 #include "core/connection/connection_metrics_snapshot.h"
 #include "core/diagnostics/diagnostic_environment.h"
-#include "core/reports/framework/report_result.h"
+#include "core/reports/framework/results_view.h"
 
 namespace tallyvane::diagnostics {
 
@@ -21,8 +21,9 @@ struct DiagnosticBundleOptions {
     std::optional<std::filesystem::path> log_folder;
     //! The run root whose _manifest.jsonl tells the last run when there are no live results.
     std::optional<std::filesystem::path> output_root;
-    //! The live results of the most recent run since the program started.
-    std::optional<std::vector<reports::ReportResult>> results;
+    //! The live results of the most recent run since the program started; a bundle made on another
+    //! thread is given a view that keeps them alive.
+    std::optional<reports::ResultsView> results;
     DiagnosticEnvironment environment;
     //! Firm names, codes and tax ids replaced by hashed labels.
     bool redact = false;

@@ -540,7 +540,7 @@ TEST_F(MainWindowBannersTest, TheDiagnosticWaitsForTheRunAndThenReportsItsCells)
     ASSERT_TRUE(vm->CreateDiagnosticCommand()->CanExecute());
     const auto options = vm->BuildDiagnosticOptions(dir_ / "d.zip");
     ASSERT_TRUE(options.results);
-    EXPECT_EQ(options.results->size(), 1u);
+    EXPECT_EQ(options.results->Size(), 1u);
     EXPECT_EQ(options.output_root, fs::path(vm->Run().LastRunRoot()));
     EXPECT_EQ(options.log_file_count, 7);
     EXPECT_EQ(options.log_byte_budget, 26214400);

@@ -19,6 +19,7 @@
 #include "core/models/accounting_company_info.h"
 #include "core/output/files/firm_output_folders.h"
 #include "core/output/files/output_destination.h"
+#include "core/reports/framework/results_view.h"
 #include "core/run/last_run_store.h"
 #include "core/run/run_options.h"
 #include "platform/known_folders.h"
@@ -260,9 +261,8 @@ void MainWindowViewModel::OpenDownloadPage() {
 void MainWindowViewModel::ReportExportedTelemetry() {
     if (!run_->TakeUnreportedExport()) return;
     const auto last = run_->LastRun();
-    Telemetry([&](app::IAnalyticsService& analytics) {
-        app::ExportTelemetry::ReportExported(analytics, last->results.All());
-    });
+    Telemetry(
+        [&](app::IAnalyticsService& analytics) { app::ExportTelemetry::ReportExported(analytics, last->results); });
 }
 
 // ---- The diagnostic bundle -------------------------------------------------------------------
@@ -335,7 +335,9 @@ diagnostics::DiagnosticBundleOptions MainWindowViewModel::BuildDiagnosticOptions
     if (!services_->log_folder.empty()) options.log_folder = services_->log_folder;
     options.output_root = diagnostics::DiagnosticSources::OutputRootFor(
         last->run_root.empty() ? std::nullopt : std::optional<std::string>(last->run_root), run_->OutputFolder());
-    options.results = last->results.All();
+    // The bundle is made on a worker while the window goes on: its view keeps the run's results alive
+    // even after the next run has replaced them in the store.
+    options.results = reports::ResultsView(std::shared_ptr<const run::KeptResults>(last, &last->results));
     options.environment.app_version = services_->app_version;
     options.environment.host_name = "Qt Widgets";
     options.environment.saga_folder = services_->saga_folder;
