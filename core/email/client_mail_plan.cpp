@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "core/common/text.h"
 #include "core/common/text_case.h"
 #include "core/reports/framework/report_result.h"
+#include "core/reports/framework/results_view.h"
 
 namespace tallyvane::email {
 
@@ -18,11 +20,26 @@ namespace {
 using std::chrono::year_month_day;
 using KeySet = std::set<std::string, common::OrdinalIgnoreCaseLess>;
 
-//! The results of one firm, in run order.
+//! A chosen report a firm's run made, with its files of the chosen formats.
+struct MadeReport {
+    std::string report_key;
+    std::string label;
+    year_month_day from;
+    std::vector<std::string> files;
+};
+
+//! What a firm's plan is made of, gathered from its results in run order: the chosen reports
+//! made and failed, the reports and spans of the expected run it made, and the span of its results.
 struct FirmResults {
     models::FirmInfoPtr firm;
     std::string identity_key;
-    std::vector<const reports::ReportResult*> results;
+    std::vector<MadeReport> succeeded;
+    std::vector<std::string> failed;  //!< the labels of the chosen reports that failed
+    //! The expected cells' reports made, by lower-case key and span; only with an expected run.
+    std::set<std::tuple<std::string, year_month_day, year_month_day>> done;
+    bool has_results = false;
+    year_month_day from;  //!< the earliest start of its results
+    year_month_day to;    //!< the latest end of its results
 };
 
 //! ".pdf" for "pdf", ".PDF", " .pdf".
@@ -71,28 +88,16 @@ public:
         changed_.clear();
         collisions_.clear();
 
-        struct Chosen {
-            const reports::ReportResult* result;
-            std::string label;
-        };
-        std::vector<Chosen> succeeded;
-        std::vector<std::string> missing;
-        for (const reports::ReportResult* result : group.results) {
-            if (!chosen_.contains(result->request.report_key)) continue;
-            if (result->status == reports::ReportStatus::Succeeded) {
-                succeeded.push_back({result, label_(result->request.report_key)});
-            } else if (result->status == reports::ReportStatus::Failed) {
-                missing.push_back(label_(result->request.report_key));
-            }
-        }
-        std::stable_sort(succeeded.begin(), succeeded.end(), [](const Chosen& a, const Chosen& b) {
-            if (a.result->request.from != b.result->request.from)
-                return a.result->request.from < b.result->request.from;
-            return common::PrintedOrder::Names(a.label, b.label);
+        std::vector<const MadeReport*> succeeded;
+        for (const MadeReport& made : group.succeeded) succeeded.push_back(&made);
+        std::stable_sort(succeeded.begin(), succeeded.end(), [](const MadeReport* a, const MadeReport* b) {
+            if (a->from != b->from) return a->from < b->from;
+            return common::PrintedOrder::Names(a->label, b->label);
         });
-        for (const Chosen& chosen : succeeded) {
-            for (const std::string& file : chosen.result->files) Attach(plan, *chosen.result, chosen.label, file);
+        for (const MadeReport* made : succeeded) {
+            for (const std::string& file : made->files) Attach(plan, *made, file);
         }
+        std::vector<std::string> missing = group.failed;
         missing.insert(missing.end(), changed_.begin(), changed_.end());
         if (expected != nullptr) AddNotProcessed(group, *expected, missing);
 
@@ -105,9 +110,7 @@ public:
     }
 
 private:
-    void Attach(FirmMailPlan& plan, const reports::ReportResult& result, const std::string& label,
-                const std::string& file) {
-        if (!extensions_.contains(ExtensionOfFile(file))) return;
+    void Attach(FirmMailPlan& plan, const MadeReport& made, const std::string& file) {
         const auto full = ClientMailPlan::FullPath(file);
         if (!full || !taken_.insert(*full).second) return;
         const std::string name = std::filesystem::path(file).filename().string();
@@ -118,15 +121,15 @@ private:
         const auto fingerprint = fingerprint_ ? fingerprint_(file) : FileFingerprint::Of(file);
         if (!fingerprint) return;
         if (run_ended_ && fingerprint->last_write_utc > *run_ended_ + ClientMailPlan::kWriteTolerance) {
-            changed_.push_back(label + std::string(ClientMailPlan::kChangedNote));
+            changed_.push_back(made.label + std::string(ClientMailPlan::kChangedNote));
             return;
         }
         plan.attachments.push_back({.path = file,
                                     .file_name = name,
                                     .bytes = fingerprint->bytes,
-                                    .report_key = result.request.report_key,
-                                    .report_label = label,
-                                    .personal_data_note = ClientMailPlan::PersonalDataNote(result.request.report_key),
+                                    .report_key = made.report_key,
+                                    .report_label = made.label,
+                                    .personal_data_note = ClientMailPlan::PersonalDataNote(made.report_key),
                                     .last_write_utc = fingerprint->last_write_utc,
                                     .sha256 = fingerprint->sha256});
     }
@@ -134,30 +137,26 @@ private:
     //! A line for every chosen report of the expected run that the firm has no result for.
     void AddNotProcessed(const FirmResults& group, const run::ExpectedRun& expected,
                          std::vector<std::string>& missing) {
-        std::set<std::tuple<std::string, year_month_day, year_month_day>> done;
-        for (const reports::ReportResult* result : group.results) {
-            done.emplace(common::ToLowerInvariant(result->request.report_key), result->request.from,
-                         result->request.to);
-        }
         for (const run::ExpectedCell& cell : expected.cells) {
             if (!chosen_.contains(cell.report_key)) continue;
-            if (done.contains({common::ToLowerInvariant(cell.report_key), cell.from, cell.to})) continue;
+            if (group.done.contains({common::ToLowerInvariant(cell.report_key), cell.from, cell.to})) continue;
             missing.push_back(label_(cell.report_key) + std::string(ClientMailPlan::kNotProcessedNote));
         }
     }
 
     //! The span of the firm's results; of the expected cells for a firm without any.
     static void SetPeriod(FirmMailPlan& plan, const FirmResults& group, const run::ExpectedRun* expected) {
+        if (group.has_results) {
+            plan.from = group.from;
+            plan.to = group.to;
+            return;
+        }
+        if (expected == nullptr) return;
         bool any = false;
-        const auto widen = [&](year_month_day from, year_month_day to) {
-            plan.from = any ? std::min(plan.from, from) : from;
-            plan.to = any ? std::max(plan.to, to) : to;
+        for (const run::ExpectedCell& cell : expected->cells) {
+            plan.from = any ? std::min(plan.from, cell.from) : cell.from;
+            plan.to = any ? std::max(plan.to, cell.to) : cell.to;
             any = true;
-        };
-        if (!group.results.empty()) {
-            for (const reports::ReportResult* result : group.results) widen(result->request.from, result->request.to);
-        } else if (expected != nullptr) {
-            for (const run::ExpectedCell& cell : expected->cells) widen(cell.from, cell.to);
         }
     }
 
@@ -175,27 +174,68 @@ private:
 }  // namespace
 
 std::vector<FirmMailPlanPtr> ClientMailPlan::Build(
-    std::span<const reports::ReportResult> results, const std::vector<std::string>& included_reports,
+    const reports::ResultsView& results, const std::vector<std::string>& included_reports,
     const std::vector<std::string>& attachment_formats, const ReportLabel& report_label,
     const FingerprintReader& fingerprint_reader, const run::ExpectedRun* expected,
     std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc) {
     const KeySet chosen(included_reports.begin(), included_reports.end());
     KeySet extensions;
     for (const std::string& format : attachment_formats) extensions.insert(ExtensionOfFormat(format));
+    const auto attachable = [&](const std::string& file) { return extensions.contains(ExtensionOfFile(file)); };
+    // The reports of the expected run a firm is told it lacks, as its results are matched to them.
+    std::set<std::string> expected_keys;
+    if (expected != nullptr) {
+        for (const run::ExpectedCell& cell : expected->cells) {
+            if (chosen.contains(cell.report_key)) expected_keys.insert(common::ToLowerInvariant(cell.report_key));
+        }
+    }
 
-    // Who wrote each file: a file two firms wrote is no one's to send.
-    std::map<std::string, KeySet, common::OrdinalIgnoreCaseLess> claims;
+    // The results are read one at a time, each firm keeping only what its plan is made of.
     std::vector<FirmResults> groups;
     std::map<std::string, std::size_t, common::OrdinalIgnoreCaseLess> group_of;
-    for (const reports::ReportResult& result : results) {
-        if (!result.request.firm) continue;
+    results.ForEach([&](const reports::ReportResult& result) {
+        if (!result.request.firm) return;
         std::string key = result.request.firm->IdentityKey();
-        for (const std::string& file : result.files) {
-            if (auto full = FullPath(file)) claims[std::move(*full)].insert(key);
-        }
         auto [at, added] = group_of.try_emplace(key, groups.size());
-        if (added) groups.push_back({result.request.firm, std::move(key), {}});
-        groups[at->second].results.push_back(&result);
+        if (added) groups.push_back({.firm = result.request.firm, .identity_key = std::move(key)});
+        FirmResults& group = groups[at->second];
+        const reports::ReportRequest& request = result.request;
+        group.from = group.has_results ? std::min(group.from, request.from) : request.from;
+        group.to = group.has_results ? std::max(group.to, request.to) : request.to;
+        group.has_results = true;
+        if (expected != nullptr) {
+            std::string lower = common::ToLowerInvariant(request.report_key);
+            if (expected_keys.contains(lower)) group.done.emplace(std::move(lower), request.from, request.to);
+        }
+        if (!chosen.contains(request.report_key)) return;
+        if (result.status == reports::ReportStatus::Succeeded) {
+            MadeReport made{
+                .report_key = request.report_key, .label = report_label(request.report_key), .from = request.from};
+            std::ranges::copy_if(result.files, std::back_inserter(made.files), attachable);
+            if (!made.files.empty()) group.succeeded.push_back(std::move(made));
+        } else if (result.status == reports::ReportStatus::Failed) {
+            group.failed.push_back(report_label(request.report_key));
+        }
+    });
+    // Who wrote each file that could be sent: a file two firms wrote is no one's to send.
+    std::map<std::string, KeySet, common::OrdinalIgnoreCaseLess> claims;
+    for (const FirmResults& group : groups) {
+        for (const MadeReport& made : group.succeeded) {
+            for (const std::string& file : made.files) {
+                if (auto full = FullPath(file)) claims.try_emplace(std::move(*full));
+            }
+        }
+    }
+    if (!claims.empty()) {
+        results.ForEach([&](const reports::ReportResult& result) {
+            if (!result.request.firm) return;
+            for (const std::string& file : result.files) {
+                const auto full = FullPath(file);
+                if (!full) continue;
+                if (const auto claim = claims.find(*full); claim != claims.end())
+                    claim->second.insert(result.request.firm->IdentityKey());
+            }
+        });
     }
     if (expected != nullptr) {
         for (const models::FirmInfoPtr& firm : expected->firms) {

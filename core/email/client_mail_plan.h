@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,11 +11,8 @@
 #include "core/email/file_fingerprint.h"
 #include "core/email/firm_mail_plan.h"
 #include "core/email/outgoing_message.h"
+#include "core/reports/framework/results_view.h"
 #include "core/run/expected_run.h"
-
-namespace tallyvane::reports {
-struct ReportResult;
-}
 
 namespace tallyvane::email {
 
@@ -51,7 +47,7 @@ public:
     //! and reports the run never reached are reported too. No fingerprint
     //! reader means FileFingerprint::Of.
     static std::vector<FirmMailPlanPtr> Build(
-        std::span<const reports::ReportResult> results, const std::vector<std::string>& included_reports,
+        const reports::ResultsView& results, const std::vector<std::string>& included_reports,
         const std::vector<std::string>& attachment_formats, const ReportLabel& report_label,
         const FingerprintReader& fingerprint_reader = nullptr, const run::ExpectedRun* expected = nullptr,
         std::optional<std::chrono::sys_time<std::chrono::nanoseconds>> run_ended_utc = std::nullopt);

@@ -9,7 +9,6 @@
 
 #include "core/common/log.h"
 #include "core/models/accounting_company_info.h"
-#include "core/reports/framework/report_result.h"
 #include "core/run/expected_run.h"
 
 namespace tallyvane::app {
@@ -23,6 +22,9 @@ class ISocietEmailReader;
 namespace tallyvane::reports {
 class IReportGenerator;
 }
+namespace tallyvane::run {
+class KeptResults;
+}
 
 namespace tallyvane::ui {
 
@@ -33,8 +35,9 @@ struct EmailSendContext {
     std::shared_ptr<email::ISmtpTransport> transport;
     //! Reads a firm's own address in Saga, offered as the suggestion; none offers none.
     std::shared_ptr<const email::ISocietEmailReader> saga_emails;
-    std::vector<reports::ReportResult> results;  //!< the run's results, in the order the run made them
-    std::string output_root;                     //!< the run root: the send log lives there
+    //! The run's results as the last run keeps them, in the order the run made them; none: none.
+    std::shared_ptr<const run::KeptResults> results;
+    std::string output_root;                                          //!< the run root: the send log lives there
     std::vector<std::shared_ptr<reports::IReportGenerator>> reports;  //!< the report catalogue
     models::AccountingCompanyInfo accounting;           //!< its name fills {cabinet}; its e-mail is an office address
     std::shared_ptr<app::IAnalyticsService> analytics;  //!< none sends no usage event

@@ -18,6 +18,7 @@
 #include "core/email/societ_email_repository.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_result.h"
+#include "core/run/kept_results.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ui/manual_ui_dispatcher.h"
 #include "ui/email/email_send_context.h"
@@ -133,12 +134,19 @@ protected:
         return results;
     }
 
+    //! The results as the last run keeps them.
+    static std::shared_ptr<const run::KeptResults> Kept(const std::vector<reports::ReportResult>& results) {
+        auto kept = std::make_shared<run::KeptResults>();
+        for (const auto& result : results) kept->Add(result);
+        return kept;
+    }
+
     EmailSendContext Context() {
         EmailSendContext context;
         context.store = Store();
         context.transport = Transport();
         context.saga_emails = std::make_shared<email::SocietEmailRepository>(provider_);
-        context.results = Results();
+        context.results = Kept(Results());
         context.output_root = run_root_.string();
         context.reports = catalogue_;
         context.accounting.name = "Cabinet Contabil Ionescu";

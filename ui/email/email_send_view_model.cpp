@@ -18,7 +18,9 @@
 #include "core/email/recipient_resolver.h"
 #include "core/email/smtp_endpoint.h"
 #include "core/reports/framework/i_report_generator.h"
+#include "core/reports/framework/results_view.h"
 #include "core/reports/synthesis/sinteza_builder.h"
+#include "core/run/kept_results.h"
 #include "ui/email/email_report_choice_view_model.h"
 #include "ui/email/email_send_firm_row_view_model.h"
 #include "ui/email/email_send_view_model_parts.h"
@@ -162,8 +164,9 @@ void EmailSendViewModel::BuildRows() {
         return it == report_labels_.end() ? std::string(key) : it->second;
     };
     const auto plans = email::ClientMailPlan::Build(
-        context_.results, settings_.included_reports, settings_.attachment_formats, label, nullptr,
-        context_.expected ? &*context_.expected : nullptr, context_.run_ended_utc);
+        context_.results ? reports::ResultsView(*context_.results) : reports::ResultsView(), settings_.included_reports,
+        settings_.attachment_formats, label, nullptr, context_.expected ? &*context_.expected : nullptr,
+        context_.run_ended_utc);
     for (const email::FirmMailPlanPtr& plan : plans) {
         const std::string key = plan->firm->IdentityKey();
         auto* row = new EmailSendFirmRowViewModel(plan, settings_.MaxMessageBytes(),

@@ -354,14 +354,16 @@ protected:
         Configure(settings);
         auto context = Context();
         context.analytics = analytics_;
-        context.results.resize(1);
-        auto& files = context.results[0].files;
+        auto results = Results();
+        results.resize(1);
+        auto& files = results[0].files;
         for (const char* name : {"bal-1.pdf", "bal-2.pdf", "bal-3.pdf"}) {
             const auto path = run_root_ / "0001" / name;
             std::ofstream(path, std::ios::binary) << std::string(700 * 1024, 'x');
             files.push_back(path.string());
         }
         files.erase(files.begin());  // the fixture's own bal.pdf
+        context.results = Kept(results);
         auto vm = std::make_unique<EmailSendViewModel>(std::move(context), &dispatcher_);
         EXPECT_EQ(vm->Firms().at(0)->PartCount(), 3);
         return vm;

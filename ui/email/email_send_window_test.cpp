@@ -167,10 +167,12 @@ TEST_F(EmailSendWindowTest, AFileNameWithAnAmpersandShowsItOnItsTick) {
     EmailSendContext context = Context();
     // Alfa's report, under the name a firm like "Bălan & Fiii SRL" gets.
     const std::string name = "Bălan & Fiii SRL_Balanta_01.03.2025 - 31.03.2025.pdf";
-    auto& files = context.results[0].files;
+    auto results = Results();
+    auto& files = results[0].files;
     const std::filesystem::path renamed = std::filesystem::path(files[0]).parent_path() / name;
     std::filesystem::rename(files[0], renamed);
     files[0] = renamed.string();
+    context.results = Kept(results);
     EmailSendViewModel vm(std::move(context));
     EmailSendWindow window(vm);
     window.show();

@@ -218,7 +218,7 @@ MainWindowServices::OpenSettings SettingsWindowOpener(app::ServiceProvider& serv
 }
 
 //! What the send window sends: the last run's files, the office, Saga's addresses and the transport.
-EmailSendContext SendContextFor(const Reporting& reporting, const run::LastRun& last,
+EmailSendContext SendContextFor(const Reporting& reporting, const std::shared_ptr<const run::LastRun>& last,
                                 const std::shared_ptr<app::UserConfig>& config,
                                 std::shared_ptr<app::IAnalyticsService> analytics, app::IMessageBoxes* message_boxes) {
     EmailSendContext context;
@@ -228,15 +228,16 @@ EmailSendContext SendContextFor(const Reporting& reporting, const run::LastRun& 
     context.saga_emails = std::shared_ptr<const email::ISocietEmailReader>(
         new email::SocietEmailRepository(reporting->Connections(), common::GetLogger("Tallyvane.Email")),
         [reporting](const email::ISocietEmailReader* reader) { delete reader; });
-    context.results = last.results.All();
-    context.output_root = last.run_root;
+    // The window keeps the run's results as the run keeps them, for as long as it is open.
+    context.results = std::shared_ptr<const run::KeptResults>(last, &last->results);
+    context.output_root = last->run_root;
     context.reports = reporting->Registry().Generators();
     if (config) context.accounting = config->ReadAccountingCompany();
     context.analytics = std::move(analytics);
     context.confirm = Confirm(message_boxes, "Trimite pe e-mail");
     context.logger = common::GetLogger("Tallyvane.Email");
-    context.run_ended_utc = last.completed_utc;
-    context.expected = last.expected_run;
+    context.run_ended_utc = last->completed_utc;
+    context.expected = last->expected_run;
     return context;
 }
 
@@ -268,8 +269,8 @@ void AddSendByEmail(MainWindowServices& result, app::ServiceProvider& services, 
     result.send_by_email = [reporting, config = services.TryGet<app::UserConfig>(),
                             analytics = services.TryGet<app::IAnalyticsService>(), message_boxes,
                             open_email_settings = result.open_email_settings, last_run = result.last_run] {
-        const std::shared_ptr<const run::LastRun> last = last_run->Last();
-        return ShowSendWindow(SendContextFor(reporting, *last, config, analytics, message_boxes), open_email_settings);
+        return ShowSendWindow(SendContextFor(reporting, last_run->Last(), config, analytics, message_boxes),
+                              open_email_settings);
     };
 }
 

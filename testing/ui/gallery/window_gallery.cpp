@@ -50,6 +50,7 @@
 #include "core/email/protected_email_folder.h"
 #include "core/reports/framework/i_report_generator.h"
 #include "core/reports/framework/report_registry.h"
+#include "core/run/kept_results.h"
 #include "core/sagaweb/import/saga_web_importer.h"
 #include "core/sagaweb/snapshot_store.h"
 #include "platform/termination_signals.h"
@@ -282,7 +283,7 @@ bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
         firm("0003", "GAMA SERVICII PFA", ""), firm("0004", "DELTA DISTRIBUTIE SA", "RO9871235")};
     const std::vector<std::pair<std::string, std::size_t>> files = {
         {"Balanta", 184320}, {"JurnalCumparari", 96256}, {"JurnalVanzari", 120832}, {"StatSalarii", 61440}};
-    std::vector<reports::ReportResult> results;
+    const auto results = std::make_shared<run::KeptResults>();
     for (const auto& f : firms) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (f->code == "0003" && i > 0) continue;
@@ -296,7 +297,7 @@ bool DrawSendWindow(const QString& folder, const fs::path& scratch) {
                             .report_key = std::vector<std::string>{"balanta", "jc", "facturi", "statsal"}[i]},
                 .files = {path.string()}};
             result.status = reports::ReportStatus::Succeeded;
-            results.push_back(std::move(result));
+            results->Add(result);
         }
     }
     const auto report = [](std::string key, std::string label) {
