@@ -8,8 +8,10 @@ namespace tallyvane::platform {
 
 namespace {
 
-//! Free memory at the top of a heap is kept up to this much.
-constexpr int kTrimThreshold = 8 * 1024 * 1024;
+//! Free memory at the top of a heap is kept up to this much: the streams
+//! of a few pages and sheets, reused by the next ones. Every worker thread
+//! has a heap of its own, so what each keeps idle adds up in a run's peak.
+constexpr int kTrimThreshold = 2 * 1024 * 1024;
 //! Blocks from this size on get mappings of their own, returned when freed.
 constexpr int kMmapThreshold = 4 * 1024 * 1024;
 
