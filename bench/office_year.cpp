@@ -10,7 +10,7 @@
 // period and against a one-read floor of their own; asserts nothing.
 //
 //   office_year [--firms N] [--concurrency N[,N...]] [--register-firms N] [--no-office] [--no-registers]
-//               [--folder PATH] [--rebuild] [--keep-output]
+//               [--folder PATH] [--rebuild] [--keep-output] [--memory-log FILE]
 //
 // The registers' figures, per register and size of firm:
 //   per period  the months, each period a run of its own: every period reads its lines
@@ -39,12 +39,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +69,7 @@
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/run/bulk_runner.h"
 #include "core/run/saga_reporting_services.h"
+#include "platform/allocator_tuning.h"
 #include "testing/connection/saga_test_server.h"
 #include "testing/saga/firebird_server_access.h"
 #include "testing/saga/saga_data_generator.h"
@@ -94,6 +97,7 @@ constexpr const char* kUsage =
     "  --folder PATH    where the office is built and kept ($TALLYVANE_OFFICE_DIR or "
     "/var/tmp/tallyvane-office-<user>)\n"
     "  --rebuild        build the office again even when the folder holds it\n"
+    "  --memory-log FILE  every second of the office's runs: seconds, resident MB, heap held MB\n"
     "  --keep-output    keep the reports in <folder>-rapoarte instead of a temporary folder\n"
     "Runs every registered report in every format, month by month over a year, through the Firebird server of\n"
     "TALLYVANE_TEST_FB_HOST/PORT/USER/PASSWORD, and prints the wall time, the peak memory and where the time goes.\n";
@@ -258,10 +262,65 @@ struct OfficeFigures {
     int prints_at_once = 0;
 };
 
+//! The resident memory and the heap's held bytes once a second while a run
+//! goes, into a log when one is named: a resident peak well above the heap
+//! held is memory the allocator keeps, not the run's own data.
+class MemorySampler {
+public:
+    explicit MemorySampler(const std::string* log_path) {
+        if (log_path != nullptr) log_.open(*log_path, std::ios::app);
+        worker_ = std::jthread([this](std::stop_token stop) {
+            const auto started = Clock::now();
+            while (!stop.stop_requested()) {
+                Sample(Seconds(Clock::now() - started));
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+            }
+        });
+    }
+    ~MemorySampler() { worker_.request_stop(); }
+
+    //! Stops sampling and prints what the heap held.
+    void Print() {
+        worker_.request_stop();
+        worker_.join();
+        std::printf("the heap held at most %.0f MB (%.0f s into the run); at the end %.0f MB, with %.0f MB resident\n",
+                    most_held_ / 1e6, most_held_at_, static_cast<double>(platform::AllocatedBytes()) / 1e6,
+                    ResidentMb());
+    }
+
+private:
+    static double ResidentMb() {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    }
+    void Sample(double at) {
+        const double held = static_cast<double>(platform::AllocatedBytes());
+        if (held > most_held_) {
+            most_held_ = held;
+            most_held_at_ = at;
+        }
+        if (log_)
+            log_ << static_cast<long>(at) << ' ' << static_cast<long>(ResidentMb()) << ' '
+                 << static_cast<long>(held / (1024 * 1024)) << '\n'
+                 << std::flush;
+    }
+
+    std::ofstream log_;
+    double most_held_ = 0;
+    double most_held_at_ = 0;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::jthread worker_;
+};
+
 //! Runs every report over the firms by months, `concurrency` firms at once,
 //! and prints where the time went.
 OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::vector<std::string>& codes,
-                        const std::vector<std::string>& keys, int concurrency, const std::filesystem::path& out) {
+                        const std::vector<std::string>& keys, int concurrency, const std::filesystem::path& out,
+                        const std::string* memory_log) {
     std::printf("\nrun: %zu firms, %zu reports (", codes.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) std::printf("%s%s", i > 0 ? ", " : "", keys[i].c_str());
     std::printf("), every format, 12 months of %d, %d firms at once\n", kYear, concurrency);
@@ -285,6 +344,7 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
     reports::BrowserPdf::ResetTally();
     reports::ReportFileClaims::ResetTally();
     const double cpu_before = bench::CpuSeconds();
+    MemorySampler sampler(memory_log);
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
         KeyFigures& key = by_key[result.request.report_key];
@@ -321,6 +381,7 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
                 figures.claims.files, figures.claims.jobs, static_cast<double>(figures.claims.bytes) / 1e6,
                 static_cast<double>(figures.claims.bytes) /
                     static_cast<double>(std::max<std::size_t>(1, figures.claims.files)));
+    sampler.Print();
     std::printf(
         "time inside generators: %.1f s, %.0f%% of the %d workers' time; the rest is the run's own work\n"
         "(freshness checks, manifest, status matrix) and workers left idle once no firm is left to start\n"
@@ -489,9 +550,9 @@ std::vector<int> Concurrencies(const bench::BenchCommandLine& command_line, int 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::BenchCommandLine command_line(argc, argv, kUsage, 0,
-                                               {"--firms", "--concurrency", "--folder", "--register-firms"},
-                                               {"--rebuild", "--keep-output", "--no-office", "--no-registers"});
+    const bench::BenchCommandLine command_line(
+        argc, argv, kUsage, 0, {"--firms", "--concurrency", "--folder", "--register-firms", "--memory-log"},
+        {"--rebuild", "--keep-output", "--no-office", "--no-registers"});
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int firm_limit = command_line.OptionCount("--firms", 0);
     const std::vector<int> concurrencies = Concurrencies(command_line, std::clamp(static_cast<int>(cores / 2), 1, 4));
@@ -539,7 +600,7 @@ int main(int argc, char** argv) {
                 temporary = std::make_unique<testing::TempFolder>("tallyvane-office-out");
                 out = temporary->Path();
             }
-            runs.push_back(RunOffice(services, codes, keys, concurrency, out));
+            runs.push_back(RunOffice(services, codes, keys, concurrency, out, command_line.Option("--memory-log")));
             failed += runs.back().failed;
         }
     }
