@@ -18,6 +18,9 @@ namespace {
 using std::chrono::year_month_day;
 
 constexpr std::uint32_t kNoFirm = std::numeric_limits<std::uint32_t>::max();
+//! A claimed name's bits: one for each of the first extensions, the last for a name that holds its own.
+constexpr std::size_t kExtensionBits = 31;
+constexpr std::uint32_t kWholeName = 1u << kExtensionBits;
 
 //! The current job's claims and job on this thread; null outside a job.
 thread_local ReportFileClaims* current_claims = nullptr;
@@ -62,6 +65,15 @@ struct ReportFileClaims::FilePieces {
     common::PathPieces Pieces() const { return common::PathPieces::Of(path); }
 };
 
+//! A path as the claims look it up: its folder's and its name's pieces'
+//! numbers in the texts, the bit of its extension and the hash of its name.
+struct ReportFileClaims::FileKey {
+    std::uint32_t folder = 0;
+    std::vector<std::uint32_t> pieces;
+    std::uint32_t extension = 0;
+    std::uint64_t hash = 0;
+};
+
 namespace {
 
 std::mutex tally_mutex;
@@ -94,10 +106,15 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
     // An unordered map's node: the pair, the next link and the cached hash; its bucket array.
     const std::size_t firm_index_bytes = firm_index_.size() * (sizeof(std::pair<const void*, std::uint32_t>) + 16) +
                                          firm_index_.bucket_count() * sizeof(void*);
-    return {.files = files_.Size(),
+    std::size_t extension_bytes = extensions_.capacity() * sizeof(std::string);
+    for (const std::string& extension : extensions_) {
+        if (extension.capacity() >= sizeof(std::string)) extension_bytes += extension.capacity() + 1;
+    }
+    return {.files = files_,
             .jobs = jobs_.Size(),
-            .bytes = sizeof(*this) + texts_.Bytes() + files_.Bytes() + file_slots_.capacity() * sizeof(std::uint32_t) +
-                     jobs_.Bytes() + firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
+            .bytes = sizeof(*this) + texts_.Bytes() + extension_bytes + name_pieces_.Bytes() + names_.Bytes() +
+                     name_slots_.capacity() * sizeof(std::uint32_t) + jobs_.Bytes() +
+                     firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
 }
 
 ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
@@ -118,48 +135,112 @@ ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
     return static_cast<JobId>(jobs_.Size() - 1);
 }
 
-const ReportFileClaims::ClaimedFile* ReportFileClaims::Find(const FilePieces& pieces) const {
+std::optional<ReportFileClaims::FileKey> ReportFileClaims::KeyOf(const FilePieces& pieces, bool intern) {
     const common::PathPieces cut = pieces.Pieces();
-    const auto folder = texts_.Find(cut.folder);
-    const auto stem = texts_.Find(cut.stem);
-    const auto extension = texts_.Find(cut.extension);
-    if (!folder || !stem || !extension || file_slots_.empty()) return nullptr;
-    const std::size_t mask = file_slots_.size() - 1;
-    for (std::size_t i = Mix(Mix(*folder, *stem), *extension) & mask; file_slots_[i] != 0; i = (i + 1) & mask) {
-        const ClaimedFile& file = files_[file_slots_[i] - 1];
-        if (file.folder == *folder && file.stem == *stem && file.extension == *extension) return &file;
+    const auto number = [&](std::string_view text) -> std::optional<std::uint32_t> {
+        if (intern) return texts_.Intern(text);
+        return texts_.Find(text);
+    };
+    FileKey key;
+    const auto folder = number(cut.folder);
+    if (!folder) return std::nullopt;
+    key.folder = *folder;
+    // The extension's bit; past the bits, the extension stays in the name.
+    std::string_view name = cut.stem;
+    const auto known = std::find(extensions_.begin(), extensions_.end(), cut.extension);
+    if (known != extensions_.end()) {
+        key.extension = 1u << (known - extensions_.begin());
+    } else if (extensions_.size() < kExtensionBits) {
+        if (!intern) return std::nullopt;
+        extensions_.emplace_back(cut.extension);
+        key.extension = 1u << (extensions_.size() - 1);
+    } else {
+        name = std::string_view(cut.stem.data(), cut.stem.size() + cut.extension.size());
+        key.extension = kWholeName;
+    }
+    key.hash = Mix(0, key.folder);
+    // Each piece ends after a '_': the firm, the report and the span of a name each come once.
+    std::size_t at = 0;
+    do {
+        const std::size_t end = name.find('_', at);
+        const std::size_t next = end == std::string_view::npos ? name.size() : end + 1;
+        const auto piece = number(name.substr(at, next - at));
+        if (!piece) return std::nullopt;
+        key.pieces.push_back(*piece);
+        key.hash = Mix(key.hash, *piece);
+        at = next;
+    } while (at < name.size());
+    return key;
+}
+
+bool ReportFileClaims::SameName(const ClaimedName& name, const FileKey& key) const {
+    if (name.folder != key.folder || name_pieces_[name.pieces] != key.pieces.size()) return false;
+    for (std::size_t i = 0; i < key.pieces.size(); ++i) {
+        if (name_pieces_[name.pieces + 1 + i] != key.pieces[i]) return false;
+    }
+    return true;
+}
+
+std::uint64_t ReportFileClaims::HashOf(const ClaimedName& name) const {
+    std::uint64_t hash = Mix(0, name.folder);
+    const std::uint32_t count = name_pieces_[name.pieces];
+    for (std::uint32_t i = 0; i < count; ++i) hash = Mix(hash, name_pieces_[name.pieces + 1 + i]);
+    return hash;
+}
+
+const ReportFileClaims::ClaimedName* ReportFileClaims::Holder(const FileKey& key) const {
+    if (name_slots_.empty()) return nullptr;
+    // One name in one folder may have several entries: jobs that claimed other extensions of it.
+    const std::size_t mask = name_slots_.size() - 1;
+    for (std::size_t i = key.hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
+        const ClaimedName& name = names_[name_slots_[i] - 1];
+        if ((name.extensions & key.extension) != 0 && SameName(name, key)) return &name;
     }
     return nullptr;
 }
 
-void ReportFileClaims::GrowFileSlots() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, file_slots_.size() * 2), 0);
+void ReportFileClaims::GrowNameSlots() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, name_slots_.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = 0; index < files_.Size(); ++index) {
-        const ClaimedFile& file = files_[index];
-        std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
+    for (std::size_t index = 0; index < names_.Size(); ++index) {
+        std::size_t i = HashOf(names_[index]) & mask;
         while (slots[i] != 0) i = (i + 1) & mask;
         slots[i] = static_cast<std::uint32_t>(index + 1);
     }
-    file_slots_ = std::move(slots);
+    name_slots_ = std::move(slots);
 }
 
-void ReportFileClaims::Insert(const FilePieces& pieces, JobId job) {
-    if (Find(pieces) != nullptr) return;
-    if (files_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
+void ReportFileClaims::Insert(const FileKey& key, JobId job) {
+    if (Holder(key) != nullptr) return;
+    if (!name_slots_.empty()) {
+        // Another extension of a name the job claimed: a bit of its entry.
+        const std::size_t mask = name_slots_.size() - 1;
+        for (std::size_t i = key.hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
+            ClaimedName& name = names_[name_slots_[i] - 1];
+            if (name.job == job && SameName(name, key)) {
+                name.extensions |= key.extension;
+                ++files_;
+                return;
+            }
+        }
+    }
+    if (names_.Size() == std::numeric_limits<std::uint32_t>::max() - 1 ||
+        name_pieces_.Size() + key.pieces.size() + 1 > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("too many report files in one run");
     }
-    const common::PathPieces cut = pieces.Pieces();
-    const ClaimedFile file{.folder = texts_.Intern(cut.folder),
-                           .stem = texts_.Intern(cut.stem),
-                           .extension = texts_.Intern(cut.extension),
-                           .job = job};
-    if ((files_.Size() + 1) * 4 > file_slots_.size() * 3) GrowFileSlots();
-    const std::size_t mask = file_slots_.size() - 1;
-    std::size_t i = Mix(Mix(file.folder, file.stem), file.extension) & mask;
-    while (file_slots_[i] != 0) i = (i + 1) & mask;
-    files_.Add(file);
-    file_slots_[i] = static_cast<std::uint32_t>(files_.Size());
+    if ((names_.Size() + 1) * 4 > name_slots_.size() * 3) GrowNameSlots();
+    const ClaimedName name{.folder = key.folder,
+                           .pieces = static_cast<std::uint32_t>(name_pieces_.Size()),
+                           .job = job,
+                           .extensions = key.extension};
+    name_pieces_.Add(static_cast<std::uint32_t>(key.pieces.size()));
+    for (const std::uint32_t piece : key.pieces) name_pieces_.Add(piece);
+    const std::size_t mask = name_slots_.size() - 1;
+    std::size_t i = key.hash & mask;
+    while (name_slots_[i] != 0) i = (i + 1) & mask;
+    names_.Add(name);
+    name_slots_[i] = static_cast<std::uint32_t>(names_.Size());
+    ++files_;
 }
 
 void ReportFileClaims::Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const {
@@ -199,10 +280,11 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, JobId
     const std::scoped_lock lock(mutex_);
     if (job >= jobs_.Size()) throw std::invalid_argument("a report job the run's file claims never opened");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const ClaimedFile* held = Find(pieces[i]);
+        const auto key = KeyOf(pieces[i], false);
+        const ClaimedName* held = key ? Holder(*key) : nullptr;
         if (held != nullptr && held->job != job) Refuse(paths[i], jobs_[held->job], jobs_[job]);
     }
-    for (const FilePieces& file : pieces) Insert(file, job);
+    for (const FilePieces& file : pieces) Insert(*KeyOf(file, true), job);
 }
 
 ReportFileClaims::JobScope::JobScope(std::shared_ptr<ReportFileClaims> claims, const Job& job)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,13 +35,15 @@ struct ReportDescriptor;
 //! to write through ClaimForCurrentJob().
 //!
 //! A run of a large office writes hundreds of thousands of files, and the
-//! claims live as long as the run: a file costs tens of bytes. Its path is
+//! claims live as long as the run: a file costs some ten bytes. Its path is
 //! kept whole, so that two paths are never taken for one, but in pieces stored
-//! once each: the folder (shared by every file of a firm's period), the file
-//! name without its extension (shared by the formats of one report) and the
-//! extension; beside them, the index of the claiming job in the run's table of
-//! jobs, which keeps each firm and report once. A refusal is worded from that
-//! table and the path being claimed.
+//! once each: the folder (shared by every file of a firm's period), the name
+//! without its extension cut after each '_' (the firm, the report, the span:
+//! each shared by many files) and the extension. One entry holds the name of
+//! one job in one folder, with a bit for each of its extensions: the formats of
+//! a report cost one entry. Beside it, the index of the claiming job in the
+//! run's table of jobs, which keeps each firm and report once. A refusal is
+//! worded from that table and the path being claimed.
 class ReportFileClaims {
 public:
     //! One job of a run: a report of a firm over a span.
@@ -111,30 +114,43 @@ private:
         common::PackedDate from;
         common::PackedDate to;
     };
-    struct ClaimedFile {
-        std::uint32_t folder = 0;  //!< the texts of the folder, the name without extension, the extension
-        std::uint32_t stem = 0;
-        std::uint32_t extension = 0;
+    //! The files of one name in one folder that one job claimed.
+    struct ClaimedName {
+        std::uint32_t folder = 0;  //!< in texts_
+        std::uint32_t pieces = 0;  //!< in name_pieces_: how many pieces, then the number of each in texts_
         JobId job = 0;
+        //! Bit i: the name with extensions_[i]; kWholeName: the name's pieces hold their extension.
+        std::uint32_t extensions = 0;
     };
     struct ReportNames {
         std::string key;
         std::string label;
     };
     struct FilePieces;
+    struct FileKey;
 
-    //! The claimed file at the path, or none.
-    const ClaimedFile* Find(const FilePieces& pieces) const;
-    void Insert(const FilePieces& pieces, JobId job);
-    void GrowFileSlots();
+    //! The key of the path in the texts known; none when a piece of it is
+    //! unknown, so that no file holds it. Interning adds what is missing.
+    std::optional<FileKey> KeyOf(const FilePieces& pieces, bool intern);
+    //! The name claimed for the key's file, or none.
+    const ClaimedName* Holder(const FileKey& key) const;
+    bool SameName(const ClaimedName& name, const FileKey& key) const;
+    std::uint64_t HashOf(const ClaimedName& name) const;
+    void Insert(const FileKey& key, JobId job);
+    void GrowNameSlots();
     [[noreturn]] void Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const;
 
     mutable std::mutex mutex_;
     common::TextTable texts_;
-    common::Blocks<ClaimedFile> files_;
-    //! Open addressing over files_, at most three quarters full: each slot
-    //! holds a file's index + 1, 0 when empty.
-    std::vector<std::uint32_t> file_slots_;
+    //! The extensions met first, a bit of a name's claim each; a path of any
+    //! other keeps its extension among its name's pieces.
+    std::vector<std::string> extensions_;
+    common::Blocks<std::uint32_t> name_pieces_;
+    common::Blocks<ClaimedName> names_;
+    //! Open addressing over names_, at most three quarters full: each slot
+    //! holds a name's index + 1, 0 when empty.
+    std::vector<std::uint32_t> name_slots_;
+    std::size_t files_ = 0;
     common::Blocks<JobRecord> jobs_;
     //! Each firm once, kept alive with the claims: a firm is told apart by its
     //! object, as two firms may share an identity key (a blank folder code).

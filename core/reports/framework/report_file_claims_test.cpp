@@ -155,13 +155,50 @@ TEST(ReportFileClaimsTest, TwoPathsAreNeverTakenForOne) {
     }
 }
 
+//! A name's extensions are its claim's bits, and past the first few dozen an
+//! extension stays part of the name: either way a path is held whole, by the
+//! job that claimed it, and its neighbours are other files.
+TEST(ReportFileClaimsTest, ANameOfManyExtensionsKeepsEachFileApart) {
+    const ReportDescriptor journal{.key = "rj", .label = "Registru jurnal"};
+    const year_month_day march = year{2024} / 3 / 1, march_end = year{2024} / 3 / 31;
+    ReportFileClaims claims;
+    const auto job = [&] { return claims.Open({journal, march, march_end}); };
+    std::vector<std::filesystem::path> claimed;
+    for (int e = 0; e < 40; ++e) claimed.emplace_back("/out/Alfa/Alfa_Jurnal.e" + std::to_string(e));
+    claimed.emplace_back("/out/Alfa/Alfa_Jurnal.e39.pdf");
+    const auto first = job();
+    claims.Claim(claimed, first);
+    EXPECT_NO_THROW(claims.Claim(claimed, first)) << "its own files again";
+    EXPECT_EQ(claims.Measure().files, claimed.size());
+    for (const auto& held : claimed) {
+        SCOPED_TRACE(held.string());
+        const std::filesystem::path one[] = {held};
+        EXPECT_THROW(claims.Claim(one, job()), std::runtime_error);
+    }
+    const std::vector<std::filesystem::path> others = {
+        "/out/Alfa/Alfa_Jurnal",          // no extension, past the bits
+        "/out/Alfa/Alfa_Jurnal.e39.e1",   // a claimed name with one of the bits
+        "/out/Alfa/Alfa_Jurnal.e",        // an extension cut short
+        "/out/Alfa/Alfa_Jurnal.e399",     // one past the bits, made longer
+        "/out/Alfa/Alfa_Jurnal.e39.e39",  // a claimed name with its own extension again
+        "/out/Alfa/Alfa_Jurnal_.e39",     // the name's pieces cut otherwise
+        "/out/Alfa/Alfa__Jurnal.e39",    "/out/Alfa/Alfa_Jurnal.e39.pdf_",
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.string());
+        const std::filesystem::path one[] = {other};
+        EXPECT_NO_THROW(claims.Claim(one, job()));
+        EXPECT_THROW(claims.Claim(one, job()), std::runtime_error) << "held by the job that claimed it";
+    }
+}
+
 //! An office's year: 200 firms, 30 reports in 4 formats, 12 months, every file
 //! claimed as the file writer claims a report's formats. The claims take
 //! tens of bytes a file (the allocator's own count, not only theirs), and
 //! what they say they take is what they take, within a tenth.
 TEST(ReportFileClaimsTest, ClaimsOfALargeRunTakeTensOfBytesAFile) {
     constexpr int kFirms = 200, kReports = 30, kMonths = 12;
-    constexpr std::size_t kMostBytesPerFile = 48;
+    constexpr std::size_t kMostBytesPerFile = 16;
     std::vector<ReportDescriptor> reports;
     for (int r = 0; r < kReports; ++r) {
         reports.push_back(
