@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/common/decimal.h"
+#include "core/reports/synthesis/invoiced_sales_totals.h"
 #include "core/reports/synthesis/sinteza_model.h"
 #include "core/reports/synthesis/sinteza_open_period.h"
 #include "core/repositories/ledger/account_month.h"
@@ -66,11 +67,7 @@ public:
                               connection::FirmConnectionScope* scope = nullptr,
                               std::optional<std::chrono::year_month_day> anchor = std::nullopt);
 
-    //! Net value and discounts (the lines on 667 and 709) of the invoices issued in the span, in lei and in currency.
-    struct InvoicedSalesTotals {
-        common::Decimal net;
-        common::Decimal discounts;
-    };
+    using InvoicedSalesTotals = reports::InvoicedSalesTotals;
     static InvoicedSalesTotals InvoicedSales(SintezaReads& reads, std::chrono::year_month_day from,
                                              std::chrono::year_month_day to, std::stop_token stop);
 

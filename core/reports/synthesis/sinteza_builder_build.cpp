@@ -115,9 +115,13 @@ bool SintezaBuilder::IsCash(std::string_view code) {
 
 SintezaBuilder::InvoicedSalesTotals SintezaBuilder::InvoicedSales(SintezaReads& reads, year_month_day from,
                                                                   year_month_day to, std::stop_token stop) {
+    return reads.IssuedSalesTotals(from, to, stop);
+}
+
+InvoicedSalesTotals SintezaReads::IssuedSalesTotals(year_month_day from, year_month_day to, std::stop_token stop) {
     InvoicedSalesTotals totals;
-    const auto domestic = reads.IssuedSales(from, to, stop);
-    const auto foreign = reads.ExportIssuedSales(from, to, stop);
+    const auto domestic = IssuedSales(from, to, stop);
+    const auto foreign = ExportIssuedSales(from, to, stop);
     for (const auto* list : {&domestic, &foreign}) {
         for (const auto& invoice : *list) {
             totals.net += invoice.net_base;

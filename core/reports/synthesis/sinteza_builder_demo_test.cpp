@@ -23,6 +23,7 @@
 #include "core/repositories/tax/facturi_vanzare_repository.h"
 #include "core/repositories/tax/tax_regime_repository.h"
 #include "core/repositories/tax/vat_registration_repository.h"
+#include "platform/allocator_tuning.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/saga/saga_fixture.h"
 
@@ -134,36 +135,57 @@ TEST(SintezaBuilderDemoTest, HeadlineFiguresAreTheTrialBalances) {
 
 //! The periods of a firm's run (their scopes sharing the run's notes) read a
 //! month's sales, treasury and stock variation once, however many windows
-//! hold the month, and every period gets what a read of its own gives.
+//! hold the month, and every period gets what a read of its own gives. Of the
+//! invoices, the run keeps only what they sum to: a busy firm's invoices of
+//! every window's months would otherwise stay for its whole run.
 TEST(SintezaRepositoryReadsTest, AMonthsSalesTreasuryAndStockVariationAreReadOncePerRun) {
     const testing::SagaFixture saga({.seed = 1001, .firms = 1, .months = 12, .year = 2025});
     TestRepositories test;
     const models::FirmInfoPtr firm = repositories::test::FirmOf(saga.Installation(), saga.Installation().data.firms[0]);
-    const year_month_day from = 2025y / March / 1, to = 2025y / March / 31;
+    const year_month_day from = 2025y / January / 1, to = 2025y / June / 30;
 
-    struct Month {
-        std::vector<repositories::FacturaVanzareRow> issued, exported;
+    struct Months {
+        Decimal net, discounts;
         repositories::FluxTrezorerie flow;
         repositories::VariatieStocuri variation;
-        bool operator==(const Month&) const = default;
+        bool operator==(const Months&) const = default;
     };
     const auto read = [&](connection::FirmConnectionScope* scope) {
         SintezaRepositoryReads reads(test.all, *firm, from, to, nullptr, scope);
-        return Month{reads.IssuedSales(from, to, {}), reads.ExportIssuedSales(from, to, {}),
-                     reads.Treasury(from, to, {}), reads.StockVariation(from, to, {})};
+        const InvoicedSalesTotals sales = reads.IssuedSalesTotals(from, to, {});
+        return Months{sales.net, sales.discounts, reads.Treasury(from, to, {}), reads.StockVariation(from, to, {})};
     };
-    const Month own = read(nullptr);
-    EXPECT_FALSE(own.issued.empty()) << "the comparison is over real sales";
+    // What the invoices' lists sum to, and what holding them takes.
+    SintezaRepositoryReads own_reads(test.all, *firm, from, to);
+    const std::size_t before_lists = platform::AllocatedBytes();
+    const auto issued = own_reads.IssuedSales(from, to, {});
+    const auto exported = own_reads.ExportIssuedSales(from, to, {});
+    const std::size_t lists_bytes = platform::AllocatedBytes() - before_lists;
+    ASSERT_GT(issued.size(), 10U) << "the comparison is over real sales";
+    Months own = read(nullptr);
+    Decimal net;
+    for (const auto* list : {&issued, &exported}) {
+        for (const auto& invoice : *list) net += invoice.net_base;
+    }
+    EXPECT_EQ(own.net, net);
+
     const auto notes = std::make_shared<connection::FirmRunNotes>();
     std::size_t first_sent = 0;
     for (int period = 0; period < 3; ++period) {
-        connection::FirmConnectionScope scope(test.provider, firm, notes);
-        const data::StatementRecorder recorder;
-        EXPECT_EQ(read(&scope), own) << period;
+        const std::size_t before = platform::AllocatedBytes();
+        {
+            connection::FirmConnectionScope scope(test.provider, firm, notes);
+            const data::StatementRecorder recorder;
+            EXPECT_EQ(read(&scope), own) << period;
+            if (period == 0) {
+                first_sent = recorder.Statements().size();
+            } else {
+                EXPECT_TRUE(recorder.Statements().empty()) << period << ": " << recorder.Statements().front();
+            }
+        }
         if (period == 0) {
-            first_sent = recorder.Statements().size();
-        } else {
-            EXPECT_TRUE(recorder.Statements().empty()) << period << ": " << recorder.Statements().front();
+            const std::size_t kept = platform::AllocatedBytes() - before;
+            EXPECT_LT(kept * 4, lists_bytes) << kept << " bytes kept for the run, the invoices take " << lists_bytes;
         }
     }
     EXPECT_GT(first_sent, 0U);

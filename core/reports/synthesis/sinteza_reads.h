@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reports/synthesis/invoiced_sales_totals.h"
 #include "core/repositories/ledger/account_month.h"
 #include "core/repositories/ledger/balanta_row.h"
 #include "core/repositories/ledger/flux_trezorerie.h"
@@ -48,6 +49,9 @@ public:
     virtual std::vector<repositories::FacturaVanzareRow> ExportIssuedSales(std::chrono::year_month_day from,
                                                                            std::chrono::year_month_day to,
                                                                            std::stop_token stop) = 0;
+    //! What the invoices of both lists above sum to over the span.
+    virtual InvoicedSalesTotals IssuedSalesTotals(std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                                  std::stop_token stop);
     //! The VAT registration on the day.
     virtual repositories::VatRegistration VatRegistrationOn(std::chrono::year_month_day date, std::stop_token stop) = 0;
     //! The stock variation of the span and of its year to date.

@@ -66,16 +66,20 @@ std::vector<repo::PartnerBalanceRow> SintezaRepositoryReads::PartnerBalances(yea
 
 std::vector<repo::FacturaVanzareRow> SintezaRepositoryReads::IssuedSales(year_month_day from, year_month_day to,
                                                                          std::stop_token stop) {
-    return OncePerRun<std::vector<repo::FacturaVanzareRow>>(scope_, "issued sales", from, to, stop, [&] {
-        return repositories_.sales.GetIssued(firm_, from, to, stop, scope_);
-    });
+    return repositories_.sales.GetIssued(firm_, from, to, stop, scope_);
 }
 
 std::vector<repo::FacturaVanzareRow> SintezaRepositoryReads::ExportIssuedSales(year_month_day from, year_month_day to,
                                                                                std::stop_token stop) {
-    return OncePerRun<std::vector<repo::FacturaVanzareRow>>(scope_, "export sales", from, to, stop, [&] {
-        return repositories_.sales.GetExportIssued(firm_, from, to, stop, scope_);
-    });
+    return repositories_.sales.GetExportIssued(firm_, from, to, stop, scope_);
+}
+
+InvoicedSalesTotals SintezaRepositoryReads::IssuedSalesTotals(year_month_day from, year_month_day to,
+                                                              std::stop_token stop) {
+    // Only the sums are kept for the firm's run: a busy firm's invoices of the
+    // windows' months and years to date would take megabytes for two figures.
+    return OncePerRun<InvoicedSalesTotals>(scope_, "issued sales totals", from, to, stop,
+                                           [&] { return SintezaReads::IssuedSalesTotals(from, to, stop); });
 }
 
 repo::VatRegistration SintezaRepositoryReads::VatRegistrationOn(year_month_day date, std::stop_token stop) {

@@ -62,6 +62,8 @@ public:
     std::vector<repositories::FacturaVanzareRow> ExportIssuedSales(std::chrono::year_month_day from,
                                                                    std::chrono::year_month_day to,
                                                                    std::stop_token stop) override;
+    InvoicedSalesTotals IssuedSalesTotals(std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                          std::stop_token stop) override;
     repositories::VatRegistration VatRegistrationOn(std::chrono::year_month_day date, std::stop_token stop) override;
     repositories::VariatieStocuri StockVariation(std::chrono::year_month_day from, std::chrono::year_month_day to,
                                                  std::stop_token stop) override;
