@@ -108,7 +108,8 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
                                          firm_index_.bucket_count() * sizeof(void*);
     std::size_t extension_bytes = extensions_.capacity() * sizeof(std::string);
     for (const std::string& extension : extensions_) {
-        if (extension.capacity() >= sizeof(std::string)) extension_bytes += extension.capacity() + 1;
+        // A short text lies inside the string itself.
+        if (extension.capacity() > std::string().capacity()) extension_bytes += extension.capacity() + 1;
     }
     return {.files = files_,
             .jobs = jobs_.Size(),
