@@ -5,6 +5,7 @@
 #include "core/data/db_reader_extensions.h"
 #include "core/data/db_row.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/span_records.h"
 
 namespace tallyvane::repositories {
 
@@ -145,6 +146,19 @@ std::optional<DeferredAccountRow> AccountSheetQueries::ToScheduleRow(const Sched
 
 std::optional<std::string> AccountSheetQueries::Trimmed(const std::optional<std::string>& account) {
     return TrimmedOrNull(account);
+}
+
+AccountSheetQueries::Lines::Lines(std::shared_ptr<const SpanRecords> records, std::chrono::sys_days from,
+                                  std::chrono::sys_days to, std::stop_token stop)
+    : records_(std::move(records)), from_(from), to_(to), stop_(std::move(stop)) {}
+
+void AccountSheetQueries::Lines::ForEach(const std::function<void(const RawMovement&)>& each) const {
+    if (!records_) {
+        for (const RawMovement& line : view_) each(line);
+        return;
+    }
+    SpanRows<RawMovement>::ForEach(
+        *records_, from_, to_, [&](RawMovement&& line) { each(line); }, stop_);
 }
 
 AccountSheetQueries::MovementLists::MovementLists(std::span<const DeferredAccountRow> schedule) {

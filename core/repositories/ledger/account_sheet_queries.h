@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@ class DbRow;
 namespace tallyvane::repositories {
 
 class AccountSelection;
+class SpanRecords;
 
 //! What the account sheets and the deferred-accounts statement share: the
 //! two statements over Saga's ledger (an all-history schedule that buckets
@@ -56,6 +60,30 @@ public:
         //! The line as one spool record, and back.
         static std::string Encode(const RawMovement& line);
         static RawMovement Decode(std::string_view record);
+    };
+
+    //! A period's ledger lines, to go through more than once: a list, or the
+    //! run's records of the period's days, decoded again on every pass, so
+    //! that a large firm's month is never held as a list beside the
+    //! movements made of it.
+    class Lines {
+    public:
+        Lines(std::span<const RawMovement> held) : view_(held) {}
+        Lines(const std::vector<RawMovement>& held) : view_(held) {}
+        explicit Lines(std::vector<RawMovement>&& owned) : owned_(std::move(owned)), view_(owned_) {}
+        //! The records of the days from `from` to `to`.
+        Lines(std::shared_ptr<const SpanRecords> records, std::chrono::sys_days from, std::chrono::sys_days to,
+              std::stop_token stop);
+
+        //! Each line in the statement's order.
+        void ForEach(const std::function<void(const RawMovement&)>& each) const;
+
+    private:
+        std::vector<RawMovement> owned_;
+        std::span<const RawMovement> view_;
+        std::shared_ptr<const SpanRecords> records_;
+        std::chrono::sys_days from_{}, to_{};
+        std::stop_token stop_;
     };
 
     //! The two columns that name a ledger line's accounts.
@@ -115,14 +143,14 @@ public:
         //! 0), the accounts one after another in the order given: an account
         //! not given is left out, one given twice comes once.
         template <class Keep>
-        std::vector<DeferredMovementRow> InOrder(std::span<const RawMovement> lines, Keep keep,
+        std::vector<DeferredMovementRow> InOrder(const Lines& lines, Keep keep,
                                                  std::span<const std::string> accounts) && {
             CountSides(lines, keep);
             return Fill(lines, keep, accounts);
         }
         //! The same, the accounts in the order they first moved.
         template <class Keep>
-        std::vector<DeferredMovementRow> InFirstMovementOrder(std::span<const RawMovement> lines, Keep keep) && {
+        std::vector<DeferredMovementRow> InFirstMovementOrder(const Lines& lines, Keep keep) && {
             CountSides(lines, keep);
             const std::vector<std::string> order = std::move(first_moved_);
             return Fill(lines, keep, order);
@@ -139,14 +167,13 @@ public:
         //! Calls `side` with each admitted side of every line: the account,
         //! the line, the other side's account, the debit and the credit.
         template <class Keep, class Side>
-        static void ForEachSide(std::span<const RawMovement> lines, Keep& keep, Side side);
+        static void ForEachSide(const Lines& lines, Keep& keep, Side side);
         template <class Keep>
-        void CountSides(std::span<const RawMovement> lines, Keep& keep) {
+        void CountSides(const Lines& lines, Keep& keep) {
             ForEachSide(lines, keep, [this](const std::string& account, auto&&...) { Count(account); });
         }
         template <class Keep>
-        std::vector<DeferredMovementRow> Fill(std::span<const RawMovement> lines, Keep& keep,
-                                              std::span<const std::string> accounts) {
+        std::vector<DeferredMovementRow> Fill(const Lines& lines, Keep& keep, std::span<const std::string> accounts) {
             std::vector<DeferredMovementRow> movements(Place(accounts));
             ForEachSide(lines, keep,
                         [&](const std::string& account, const RawMovement& line, std::optional<std::string> counterpart,
@@ -171,13 +198,13 @@ public:
 };
 
 template <class Keep, class Side>
-void AccountSheetQueries::MovementLists::ForEachSide(std::span<const RawMovement> lines, Keep& keep, Side side) {
-    for (const RawMovement& line : lines) {
+void AccountSheetQueries::MovementLists::ForEachSide(const Lines& lines, Keep& keep, Side side) {
+    lines.ForEach([&](const RawMovement& line) {
         std::optional<std::string> debit = Trimmed(line.debit_account);
         std::optional<std::string> credit = Trimmed(line.credit_account);
         if (debit && keep(*debit)) side(*debit, line, credit, line.amount, common::Decimal());
         if (credit && keep(*credit)) side(*credit, line, debit, common::Decimal(), line.amount);
-    }
+    });
 }
 
 }  // namespace tallyvane::repositories

@@ -37,13 +37,14 @@ std::vector<AccountSheetQueries::ScheduleAgg> AccountSheetReads::Schedule(
         &AccountSheetQueries::MapAgg, AccountSheetQueries::PeriodParameters(from, to), stop);
 }
 
-std::vector<AccountSheetQueries::RawMovement> AccountSheetReads::Movements(
-    connection::FbConnection& connection, const models::FirmInfo& firm, const Statement& statement, year_month_day from,
-    year_month_day to, BalanceAggregateCache* cache, std::stop_token stop) {
+AccountSheetQueries::Lines AccountSheetReads::Movements(connection::FbConnection& connection,
+                                                        const models::FirmInfo& firm, const Statement& statement,
+                                                        year_month_day from, year_month_day to,
+                                                        BalanceAggregateCache* cache, std::stop_token stop) {
     const std::string sql = AccountSheetQueries::MovementsSql(statement.selection, statement.columns);
     if (cache == nullptr || !cache->SlicesLines(from, to)) {
-        return data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
-                                     AccountSheetQueries::PeriodParameters(from, to), stop);
+        return AccountSheetQueries::Lines(data::DbReader::Query(connection, sql, &AccountSheetQueries::MapRaw,
+                                                                AccountSheetQueries::PeriodParameters(from, to), stop));
     }
     // The lines do not depend on the chart: every report on the same
     // selection and columns shares them.
@@ -59,8 +60,7 @@ std::vector<AccountSheetQueries::RawMovement> AccountSheetReads::Movements(
                 AccountSheetQueries::PeriodParameters(cache->Span()->from, cache->Span()->to), stop);
         },
         stop);
-    return SpanRows<AccountSheetQueries::RawMovement>::Slice(*lines, std::chrono::sys_days(from),
-                                                             std::chrono::sys_days(to), stop);
+    return AccountSheetQueries::Lines(lines, std::chrono::sys_days(from), std::chrono::sys_days(to), stop);
 }
 
 AccountSheetMonths AccountSheetReads::LoadMonths(connection::FbConnection& connection, const Statement& statement,

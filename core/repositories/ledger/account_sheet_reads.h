@@ -44,13 +44,12 @@ public:
                                                                   std::chrono::year_month_day from,
                                                                   std::chrono::year_month_day to,
                                                                   BalanceAggregateCache* cache, std::stop_token stop);
-    //! The movements statement's lines of [from, to], in its order.
-    static std::vector<AccountSheetQueries::RawMovement> Movements(connection::FbConnection& connection,
-                                                                   const models::FirmInfo& firm,
-                                                                   const Statement& statement,
-                                                                   std::chrono::year_month_day from,
-                                                                   std::chrono::year_month_day to,
-                                                                   BalanceAggregateCache* cache, std::stop_token stop);
+    //! The movements statement's lines of [from, to], in its order: read
+    //! into a list, or walked in the run's lines of its days each time.
+    static AccountSheetQueries::Lines Movements(connection::FbConnection& connection, const models::FirmInfo& firm,
+                                                const Statement& statement, std::chrono::year_month_day from,
+                                                std::chrono::year_month_day to, BalanceAggregateCache* cache,
+                                                std::stop_token stop);
     //! The selected accounts' whole history per account, side and month.
     static AccountSheetMonths LoadMonths(connection::FbConnection& connection, const Statement& statement,
                                          std::stop_token stop);

@@ -54,7 +54,7 @@ bool DeferredAccountsRepository::IsDeferredAccount(std::string_view code) {
 }
 
 std::vector<DeferredMovementRow> DeferredAccountsRepository::BuildMovements(
-    std::span<const RawMovement> raw, std::span<const DeferredAccountRow> schedule) {
+    const AccountSheetQueries::Lines& raw, std::span<const DeferredAccountRow> schedule) {
     AccountSheetQueries::MovementLists lists(schedule);
     return std::move(lists).InFirstMovementOrder(raw,
                                                  [](const std::string& account) { return IsDeferredAccount(account); });

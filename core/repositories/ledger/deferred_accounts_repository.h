@@ -71,7 +71,7 @@ public:
     //! Each side of each line on a deferred account becomes a movement (the
     //! debit first), starting from the account's opening net (0 without a
     //! schedule line); the accounts in the order they first moved.
-    static std::vector<DeferredMovementRow> BuildMovements(std::span<const RawMovement> raw,
+    static std::vector<DeferredMovementRow> BuildMovements(const AccountSheetQueries::Lines& raw,
                                                            std::span<const DeferredAccountRow> schedule);
 
 private:

@@ -109,7 +109,7 @@ bool FiseDeContRepository::AccountSelected(const std::optional<std::string>& acc
     return false;
 }
 
-std::vector<DeferredMovementRow> FiseDeContRepository::BuildMovements(std::span<const RawMovement> raw,
+std::vector<DeferredMovementRow> FiseDeContRepository::BuildMovements(const AccountSheetQueries::Lines& raw,
                                                                       std::span<const DeferredAccountRow> schedule,
                                                                       const AccountSelection& selection) {
     AccountSheetQueries::MovementLists lists(schedule);

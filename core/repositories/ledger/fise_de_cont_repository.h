@@ -111,7 +111,7 @@ public:
     //! becomes a movement (a line with one account on both sides gives two,
     //! the debit first), the running balance starting from the opening net;
     //! grouped by account in schedule order, each in the lines' order.
-    static std::vector<DeferredMovementRow> BuildMovements(std::span<const RawMovement> raw,
+    static std::vector<DeferredMovementRow> BuildMovements(const AccountSheetQueries::Lines& raw,
                                                            std::span<const DeferredAccountRow> schedule,
                                                            const AccountSelection& selection);
 

@@ -12,10 +12,12 @@
 #include "core/common/text.h"
 #include "core/connection/firm_connection_scope.h"
 #include "core/repositories/ledger/account_selection.h"
+#include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/account_sheet_test_rows.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/memory/peak_allocation.h"
+#include "testing/saga/saga_fixture.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -367,6 +369,36 @@ TEST(FiseDeContRepositoryOnSingleEntryBooks, SheetsForTheCashAndBankAccountsOnly
                                           {"5311", "BF12", "628", "0", "150", "1150"},
                                           {"5311", "DP13", "5121", "300", "0", "1450"},
                                       });
+}
+
+//! A run's month of account sheets is made from the run's days without a
+//! list of the month's ledger lines: the movements are all it holds, and
+//! they are the ones a read of the month's own gives.
+TEST(FiseDeContRepositoryOnGeneratedBooks, ARunsMonthHoldsItsMovementsAlone) {
+    testing::SagaFixtureOptions options;
+    options.seed = 7;
+    options.firms = 1;
+    options.months = 2;
+    options.notes_per_month = 3000;
+    const testing::SagaFixture saga(options);
+    const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms.front());
+    test::TestConnectionProvider provider;
+    const FiseDeContRepository repository(provider);
+    const auto february = Ymd(2024, 2, 1), end = Ymd(2024, 2, 29);
+    BalanceAggregateCache cache({.from = Ymd(2024, 1, 1), .to = end, .several_periods = true});
+    // January reads the run's days into the cache; February is made from them.
+    (void)repository.Get(*firm, Ymd(2024, 1, 1), Ymd(2024, 1, 31), {}, {}, nullptr, MovementColumns::Posted, &cache);
+    std::optional<FiseDeContResult> result;
+    {
+        const testing::PeakAllocation allocation;
+        result = repository.Get(*firm, february, end, {}, {}, nullptr, MovementColumns::Posted, &cache);
+        ASSERT_GT(result->movements.size(), 2000u);
+        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10)
+            << allocation.Peak() << " bytes at most for " << allocation.Held() << " held";
+    }
+    const FiseDeContResult own = repository.Get(*firm, february, end, {}, {});
+    EXPECT_EQ(result->schedule, own.schedule);
+    EXPECT_EQ(result->movements, own.movements);
 }
 
 //! The generator's books read back: every schedule line against sums made

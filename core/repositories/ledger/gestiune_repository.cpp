@@ -81,8 +81,8 @@ std::optional<GestiuneRow> GestiuneRepository::ToRow(const AccountSheetQueries::
     return row;
 }
 
-std::vector<DeferredMovementRow> GestiuneRepository::BuildMovements(
-    std::span<const AccountSheetQueries::RawMovement> postings, std::span<const GestiuneRow> lines) {
+std::vector<DeferredMovementRow> GestiuneRepository::BuildMovements(const AccountSheetQueries::Lines& postings,
+                                                                    std::span<const GestiuneRow> lines) {
     std::map<std::string, common::Decimal, std::less<>> opening;
     for (const GestiuneRow& line : lines) opening.emplace(line.cont, line.sold_initial);
     AccountSheetQueries::MovementLists lists(std::move(opening));

@@ -79,7 +79,7 @@ public:
     //! Each side of a posting on a line's account becomes a movement (a
     //! posting between two of them gives both, the receipt first), the
     //! running value starting from the line's opening.
-    static std::vector<DeferredMovementRow> BuildMovements(std::span<const AccountSheetQueries::RawMovement> postings,
+    static std::vector<DeferredMovementRow> BuildMovements(const AccountSheetQueries::Lines& postings,
                                                            std::span<const GestiuneRow> lines);
 
     //! The warehouses that name a stock account: code, name, account.
