@@ -7,6 +7,7 @@
 
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/books_test.h"
+#include "testing/ledger/busy_month_books.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/memory/peak_allocation.h"
@@ -145,12 +146,7 @@ TEST(CashBankRegisterClassify, SplitsAPostingAsTheAccountSeesIt) {
 //! the run's days, into a list of its exact size: the month's postings are
 //! never all held beside its lines.
 TEST(CashBankRegisterOnGeneratedBooks, ALongRegisterOfARunsMonthHoldsItsLinesAlone) {
-    testing::SagaFixtureOptions options;
-    options.seed = 7;
-    options.firms = 1;
-    options.months = 2;
-    options.notes_per_month = 3000;
-    const testing::SagaFixture saga(options);
+    const testing::SagaFixture saga(testing::BusyMonthBooks());
     const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms.front());
     test::TestConnectionProvider provider;
     const CashBankRegisterRepository repository(provider);

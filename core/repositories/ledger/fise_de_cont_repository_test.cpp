@@ -14,6 +14,7 @@
 #include "core/repositories/ledger/account_selection.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "testing/ledger/account_sheet_test_rows.h"
+#include "testing/ledger/busy_month_books.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/treasury_test_books.h"
 #include "testing/memory/peak_allocation.h"
@@ -375,12 +376,7 @@ TEST(FiseDeContRepositoryOnSingleEntryBooks, SheetsForTheCashAndBankAccountsOnly
 //! list of the month's ledger lines: the movements are all it holds, and
 //! they are the ones a read of the month's own gives.
 TEST(FiseDeContRepositoryOnGeneratedBooks, ARunsMonthHoldsItsMovementsAlone) {
-    testing::SagaFixtureOptions options;
-    options.seed = 7;
-    options.firms = 1;
-    options.months = 2;
-    options.notes_per_month = 3000;
-    const testing::SagaFixture saga(options);
+    const testing::SagaFixture saga(testing::BusyMonthBooks());
     const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms.front());
     test::TestConnectionProvider provider;
     const FiseDeContRepository repository(provider);
