@@ -74,6 +74,11 @@ public:
         //! The records of the days from `from` to `to`.
         Lines(std::shared_ptr<const SpanRecords> records, std::chrono::sys_days from, std::chrono::sys_days to,
               std::stop_token stop);
+        // A moved list keeps its storage, which the view points into; a copy would not.
+        Lines(Lines&&) noexcept = default;
+        Lines& operator=(Lines&&) noexcept = default;
+        Lines(const Lines&) = delete;
+        Lines& operator=(const Lines&) = delete;
 
         //! Each line in the statement's order.
         void ForEach(const std::function<void(const RawMovement&)>& each) const;
