@@ -278,8 +278,6 @@ public:
             }
         });
     }
-    ~MemorySampler() { worker_.request_stop(); }
-
     //! Stops sampling and prints what the heap held.
     void Print() {
         worker_.request_stop();

@@ -212,17 +212,21 @@ void ReportFileClaims::GrowNameSlots() {
 }
 
 void ReportFileClaims::Insert(const FileKey& key, JobId job) {
-    if (Holder(key) != nullptr) return;
     if (!name_slots_.empty()) {
-        // Another extension of a name the job claimed: a bit of its entry.
+        // Held already (by this job: the claim was checked), or another extension
+        // of a name the job claimed, which becomes a bit of its entry.
+        ClaimedName* same_job = nullptr;
         const std::size_t mask = name_slots_.size() - 1;
         for (std::size_t i = key.hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
             ClaimedName& name = names_[name_slots_[i] - 1];
-            if (name.job == job && SameName(name, key)) {
-                name.extensions |= key.extension;
-                ++files_;
-                return;
-            }
+            if (!SameName(name, key)) continue;
+            if ((name.extensions & key.extension) != 0) return;
+            if (name.job == job) same_job = &name;
+        }
+        if (same_job != nullptr) {
+            same_job->extensions |= key.extension;
+            ++files_;
+            return;
         }
     }
     if (names_.Size() == std::numeric_limits<std::uint32_t>::max() - 1 ||
