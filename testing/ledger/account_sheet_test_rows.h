@@ -15,6 +15,7 @@
 #include "core/data/statement_recorder.h"
 #include "core/repositories/ledger/balance_aggregate_cache.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 #include "testing/ledger/ledger_test_files.h"
 
 namespace tallyvane::repositories::test {
@@ -40,6 +41,10 @@ inline void ExpectMovements(const std::vector<DeferredMovementRow>& rows, const 
         EXPECT_EQ(row.credit, common::Decimal::Parse(e.credit));
         EXPECT_EQ(row.running_balance, common::Decimal::Parse(e.balance));
     }
+}
+
+inline void ExpectMovements(const repositories::MovementList& movements, const std::vector<Move>& expected) {
+    ExpectMovements(movements.Rows(), expected);
 }
 
 //! The statements a report on the account-sheet statements sends.

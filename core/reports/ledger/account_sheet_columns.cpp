@@ -5,6 +5,7 @@
 
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::reports {
 
@@ -148,6 +149,14 @@ const ReportColumns<DeferredMovementRow>& AccountSheetColumns::Movements() {
 const ReportColumns<DeferredMovementRow>& AccountSheetColumns::PdfMovements() {
     static const ReportColumns<DeferredMovementRow> columns = Build(MovementDeclaration(), true, {"AccountCode"});
     return columns;
+}
+
+ReportFileWriter::RowsView AccountSheetColumns::MovementsView(const repositories::MovementList& movements) {
+    const auto& columns = Movements();
+    return ReportFileWriter::RowsView{
+        .columns = columns.FileNames(), .count = movements.size(), .values = [&columns, &movements](std::size_t i) {
+            return columns.FileValues(movements.At(i));
+        }};
 }
 
 }  // namespace tallyvane::reports

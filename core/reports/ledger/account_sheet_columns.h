@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/reports/framework/report_columns.h"
+#include "core/reports/framework/report_file_writer.h"
 
 namespace tallyvane::repositories {
 struct DeferredAccountRow;
 struct DeferredMovementRow;
+class MovementList;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -26,6 +28,8 @@ public:
     static const ReportColumns<repositories::DeferredMovementRow>& Movements();
     //! The movements as the page prints them, under their account's heading.
     static const ReportColumns<repositories::DeferredMovementRow>& PdfMovements();
+    //! The movements' file columns, each movement made again as it is read; `movements` must outlive the view.
+    static ReportFileWriter::RowsView MovementsView(const repositories::MovementList& movements);
 };
 
 }  // namespace tallyvane::reports

@@ -137,12 +137,12 @@ void FillSheetRow(const ReportSheet& sheet, int row, const AccountSheetLayout::M
 }  // namespace
 
 AccountSheetLayout::MovementRows::MovementRows(std::vector<AccountBlock> blocks,
-                                               std::span<const DeferredMovementRow> movements, bool account_rows)
-    : blocks_(std::move(blocks)), movements_(movements), account_rows_(account_rows) {
+                                               const repositories::MovementList& movements, bool account_rows)
+    : blocks_(std::move(blocks)), movements_(&movements), account_rows_(account_rows) {
     first_rows_.reserve(blocks_.size());
     std::size_t count = 0;
     for (const AccountBlock& block : blocks_) {
-        if (block.first_movement + block.movement_count > movements_.size()) {
+        if (block.first_movement + block.movement_count > movements_->size()) {
             throw std::out_of_range("an account's movements reach past the list");
         }
         first_rows_.push_back(static_cast<int>(count));
@@ -173,7 +173,7 @@ AccountSheetLayout::MovementRows::Row AccountSheetLayout::MovementRows::At(int i
         --offset;
     }
     row.kind = Kind::kMovement;
-    row.movement = &movements_[block.first_movement + static_cast<std::size_t>(offset)];
+    row.movement = movements_->At(block.first_movement + static_cast<std::size_t>(offset));
     return row;
 }
 
@@ -229,7 +229,7 @@ void AccountSheetLayout::AddScheduleTable(output::PdfSection& section, std::span
 }
 
 void AccountSheetLayout::AddMovementsTable(output::PdfSection& section, std::vector<AccountBlock> blocks,
-                                           std::span<const DeferredMovementRow> movements) {
+                                           const repositories::MovementList& movements) {
     output::PdfParagraph& heading = section.AddParagraph(std::string(kMovementsHeading));
     heading.Format().font.bold = true;
     heading.Format().font.size_pt = 10;
@@ -264,7 +264,7 @@ void AccountSheetLayout::AddScheduleSheet(output::XlsxWorkbook& workbook, const 
 
 void AccountSheetLayout::AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading,
                                            std::string_view title, std::vector<AccountBlock> blocks,
-                                           std::span<const DeferredMovementRow> movements) {
+                                           const repositories::MovementList& movements) {
     const auto printed = AccountSheetColumns::Movements().Printed();
     const ReportSheet sheet = ReportSheet::Add(workbook, kMovementsSheet, ReportSheet::Orientation::kLandscape);
     const int heading_row = sheet.AddFirmHeaderBand(heading, title, printed.size());

@@ -12,6 +12,7 @@
 #include "core/reports/framework/report_file_writer.h"
 #include "core/reports/framework/report_job.h"
 #include "core/reports/framework/report_value.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::output {
 class PdfDocument;
@@ -20,7 +21,6 @@ class XlsxWorkbook;
 }  // namespace tallyvane::output
 namespace tallyvane::repositories {
 struct DeferredAccountRow;
-struct DeferredMovementRow;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -89,14 +89,13 @@ public:
         struct Row {
             Kind kind = Kind::kTotal;
             const AccountBlock* block = nullptr;
-            const repositories::DeferredMovementRow* movement = nullptr;  //!< for a movement
-            bool before_total = false;                                    //!< the block's total row follows this one
+            std::optional<repositories::DeferredMovementRow> movement;  //!< for a movement, made again
+            bool before_total = false;                                  //!< the block's total row follows this one
         };
 
         //! `movements` is the list the blocks count in and must outlive the
         //! plan; with `account_rows` each block opens with its heading row.
-        MovementRows(std::vector<AccountBlock> blocks, std::span<const repositories::DeferredMovementRow> movements,
-                     bool account_rows);
+        MovementRows(std::vector<AccountBlock> blocks, const repositories::MovementList& movements, bool account_rows);
 
         int Count() const noexcept { return count_; }
         //! The row of body index `index`, from 0; std::out_of_range past the last.
@@ -105,7 +104,7 @@ public:
     private:
         std::vector<AccountBlock> blocks_;
         std::vector<int> first_rows_;  //!< per block, the index of its first row
-        std::span<const repositories::DeferredMovementRow> movements_;
+        const repositories::MovementList* movements_;
         bool account_rows_;
         int count_ = 0;
     };
@@ -121,7 +120,7 @@ public:
     //! outlive the document's drawing), every amount on one line, the columns
     //! taking what they lack from the explanation.
     static void AddMovementsTable(output::PdfSection& section, std::vector<AccountBlock> blocks,
-                                  std::span<const repositories::DeferredMovementRow> movements);
+                                  const repositories::MovementList& movements);
 
     // ---- workbook ----------------------------------------------------------------------------------------
 
@@ -135,8 +134,7 @@ public:
     //! naming its account, streamed as the workbook is saved (`movements` must
     //! outlive the save), the widths fitted to them.
     static void AddMovementsSheet(output::XlsxWorkbook& workbook, const ReportHeading& heading, std::string_view title,
-                                  std::vector<AccountBlock> blocks,
-                                  std::span<const repositories::DeferredMovementRow> movements);
+                                  std::vector<AccountBlock> blocks, const repositories::MovementList& movements);
 };
 
 }  // namespace tallyvane::reports

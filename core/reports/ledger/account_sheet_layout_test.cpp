@@ -39,10 +39,10 @@ constexpr year_month_day kTo = year{2024} / 3 / 31;
 
 //! A row as a short text: its kind's letter, the account, the movement's
 //! place in the list, and "*" when the account's total follows.
-std::string Describe(const Rows::Row& row, const std::vector<DeferredMovementRow>& movements) {
+std::string Describe(const Rows::Row& row) {
     static constexpr char kLetters[] = {'A', 'O', 'M', 'T'};
     std::string text = std::string(1, kLetters[static_cast<int>(row.kind)]) + " " + row.block->code;
-    if (row.movement != nullptr) text += " " + std::to_string(row.movement - movements.data());
+    if (row.movement) text += " " + row.movement->document_number.value_or("?");
     return row.before_total ? text + "*" : text;
 }
 
@@ -50,7 +50,9 @@ std::string Describe(const Rows::Row& row, const std::vector<DeferredMovementRow
 //! an opening and two movements, one with an opening alone, one without an
 //! opening, on the page (each opening with its heading band) and in the sheet.
 TEST(AccountSheetMovementRows, EveryIndexGivesItsRowInAnyOrder) {
-    const std::vector<DeferredMovementRow> movements(5);
+    // Each movement's document number is its place in the list.
+    repositories::MovementList movements;
+    for (int i = 0; i < 5; ++i) movements.Add({.document_number = std::to_string(i)});
     const std::vector<Block> blocks = {
         {.code = "401", .opening = Decimal(10), .first_movement = 0, .movement_count = 2},
         {.code = "461", .opening = Decimal(), .first_movement = 2},
@@ -78,8 +80,8 @@ TEST(AccountSheetMovementRows, EveryIndexGivesItsRowInAnyOrder) {
         const Rows rows(c.blocks, movements, c.account_rows);
         ASSERT_EQ(rows.Count(), static_cast<int>(c.rows.size()));
         std::vector<std::string> forward, backward(c.rows.size());
-        for (int i = 0; i < rows.Count(); ++i) forward.push_back(Describe(rows.At(i), movements));
-        for (int i = rows.Count() - 1; i >= 0; --i) backward[i] = Describe(rows.At(i), movements);
+        for (int i = 0; i < rows.Count(); ++i) forward.push_back(Describe(rows.At(i)));
+        for (int i = rows.Count() - 1; i >= 0; --i) backward[i] = Describe(rows.At(i));
         EXPECT_EQ(forward, c.rows);
         EXPECT_EQ(backward, c.rows);
         EXPECT_THROW(rows.At(-1), std::out_of_range);
@@ -193,13 +195,13 @@ repositories::FiseDeContResult LargeMonth(int count) {
     }
     for (int i = 0; i < count; ++i) {
         const int account = i * kAccounts / count;
-        result.movements.push_back({.account_code = result.schedule[static_cast<std::size_t>(account)].account_code,
-                                    .date = local_days{year{2024} / 3 / (1 + i % 28)},
-                                    .document_number = "FACT-2024-" + std::to_string(100000 + i),
-                                    .description = "Factură emisă pentru servicii de transport " + std::to_string(i),
-                                    .counterpart_account = "704",
-                                    .debit = Decimal::FromScaled(12345 + i, 2),
-                                    .running_balance = Decimal::FromScaled(1000000 + i, 2)});
+        result.movements.Add({.account_code = result.schedule[static_cast<std::size_t>(account)].account_code,
+                              .date = local_days{year{2024} / 3 / (1 + i % 28)},
+                              .document_number = "FACT-2024-" + std::to_string(100000 + i),
+                              .description = "Factură emisă pentru servicii de transport " + std::to_string(i),
+                              .counterpart_account = "704",
+                              .debit = Decimal::FromScaled(12345 + i, 2),
+                              .running_balance = Decimal::FromScaled(1000000 + i, 2)});
     }
     return result;
 }

@@ -39,7 +39,7 @@ std::optional<std::string> NameOf(std::span<const DeferredAccountRow> schedule, 
 std::vector<AccountSheetLayout::AccountBlock> Blocks(const DeferredResult& result) {
     std::vector<AccountSheetLayout::AccountBlock> blocks;
     for (std::size_t i = 0; i < result.movements.size(); ++i) {
-        const DeferredMovementRow& movement = result.movements[i];
+        const DeferredMovementRow movement = result.movements.At(i);
         std::string code = common::Trim(movement.account_code);
         if (blocks.empty() || blocks.back().code != code) {
             blocks.push_back(

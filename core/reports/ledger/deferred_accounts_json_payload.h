@@ -10,7 +10,7 @@ class JsonWriter;
 }
 namespace tallyvane::repositories {
 struct DeferredAccountRow;
-struct DeferredMovementRow;
+class MovementList;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -22,7 +22,7 @@ struct DeferredAccountsJsonPayload {
     models::FirmDescriptor firm;
     models::PeriodFromTo period;
     std::span<const repositories::DeferredAccountRow> schedule;
-    std::span<const repositories::DeferredMovementRow> movements;
+    const repositories::MovementList& movements;
 
     void WriteJson(common::JsonWriter& writer) const;
 };

@@ -27,10 +27,10 @@ namespace {
 
 //! Each account's movements: where they start in the list and how many there are.
 std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> MovementsByAccount(
-    std::span<const DeferredMovementRow> movements) {
+    const repositories::MovementList& movements) {
     std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> ranges;
     for (std::size_t i = 0; i < movements.size(); ++i) {
-        auto [range, added] = ranges.try_emplace(movements[i].account_code, i, 0);
+        auto [range, added] = ranges.try_emplace(std::string(movements.AccountCode(i)), i, 0);
         ++range->second.second;
     }
     return ranges;

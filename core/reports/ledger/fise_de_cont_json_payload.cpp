@@ -5,7 +5,7 @@
 #include "core/reports/framework/report_json.h"
 #include "core/reports/ledger/account_sheet_columns.h"
 #include "core/repositories/ledger/deferred_account_row.h"
-#include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::reports {
 
@@ -35,11 +35,11 @@ void FiseDeContJsonPayload::WriteJson(common::JsonWriter& writer) const {
 
 void FiseDeContJsonPayload::WriteSheets(common::JsonWriter& writer,
                                         std::span<const repositories::DeferredAccountRow> schedule,
-                                        std::span<const repositories::DeferredMovementRow> movements) {
+                                        const repositories::MovementList& movements) {
     writer.Name(kSchedule);
     ReportJson::WriteRows(writer, ReportFileWriter::ViewOf(AccountSheetColumns::Schedule(), schedule));
     writer.Name(kMovements);
-    ReportJson::WriteRows(writer, ReportFileWriter::ViewOf(AccountSheetColumns::Movements(), movements));
+    ReportJson::WriteRows(writer, AccountSheetColumns::MovementsView(movements));
 }
 
 }  // namespace tallyvane::reports

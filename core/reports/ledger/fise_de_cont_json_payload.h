@@ -11,7 +11,7 @@ class JsonWriter;
 }
 namespace tallyvane::repositories {
 struct DeferredAccountRow;
-struct DeferredMovementRow;
+class MovementList;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -25,12 +25,12 @@ struct FiseDeContJsonPayload {
     models::PeriodFromTo period;
     std::span<const std::string> accounts;
     std::span<const repositories::DeferredAccountRow> schedule;
-    std::span<const repositories::DeferredMovementRow> movements;
+    const repositories::MovementList& movements;
 
     void WriteJson(common::JsonWriter& writer) const;
     //! The members "schedule" and "movements", as every account-sheet payload writes them.
     static void WriteSheets(common::JsonWriter& writer, std::span<const repositories::DeferredAccountRow> schedule,
-                            std::span<const repositories::DeferredMovementRow> movements);
+                            const repositories::MovementList& movements);
 };
 
 }  // namespace tallyvane::reports

@@ -79,14 +79,14 @@ repositories::FiseDeContResult AccountSheets() {
             const bool debit = i % 2 == 1;
             const Decimal amount = Lei(39094648353 + static_cast<std::int64_t>(i) * 1000 + step);
             balance += debit ? amount : -amount;
-            result.movements.push_back({.account_code = account.code,
-                                        .date = Day(i * 3),
-                                        .document_number = "OP" + std::to_string(1000 + i),
-                                        .description = debit ? "Încasare factură export" : "Plată furnizor extern",
-                                        .counterpart_account = debit ? "5121" : "401",
-                                        .debit = debit ? amount : Decimal(),
-                                        .credit = debit ? Decimal() : amount,
-                                        .running_balance = balance});
+            result.movements.Add({.account_code = account.code,
+                                  .date = Day(i * 3),
+                                  .document_number = "OP" + std::to_string(1000 + i),
+                                  .description = debit ? "Încasare factură export" : "Plată furnizor extern",
+                                  .counterpart_account = debit ? "5121" : "401",
+                                  .debit = debit ? amount : Decimal(),
+                                  .credit = debit ? Decimal() : amount,
+                                  .running_balance = balance});
         }
     }
     return result;

@@ -44,10 +44,13 @@ constexpr int kTotalLabelSpan = 5;
 std::string OpeningLabel(std::string_view code) { return "Sold inițial cont " + common::Trim(code); }
 
 //! Each account's movements, in their order.
-std::map<std::string, std::vector<const DeferredMovementRow*>, std::less<>> MovementsByAccount(
-    std::span<const DeferredMovementRow> movements) {
-    std::map<std::string, std::vector<const DeferredMovementRow*>, std::less<>> groups;
-    for (const DeferredMovementRow& movement : movements) groups[movement.account_code].push_back(&movement);
+std::map<std::string, std::vector<DeferredMovementRow>, std::less<>> MovementsByAccount(
+    const repositories::MovementList& movements) {
+    std::map<std::string, std::vector<DeferredMovementRow>, std::less<>> groups;
+    for (DeferredMovementRow movement : movements) {
+        std::vector<DeferredMovementRow>& group = groups[movement.account_code];
+        group.push_back(std::move(movement));
+    }
     return groups;
 }
 
@@ -120,11 +123,11 @@ void AddMovementBlock(output::PdfSection& section, const FiseDeContResult& sheet
         PdfReport::SetCell(opening, 0, OpeningLabel(account.account_code), output::PdfAlignment::kRight);
         PdfReport::SetCell(opening, balance, PdfReport::Money(account.OpeningNet()), output::PdfAlignment::kRight);
         if (const auto group = groups.find(account.account_code); group != groups.end()) {
-            for (const DeferredMovementRow* movement : group->second) {
+            for (const DeferredMovementRow& movement : group->second) {
                 std::vector<ReportValue> values = columns.PrintedValues(
-                    MovementLine{movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)});
+                    MovementLine{&movement, ContProfitPierdereGenerator::NameOf(names, movement.counterpart_account)});
                 values[columns.PrintedIndex("DocumentNumber")] =
-                    PdfReport::WrapDocNumber(movement->document_number.value_or(""), 8, 4);
+                    PdfReport::WrapDocNumber(movement.document_number.value_or(""), 8, 4);
                 AccountSheetLayout::BlankZeros(values, {debit, credit});
                 PdfReport::SetCells(table.AddRow(), printed, values);
             }
@@ -192,10 +195,10 @@ void BuildMovementSheet(output::XlsxWorkbook& workbook, const ReportHeading& hea
         DeferredMovementRow opening{.running_balance = account.OpeningNet()};
         xs.SetCells(row, printed, columns.PrintedValues(MovementLine{&opening, {}}, balance), balance);
         if (const auto group = groups.find(account.account_code); group != groups.end()) {
-            for (const DeferredMovementRow* movement : group->second) {
+            for (const DeferredMovementRow& movement : group->second) {
                 xs.SetCells(++row, printed,
                             columns.PrintedValues(MovementLine{
-                                movement, ContProfitPierdereGenerator::NameOf(names, movement->counterpart_account)}));
+                                &movement, ContProfitPierdereGenerator::NameOf(names, movement.counterpart_account)}));
             }
         }
         ++row;
@@ -240,7 +243,7 @@ ReportResult ContProfitPierdereGenerator::Generate(const ReportRequest& request,
         const FiseDeContResult sheet = sheets_.Get(*request.firm, request.from, request.to, account, stop,
                                                    request.scope.get(), repositories::MovementColumns::Resolved);
         const AccountNames names = Names(chart_.GetAll(*request.firm, stop, request.scope.get()));
-        const std::vector<ContProfitPierdereRecapRow> recap = Recap(sheet.movements, names);
+        const std::vector<ContProfitPierdereRecapRow> recap = Recap(sheet.movements.Rows(), names);
 
         const std::filesystem::path base = folder / ReportFileName::Compose(request, kFileStem);
         const ContProfitPierdereJsonPayload payload{.firm = models::FirmDescriptor::From(*request.firm),

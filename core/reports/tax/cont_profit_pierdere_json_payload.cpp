@@ -6,7 +6,7 @@
 #include "core/reports/ledger/account_sheet_columns.h"
 #include "core/reports/tax/cont_profit_pierdere_recap_row.h"
 #include "core/repositories/ledger/deferred_account_row.h"
-#include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::reports {
 
@@ -31,7 +31,7 @@ void ContProfitPierdereJsonPayload::WriteJson(common::JsonWriter& writer) const 
     writer.Name(kRecap);
     ReportJson::WriteRows(writer, ReportFileWriter::ViewOf(recap));
     writer.Name(kMovements);
-    ReportJson::WriteRows(writer, ReportFileWriter::ViewOf(AccountSheetColumns::Movements(), movements));
+    ReportJson::WriteRows(writer, AccountSheetColumns::MovementsView(movements));
     writer.EndObject();
 }
 

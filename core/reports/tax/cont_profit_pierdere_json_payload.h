@@ -10,7 +10,7 @@ class JsonWriter;
 }
 namespace tallyvane::repositories {
 struct DeferredAccountRow;
-struct DeferredMovementRow;
+class MovementList;
 }  // namespace tallyvane::repositories
 
 namespace tallyvane::reports {
@@ -26,7 +26,7 @@ struct ContProfitPierdereJsonPayload {
     models::PeriodFromTo period;
     std::span<const repositories::DeferredAccountRow> schedule;
     std::span<const ContProfitPierdereRecapRow> recap;
-    std::span<const repositories::DeferredMovementRow> movements;
+    const repositories::MovementList& movements;
 
     void WriteJson(common::JsonWriter& writer) const;
 };

@@ -186,21 +186,21 @@ std::size_t AccountSheetQueries::MovementLists::Place(std::span<const std::strin
     return placed;
 }
 
-void AccountSheetQueries::MovementLists::Set(std::vector<DeferredMovementRow>& movements, const std::string& account,
+void AccountSheetQueries::MovementLists::Set(MovementList& movements, const std::string& account,
                                              const RawMovement& line, std::optional<std::string> counterpart,
                                              Decimal debit, Decimal credit) {
     const auto found = sheets_.find(account);
     if (found == sheets_.end() || !found->second.next) return;
     Sheet& sheet = found->second;
     sheet.balance = sheet.balance + debit - credit;
-    movements[(*sheet.next)++] = DeferredMovementRow{.account_code = account,
-                                                     .date = line.date,
-                                                     .document_number = line.document_number,
-                                                     .description = line.description,
-                                                     .counterpart_account = std::move(counterpart),
-                                                     .debit = std::move(debit),
-                                                     .credit = std::move(credit),
-                                                     .running_balance = sheet.balance};
+    movements.Set((*sheet.next)++, DeferredMovementRow{.account_code = account,
+                                                       .date = line.date,
+                                                       .document_number = line.document_number,
+                                                       .description = line.description,
+                                                       .counterpart_account = std::move(counterpart),
+                                                       .debit = std::move(debit),
+                                                       .credit = std::move(credit),
+                                                       .running_balance = sheet.balance});
 }
 
 }  // namespace tallyvane::repositories

@@ -15,6 +15,7 @@
 #include "core/data/db_parameters.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::data {
 class DbRow;
@@ -148,14 +149,13 @@ public:
         //! 0), the accounts one after another in the order given: an account
         //! not given is left out, one given twice comes once.
         template <class Keep>
-        std::vector<DeferredMovementRow> InOrder(const Lines& lines, Keep keep,
-                                                 std::span<const std::string> accounts) && {
+        MovementList InOrder(const Lines& lines, Keep keep, std::span<const std::string> accounts) && {
             CountSides(lines, keep);
             return Fill(lines, keep, accounts);
         }
         //! The same, the accounts in the order they first moved.
         template <class Keep>
-        std::vector<DeferredMovementRow> InFirstMovementOrder(const Lines& lines, Keep keep) && {
+        MovementList InFirstMovementOrder(const Lines& lines, Keep keep) && {
             CountSides(lines, keep);
             const std::vector<std::string> order = std::move(first_moved_);
             return Fill(lines, keep, order);
@@ -178,8 +178,9 @@ public:
             ForEachSide(lines, keep, [this](const std::string& account, auto&&...) { Count(account); });
         }
         template <class Keep>
-        std::vector<DeferredMovementRow> Fill(const Lines& lines, Keep& keep, std::span<const std::string> accounts) {
-            std::vector<DeferredMovementRow> movements(Place(accounts));
+        MovementList Fill(const Lines& lines, Keep& keep, std::span<const std::string> accounts) {
+            MovementList movements;
+            movements.Resize(Place(accounts));
             ForEachSide(lines, keep,
                         [&](const std::string& account, const RawMovement& line, std::optional<std::string> counterpart,
                             common::Decimal debit, common::Decimal credit) {
@@ -190,7 +191,7 @@ public:
         void Count(const std::string& account);
         //! Gives each account given its first place and opening balance; the number of movements placed.
         std::size_t Place(std::span<const std::string> accounts);
-        void Set(std::vector<DeferredMovementRow>& movements, const std::string& account, const RawMovement& line,
+        void Set(MovementList& movements, const std::string& account, const RawMovement& line,
                  std::optional<std::string> counterpart, common::Decimal debit, common::Decimal credit);
 
         std::map<std::string, common::Decimal, std::less<>> opening_;

@@ -53,8 +53,8 @@ bool DeferredAccountsRepository::IsDeferredAccount(std::string_view code) {
     return false;
 }
 
-std::vector<DeferredMovementRow> DeferredAccountsRepository::BuildMovements(
-    const AccountSheetQueries::Lines& raw, std::span<const DeferredAccountRow> schedule) {
+MovementList DeferredAccountsRepository::BuildMovements(const AccountSheetQueries::Lines& raw,
+                                                        std::span<const DeferredAccountRow> schedule) {
     AccountSheetQueries::MovementLists lists(schedule);
     return std::move(lists).InFirstMovementOrder(raw,
                                                  [](const std::string& account) { return IsDeferredAccount(account); });

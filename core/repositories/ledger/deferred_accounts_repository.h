@@ -9,6 +9,7 @@
 #include "core/repositories/ledger/account_sheet_queries.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::models {
 struct FirmInfo;
@@ -26,7 +27,7 @@ class BalanceAggregateCache;
 //! What the deferred-accounts statement of one firm and period holds.
 struct DeferredResult {
     std::vector<DeferredAccountRow> schedule;
-    std::vector<DeferredMovementRow> movements;
+    MovementList movements;
 
     bool operator==(const DeferredResult&) const = default;
 };
@@ -71,8 +72,8 @@ public:
     //! Each side of each line on a deferred account becomes a movement (the
     //! debit first), starting from the account's opening net (0 without a
     //! schedule line); the accounts in the order they first moved.
-    static std::vector<DeferredMovementRow> BuildMovements(const AccountSheetQueries::Lines& raw,
-                                                           std::span<const DeferredAccountRow> schedule);
+    static MovementList BuildMovements(const AccountSheetQueries::Lines& raw,
+                                       std::span<const DeferredAccountRow> schedule);
 
 private:
     connection::IConnectionProvider& provider_;

@@ -70,10 +70,11 @@ std::vector<DeferredAccountRow> FiseDeContRepository::ScheduleFrom(std::span<con
     return schedule;
 }
 
-std::vector<DeferredMovementRow> FiseDeContRepository::Movements(
-    connection::FbConnection& connection, const models::FirmInfo& firm, const AccountSelection& selection,
-    std::span<const DeferredAccountRow> schedule, year_month_day from, year_month_day to, MovementColumns columns,
-    BalanceAggregateCache* cache, std::stop_token stop) {
+MovementList FiseDeContRepository::Movements(connection::FbConnection& connection, const models::FirmInfo& firm,
+                                             const AccountSelection& selection,
+                                             std::span<const DeferredAccountRow> schedule, year_month_day from,
+                                             year_month_day to, MovementColumns columns, BalanceAggregateCache* cache,
+                                             std::stop_token stop) {
     const auto raw =
         AccountSheetReads::Movements(connection, firm, StatementOf(selection, columns), from, to, cache, stop);
     return BuildMovements(raw, schedule, selection);
@@ -109,9 +110,9 @@ bool FiseDeContRepository::AccountSelected(const std::optional<std::string>& acc
     return false;
 }
 
-std::vector<DeferredMovementRow> FiseDeContRepository::BuildMovements(const AccountSheetQueries::Lines& raw,
-                                                                      std::span<const DeferredAccountRow> schedule,
-                                                                      const AccountSelection& selection) {
+MovementList FiseDeContRepository::BuildMovements(const AccountSheetQueries::Lines& raw,
+                                                  std::span<const DeferredAccountRow> schedule,
+                                                  const AccountSelection& selection) {
     AccountSheetQueries::MovementLists lists(schedule);
     std::vector<std::string> order;
     order.reserve(schedule.size());

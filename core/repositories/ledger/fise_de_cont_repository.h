@@ -12,6 +12,7 @@
 #include "core/repositories/ledger/account_sheet_queries.h"
 #include "core/repositories/ledger/deferred_account_row.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
+#include "core/repositories/ledger/movement_list.h"
 
 namespace tallyvane::models {
 struct FirmInfo;
@@ -37,7 +38,7 @@ enum class MovementColumns : std::int32_t {
 struct FiseDeContResult {
     std::vector<std::string> accounts;  //!< the normalised selection; empty: all accounts
     std::vector<DeferredAccountRow> schedule;
-    std::vector<DeferredMovementRow> movements;
+    MovementList movements;
 
     bool operator==(const FiseDeContResult&) const = default;
 };
@@ -111,19 +112,16 @@ public:
     //! becomes a movement (a line with one account on both sides gives two,
     //! the debit first), the running balance starting from the opening net;
     //! grouped by account in schedule order, each in the lines' order.
-    static std::vector<DeferredMovementRow> BuildMovements(const AccountSheetQueries::Lines& raw,
-                                                           std::span<const DeferredAccountRow> schedule,
-                                                           const AccountSelection& selection);
+    static MovementList BuildMovements(const AccountSheetQueries::Lines& raw,
+                                       std::span<const DeferredAccountRow> schedule, const AccountSelection& selection);
 
 private:
     //! The movements of Get: sliced from the firm's cached lines of the run
     //! when the cache slices the period, else the period's own read.
-    static std::vector<DeferredMovementRow> Movements(connection::FbConnection& connection,
-                                                      const models::FirmInfo& firm, const AccountSelection& selection,
-                                                      std::span<const DeferredAccountRow> schedule,
-                                                      std::chrono::year_month_day from, std::chrono::year_month_day to,
-                                                      MovementColumns columns, BalanceAggregateCache* cache,
-                                                      std::stop_token stop);
+    static MovementList Movements(connection::FbConnection& connection, const models::FirmInfo& firm,
+                                  const AccountSelection& selection, std::span<const DeferredAccountRow> schedule,
+                                  std::chrono::year_month_day from, std::chrono::year_month_day to,
+                                  MovementColumns columns, BalanceAggregateCache* cache, std::stop_token stop);
     //! The schedule of Get on the lease's connection: sliced from the
     //! firm's cached history when the cache answers the period, else read.
     static std::vector<DeferredAccountRow> Schedule(connection::FbConnection& connection, const models::FirmInfo& firm,

@@ -135,7 +135,7 @@ TEST_F(FiseDeContRepositoryTest, AFilterKeepsItsAccountsAndBothSidesOfTheirLines
                         {"5121", "OP10", "4282", "0", "20", "5800"},  // same day: by document number
                         {"5121", "OP9", "401", "0", "60", "5740"},
                     });
-    const DeferredMovementRow& first = result.movements[1];
+    const DeferredMovementRow first = result.movements.At(1);
     EXPECT_EQ(first.date, std::chrono::local_days{Ymd(2024, 3, 2)});
     EXPECT_EQ(first.description, "Achizi\u0163ie mărfuri");
 }
@@ -325,10 +325,8 @@ TEST(FiseDeContRepositoryMovements, ManyLinesGiveEachAccountItsRunInAListOfExact
                        .amount = Decimal(1)});
     }
     const testing::PeakAllocation allocation;
-    const std::vector<DeferredMovementRow> movements =
-        FiseDeContRepository::BuildMovements(raw, schedule, AccountSelection());
+    const MovementList movements = FiseDeContRepository::BuildMovements(raw, schedule, AccountSelection());
 
-    EXPECT_EQ(movements.capacity(), movements.size());
     EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10) << "held once, never copied over";
     std::map<std::string, int> sides;
     for (const auto& line : raw) {
@@ -342,7 +340,7 @@ TEST(FiseDeContRepositoryMovements, ManyLinesGiveEachAccountItsRunInAListOfExact
         Decimal balance = Decimal::Parse("100");
         int previous = -1;
         for (int n = 0; n < sides[code]; ++n, ++at) {
-            const DeferredMovementRow& movement = movements[at];
+            const DeferredMovementRow movement = movements.At(at);
             ASSERT_EQ(movement.account_code, code);
             const int number = std::stoi(*movement.document_number);
             EXPECT_GE(number, previous);  // the lines' order within the account

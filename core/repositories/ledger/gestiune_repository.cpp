@@ -86,8 +86,9 @@ std::vector<DeferredMovementRow> GestiuneRepository::BuildMovements(const Accoun
     std::map<std::string, common::Decimal, std::less<>> opening;
     for (const GestiuneRow& line : lines) opening.emplace(line.cont, line.sold_initial);
     AccountSheetQueries::MovementLists lists(std::move(opening));
-    return std::move(lists).InFirstMovementOrder(
-        postings, [&lists](const std::string& account) { return lists.HasSheet(account); });
+    return std::move(lists)
+        .InFirstMovementOrder(postings, [&lists](const std::string& account) { return lists.HasSheet(account); })
+        .Rows();
 }
 
 }  // namespace tallyvane::repositories

@@ -1,0 +1,84 @@
+#include "core/repositories/ledger/movement_list.h"
+
+namespace tallyvane::repositories {
+
+namespace {
+
+using Moment = std::chrono::local_time<std::chrono::microseconds>;
+
+}  // namespace
+
+MovementList::MovementList(std::initializer_list<DeferredMovementRow> rows)
+    : MovementList(std::span<const DeferredMovementRow>(rows.begin(), rows.size())) {}
+
+MovementList::MovementList(std::span<const DeferredMovementRow> rows) {
+    entries_.reserve(rows.size());
+    for (const DeferredMovementRow& row : rows) Add(row);
+}
+
+MovementList::MovementList(const MovementList& other) {
+    entries_.reserve(other.size());
+    for (std::size_t i = 0; i < other.size(); ++i) Add(other.At(i));
+}
+
+MovementList& MovementList::operator=(const MovementList& other) {
+    if (this != &other) *this = MovementList(other);
+    return *this;
+}
+
+void MovementList::Resize(std::size_t count) { entries_.resize(count); }
+
+void MovementList::Set(std::size_t index, const DeferredMovementRow& row) { entries_.at(index) = EntryOf(row); }
+
+void MovementList::Add(const DeferredMovementRow& row) { entries_.push_back(EntryOf(row)); }
+
+std::uint32_t MovementList::Store(const std::optional<std::string>& text) {
+    return text ? Store(std::string_view(*text)) : kNone;
+}
+
+std::optional<std::string> MovementList::OwnedText(std::uint32_t id) const {
+    const std::optional<std::string_view> text = Text(id);
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+
+MovementList::Entry MovementList::EntryOf(const DeferredMovementRow& row) {
+    return Entry{.debit = row.debit,
+                 .credit = row.credit,
+                 .running_balance = row.running_balance,
+                 .date = row.date.time_since_epoch().count(),
+                 .account = Store(std::string_view(row.account_code)),
+                 .document_number = Store(row.document_number),
+                 .description = Store(row.description),
+                 .counterpart_account = Store(row.counterpart_account)};
+}
+
+DeferredMovementRow MovementList::At(std::size_t index) const {
+    const Entry& entry = entries_.at(index);
+    return DeferredMovementRow{.account_code = std::string(AccountCode(index)),
+                               .date = Moment(std::chrono::microseconds(entry.date)),
+                               .document_number = OwnedText(entry.document_number),
+                               .description = OwnedText(entry.description),
+                               .counterpart_account = OwnedText(entry.counterpart_account),
+                               .debit = entry.debit,
+                               .credit = entry.credit,
+                               .running_balance = entry.running_balance};
+}
+
+std::vector<DeferredMovementRow> MovementList::Rows() const {
+    std::vector<DeferredMovementRow> rows;
+    rows.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) rows.push_back(At(i));
+    return rows;
+}
+
+std::size_t MovementList::Bytes() const { return sizeof(*this) + texts_.Bytes() + entries_.capacity() * sizeof(Entry); }
+
+bool operator==(const MovementList& left, const MovementList& right) {
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (left.At(i) != right.At(i)) return false;
+    }
+    return true;
+}
+
+}  // namespace tallyvane::repositories

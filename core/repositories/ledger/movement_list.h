@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/common/text_table.h"
+#include "core/repositories/ledger/deferred_movement_row.h"
+
+namespace tallyvane::repositories {
+
+//! A period's account-sheet movements, kept in a few tens of bytes each
+//! while the sheets' formats are written from them: a large firm's month has
+//! tens of thousands, and held as rows each would cost over two hundred bytes
+//! and a heap block for most of its texts. Every text (account, document,
+//! explanation, counterpart) is stored once in the list and a movement keeps
+//! its number; a movement is made again as a row when it is read.
+class MovementList {
+public:
+    MovementList() = default;
+    MovementList(std::initializer_list<DeferredMovementRow> rows);
+    explicit MovementList(std::span<const DeferredMovementRow> rows);
+    MovementList(MovementList&&) noexcept = default;
+    MovementList& operator=(MovementList&&) noexcept = default;
+    //! A copy stores the texts again: the numbers name texts of its own.
+    MovementList(const MovementList& other);
+    MovementList& operator=(const MovementList& other);
+
+    //! Makes the list `count` movements long, the new ones blank until Set.
+    void Resize(std::size_t count);
+    void Set(std::size_t index, const DeferredMovementRow& row);
+    void Add(const DeferredMovementRow& row);
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    //! The movement at `index`, made again.
+    DeferredMovementRow At(std::size_t index) const;
+    //! The account of the movement at `index`, without making the movement.
+    std::string_view AccountCode(std::size_t index) const { return Text(entries_[index].account).value_or(""); }
+    //! Every movement made again, in order.
+    std::vector<DeferredMovementRow> Rows() const;
+    //! The memory the list takes.
+    std::size_t Bytes() const;
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = DeferredMovementRow;
+        using difference_type = std::ptrdiff_t;
+        using reference = DeferredMovementRow;
+
+        Iterator() = default;
+        Iterator(const MovementList* list, std::size_t index) : list_(list), index_(index) {}
+        DeferredMovementRow operator*() const { return list_->At(index_); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const MovementList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+    friend bool operator==(const MovementList& left, const MovementList& right);
+
+private:
+    static constexpr std::uint32_t kNone = 0;  //!< an absent text; the others are stored + 1
+
+    struct Entry {
+        common::Decimal debit;
+        common::Decimal credit;
+        common::Decimal running_balance;
+        std::int64_t date = 0;  //!< microseconds since the epoch, local
+        std::uint32_t account = kNone;
+        std::uint32_t document_number = kNone;
+        std::uint32_t description = kNone;
+        std::uint32_t counterpart_account = kNone;
+    };
+
+    std::uint32_t Store(const std::optional<std::string>& text);
+    std::uint32_t Store(std::string_view text) { return texts_.Intern(text) + 1; }
+    std::optional<std::string_view> Text(std::uint32_t id) const {
+        if (id == kNone) return std::nullopt;
+        return texts_.Text(id - 1);
+    }
+    std::optional<std::string> OwnedText(std::uint32_t id) const;
+    Entry EntryOf(const DeferredMovementRow& row);
+
+    common::TextTable texts_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace tallyvane::repositories
