@@ -33,6 +33,7 @@
 #include "core/run/firm_folder_names.h"
 #include "core/run/firm_result_stream.h"
 #include "core/run/firm_run_context.h"
+#include "core/run/kept_dashboard_rows.h"
 #include "core/run/parallel_firm_run.h"
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_file_refusals.h"
@@ -118,9 +119,7 @@ struct RunStream::State {
     std::unique_ptr<ParallelFirmRun> parallel;
 
     // The cross-firm dashboards' rows, gathered as the results are handed on.
-    std::vector<reports::ClosingCheckDashboardRow> closing_rows;
-    std::vector<reports::NoteCountDashboardRow> note_rows;
-    std::vector<reports::FirmActivityDashboardRow> activity_rows;
+    KeptDashboardRows dashboard_rows;
 
     void Start();
     std::optional<reports::ReportResult> NextResult();
@@ -144,8 +143,8 @@ struct RunStream::State {
     std::optional<std::string> ResolveAccountantSignatory() const;
     std::string DescribeRunOptionsSafely() const;
     //! Keeps what the result carries for the dashboards. The operators' days
-    //! move out of the result into the activity dashboard's row, so a run
-    //! holds them once however long its results are kept.
+    //! move out of the result into the kept rows, so a run holds them once,
+    //! compactly, however long its results are kept.
     void Track(reports::ReportResult& result);
     //! Writes one dashboard when it has rows; a failure is logged and announced, never raised.
     void WriteDashboardSafe(std::string_view what, RunArtifactKind kind, std::string_view file_name,
@@ -260,20 +259,21 @@ std::exception_ptr RunStream::State::EndOfRun() noexcept {
                                            FileExists(manifest->Path()), common::ExceptionMessage(flush_failure)));
     }
     const std::filesystem::path run_root(options.RunRoot());
-    if (!closing_rows.empty()) {
-        WriteDashboardSafe("closing-check dashboard", RunArtifactKind::ClosingDashboard,
-                           reports::ClosingCheckDashboard::kWorkbookName,
-                           [&] { return reports::ClosingCheckDashboard::Write(run_root, closing_rows); });
+    // Each dashboard's rows are made whole only while it is written, and let go of before the next.
+    if (dashboard_rows.HasClosing()) {
+        WriteDashboardSafe(
+            "closing-check dashboard", RunArtifactKind::ClosingDashboard, reports::ClosingCheckDashboard::kWorkbookName,
+            [&] { return reports::ClosingCheckDashboard::Write(run_root, dashboard_rows.ClosingRows()); });
     }
-    if (!note_rows.empty()) {
+    if (dashboard_rows.HasNotes()) {
         WriteDashboardSafe("note-count workbook", RunArtifactKind::NoteCountDashboard,
                            reports::NoteCountDashboard::kWorkbookName,
-                           [&] { return reports::NoteCountDashboard::Write(run_root, note_rows); });
+                           [&] { return reports::NoteCountDashboard::Write(run_root, dashboard_rows.NoteRows()); });
     }
-    if (!activity_rows.empty()) {
-        WriteDashboardSafe("the activity workbook", RunArtifactKind::ActivityDashboard,
-                           reports::FirmActivityDashboard::kWorkbookName,
-                           [&] { return reports::FirmActivityDashboard::Write(run_root, activity_rows); });
+    if (dashboard_rows.HasActivity()) {
+        WriteDashboardSafe(
+            "the activity workbook", RunArtifactKind::ActivityDashboard, reports::FirmActivityDashboard::kWorkbookName,
+            [&] { return reports::FirmActivityDashboard::Write(run_root, dashboard_rows.ActivityRows()); });
     }
     WriteStatusMatrixSafe();
     return flush_failure;
@@ -391,30 +391,7 @@ std::string RunStream::State::DescribeRunOptionsSafely() const {
     }
 }
 
-void RunStream::State::Track(reports::ReportResult& result) {
-    if (!result.request.firm) return;
-    const models::FirmInfo& firm = *result.request.firm;
-    if (result.closing_summary) {
-        closing_rows.push_back({.firm_name = firm.name,
-                                .cif = firm.cif,
-                                .from = result.request.from,
-                                .to = result.request.to,
-                                .summary = *result.closing_summary});
-    }
-    if (result.note_counts) {
-        for (const auto& month : result.note_counts->months) {
-            note_rows.push_back({.firm_name = firm.name, .cif = firm.cif, .month = month});
-        }
-    }
-    if (result.activity) {
-        activity_rows.push_back({.install_root = firm.install_root,
-                                 .firm_key = firm.IdentityKey(),
-                                 .firm_name = firm.name,
-                                 .cif = firm.cif,
-                                 .activity = std::move(*result.activity)});
-        result.activity.reset();
-    }
-}
+void RunStream::State::Track(reports::ReportResult& result) { dashboard_rows.Add(result); }
 
 void RunStream::State::WriteDashboardSafe(
     std::string_view what, RunArtifactKind kind, std::string_view file_name,
