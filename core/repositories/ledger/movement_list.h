@@ -13,12 +13,12 @@
 
 namespace tallyvane::repositories {
 
-//! A period's account-sheet movements, kept in a few tens of bytes each
+//! A period's account-sheet movements, kept in under half the memory of rows
 //! while the sheets' formats are written from them: a large firm's month has
-//! tens of thousands, and held as rows each would cost over two hundred bytes
-//! and a heap block for most of its texts. Every text (account, document,
-//! explanation, counterpart) is stored once in the list and a movement keeps
-//! its number; a movement is made again as a row when it is read.
+//! tens of thousands, and as a row each would cost 208 bytes and a heap block
+//! for most explanations. Every text (account, document, explanation,
+//! counterpart) is stored once in the list and a movement keeps its number
+//! in an entry of 72 bytes; a movement is made again as a row when it is read.
 class MovementList {
 public:
     MovementList() = default;
