@@ -30,8 +30,11 @@ public:
     //! Records kept in memory before the rest goes to a scratch file. A
     //! firm's run keeps one span a statement it slices (a register of each
     //! cash and bank account, the journals, the ledger lines), all for the
-    //! firm's whole run: a large firm's would otherwise hold megabytes each.
-    static constexpr std::size_t kMemoryLimit = 1u << 20;
+    //! firm's whole run: a large firm's would otherwise hold megabytes each,
+    //! and at a megabyte each a large firm still held five for all its run.
+    //! Reading one back from the scratch file costs little: it stays in the
+    //! system's file cache.
+    static constexpr std::size_t kMemoryLimit = 256u << 10;
 
     explicit SpanRecords(std::size_t memory_limit = kMemoryLimit);
     ~SpanRecords();

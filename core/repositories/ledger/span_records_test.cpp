@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/common/operation_canceled.h"
+#include "testing/memory/peak_allocation.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -64,6 +65,27 @@ TEST(SpanRecordsTest, APeriodGetsTheRecordsOfItsDaysInOrder) {
                       static_cast<std::size_t>(std::ranges::count(std::string_view(c.records), '|')));
         }
     }
+}
+
+//! A span is kept for the firm's whole run, so past a quarter of a megabyte
+//! its records go to the scratch file: 20,000 lines of some 30 bytes each,
+//! 600 KB, hold only the days and the spool's marks in memory once loaded.
+TEST(SpanRecordsTest, ALoadedSpanHoldsAtMostAQuarterOfAMegabyte) {
+    const testing::PeakAllocation allocation;
+    SpanRecords records;
+    std::size_t bytes = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = "linia contului 4111 nr. " + std::to_string(100000 + i);
+        bytes += line.size();
+        records.Append(Day(1 + i / 2000, 1), line);
+    }
+    records.FinishAppending();
+
+    EXPECT_TRUE(records.Spilled()) << bytes << " bytes of records";
+    EXPECT_LE(allocation.Held(), 32u << 10);
+    std::size_t read = 0;
+    records.ForEach(Day(1, 1), Day(12, 31), [&](std::string_view record) { read += record.size(); });
+    EXPECT_EQ(read, bytes);
 }
 
 TEST(SpanRecordsTest, RowsOutOfDayOrderAreRefused) {
