@@ -12,8 +12,6 @@ namespace {
 constexpr std::size_t kMarkEvery = 256;
 //! After spilling, bytes gathered before they go to the file in one write.
 constexpr std::size_t kFlushSize = 1u << 20;
-//! What a reader of a spilled spool reads from the file at once.
-constexpr std::size_t kWindowSize = 256u << 10;
 //! The longest length prefix: seven bits a byte.
 constexpr std::size_t kMaxPrefix = 10;
 
@@ -90,7 +88,7 @@ std::string_view RecordSpool::Reader::Bytes(std::uint64_t offset, std::size_t si
     if (!spool_.file_) return std::string_view(spool_.memory_).substr(static_cast<std::size_t>(offset), size);
     if (offset < window_offset_ || offset + size > window_offset_ + window_.size()) {
         const std::uint64_t left = spool_.ByteSize() - offset;
-        spool_.Copy(offset, static_cast<std::size_t>(std::min<std::uint64_t>(std::max(size, kWindowSize), left)),
+        spool_.Copy(offset, static_cast<std::size_t>(std::min<std::uint64_t>(std::max(size, kReadWindow), left)),
                     window_);
         window_offset_ = offset;
     }

@@ -24,6 +24,8 @@ class RecordSpool {
 public:
     //! Records kept in memory before the spool moves to a scratch file.
     static constexpr std::size_t kDefaultMemoryLimit = 8u << 20;
+    //! What a reader of a spilled spool reads from the file at once, and holds while it reads.
+    static constexpr std::size_t kReadWindow = 256u << 10;
 
     //! The scratch file, when one is needed, goes to `scratch_folder`, or to
     //! the system's temporary folder when it is empty.

@@ -1,4 +1,5 @@
 #include "core/repositories/ledger/cash_bank_register_repository.h"
+#include "core/common/record_spool.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,8 @@ TEST(CashBankRegisterOnGeneratedBooks, ALongRegisterOfARunsMonthHoldsItsLinesAlo
         const auto result = repository.Get(*firm, account, february, end, {}, nullptr, &cache);
         ASSERT_GT(result.rows.size(), 500u);
         EXPECT_EQ(result.rows.capacity(), result.rows.size());
-        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10);
+        // Beside the register, only the window the records are read through from their scratch file.
+        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10 + common::RecordSpool::kReadWindow);
         EXPECT_EQ(result.opening_balance, january.rows.back().closing_balance);
     }
 }

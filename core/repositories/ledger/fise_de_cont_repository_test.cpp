@@ -1,4 +1,5 @@
 #include "core/repositories/ledger/fise_de_cont_repository.h"
+#include "core/common/record_spool.h"
 
 #include <gtest/gtest.h>
 
@@ -387,7 +388,8 @@ TEST(FiseDeContRepositoryOnGeneratedBooks, ARunsMonthHoldsItsMovementsAlone) {
         const testing::PeakAllocation allocation;
         result = repository.Get(*firm, february, end, {}, {}, nullptr, MovementColumns::Posted, &cache);
         ASSERT_GT(result->movements.size(), 2000u);
-        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10)
+        // Beside the sheets, only the window the lines are read through from their scratch file.
+        EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10 + common::RecordSpool::kReadWindow)
             << allocation.Peak() << " bytes at most for " << allocation.Held() << " held";
     }
     const FiseDeContResult own = repository.Get(*firm, february, end, {}, {});
