@@ -193,14 +193,15 @@ void AccountSheetQueries::MovementLists::Set(MovementList& movements, const std:
     if (found == sheets_.end() || !found->second.next) return;
     Sheet& sheet = found->second;
     sheet.balance = sheet.balance + debit - credit;
-    movements.Set((*sheet.next)++, DeferredMovementRow{.account_code = account,
-                                                       .date = line.date,
-                                                       .document_number = line.document_number,
-                                                       .description = line.description,
-                                                       .counterpart_account = std::move(counterpart),
-                                                       .debit = std::move(debit),
-                                                       .credit = std::move(credit),
-                                                       .running_balance = sheet.balance});
+    movements.Set((*sheet.next)++,
+                  MovementList::Fields{.account_code = account,
+                                       .date = line.date,
+                                       .document_number = MovementList::Fields::View(line.document_number),
+                                       .description = MovementList::Fields::View(line.description),
+                                       .counterpart_account = MovementList::Fields::View(counterpart),
+                                       .debit = debit,
+                                       .credit = credit,
+                                       .running_balance = sheet.balance});
 }
 
 }  // namespace tallyvane::repositories

@@ -28,12 +28,23 @@ MovementList& MovementList::operator=(const MovementList& other) {
 
 void MovementList::Resize(std::size_t count) { entries_.resize(count); }
 
-void MovementList::Set(std::size_t index, const DeferredMovementRow& row) { entries_.at(index) = EntryOf(row); }
+void MovementList::Set(std::size_t index, const Fields& movement) { entries_.at(index) = EntryOf(movement); }
 
-void MovementList::Add(const DeferredMovementRow& row) { entries_.push_back(EntryOf(row)); }
+void MovementList::Add(const DeferredMovementRow& row) { entries_.push_back(EntryOf(Fields::Of(row))); }
 
-std::uint32_t MovementList::Store(const std::optional<std::string>& text) {
-    return text ? Store(std::string_view(*text)) : kNone;
+std::optional<std::string_view> MovementList::Fields::View(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+
+MovementList::Fields MovementList::Fields::Of(const DeferredMovementRow& row) {
+    return Fields{.account_code = row.account_code,
+                  .date = row.date,
+                  .document_number = View(row.document_number),
+                  .description = View(row.description),
+                  .counterpart_account = View(row.counterpart_account),
+                  .debit = row.debit,
+                  .credit = row.credit,
+                  .running_balance = row.running_balance};
 }
 
 std::optional<std::string> MovementList::OwnedText(std::uint32_t id) const {
@@ -41,15 +52,15 @@ std::optional<std::string> MovementList::OwnedText(std::uint32_t id) const {
     return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
 
-MovementList::Entry MovementList::EntryOf(const DeferredMovementRow& row) {
-    return Entry{.debit = row.debit,
-                 .credit = row.credit,
-                 .running_balance = row.running_balance,
-                 .date = row.date.time_since_epoch().count(),
-                 .account = Store(std::string_view(row.account_code)),
-                 .document_number = Store(row.document_number),
-                 .description = Store(row.description),
-                 .counterpart_account = Store(row.counterpart_account)};
+MovementList::Entry MovementList::EntryOf(const Fields& movement) {
+    return Entry{.debit = movement.debit,
+                 .credit = movement.credit,
+                 .running_balance = movement.running_balance,
+                 .date = movement.date.time_since_epoch().count(),
+                 .account = Store(movement.account_code),
+                 .document_number = Store(movement.document_number),
+                 .description = Store(movement.description),
+                 .counterpart_account = Store(movement.counterpart_account)};
 }
 
 DeferredMovementRow MovementList::At(std::size_t index) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,9 +32,26 @@ public:
     MovementList(const MovementList& other);
     MovementList& operator=(const MovementList& other);
 
+    //! A movement's parts where they lie: the list stores each text once
+    //! itself, so a movement read from the ledger is never first made as a row.
+    struct Fields {
+        std::string_view account_code;
+        std::chrono::local_time<std::chrono::microseconds> date{};
+        std::optional<std::string_view> document_number;
+        std::optional<std::string_view> description;
+        std::optional<std::string_view> counterpart_account;
+        common::Decimal debit;
+        common::Decimal credit;
+        common::Decimal running_balance;
+
+        static Fields Of(const DeferredMovementRow& row);
+        static std::optional<std::string_view> View(const std::optional<std::string>& text);
+    };
+
     //! Makes the list `count` movements long, the new ones blank until Set.
     void Resize(std::size_t count);
-    void Set(std::size_t index, const DeferredMovementRow& row);
+    void Set(std::size_t index, const Fields& movement);
+    void Set(std::size_t index, const DeferredMovementRow& row) { Set(index, Fields::Of(row)); }
     void Add(const DeferredMovementRow& row);
 
     std::size_t size() const { return entries_.size(); }
@@ -90,14 +109,14 @@ private:
         std::uint32_t counterpart_account = kNone;
     };
 
-    std::uint32_t Store(const std::optional<std::string>& text);
+    std::uint32_t Store(std::optional<std::string_view> text) { return text ? Store(*text) : kNone; }
     std::uint32_t Store(std::string_view text) { return texts_.Intern(text) + 1; }
     std::optional<std::string_view> Text(std::uint32_t id) const {
         if (id == kNone) return std::nullopt;
         return texts_.Text(id - 1);
     }
     std::optional<std::string> OwnedText(std::uint32_t id) const;
-    Entry EntryOf(const DeferredMovementRow& row);
+    Entry EntryOf(const Fields& movement);
 
     common::TextTable texts_;
     std::vector<Entry> entries_;

@@ -72,7 +72,7 @@ TEST(MovementListTest, EveryMovementComesBackAsItWasGiven) {
         EXPECT_EQ(iterated, rows);
     }
     EXPECT_EQ(added, placed);
-    EXPECT_THROW(placed.Set(rows.size(), {}), std::out_of_range);
+    EXPECT_THROW(placed.Set(rows.size(), DeferredMovementRow{}), std::out_of_range);
     EXPECT_THROW((void)placed.At(rows.size()), std::out_of_range);
 
     // A movement that differs in one field makes the lists differ.
@@ -101,14 +101,15 @@ TEST(MovementListTest, ALargeMonthTakesUnderHalfWhatItsRowsWould) {
     list.Resize(kMovements);
     for (int i = 0; i < kMovements; ++i) {
         const int note = i / 2;
-        list.Set(static_cast<std::size_t>(i),
-                 {.account_code = "4111." + std::to_string(i % 300),
-                  .date = Day(2024, 3, 1 + static_cast<unsigned>(note % 28)),
-                  .document_number = "FCT" + std::to_string(100000 + note),
-                  .description = "Factură emisă pentru servicii de transport " + std::to_string(note),
-                  .counterpart_account = std::to_string(700 + i % 40),
-                  .debit = Decimal::FromScaled(12345 + i, 2),
-                  .running_balance = Decimal::FromScaled(1000000 + i, 2)});
+        list.Set(
+            static_cast<std::size_t>(i),
+            DeferredMovementRow{.account_code = "4111." + std::to_string(i % 300),
+                                .date = Day(2024, 3, 1 + static_cast<unsigned>(note % 28)),
+                                .document_number = "FCT" + std::to_string(100000 + note),
+                                .description = "Factură emisă pentru servicii de transport " + std::to_string(note),
+                                .counterpart_account = std::to_string(700 + i % 40),
+                                .debit = Decimal::FromScaled(12345 + i, 2),
+                                .running_balance = Decimal::FromScaled(1000000 + i, 2)});
     }
     const double per_movement = static_cast<double>(list.Bytes()) / kMovements;
     EXPECT_LT(per_movement, 136.0);
