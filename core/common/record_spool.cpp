@@ -10,8 +10,10 @@ namespace {
 
 //! Every this many records the spool marks where one starts.
 constexpr std::size_t kMarkEvery = 256;
-//! After spilling, bytes gathered before they go to the file in one write.
-constexpr std::size_t kFlushSize = 1u << 20;
+//! After spilling, bytes gathered before they go to the file in one write:
+//! half the default memory of a spool, so that one in its file holds less
+//! than one still in memory, while a write still moves many records.
+constexpr std::size_t kFlushSize = RecordSpool::kDefaultMemoryLimit / 2;
 //! The longest length prefix: seven bits a byte.
 constexpr std::size_t kMaxPrefix = 10;
 

@@ -22,8 +22,11 @@ namespace tallyvane::common {
 //! caller's; the spool only frames it.
 class RecordSpool {
 public:
-    //! Records kept in memory before the spool moves to a scratch file.
-    static constexpr std::size_t kDefaultMemoryLimit = 8u << 20;
+    //! Records kept in memory before the spool moves to a scratch file. A
+    //! run's every worker fills a spool or two at once, so what each keeps in
+    //! memory adds up in the run's peak; what goes to the file stays in the
+    //! system's file cache, and reading it back holds only a reader's window.
+    static constexpr std::size_t kDefaultMemoryLimit = 256u << 10;
     //! What a reader of a spilled spool reads from the file at once, and holds while it reads.
     static constexpr std::size_t kReadWindow = 256u << 10;
 

@@ -57,9 +57,9 @@ TEST(RecordSpoolTest, GivesBackEveryRecordInMemoryAndFromTheScratchFile) {
 //! moment they move to the file; once appending is done, a spool in the file
 //! keeps none of its records in memory and one in memory no room beyond them.
 TEST(RecordSpoolTest, ItsMemoryStaysWithinItsBound) {
-    constexpr std::size_t kLimit = 1u << 20;
+    constexpr std::size_t kLimit = RecordSpool::kDefaultMemoryLimit;
     const std::string record(100, 'r');
-    for (const std::size_t records : {5'000u, 100'000u}) {  // 0.5 MB in memory, 10 MB spilled
+    for (const std::size_t records : {2'000u, 100'000u}) {  // 0.2 MB in memory, 10 MB spilled
         SCOPED_TRACE(records);
         const testing::PeakAllocation allocation;
         RecordSpool spool(kLimit);

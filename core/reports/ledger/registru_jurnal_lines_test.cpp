@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/allocator_tuning.h"
 #include "testing/ledger/ledger_test_files.h"
 
 namespace tallyvane::reports {
@@ -78,6 +80,27 @@ TEST(RegistruJurnalLinesTest, LinesComeBackAsTheyWentInAlsoFromTheScratchFile) {
     for (std::size_t i = 0; i < written.size(); ++i) ASSERT_EQ(reader.At(i), written[i]) << i;
     EXPECT_EQ(reader.At(7), written[7]) << "and back again";
     EXPECT_EQ(reader.At(7).debit.Scale(), 2) << "the amounts keep their scale";
+}
+
+//! A large firm's month of journal lines, some megabytes, is kept in a few
+//! hundred kilobytes, also while the lines come: every worker of a run fills
+//! one at once.
+TEST(RegistruJurnalLinesTest, ALargeMonthHoldsAFewHundredKilobytesOfItsLines) {
+    const std::size_t before = platform::AllocatedBytes();
+    std::size_t most = 0;
+    RegistruJurnalLines lines;
+    RegistruJurnalRow line = Line(year{2024} / 3 / 1, "4111.00001", "707", "1234.56");
+    line.description = Text("Factura fiscală de vânzare mărfuri, client " + std::string(40, 'c'));
+    for (int i = 0; i < 40'000; ++i) {  // 6 MB of records
+        line.date = data::Midnight(year{2024} / 3 / (1 + i / 1500));
+        line.document_number = Text("FV " + std::to_string(i));
+        lines.Append(line);
+        most = std::max(most, platform::AllocatedBytes() - before);
+    }
+    EXPECT_LE(most, 512u << 10);
+    RegistruJurnalLines::Reader reader(lines);
+    EXPECT_EQ(reader.At(39'999).document_number, Text("FV 39999"));
+    EXPECT_EQ(lines.Days().size(), 27u);
 }
 
 }  // namespace
