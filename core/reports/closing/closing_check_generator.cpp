@@ -60,7 +60,7 @@ ClosingCheckContext ReadContext(const ReportRequest& request, repositories::Tria
             cash_registers.Get(firm, account.code, request.from, request.to, stop, scope, request.balance_cache.get());
         context.cash_ledgers.push_back(CashAccountLedger{.account_code = account.code,
                                                          .account_name = account.name.value_or(std::string()),
-                                                         .rows = std::move(register_lines.rows)});
+                                                         .rows = register_lines.rows.Rows()});
     }
     context.orphan_partners = closing.GetOrphanPartners(firm, request.from, request.to, stop, scope);
     context.undescribed_accounts = closing.GetUndescribedAccounts(firm, request.from, request.to, stop, scope);

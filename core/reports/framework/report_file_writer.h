@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -136,6 +138,15 @@ public:
     static RowsView ViewOf(const ReportColumns<T>& columns, std::span<const T> rows) {
         return RowsView{columns.FileNames(), rows.size(),
                         [&columns, rows](std::size_t i) { return columns.FileValues(rows[i]); }};
+    }
+    //! The same of a list that makes its rows again by number, as a packed list does.
+    template <class T, class List>
+    requires requires(const List& list, std::size_t i) {
+        { list.At(i) } -> std::convertible_to<T>;
+    }
+    static RowsView ViewOf(const ReportColumns<T>& columns, const List& rows) {
+        return RowsView{columns.FileNames(), rows.size(),
+                        [&columns, &rows](std::size_t i) { return columns.FileValues(rows.At(i)); }};
     }
     template <ReportRow T>
     static RowsView ViewOf(std::span<const T> rows) {

@@ -152,11 +152,7 @@ const ReportColumns<DeferredMovementRow>& AccountSheetColumns::PdfMovements() {
 }
 
 ReportFileWriter::RowsView AccountSheetColumns::MovementsView(const repositories::MovementList& movements) {
-    const auto& columns = Movements();
-    return ReportFileWriter::RowsView{
-        .columns = columns.FileNames(), .count = movements.size(), .values = [&columns, &movements](std::size_t i) {
-            return columns.FileValues(movements.At(i));
-        }};
+    return ReportFileWriter::ViewOf(Movements(), movements);
 }
 
 }  // namespace tallyvane::reports

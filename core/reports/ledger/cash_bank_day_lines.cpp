@@ -26,11 +26,11 @@ std::string CashBankDayLine::Label() const {
     return {};
 }
 
-CashBankDayLines::CashBankDayLines(std::span<const repositories::CashBankRow> rows, const Decimal& opening_balance)
+CashBankDayLines::CashBankDayLines(const repositories::CashBankRowList& rows, const Decimal& opening_balance)
     : rows_(rows) {
     Decimal running = opening_balance;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const repositories::CashBankRow& row = rows[i];
+        const repositories::CashBankRow row = rows.At(i);
         const std::chrono::year_month_day date = DayOf(row);
         if (days_.empty() || days_.back().date != date) {
             days_.push_back(Day{.date = date, .first_line = i + 2 * days_.size(), .first_row = i, .opening = running});
@@ -64,7 +64,7 @@ CashBankDayLine CashBankDayLines::At(std::size_t index) const {
                                .balance = day.closing};
     }
     return CashBankDayLine{
-        .kind = CashBankDayLine::Kind::kPosting, .date = day.date, .row = &rows_[day.first_row + within - 1]};
+        .kind = CashBankDayLine::Kind::kPosting, .date = day.date, .row = rows_.At(day.first_row + within - 1)};
 }
 
 }  // namespace tallyvane::reports

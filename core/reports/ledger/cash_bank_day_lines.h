@@ -2,15 +2,12 @@
 
 #include <chrono>
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/decimal.h"
-
-namespace tallyvane::repositories {
-struct CashBankRow;
-}
+#include "core/repositories/ledger/cash_bank_row_list.h"
 
 namespace tallyvane::reports {
 
@@ -21,10 +18,10 @@ struct CashBankDayLine {
 
     Kind kind = Kind::kPosting;
     std::chrono::year_month_day date{};
-    const repositories::CashBankRow* row = nullptr;  //!< a posting's line
-    common::Decimal inflow;                          //!< a closer: the day's inflows
-    common::Decimal outflow;                         //!< a closer: the day's outflows
-    common::Decimal balance;                         //!< an opener: before the day; a closer: after it
+    std::optional<repositories::CashBankRow> row;  //!< a posting's line
+    common::Decimal inflow;                        //!< a closer: the day's inflows
+    common::Decimal outflow;                       //!< a closer: the day's outflows
+    common::Decimal balance;                       //!< an opener: before the day; a closer: after it
 
     //! "Sold inițial 05.03.2024: 1.450,00" for an opener, "Sold final 05.03.2024" for a closer.
     std::string Label() const;
@@ -39,8 +36,8 @@ struct CashBankDayLine {
 //! lines by index as the pages and the sheet are written.
 class CashBankDayLines {
 public:
-    //! `rows` must outlive the object: posting lines point into them.
-    CashBankDayLines(std::span<const repositories::CashBankRow> rows, const common::Decimal& opening_balance);
+    //! `rows` must outlive the object: posting lines are made from them.
+    CashBankDayLines(const repositories::CashBankRowList& rows, const common::Decimal& opening_balance);
 
     //! The printed lines: every posting and two a day.
     std::size_t Count() const { return rows_.size() + 2 * days_.size(); }
@@ -65,7 +62,7 @@ private:
         common::Decimal closing;  //!< the balance after it
     };
 
-    std::span<const repositories::CashBankRow> rows_;
+    const repositories::CashBankRowList& rows_;
     std::vector<Day> days_;
     common::Decimal total_inflow_;
     common::Decimal total_outflow_;

@@ -31,7 +31,8 @@ TEST(CashBankDayLines, EachIndexGivesTheLineOfItsPlace) {
         Posting(first, "300", "0", "1500"), Posting(first, "0", "50", "1450"),  Posting(second, "1020", "20", "2450"),
         Posting(third, "0", "700", "1750"), Posting(third, "0", "500", "1250"),
     };
-    const CashBankDayLines lines(rows, Lei("1200"));
+    const repositories::CashBankRowList list(rows);
+    const CashBankDayLines lines(list, Lei("1200"));
 
     struct Expected {
         Kind kind;
@@ -60,7 +61,7 @@ TEST(CashBankDayLines, EachIndexGivesTheLineOfItsPlace) {
         const Expected& e = expected[i];
         EXPECT_EQ(line.kind, e.kind);
         EXPECT_EQ(line.date, e.date);
-        EXPECT_EQ(line.row, e.row);
+        EXPECT_EQ(line.row, e.row ? std::optional(*e.row) : std::nullopt);
         EXPECT_EQ(line.inflow, Lei(e.inflow));
         EXPECT_EQ(line.outflow, Lei(e.outflow));
         EXPECT_EQ(line.balance, Lei(e.balance));

@@ -10,7 +10,7 @@
 #include "core/models/firm_descriptor.h"
 #include "core/models/period_from_to.h"
 #include "core/reports/framework/report_columns.h"
-#include "core/repositories/ledger/cash_bank_row.h"
+#include "core/repositories/ledger/cash_bank_row_list.h"
 
 namespace tallyvane::common {
 class JsonWriter;
@@ -30,7 +30,7 @@ struct CashBankJsonPayload {
     std::optional<std::string> currency;
     models::PeriodFromTo period;
     common::Decimal opening_balance;
-    std::span<const repositories::CashBankRow> rows;
+    const repositories::CashBankRowList& rows;
     //! The register's columns; they must outlive the payload.
     const ReportColumns<repositories::CashBankRow>* columns = nullptr;
 

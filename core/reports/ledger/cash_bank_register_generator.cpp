@@ -27,6 +27,7 @@
 namespace tallyvane::reports {
 
 using repositories::CashBankRow;
+using repositories::CashBankRowList;
 using repositories::ChartAccount;
 
 namespace {
@@ -65,7 +66,7 @@ ReportResult CashBankRegisterGenerator::Run(const Services& services, const Regi
                 common::ThrowIfStopRequested(stop);
                 const auto read = services.registers.Get(firm, account.code, request.from, request.to, stop,
                                                          request.scope.get(), request.balance_cache.get());
-                const std::span<const CashBankRow> rows(read.rows);
+                const CashBankRowList& rows = read.rows;
                 if (LedgerOptions::From(request.options).skip_empty_registers &&
                     IsEmptyRegister(rows, read.opening_balance)) {
                     left_out.push_back(common::Trim(account.code));
@@ -111,13 +112,11 @@ bool CashBankRegisterGenerator::IsReportingCurrency(const std::optional<std::str
     return upper == "RON" || upper == "LEI";
 }
 
-bool CashBankRegisterGenerator::IsEmptyRegister(std::span<const CashBankRow> rows,
-                                                const common::Decimal& opening_balance) {
+bool CashBankRegisterGenerator::IsEmptyRegister(const CashBankRowList& rows, const common::Decimal& opening_balance) {
     return rows.empty() && opening_balance.IsZero();
 }
 
-bool CashBankRegisterGenerator::IsForeignCurrencyRegister(const ChartAccount& account,
-                                                          std::span<const CashBankRow> rows) {
+bool CashBankRegisterGenerator::IsForeignCurrencyRegister(const ChartAccount& account, const CashBankRowList& rows) {
     if (account.ForeignCurrency()) return true;
     return std::any_of(rows.begin(), rows.end(), [](const CashBankRow& row) {
         return row.HasCurrencyLeg() && !IsReportingCurrency(row.currency);
@@ -125,7 +124,7 @@ bool CashBankRegisterGenerator::IsForeignCurrencyRegister(const ChartAccount& ac
 }
 
 std::optional<std::string> CashBankRegisterGenerator::ResolveRegisterCurrency(const ChartAccount& account,
-                                                                              std::span<const CashBankRow> rows) {
+                                                                              const CashBankRowList& rows) {
     if (auto currency = account.ForeignCurrency()) return currency;
     for (const CashBankRow& row : rows) {
         if (row.HasCurrencyLeg() && !IsReportingCurrency(row.currency)) return row.currency;

@@ -16,7 +16,7 @@
 #include "core/reports/framework/report_descriptor.h"
 #include "core/reports/framework/report_request.h"
 #include "core/reports/framework/report_result.h"
-#include "core/repositories/ledger/cash_bank_row.h"
+#include "core/repositories/ledger/cash_bank_row_list.h"
 
 namespace tallyvane::models {
 struct ReportSignatures;
@@ -83,16 +83,15 @@ public:
     //! The account is kept in a foreign currency: it has one in the chart, or
     //! a line carries a currency leg not in lei (a leg without code counts).
     static bool IsForeignCurrencyRegister(const repositories::ChartAccount& account,
-                                          std::span<const repositories::CashBankRow> rows);
+                                          const repositories::CashBankRowList& rows);
     //! The chart's currency of the account; else the currency of the first
     //! line with a currency leg not in lei (which may itself be none); else none.
     static std::optional<std::string> ResolveRegisterCurrency(const repositories::ChartAccount& account,
-                                                              std::span<const repositories::CashBankRow> rows);
+                                                              const repositories::CashBankRowList& rows);
     //! "RON" or "LEI", trimmed, in any letter case.
     static bool IsReportingCurrency(const std::optional<std::string>& code);
     //! No line and an opening balance of exactly zero.
-    static bool IsEmptyRegister(std::span<const repositories::CashBankRow> rows,
-                                const common::Decimal& opening_balance);
+    static bool IsEmptyRegister(const repositories::CashBankRowList& rows, const common::Decimal& opening_balance);
     //! The Romanian note naming the registers left out (ten codes at most, then
     //! how many more); none when nothing was left out.
     static std::optional<std::string> ComposeOmissionNote(std::span<const std::string> left_out);
@@ -121,13 +120,13 @@ public:
     static void BuildPdf(output::PdfDocument& document, std::string_view title,
                          const repositories::ChartAccount& account, const common::Decimal& opening_balance,
                          std::string_view inflow_label, std::string_view outflow_label, const ReportHeading& heading,
-                         std::span<const repositories::CashBankRow> rows,
+                         const repositories::CashBankRowList& rows,
                          const std::optional<models::ReportSignatures>& signatures);
     //! The same register as the sheet "Registru".
     static void BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title,
                           const repositories::ChartAccount& account, const common::Decimal& opening_balance,
                           std::string_view inflow_label, std::string_view outflow_label, const ReportHeading& heading,
-                          std::span<const repositories::CashBankRow> rows);
+                          const repositories::CashBankRowList& rows);
 };
 
 }  // namespace tallyvane::reports

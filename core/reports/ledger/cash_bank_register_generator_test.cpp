@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using common::Decimal;
 using repositories::CashBankRow;
+using repositories::CashBankRowList;
 using repositories::ChartAccount;
 using std::chrono::year;
 using Amounts = std::vector<Decimal>;
@@ -83,8 +84,8 @@ TEST(CashBankRegisterRules, ReportingCurrencyAndRegisterCurrency) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ChartAccount account{.code = "5124", .currency_code = c.chart_currency};
-        EXPECT_EQ(CashBankRegisterGenerator::IsForeignCurrencyRegister(account, c.rows), c.foreign);
-        EXPECT_EQ(CashBankRegisterGenerator::ResolveRegisterCurrency(account, c.rows), c.currency);
+        EXPECT_EQ(CashBankRegisterGenerator::IsForeignCurrencyRegister(account, CashBankRowList(c.rows)), c.foreign);
+        EXPECT_EQ(CashBankRegisterGenerator::ResolveRegisterCurrency(account, CashBankRowList(c.rows)), c.currency);
     }
 }
 
@@ -92,7 +93,7 @@ TEST(CashBankRegisterRules, EmptyRegistersAndTheOmissionNote) {
     EXPECT_TRUE(CashBankRegisterGenerator::IsEmptyRegister({}, Lei("0.00")));
     EXPECT_FALSE(CashBankRegisterGenerator::IsEmptyRegister({}, Lei("0.01")));
     const CashBankRow line;
-    EXPECT_FALSE(CashBankRegisterGenerator::IsEmptyRegister(std::span(&line, 1), Decimal()));
+    EXPECT_FALSE(CashBankRegisterGenerator::IsEmptyRegister(CashBankRowList{line}, Decimal()));
 
     const auto codes = [](int count) {
         std::vector<std::string> list;
@@ -169,7 +170,7 @@ struct BuildCost {
     std::size_t pdf = 0;
     std::size_t xlsx = 0;
 };
-BuildCost HeldByTheBuilds(std::span<const CashBankRow> rows, const fs::path& pdf, const fs::path& xlsx) {
+BuildCost HeldByTheBuilds(const CashBankRowList& rows, const fs::path& pdf, const fs::path& xlsx) {
     const auto firm = std::make_shared<const models::FirmInfo>(models::FirmInfo{.code = "0001", .name = "Firma"});
     const ReportHeading heading = ReportHeading::Of(
         ReportRequest{.firm = firm, .from = year{2024} / 3 / 1, .to = year{2024} / 4 / 30, .report_key = "rbanca"});
@@ -200,8 +201,8 @@ TEST(CashBankRegisterLayouts, ALongRegistersBuildsHoldNoLine) {
     constexpr int kDays = 40;
     constexpr std::size_t kMostBytesPerLine = 8;
     const testing::ScratchFolder folder;
-    const std::vector<CashBankRow> short_register = LongRegister(kDays, 10);
-    const std::vector<CashBankRow> long_register = LongRegister(kDays, 60);
+    const CashBankRowList short_register(LongRegister(kDays, 10));
+    const CashBankRowList long_register(LongRegister(kDays, 60));
     // The first build also loads what every later one shares (fonts, looks).
     HeldByTheBuilds(short_register, folder / "first.pdf", folder / "first.xlsx");
     const BuildCost small = HeldByTheBuilds(short_register, folder / "short.pdf", folder / "short.xlsx");
@@ -510,7 +511,7 @@ TEST_F(CashBankRegisterRunTest, JsonPayloadsOfLeiAndCurrencyRegisters) {
 TEST(CashBankJsonPayload, ALegWithoutCurrencyCodeHasElevenMembers) {
     CashBankRow leg = Leg(std::nullopt);
     leg.line_number = 1;
-    const CashBankRow rows[] = {leg};
+    const CashBankRowList rows{leg};
     const auto columns = CashBankRegisterGenerator::Columns("Intrări", "Ieșiri", true);
     const CashBankJsonPayload payload{.firm = {.code = "0001", .name = "Firma", .cif = "RO1"},
                                       .register_title = "Registrul de banca",

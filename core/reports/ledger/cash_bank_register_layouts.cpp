@@ -23,6 +23,7 @@
 namespace tallyvane::reports {
 
 using repositories::CashBankRow;
+using repositories::CashBankRowList;
 using repositories::ChartAccount;
 
 namespace {
@@ -58,8 +59,8 @@ Row Figures(const common::Decimal& inflow, const common::Decimal& outflow, const
 //! What the made lines of one register's page or sheet read: the fillers
 //! hold it, as they run after the layout has returned, while the file is written.
 struct MadeLines {
-    MadeLines(std::string_view inflow_label, std::string_view outflow_label, bool foreign,
-              std::span<const CashBankRow> rows, const common::Decimal& opening_balance)
+    MadeLines(std::string_view inflow_label, std::string_view outflow_label, bool foreign, const CashBankRowList& rows,
+              const common::Decimal& opening_balance)
         : columns(CashBankRegisterGenerator::Columns(inflow_label, outflow_label, foreign)),
           lines(rows, opening_balance) {}
 
@@ -138,7 +139,7 @@ ReportColumns<Row> CashBankRegisterGenerator::Columns(std::string_view inflow_la
 void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::string_view title,
                                          const ChartAccount& account, const common::Decimal& opening_balance,
                                          std::string_view inflow_label, std::string_view outflow_label,
-                                         const ReportHeading& heading, std::span<const CashBankRow> rows,
+                                         const ReportHeading& heading, const CashBankRowList& rows,
                                          const std::optional<models::ReportSignatures>& signatures) {
     const bool foreign = IsForeignCurrencyRegister(account, rows);
     const auto made = std::make_shared<const MadeLines>(inflow_label, outflow_label, foreign, rows, opening_balance);
@@ -203,7 +204,7 @@ void CashBankRegisterGenerator::BuildPdf(output::PdfDocument& document, std::str
 void CashBankRegisterGenerator::BuildXlsx(output::XlsxWorkbook& workbook, std::string_view title,
                                           const ChartAccount& account, const common::Decimal& opening_balance,
                                           std::string_view inflow_label, std::string_view outflow_label,
-                                          const ReportHeading& heading, std::span<const CashBankRow> rows) {
+                                          const ReportHeading& heading, const CashBankRowList& rows) {
     using output::XlsxHorizontalAlignment;
     using output::XlsxStyle;
     const bool foreign = IsForeignCurrencyRegister(account, rows);

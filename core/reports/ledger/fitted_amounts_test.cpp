@@ -227,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                            [](output::PdfDocument& document) {
                                const repositories::ChartAccount account{.code = "5121",
                                                                         .name = "Conturi la bănci în lei"};
-                               CashBankRegisterGenerator::BuildPdf(document, "Registru de bancă", account,
-                                                                   Lei(9876543210987), "Încasări", "Plăți", Heading(),
-                                                                   BankLines(), std::nullopt);
+                               CashBankRegisterGenerator::BuildPdf(
+                                   document, "Registru de bancă", account, Lei(9876543210987), "Încasări", "Plăți",
+                                   Heading(), repositories::CashBankRowList(BankLines()), std::nullopt);
                            }},
                       Case{"reginv",
                            [](output::PdfDocument& document) {

@@ -72,7 +72,7 @@ CashBankRegisterRepository::RegisterResult CashBankRegisterRepository::Get(
             },
             stop);
         return RegisterResult{.opening_balance = opening,
-                              .rows = period ? std::move(*period).Take() : std::vector<CashBankRow>()};
+                              .rows = period ? std::move(*period).Take() : CashBankRowList()};
     }
     const Decimal opening = GetOpeningBalance(lease.Connection(), code, first, stop);
     const std::vector<RawRow> postings = GetJournal(lease.Connection(), code, first, last, stop);
@@ -167,15 +167,16 @@ CashBankRegisterRepository::RawRow CashBankRegisterRepository::RawRow::Decode(st
 CashBankRegisterRepository::RegisterLines::RegisterLines(std::string_view account, const Decimal& opening_balance,
                                                          std::size_t postings)
     : account_(account), running_(opening_balance) {
-    rows_.reserve(postings);
+    rows_.Reserve(postings);
 }
 
 void CashBankRegisterRepository::RegisterLines::Add(const RawRow& posting) {
     const Movement movement = ClassifyMovement(posting.debit_account, posting.credit_account, posting.amount, account_);
     CashBankRow row;
-    const bool same_day = !rows_.empty() && std::chrono::floor<std::chrono::days>(rows_.back().date) ==
-                                                std::chrono::floor<std::chrono::days>(posting.date);
-    row.line_number = same_day ? rows_.back().line_number + 1 : 1;
+    const auto day = std::chrono::floor<std::chrono::days>(posting.date);
+    row.line_number = !rows_.empty() && last_day_ == day ? last_line_ + 1 : 1;
+    last_day_ = day;
+    last_line_ = row.line_number;
     row.document_number = posting.document_number;
     row.date = posting.date;
     row.description = posting.description;
@@ -191,7 +192,7 @@ void CashBankRegisterRepository::RegisterLines::Add(const RawRow& posting) {
         const std::string currency = common::Trim(posting.currency.value_or(""));
         if (!currency.empty()) row.currency = currency;
     }
-    rows_.push_back(std::move(row));
+    rows_.Add(row);
 }
 
 }  // namespace tallyvane::repositories

@@ -10,7 +10,7 @@
 
 #include "core/common/decimal.h"
 #include "core/data/db_value.h"
-#include "core/repositories/ledger/cash_bank_row.h"
+#include "core/repositories/ledger/cash_bank_row_list.h"
 
 namespace tallyvane::models {
 struct FirmInfo;
@@ -41,7 +41,7 @@ public:
     //! The account's balance at the start of the period and its lines.
     struct RegisterResult {
         common::Decimal opening_balance;
-        std::vector<CashBankRow> rows;  //!< in posting order
+        CashBankRowList rows;  //!< in posting order
     };
 
     //! One fetched posting, as the period's statement returns it.
@@ -113,12 +113,15 @@ public:
         //! Room is made for the lines of `postings` postings.
         RegisterLines(std::string_view account, const common::Decimal& opening_balance, std::size_t postings);
         void Add(const RawRow& posting);
-        std::vector<CashBankRow> Take() && { return std::move(rows_); }
+        CashBankRowList Take() && { return std::move(rows_); }
 
     private:
         std::string account_;
         common::Decimal running_;
-        std::vector<CashBankRow> rows_;
+        CashBankRowList rows_;
+        //! The last line's day and number: the next line of that day takes the number after.
+        data::DbDateTime last_day_{};
+        std::int32_t last_line_ = 0;
     };
 
     static constexpr const char* kDebitsBeforeSql =

@@ -58,7 +58,7 @@ TEST_F(CashBankRegisterRepositoryTest, CashRegisterOfTheHandMadeMonth) {
     Decimal before = result.opening_balance;
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
         SCOPED_TRACE(i);
-        const CashBankRow& row = result.rows[i];
+        const CashBankRow row = result.rows.At(i);
         EXPECT_EQ(row.line_number, expected[i].line);
         EXPECT_EQ(row.date, data::Midnight(March(expected[i].day)));
         EXPECT_EQ(row.document_number, expected[i].document);
@@ -71,27 +71,27 @@ TEST_F(CashBankRegisterRepositoryTest, CashRegisterOfTheHandMadeMonth) {
         EXPECT_EQ(row.currency, std::nullopt);
         before = row.closing_balance;
     }
-    EXPECT_EQ(result.rows.front().description, "Încasare client");
+    EXPECT_EQ(result.rows.At(0).description, "Încasare client");
 }
 
 TEST_F(CashBankRegisterRepositoryTest, CurrencyLegsCarryAmountRateAndCode) {
     const auto euro = March2024("5124");
     EXPECT_EQ(euro.opening_balance, Lei("4975.00"));
     ASSERT_EQ(euro.rows.size(), 3u);
-    EXPECT_EQ(euro.rows[0].currency_amount, Lei("100.00"));
-    EXPECT_EQ(euro.rows[0].exchange_rate, Lei("4.9760"));
-    EXPECT_EQ(euro.rows[0].currency, "EUR");
-    EXPECT_EQ(euro.rows[1].outflow, Lei("995.00"));
-    EXPECT_EQ(euro.rows[1].currency_amount, Lei("200.00"));
-    EXPECT_EQ(euro.rows[2].currency_amount, std::nullopt) << "a fee in lei has no currency leg";
-    EXPECT_EQ(euro.rows[2].exchange_rate, std::nullopt);
-    EXPECT_EQ(euro.rows.back().closing_balance, Lei("4475.60"));
+    EXPECT_EQ(euro.rows.At(0).currency_amount, Lei("100.00"));
+    EXPECT_EQ(euro.rows.At(0).exchange_rate, Lei("4.9760"));
+    EXPECT_EQ(euro.rows.At(0).currency, "EUR");
+    EXPECT_EQ(euro.rows.At(1).outflow, Lei("995.00"));
+    EXPECT_EQ(euro.rows.At(1).currency_amount, Lei("200.00"));
+    EXPECT_EQ(euro.rows.At(2).currency_amount, std::nullopt) << "a fee in lei has no currency leg";
+    EXPECT_EQ(euro.rows.At(2).exchange_rate, std::nullopt);
+    EXPECT_EQ(euro.rows.At(euro.rows.size() - 1).closing_balance, Lei("4475.60"));
 
     const auto dollars = March2024("5314");
     ASSERT_EQ(dollars.rows.size(), 2u);
-    EXPECT_EQ(dollars.rows[0].currency, "USD");
-    EXPECT_EQ(dollars.rows[1].currency_amount, std::nullopt) << "rate 1 is no currency leg";
-    EXPECT_EQ(dollars.rows[1].currency, std::nullopt);
+    EXPECT_EQ(dollars.rows.At(0).currency, "USD");
+    EXPECT_EQ(dollars.rows.At(1).currency_amount, std::nullopt) << "rate 1 is no currency leg";
+    EXPECT_EQ(dollars.rows.At(1).currency, std::nullopt);
 }
 
 TEST_F(CashBankRegisterRepositoryTest, AnAccountWithoutPostingsHasNothing) {
@@ -105,8 +105,8 @@ TEST_F(CashBankRegisterRepositoryTest, AnAccountWithoutPostingsHasNothing) {
         in += row.inflow;
         out += row.outflow;
     }
-    EXPECT_EQ(bank.rows.back().closing_balance, bank.opening_balance + in - out);
-    EXPECT_EQ(bank.rows.back().closing_balance, Lei("6285.00"));
+    EXPECT_EQ(bank.rows.At(bank.rows.size() - 1).closing_balance, bank.opening_balance + in - out);
+    EXPECT_EQ(bank.rows.At(bank.rows.size() - 1).closing_balance, Lei("6285.00"));
 }
 
 TEST_F(CashBankRegisterRepositoryTest, QueryFailuresPropagateAndOwnedConnectionsClose) {
@@ -144,8 +144,7 @@ TEST(CashBankRegisterClassify, SplitsAPostingAsTheAccountSeesIt) {
 }
 
 //! A long register of a run's month is made as its postings are read from
-//! the run's days, into a list of its exact size: the month's postings are
-//! never all held beside its lines.
+//! the run's days: the month's postings are never all held beside its lines.
 TEST(CashBankRegisterOnGeneratedBooks, ALongRegisterOfARunsMonthHoldsItsLinesAlone) {
     const testing::SagaFixture saga(testing::BusyMonthBooks());
     const auto firm = test::FirmOf(saga.Installation(), saga.Installation().data.firms.front());
@@ -162,10 +161,9 @@ TEST(CashBankRegisterOnGeneratedBooks, ALongRegisterOfARunsMonthHoldsItsLinesAlo
         const testing::PeakAllocation allocation;
         const auto result = repository.Get(*firm, account, february, end, {}, nullptr, &cache);
         ASSERT_GT(result.rows.size(), 500u);
-        EXPECT_EQ(result.rows.capacity(), result.rows.size());
         // Beside the register, only the window the records are read through from their scratch file.
         EXPECT_LE(allocation.Peak(), allocation.Held() + allocation.Held() / 10 + common::RecordSpool::kReadWindow);
-        EXPECT_EQ(result.opening_balance, january.rows.back().closing_balance);
+        EXPECT_EQ(result.opening_balance, january.rows.At(january.rows.size() - 1).closing_balance);
     }
 }
 
@@ -187,7 +185,7 @@ TEST(CashBankRegisterRows, LineNumbersRestartEachDayAndLegsNeedAmountAndRate) {
     };
     CashBankRegisterRepository::RegisterLines lines("5124", Lei("0.01"), postings.size());
     for (const Raw& posting : postings) lines.Add(posting);
-    const std::vector<CashBankRow> rows = std::move(lines).Take();
+    const std::vector<CashBankRow> rows = std::move(lines).Take().Rows();
     std::vector<int> numbers;
     std::vector<bool> legs;
     for (const CashBankRow& row : rows) {

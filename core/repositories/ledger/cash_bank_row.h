@@ -34,6 +34,7 @@ struct CashBankRow {
     static bool IsCurrencyLeg(const std::optional<common::Decimal>& currency_amount,
                               const std::optional<common::Decimal>& exchange_rate);
     bool HasCurrencyLeg() const { return IsCurrencyLeg(currency_amount, exchange_rate); }
+    bool operator==(const CashBankRow&) const = default;
 };
 
 }  // namespace tallyvane::repositories

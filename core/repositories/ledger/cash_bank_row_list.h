@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/common/decimal.h"
+#include "core/common/text_table.h"
+#include "core/repositories/ledger/cash_bank_row.h"
+
+namespace tallyvane::repositories {
+
+//! A cash or bank register's lines, kept in little more than half the memory
+//! of rows while the register's formats are written from them: a large firm's
+//! bank account has tens of thousands of lines in a month, and as a row each
+//! would cost 288 bytes and a heap block for most explanations. Every text
+//! (document, explanation, counterpart, currency) is stored once in the list,
+//! a line keeps its numbers in an entry of 96 bytes, and the currency amount
+//! and rate of the few currency legs lie apart; a line is made again as a
+//! row when it is read.
+class CashBankRowList {
+public:
+    CashBankRowList() = default;
+    CashBankRowList(std::initializer_list<CashBankRow> rows);
+    explicit CashBankRowList(std::span<const CashBankRow> rows);
+    CashBankRowList(CashBankRowList&&) noexcept = default;
+    CashBankRowList& operator=(CashBankRowList&&) noexcept = default;
+    CashBankRowList(const CashBankRowList&) = delete;
+    CashBankRowList& operator=(const CashBankRowList&) = delete;
+
+    void Reserve(std::size_t count) { entries_.reserve(count); }
+    void Add(const CashBankRow& row);
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    //! The line at `index`, made again.
+    CashBankRow At(std::size_t index) const;
+    //! Every line made again, in order.
+    std::vector<CashBankRow> Rows() const;
+    //! The memory the list takes.
+    std::size_t Bytes() const;
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = CashBankRow;
+        using difference_type = std::ptrdiff_t;
+        using reference = CashBankRow;
+
+        Iterator() = default;
+        Iterator(const CashBankRowList* list, std::size_t index) : list_(list), index_(index) {}
+        CashBankRow operator*() const { return list_->At(index_); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const CashBankRowList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    static constexpr std::uint32_t kNone = 0;  //!< an absent text or leg; the others are stored + 1
+
+    struct Entry {
+        common::Decimal inflow;
+        common::Decimal outflow;
+        common::Decimal opening_balance;
+        common::Decimal closing_balance;
+        std::int64_t date = 0;  //!< microseconds since the epoch
+        std::int32_t line_number = 0;
+        std::uint32_t document_number = kNone;
+        std::uint32_t description = kNone;
+        std::uint32_t counterpart_account = kNone;
+        std::uint32_t currency_leg = kNone;  //!< in legs_
+    };
+    //! What a line may carry of a foreign currency; each part may be absent.
+    struct CurrencyLeg {
+        std::optional<common::Decimal> amount;
+        std::optional<common::Decimal> exchange_rate;
+        std::uint32_t currency = kNone;
+    };
+
+    std::uint32_t Store(const std::optional<std::string>& text) {
+        return text ? texts_.Intern(*text) + 1 : kNone;
+    }
+    std::optional<std::string> Text(std::uint32_t id) const;
+
+    common::TextTable texts_;
+    std::vector<Entry> entries_;
+    std::vector<CurrencyLeg> legs_;
+};
+
+}  // namespace tallyvane::repositories
