@@ -122,10 +122,13 @@ struct LayoutDeleter {
     void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
 
-//! Shaped texts an engine keeps: more than the distinct texts of a few
-//! register pages, few enough that a document of any length takes a few
-//! megabytes for them.
-constexpr std::size_t kShapedTextsKept = 4096;
+//! Shaped texts an engine keeps: more than the texts a register repeats
+//! from page to page (its days, accounts and labels; its amounts seldom come
+//! again), few enough that a document of any length takes about a megabyte
+//! for them. Every worker of a run renders a document at once, and a large
+//! one filled four times as many, which cost it more memory than the lines
+//! it printed and shaped no fewer texts.
+constexpr std::size_t kShapedTextsKept = 1024;
 
 }  // namespace
 

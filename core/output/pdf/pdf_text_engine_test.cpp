@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/allocator_tuning.h"
+
 namespace tallyvane::output {
 namespace {
 
@@ -46,6 +48,16 @@ TEST(PdfTextEngineTest, AWidthIsTheSameHoweverManyTextsCameBefore) {
         // More distinct texts than the engine keeps push the cases out of it.
         for (int filler = 0; filler < 5000; ++filler) engine.Width(std::to_string(filler), Face(9));
     }
+}
+
+//! A long document's many distinct texts (its amounts, documents and
+//! explanations) leave an engine holding about a megabyte of what it shaped.
+TEST(PdfTextEngineTest, WhatAnEngineKeepsOfTheTextsItShapedStaysNearAMegabyte) {
+    PdfTextEngine engine;
+    engine.Width("Încasare factură 0123456789", Face(9));
+    const std::size_t before = platform::AllocatedBytes();
+    for (int i = 0; i < 20'000; ++i) engine.Width("Încasare factură " + std::to_string(1'000'000 + i), Face(9));
+    EXPECT_LE(platform::AllocatedBytes() - before, 1536u << 10);
 }
 
 //! Engines on several threads at once, each made after others ended (and

@@ -16,8 +16,8 @@ void CashBankRowList::Add(const CashBankRow& row) {
     std::uint32_t leg = kNone;
     // A line in lei has none of the three; any one present is kept as given.
     if (row.currency_amount || row.exchange_rate || row.currency) {
-        legs_.push_back(
-            CurrencyLeg{.amount = row.currency_amount, .exchange_rate = row.exchange_rate, .currency = Store(row.currency)});
+        legs_.push_back(CurrencyLeg{
+            .amount = row.currency_amount, .exchange_rate = row.exchange_rate, .currency = Store(row.currency)});
         leg = static_cast<std::uint32_t>(legs_.size());
     }
     entries_.push_back(Entry{.inflow = row.inflow,

@@ -95,9 +95,7 @@ private:
         std::uint32_t currency = kNone;
     };
 
-    std::uint32_t Store(const std::optional<std::string>& text) {
-        return text ? texts_.Intern(*text) + 1 : kNone;
-    }
+    std::uint32_t Store(const std::optional<std::string>& text) { return text ? texts_.Intern(*text) + 1 : kNone; }
     std::optional<std::string> Text(std::uint32_t id) const;
 
     common::TextTable texts_;
