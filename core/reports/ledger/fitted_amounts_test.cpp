@@ -219,17 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                       Case{"bcl",
                            [](output::PdfDocument& document) {
-                               PartnerBalanceGenerator::BuildPdf(document, "Balanța clienți",
-                                                                 repositories::PartnerSide::Client, Heading(),
-                                                                 Partners());
+                               // The rows are read as the pages are drawn.
+                               static const std::vector<repositories::PartnerBalanceRow> partners = Partners();
+                               PartnerBalanceGenerator::BuildPdf(
+                                   document, "Balanța clienți", repositories::PartnerSide::Client, Heading(), partners);
                            }},
                       Case{"rbanca",
                            [](output::PdfDocument& document) {
                                const repositories::ChartAccount account{.code = "5121",
                                                                         .name = "Conturi la bănci în lei"};
-                               CashBankRegisterGenerator::BuildPdf(
-                                   document, "Registru de bancă", account, Lei(9876543210987), "Încasări", "Plăți",
-                                   Heading(), repositories::CashBankRowList(BankLines()), std::nullopt);
+                               // The lines are made from the list as the pages are drawn.
+                               static const repositories::CashBankRowList lines(BankLines());
+                               CashBankRegisterGenerator::BuildPdf(document, "Registru de bancă", account,
+                                                                   Lei(9876543210987), "Încasări", "Plăți", Heading(),
+                                                                   lines, std::nullopt);
                            }},
                       Case{"reginv",
                            [](output::PdfDocument& document) {
