@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/common/decimal.h"
+#include "core/common/index_iterator.h"
 #include "core/common/text_table.h"
 #include "core/repositories/ledger/cash_bank_row.h"
 
@@ -45,31 +45,7 @@ public:
     //! The memory the list takes.
     std::size_t Bytes() const;
 
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = CashBankRow;
-        using difference_type = std::ptrdiff_t;
-        using reference = CashBankRow;
-
-        Iterator() = default;
-        Iterator(const CashBankRowList* list, std::size_t index) : list_(list), index_(index) {}
-        CashBankRow operator*() const { return list_->At(index_); }
-        Iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const Iterator& other) const { return index_ == other.index_; }
-
-    private:
-        const CashBankRowList* list_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using Iterator = common::IndexIterator<CashBankRowList, CashBankRow>;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 

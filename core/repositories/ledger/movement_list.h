@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/common/index_iterator.h"
 #include "core/common/text_table.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
 
@@ -65,31 +65,7 @@ public:
     //! The memory the list takes.
     std::size_t Bytes() const;
 
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = DeferredMovementRow;
-        using difference_type = std::ptrdiff_t;
-        using reference = DeferredMovementRow;
-
-        Iterator() = default;
-        Iterator(const MovementList* list, std::size_t index) : list_(list), index_(index) {}
-        DeferredMovementRow operator*() const { return list_->At(index_); }
-        Iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const Iterator& other) const { return index_ == other.index_; }
-
-    private:
-        const MovementList* list_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using Iterator = common::IndexIterator<MovementList, DeferredMovementRow>;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 
