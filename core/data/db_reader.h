@@ -38,16 +38,23 @@ public:
     static auto Query(connection::FbConnection& connection, std::string_view sql, Map&& map,
                       const DbParameters& parameters = {}, std::stop_token stop = {}) {
         using Row = std::decay_t<std::invoke_result_t<Map&, const DbRow&>>;
+        std::vector<Row> rows;
+        ForEach(
+            connection, sql, [&map, &rows](const DbRow& row) { rows.push_back(map(row)); }, parameters,
+            std::move(stop));
+        return rows;
+    }
+
+    //! Hands every row to `each` in the order the server delivers them,
+    //! keeping none: a caller that keeps a few of many rows holds only those.
+    template <typename Each>
+    static void ForEach(connection::FbConnection& connection, std::string_view sql, Each&& each,
+                        const DbParameters& parameters = {}, std::stop_token stop = {}) {
         struct Sink {
-            std::remove_reference_t<Map>* map;
-            std::vector<Row> rows;
-            static void Take(void* self, const DbRow& row) {
-                auto* sink = static_cast<Sink*>(self);
-                sink->rows.push_back((*sink->map)(row));
-            }
-        } sink{&map, {}};
+            std::remove_reference_t<Each>* each;
+            static void Take(void* self, const DbRow& row) { (*static_cast<Sink*>(self)->each)(row); }
+        } sink{&each};
         Execute(connection, sql, parameters, std::move(stop), &Sink::Take, &sink, false);
-        return std::move(sink.rows);
     }
 
     //! The first column of the first row, which must already hold a T (no

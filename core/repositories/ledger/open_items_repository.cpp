@@ -101,19 +101,14 @@ std::vector<OpenItemRow> OpenItemsRepository::GetOpenItems(const models::FirmInf
     };
     {
         const Settlements settled = Settlements::Read(connection, Settlements::Table::Lei, as_of, stop);
-        for (auto& row : data::DbReader::Query(
-                 connection, kDomesticSql, [&settled](const DbRow& row) { return MapDomestic(row, settled); },
-                 parameters, stop)) {
-            keep(std::move(row));
-        }
+        // Every invoice of the books is read, and most are settled: only the open ones are kept.
+        data::DbReader::ForEach(
+            connection, kDomesticSql, [&](const DbRow& row) { keep(MapDomestic(row, settled)); }, parameters, stop);
     }
     if (OptionalTables::Read(connection, stop).Has(OptionalTable::Export)) {
         const Settlements settled = Settlements::Read(connection, Settlements::Table::Currency, as_of, stop);
-        for (auto& row : data::DbReader::Query(
-                 connection, kExportSql, [&settled](const DbRow& row) { return MapExport(row, settled); }, parameters,
-                 stop)) {
-            keep(std::move(row));
-        }
+        data::DbReader::ForEach(
+            connection, kExportSql, [&](const DbRow& row) { keep(MapExport(row, settled)); }, parameters, stop);
     }
     const AccountBalances balances = ReadBalances(connection, PartnerSide::Client, as_of, stop, scope);
     return CrossCheck(std::move(rows), balances);

@@ -73,23 +73,20 @@ std::vector<OpenItemRow> OpenPayablesRepository::GetOpenItems(const models::Firm
     const auto day = data::Midnight(as_of);
     using Settlements = OpenItemsRepository::Settlements;
     const Settlements settled_lei = Settlements::Read(connection, Settlements::Table::Lei, as_of, stop);
-    for (auto& row : data::DbReader::Query(
-             connection, kDomesticSql,
-             [&](const DbRow& row) { return MapDomestic(row, prefixes, settled_lei.Of(InvoiceOf(row))); },
-             {{"la_emis", day}, {"la_scadent", day}}, stop)) {
-        keep(std::move(row));
-    }
+    // Every invoice of the books is read, and most are settled: only the open ones are kept.
+    data::DbReader::ForEach(
+        connection, kDomesticSql,
+        [&](const DbRow& row) { keep(MapDomestic(row, prefixes, settled_lei.Of(InvoiceOf(row)))); },
+        {{"la_emis", day}, {"la_scadent", day}}, stop);
     if (OptionalTables::Read(connection, stop).Has(OptionalTable::Intrd)) {
         const Settlements settled_currency = Settlements::Read(connection, Settlements::Table::Currency, as_of, stop);
-        for (auto& row : data::DbReader::Query(
-                 connection, kCurrencySql,
-                 [&](const DbRow& row) {
-                     const std::int32_t invoice = InvoiceOf(row);
-                     return MapCurrency(row, settled_currency.Of(invoice), settled_lei.Of(invoice));
-                 },
-                 {{"la_emis", day}, {"la_scadent", day}}, stop)) {
-            keep(std::move(row));
-        }
+        data::DbReader::ForEach(
+            connection, kCurrencySql,
+            [&](const DbRow& row) {
+                const std::int32_t invoice = InvoiceOf(row);
+                keep(MapCurrency(row, settled_currency.Of(invoice), settled_lei.Of(invoice)));
+            },
+            {{"la_emis", day}, {"la_scadent", day}}, stop);
     }
     return OpenItemsRepository::CrossCheck(
         std::move(rows), OpenItemsRepository::ReadBalances(connection, PartnerSide::Supplier, as_of, stop, scope));

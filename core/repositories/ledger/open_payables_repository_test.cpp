@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/repositories/ledger/open_items_repository.h"
 #include "core/repositories/ledger/ps_accounts.h"
 #include "core/repositories/ledger/withholding_tax.h"
 #include "testing/ledger/books_test.h"
 #include "testing/ledger/contabil_test_books.h"
 #include "testing/ledger/open_items_test_books.h"
+#include "testing/memory/peak_allocation.h"
 
 namespace tallyvane::repositories {
 namespace {
@@ -164,6 +167,44 @@ TEST(OpenPayablesRepositoryOnGeneratedBooks, AgreesWithTheInvoicesNotesAndLedger
         listed += static_cast<int>(rows.size());
     }
     EXPECT_GT(listed, 3) << "the books should leave some invoices open";
+}
+
+//! A year of generated books has many invoices on either side, many of them
+//! paid: reading which are open holds the open ones, what was paid on each
+//! invoice and the partners' balances, never a row for every invoice.
+TEST(OpenItemsOnGeneratedBooks, ReadingTheOpenItemsOfEitherSideHoldsNoRowForEveryInvoice) {
+    testing::SagaFixtureOptions options;
+    options.seed = 31;
+    options.firms = 1;
+    options.months = 12;
+    options.documents_per_month = 200;
+    const testing::SagaFixture saga(options);
+    test::TestConnectionProvider provider;
+    const OpenPayablesRepository payables(provider);
+    const OpenItemsRepository receivables(provider);
+    const testing::SagaFirm& firm = saga.Installation().data.firms.front();
+    const auto books = test::FirmOf(saga.Installation(), firm);
+    const auto as_of = Ymd(2024, 12, 31);
+    struct Side {
+        const char* name;
+        std::function<std::vector<OpenItemRow>()> read;
+        std::size_t invoices;
+    };
+    const Side sides[] = {
+        {"suppliers", [&] { return payables.GetOpenItems(*books, as_of, {}); }, firm.purchases.size()},
+        {"clients", [&] { return receivables.GetOpenItems(*books, as_of, {}); }, firm.sales.size()},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        side.read();  // the first read opens what every later one shares
+        const testing::PeakAllocation allocation;
+        const std::vector<OpenItemRow> rows = side.read();
+        ASSERT_LT(rows.size(), side.invoices) << "some invoices should be paid";
+        // The open rows are held a few times over while their list grows, is
+        // checked and is ordered; the sums paid and the balances cost some
+        // bytes an invoice. A row for every invoice read costs 330 and more.
+        EXPECT_LE(allocation.Peak(), 4 * allocation.Held() + side.invoices * 128 + (32u << 10));
+    }
 }
 
 }  // namespace
