@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,20 @@ public:
     //! The number of the text, stored now when the table has not got it.
     std::uint32_t Intern(std::string_view text);
     std::string_view Text(std::uint32_t id) const { return views_[id]; }
+
+    //! What an entry keeps of a text that may be absent: kAbsent for none,
+    //! else the text's number + 1, so that a zeroed entry names no text.
+    static constexpr std::uint32_t kAbsent = 0;
+    std::uint32_t InternOptional(std::optional<std::string_view> text) { return text ? Intern(*text) + 1 : kAbsent; }
+    std::uint32_t InternOptional(const std::optional<std::string>& text) { return text ? Intern(*text) + 1 : kAbsent; }
+    std::optional<std::string_view> OptionalText(std::uint32_t id) const {
+        if (id == kAbsent) return std::nullopt;
+        return Text(id - 1);
+    }
+    std::optional<std::string> OptionalString(std::uint32_t id) const {
+        if (id == kAbsent) return std::nullopt;
+        return std::string(Text(id - 1));
+    }
     std::size_t Size() const { return views_.Size(); }
     //! The memory the table takes.
     std::size_t Bytes() const;

@@ -23,15 +23,6 @@ Span Next(std::size_t size, std::size_t count) {
 
 }  // namespace
 
-std::uint32_t KeptDashboardRows::Optional(const std::optional<std::string>& text) {
-    return text ? texts_.Intern(*text) + 1 : kNone;
-}
-
-std::optional<std::string> KeptDashboardRows::Optional(std::uint32_t id) const {
-    if (id == kNone) return std::nullopt;
-    return Text(id - 1);
-}
-
 std::uint32_t KeptDashboardRows::FirmOf(const models::FirmInfo& firm) {
     const std::array<std::uint32_t, 4> texts{texts_.Intern(firm.name), texts_.Intern(firm.cif),
                                              texts_.Intern(firm.install_root), texts_.Intern(firm.IdentityKey())};
@@ -52,7 +43,7 @@ void KeptDashboardRows::Add(reports::ReportResult& result) {
                       .errors = summary->errors,
                       .warnings = summary->warnings,
                       .infos = summary->infos,
-                      .top_problem = Optional(summary->top_problem),
+                      .top_problem = texts_.InternOptional(summary->top_problem),
                       .readiness = static_cast<std::uint8_t>(summary->readiness)});
     }
     if (result.note_counts && !result.note_counts->months.empty()) {
@@ -156,7 +147,7 @@ std::vector<reports::ClosingCheckDashboardRow> KeptDashboardRows::ClosingRows() 
                                     .errors = entry.errors,
                                     .warnings = entry.warnings,
                                     .infos = entry.infos,
-                                    .top_problem = Optional(entry.top_problem)}});
+                                    .top_problem = texts_.OptionalString(entry.top_problem)}});
     }
     return rows;
 }

@@ -51,7 +51,7 @@ public:
     std::size_t Bytes() const;
 
 private:
-    static constexpr std::uint32_t kNone = 0;  //!< an absent text; the others are stored + 1
+    static constexpr std::uint32_t kNone = common::TextTable::kAbsent;
 
     struct Span {
         std::uint32_t first = 0;
@@ -103,8 +103,6 @@ private:
     };
 
     std::uint32_t FirmOf(const models::FirmInfo& firm);
-    std::uint32_t Optional(const std::optional<std::string>& text);
-    std::optional<std::string> Optional(std::uint32_t id) const;
     std::string Text(std::uint32_t id) const { return std::string(texts_.Text(id)); }
     Span AddMonths(const std::vector<repositories::NoteCountMonth>& months);
     std::vector<repositories::NoteCountMonth> Months(Span span) const;

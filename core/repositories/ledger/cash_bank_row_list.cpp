@@ -16,8 +16,9 @@ void CashBankRowList::Add(const CashBankRow& row) {
     std::uint32_t leg = kNone;
     // A line in lei has none of the three; any one present is kept as given.
     if (row.currency_amount || row.exchange_rate || row.currency) {
-        legs_.push_back(CurrencyLeg{
-            .amount = row.currency_amount, .exchange_rate = row.exchange_rate, .currency = Store(row.currency)});
+        legs_.push_back(CurrencyLeg{.amount = row.currency_amount,
+                                    .exchange_rate = row.exchange_rate,
+                                    .currency = texts_.InternOptional(row.currency)});
         leg = static_cast<std::uint32_t>(legs_.size());
     }
     entries_.push_back(Entry{.inflow = row.inflow,
@@ -26,24 +27,19 @@ void CashBankRowList::Add(const CashBankRow& row) {
                              .closing_balance = row.closing_balance,
                              .date = row.date.time_since_epoch().count(),
                              .line_number = row.line_number,
-                             .document_number = Store(row.document_number),
-                             .description = Store(row.description),
-                             .counterpart_account = Store(row.counterpart_account),
+                             .document_number = texts_.InternOptional(row.document_number),
+                             .description = texts_.InternOptional(row.description),
+                             .counterpart_account = texts_.InternOptional(row.counterpart_account),
                              .currency_leg = leg});
-}
-
-std::optional<std::string> CashBankRowList::Text(std::uint32_t id) const {
-    if (id == kNone) return std::nullopt;
-    return std::string(texts_.Text(id - 1));
 }
 
 CashBankRow CashBankRowList::At(std::size_t index) const {
     const Entry& entry = entries_.at(index);
     CashBankRow row{.line_number = entry.line_number,
-                    .document_number = Text(entry.document_number),
+                    .document_number = texts_.OptionalString(entry.document_number),
                     .date = data::DbDateTime(std::chrono::microseconds(entry.date)),
-                    .description = Text(entry.description),
-                    .counterpart_account = Text(entry.counterpart_account),
+                    .description = texts_.OptionalString(entry.description),
+                    .counterpart_account = texts_.OptionalString(entry.counterpart_account),
                     .inflow = entry.inflow,
                     .outflow = entry.outflow,
                     .opening_balance = entry.opening_balance,
@@ -52,7 +48,7 @@ CashBankRow CashBankRowList::At(std::size_t index) const {
         const CurrencyLeg& leg = legs_[entry.currency_leg - 1];
         row.currency_amount = leg.amount;
         row.exchange_rate = leg.exchange_rate;
-        row.currency = Text(leg.currency);
+        row.currency = texts_.OptionalString(leg.currency);
     }
     return row;
 }

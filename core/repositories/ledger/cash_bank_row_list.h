@@ -50,7 +50,7 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
-    static constexpr std::uint32_t kNone = 0;  //!< an absent text or leg; the others are stored + 1
+    static constexpr std::uint32_t kNone = common::TextTable::kAbsent;  //!< no text or leg; the others are stored + 1
 
     struct Entry {
         common::Decimal inflow;
@@ -70,9 +70,6 @@ private:
         std::optional<common::Decimal> exchange_rate;
         std::uint32_t currency = kNone;
     };
-
-    std::uint32_t Store(const std::optional<std::string>& text) { return text ? texts_.Intern(*text) + 1 : kNone; }
-    std::optional<std::string> Text(std::uint32_t id) const;
 
     common::TextTable texts_;
     std::vector<Entry> entries_;

@@ -47,29 +47,24 @@ MovementList::Fields MovementList::Fields::Of(const DeferredMovementRow& row) {
                   .running_balance = row.running_balance};
 }
 
-std::optional<std::string> MovementList::OwnedText(std::uint32_t id) const {
-    const std::optional<std::string_view> text = Text(id);
-    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-}
-
 MovementList::Entry MovementList::EntryOf(const Fields& movement) {
     return Entry{.debit = movement.debit,
                  .credit = movement.credit,
                  .running_balance = movement.running_balance,
                  .date = movement.date.time_since_epoch().count(),
-                 .account = Store(movement.account_code),
-                 .document_number = Store(movement.document_number),
-                 .description = Store(movement.description),
-                 .counterpart_account = Store(movement.counterpart_account)};
+                 .account = texts_.InternOptional(movement.account_code),
+                 .document_number = texts_.InternOptional(movement.document_number),
+                 .description = texts_.InternOptional(movement.description),
+                 .counterpart_account = texts_.InternOptional(movement.counterpart_account)};
 }
 
 DeferredMovementRow MovementList::At(std::size_t index) const {
     const Entry& entry = entries_.at(index);
     return DeferredMovementRow{.account_code = std::string(AccountCode(index)),
                                .date = Moment(std::chrono::microseconds(entry.date)),
-                               .document_number = OwnedText(entry.document_number),
-                               .description = OwnedText(entry.description),
-                               .counterpart_account = OwnedText(entry.counterpart_account),
+                               .document_number = texts_.OptionalString(entry.document_number),
+                               .description = texts_.OptionalString(entry.description),
+                               .counterpart_account = texts_.OptionalString(entry.counterpart_account),
                                .debit = entry.debit,
                                .credit = entry.credit,
                                .running_balance = entry.running_balance};

@@ -59,7 +59,9 @@ public:
     //! The movement at `index`, made again.
     DeferredMovementRow At(std::size_t index) const;
     //! The account of the movement at `index`, without making the movement.
-    std::string_view AccountCode(std::size_t index) const { return Text(entries_[index].account).value_or(""); }
+    std::string_view AccountCode(std::size_t index) const {
+        return texts_.OptionalText(entries_[index].account).value_or("");
+    }
     //! Every movement made again, in order.
     std::vector<DeferredMovementRow> Rows() const;
     //! The memory the list takes.
@@ -72,7 +74,7 @@ public:
     friend bool operator==(const MovementList& left, const MovementList& right);
 
 private:
-    static constexpr std::uint32_t kNone = 0;  //!< an absent text; the others are stored + 1
+    static constexpr std::uint32_t kNone = common::TextTable::kAbsent;
 
     struct Entry {
         common::Decimal debit;
@@ -85,13 +87,6 @@ private:
         std::uint32_t counterpart_account = kNone;
     };
 
-    std::uint32_t Store(std::optional<std::string_view> text) { return text ? Store(*text) : kNone; }
-    std::uint32_t Store(std::string_view text) { return texts_.Intern(text) + 1; }
-    std::optional<std::string_view> Text(std::uint32_t id) const {
-        if (id == kNone) return std::nullopt;
-        return texts_.Text(id - 1);
-    }
-    std::optional<std::string> OwnedText(std::uint32_t id) const;
     Entry EntryOf(const Fields& movement);
 
     common::TextTable texts_;
