@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -267,7 +268,9 @@ struct OfficeFigures {
 //! held is memory the allocator keeps, not the run's own data.
 class MemorySampler {
 public:
-    explicit MemorySampler(const std::string* log_path) {
+    //! `in_flight` words the firms in progress; it is asked whenever the heap holds more than ever before.
+    MemorySampler(const std::string* log_path, std::function<std::string()> in_flight)
+        : in_flight_(std::move(in_flight)) {
         if (log_path != nullptr) log_.open(*log_path, std::ios::app);
         worker_ = std::jthread([this](std::stop_token stop) {
             const auto started = Clock::now();
@@ -282,9 +285,17 @@ public:
     void Print() {
         worker_.request_stop();
         worker_.join();
-        std::printf("the heap held at most %.0f MB (%.0f s into the run); at the end %.0f MB, with %.0f MB resident\n",
-                    most_held_ / 1e6, most_held_at_, static_cast<double>(platform::AllocatedBytes()) / 1e6,
-                    ResidentMb());
+        const double resident = ResidentMb();
+        // What stays resident once the allocator hands back what it keeps free
+        // is what the run left behind: caches, and pages its freed memory was
+        // scattered over.
+        platform::ReturnFreedMemory();
+        std::printf(
+            "the heap held at most %.0f MB (%.0f s into the run); at the end %.0f MB, with %.0f MB resident "
+            "(%.0f MB once the allocator hands back what it keeps free)\n",
+            most_held_ / 1e6, most_held_at_, static_cast<double>(platform::AllocatedBytes()) / 1e6, resident,
+            ResidentMb());
+        std::printf("the firms in progress when the heap held the most: %s\n", in_flight_at_most_.c_str());
     }
 
 private:
@@ -299,6 +310,7 @@ private:
         if (held > most_held_) {
             most_held_ = held;
             most_held_at_ = at;
+            in_flight_at_most_ = in_flight_();
         }
         if (log_)
             log_ << static_cast<long>(at) << ' ' << static_cast<long>(ResidentMb()) << ' '
@@ -309,6 +321,8 @@ private:
     std::ofstream log_;
     double most_held_ = 0;
     double most_held_at_ = 0;
+    std::function<std::string()> in_flight_;
+    std::string in_flight_at_most_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::jthread worker_;
@@ -342,7 +356,26 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
     reports::BrowserPdf::ResetTally();
     reports::ReportFileClaims::ResetTally();
     const double cpu_before = bench::CpuSeconds();
-    MemorySampler sampler(memory_log);
+    // The firms whose results have begun to come and not all come yet: the firms the run holds at once.
+    std::mutex progress_mutex;
+    std::map<std::string, std::size_t> results_of_firm;
+    const std::size_t results_per_firm = keys.size() * 12;
+    const auto in_flight = [&] {
+        const std::scoped_lock lock(progress_mutex);
+        std::array<int, kClasses.size()> of_class{};
+        std::string listed;
+        for (const auto& [code, results] : results_of_firm) {
+            const auto size = static_cast<std::size_t>(class_of[std::stoul(code) - 1]);
+            ++of_class[size];
+            listed += (listed.empty() ? "" : ", ") + code + " " + kClasses[size].name;
+        }
+        std::string text = std::to_string(results_of_firm.size()) + " (";
+        for (std::size_t c = kClasses.size(); c-- > 0;) {
+            text += std::to_string(of_class[c]) + " " + kClasses[c].name + (c > 0 ? ", " : "): ");
+        }
+        return text + listed;
+    };
+    MemorySampler sampler(memory_log, in_flight);
     const auto started = Clock::now();
     services.Runner().Run(options, {}, [&](const reports::ReportResult& result) {
         KeyFigures& key = by_key[result.request.report_key];
@@ -351,6 +384,11 @@ OfficeFigures RunOffice(const run::SagaReportingServices& services, const std::v
         figures.in_generators += seconds;
         by_class[static_cast<std::size_t>(class_of[std::stoul(result.request.firm->code) - 1])] += seconds;
         first_result.emplace(result.request.firm->code, Seconds(Clock::now() - started));
+        {
+            const std::scoped_lock lock(progress_mutex);
+            if (++results_of_firm[result.request.firm->code] == results_per_firm)
+                results_of_firm.erase(result.request.firm->code);
+        }
         ++figures.results;
         if (result.Succeeded()) {
             ++key.succeeded;
