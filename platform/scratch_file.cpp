@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -53,14 +54,17 @@ ScratchFile::~ScratchFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void ScratchFile::Append(std::string_view bytes) {
+void ScratchFile::Append(std::string_view bytes) { WriteAt(size_, bytes); }
+
+void ScratchFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(size_));
+        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot write the scratch file", {}, errno);
         }
-        size_ += static_cast<std::uint64_t>(written);
+        offset += static_cast<std::uint64_t>(written);
+        size_ = std::max(size_, offset);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }

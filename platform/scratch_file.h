@@ -23,6 +23,9 @@ public:
     //! Adds the bytes at the end. Throws std::filesystem::filesystem_error
     //! (a full disk among others).
     void Append(std::string_view bytes);
+    //! Writes the bytes at `offset`, over what is there and past the end; a
+    //! gap left before them reads as zeros. Throws std::filesystem::filesystem_error.
+    void WriteAt(std::uint64_t offset, std::string_view bytes);
     //! Reads up to `size` bytes from `offset` into `buffer`; fewer only at the
     //! end of the file. Safe from several threads at once. Throws
     //! std::filesystem::filesystem_error.
