@@ -34,6 +34,19 @@ TEST_F(ScratchFileTest, KeepsWhatIsAppendedWithoutANameInTheFolder) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+TEST_F(ScratchFileTest, WritesOverWhatIsThereAndPastTheEnd) {
+    ScratchFile scratch(dir_);
+    scratch.Append("abcdef");
+    scratch.WriteAt(2, "XY");
+    scratch.WriteAt(10, "end");
+    EXPECT_EQ(scratch.Size(), 13u);
+    std::string back(13, '?');
+    ASSERT_EQ(scratch.ReadAt(0, back.data(), back.size()), 13u);
+    EXPECT_EQ(back, std::string("abXYef\0\0\0\0end", 13)) << "the gap reads as zeros";
+    scratch.Append("+");
+    EXPECT_EQ(scratch.Size(), 14u) << "appending goes on after the furthest write";
+}
+
 TEST_F(ScratchFileTest, AFolderThatIsNotThereFails) {
     EXPECT_THROW(ScratchFile(dir_ / "missing"), fs::filesystem_error);
 }

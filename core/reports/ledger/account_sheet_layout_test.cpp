@@ -222,7 +222,10 @@ std::size_t HeldOnceBuilt(const ReportHeading& heading, const Result& result) {
 //! is the same whatever the number of movements, for these are made only as
 //! the pages are drawn and the sheet is saved.
 TEST(AccountSheetMovements, TheBuiltDocumentAndWorkbookHoldNothingPerMovement) {
-    constexpr int kFew = 2000, kMany = 10000;
+    // Both lists are long enough to keep their movements in a scratch file, so
+    // that both hold a read window while they are read and the difference is
+    // what each movement costs.
+    constexpr int kFew = 4000, kMany = 12000;
     constexpr std::size_t kMostBytesPerMovement = 8;
     const ReportHeading heading = testing::LargeFirmHeading(kFrom, kTo);
     const struct {

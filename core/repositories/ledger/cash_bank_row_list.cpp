@@ -8,7 +8,7 @@ CashBankRowList::CashBankRowList(std::initializer_list<CashBankRow> rows)
     : CashBankRowList(std::span<const CashBankRow>(rows.begin(), rows.size())) {}
 
 CashBankRowList::CashBankRowList(std::span<const CashBankRow> rows) {
-    entries_.reserve(rows.size());
+    Reserve(rows.size());
     for (const CashBankRow& row : rows) Add(row);
 }
 
@@ -21,20 +21,20 @@ void CashBankRowList::Add(const CashBankRow& row) {
                                     .currency = texts_.InternOptional(row.currency)});
         leg = static_cast<std::uint32_t>(legs_.size());
     }
-    entries_.push_back(Entry{.inflow = row.inflow,
-                             .outflow = row.outflow,
-                             .opening_balance = row.opening_balance,
-                             .closing_balance = row.closing_balance,
-                             .date = row.date.time_since_epoch().count(),
-                             .line_number = row.line_number,
-                             .document_number = texts_.InternOptional(row.document_number),
-                             .description = texts_.InternOptional(row.description),
-                             .counterpart_account = texts_.InternOptional(row.counterpart_account),
-                             .currency_leg = leg});
+    entries_.PushBack(Entry{.inflow = row.inflow,
+                            .outflow = row.outflow,
+                            .opening_balance = row.opening_balance,
+                            .closing_balance = row.closing_balance,
+                            .date = row.date.time_since_epoch().count(),
+                            .line_number = row.line_number,
+                            .document_number = texts_.InternOptional(row.document_number),
+                            .description = texts_.InternOptional(row.description),
+                            .counterpart_account = texts_.InternOptional(row.counterpart_account),
+                            .currency_leg = leg});
 }
 
 CashBankRow CashBankRowList::At(std::size_t index) const {
-    const Entry& entry = entries_.at(index);
+    const Entry entry = entries_.At(index);
     CashBankRow row{.line_number = entry.line_number,
                     .document_number = texts_.OptionalString(entry.document_number),
                     .date = data::DbDateTime(std::chrono::microseconds(entry.date)),
@@ -61,8 +61,7 @@ std::vector<CashBankRow> CashBankRowList::Rows() const {
 }
 
 std::size_t CashBankRowList::Bytes() const {
-    return sizeof(*this) + texts_.Bytes() + entries_.capacity() * sizeof(Entry) +
-           legs_.capacity() * sizeof(CurrencyLeg);
+    return sizeof(*this) + texts_.Bytes() + entries_.Bytes() + legs_.capacity() * sizeof(CurrencyLeg);
 }
 
 }  // namespace tallyvane::repositories

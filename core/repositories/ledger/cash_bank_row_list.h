@@ -10,18 +10,20 @@
 
 #include "core/common/decimal.h"
 #include "core/common/index_iterator.h"
+#include "core/common/record_array.h"
 #include "core/common/text_table.h"
 #include "core/repositories/ledger/cash_bank_row.h"
 
 namespace tallyvane::repositories {
 
-//! A cash or bank register's lines, kept in little more than half the memory
-//! of rows while the register's formats are written from them: a large firm's
-//! bank account has tens of thousands of lines in a month, and as a row each
-//! would cost 288 bytes and a heap block for most explanations. Every text
-//! (document, explanation, counterpart, currency) is stored once in the list,
-//! a line keeps its numbers in an entry of 96 bytes, and the currency amount
-//! and rate of the few currency legs lie apart; a line is made again as a
+//! A cash or bank register's lines, kept while the register's formats are
+//! written from them: a large firm's bank account has tens of thousands of
+//! lines in a month, and as a row each would cost 288 bytes and a heap block
+//! for most explanations. Every text (document, explanation, counterpart,
+//! currency) is stored once in the list, a line keeps its numbers in an entry
+//! of 96 bytes, and the currency amount and rate of the few currency legs lie
+//! apart; past a few thousand lines the entries go to a scratch file, so that
+//! the memory a list takes is its distinct texts. A line is made again as a
 //! row when it is read.
 class CashBankRowList {
 public:
@@ -33,7 +35,8 @@ public:
     CashBankRowList(const CashBankRowList&) = delete;
     CashBankRowList& operator=(const CashBankRowList&) = delete;
 
-    void Reserve(std::size_t count) { entries_.reserve(count); }
+    //! Room for `count` lines: in memory, or at once in the scratch file when they would go there.
+    void Reserve(std::size_t count) { entries_.Reserve(count); }
     void Add(const CashBankRow& row);
 
     std::size_t size() const { return entries_.size(); }
@@ -52,6 +55,7 @@ public:
 private:
     static constexpr std::uint32_t kNone = common::TextTable::kAbsent;  //!< no text or leg; the others are stored + 1
 
+    //! All zero bytes is a blank line: no texts, zero amounts.
     struct Entry {
         common::Decimal inflow;
         common::Decimal outflow;
@@ -72,7 +76,7 @@ private:
     };
 
     common::TextTable texts_;
-    std::vector<Entry> entries_;
+    common::Records<Entry> entries_;
     std::vector<CurrencyLeg> legs_;
 };
 

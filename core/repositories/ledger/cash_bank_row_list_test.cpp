@@ -83,8 +83,8 @@ TEST(CashBankRowListTest, EveryLineComesBackAsItWasGiven) {
 //! A large firm's bank account over a month: 20,000 lines, each with its own
 //! document and explanation, the counterparts a small chart. Held as rows
 //! they take 288 bytes each and a heap block of 64 for each explanation, 352
-//! in all; the list measures 197, most of it the texts no two lines share.
-TEST(CashBankRowListTest, ALargeMonthTakesUnderSixTenthsOfWhatItsRowsWould) {
+//! in all; the list keeps in memory only the texts, which no two lines share.
+TEST(CashBankRowListTest, ALargeMonthKeepsOnlyItsTextsInMemory) {
     constexpr int kLines = 20'000;
     CashBankRowList list;
     list.Reserve(kLines);
@@ -99,8 +99,38 @@ TEST(CashBankRowListTest, ALargeMonthTakesUnderSixTenthsOfWhatItsRowsWould) {
                              .closing_balance = Decimal::FromScaled(1012345 + 2 * i, 2)});
     }
     const double per_line = static_cast<double>(list.Bytes()) / kLines;
-    EXPECT_LT(per_line, 0.6 * (sizeof(CashBankRow) + 64));
+    EXPECT_LT(per_line, (sizeof(CashBankRow) + 64) / 3.0);
     EXPECT_EQ(list.At(kLines - 1).description, "Încasare factură client pentru servicii 19999");
+}
+
+//! However many lines a register has (a large firm's bank account over a
+//! year among them), the memory its list takes beyond its texts stays the
+//! same, and every line comes back, those in a foreign currency with theirs.
+TEST(CashBankRowListTest, ItsMemoryBeyondItsTextsDoesNotGrowWithItsLines) {
+    const auto line = [](int i) {
+        CashBankRow row{.line_number = 1 + i % 700,
+                        .document_number = "OP" + std::to_string(i % 300),
+                        .date = Day(2024, 1 + static_cast<unsigned>(i % 12), 1),
+                        .description = "Încasare",
+                        .counterpart_account = std::to_string(4111 + i % 40),
+                        .inflow = Decimal::FromScaled(i, 2),
+                        .closing_balance = Decimal::FromScaled(3 * i, 2)};
+        if (i % 1000 == 0) {
+            row.currency = "EUR";
+            row.currency_amount = Decimal::FromScaled(i, 2);
+            row.exchange_rate = Decimal::Parse("4.9750");
+        }
+        return row;
+    };
+    for (const int count : {20'000, 250'000}) {
+        SCOPED_TRACE(count);
+        CashBankRowList list;
+        for (int i = 0; i < count; ++i) list.Add(line(i));
+        EXPECT_LT(list.Bytes(), 1u << 20);
+        int index = 0;
+        for (const CashBankRow& row : list) ASSERT_EQ(row, line(index++)) << index;
+        EXPECT_EQ(index, count);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/repositories/ledger/movement_list.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tallyvane::repositories {
 
 namespace {
@@ -12,12 +15,12 @@ MovementList::MovementList(std::initializer_list<DeferredMovementRow> rows)
     : MovementList(std::span<const DeferredMovementRow>(rows.begin(), rows.size())) {}
 
 MovementList::MovementList(std::span<const DeferredMovementRow> rows) {
-    entries_.reserve(rows.size());
+    entries_.Reserve(rows.size());
     for (const DeferredMovementRow& row : rows) Add(row);
 }
 
 MovementList::MovementList(const MovementList& other) {
-    entries_.reserve(other.size());
+    entries_.Reserve(other.size());
     for (std::size_t i = 0; i < other.size(); ++i) Add(other.At(i));
 }
 
@@ -26,11 +29,14 @@ MovementList& MovementList::operator=(const MovementList& other) {
     return *this;
 }
 
-void MovementList::Resize(std::size_t count) { entries_.resize(count); }
+void MovementList::Resize(std::size_t count) { entries_.Resize(count); }
 
-void MovementList::Set(std::size_t index, const Fields& movement) { entries_.at(index) = EntryOf(movement); }
+void MovementList::Set(std::size_t index, const Fields& movement) {
+    if (index >= size()) throw std::out_of_range("No movement numbered " + std::to_string(index));
+    entries_.Set(index, EntryOf(movement));
+}
 
-void MovementList::Add(const DeferredMovementRow& row) { entries_.push_back(EntryOf(Fields::Of(row))); }
+void MovementList::Add(const DeferredMovementRow& row) { entries_.PushBack(EntryOf(Fields::Of(row))); }
 
 std::optional<std::string_view> MovementList::Fields::View(const std::optional<std::string>& text) {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
@@ -59,8 +65,8 @@ MovementList::Entry MovementList::EntryOf(const Fields& movement) {
 }
 
 DeferredMovementRow MovementList::At(std::size_t index) const {
-    const Entry& entry = entries_.at(index);
-    return DeferredMovementRow{.account_code = std::string(AccountCode(index)),
+    const Entry entry = entries_.At(index);
+    return DeferredMovementRow{.account_code = std::string(texts_.OptionalText(entry.account).value_or("")),
                                .date = Moment(std::chrono::microseconds(entry.date)),
                                .document_number = texts_.OptionalString(entry.document_number),
                                .description = texts_.OptionalString(entry.description),
@@ -77,7 +83,7 @@ std::vector<DeferredMovementRow> MovementList::Rows() const {
     return rows;
 }
 
-std::size_t MovementList::Bytes() const { return sizeof(*this) + texts_.Bytes() + entries_.capacity() * sizeof(Entry); }
+std::size_t MovementList::Bytes() const { return sizeof(*this) + texts_.Bytes() + entries_.Bytes(); }
 
 bool operator==(const MovementList& left, const MovementList& right) {
     if (left.size() != right.size()) return false;

@@ -10,17 +10,20 @@
 #include <vector>
 
 #include "core/common/index_iterator.h"
+#include "core/common/record_array.h"
 #include "core/common/text_table.h"
 #include "core/repositories/ledger/deferred_movement_row.h"
 
 namespace tallyvane::repositories {
 
-//! A period's account-sheet movements, kept in under half the memory of rows
-//! while the sheets' formats are written from them: a large firm's month has
-//! tens of thousands, and as a row each would cost 208 bytes and a heap block
-//! for most explanations. Every text (account, document, explanation,
+//! A period's account-sheet movements, kept while the sheets' formats are
+//! written from them: a large firm's month has tens of thousands, its year
+//! hundreds of thousands, and as a row each would cost 208 bytes and a heap
+//! block for most explanations. Every text (account, document, explanation,
 //! counterpart) is stored once in the list and a movement keeps its number
-//! in an entry of 72 bytes; a movement is made again as a row when it is read.
+//! in an entry of 72 bytes; past a few thousand movements the entries go to
+//! a scratch file, so that the memory a list takes is its distinct texts. A
+//! movement is made again as a row when it is read.
 class MovementList {
 public:
     MovementList() = default;
@@ -60,7 +63,7 @@ public:
     DeferredMovementRow At(std::size_t index) const;
     //! The account of the movement at `index`, without making the movement.
     std::string_view AccountCode(std::size_t index) const {
-        return texts_.OptionalText(entries_[index].account).value_or("");
+        return texts_.OptionalText(entries_.At(index).account).value_or("");
     }
     //! Every movement made again, in order.
     std::vector<DeferredMovementRow> Rows() const;
@@ -76,6 +79,7 @@ public:
 private:
     static constexpr std::uint32_t kNone = common::TextTable::kAbsent;
 
+    //! All zero bytes is a blank movement: no texts, zero amounts.
     struct Entry {
         common::Decimal debit;
         common::Decimal credit;
@@ -90,7 +94,7 @@ private:
     Entry EntryOf(const Fields& movement);
 
     common::TextTable texts_;
-    std::vector<Entry> entries_;
+    common::Records<Entry> entries_;
 };
 
 }  // namespace tallyvane::repositories

@@ -94,8 +94,9 @@ TEST(MovementListTest, ACopyOwnsItsTexts) {
 //! A large firm's month of account sheets: 58,000 movements over a few hundred
 //! accounts, each note's document and explanation on both its sides, the
 //! counterparts a small chart. Held as rows they take 208 bytes each and a
-//! heap block of 64 for each explanation, 272 in all; the list measures 127.
-TEST(MovementListTest, ALargeMonthTakesUnderHalfWhatItsRowsWould) {
+//! heap block of 64 for each explanation, 272 in all; the list keeps in
+//! memory only its texts, each note's once: 56 bytes a movement.
+TEST(MovementListTest, ALargeMonthKeepsOnlyItsTextsInMemory) {
     constexpr int kMovements = 58'000;
     MovementList list;
     list.Resize(kMovements);
@@ -112,8 +113,43 @@ TEST(MovementListTest, ALargeMonthTakesUnderHalfWhatItsRowsWould) {
                                 .running_balance = Decimal::FromScaled(1000000 + i, 2)});
     }
     const double per_movement = static_cast<double>(list.Bytes()) / kMovements;
-    EXPECT_LT(per_movement, 136.0);
+    EXPECT_LT(per_movement, 64.0);
     EXPECT_EQ(list.At(kMovements - 1).description, "Factură emisă pentru servicii de transport 28999");
+}
+
+//! However many movements a span has (a large firm's year among them), the
+//! memory a list takes beyond its texts stays the same: the sheets of a year
+//! are written from it as those of a month are. The movements are placed as
+//! the sheets fill, each account's next place in turn, and read back whole.
+TEST(MovementListTest, ItsMemoryBeyondItsTextsDoesNotGrowWithItsMovements) {
+    for (const std::size_t count : {58'000u, 700'000u}) {
+        SCOPED_TRACE(count);
+        constexpr std::size_t kAccounts = 300;
+        const auto movement = [](std::size_t i) {
+            return DeferredMovementRow{.account_code = "4111." + std::to_string(i % kAccounts),
+                                       .date = Day(2024, 1 + static_cast<unsigned>(i % 12), 1),
+                                       .document_number = "FCT" + std::to_string(i % 500),
+                                       .description = "Factură emisă",
+                                       .counterpart_account = std::to_string(700 + i % 40),
+                                       .debit = Decimal::FromScaled(static_cast<std::int64_t>(i), 2),
+                                       .running_balance = Decimal::FromScaled(static_cast<std::int64_t>(i) * 3, 2)};
+        };
+        MovementList list;
+        list.Resize(count);
+        std::vector<std::size_t> next(kAccounts);
+        for (std::size_t account = 1; account < kAccounts; ++account)
+            next[account] = next[account - 1] + count / kAccounts + (account - 1 < count % kAccounts ? 1 : 0);
+        std::vector<std::size_t> placed_at(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            placed_at[i] = next[i % kAccounts]++;
+            list.Set(placed_at[i], movement(i));
+        }
+        EXPECT_LT(list.Bytes(), 1u << 20);
+        std::vector<std::size_t> given(count);
+        for (std::size_t i = 0; i < count; ++i) given[placed_at[i]] = i;
+        std::size_t index = 0;
+        for (const DeferredMovementRow& row : list) ASSERT_EQ(row, movement(given[index++])) << index;
+    }
 }
 
 }  // namespace
