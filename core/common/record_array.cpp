@@ -121,7 +121,8 @@ void RecordArray::Resize(std::size_t count) {
         if (bytes <= s.limit) {
             // Grown by doubling, but never past the bound: the old and the new
             // room are held together while it grows.
-            if (bytes > s.memory.capacity()) s.memory.reserve(std::min(std::max(bytes, s.memory.capacity() * 2), s.limit));
+            if (bytes > s.memory.capacity())
+                s.memory.reserve(std::min(std::max(bytes, s.memory.capacity() * 2), s.limit));
             s.memory.resize(bytes, '\0');
             s.count = count;
             return;

@@ -20,7 +20,8 @@ struct Line {
 };
 
 Line LineOf(std::size_t i) {
-    return Line{.number = i, .sheet = static_cast<std::uint32_t>(i % 37), .check = static_cast<std::uint32_t>(i * 7919)};
+    return Line{
+        .number = i, .sheet = static_cast<std::uint32_t>(i % 37), .check = static_cast<std::uint32_t>(i * 7919)};
 }
 
 //! Fills the list as account sheets are: the lines come in date order and
