@@ -112,7 +112,7 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
         if (extension.capacity() > std::string().capacity()) extension_bytes += extension.capacity() + 1;
     }
     return {.files = files_,
-            .jobs = jobs_.Size(),
+            .jobs = jobs_.size(),
             .bytes = sizeof(*this) + texts_.Bytes() + extension_bytes + name_pieces_.Bytes() + names_.Bytes() +
                      name_slots_.capacity() * sizeof(std::uint32_t) + jobs_.Bytes() +
                      firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
@@ -131,9 +131,9 @@ ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
     });
     record.report = static_cast<std::uint32_t>(report - reports_.begin());
     if (report == reports_.end()) reports_.push_back({job.report.key, job.report.label});
-    if (jobs_.Size() == std::numeric_limits<JobId>::max()) throw std::length_error("too many report jobs in one run");
-    jobs_.Add(record);
-    return static_cast<JobId>(jobs_.Size() - 1);
+    if (jobs_.size() == std::numeric_limits<JobId>::max()) throw std::length_error("too many report jobs in one run");
+    jobs_.PushBack(record);
+    return static_cast<JobId>(jobs_.size() - 1);
 }
 
 std::optional<ReportFileClaims::FileKey> ReportFileClaims::KeyOf(const FilePieces& pieces, bool intern) {
@@ -283,11 +283,11 @@ void ReportFileClaims::Claim(std::span<const std::filesystem::path> paths, JobId
     for (const auto& path : paths) pieces.emplace_back(path);
 
     const std::scoped_lock lock(mutex_);
-    if (job >= jobs_.Size()) throw std::invalid_argument("a report job the run's file claims never opened");
+    if (job >= jobs_.size()) throw std::invalid_argument("a report job the run's file claims never opened");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto key = KeyOf(pieces[i], false);
         const ClaimedName* held = key ? Holder(*key) : nullptr;
-        if (held != nullptr && held->job != job) Refuse(paths[i], jobs_[held->job], jobs_[job]);
+        if (held != nullptr && held->job != job) Refuse(paths[i], jobs_.At(held->job), jobs_.At(job));
     }
     for (const FilePieces& file : pieces) Insert(*KeyOf(file, true), job);
 }

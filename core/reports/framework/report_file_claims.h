@@ -15,6 +15,7 @@
 
 #include "core/common/blocks.h"
 #include "core/common/packed_date.h"
+#include "core/common/record_array.h"
 #include "core/common/text_table.h"
 #include "core/models/firm_info.h"
 
@@ -151,7 +152,8 @@ private:
     //! holds a name's index + 1, 0 when empty.
     std::vector<std::uint32_t> name_slots_;
     std::size_t files_ = 0;
-    common::Blocks<JobRecord> jobs_;
+    //! Read only to word a refusal: past a few thousand jobs, in a scratch file.
+    common::Records<JobRecord> jobs_;
     //! Each firm once, kept alive with the claims: a firm is told apart by its
     //! object, as two firms may share an identity key (a blank folder code).
     std::vector<models::FirmInfoPtr> firms_;

@@ -194,11 +194,12 @@ TEST(ReportFileClaimsTest, ANameOfManyExtensionsKeepsEachFileApart) {
 
 //! An office's year: 200 firms, 30 reports in 4 formats, 12 months, every file
 //! claimed as the file writer claims a report's formats. The claims take
-//! tens of bytes a file (the allocator's own count, not only theirs), and
+//! some ten bytes a file (the allocator's own count, not only theirs), the
+//! table of jobs, read only to word a refusal, no longer in memory; and
 //! what they say they take is what they take, within a tenth.
 TEST(ReportFileClaimsTest, ClaimsOfALargeRunTakeTensOfBytesAFile) {
     constexpr int kFirms = 200, kReports = 30, kMonths = 12;
-    constexpr std::size_t kMostBytesPerFile = 16;
+    constexpr std::size_t kMostBytesPerFile = 12;
     std::vector<ReportDescriptor> reports;
     for (int r = 0; r < kReports; ++r) {
         reports.push_back(
