@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/common/blocks.h"
 #include "core/common/printed_order.h"
 #include "core/common/text_case.h"
 #include "core/common/text_table.h"
@@ -41,13 +42,6 @@ struct CellKey {
     bool operator==(const CellKey&) const = default;
 };
 
-struct CellKeyHash {
-    std::size_t operator()(const CellKey& k) const {
-        return (static_cast<std::size_t>(k.firm) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.period) << 20) ^
-               (static_cast<std::size_t>(k.report) * 0x85EBCA77u);
-    }
-};
-
 //! What the matrix keeps of the latest manifest line of one cell.
 struct LatestCell {
     std::uint32_t firm = 0;    //!< folded identity key
@@ -56,6 +50,72 @@ struct LatestCell {
     std::uint32_t report = 0;  //!< the line's report key as written
     RunCellStatus status = RunCellStatus::NotRun;
     std::optional<std::uint32_t> text;  //!< the error of a failure, the note of a skip
+};
+
+//! The latest line of every cell. A run's matrix has a cell for every result
+//! (an office's year, some hundred thousand) and is made at the run's end,
+//! when the run's own memory is at its largest: the cells lie in blocks that
+//! never move, found through a table of their numbers, where a map's node
+//! for each took half as much again.
+class LatestCells {
+public:
+    //! The cell of the key, blank when it had none.
+    LatestCell& operator[](const CellKey& key) {
+        if ((entries_.Size() + 1) * 4 > slots_.size() * 3) Grow();
+        std::size_t slot = SlotOf(key);
+        if (slots_[slot] == 0) {
+            entries_.Add({key, {}});
+            slots_[slot] = static_cast<std::uint32_t>(entries_.Size());
+        }
+        return entries_[slots_[slot] - 1].cell;
+    }
+    const LatestCell* Find(const CellKey& key) const {
+        if (slots_.empty()) return nullptr;
+        const std::uint32_t number = slots_[SlotOf(key)];
+        return number == 0 ? nullptr : &entries_[number - 1].cell;
+    }
+    template <class Each>
+    void ForEach(Each each) const {
+        for (std::size_t i = 0; i < entries_.Size(); ++i) each(entries_[i].cell);
+    }
+    //! Keeps the cells that `drop` is false for.
+    template <class Drop>
+    void EraseIf(Drop drop) {
+        LatestCells kept;
+        for (std::size_t i = 0; i < entries_.Size(); ++i) {
+            if (!drop(entries_[i].cell)) kept[entries_[i].key] = entries_[i].cell;
+        }
+        *this = std::move(kept);
+    }
+
+private:
+    struct Entry {
+        CellKey key;
+        LatestCell cell;
+    };
+
+    static std::size_t HashOf(const CellKey& k) {
+        std::uint64_t h = (static_cast<std::uint64_t>(k.firm) << 32 | k.period) * 0x9E3779B97F4A7C15ull;
+        h ^= (h >> 29) + static_cast<std::uint64_t>(k.report) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+    //! The slot that holds the key, or the empty one where it would go.
+    std::size_t SlotOf(const CellKey& key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot] == 0 || entries_[slots_[slot] - 1].key == key) return slot;
+        }
+    }
+    void Grow() {
+        slots_.assign(std::max<std::size_t>(slots_.size() * 2, 64), 0);
+        for (std::size_t i = 0; i < entries_.Size(); ++i) {
+            slots_[SlotOf(entries_[i].key)] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    common::Blocks<Entry> entries_;
+    //! Open addressing, at most three quarters full: a cell's number + 1, 0 when empty.
+    std::vector<std::uint32_t> slots_;
 };
 
 std::string FoldedFirm(const std::optional<std::string>& root, const std::string& code) {
@@ -90,7 +150,7 @@ public:
             firms_.push_back({entry.install_root, *entry.firm_code, *entry.firm_code, std::nullopt});
         const std::string report_key = common::ToUpperInvariant(*entry.report_key);
         if (AddReportKey(report_key)) reports_.emplace_back(*entry.report_key, *entry.report_key);
-        period_positions_[*entry.period].push_back(position_);
+        period_positions_[*entry.period].push_back(static_cast<std::uint32_t>(position_));
 
         const CellKey key{folded_firms_.Intern(firm_key),
                           folded_periods_.Intern(common::ToUpperInvariant(*entry.period)),
@@ -113,19 +173,19 @@ public:
         const auto p = folded_periods_.Find(common::ToUpperInvariant(period));
         const auto r = folded_reports_.Find(common::ToUpperInvariant(report));
         if (!f || !p || !r) return RunCellStatus::NotRun;
-        const auto it = latest_.find(CellKey{*f, *p, *r});
-        return it == latest_.end() ? RunCellStatus::NotRun : it->second.status;
+        const LatestCell* cell = latest_.Find(CellKey{*f, *p, *r});
+        return cell == nullptr ? RunCellStatus::NotRun : cell->status;
     }
 
     std::size_t position_ = 0;
     std::vector<RunStatusFirm> firms_;
     std::vector<std::pair<std::string, std::string>> reports_;
-    std::map<std::string, std::vector<std::size_t>> period_positions_;  //!< exact text, ordinal order
+    std::map<std::string, std::vector<std::uint32_t>> period_positions_;  //!< exact text, ordinal order
     TextIds folded_firms_;
     TextIds folded_periods_;
     TextIds folded_reports_;
     TextIds texts_;  //!< codes, periods and report keys as the lines write them
-    std::unordered_map<CellKey, LatestCell, CellKeyHash> latest_;
+    LatestCells latest_;
     std::vector<UnplacedManifestEntry> unplaced_;
 
 private:
@@ -210,9 +270,9 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
                     const std::vector<double>& widths, const MatrixBuilder& matrix,
                     const std::function<bool(RunCellStatus)>& selected, bool status_column) {
     std::vector<const LatestCell*> cells;
-    for (const auto& [key, cell] : matrix.latest_) {
+    matrix.latest_.ForEach([&](const LatestCell& cell) {
         if (selected(cell.status)) cells.push_back(&cell);
-    }
+    });
     if (cells.empty()) return;
     const auto text = [&](std::uint32_t id) { return matrix.texts_.Text(id); };
     std::sort(cells.begin(), cells.end(), [&](const LatestCell* a, const LatestCell* b) {
@@ -333,7 +393,7 @@ RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& r
     for (const auto& [period, positions] : matrix.period_positions_) {
         const std::string name = SheetName(period);
         if (!names_in_use.IsUsableSheetName(name)) {
-            for (const std::size_t position : positions) {
+            for (const std::uint32_t position : positions) {
                 outcome.unplaced.push_back(
                     {position,
                      fmt::format("the period \"{}\" gives the sheet name \"{}\", unusable or taken", period, name)});
@@ -345,9 +405,8 @@ RunStatusMatrixOutcome RunStatusMatrix::WriteFrom(const std::filesystem::path& r
         WritePeriodSheet(workbook, name, period, matrix);
     }
     if (!unusable.empty()) {
-        std::erase_if(matrix.latest_, [&](const auto& item) {
-            return std::find(unusable.begin(), unusable.end(), matrix.texts_.Text(item.second.period)) !=
-                   unusable.end();
+        matrix.latest_.EraseIf([&](const LatestCell& cell) {
+            return std::find(unusable.begin(), unusable.end(), matrix.texts_.Text(cell.period)) != unusable.end();
         });
     }
     WriteListSheet(

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "testing/files/temp_folder_test.h"
@@ -9,6 +10,7 @@
 #include "core/run/run_manifest.h"
 #include "platform/file_lock_probe.h"
 #include "testing/files/xlsx_test_reader.h"
+#include "testing/memory/peak_allocation.h"
 
 namespace tallyvane::run {
 namespace {
@@ -193,6 +195,38 @@ TEST_F(RunStatusMatrixTest, UnusableSheetNamesAreReportedNotFatal) {
     const testing::XlsxPackage package(root_ / "_Stare-generare.xlsx");
     EXPECT_EQ(package.SheetNames(), (std::vector<std::string>{"2024-02", "2024-01", "Erori"}));
     EXPECT_EQ(package.Text("2024-01", "A1"), "Stare generare — 2024/01");
+}
+
+//! An office's year: 200 firms, 38 reports, 12 months, a cell each. The
+//! matrix is made at the run's end, when the run holds the most, so what it
+//! holds while it is made stays some tens of bytes a cell; and every cell
+//! still reaches its sheet.
+TEST_F(RunStatusMatrixTest, AnOfficesYearTakesTensOfBytesACell) {
+    constexpr int kFirms = 200, kReports = 38, kMonths = 12;
+    RunStatusAxes axes;
+    for (int f = 1; f <= kFirms; ++f)
+        axes.firms.push_back({std::string("C:\\SAGA"), std::to_string(f), fmt::format("Firma {}", f), std::nullopt});
+    for (int r = 0; r < kReports; ++r) axes.reports.emplace_back(fmt::format("r{}", r), fmt::format("Raport {}", r));
+    std::vector<RunManifestEntry> entries;
+    entries.reserve(kFirms * kReports * kMonths);
+    for (int f = 1; f <= kFirms; ++f) {
+        for (int m = 1; m <= kMonths; ++m) {
+            const std::string period = fmt::format("2024-{:02}", m);
+            for (int r = 0; r < kReports; ++r) {
+                entries.push_back(f == kFirms && m == kMonths && r == 0
+                                      ? Line(std::to_string(f), period, "r0", "fail", 0, std::nullopt, "Eroare")
+                                      : Line(std::to_string(f), period, fmt::format("r{}", r), "ok"));
+            }
+        }
+    }
+    const testing::PeakAllocation allocation;
+    const auto outcome = RunStatusMatrix::Write(root_, axes, entries);
+    ASSERT_TRUE(outcome.notice.has_value());
+    EXPECT_TRUE(outcome.unplaced.empty());
+    EXPECT_LE(allocation.Peak() / entries.size(), 60u) << allocation.Peak() << " bytes for " << entries.size();
+    const testing::XlsxPackage package(root_ / "_Stare-generare.xlsx");
+    EXPECT_EQ(package.SheetNames().size(), kMonths + 1u) << "a sheet a month, and the errors";
+    EXPECT_EQ(package.Text("Erori", "B2"), "200");
 }
 
 TEST_F(RunStatusMatrixTest, MatrixHeldOpenGoesToTheFallbackName) {
