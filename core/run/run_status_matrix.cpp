@@ -274,7 +274,7 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
         if (selected(cell.status)) cells.push_back(&cell);
     });
     if (cells.empty()) return;
-    const auto text = [&](std::uint32_t id) { return matrix.texts_.Text(id); };
+    const auto text = [&texts = matrix.texts_](std::uint32_t id) { return texts.Text(id); };
     std::sort(cells.begin(), cells.end(), [&](const LatestCell* a, const LatestCell* b) {
         if (const int c = common::CompareOrdinalIgnoreCase(text(a->code), text(b->code)); c != 0) return c < 0;
         if (text(a->period) != text(b->period)) return text(a->period) < text(b->period);
@@ -292,8 +292,14 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
     const int columns = static_cast<int>(headers.size());
     for (int c = 0; c < columns; ++c) sheet.SetText(1, c + 1, headers[c]);
     reports::XlsxReport::StyleHeaderRow(sheet, {1, 1, 1, columns});
-    int row = 2;
-    for (const LatestCell* cell : cells) {
+    sheet.Style(output::XlsxRange::Cell(1, columns), {.wrap_text = true});
+    // The rows are made one at a time as the workbook is saved: an office's
+    // year skips reports by the ten thousand, each with its reason, and the
+    // list is written when the run holds the most.
+    const int count = static_cast<int>(cells.size());
+    const auto list_row = [&sheet, text, columns, status_column, cells = std::move(cells), names = std::move(names)](
+                              int index, int row) {
+        const LatestCell* cell = cells[static_cast<std::size_t>(index)];
         const auto name_it = names.find(cell->firm);
         sheet.SetText(row, 1, name_it != names.end() ? name_it->second : text(cell->code));
         sheet.SetText(row, 2, text(cell->code));
@@ -304,11 +310,11 @@ void WriteListSheet(output::XlsxWorkbook& workbook, std::string_view name, const
             sheet.Style(output::XlsxRange::Cell(row, 5), {.fill_color = RunStatusMatrix::Fill(cell->status)});
         }
         sheet.SetText(row, columns, cell->text ? text(*cell->text) : std::string_view());
-        ++row;
-    }
+        sheet.Style(output::XlsxRange::Cell(row, columns), {.wrap_text = true});
+    };
+    sheet.StreamRows(2, count, list_row);
     for (std::size_t c = 0; c < widths.size(); ++c) sheet.SetColumnWidth(static_cast<int>(c) + 1, widths[c]);
-    sheet.Style({1, columns, std::max(1, row - 1), columns}, {.wrap_text = true});
-    sheet.SetAutoFilter({1, 1, std::max(1, row - 1), columns});
+    sheet.SetAutoFilter({1, 1, count + 1, columns});
     reports::XlsxReport::FreezeHeader(sheet, 1);
 }
 

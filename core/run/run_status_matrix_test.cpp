@@ -197,12 +197,14 @@ TEST_F(RunStatusMatrixTest, UnusableSheetNamesAreReportedNotFatal) {
     EXPECT_EQ(package.Text("2024-01", "A1"), "Stare generare — 2024/01");
 }
 
-//! An office's year: 200 firms, 38 reports, 12 months, a cell each. The
-//! matrix is made at the run's end, when the run holds the most, so what it
-//! holds while it is made stays some tens of bytes a cell; and every cell
-//! still reaches its sheet.
+//! An office's year: 200 firms, 38 reports, 12 months, a cell each, five
+//! reports skipped for a reason as a firm without payroll skips them. The
+//! matrix and its lists are made at the run's end, when the run holds the
+//! most, so what they hold while they are made stays some tens of bytes a
+//! cell, however many rows the lists have; and every cell still reaches its
+//! sheet.
 TEST_F(RunStatusMatrixTest, AnOfficesYearTakesTensOfBytesACell) {
-    constexpr int kFirms = 200, kReports = 38, kMonths = 12;
+    constexpr int kFirms = 200, kReports = 38, kMonths = 12, kSkipped = 5;
     RunStatusAxes axes;
     for (int f = 1; f <= kFirms; ++f)
         axes.firms.push_back({std::string("C:\\SAGA"), std::to_string(f), fmt::format("Firma {}", f), std::nullopt});
@@ -213,9 +215,15 @@ TEST_F(RunStatusMatrixTest, AnOfficesYearTakesTensOfBytesACell) {
         for (int m = 1; m <= kMonths; ++m) {
             const std::string period = fmt::format("2024-{:02}", m);
             for (int r = 0; r < kReports; ++r) {
-                entries.push_back(f == kFirms && m == kMonths && r == 0
-                                      ? Line(std::to_string(f), period, "r0", "fail", 0, std::nullopt, "Eroare")
-                                      : Line(std::to_string(f), period, fmt::format("r{}", r), "ok"));
+                const std::string key = fmt::format("r{}", r);
+                if (f == kFirms && m == kMonths && r == 0) {
+                    entries.push_back(Line(std::to_string(f), period, key, "fail", 0, std::nullopt, "Eroare"));
+                } else if (r > kReports - 1 - kSkipped) {
+                    entries.push_back(Line(std::to_string(f), period, key, "skip", 0, "no_payroll_in_period",
+                                           "Firma nu are state de plată în perioadă: raportul nu are ce cuprinde."));
+                } else {
+                    entries.push_back(Line(std::to_string(f), period, key, "ok"));
+                }
             }
         }
     }
@@ -225,8 +233,11 @@ TEST_F(RunStatusMatrixTest, AnOfficesYearTakesTensOfBytesACell) {
     EXPECT_TRUE(outcome.unplaced.empty());
     EXPECT_LE(allocation.Peak() / entries.size(), 60u) << allocation.Peak() << " bytes for " << entries.size();
     const testing::XlsxPackage package(root_ / "_Stare-generare.xlsx");
-    EXPECT_EQ(package.SheetNames().size(), kMonths + 1u) << "a sheet a month, and the errors";
+    EXPECT_EQ(package.SheetNames().size(), kMonths + 2u) << "a sheet a month, the errors and the skipped";
     EXPECT_EQ(package.Text("Erori", "B2"), "200");
+    const std::string last_skipped = fmt::format("A{}", 1 + kFirms * kMonths * kSkipped);
+    EXPECT_EQ(package.Text("Omise", last_skipped), "Firma 99") << "ordered by code: 99 is the last";
+    EXPECT_TRUE(package.CellStyle("Omise", fmt::format("F{}", 1 + kFirms * kMonths * kSkipped)).wrap);
 }
 
 TEST_F(RunStatusMatrixTest, MatrixHeldOpenGoesToTheFallbackName) {
