@@ -299,12 +299,7 @@ public:
     }
 
 private:
-    static double ResidentMb() {
-        std::ifstream statm("/proc/self/statm");
-        long pages = 0, resident = 0;
-        statm >> pages >> resident;
-        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-    }
+    static double ResidentMb() { return static_cast<double>(platform::ResidentBytes()) / (1024.0 * 1024.0); }
     void Sample(double at) {
         const double held = static_cast<double>(platform::AllocatedBytes());
         if (held > most_held_) {

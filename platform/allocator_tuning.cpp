@@ -1,7 +1,11 @@
 #include "platform/allocator_tuning.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <fstream>
+#include <limits>
 #include <mutex>
 
 namespace tallyvane::platform {
@@ -15,6 +19,10 @@ constexpr int kTrimThreshold = 2 * 1024 * 1024;
 //! Blocks from this size on get mappings of their own, returned when freed.
 constexpr int kMmapThreshold = 4 * 1024 * 1024;
 
+using Clock = std::chrono::steady_clock;
+//! When memory was last handed back, as Clock's ticks; the lowest value for never.
+std::atomic<Clock::rep> returned_at{std::numeric_limits<Clock::rep>::min()};
+
 }  // namespace
 
 void KeepFreedMemoryForReuse() {
@@ -26,7 +34,29 @@ void KeepFreedMemoryForReuse() {
     });
 }
 
-void ReturnFreedMemory() { malloc_trim(0); }
+void ReturnFreedMemory() {
+    malloc_trim(0);
+    returned_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+bool ReturnFreedMemoryWhenDue() {
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    const Clock::rep interval = std::chrono::duration_cast<Clock::duration>(kFreedMemoryReturnInterval).count();
+    Clock::rep last = returned_at.load(std::memory_order_relaxed);
+    // Of the threads that find it due at once, one hands back.
+    const bool due = last == std::numeric_limits<Clock::rep>::min() || now - last >= interval;
+    if (!due || !returned_at.compare_exchange_strong(last, now, std::memory_order_relaxed)) return false;
+    malloc_trim(0);
+    return true;
+}
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 
 std::size_t AllocatedBytes() {
     const struct mallinfo2 info = mallinfo2();

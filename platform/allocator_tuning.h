@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 namespace tallyvane::platform {
@@ -24,6 +25,21 @@ void KeepFreedMemoryForReuse();
 //! data, growing with the firms done. Call it where a large piece of work
 //! has ended (a firm of a run), not between the small frees that keeping is for.
 void ReturnFreedMemory();
+
+//! The least time between two hand-backs of ReturnFreedMemoryWhenDue.
+inline constexpr std::chrono::milliseconds kFreedMemoryReturnInterval{100};
+
+//! ReturnFreedMemory, unless it ran less than kFreedMemoryReturnInterval
+//! ago, in any thread: for the steps of a long piece of work. A large
+//! firm's reports take minutes, and the gaps its reports leave in its
+//! thread's heap would stay resident until the firm ends, beside those of
+//! the other large firms in progress. One hand-back serves every thread's
+//! heap, so the interval holds for the process. Returns whether it ran.
+bool ReturnFreedMemoryWhenDue();
+
+//! The process's resident memory now, in bytes: what the allocator keeps
+//! free counts until it is handed back.
+std::size_t ResidentBytes();
 
 //! The bytes the program's allocations hold now, in every thread's heap and
 //! in the blocks mapped apart: what a part of the program costs is the

@@ -36,9 +36,14 @@ void ParallelFirmRun::Work() {
             {
                 FirmResultStream stream = process_(firms_[index], stop);
                 while (auto result = stream.Next()) {
-                    std::lock_guard lock(mutex_);
-                    queue_.push_back(std::move(*result));
-                    changed_.notify_all();
+                    {
+                        std::lock_guard lock(mutex_);
+                        queue_.push_back(std::move(*result));
+                        changed_.notify_all();
+                    }
+                    // A large firm's reports take minutes: what they free goes back as they go, not
+                    // only once the firm ends.
+                    platform::ReturnFreedMemoryWhenDue();
                 }
             }
             // The firm's reads and caches are freed now: the next firm starts from the memory the run keeps.

@@ -234,7 +234,10 @@ std::optional<reports::ReportResult> RunStream::State::NextResult() {
             common::ThrowIfStopRequested(stop);
             current_firm.emplace(*context, firms[next_firm++], stop);
         }
-        if (auto result = current_firm->Next()) return result;
+        if (auto result = current_firm->Next()) {
+            platform::ReturnFreedMemoryWhenDue();
+            return result;
+        }
         current_firm.reset();
         platform::ReturnFreedMemory();
     }

@@ -21,6 +21,7 @@
 #include "core/run/run_artifact_notice.h"
 #include "core/run/run_status_matrix.h"
 #include "core/sagaweb/i_snapshot_firm_source.h"
+#include "platform/allocator_tuning.h"
 #include "testing/run/run_testbed.h"
 #include "testing/run/unnamed_output.h"
 
@@ -751,6 +752,52 @@ TEST_F(RunStreamTest, FirmsThatWouldOverwriteOnlyIfRunTogetherAreToldSo) {
                                                      : " nu sunt în această rulare, așa că nu se pierde nimic;"),
                   std::string::npos)
             << text;
+    }
+}
+
+//! A firm's first month frees most of what it took, in gaps between blocks
+//! it keeps, as a large firm's long reports leave their thread's heap: by its
+//! second month the gaps are back with the system, not held until the firm
+//! ends. Alone and beside another firm.
+TEST_F(RunStreamTest, WhatAFirmsReportFreesGoesBackBeforeTheFirmEnds) {
+    constexpr std::size_t kTaken = 64u << 20;
+    constexpr std::size_t kBlock = 2048;
+    constexpr std::size_t kKeptEvery = 32;  // one block kept in every 64 KB
+    for (const int concurrency : {1, 2}) {
+        SCOPED_TRACE(concurrency);
+        const std::string first_firm = Installation().data.firms[0].code;
+        std::vector<std::unique_ptr<char[]>> kept;
+        std::size_t after_freeing = 0;
+        std::size_t next_month = 0;
+        auto job = [&](const ReportRequest& request, const std::string& folder, std::stop_token stop) {
+            if (request.firm->code == first_firm && request.from.month() == January) {
+                std::vector<std::unique_ptr<char[]>> taken(kTaken / kBlock);
+                for (auto& block : taken) {
+                    block = std::make_unique<char[]>(kBlock);
+                    std::fill_n(block.get(), kBlock, 'x');
+                }
+                for (std::size_t i = 0; i < taken.size(); i += kKeptEvery) kept.push_back(std::move(taken[i]));
+                taken.clear();
+                after_freeing = platform::ResidentBytes();
+                // As long as a large firm's report.
+                std::this_thread::sleep_for(platform::kFreedMemoryReturnInterval + 50ms);
+            } else if (request.firm->code == first_firm && request.from.month() == February) {
+                next_month = platform::ResidentBytes();
+            }
+            return TestReportGenerator::DefaultJob(request, folder, stop);
+        };
+        auto testbed = Testbed({std::make_shared<TestReportGenerator>("rj", true, job)});
+        TESTBED_OR_SKIP(testbed);
+        RunOptions options = testbed->Options({"rj"}, 1, 2);
+        options.granularity = common::PeriodGranularity::Month;
+        options.firm_concurrency = concurrency;
+        options.firm_filter = {first_firm, Installation().data.firms[1].code};
+        EXPECT_EQ(testbed->RunAll(options).size(), 4u);
+        ASSERT_GT(after_freeing, 0u);
+        ASSERT_GT(next_month, 0u);
+        // The gaps are some 60 MB; the blocks kept and the run's own memory are a few.
+        EXPECT_LT(next_month + (40u << 20), after_freeing) << "resident after freeing " << (after_freeing >> 20)
+                                                           << " MB, at the next month " << (next_month >> 20) << " MB";
     }
 }
 
