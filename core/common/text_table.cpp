@@ -9,45 +9,29 @@
 namespace tallyvane::common {
 
 std::optional<std::uint32_t> TextTable::Find(std::string_view text) const {
-    if (slots_.empty()) return std::nullopt;
-    const std::uint32_t held = slots_[SlotOf(text)];
-    return held == 0 ? std::nullopt : std::optional<std::uint32_t>(held - 1);
+    if (slots_.Empty()) return std::nullopt;
+    return slots_.NumberIn(SlotOf(text));
 }
 
 std::uint32_t TextTable::Intern(std::string_view text) {
-    if ((views_.Size() + 1) * 4 > slots_.size() * 3) Grow();
-    std::uint32_t& slot = slots_[SlotOf(text)];
-    if (slot == 0) {
-        if (views_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
-            throw std::length_error("too many texts in one table");
-        }
-        views_.Add(Store(text));
-        slot = static_cast<std::uint32_t>(views_.Size());
+    slots_.MakeRoom(views_.Size(), [this](std::uint32_t id) { return std::hash<std::string_view>{}(views_[id]); });
+    const std::size_t slot = SlotOf(text);
+    if (const auto held = slots_.NumberIn(slot)) return *held;
+    if (views_.Size() == std::numeric_limits<std::uint32_t>::max() - 1) {
+        throw std::length_error("too many texts in one table");
     }
-    return slot - 1;
+    views_.Add(Store(text));
+    const auto id = static_cast<std::uint32_t>(views_.Size() - 1);
+    slots_.Place(slot, id);
+    return id;
 }
 
 std::size_t TextTable::Bytes() const {
-    return stored_bytes_ + chars_.capacity() * sizeof(void*) + views_.Bytes() +
-           slots_.capacity() * sizeof(std::uint32_t);
+    return stored_bytes_ + chars_.capacity() * sizeof(void*) + views_.Bytes() + slots_.Bytes();
 }
 
 std::size_t TextTable::SlotOf(std::string_view text) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(text)&mask;; i = (i + 1) & mask) {
-        if (slots_[i] == 0 || views_[slots_[i] - 1] == text) return i;
-    }
-}
-
-void TextTable::Grow() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t id = 0; id < views_.Size(); ++id) {
-        std::size_t i = std::hash<std::string_view>{}(views_[id]) & mask;
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = static_cast<std::uint32_t>(id + 1);
-    }
-    slots_ = std::move(slots);
+    return slots_.Walk(std::hash<std::string_view>{}(text), [&](std::uint32_t id) { return views_[id] == text; });
 }
 
 std::string_view TextTable::Store(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/blocks.h"
+#include "core/common/numbered_slots.h"
 
 namespace tallyvane::common {
 
@@ -46,7 +47,6 @@ private:
 
     //! The slot holding `text`, or the empty slot where it goes.
     std::size_t SlotOf(std::string_view text) const;
-    void Grow();
     //! A copy of the text in the blocks: a long one gets a block of its own.
     std::string_view Store(std::string_view text);
 
@@ -55,10 +55,7 @@ private:
     char* next_ = nullptr;
     std::size_t room_ = 0;
     Blocks<std::string_view> views_;
-    //! Open addressing, at most three quarters full, which keeps the probes
-    //! short and leaves fewer slots empty than half full would: each slot
-    //! holds a text's number + 1, 0 when empty.
-    std::vector<std::uint32_t> slots_;
+    NumberedSlots slots_;
 };
 
 }  // namespace tallyvane::common

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/common/blocks.h"
+#include "core/common/numbered_slots.h"
 #include "core/common/printed_order.h"
 #include "core/common/text_case.h"
 #include "core/common/text_table.h"
@@ -61,18 +62,17 @@ class LatestCells {
 public:
     //! The cell of the key, blank when it had none.
     LatestCell& operator[](const CellKey& key) {
-        if ((entries_.Size() + 1) * 4 > slots_.size() * 3) Grow();
-        std::size_t slot = SlotOf(key);
-        if (slots_[slot] == 0) {
-            entries_.Add({key, {}});
-            slots_[slot] = static_cast<std::uint32_t>(entries_.Size());
-        }
-        return entries_[slots_[slot] - 1].cell;
+        slots_.MakeRoom(entries_.Size(), [this](std::uint32_t number) { return HashOf(entries_[number].key); });
+        const std::size_t slot = SlotOf(key);
+        if (const auto held = slots_.NumberIn(slot)) return entries_[*held].cell;
+        entries_.Add({key, {}});
+        slots_.Place(slot, static_cast<std::uint32_t>(entries_.Size() - 1));
+        return entries_[entries_.Size() - 1].cell;
     }
     const LatestCell* Find(const CellKey& key) const {
-        if (slots_.empty()) return nullptr;
-        const std::uint32_t number = slots_[SlotOf(key)];
-        return number == 0 ? nullptr : &entries_[number - 1].cell;
+        if (slots_.Empty()) return nullptr;
+        const auto held = slots_.NumberIn(SlotOf(key));
+        return held ? &entries_[*held].cell : nullptr;
     }
     template <class Each>
     void ForEach(Each each) const {
@@ -101,21 +101,11 @@ private:
     }
     //! The slot that holds the key, or the empty one where it would go.
     std::size_t SlotOf(const CellKey& key) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
-            if (slots_[slot] == 0 || entries_[slots_[slot] - 1].key == key) return slot;
-        }
-    }
-    void Grow() {
-        slots_.assign(std::max<std::size_t>(slots_.size() * 2, 64), 0);
-        for (std::size_t i = 0; i < entries_.Size(); ++i) {
-            slots_[SlotOf(entries_[i].key)] = static_cast<std::uint32_t>(i + 1);
-        }
+        return slots_.Walk(HashOf(key), [&](std::uint32_t number) { return entries_[number].key == key; });
     }
 
     common::Blocks<Entry> entries_;
-    //! Open addressing, at most three quarters full: a cell's number + 1, 0 when empty.
-    std::vector<std::uint32_t> slots_;
+    common::NumberedSlots slots_;
 };
 
 std::string FoldedFirm(const std::optional<std::string>& root, const std::string& code) {

@@ -114,8 +114,8 @@ ReportFileClaims::Usage ReportFileClaims::Measure() const {
     return {.files = files_,
             .jobs = jobs_.size(),
             .bytes = sizeof(*this) + texts_.Bytes() + extension_bytes + name_pieces_.Bytes() + names_.Bytes() +
-                     name_slots_.capacity() * sizeof(std::uint32_t) + jobs_.Bytes() +
-                     firms_.capacity() * sizeof(models::FirmInfoPtr) + firm_index_bytes + report_bytes};
+                     name_slots_.Bytes() + jobs_.Bytes() + firms_.capacity() * sizeof(models::FirmInfoPtr) +
+                     firm_index_bytes + report_bytes};
 }
 
 ReportFileClaims::JobId ReportFileClaims::Open(const Job& job) {
@@ -190,39 +190,29 @@ std::uint64_t ReportFileClaims::HashOf(const ClaimedName& name) const {
 }
 
 const ReportFileClaims::ClaimedName* ReportFileClaims::Holder(const FileKey& key) const {
-    if (name_slots_.empty()) return nullptr;
+    if (name_slots_.Empty()) return nullptr;
     // One name in one folder may have several entries: jobs that claimed other extensions of it.
-    const std::size_t mask = name_slots_.size() - 1;
-    for (std::size_t i = key.hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
-        const ClaimedName& name = names_[name_slots_[i] - 1];
-        if ((name.extensions & key.extension) != 0 && SameName(name, key)) return &name;
-    }
-    return nullptr;
-}
-
-void ReportFileClaims::GrowNameSlots() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, name_slots_.size() * 2), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t index = 0; index < names_.Size(); ++index) {
-        std::size_t i = HashOf(names_[index]) & mask;
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = static_cast<std::uint32_t>(index + 1);
-    }
-    name_slots_ = std::move(slots);
+    const auto held = name_slots_.NumberIn(name_slots_.Walk(key.hash, [&](std::uint32_t index) {
+        const ClaimedName& name = names_[index];
+        return (name.extensions & key.extension) != 0 && SameName(name, key);
+    }));
+    return held ? &names_[*held] : nullptr;
 }
 
 void ReportFileClaims::Insert(const FileKey& key, JobId job) {
-    if (!name_slots_.empty()) {
+    if (!name_slots_.Empty()) {
         // Held already (by this job: the claim was checked), or another extension
         // of a name the job claimed, which becomes a bit of its entry.
         ClaimedName* same_job = nullptr;
-        const std::size_t mask = name_slots_.size() - 1;
-        for (std::size_t i = key.hash & mask; name_slots_[i] != 0; i = (i + 1) & mask) {
-            ClaimedName& name = names_[name_slots_[i] - 1];
-            if (!SameName(name, key)) continue;
-            if ((name.extensions & key.extension) != 0) return;
+        bool held = false;
+        name_slots_.Walk(key.hash, [&](std::uint32_t index) {
+            ClaimedName& name = names_[index];
+            if (!SameName(name, key)) return false;
+            held = (name.extensions & key.extension) != 0;
             if (name.job == job) same_job = &name;
-        }
+            return held;
+        });
+        if (held) return;
         if (same_job != nullptr) {
             same_job->extensions |= key.extension;
             ++files_;
@@ -233,18 +223,16 @@ void ReportFileClaims::Insert(const FileKey& key, JobId job) {
         name_pieces_.Size() + key.pieces.size() + 1 > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("too many report files in one run");
     }
-    if ((names_.Size() + 1) * 4 > name_slots_.size() * 3) GrowNameSlots();
+    name_slots_.MakeRoom(names_.Size(), [this](std::uint32_t index) { return HashOf(names_[index]); });
     const ClaimedName name{.folder = key.folder,
                            .pieces = static_cast<std::uint32_t>(name_pieces_.Size()),
                            .job = job,
                            .extensions = key.extension};
     name_pieces_.Add(static_cast<std::uint32_t>(key.pieces.size()));
     for (const std::uint32_t piece : key.pieces) name_pieces_.Add(piece);
-    const std::size_t mask = name_slots_.size() - 1;
-    std::size_t i = key.hash & mask;
-    while (name_slots_[i] != 0) i = (i + 1) & mask;
+    const std::size_t slot = name_slots_.FreeSlot(key.hash);
     names_.Add(name);
-    name_slots_[i] = static_cast<std::uint32_t>(names_.Size());
+    name_slots_.Place(slot, static_cast<std::uint32_t>(names_.Size() - 1));
     ++files_;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/common/blocks.h"
+#include "core/common/numbered_slots.h"
 #include "core/common/packed_date.h"
 #include "core/common/record_array.h"
 #include "core/common/text_table.h"
@@ -138,7 +139,6 @@ private:
     bool SameName(const ClaimedName& name, const FileKey& key) const;
     std::uint64_t HashOf(const ClaimedName& name) const;
     void Insert(const FileKey& key, JobId job);
-    void GrowNameSlots();
     [[noreturn]] void Refuse(const std::filesystem::path& path, const JobRecord& holder, const JobRecord& job) const;
 
     mutable std::mutex mutex_;
@@ -148,9 +148,8 @@ private:
     std::vector<std::string> extensions_;
     common::Blocks<std::uint32_t> name_pieces_;
     common::Blocks<ClaimedName> names_;
-    //! Open addressing over names_, at most three quarters full: each slot
-    //! holds a name's index + 1, 0 when empty.
-    std::vector<std::uint32_t> name_slots_;
+    //! The names by their keys' hash.
+    common::NumberedSlots name_slots_{1024};
     std::size_t files_ = 0;
     //! Read only to word a refusal: past a few thousand jobs, in a scratch file.
     common::Records<JobRecord> jobs_;
