@@ -44,8 +44,8 @@ bool ReturnFreedMemoryWhenDue() {
     const Clock::rep interval = std::chrono::duration_cast<Clock::duration>(kFreedMemoryReturnInterval).count();
     Clock::rep last = returned_at.load(std::memory_order_relaxed);
     // Of the threads that find it due at once, one hands back.
-    const bool due = last == std::numeric_limits<Clock::rep>::min() || now - last >= interval;
-    if (!due || !returned_at.compare_exchange_strong(last, now, std::memory_order_relaxed)) return false;
+    if (now - interval < last || !returned_at.compare_exchange_strong(last, now, std::memory_order_relaxed))
+        return false;
     malloc_trim(0);
     return true;
 }
