@@ -539,13 +539,19 @@ TEST_F(BulkRunHarnessTest, AServerStoppedInMidRunIsNamedInEveryFailedResult) {
     pid_t harness = 0;
     ASSERT_EQ(posix_spawn(&harness, TALLYVANE_BULK_RUN, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
-    // Once the first result is in, the server goes.
+    // Once the first result is in, the server goes. The run is held still meanwhile: a server asked
+    // to stop may go on answering for seconds (it is then ended outright), and a run left going
+    // would finish on it, with nothing left to fail.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
+    bool ended = false;
     while (ReadFile(out_file).find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline &&
-           ::waitpid(harness, &status, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+           !(ended = ::waitpid(harness, &status, WNOHANG) == harness))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(ended) << ReadFile(out_file) << ReadFile(err_file);
+    ASSERT_EQ(::kill(harness, SIGSTOP), 0);
     server.reset();
+    ASSERT_EQ(::kill(harness, SIGCONT), 0);
     ::waitpid(harness, &status, 0);
     const std::string out = ReadFile(out_file);
     int failed = 0;
