@@ -39,15 +39,13 @@ void ReturnFreedMemory() {
     returned_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
 }
 
-bool ReturnFreedMemoryWhenDue() {
+void ReturnFreedMemoryWhenDue() {
     const Clock::rep now = Clock::now().time_since_epoch().count();
     const Clock::rep interval = std::chrono::duration_cast<Clock::duration>(kFreedMemoryReturnInterval).count();
     Clock::rep last = returned_at.load(std::memory_order_relaxed);
     // Of the threads that find it due at once, one hands back.
-    if (now - interval < last || !returned_at.compare_exchange_strong(last, now, std::memory_order_relaxed))
-        return false;
+    if (now - interval < last || !returned_at.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
     malloc_trim(0);
-    return true;
 }
 
 std::size_t ResidentBytes() {

@@ -34,8 +34,8 @@ inline constexpr std::chrono::milliseconds kFreedMemoryReturnInterval{100};
 //! firm's reports take minutes, and the gaps its reports leave in its
 //! thread's heap would stay resident until the firm ends, beside those of
 //! the other large firms in progress. One hand-back serves every thread's
-//! heap, so the interval holds for the process. Returns whether it ran.
-bool ReturnFreedMemoryWhenDue();
+//! heap, so the interval holds for the process.
+void ReturnFreedMemoryWhenDue();
 
 //! The process's resident memory now, in bytes: what the allocator keeps
 //! free counts until it is handed back.
